@@ -1,0 +1,72 @@
+# One helper makes every library, program and test executable of the project,
+# so standard, warnings, sanitizers and aliases are set in one place.
+
+if(CLIENT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CLIENT_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CLIENT_BUILD_FUZZERS needs clang (use the 'fuzz' preset)")
+  endif()
+  # Everything is instrumented for coverage; only the fuzz programs link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(client_apply_settings target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+    if(CLIENT_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# client_add_library(<name> [SOURCES ...] [INCLUDE_DIRS ...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Makes a STATIC library with the alias client::<name>. Sources may also be added
+# later by subfolders with target_sources().
+function(client_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDE_DIRS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(client::${name} ALIAS ${name})
+  client_apply_settings(${name})
+  if(ARG_INCLUDE_DIRS)
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDE_DIRS})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# client_add_executable(<name> SOURCES ... [DEPS ...])
+function(client_add_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  client_apply_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s] [ENVIRONMENT k=v ...])
+# One GoogleTest program per library or module group. Every discovered test gets
+# a CTest timeout and the environment that selects headless/null backends.
+set(CLIENT_TEST_ENVIRONMENT
+  "CLIENT_GL_BACKEND=headless"
+  "ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  CACHE INTERNAL "")
+
+function(client_add_test_executable name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  client_apply_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "${CLIENT_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,47 @@
+# Every Debian package the project uses is wrapped here once as an imported
+# target named dep::<name>. Nothing is downloaded at configure time; run
+# scripts/install-deps.sh when something is missing.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# client_pkg(<name> <pkg-config module>...): dep::<name> from pkg-config.
+function(client_pkg name)
+  pkg_check_modules(CLIENT_PKG_${name} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
+  add_library(dep::${name} ALIAS PkgConfig::CLIENT_PKG_${name})
+endfunction()
+
+find_package(ZLIB REQUIRED)
+add_library(dep::zlib ALIAS ZLIB::ZLIB)
+
+client_pkg(tinyxml2 tinyxml2)
+client_pkg(minizip minizip)
+
+find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
+add_library(dep_uthash INTERFACE)
+target_include_directories(dep_uthash SYSTEM INTERFACE ${UTHASH_INCLUDE_DIR})
+add_library(dep::uthash ALIAS dep_uthash)
+
+client_pkg(egl egl)
+client_pkg(gles glesv2)
+client_pkg(sdl2 sdl2)
+client_pkg(png libpng)
+client_pkg(jpeg libjpeg)
+client_pkg(tiff libtiff-4)
+client_pkg(webp libwebp)
+client_pkg(freetype freetype2)
+client_pkg(fontconfig fontconfig)
+client_pkg(curl libcurl)
+client_pkg(crypto libcrypto)
+client_pkg(libxml2 libxml-2.0)
+client_pkg(jsoncpp jsoncpp)
+client_pkg(openal openal)
+client_pkg(sndfile sndfile)
+
+if(CLIENT_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(CLIENT_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
