@@ -8,7 +8,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang lld
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nettle-dev
   # object model, files and property lists
   uthash-dev libtinyxml2-dev libminizip-dev zlib1g-dev
   # GL: EGL surfaceless (headless) and SDL2 (windowed)
