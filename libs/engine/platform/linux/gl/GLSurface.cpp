@@ -1,0 +1,111 @@
+// Backend choice and the parts every GL surface shares: read-back of the
+// default framebuffer and the extension table's life.
+
+#include "platform/linux/gl/GLSurface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/CCCommon.h"
+#include "platform/CCGL.h"
+
+namespace engine::platform {
+namespace {
+
+int g_openSurfaces = 0;
+
+}  // namespace
+
+GLSurface::GLSurface() {
+    ++g_openSurfaces;
+}
+
+GLSurface::~GLSurface() {
+    if (--g_openSurfaces == 0) {
+        ccGLLoadExtensions(nullptr);
+    }
+}
+
+const char* GLSurface::name() const {
+    return kind() == GLBackendKind::Windowed ? "windowed" : "headless";
+}
+
+bool GLSurface::readPixels(std::vector<std::uint8_t>& rgba) const {
+    if (width_ <= 0 || height_ <= 0) {
+        CCLog("GL surface: nothing to read back");
+        return false;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    rgba.resize(rowBytes * static_cast<std::size_t>(height_));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const GLenum error = glGetError();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (error != GL_NO_ERROR) {
+        CCLog("GL surface: reading the frame back failed (GL error 0x%04X)", error);
+        rgba.clear();
+        return false;
+    }
+
+    // GL hands rows bottom first; callers get them top first like an image file.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(top) * rowBytes;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return true;
+}
+
+bool parseGLBackend(const char* text, GLBackendKind& kind) {
+    if (!text) {
+        return false;
+    }
+    if (std::strcmp(text, "headless") == 0) {
+        kind = GLBackendKind::Headless;
+        return true;
+    }
+    if (std::strcmp(text, "windowed") == 0) {
+        kind = GLBackendKind::Windowed;
+        return true;
+    }
+    return false;
+}
+
+GLBackendKind chooseGLBackend(const char* flag) {
+    const char* source = "--backend";
+    const char* text = flag;
+    if (!text || !*text) {
+        source = "CLIENT_GL_BACKEND";
+        text = std::getenv("CLIENT_GL_BACKEND");
+    }
+    GLBackendKind kind = GLBackendKind::Headless;
+    if (text && *text && !parseGLBackend(text, kind)) {
+        CCLog("GL surface: unknown backend \"%s\" from %s; using headless", text, source);
+    }
+    return kind;
+}
+
+std::unique_ptr<GLSurface> openGLSurface(GLBackendKind kind, const GLSurfaceOptions& options) {
+    if (kind == GLBackendKind::Windowed) {
+        if (auto surface = createWindowedGLSurface(options)) {
+            return surface;
+        }
+        CCLog("GL surface: no window available; falling back to headless");
+    }
+    auto surface = createHeadlessGLSurface(options);
+    if (!surface) {
+        CCLog("GL surface: no OpenGL ES 2.0 context could be made");
+    }
+    return surface;
+}
+
+}  // namespace engine::platform

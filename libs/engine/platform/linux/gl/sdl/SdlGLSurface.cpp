@@ -1,0 +1,219 @@
+// Windowed GL surface: an SDL2 window with an OpenGL ES 2.0 context (RGBA8
+// colour, 16-bit depth, double buffered, never multisampled). The left mouse
+// button acts as one finger; SDL text input and backspace are forwarded as the
+// keyboard seam. Needs a display SDL can open (X11, Wayland or Xvfb).
+
+#include <SDL.h>
+
+#include "platform/CCCommon.h"
+#include "platform/CCGL.h"
+#include "platform/linux/gl/GLSurface.h"
+
+namespace engine::platform {
+namespace {
+
+// The one press the mouse stands for; a new press reuses the identity because
+// the view forgets it when the press ends.
+constexpr std::intptr_t kMousePointerId = 1;
+
+void* loadEntryPoint(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+class SdlGLSurface final : public GLSurface {
+public:
+    ~SdlGLSurface() override;
+
+    bool init(const GLSurfaceOptions& options);
+
+    GLBackendKind kind() const override { return GLBackendKind::Windowed; }
+    unsigned int defaultFramebuffer() const override { return 0; }
+    bool makeCurrent() override;
+    void present() override { SDL_GL_SwapWindow(window_); }
+    void pollEvents() override;
+    bool quitRequested() const override { return quitRequested_; }
+    void setTextInputActive(bool active) override;
+    void* getProcAddress(const char* name) const override { return loadEntryPoint(name); }
+
+private:
+    void handle(const SDL_Event& event);
+    void sendPointer(PointerPhase phase, int windowX, int windowY);
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool pressed_ = false;
+    bool textInput_ = false;
+    bool quitRequested_ = false;
+};
+
+SdlGLSurface::~SdlGLSurface() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's process-wide helpers (its D-Bus connection) go only with SDL_Quit.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
+bool SdlGLSurface::init(const GLSurfaceOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        CCLog("GL surface: invalid size %dx%d", options.width, options.height);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        CCLog("GL surface: SDL cannot open a display: %s", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        CCLog("GL surface: SDL cannot create a %dx%d window: %s", options.width, options.height,
+              SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        CCLog("GL surface: no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
+        return false;
+    }
+    if (!makeCurrent()) {
+        return false;
+    }
+    // The driver loop paces frames at the animation interval itself.
+    SDL_GL_SetSwapInterval(0);
+    // SDL starts with text input on; the engine opens it only for its text fields.
+    SDL_StopTextInput();
+
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    ccGLLoadExtensions(&loadEntryPoint);
+    CHECK_GL_ERROR_DEBUG();
+    CCLog("GL surface: window %dx%d (%s)", width_, height_,
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+bool SdlGLSurface::makeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        CCLog("GL surface: the window's context cannot be made current: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlGLSurface::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handle(event);
+    }
+}
+
+void SdlGLSurface::setTextInputActive(bool active) {
+    if (active == textInput_) {
+        return;
+    }
+    textInput_ = active;
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlGLSurface::sendPointer(PointerPhase phase, int windowX, int windowY) {
+    if (!listener_) {
+        return;
+    }
+    // Window coordinates become drawable pixels (they differ on high-density screens).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float sx = windowWidth > 0 ? static_cast<float>(width_) / windowWidth : 1.0f;
+    const float sy = windowHeight > 0 ? static_cast<float>(height_) / windowHeight : 1.0f;
+    listener_->onPointer(phase, kMousePointerId, windowX * sx, windowY * sy);
+}
+
+void SdlGLSurface::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
+                pressed_ = true;
+                sendPointer(PointerPhase::Began, event.button.x, event.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (pressed_) {
+                sendPointer(PointerPhase::Moved, event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+                pressed_ = false;
+                sendPointer(PointerPhase::Ended, event.button.x, event.button.y);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // A press the window can no longer follow is cancelled, not ended.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed_) {
+                pressed_ = false;
+                int x = 0;
+                int y = 0;
+                SDL_GetMouseState(&x, &y);
+                sendPointer(PointerPhase::Cancelled, x, y);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (textInput_ && listener_) {
+                listener_->onTextInput(event.text.text);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (textInput_ && listener_ && event.key.keysym.sym == SDLK_BACKSPACE) {
+                listener_->onDeleteBackward();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GLSurface> createWindowedGLSurface(const GLSurfaceOptions& options) {
+    auto surface = std::make_unique<SdlGLSurface>();
+    if (!surface->init(options)) {
+        return nullptr;
+    }
+    return surface;
+}
+
+}  // namespace engine::platform

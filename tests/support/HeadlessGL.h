@@ -1,0 +1,35 @@
+#pragma once
+
+// A headless GL context for tests that draw: one 640x960 surface shared by the
+// whole test program (opening a context costs tens of milliseconds), made on
+// first use and made current again before every test.
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/gl/GLSurface.h"
+
+namespace testsupport {
+
+/// Frame size of the shared surface, in pixels.
+constexpr int kHeadlessWidth = 640;
+constexpr int kHeadlessHeight = 960;
+
+/// The program's shared headless surface, or null (after a log line) when this
+/// machine can make no GL context. Lives until the program exits.
+engine::platform::GLSurface* sharedHeadlessSurface();
+
+/// Fixture for tests that need a current context. SetUp makes the shared
+/// surface current, binds its framebuffer and viewport and puts the GL state
+/// the engine caches back to GL's defaults, so tests do not see each other's
+/// state.
+class HeadlessGLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    engine::platform::GLSurface& surface() { return *surface_; }
+
+private:
+    engine::platform::GLSurface* surface_ = nullptr;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,113 @@
+#include "support/XvfbDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+// Windowed tests open SDL's session-bus connection, which libdbus never frees
+// completely; the leak check is told to ignore that library. Kept in this file
+// because every windowed test links it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace testsupport {
+
+bool XvfbDisplay::installed() {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XvfbDisplay::start(int width, int height) {
+    // Xvfb picks a free display number itself and writes it to this pipe once
+    // it is ready for clients, which avoids both races and fixed numbers.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "pipe failed";
+        return false;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
+                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Xvfb's chatter would only clutter the test log.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        pid_ = -1;
+        close(fds[0]);
+        error_ = "Xvfb could not be started";
+        return false;
+    }
+
+    std::string number;
+    pollfd waitFor{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos) {
+        if (poll(&waitFor, 1, 10000) <= 0) {
+            break;
+        }
+        char buffer[32];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        number.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    const std::size_t end = number.find('\n');
+    if (end == std::string::npos || end == 0) {
+        error_ = "Xvfb did not report a display";
+        return false;
+    }
+    name_ = ":" + number.substr(0, end);
+
+    if (const char* old = std::getenv("DISPLAY")) {
+        hadDisplay_ = true;
+        previousDisplay_ = old;
+    }
+    setenv("DISPLAY", name_.c_str(), 1);
+    return true;
+}
+
+XvfbDisplay::~XvfbDisplay() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (!name_.empty()) {
+        if (hadDisplay_) {
+            setenv("DISPLAY", previousDisplay_.c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    }
+}
+
+}  // namespace testsupport
