@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cocoa/CCObject.h"
+
+namespace engine {
+
+class CCArray;
+
+/// Process-wide list of observers registered under notification names.
+/// Observers are stored and removed; nothing in the engine posts to them.
+/// Main thread only.
+class CCNotificationCenter : public CCObject {
+public:
+    CCNotificationCenter();
+    /// Drops the script handler and every observer.
+    ~CCNotificationCenter() override;
+
+    /// The shared centre, made on first call; owned by the singleton.
+    static CCNotificationCenter* sharedNotificationCenter();
+    /// Releases the shared centre; the next call makes a new, empty one.
+    static void purgeNotificationCenter();
+
+    /// True when an observer has this target and a name with the same text;
+    /// the sender filter is not compared. False for a null name.
+    bool observerExisted(CCObject* target, const char* name) const;
+    /// Appends an observer unless the target is already registered under
+    /// this name (whatever its selector or filter). target and object are not
+    /// retained. Nothing for a null name.
+    void addObserver(CCObject* target, CallFuncOSelector selector, const char* name,
+                     CCObject* object);
+    /// Removes the first observer with this target and name; nothing when absent.
+    void removeObserver(CCObject* target, const char* name);
+
+    /// Handle of a script handler; no script engine exists, so always 0.
+    int getScriptHandler() const { return m_nScriptHandler; }
+    /// Forgets the script handler (asking a script engine, were one set, to
+    /// drop it first).
+    void unregisterScriptObserver();
+
+private:
+    /// Observers in order of registration; retained by the array.
+    CCArray* m_pObservers = nullptr;
+    int m_nScriptHandler = 0;
+};
+
+}  // namespace engine
