@@ -1,0 +1,33 @@
+#pragma once
+
+// The libcurl side of the HTTP client: one blocking transfer on a fresh easy
+// handle. Used only by CCHttpClient's worker thread.
+
+#include <atomic>
+#include <cstddef>
+
+namespace engine {
+namespace extension {
+
+class CCHttpRequest;
+class CCHttpResponse;
+
+struct CurlTransferOptions {
+    int connectTimeoutSeconds = 30;
+    /// Whole-transfer limit.
+    int totalTimeoutSeconds = 60;
+    size_t maxResponseBytes = 0;
+    /// Set by the client to abandon the transfer early; not owned.
+    const std::atomic<bool>* abort = nullptr;
+};
+
+/// Must run once on the main thread before any transfer (libcurl's global set-up).
+void curlGlobalInit();
+
+/// Performs the request's GET or POST and fills the response: body bytes,
+/// status (-1 when none was read), succeed (transfer worked and status 200)
+/// and an error text on failure.
+void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const CurlTransferOptions& options);
+
+}  // namespace extension
+}  // namespace engine

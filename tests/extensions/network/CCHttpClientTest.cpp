@@ -1,0 +1,321 @@
+#include "network/CCHttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CCScheduler.h"
+#include "network/CCHttpRequest.h"
+#include "network/CCHttpResponse.h"
+#include "support/FakeClock.h"
+#include "support/LoopbackHttpServer.h"
+
+using engine::CCNode;
+using engine::CCObject;
+using engine::CCScheduler;
+using engine::NodeDataSelector;
+using engine::extension::CCHttpClient;
+using engine::extension::CCHttpRequest;
+using engine::extension::CCHttpResponse;
+using testsupport::ScriptedReply;
+
+namespace {
+
+struct Delivery {
+    int frame = 0;
+    std::string tag;
+    bool succeed = false;
+    int code = 0;
+    std::string body;
+    std::string error;
+    void* userData = nullptr;
+    void* sender = nullptr;
+};
+
+/// Callback target that writes down every response it is handed.
+class Recorder : public CCObject {
+public:
+    void onResponse(CCNode* sender, void* data) {
+        CCHttpResponse* response = static_cast<CCHttpResponse*>(data);
+        Delivery d;
+        d.frame = *frame;
+        d.tag = response->getHttpRequest()->getTag();
+        d.succeed = response->isSucceed();
+        d.code = response->getResponseCode();
+        d.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+        d.error = response->getErrorBuffer();
+        d.userData = response->getHttpRequest()->getUserData();
+        d.sender = sender;
+        deliveries.push_back(d);
+    }
+    const int* frame = nullptr;
+    std::vector<Delivery> deliveries;
+};
+
+class HttpClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok());
+        scheduler = new CCScheduler();
+        client = CCHttpClient::createInstance(scheduler);
+        recorder = new Recorder();
+        recorder->frame = &frame;
+    }
+
+    void TearDown() override {
+        CCHttpClient::destroyInstance();
+        scheduler->release();
+        recorder->release();
+    }
+
+    CCHttpRequest* makeRequest(CCHttpRequest::HttpRequestType type, const std::string& path, const char* tag) {
+        CCHttpRequest* request = new CCHttpRequest();
+        request->setRequestType(type);
+        request->setUrl(server.url(path).c_str());
+        request->setTag(tag);
+        request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
+        return request;
+    }
+
+    /// Sends and drops the caller's reference, as the game does.
+    void sendAndRelease(CCHttpRequest* request) {
+        client->send(request);
+        request->release();
+    }
+
+    /// One frame of the frame loop at 60 fps.
+    void step() {
+        ++frame;
+        clock.advance(1.0 / 60.0);
+        scheduler->update(1.0f / 60.0f);
+    }
+
+    /// Steps frames until count responses arrived (real time passes for the worker).
+    bool runUntilDelivered(size_t count, std::chrono::seconds limit = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (recorder->deliveries.size() < count && std::chrono::steady_clock::now() < deadline) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return recorder->deliveries.size() >= count;
+    }
+
+    testsupport::LoopbackHttpServer server;
+    testsupport::FakeClock clock;
+    CCScheduler* scheduler = nullptr;
+    CCHttpClient* client = nullptr;
+    Recorder* recorder = nullptr;
+    int frame = 0;
+};
+
+TEST_F(HttpClient, ThreeRequestsInOneFrameAreDeliveredOnThreeFramesOldestFirst) {
+    for (const char* path : {"/a", "/b", "/c"}) {
+        ScriptedReply reply;
+        reply.body = std::string("body of ") + path;
+        server.route(path, reply);
+    }
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/a", "first"));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/b", "second"));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/c", "third"));
+    EXPECT_EQ(client->getPendingCount(), 3);
+    ASSERT_TRUE(server.waitForRequests(3, std::chrono::seconds(10)));
+    // Let the worker finish the last transfer before frames run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    ASSERT_TRUE(runUntilDelivered(3));
+    const auto& got = recorder->deliveries;
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].tag, "first");
+    EXPECT_EQ(got[1].tag, "second");
+    EXPECT_EQ(got[2].tag, "third");
+    EXPECT_LT(got[0].frame, got[1].frame);
+    EXPECT_LT(got[1].frame, got[2].frame);
+    EXPECT_EQ(got[2].body, "body of /c");
+    EXPECT_TRUE(got[0].succeed);
+    EXPECT_EQ(got[0].code, 200);
+    EXPECT_EQ(got[0].sender, static_cast<void*>(static_cast<CCObject*>(client)));
+    EXPECT_EQ(client->getPendingCount(), 0);
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].target, "/a");
+    EXPECT_EQ(seen[1].target, "/b");
+    EXPECT_EQ(seen[2].target, "/c");
+    EXPECT_EQ(recorder->retainCount(), 1u) << "requests released their target";
+}
+
+TEST_F(HttpClient, ErrorStatusKeepsItsCodeAndBody) {
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/missing?user=1", "404"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    const Delivery& d = recorder->deliveries[0];
+    EXPECT_FALSE(d.succeed);
+    EXPECT_EQ(d.code, 404);
+    EXPECT_EQ(d.body, "no route");
+}
+
+TEST_F(HttpClient, GetFollowsARedirectAndPostDoesNot) {
+    server.route("/old", ScriptedReply::redirect(302, "/new"));
+    ScriptedReply fresh;
+    fresh.body = "fresh";
+    server.route("/new", fresh);
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/old", "get"));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpPost, "/old", "post"));
+    ASSERT_TRUE(runUntilDelivered(2));
+    EXPECT_TRUE(recorder->deliveries[0].succeed);
+    EXPECT_EQ(recorder->deliveries[0].code, 200);
+    EXPECT_EQ(recorder->deliveries[0].body, "fresh");
+    EXPECT_FALSE(recorder->deliveries[1].succeed);
+    EXPECT_EQ(recorder->deliveries[1].code, 302);
+    EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST_F(HttpClient, RedirectToAnotherSchemeIsRefused) {
+    server.route("/elsewhere", ScriptedReply::redirect(302, "file:///etc/passwd"));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/elsewhere", "scheme"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_FALSE(recorder->deliveries[0].succeed);
+    EXPECT_TRUE(recorder->deliveries[0].body.empty());
+    EXPECT_FALSE(recorder->deliveries[0].error.empty());
+}
+
+TEST_F(HttpClient, SilentServerPastTheReadTimeoutFailsWithoutAStatus) {
+    ScriptedReply silent;
+    silent.silent = true;
+    server.route("/silent", silent);
+    client->setTimeoutForRead(1);
+    const auto start = std::chrono::steady_clock::now();
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/silent", "quiet"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    const Delivery& d = recorder->deliveries[0];
+    EXPECT_FALSE(d.succeed);
+    EXPECT_EQ(d.code, -1);
+    EXPECT_FALSE(d.error.empty());
+}
+
+TEST_F(HttpClient, CallerHeadersArriveInOrderAndPostBodyIsSentWhole) {
+    ScriptedReply ok;
+    server.route("/post", ok);
+    CCHttpRequest* request = makeRequest(CCHttpRequest::kHttpPost, "/post", "post");
+    request->setHeaders({"X-First: 1", "X-Second: two", "X-Third: 3"});
+    const char body[] = {'a', '\0', 'b', '\0', 'c'};
+    request->setRequestData(body, sizeof(body));
+    int marker = 0;
+    request->setUserData(&marker);
+    sendAndRelease(request);
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_TRUE(recorder->deliveries[0].succeed);
+    EXPECT_EQ(recorder->deliveries[0].userData, &marker);
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, std::string(body, sizeof(body)));
+    std::vector<std::string> ours;
+    for (const std::string& line : seen[0].headerLines) {
+        if (line.rfind("X-", 0) == 0) ours.push_back(line);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"X-First: 1", "X-Second: two", "X-Third: 3"}));
+}
+
+TEST_F(HttpClient, RequestWithoutCallbackIsPerformedAndDiscarded) {
+    server.route("/quiet", ScriptedReply());
+    CCHttpRequest* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setUrl(server.url("/quiet").c_str());
+    sendAndRelease(request);
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/quiet", "after"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_EQ(recorder->deliveries[0].tag, "after");
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(client->getPendingCount(), 0);
+}
+
+TEST_F(HttpClient, EveryBadRequestStillGetsExactlyOneFailedResponse) {
+    ScriptedReply cut;
+    cut.body = std::string(10000, 'x');
+    cut.closeAfterBodyBytes = 100;
+    server.route("/cut", cut);
+    ScriptedReply big;
+    big.body = std::string(5000, 'y');
+    server.route("/big", big);
+    client->setMaxResponseBytes(1000);
+
+    struct Case {
+        const char* tag;
+        CCHttpRequest::HttpRequestType type;
+        std::string url;
+        std::vector<std::string> headers;
+    };
+    const Case cases[] = {
+        {"cut", CCHttpRequest::kHttpGet, server.url("/cut"), {}},
+        {"too big", CCHttpRequest::kHttpGet, server.url("/big"), {}},
+        {"unset type", CCHttpRequest::kHttpUnkown, server.url("/big"), {}},
+        {"header injection", CCHttpRequest::kHttpGet, server.url("/big"), {"X-Ok: 1", "X-Bad: 1\r\nX-Evil: 2"}},
+        {"file scheme", CCHttpRequest::kHttpGet, "file:///etc/hostname", {}},
+        {"ftp scheme", CCHttpRequest::kHttpGet, "ftp://127.0.0.1/", {}},
+        {"empty url", CCHttpRequest::kHttpPost, "", {}},
+        {"closed port", CCHttpRequest::kHttpGet, "http://127.0.0.1:1/", {}},
+    };
+    for (const Case& c : cases) {
+        CCHttpRequest* request = new CCHttpRequest();
+        request->setRequestType(c.type);
+        request->setUrl(c.url.c_str());
+        request->setTag(c.tag);
+        request->setHeaders(c.headers);
+        request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
+        sendAndRelease(request);
+    }
+    const size_t total = sizeof(cases) / sizeof(cases[0]);
+    ASSERT_TRUE(runUntilDelivered(total));
+    for (int i = 0; i < 30; ++i) step();
+    ASSERT_EQ(recorder->deliveries.size(), total);
+    for (size_t i = 0; i < total; ++i) {
+        const Delivery& d = recorder->deliveries[i];
+        EXPECT_EQ(d.tag, cases[i].tag);
+        EXPECT_FALSE(d.succeed) << d.tag;
+        EXPECT_FALSE(d.error.empty()) << d.tag;
+    }
+    EXPECT_EQ(recorder->deliveries[0].code, 200) << "status read before the cut";
+    EXPECT_LE(recorder->deliveries[0].body.size(), 100u);
+    EXPECT_LE(recorder->deliveries[1].body.size(), 1000u);
+    EXPECT_NE(recorder->deliveries[1].error.find("larger"), std::string::npos);
+    EXPECT_EQ(recorder->deliveries[2].code, -1);
+    EXPECT_EQ(recorder->deliveries[7].code, -1);
+    // Only the cut and oversized requests reached the server.
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(client->getPendingCount(), 0);
+}
+
+TEST_F(HttpClient, DestroyingTheClientAbandonsATransferInProgress) {
+    ScriptedReply silent;
+    silent.silent = true;
+    server.route("/hang", silent);
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/hang", "hang"));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/hang", "queued"));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
+    const auto start = std::chrono::steady_clock::now();
+    CCHttpClient::destroyInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(recorder->deliveries.empty());
+    EXPECT_EQ(recorder->retainCount(), 1u) << "waiting requests were released";
+    client = CCHttpClient::createInstance(scheduler);
+}
+
+TEST(HttpClientDefaults, TimeoutsAndCapStartAtTheirDefaults) {
+    CCScheduler* scheduler = new CCScheduler();
+    CCHttpClient* client = CCHttpClient::createInstance(scheduler);
+    EXPECT_EQ(client->getTimeoutForConnect(), 30);
+    EXPECT_EQ(client->getTimeoutForRead(), 60);
+    EXPECT_EQ(client->getMaxResponseBytes(), 64u * 1024u * 1024u);
+    EXPECT_EQ(CCHttpClient::getInstance(), client);
+    client->send(nullptr);
+    EXPECT_EQ(client->getPendingCount(), 0);
+    CCHttpClient::destroyInstance();
+    scheduler->release();
+}
+
+}  // namespace
