@@ -1,6 +1,7 @@
 #include "support/HeadlessGL.h"
 
 #include "platform/CCGL.h"
+#include "shaders/ccGLStateCache.h"
 
 namespace testsupport {
 
@@ -43,7 +44,10 @@ void HeadlessGLTest::SetUp() {
         glDisableVertexAttribArray(attribute);
     }
     glClearColor(0, 0, 0, 0);
-    while (glGetError() != GL_NO_ERROR) {
+    // The engine's shadows now match GL's defaults again.
+    engine::ccGLInvalidateStateCache();
+    engine::ccGLBindVAO(0);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
 }
 

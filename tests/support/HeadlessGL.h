@@ -19,9 +19,9 @@ constexpr int kHeadlessHeight = 960;
 engine::platform::GLSurface* sharedHeadlessSurface();
 
 /// Fixture for tests that need a current context. SetUp makes the shared
-/// surface current, binds its framebuffer and viewport and puts the GL state
-/// the engine caches back to GL's defaults, so tests do not see each other's
-/// state.
+/// surface current, binds its framebuffer and viewport, puts the GL state the
+/// engine caches back to GL's defaults and empties the engine's state cache
+/// and matrix stacks, so tests do not see each other's state.
 class HeadlessGLTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -42,7 +42,7 @@ bool GLSurface::readPixels(std::vector<std::uint8_t>& rgba) const {
 
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
     rgba.resize(rowBytes * static_cast<std::size_t>(height_));
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const GLenum error = glGetError();
