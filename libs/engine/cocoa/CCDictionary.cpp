@@ -89,14 +89,14 @@ void CCDictionary::setObject(CCObject* object, int key) {
 }
 
 CCObject* CCDictionary::objectForKey(const std::string& key) const {
-    if (!m_pElements || !acceptKind(KeyKind::Text, false, "objectForKey")) return nullptr;
+    if (!acceptKind(KeyKind::Text, false, "objectForKey") || !m_pElements) return nullptr;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, key.data(), key.size(), found);
     return found ? found->m_pObject : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(int key) const {
-    if (!m_pElements || !acceptKind(KeyKind::Integer, false, "objectForKey")) return nullptr;
+    if (!acceptKind(KeyKind::Integer, false, "objectForKey") || !m_pElements) return nullptr;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, &key, sizeof(int), found);
     return found ? found->m_pObject : nullptr;
@@ -108,14 +108,14 @@ const CCString* CCDictionary::valueForKey(const std::string& key) const {
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key) {
-    if (!m_pElements || !acceptKind(KeyKind::Text, false, "removeObjectForKey")) return;
+    if (!acceptKind(KeyKind::Text, false, "removeObjectForKey") || !m_pElements) return;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, key.data(), key.size(), found);
     if (found) removeNode(found);
 }
 
 void CCDictionary::removeObjectForKey(int key) {
-    if (!m_pElements || !acceptKind(KeyKind::Integer, false, "removeObjectForKey")) return;
+    if (!acceptKind(KeyKind::Integer, false, "removeObjectForKey") || !m_pElements) return;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, &key, sizeof(int), found);
     if (found) removeNode(found);
