@@ -6,6 +6,7 @@
 #include "cocoa/CCString.h"
 #include "cocoa/CCZone.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 
 namespace engine {
 
@@ -27,6 +28,18 @@ CCDictionary::~CCDictionary() { removeAllObjects(); }
 
 CCDictionary* CCDictionary::create() {
     auto* dictionary = new CCDictionary();
+    dictionary->autorelease();
+    return dictionary;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* path) {
+    CCDictionary* dictionary =
+        path ? CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(path) : nullptr;
+    return dictionary ? dictionary : new CCDictionary();
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* path) {
+    CCDictionary* dictionary = createWithContentsOfFileThreadSafe(path);
     dictionary->autorelease();
     return dictionary;
 }

@@ -50,6 +50,12 @@ public:
 
     /// Empty autoreleased dictionary.
     static CCDictionary* create();
+    /// The property list that path resolves to, as a dictionary of text keys
+    /// (count 1, owned by the caller); an empty dictionary when the file
+    /// cannot be read. Never null.
+    static CCDictionary* createWithContentsOfFileThreadSafe(const char* path);
+    /// The same, autoreleased.
+    static CCDictionary* createWithContentsOfFile(const char* path);
 
     /// Stores the object (retained) under the key. An existing key with the
     /// same object changes nothing; with another object, the old one is

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cocoa/CCZone.h"
+#include "platform/CCFileUtils.h"
 
 namespace engine {
 
@@ -36,6 +37,16 @@ CCString* CCString::createWithData(const unsigned char* bytes, unsigned long len
         zero ? static_cast<unsigned long>(static_cast<const unsigned char*>(zero) - bytes) : length;
     auto* string = new CCString(std::string(reinterpret_cast<const char*>(bytes), textLength));
     string->autorelease();
+    return string;
+}
+
+CCString* CCString::createWithContentsOfFile(const char* path) {
+    if (!path) return nullptr;
+    unsigned long size = 0;
+    unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
+    if (!bytes) return nullptr;
+    CCString* string = createWithData(bytes, size);
+    delete[] bytes;
     return string;
 }
 

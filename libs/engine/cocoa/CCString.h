@@ -24,6 +24,9 @@ public:
     /// Autoreleased string of the bytes up to the first zero byte (or all
     /// `length` bytes); null for null bytes.
     static CCString* createWithData(const unsigned char* bytes, unsigned long length);
+    /// Autoreleased string of the whole file that path resolves to (up to its
+    /// first zero byte); null when the file cannot be read.
+    static CCString* createWithContentsOfFile(const char* path);
 
     /// Replaces the text with the formatted one (cut as createWithFormat
     /// does); false when the format cannot be rendered, the text then empty.
