@@ -1,0 +1,234 @@
+#include "Game/QD_ServerList.h"
+
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+
+#include <json/value.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+using engine::CCFileUtils;
+using engine::CCLog;
+
+namespace {
+
+const char kRecentFileName[] = "RecentlyServerList.sl";
+
+QD_ServerList* s_instance = nullptr;
+
+int toInt(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+// A member's text; "" when the reply is not an object or the member is
+// absent or not a plain value (so a malformed reply cannot throw).
+std::string memberText(const Json::Value& reply, const char* key)
+{
+    if (!reply.isObject() || !reply.isMember(key))
+        return std::string();
+    const Json::Value& value = reply[key];
+    if (value.isString() || value.isNumeric() || value.isBool())
+        return value.asString();
+    return std::string();
+}
+
+bool writeInt32(FILE* file, int32_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    return std::fwrite(bytes, 1, 4, file) == 4;
+}
+
+bool readInt32(FILE* file, int32_t* value)
+{
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, 4, file) != 4)
+        return false;
+    const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+                          | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    *value = static_cast<int32_t>(bits);
+    return true;
+}
+
+}  // namespace
+
+uint16_t QD_ServerList::m_nSelectServerid = 0;
+
+QD_ServerList* QD_ServerList::getInstance()
+{
+    if (s_instance == nullptr)
+        s_instance = new QD_ServerList();
+    return s_instance;
+}
+
+void QD_ServerList::destroyInstance()
+{
+    if (s_instance != nullptr) {
+        QD_ServerList* dying = s_instance;
+        s_instance = nullptr;
+        dying->release();
+    }
+}
+
+std::vector<ServerListEntry> QD_ServerList::parseServerList(const std::string& text)
+{
+    const auto commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
+    std::vector<ServerListEntry> entries(text.empty() ? 0 : (commas + 1) / 4);
+    std::size_t pos = 0;
+    for (ServerListEntry& entry : entries) {
+        std::size_t lineEnd = text.find('\n', pos);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        // The four separators of this entry, all within its line.
+        std::size_t cuts[4];
+        std::size_t from = pos;
+        bool complete = true;
+        for (std::size_t& cut : cuts) {
+            cut = text.find(',', from);
+            if (cut == std::string::npos || cut >= lineEnd) {
+                complete = false;
+                break;
+            }
+            from = cut + 1;
+        }
+        if (!complete)
+            break;
+        entry.state = toInt(text.substr(pos, cuts[0] - pos));
+        entry.name = text.substr(cuts[0] + 1, cuts[1] - cuts[0] - 1);
+        entry.id = toInt(text.substr(cuts[1] + 1, cuts[2] - cuts[1] - 1));
+        entry.host = text.substr(cuts[2] + 1, cuts[3] - cuts[2] - 1);
+        entry.port = toInt(text.substr(cuts[3] + 1, lineEnd - cuts[3] - 1));
+        pos = lineEnd + 1;
+    }
+    return entries;
+}
+
+bool QD_ServerList::initList(Json::Value& reply)
+{
+    m_vecServers.clear();
+    m_aRecentIds[0] = -1;
+    m_aRecentIds[1] = -1;
+    m_nRecentCount = 0;
+    loadRecentlyServerList();
+
+    m_vecServers = parseServerList(memberText(reply, "server_list"));
+    if (m_vecServers.empty())
+        return false;
+    m_sLoginTicket = memberText(reply, "login_ticket");
+    setSelectInfo();
+    return true;
+}
+
+std::string QD_ServerList::recentFilePath() const
+{
+    return CCFileUtils::sharedFileUtils()->getWritablePath() + kRecentFileName;
+}
+
+bool QD_ServerList::loadRecentlyServerList()
+{
+    m_nRecentCount = 0;
+    m_aRecentIds[0] = -1;
+    FILE* file = std::fopen(recentFilePath().c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    int32_t count = 0;
+    int32_t ids[2] = {-1, -1};
+    bool ok = readInt32(file, &count) && count >= 0 && count <= 2;
+    for (int32_t i = 0; ok && i < count; ++i)
+        ok = readInt32(file, &ids[i]);
+    std::fclose(file);
+    if (!ok)
+        return false;
+    m_nRecentCount = count;
+    m_aRecentIds[0] = ids[0];
+    m_aRecentIds[1] = ids[1];
+    return true;
+}
+
+bool QD_ServerList::saveRecentlyServerList()
+{
+    const std::string path = recentFilePath();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        CCLog("read recently server list failed");
+        return false;
+    }
+    bool ok = writeInt32(file, m_nRecentCount);
+    for (int i = 0; ok && i < m_nRecentCount; ++i)
+        ok = writeInt32(file, m_aRecentIds[i]);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        CCLog("write recently server list failed");
+    return ok;
+}
+
+void QD_ServerList::setSelectInfo()
+{
+    if (m_vecServers.empty())
+        return;
+    int candidate = -1;
+    if (m_nRecentCount != 0) {
+        candidate = m_aRecentIds[0];
+    } else {
+        for (const ServerListEntry& entry : m_vecServers)
+            candidate = std::max(candidate, entry.id);
+    }
+    const ServerListEntry* chosen = getServerListByID(candidate);
+    if (chosen == nullptr) {
+        chosen = &m_vecServers.front();
+        m_nRecentCount = 0;
+    }
+    m_nSelectServerId = static_cast<unsigned>(chosen->id);
+    m_nSelectServerid = static_cast<uint16_t>(chosen->id);
+    m_sSelectHost = chosen->host;
+    m_nSelectPort = chosen->port;
+    addRecentlyServerId(m_nSelectServerid);
+    saveRecentlyServerList();
+}
+
+void QD_ServerList::addRecentlyServerId(unsigned id)
+{
+    const int value = static_cast<int>(id);
+    if (m_nRecentCount == 0) {
+        m_aRecentIds[0] = value;
+        m_nRecentCount = 1;
+    } else if (value != m_aRecentIds[0]) {
+        m_aRecentIds[1] = m_aRecentIds[0];
+        m_aRecentIds[0] = value;
+        m_nRecentCount = 2;
+    }
+}
+
+const ServerListEntry* QD_ServerList::getServerListByID(int id) const
+{
+    for (const ServerListEntry& entry : m_vecServers) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const ServerListEntry* QD_ServerList::getServerListByIndex(int i) const
+{
+    if (i < 0 || i >= getServerCount())
+        return nullptr;
+    return &m_vecServers[static_cast<std::size_t>(i)];
+}
+
+int QD_ServerList::getLatestServerIDByIndex(int i) const
+{
+    if (i < 0 || i >= m_nRecentCount)
+        return -1;
+    return m_aRecentIds[i];
+}
+
+std::string QD_ServerList::getNowServerName() const
+{
+    const ServerListEntry* entry = getServerListByID(m_nSelectServerid);
+    return entry != nullptr ? entry->name : std::string(" ");
+}
