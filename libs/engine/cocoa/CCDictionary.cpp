@@ -18,6 +18,10 @@ struct CCDictionary::Node : CCDictElement {
 
 namespace {
 
+// A default-constructed view has no data pointer; uthash compares with memcmp,
+// which must not be handed null even for zero bytes.
+std::string_view nonNull(std::string_view key) { return key.data() ? key : std::string_view("", 0); }
+
 const char* kindName(CCDictionary::KeyKind kind) {
     return kind == CCDictionary::KeyKind::Text ? "text" : "integer";
 }
@@ -101,7 +105,8 @@ void CCDictionary::setObject(CCObject* object, int key) {
     HASH_ADD_KEYPTR(hh, m_pElements, &node->m_iKey, sizeof(int), node);
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key) const {
+CCObject* CCDictionary::objectForKey(std::string_view key) const {
+    key = nonNull(key);
     if (!acceptKind(KeyKind::Text, false, "objectForKey") || !m_pElements) return nullptr;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, key.data(), key.size(), found);
@@ -115,12 +120,13 @@ CCObject* CCDictionary::objectForKey(int key) const {
     return found ? found->m_pObject : nullptr;
 }
 
-const CCString* CCDictionary::valueForKey(const std::string& key) const {
+const CCString* CCDictionary::valueForKey(std::string_view key) const {
     if (auto* string = dynamic_cast<CCString*>(objectForKey(key))) return string;
     return CCString::create("");
 }
 
-void CCDictionary::removeObjectForKey(const std::string& key) {
+void CCDictionary::removeObjectForKey(std::string_view key) {
+    key = nonNull(key);
     if (!acceptKind(KeyKind::Text, false, "removeObjectForKey") || !m_pElements) return;
     Node* found = nullptr;
     HASH_FIND(hh, m_pElements, key.data(), key.size(), found);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cocoa/CCObject.h"
 
@@ -63,15 +64,16 @@ public:
     void setObject(CCObject* object, const std::string& key);
     void setObject(CCObject* object, int key);
 
-    /// Null when absent, or when the key is of the other kind.
-    CCObject* objectForKey(const std::string& key) const;
+    /// Null when absent, or when the key is of the other kind. Text lookups
+    /// take a view so that callers holding a C string allocate nothing.
+    CCObject* objectForKey(std::string_view key) const;
     CCObject* objectForKey(int key) const;
     /// The object when it is a CCString, else a new autoreleased empty
     /// CCString; never null.
-    const CCString* valueForKey(const std::string& key) const;
+    const CCString* valueForKey(std::string_view key) const;
 
     /// Takes the entry out and releases its object; nothing when absent.
-    void removeObjectForKey(const std::string& key);
+    void removeObjectForKey(std::string_view key);
     void removeObjectForKey(int key);
     /// removeObjectForKey for the text of each CCString in keys, in order.
     void removeObjectsForKeys(CCArray* keys);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cocoa/CCArray.h"
@@ -116,6 +117,7 @@ TEST_F(DictionaryTest, LongTextKeysAreKeptWhole) {
     EXPECT_EQ(dict->objectForKey(prefixA + tail), at(0));
     EXPECT_EQ(dict->objectForKey("b" + tail), at(1));
     EXPECT_EQ(dict->objectForKey(tail), nullptr);
+    EXPECT_EQ(dict->objectForKey(std::string_view()), nullptr);
     EXPECT_EQ(textKeys().front(), prefixA + tail);
 }
 
