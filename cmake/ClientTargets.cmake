@@ -6,6 +6,15 @@ if(CLIENT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(CLIENT_TSAN "Build with ThreadSanitizer (not with CLIENT_SANITIZE)" OFF)
+if(CLIENT_TSAN)
+  if(CLIENT_SANITIZE)
+    message(FATAL_ERROR "CLIENT_TSAN and CLIENT_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(CLIENT_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "CLIENT_BUILD_FUZZERS needs clang (use the 'fuzz' preset)")
@@ -55,6 +64,7 @@ set(CLIENT_TEST_ENVIRONMENT
   "ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
   CACHE INTERNAL "")
 
 function(client_add_test_executable name)
