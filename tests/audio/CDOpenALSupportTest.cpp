@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, WaveDecoding,
                          ::testing::Values(WavCase{1, 8, 1000, AL_FORMAT_MONO8},
                                            WavCase{1, 16, 1000, AL_FORMAT_MONO16},
                                            WavCase{2, 8, 1000, AL_FORMAT_STEREO8},
-                                           WavCase{2, 16, 1000, AL_FORMAT_STEREO16}));
+                                           WavCase{2, 16, 1000, AL_FORMAT_STEREO16}),
+                         [](const ::testing::TestParamInfo<WavCase>& info) {
+                             return std::string(info.param.channels == 2 ? "Stereo" : "Mono") +
+                                    std::to_string(info.param.bits) + "Bit";
+                         });
 
 TEST(OpenALSupport, CapitalWavExtensionAndNoExtensionUseTheWaveReader) {
     testsupport::TempDir dir;

@@ -57,14 +57,18 @@ bool writeSndfile(const std::string& path, int sndfileFormat, int channels, int 
     return written == frames;
 }
 
-int runSelf(const std::string& gtestFilter, const std::string& envName, const std::string& envValue) {
+int runSelf(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind(envName + "=", 0) == 0 || entry.rfind("GTEST_", 0) == 0) continue;
-        env.push_back(entry);
+        bool replaced = entry.rfind("GTEST_", 0) == 0;
+        for (const std::string& extra : extraEnvironment) {
+            const std::string name = extra.substr(0, extra.find('=') + 1);
+            replaced = replaced || entry.rfind(name, 0) == 0;
+        }
+        if (!replaced) env.push_back(entry);
     }
-    env.push_back(envName + "=" + envValue);
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);

@@ -275,7 +275,10 @@ bool CDSoundEngine::sourceGroupEnabled(int sourceGroupId) const {
 }
 
 bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
-    const std::string path = CDUtilities::fullPathFromRelativePath(filePath);
+    return loadResolvedFile(soundId, CDUtilities::fullPathFromRelativePath(filePath));
+}
+
+bool CDSoundEngine::loadResolvedFile(int soundId, const std::string& path) {
     if (path.empty()) return false;
     CDDecodedAudio decoded;
     if (!CDGetOpenALAudioData(path, decoded)) return false;
@@ -363,10 +366,15 @@ void CDSoundEngine::loadBuffersAsynchronously(const std::vector<CDBufferLoadRequ
     // so progress and completion stay in step.
     joinLoader();
     asynchLoadProgress_ = 0.0f;
-    loader_ = std::thread([this, requests = loadRequests]() {
+    // Paths are resolved here: the file utilities belong to the main thread.
+    std::vector<CDBufferLoadRequest> requests = loadRequests;
+    for (CDBufferLoadRequest& request : requests) {
+        request.filePath = CDUtilities::fullPathFromRelativePath(request.filePath);
+    }
+    loader_ = std::thread([this, requests = std::move(requests)]() {
         const float step = requests.empty() ? 1.0f : 1.0f / static_cast<float>(requests.size());
         for (const CDBufferLoadRequest& request : requests) {
-            loadBuffer(request.soundId, request.filePath);
+            loadResolvedFile(request.soundId, request.filePath);
             asynchLoadProgress_ = asynchLoadProgress_.load() + step;
         }
         asynchLoadProgress_ = 1.0f;

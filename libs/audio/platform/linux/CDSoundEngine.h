@@ -178,6 +178,8 @@ private:
     int getSourceIndexForSourceGroup(int sourceGroupId);
     bool validGroup(int sourceGroupId) const;
     bool unloadBufferLocked(int soundId);
+    /// Decodes and loads a path already resolved (safe off the main thread).
+    bool loadResolvedFile(int soundId, const std::string& path);
     void joinLoader();
 
     std::vector<sourceInfo> _sources;

@@ -1,10 +1,17 @@
 #include "platform/linux/CDUtilities.h"
 
+#include "platform/CCFileUtils.h"
+
 namespace audio {
 
 std::string CDUtilities::fullPathFromRelativePath(const std::string& relPath) {
-    if (!relPath.empty() && relPath[0] == '/') return relPath;
-    return relPath;
+    if (relPath.empty() || relPath[0] == '/') return relPath;
+    const size_t slash = relPath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? std::string() : relPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    const std::string found =
+        engine::CCFileUtils::sharedFileUtils()->getFullPathForDirectoryAndFilename(directory, name);
+    return found.empty() ? relPath : found;
 }
 
 }  // namespace audio

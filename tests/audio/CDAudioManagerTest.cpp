@@ -1,0 +1,298 @@
+#include "platform/linux/CDAudioManager.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "SoundFixtures.h"
+#include "platform/linux/CDNotify.h"
+#include "platform/linux/CDSoundEngine.h"
+#include "support/LogCapture.h"
+#include "support/TempDirs.h"
+
+using namespace audio;
+using namespace std::chrono_literals;
+
+namespace {
+
+void sleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+
+/// Counts calls of its completion selector.
+class Listener : public engine::CCObject {
+public:
+    void musicFinished() { ++finished; }
+    int finished = 0;
+};
+
+class AudioManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CDAudioSession::resetSharedSession();
+        music = dir.write("theme.wav", audiotest::makeWav(2, 16, 44100, 44100 * 3));
+        other = dir.write("battle.wav", audiotest::makeWav(1, 16, 22050, 22050 * 2));
+    }
+
+    void TearDown() override {
+        CDAudioManager::end();
+        CDAudioSession::resetSharedSession();
+    }
+
+    CDAudioManager* start(tAudioManagerMode mode = kAMM_FxPlusMusicIfNoOtherAudio) {
+        CDAudioManager::configure(mode);
+        CDAudioManager* manager = CDAudioManager::sharedManager();
+        EXPECT_TRUE(manager->soundEngine()->functioning());
+        return manager;
+    }
+
+    testsupport::TempDir dir;
+    std::string music;
+    std::string other;
+};
+
+TEST_F(AudioManager, PauseKeepsThePositionAndResumeContinuesFromIt) {
+    CDAudioManager* manager = start();
+    manager->playBackgroundMusic(music, true);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    sleepFor(300ms);
+    manager->pauseBackgroundMusic();
+    const double paused = manager->backgroundMusic()->currentTime();
+    EXPECT_GT(paused, 0.1);
+    EXPECT_LT(paused, 1.0);
+    sleepFor(200ms);
+    EXPECT_DOUBLE_EQ(manager->backgroundMusic()->currentTime(), paused);
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+
+    manager->resumeBackgroundMusic();
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    sleepFor(200ms);
+    const double later = manager->backgroundMusic()->currentTime();
+    EXPECT_GT(later, paused);
+    EXPECT_LT(later, paused + 1.0);
+}
+
+TEST_F(AudioManager, ResumeAfterStopDoesNothingAndRewindGoesBackToZero) {
+    CDAudioManager* manager = start();
+    manager->playBackgroundMusic(music, false);
+    sleepFor(250ms);
+    manager->stopBackgroundMusic();
+    const double stoppedAt = manager->backgroundMusic()->currentTime();
+    EXPECT_GT(stoppedAt, 0.1) << "stop keeps the position";
+    manager->resumeBackgroundMusic();
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+
+    manager->backgroundMusic()->play();
+    EXPECT_GE(manager->backgroundMusic()->currentTime(), stoppedAt - 0.05);
+    manager->pauseBackgroundMusic();
+    manager->rewindBackgroundMusic();
+    EXPECT_DOUBLE_EQ(manager->backgroundMusic()->currentTime(), 0.0);
+    EXPECT_FALSE(manager->backgroundMusic()->paused());
+    manager->resumeBackgroundMusic();
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying()) << "rewind clears the paused state";
+}
+
+TEST_F(AudioManager, PlayingTheCurrentFileAgainRestartsItAndAnotherFileReplacesIt) {
+    CDAudioManager* manager = start();
+    manager->playBackgroundMusic(music, true);
+    sleepFor(300ms);
+    manager->playBackgroundMusic(music, true);
+    EXPECT_LT(manager->backgroundMusic()->currentTime(), 0.15);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+
+    manager->playBackgroundMusic(other, false);
+    EXPECT_EQ(manager->backgroundMusic()->audioSourceFilePath(), other);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    EXPECT_EQ(manager->backgroundMusic()->numberOfLoops(), 0);
+}
+
+TEST_F(AudioManager, MuteDropsTheVolumeAndUnmuteRestoresTheLatestOne) {
+    CDAudioManager* manager = start();
+    CDLongAudioSource* source = manager->backgroundMusic();
+    manager->playBackgroundMusic(music, true);
+    source->setVolume(0.6f);
+    EXPECT_FLOAT_EQ(source->playerVolume(), 0.6f);
+    manager->setMute(true);
+    EXPECT_FLOAT_EQ(source->playerVolume(), 0.0f);
+    source->setVolume(0.3f);
+    EXPECT_FLOAT_EQ(source->playerVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.3f);
+    EXPECT_TRUE(manager->soundEngine()->mute());
+    manager->setMute(false);
+    EXPECT_FLOAT_EQ(source->playerVolume(), 0.3f);
+}
+
+TEST_F(AudioManager, MutedManagerLoadsMusicButDoesNotPlayIt) {
+    CDAudioManager* manager = start();
+    manager->setMute(true);
+    manager->playBackgroundMusic(music, true);
+    EXPECT_EQ(manager->backgroundMusic()->state(), kLAS_Loaded);
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+}
+
+struct ModeCase {
+    tAudioManagerMode mode;
+    bool otherAudio;
+    CDAudioSessionCategory category;
+    bool willPlay;
+};
+
+class SessionModes : public AudioManager, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SessionModes, FollowTheModeTable) {
+    const ModeCase c = GetParam();
+    CDAudioSession::sharedSession()->setOtherAudioPlaying(c.otherAudio);
+    CDAudioManager* manager = start(c.mode);
+    EXPECT_EQ(CDAudioSession::sharedSession()->category(), c.category);
+    EXPECT_EQ(manager->willPlayBackgroundMusic(), c.willPlay);
+
+    // Music requests are accepted either way; they sound only when allowed.
+    manager->playBackgroundMusic(music, true);
+    EXPECT_EQ(manager->isBackgroundMusicPlaying(), c.willPlay);
+    const std::vector<short> pcm(800, 100);
+    ASSERT_TRUE(manager->soundEngine()->loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, 1600, 8000));
+    EXPECT_LT(manager->soundEngine()->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), CD_MUTE) << "effects always play";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SessionModes,
+    ::testing::Values(ModeCase{kAMM_FxOnly, false, CDAudioSessionCategory::Ambient, false},
+                      ModeCase{kAMM_FxPlusMusic, true, CDAudioSessionCategory::SoloAmbient, true},
+                      ModeCase{kAMM_FxPlusMusicIfNoOtherAudio, false, CDAudioSessionCategory::SoloAmbient, true},
+                      ModeCase{kAMM_FxPlusMusicIfNoOtherAudio, true, CDAudioSessionCategory::Ambient, false},
+                      ModeCase{kAMM_MediaPlayback, true, CDAudioSessionCategory::Playback, true},
+                      ModeCase{kAMM_PlayAndRecord, false, CDAudioSessionCategory::PlayAndRecord, true},
+                      ModeCase{static_cast<tAudioManagerMode>(9), true, CDAudioSessionCategory::Ambient, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) {
+        return "Mode" + std::to_string(static_cast<int>(info.param.mode)) +
+               (info.param.otherAudio ? "WithOtherAudio" : "Alone");
+    });
+
+TEST_F(AudioManager, MusicThatEndsTellsTheCompletionListenerOnTheNextUpdate) {
+    CDAudioManager* manager = start();
+    const std::string shortTune = dir.write("jingle.wav", audiotest::makeWav(1, 16, 22050, 22050 / 5));
+    Listener* listener = new Listener();
+    manager->setBackgroundMusicCompletionListener(listener,
+                                                  static_cast<engine::CallFuncSelector>(&Listener::musicFinished));
+    manager->playBackgroundMusic(shortTune, false);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (manager->isBackgroundMusicPlaying() && std::chrono::steady_clock::now() < deadline) sleepFor(10ms);
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    EXPECT_EQ(listener->finished, 0) << "delivered only by the main-thread update";
+    manager->update(1.0f / 60.0f);
+    EXPECT_EQ(listener->finished, 1);
+    manager->update(1.0f / 60.0f);
+    EXPECT_EQ(listener->finished, 1);
+    EXPECT_DOUBLE_EQ(manager->backgroundMusic()->currentTime(), 0.0) << "a finished tune is back at its start";
+    manager->setBackgroundMusicCompletionListener(nullptr, nullptr);
+    listener->release();
+}
+
+TEST_F(AudioManager, LoopingMusicKeepsPlayingPastItsEnd) {
+    CDAudioManager* manager = start();
+    const std::string shortTune = dir.write("loop.wav", audiotest::makeWav(1, 16, 22050, 22050 / 5));
+    manager->playBackgroundMusic(shortTune, true);
+    sleepFor(700ms);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    EXPECT_LT(manager->backgroundMusic()->currentTime(), 0.21);
+}
+
+TEST_F(AudioManager, UnreadableMusicLeavesTheSourceLoadedWithoutAPlayer) {
+    CDAudioManager* manager = start();
+    testsupport::LogCapture log;
+    const std::string broken = dir.write("broken.ogg", "definitely not audio");
+    manager->playBackgroundMusic(broken, true);
+    CDLongAudioSource* source = manager->backgroundMusic();
+    EXPECT_EQ(source->state(), kLAS_Loaded);
+    EXPECT_FALSE(source->hasPlayer());
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    manager->pauseBackgroundMusic();
+    manager->resumeBackgroundMusic();
+    source->setVolume(0.5f);
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    EXPECT_TRUE(log.contains("music file"));
+    manager->playBackgroundMusic(music, true);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying()) << "a good file afterwards plays";
+}
+
+TEST_F(AudioManager, InterruptionDropsAndRestoresTheOpenALContext) {
+    CDAudioManager* manager = start();
+    CDAudioSession* session = CDAudioSession::sharedSession();
+    ASSERT_TRUE(manager->audioSessionSetActive(true));
+    session->beginInterruption();
+    EXPECT_TRUE(manager->interrupted());
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    EXPECT_FALSE(manager->audioSessionActive());
+    session->endInterruption();
+    EXPECT_FALSE(manager->interrupted());
+    EXPECT_TRUE(manager->audioSessionActive());
+    EXPECT_EQ(alcGetCurrentContext(), manager->soundEngine()->openALContext());
+}
+
+TEST_F(AudioManager, PlayWithoutAContextAfterAnInterruptionRestoresIt) {
+    CDAudioManager* manager = start();
+    const std::vector<short> pcm(800, 100);
+    CDSoundEngine* sounds = manager->soundEngine();
+    ASSERT_TRUE(sounds->loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, 1600, 8000));
+    CDAudioSession::sharedSession()->beginInterruption();
+    ASSERT_EQ(alcGetCurrentContext(), nullptr);
+    // The failed play posts kCDN_BadAlContext; the manager ends the interruption.
+    EXPECT_EQ(sounds->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), CD_NO_SOURCE);
+    EXPECT_FALSE(manager->interrupted());
+    EXPECT_EQ(alcGetCurrentContext(), sounds->openALContext());
+    EXPECT_LT(sounds->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), CD_MUTE);
+}
+
+TEST_F(AudioManager, ReactivationThatKeepsFailingGivesUpAfterElevenAttempts) {
+    CDAudioManager* manager = start();
+    CDAudioSession* session = CDAudioSession::sharedSession();
+    session->beginInterruption();
+    session->setActivationFailures(100);
+    const int callsBefore = session->setActiveCalls();
+    const auto begin = std::chrono::steady_clock::now();
+    session->endInterruption();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_EQ(session->setActiveCalls() - callsBefore, 11);
+    EXPECT_GE(took, 4900ms);
+    EXPECT_LT(took, 7s);
+    EXPECT_FALSE(manager->audioSessionActive());
+    EXPECT_EQ(alcGetCurrentContext(), manager->soundEngine()->openALContext()) << "effects come back anyway";
+}
+
+TEST_F(AudioManager, StopPlayResignBehaviourStopsMusicAndResumesItWhenActive) {
+    CDAudioManager* manager = start();
+    manager->setResignBehavior(kAMRBStopPlay, true);
+    manager->playBackgroundMusic(music, true);
+    sleepFor(200ms);
+    CDPostNotification("UIApplicationWillResignActiveNotification");
+    EXPECT_TRUE(manager->resigned());
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    EXPECT_TRUE(manager->backgroundMusic()->systemPaused);
+    EXPECT_EQ(CDAudioSession::sharedSession()->category(), CDAudioSessionCategory::Ambient);
+    const double at = manager->backgroundMusic()->currentTime();
+    CDPostNotification("UIApplicationDidBecomeActiveNotification");
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    EXPECT_GE(manager->backgroundMusic()->currentTime(), at - 0.05);
+    EXPECT_EQ(CDAudioSession::sharedSession()->category(), CDAudioSessionCategory::SoloAmbient);
+    CDPostNotification("UIApplicationWillTerminateNotification");
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioManager, ManagerMadeAsynchronouslyAnnouncesItself) {
+    static std::atomic<int> announced{0};
+    announced = 0;
+    int token = 0;
+    CDAddNotificationObserver(kCDN_AudioManagerInitialised, &token, [](void*) { ++announced; });
+    CDAudioManager::initAsynchronously(kAMM_FxOnly);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (announced == 0 && std::chrono::steady_clock::now() < deadline) sleepFor(5ms);
+    EXPECT_EQ(CDAudioManager::sharedManagerState(), kAMStateInitialised);
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    EXPECT_EQ(manager->mode(), kAMM_FxOnly);
+    CDRemoveNotificationObserver(kCDN_AudioManagerInitialised, &token);
+    EXPECT_EQ(announced, 1);
+}
+
+}  // namespace

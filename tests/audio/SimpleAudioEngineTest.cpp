@@ -1,0 +1,119 @@
+#include "SimpleAudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "SoundFixtures.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "platform/linux/CDAudioSession.h"
+#include "platform/linux/CDSoundEngine.h"
+#include "support/LogCapture.h"
+#include "support/TempDirs.h"
+
+using audio::SimpleAudioEngine;
+
+namespace {
+
+const char* const kNoDeviceMarker = "AUDIO_TEST_NO_DEVICE";
+
+class AudioFacade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
+        engine::CCFileUtils::purgeFileUtils();
+        audio::CDAudioSession::resetSharedSession();
+        roots.bundle.write("sound/click.wav", audiotest::makeWav(1, 16, 22050, 2205));
+        roots.bundle.write("music/login.wav", audiotest::makeWav(2, 16, 44100, 44100));
+    }
+
+    void TearDown() override {
+        SimpleAudioEngine::end();
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+
+    testsupport::ResourceRoots roots;
+    SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
+};
+
+TEST_F(AudioFacade, MusicVolumeIsClampedToZeroToOne) {
+    const struct {
+        float given, kept;
+    } cases[] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.4f, 0.4f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        facade->setBackgroundMusicVolume(c.given);
+        EXPECT_FLOAT_EQ(facade->getBackgroundMusicVolume(), c.kept) << c.given;
+    }
+}
+
+TEST_F(AudioFacade, NamesResolveThroughTheFileLookupWithDownloadsFirst) {
+    facade->playBackgroundMusic("music/login.wav", true);
+    EXPECT_TRUE(facade->isBackgroundMusicPlaying());
+    facade->pauseBackgroundMusic();
+    EXPECT_FALSE(facade->isBackgroundMusicPlaying());
+    facade->resumeBackgroundMusic();
+    EXPECT_TRUE(facade->isBackgroundMusicPlaying());
+    facade->stopBackgroundMusic(true);
+    EXPECT_FALSE(facade->isBackgroundMusicPlaying());
+
+    const unsigned int id = facade->playEffect("sound/click.wav");
+    EXPECT_NE(id, audio::CD_MUTE);
+    EXPECT_NE(id, audio::CD_NO_SOURCE);
+
+    // A downloaded copy that cannot be decoded shadows the shipped one.
+    SimpleAudioEngine::end();
+    engine::CCFileUtils::purgeFileUtils();
+    roots.writable.write("Res/sound/click.wav", "broken download");
+    testsupport::LogCapture log;
+    EXPECT_EQ(facade->playEffect("sound/click.wav"), audio::CD_MUTE);
+}
+
+TEST_F(AudioFacade, UndecodableEffectIsTriedAgainOnEveryRequest) {
+    testsupport::LogCapture log;
+    roots.bundle.write("sound/late.wav", "not yet");
+    EXPECT_EQ(facade->playEffect("sound/late.wav"), audio::CD_MUTE);
+    EXPECT_EQ(facade->playEffect("sound/late.wav"), audio::CD_MUTE);
+    roots.bundle.write("sound/late.wav", audiotest::makeWav(1, 8, 8000, 800));
+    const unsigned int id = facade->playEffect("sound/late.wav", true);
+    EXPECT_LT(id, audio::CD_MUTE);
+    facade->stopEffect(id);
+    facade->stopEffect(123456);  // names no source: nothing happens
+    facade->pauseAllEffects();
+    facade->resumeAllEffects();
+    EXPECT_EQ(facade->playEffect(nullptr), audio::CD_MUTE);
+}
+
+TEST_F(AudioFacade, ClassTypeInfoHashesTheUpperCasedTypeName) {
+    uint32_t hash = 0;
+    for (const char* c = typeid(SimpleAudioEngine).name(); *c; ++c) {
+        hash = (hash * 16777619u) ^ static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(*c)));
+    }
+    EXPECT_EQ(facade->getClassTypeInfo(), static_cast<long>(hash));
+    EXPECT_STREQ(typeid(SimpleAudioEngine).name(), "N5audio17SimpleAudioEngineE");
+}
+
+// Runs in a child process whose OpenAL configuration offers no usable output.
+TEST_F(AudioFacade, NoDeviceChild) {
+    if (!std::getenv(kNoDeviceMarker)) GTEST_SKIP() << "runs only as the child of WithoutADeviceNothingSounds";
+    EXPECT_EQ(facade->playEffect("sound/click.wav"), audio::CD_MUTE);
+    facade->playBackgroundMusic("music/login.wav", true);
+    EXPECT_FALSE(facade->isBackgroundMusicPlaying());
+    facade->setBackgroundMusicVolume(0.5f);
+    facade->pauseAllEffects();
+    facade->resumeAllEffects();
+    facade->stopEffect(1);
+}
+
+TEST(AudioWithoutDevice, WithoutADeviceNothingSoundsAndNothingCrashes) {
+    testsupport::TempDir dir;
+    // The wave writer without a file name refuses to open: no device at all.
+    const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = wave\n");
+    EXPECT_EQ(audiotest::runSelf("AudioFacade.NoDeviceChild",
+                                 {"ALSOFT_CONF=" + conf, std::string(kNoDeviceMarker) + "=1"}),
+              0);
+}
+
+}  // namespace
