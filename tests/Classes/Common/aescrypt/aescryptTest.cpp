@@ -1,5 +1,7 @@
 #include "Common/aescrypt/aescrypt.h"
 
+#include "Common/aescrypt/aes.h"
+
 #include "ReferenceAesCrypt.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,38 @@ TEST(AesCrypt, StreamInputMatchesBufferInput)
     const Deciphered back = decryptWithClient(readAll(out.get()));
     ASSERT_TRUE(back.ok) << back.errors;
     EXPECT_EQ(back.plain, plain);
+}
+
+TEST(Aes, AcceptsOnlyTheThreeStandardKeySizes)
+{
+    const unsigned char key[32] = {};
+    for (int bits : {128, 192, 256}) {
+        aes_context ctx;
+        EXPECT_EQ(aes_set_key(&ctx, key, bits), 0) << bits;
+    }
+    for (int bits : {0, 64, 100, 255, 512}) {
+        aes_context ctx;
+        EXPECT_EQ(aes_set_key(&ctx, key, bits), 1) << bits;
+    }
+}
+
+TEST(Aes, Aes256BlockMatchesTheFips197Example)
+{
+    unsigned char key[32];
+    unsigned char plain[16];
+    for (int i = 0; i < 32; ++i)
+        key[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 16; ++i)
+        plain[i] = static_cast<unsigned char>(i * 0x11);
+    const unsigned char expected[16] = {0x8e, 0xa2, 0xb7, 0xca, 0x51, 0x67, 0x45, 0xbf,
+                                        0xea, 0xfc, 0x49, 0x90, 0x4b, 0x49, 0x60, 0x89};
+    aes_context ctx;
+    ASSERT_EQ(aes_set_key(&ctx, key, 256), 0);
+    unsigned char block[16];
+    aes_encrypt(&ctx, plain, block);
+    EXPECT_EQ(std::memcmp(block, expected, 16), 0);
+    aes_decrypt(&ctx, block, block);
+    EXPECT_EQ(std::memcmp(block, plain, 16), 0);
 }
 
 TEST(PasswdToUtf16, ConvertsToLittleEndianWithoutMark)
