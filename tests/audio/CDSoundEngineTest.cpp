@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -278,6 +279,34 @@ TEST_F(BufferManager, ReleasedIdsAreReusedMostRecentFirst) {
     EXPECT_EQ(manager.bufferForFile(c, true), 0);
     EXPECT_EQ(manager.bufferForFile(a, true), 2);
     manager.releaseBufferForFile(dir.path() + "never.wav");
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kFewSourcesMarker = "AUDIO_TEST_FEW_SOURCES";
+
+// Runs in a child process whose OpenAL allows only 24 sources.
+TEST(SoundEngineFewSources, Child) {
+    if (!std::getenv(kFewSourcesMarker)) GTEST_SKIP() << "runs only as the child of TwentyFifthEffectTakesTheFirstSource";
+    CDSoundEngine engine;
+    ASSERT_TRUE(engine.functioning());
+    EXPECT_EQ(engine.sourceTotal(), 24);
+    const std::vector<short> pcm(8000, 1000);
+    ASSERT_TRUE(engine.loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, 16000, 8000));
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < 24; ++i) ids.push_back(engine.playSound(0, 0, 1.0f, 0.0f, 1.0f, true));
+    EXPECT_EQ(std::set<unsigned int>(ids.begin(), ids.end()).size(), 24u);
+    EXPECT_EQ(engine.playSound(0, 0, 1.0f, 0.0f, 1.0f, true), ids[0]);
+}
+
+TEST(SoundEngineFewSources, TwentyFifthEffectTakesTheFirstSource) {
+    testsupport::TempDir dir;
+    const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = null\nsources = 24\n");
+    EXPECT_EQ(audiotest::runSelf("SoundEngineFewSources.Child",
+                                 {"ALSOFT_CONF=" + conf, std::string(kFewSourcesMarker) + "=1"}),
+              0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cocoa/CCObject.h"
+#include "platform/linux/CDAudioInterruptTarget.h"
 
 namespace audio {
 
@@ -24,7 +24,7 @@ public:
 
 enum tLongAudioSourceState { kLAS_Init = 0, kLAS_Loaded = 1 };
 
-class CDLongAudioSource : public engine::CCObject {
+class CDLongAudioSource : public CDAudioInterruptTarget {
 public:
     /// backgroundMusic marks the source carrying the game's music.
     explicit CDLongAudioSource(bool backgroundMusic);
@@ -49,12 +49,12 @@ public:
     float volume() const { return volume_; }
     /// Stored; applied to the player unless muted.
     void setVolume(float volume);
-    bool mute() const { return mute_; }
+    bool mute() const override { return mute_; }
     /// Muting holds the player at 0; unmuting applies the stored volume.
-    void setMute(bool mute);
-    bool enabled() const { return enabled_; }
+    void setMute(bool mute) override;
+    bool enabled() const override { return enabled_; }
     /// Disabling pauses and rewinds.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
     int numberOfLoops() const { return numberOfLoops_; }
     /// -1 loops for ever, 0 plays once.
     void setNumberOfLoops(int loops);

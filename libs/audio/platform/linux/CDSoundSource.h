@@ -4,13 +4,13 @@
 // caller that controls its sound after starting it. While the object lives
 // the engine's round-robin skips the source.
 
-#include "cocoa/CCObject.h"
+#include "platform/linux/CDAudioInterruptTarget.h"
 
 namespace audio {
 
 class CDSoundEngine;
 
-class CDSoundSource : public engine::CCObject {
+class CDSoundSource : public CDAudioInterruptTarget {
 public:
     /// Made by CDSoundEngine::soundSourceForSound; engine not retained and must outlive this.
     CDSoundSource(unsigned int sourceId, int sourceIndex, CDSoundEngine* engine);
@@ -42,12 +42,12 @@ public:
     /// Seconds of the attached sound; -1 when none.
     float durationInSeconds();
 
-    bool mute() const { return mute_; }
+    bool mute() const override { return mute_; }
     /// Muting remembers the gain and sets 0; unmuting restores it.
-    void setMute(bool mute);
-    bool enabled() const { return enabled_; }
+    void setMute(bool mute) override;
+    bool enabled() const override { return enabled_; }
     /// Disabling stops the sound.
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) override;
     int lastError() const { return lastError_; }
 
     unsigned int sourceId() const { return _sourceId; }
