@@ -2,8 +2,10 @@
 
 #include "platform/CCCommon.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 using engine::CCLog;
 
@@ -82,29 +84,30 @@ unsigned char* QD_Aescypt::decrypt_stream(FILE* in, unsigned long* length, std::
         *decoded = 0;
     if (in == nullptr)
         return nullptr;
-    long size = -1;
-    if (std::fseek(in, 0, SEEK_END) == 0)
-        size = std::ftell(in);
-    if (size <= 0 || std::fseek(in, 0, SEEK_SET) != 0) {
+    // Only a regular file has a size to trust (a folder or a device does not).
+    struct stat info {};
+    if (::fstat(::fileno(in), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0
+        || std::fseek(in, 0, SEEK_SET) != 0) {
         std::fclose(in);
         return nullptr;
     }
-    const auto total = static_cast<std::size_t>(size);
-    // Zero-filled so that bytes after an early terminator or a short read are
-    // defined for the parser that gets all L bytes.
-    std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[total]());
-    std::unique_ptr<unsigned char[]> plain(new (std::nothrow) unsigned char[total]());
-    if (!raw || !plain) {
+    const auto total = static_cast<std::size_t>(info.st_size);
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[total]);
+    if (!buffer) {
         std::fclose(in);
-        CCLog("[scrambled file too large: %ld bytes]", size);
+        CCLog("[scrambled file too large: %zu bytes]", total);
         return nullptr;
     }
-    const std::size_t got = std::fread(raw.get(), 1, total, in);
+    const std::size_t got = std::fread(buffer.get(), 1, total, in);
     std::fclose(in);
-    const std::size_t kept = decodeBuffer(raw.get(), got, plain.get());
+    const std::size_t kept = decodeBuffer(buffer.get(), got, buffer.get());
+    // Zero after the stored terminator (or a short read), so that all L bytes
+    // the caller may hand on are defined.
+    const std::size_t zeroFrom = kept < got ? kept + 1 : got;
+    std::memset(buffer.get() + zeroFrom, 0, total - zeroFrom);
     if (length != nullptr)
         *length = static_cast<unsigned long>(total);
     if (decoded != nullptr)
         *decoded = kept;
-    return plain.release();
+    return buffer.release();
 }

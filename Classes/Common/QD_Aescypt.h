@@ -39,11 +39,11 @@ public:
     /// without a terminator all L bytes are decoded and no zero is added.
     /// `*decoded`, when not null, receives the number of bytes before the
     /// terminator (or L). Closes `in`. Returns null (length 0) for an empty
-    /// file or one whose size cannot be taken.
+    /// file or anything but a regular file.
     static unsigned char* decrypt_stream(FILE* in, unsigned long* length, std::size_t* decoded = nullptr);
 
-    /// Decodes `size` scrambled bytes into `out` (room for `size` bytes) up to
-    /// the terminator, stored as a zero byte. Returns the number of bytes
+    /// Decodes `size` scrambled bytes into `out` (room for `size` bytes; may
+    /// be `in` itself) up to the terminator, stored as a zero byte. Returns the number of bytes
     /// before the terminator (`size` when there is none).
     static std::size_t decodeBuffer(const unsigned char* in, std::size_t size, unsigned char* out);
 };

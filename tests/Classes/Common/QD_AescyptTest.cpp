@@ -121,6 +121,15 @@ TEST(QD_Aescypt, EmptyTwinDecodesToNothing)
     EXPECT_EQ(back.length, 0u);
 }
 
+TEST(QD_Aescypt, FolderIsNoTwin)
+{
+    TempDir dir;
+    dir.write("folder.xb/inside", "x");
+    const Decoded back = decodeFile(dir.path() + "folder.xb");
+    EXPECT_FALSE(back.ok);
+    EXPECT_EQ(back.length, 0u);
+}
+
 TEST(QD_Aescypt, UnopenableFilesProduceNoTwin)
 {
     TempDir dir;
