@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -293,6 +296,59 @@ TEST_F(AudioManager, ManagerMadeAsynchronouslyAnnouncesItself) {
     EXPECT_EQ(manager->mode(), kAMM_FxOnly);
     CDRemoveNotificationObserver(kCDN_AudioManagerInitialised, &token);
     EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kListenMarker = "AUDIO_TEST_LISTEN_DIR";
+
+/// Root mean square (full scale 1.0) of the samples between two times of a WAV file.
+double loudness(const std::string& path, double from, double to) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return -1.0;
+    const sf_count_t first = static_cast<sf_count_t>(from * info.samplerate);
+    const sf_count_t frames = static_cast<sf_count_t>((to - from) * info.samplerate);
+    std::vector<double> samples(static_cast<size_t>(frames * info.channels));
+    sf_seek(file, first, SEEK_SET);
+    const sf_count_t got = sf_readf_double(file, samples.data(), frames);
+    sf_close(file);
+    if (got <= 0) return -1.0;
+    double sum = 0.0;
+    for (sf_count_t i = 0; i < got * info.channels; ++i) sum += samples[i] * samples[i];
+    return std::sqrt(sum / double(got * info.channels));
+}
+
+// Child of MutingMusicSilencesTheOutput: plays through OpenAL Soft's wave writer.
+TEST(AudioListening, Child) {
+    const char* folder = std::getenv(kListenMarker);
+    if (!folder) GTEST_SKIP() << "runs only as the child of MutingMusicSilencesTheOutput";
+    const std::string music = std::string(folder) + "/tune.wav";
+    CDAudioManager* manager = CDAudioManager::sharedManager();
+    manager->playBackgroundMusic(music, true);
+    ASSERT_TRUE(manager->isBackgroundMusicPlaying());
+    sleepFor(500ms);
+    manager->setMute(true);
+    sleepFor(900ms);
+    CDAudioManager::end();
+}
+
+TEST(AudioListening, MutingMusicSilencesTheOutput) {
+    testsupport::TempDir dir;
+    dir.write("tune.wav", audiotest::makeWav(2, 16, 44100, 44100 * 2));
+    const std::string output = dir.path() + "heard.wav";
+    const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = wave\nfrequency = 44100\n[wave]\nfile = " +
+                                                          output + "\n");
+    ASSERT_EQ(audiotest::runSelf("AudioListening.Child",
+                                 {"ALSOFT_CONF=" + conf, std::string(kListenMarker) + "=" + dir.path()}),
+              0);
+    const double playing = loudness(output, 0.15, 0.4);
+    const double muted = loudness(output, 1.1, 1.3);
+    EXPECT_GT(playing, 0.05) << "music was heard";
+    EXPECT_GE(muted, 0.0);
+    EXPECT_LT(muted, 0.001) << "nothing is heard while muted";
 }
 
 }  // namespace
