@@ -234,6 +234,29 @@ TEST_F(AudioManager, InterruptionDropsAndRestoresTheOpenALContext) {
     EXPECT_EQ(alcGetCurrentContext(), manager->soundEngine()->openALContext());
 }
 
+TEST_F(AudioManager, MusicHeldByAnInterruptionPlaysAgainAfterIt) {
+    CDAudioManager* manager = start();
+    CDAudioSession* session = CDAudioSession::sharedSession();
+    manager->playBackgroundMusic(music, true);
+    session->beginInterruption();
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    EXPECT_FALSE(manager->backgroundMusic()->paused()) << "the source's own state is untouched";
+    session->endInterruption();
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+
+    // Music that was not playing stays silent; music the mode forbids too.
+    manager->stopBackgroundMusic();
+    session->beginInterruption();
+    session->endInterruption();
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+    manager->backgroundMusic()->play();
+    session->beginInterruption();
+    session->setOtherAudioPlaying(true);
+    manager->setMode(kAMM_FxPlusMusicIfNoOtherAudio);
+    session->endInterruption();
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+}
+
 TEST_F(AudioManager, PlayWithoutAContextAfterAnInterruptionRestoresIt) {
     CDAudioManager* manager = start();
     const std::vector<short> pcm(800, 100);

@@ -277,6 +277,7 @@ void CDAudioManager::applicationWillTerminate() { stopBackgroundMusic(); }
 void CDAudioManager::beginInterruption() {
     if (_interrupted) return;
     _interrupted = true;
+    for (CDLongAudioSource* channel : audioSourceChannels_) channel->audioPlayerBeginInterruption();
     audioSessionSetActive(false);
     if (alcGetCurrentContext() != nullptr) alcMakeContextCurrent(nullptr);
 }
@@ -291,6 +292,9 @@ void CDAudioManager::endInterruption() {
     }
     if (alcGetCurrentContext() == nullptr && soundEngine_->openALContext()) {
         alcMakeContextCurrent(static_cast<ALCcontext*>(soundEngine_->openALContext()));
+    }
+    for (CDLongAudioSource* channel : audioSourceChannels_) {
+        channel->audioPlayerEndInterruption(!channel->backgroundMusic() || willPlayBackgroundMusic_);
     }
 }
 

@@ -102,9 +102,16 @@ void CDLongAudioSource::pollPlayerEvents() {
     }
 }
 
+void CDLongAudioSource::audioPlayerBeginInterruption() {
+    if (!audioSourcePlayer_ || !audioSourcePlayer_->isPlaying()) return;
+    audioSourcePlayer_->pause();
+    interruptedWhilePlaying_ = true;
+}
+
 void CDLongAudioSource::audioPlayerEndInterruption(bool allowedToPlay) {
-    if (!allowedToPlay || !audioSourcePlayer_) return;
-    audioSourcePlayer_->play();
+    if (!interruptedWhilePlaying_) return;
+    interruptedWhilePlaying_ = false;
+    if (allowedToPlay && audioSourcePlayer_) audioSourcePlayer_->play();
 }
 
 }  // namespace audio

@@ -80,7 +80,11 @@ public:
 
     /// Tells the delegate when the player finished since the last call. Main thread.
     void pollPlayerEvents();
-    /// Interruption ended: plays again (the manager decides for music sources).
+    /// Another program took the output: a playing player is held (as a phone's
+    /// player is by the system); the source's own state does not change.
+    void audioPlayerBeginInterruption();
+    /// The output came back: a player held by the interruption plays again when
+    /// allowedToPlay (the manager forbids it for music it will not play).
     void audioPlayerEndInterruption(bool allowedToPlay);
 
 private:
@@ -94,6 +98,7 @@ private:
     CDLongAudioSourceDelegate* delegate_ = nullptr;  ///< not owned
     int numberOfLoops_ = 0;
     bool backgroundMusic_ = false;
+    bool interruptedWhilePlaying_ = false;
 };
 
 }  // namespace audio
