@@ -70,7 +70,11 @@ SocketClient::HeartbeatFactory SocketClient::s_heartbeatFactory = nullptr;
 // Life cycle
 
 SocketClient* SocketClient::getInstance() {
-    if (s_pInstance == nullptr) s_pInstance = new SocketClient();
+    if (s_pInstance == nullptr) {
+        s_pInstance = new SocketClient();
+        // Made once the singleton is known, so the heartbeat may reach it.
+        if (s_heartbeatFactory) s_pInstance->m_pHeartbeat = s_heartbeatFactory();
+    }
     return s_pInstance;
 }
 
@@ -95,7 +99,6 @@ SocketClient::SocketClient() {
     } else {
         CCLog("SocketClient: no scheduler; replies will not be delivered");
     }
-    if (s_heartbeatFactory) m_pHeartbeat = s_heartbeatFactory();
 }
 
 SocketClient::~SocketClient() {

@@ -61,9 +61,11 @@ public:
     void setServerIP(const char* host);
     void setServerPort(int port);
 
-    /// Queues a whole frame (retained until written). Dropped, with a log
-    /// line, when null, when its buffer is marked failed or does not hold
-    /// exactly one frame, or when the send thread cannot be started.
+    /// Queues a whole frame (retained until written or dropped) and starts a
+    /// send thread when none runs. A request queued while a connection ends
+    /// is dropped with it. Refused, with a log line, when its buffer is marked
+    /// failed or does not hold exactly one frame, or when the send thread
+    /// cannot be started; nothing for null.
     void Send(SocketRequest* request);
     /// Starts the send thread unless it runs; false when it cannot be started.
     bool lazyInitThreadSemphore();
