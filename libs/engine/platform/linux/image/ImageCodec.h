@@ -1,0 +1,71 @@
+#pragma once
+
+// Image decoding and encoding for CCImage, on libpng, libjpeg, libtiff and
+// libwebp. The library headers stay in the codec .cpp files. Every decoder
+// answers 8-bit RGBA rows, top row first, rows packed without gaps; bad,
+// truncated or oversized data answers false after one log line and never
+// reads outside the given bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+/// What a decoder produced.
+struct DecodedImage {
+    unsigned width = 0;
+    unsigned height = 0;
+    /// width x height x 4 bytes R, G, B, A.
+    std::unique_ptr<std::uint8_t[]> pixels;
+    /// The source carried alpha (and the colours were multiplied by it).
+    bool premultiplied = false;
+};
+
+/// The container a byte stream starts with.
+enum class ImageContainer { Unknown, Png, Jpeg, Tiff, Webp };
+
+/// Largest width or height a decoded image may have (the image keeps 16-bit sizes).
+constexpr unsigned kMaxImageSide = 65535;
+/// Largest decoded pixel buffer, in bytes (8192 x 8192 RGBA): bounds what a
+/// few bytes of a hostile file can make the decoders allocate.
+constexpr std::size_t kMaxImageBytes = std::size_t{1} << 28;
+
+/// Recognises PNG, JPEG, TIFF and WebP by their first bytes.
+ImageContainer sniffImageContainer(const std::uint8_t* data, std::size_t length);
+
+/// True when width x height fits the size limits above; otherwise logs why
+/// (what names the caller) and answers false.
+bool imageSizeAllowed(unsigned width, unsigned height, const char* what);
+
+/// Allocates a width x height RGBA buffer (sizes already allowed); null when
+/// memory is short.
+std::unique_ptr<std::uint8_t[]> allocatePixels(unsigned width, unsigned height);
+
+/// PNG: colours with alpha (alpha channel or transparency chunk) are
+/// premultiplied; grey, palette, 16-bit and opaque images expand to RGBA8
+/// with alpha 255 and premultiplied false.
+bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out);
+/// JPEG (grey, YCbCr/RGB, CMYK/YCCK): alpha 255, premultiplied false.
+bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out);
+/// TIFF: the first directory; with an alpha sample the colours come back
+/// premultiplied, without one alpha is 255.
+bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out);
+/// WebP: straight (not premultiplied) RGBA.
+bool decodeWebp(const std::uint8_t* data, std::size_t length, DecodedImage& out);
+
+/// Encodes rows of channels (3: RGB, 4: RGBA straight alpha) bytes per pixel
+/// as an 8-bit PNG into out. False with a log line on failure.
+bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned channels,
+               std::vector<std::uint8_t>& out);
+/// Encodes RGB rows as a baseline JPEG of quality 1 to 100 into out.
+bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int quality,
+                std::vector<std::uint8_t>& out);
+
+/// Writes bytes to path through a temporary file in the same folder renamed
+/// over path, so readers never see half a file. False with a log line.
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace engine::platform

@@ -1,0 +1,207 @@
+// PNG reading and writing on libpng. libpng reports errors by longjmp, so the
+// functions that call it keep their state in plain structs and free it on
+// both paths; no object with a destructor lives across setjmp.
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <png.h>
+
+#include "platform/CCCommon.h"
+#include "platform/linux/image/ImageCodec.h"
+
+namespace engine::platform {
+namespace {
+
+struct ByteReader {
+    const std::uint8_t* data = nullptr;
+    std::size_t length = 0;
+    std::size_t offset = 0;
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<ByteReader*>(png_get_io_ptr(png));
+    if (count > reader->length - reader->offset) {
+        png_error(png, "the data ends early");
+    }
+    std::memcpy(out, reader->data + reader->offset, count);
+    reader->offset += count;
+}
+
+void onError(png_structp png, png_const_charp message) {
+    CCLog("PNG: %s", message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {
+    // Warnings (unknown chunks, colour-profile remarks) do not stop decoding.
+}
+
+void writeBytes(png_structp png, png_bytep data, png_size_t count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+void flushNothing(png_structp) {}
+
+/// c x a / 255 rounded to nearest.
+inline std::uint8_t premultiply(unsigned c, unsigned a) {
+    const unsigned t = c * a + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+struct DecodeState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::uint8_t* pixels = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+void freeDecodeState(DecodeState& state) {
+    png_destroy_read_struct(&state.png, state.info ? &state.info : nullptr, nullptr);
+    delete[] state.pixels;
+    delete[] state.rows;
+    state = DecodeState{};
+}
+
+}  // namespace
+
+bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) {
+    ByteReader reader{data, length, 0};
+    // On the heap: members set after setjmp must keep their values when
+    // libpng jumps back, which locals of this frame would not promise.
+    std::unique_ptr<DecodeState> holder(new DecodeState);
+    DecodeState& state = *holder;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!state.png) {
+        return false;
+    }
+    state.info = png_create_info_struct(state.png);
+    if (!state.info) {
+        freeDecodeState(state);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(state.png))) {
+        freeDecodeState(state);
+        return false;
+    }
+    png_set_read_fn(state.png, &reader, readBytes);
+    png_set_user_limits(state.png, kMaxImageSide, kMaxImageSide);
+    png_read_info(state.png, state.info);
+
+    const png_uint_32 width = png_get_image_width(state.png, state.info);
+    const png_uint_32 height = png_get_image_height(state.png, state.info);
+    if (!imageSizeAllowed(width, height, "PNG")) {
+        freeDecodeState(state);
+        return false;
+    }
+    const int colourType = png_get_color_type(state.png, state.info);
+    const int bitDepth = png_get_bit_depth(state.png, state.info);
+    const bool hasTransparency = png_get_valid(state.png, state.info, PNG_INFO_tRNS) != 0;
+    const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
+
+    if (bitDepth == 16) {
+        png_set_scale_16(state.png);
+    }
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(state.png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) {
+        png_set_expand_gray_1_2_4_to_8(state.png);
+    }
+    if (hasTransparency) {
+        png_set_tRNS_to_alpha(state.png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(state.png);
+    }
+    if (!hasAlpha) {
+        png_set_filler(state.png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(state.png);
+    png_read_update_info(state.png, state.info);
+    if (png_get_rowbytes(state.png, state.info) != std::size_t{width} * 4) {
+        CCLog("PNG: unexpected row layout");
+        freeDecodeState(state);
+        return false;
+    }
+
+    state.pixels = allocatePixels(width, height).release();
+    state.rows = new (std::nothrow) png_bytep[height];
+    if (!state.pixels || !state.rows) {
+        freeDecodeState(state);
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        state.rows[y] = state.pixels + std::size_t{y} * width * 4;
+    }
+    png_read_image(state.png, state.rows);
+
+    if (hasAlpha) {
+        std::uint8_t* p = state.pixels;
+        for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i, p += 4) {
+            p[0] = premultiply(p[0], p[3]);
+            p[1] = premultiply(p[1], p[3]);
+            p[2] = premultiply(p[2], p[3]);
+        }
+    }
+    out.width = width;
+    out.height = height;
+    out.premultiplied = hasAlpha;
+    out.pixels.reset(state.pixels);
+    state.pixels = nullptr;
+    freeDecodeState(state);
+    return true;
+}
+
+namespace {
+
+struct EncodeState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+void freeEncodeState(EncodeState& state) {
+    png_destroy_write_struct(&state.png, state.info ? &state.info : nullptr);
+}
+
+}  // namespace
+
+bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned channels,
+               std::vector<std::uint8_t>& out) {
+    if (!pixels || width == 0 || height == 0 || (channels != 3 && channels != 4)) {
+        CCLog("PNG: nothing to write");
+        return false;
+    }
+    out.clear();
+    EncodeState state;
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!state.png) {
+        return false;
+    }
+    state.info = png_create_info_struct(state.png);
+    if (!state.info) {
+        freeEncodeState(state);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(state.png))) {
+        freeEncodeState(state);
+        return false;
+    }
+    png_set_write_fn(state.png, &out, writeBytes, flushNothing);
+    png_set_IHDR(state.png, state.info, width, height, 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(state.png, state.info);
+    const std::size_t stride = std::size_t{width} * channels;
+    for (unsigned y = 0; y < height; ++y) {
+        png_write_row(state.png, const_cast<png_bytep>(pixels + y * stride));
+    }
+    png_write_end(state.png, nullptr);
+    freeEncodeState(state);
+    return true;
+}
+
+}  // namespace engine::platform

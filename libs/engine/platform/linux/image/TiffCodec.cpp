@@ -1,0 +1,147 @@
+// TIFF reading on libtiff, from memory through client procedures. Only the
+// first directory is read, through libtiff's RGBA interface, which returns
+// colours multiplied by alpha when the image has an alpha sample.
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <tiffio.h>
+
+#include "platform/CCCommon.h"
+#include "platform/linux/image/ImageCodec.h"
+
+namespace engine::platform {
+namespace {
+
+struct MemoryFile {
+    const std::uint8_t* data = nullptr;
+    std::size_t length = 0;
+    std::size_t offset = 0;
+};
+
+tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (size <= 0 || file->offset >= file->length) {
+        return 0;
+    }
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(size), file->length - file->offset);
+    std::memcpy(buffer, file->data + file->offset, count);
+    file->offset += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t writeProc(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
+    auto* file = static_cast<MemoryFile*>(handle);
+    std::uint64_t base = 0;
+    switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = file->offset; break;
+    case SEEK_END: base = file->length; break;
+    default: return static_cast<toff_t>(-1);
+    }
+    const std::uint64_t target = base + offset;
+    if (target < base || target > file->length) {
+        return static_cast<toff_t>(-1);
+    }
+    file->offset = static_cast<std::size_t>(target);
+    return target;
+}
+
+int closeProc(thandle_t) {
+    return 0;
+}
+
+toff_t sizeProc(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->length;
+}
+
+int mapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
+
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int onError(TIFF*, void*, const char* module, const char* format, va_list args) {
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    CCLog("TIFF: %s%s%s", module ? module : "", module ? ": " : "", message);
+    return 1;
+}
+
+int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+}  // namespace
+
+bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out) {
+    if (!data || length == 0) {
+        return false;
+    }
+    MemoryFile file{data, length, 0};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        return false;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, nullptr);
+    // libtiff's own buffers (strips, tiles) are bounded like the pixels.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc,
+                                   sizeProc, mapProc, unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff) {
+        return false;
+    }
+
+    bool ok = false;
+    char message[1024] = {};
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageOK(tiff, message)) {
+        CCLog("TIFF: %s", message);
+    } else if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) {
+        CCLog("TIFF: %s", message);
+    } else {
+        const unsigned width = image.width;
+        const unsigned height = image.height;
+        if (imageSizeAllowed(width, height, "TIFF")) {
+            std::unique_ptr<std::uint8_t[]> pixels = allocatePixels(width, height);
+            image.req_orientation = ORIENTATION_TOPLEFT;
+            // The raster is uint32 words in libtiff's packing; operator new[]
+            // aligns the byte buffer for them.
+            auto* raster = reinterpret_cast<std::uint32_t*>(pixels.get());
+            if (pixels && TIFFRGBAImageGet(&image, raster, width, height)) {
+                const bool hasAlpha = image.alpha != 0;
+                std::uint8_t* p = pixels.get();
+                for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i, p += 4) {
+                    std::uint32_t word;
+                    std::memcpy(&word, p, 4);
+                    p[0] = static_cast<std::uint8_t>(TIFFGetR(word));
+                    p[1] = static_cast<std::uint8_t>(TIFFGetG(word));
+                    p[2] = static_cast<std::uint8_t>(TIFFGetB(word));
+                    p[3] = hasAlpha ? static_cast<std::uint8_t>(TIFFGetA(word)) : 255;
+                }
+                out.width = width;
+                out.height = height;
+                out.premultiplied = hasAlpha;
+                out.pixels = std::move(pixels);
+                ok = true;
+            } else if (pixels) {
+                CCLog("TIFF: the image data cannot be read");
+            }
+        }
+        TIFFRGBAImageEnd(&image);
+    }
+    TIFFClose(tiff);
+    return ok;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the image decoders: by content (PNG, JPEG, TIFF)
+// and as WebP. A decoded image must have a size and every one of its pixel
+// bytes must be readable.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/CCCommon.h"
+#include "platform/CCImage.h"
+
+using engine::CCImage;
+
+namespace {
+
+void quiet(const char*, void*) {}
+
+void decodeAs(std::vector<std::uint8_t>& bytes, CCImage::EImageFormat format) {
+    CCImage* image = new CCImage;
+    if (image->initWithImageData(bytes.data(), static_cast<int>(bytes.size()), format)) {
+        if (image->getWidth() == 0 || image->getHeight() == 0 || !image->getData()) std::abort();
+        unsigned sum = 0;
+        const unsigned char* p = image->getData();
+        for (int i = 0; i < image->getDataLen(); ++i) sum += p[i];
+        if (sum == 0xFFFFFFFFu) std::abort();
+    }
+    image->release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::CCLogSetSink(&quiet, nullptr);
+    if (size == 0 || size > (1u << 24)) return 0;
+    std::vector<std::uint8_t> bytes(data, data + size);
+    decodeAs(bytes, CCImage::kFmtUnKnown);
+    decodeAs(bytes, CCImage::kFmtWebp);
+    return 0;
+}
