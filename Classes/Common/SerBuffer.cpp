@@ -9,6 +9,12 @@
 
 using engine::CCLog;
 
+namespace {
+
+constexpr size_t kTypicalFrameSize = 128;
+
+}  // namespace
+
 void SerBuffer::append(const void* data, uint32_t len) {
     // std::vector grows geometrically, so appending is amortised constant time.
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -16,6 +22,9 @@ void SerBuffer::append(const void* data, uint32_t len) {
 }
 
 bool SerBuffer::WriteBegin() {
+    // Most requests fit in this; reserving it at once spares the first
+    // handful of doublings.
+    if (m_vecData.capacity() < kTypicalFrameSize) m_vecData.reserve(kTypicalFrameSize);
     const uint8_t placeholder[2] = {0, 0};
     append(placeholder, sizeof(placeholder));
     return true;
