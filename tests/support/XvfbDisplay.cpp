@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 #include <sstream>
 #include <vector>
 
-extern char** environ;
 
 // Windowed tests open SDL's session-bus connection, which libdbus never frees
 // completely; the leak check is told to ignore that library. Kept in this file
@@ -52,15 +51,25 @@ bool XvfbDisplay::start(int width, int height) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Xvfb's chatter would only clutter the test log.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The server must not outlive a test that dies early (an X error ends the
+    // process through exit()), nor hold the test's output pipes open.
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+        }
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
     close(fds[1]);
-    if (spawned != 0) {
-        pid_ = -1;
+    if (pid_ < 0) {
         close(fds[0]);
         error_ = "Xvfb could not be started";
         return false;
@@ -82,7 +91,7 @@ bool XvfbDisplay::start(int width, int height) {
     close(fds[0]);
     const std::size_t end = number.find('\n');
     if (end == std::string::npos || end == 0) {
-        error_ = "Xvfb did not report a display";
+        error_ = "Xvfb did not report a display (not started or not executable)";
         return false;
     }
     name_ = ":" + number.substr(0, end);

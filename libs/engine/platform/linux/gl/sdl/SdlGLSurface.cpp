@@ -69,6 +69,9 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
         CCLog("GL surface: invalid size %dx%d", options.width, options.height);
         return false;
     }
+    // OpenGL ES through EGL on X11 too: the same GL stack as the headless
+    // backend, so both kinds of context can live in one process.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLog("GL surface: SDL cannot open a display: %s", SDL_GetError());
         return false;

@@ -1,0 +1,75 @@
+#include "platform/linux/CCEGLView.h"
+
+namespace engine {
+
+CCEGLView* CCEGLView::sharedOpenGLView() {
+    static CCEGLView view;
+    return &view;
+}
+
+CCEGLView::~CCEGLView() {
+    end();
+}
+
+void CCEGLView::setSurface(std::unique_ptr<platform::GLSurface> surface) {
+    if (m_pSurface) {
+        m_pSurface->setListener(nullptr);
+    }
+    m_pSurface = std::move(surface);
+    if (m_pSurface) {
+        m_pSurface->setListener(this);
+        setFrameSize(static_cast<float>(m_pSurface->width()),
+                     static_cast<float>(m_pSurface->height()));
+    }
+}
+
+bool CCEGLView::isOpenGLReady() {
+    return m_pSurface != nullptr;
+}
+
+void CCEGLView::swapBuffers() {
+    if (m_pSurface) {
+        m_pSurface->present();
+    }
+}
+
+void CCEGLView::setIMEKeyboardState(bool open) {
+    if (m_pSurface) {
+        m_pSurface->setTextInputActive(open);
+    }
+}
+
+void CCEGLView::end() {
+    setSurface(nullptr);
+}
+
+bool CCEGLView::setContentScaleFactor(float factor) {
+    m_fScaleX = factor;
+    m_fScaleY = factor;
+    return true;
+}
+
+void CCEGLView::pollInputEvents() {
+    if (m_pSurface) {
+        m_pSurface->pollEvents();
+    }
+}
+
+bool CCEGLView::isCloseRequested() const {
+    return m_pSurface && m_pSurface->quitRequested();
+}
+
+void CCEGLView::onPointer(platform::PointerPhase phase, std::intptr_t id, float x, float y) {
+    // The platform identity only has to be stable per press; the touch table keys by int.
+    int ids[1] = {static_cast<int>(id)};
+    float xs[1] = {x};
+    float ys[1] = {y};
+    switch (phase) {
+        case platform::PointerPhase::Began: handleTouchesBegin(1, ids, xs, ys); break;
+        case platform::PointerPhase::Moved: handleTouchesMove(1, ids, xs, ys); break;
+        case platform::PointerPhase::Ended: handleTouchesEnd(1, ids, xs, ys); break;
+        case platform::PointerPhase::Cancelled: handleTouchesCancel(1, ids, xs, ys); break;
+    }
+}
+
+}  // namespace engine

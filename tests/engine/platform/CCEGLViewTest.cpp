@@ -1,0 +1,141 @@
+#include "platform/linux/CCEGLView.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cocoa/CCSet.h"
+#include "platform/CCGL.h"
+#include "support/FramePixels.h"
+#include "support/HeadlessGL.h"
+#include "support/XvfbDisplay.h"
+#include "touch_dispatcher/CCTouch.h"
+
+using engine::CCEGLView;
+using engine::platform::GLSurfaceOptions;
+
+namespace {
+
+struct Seen {
+    std::string phase;
+    int id;
+    float x;
+    float y;
+};
+
+class OneTouchDelegate : public engine::EGLTouchDelegate {
+public:
+    void touchesBegan(engine::CCSet* s, engine::CCEvent*) override { record("began", s); }
+    void touchesMoved(engine::CCSet* s, engine::CCEvent*) override { record("moved", s); }
+    void touchesEnded(engine::CCSet* s, engine::CCEvent*) override { record("ended", s); }
+    void touchesCancelled(engine::CCSet* s, engine::CCEvent*) override { record("cancelled", s); }
+    std::vector<Seen> seen;
+
+private:
+    void record(const char* phase, engine::CCSet* set) {
+        for (engine::CCObject* o : *set) {
+            auto* t = static_cast<engine::CCTouch*>(o);
+            seen.push_back({phase, t->getID(), t->getLocationInView().x, t->getLocationInView().y});
+        }
+    }
+};
+
+// The view is process-wide: every test leaves it without surface or delegate.
+class CCEGLViewTest : public testsupport::HeadlessGLTest {
+protected:
+    void TearDown() override {
+        view()->end();
+        view()->setTouchDelegate(nullptr);
+    }
+    static CCEGLView* view() { return CCEGLView::sharedOpenGLView(); }
+};
+
+}  // namespace
+
+TEST_F(CCEGLViewTest, AdoptsTheSurfaceSizeAsFrameAndDesignResolution) {
+    EXPECT_EQ(view(), CCEGLView::sharedOpenGLView());
+    EXPECT_FALSE(view()->isOpenGLReady());
+
+    GLSurfaceOptions options;
+    options.width = 320;
+    options.height = 480;
+    view()->setSurface(engine::platform::createHeadlessGLSurface(options));
+    ASSERT_TRUE(view()->isOpenGLReady());
+    EXPECT_EQ(view()->getFrameSize().width, 320);
+    EXPECT_EQ(view()->getFrameSize().height, 480);
+    EXPECT_EQ(view()->getDesignResolutionSize().width, 320);
+    EXPECT_EQ(view()->getDesignResolutionSize().height, 480);
+
+    view()->end();
+    EXPECT_FALSE(view()->isOpenGLReady());
+    EXPECT_EQ(view()->getSurface(), nullptr);
+    view()->swapBuffers();  // nothing to present: no crash
+    view()->pollInputEvents();
+    EXPECT_FALSE(view()->isCloseRequested());
+}
+
+TEST_F(CCEGLViewTest, SwappedFrameCanBeReadBack) {
+    view()->setSurface(engine::platform::createHeadlessGLSurface(GLSurfaceOptions{}));
+    ASSERT_TRUE(view()->isOpenGLReady());
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    view()->swapBuffers();
+    testsupport::Frame frame;
+    ASSERT_TRUE(testsupport::readFrame(*view()->getSurface(), frame));
+    EXPECT_TRUE(testsupport::frameIsUniform(frame, testsupport::Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(CCEGLViewTest, ContentScaleFactorSetsBothScales) {
+    EXPECT_TRUE(view()->setContentScaleFactor(2));
+    EXPECT_EQ(view()->getScaleX(), 2);
+    EXPECT_EQ(view()->getScaleY(), 2);
+    view()->setContentScaleFactor(1);
+}
+
+TEST_F(CCEGLViewTest, MouseInAWindowArrivesAsOneTouchInDesignUnits) {
+    if (!testsupport::XvfbDisplay::installed()) {
+        GTEST_SKIP() << "Xvfb is not installed; the windowed backend is not tested";
+    }
+    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    {
+        testsupport::XvfbDisplay xvfb;
+        ASSERT_TRUE(xvfb.start(800, 1200)) << xvfb.error();
+        view()->setSurface(engine::platform::createWindowedGLSurface(GLSurfaceOptions{}));
+        ASSERT_TRUE(view()->isOpenGLReady());
+        view()->setDesignResolutionSize(320, 480, engine::kResolutionFit);
+        OneTouchDelegate delegate;
+        view()->setTouchDelegate(&delegate);
+
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100;
+        e.button.y = 200;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.x = 120;
+        e.button.y = 240;
+        SDL_PushEvent(&e);
+        view()->pollInputEvents();
+
+        ASSERT_EQ(delegate.seen.size(), 2u);
+        EXPECT_EQ(delegate.seen[0].phase, "began");
+        EXPECT_EQ(delegate.seen[0].id, 0);
+        EXPECT_FLOAT_EQ(delegate.seen[0].x, 50);
+        EXPECT_FLOAT_EQ(delegate.seen[0].y, 100);
+        EXPECT_EQ(delegate.seen[1].phase, "ended");
+        EXPECT_FLOAT_EQ(delegate.seen[1].x, 60);
+        EXPECT_FLOAT_EQ(delegate.seen[1].y, 120);
+
+        view()->end();
+        view()->setTouchDelegate(nullptr);
+    }
+    if (oldDriver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
