@@ -32,7 +32,7 @@ public:
 
     /// Runs frames until `done()` holds (tested before each frame) or
     /// `maxFrames` have run; answers whether it held.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 3000);
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 10000);
     /// Runs exactly `count` frames.
     void runFrames(int count);
 

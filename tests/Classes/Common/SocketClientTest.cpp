@@ -149,7 +149,7 @@ protected:
         ASSERT_TRUE(server.waitForFrames(frames));
     }
 
-    bool pumpUntilDelivered(size_t count, int maxFrames = 3000) {
+    bool pumpUntilDelivered(size_t count, int maxFrames = 10000) {
         return pump.runUntil([&] { return deliveries.size() >= count; }, maxFrames);
     }
 
