@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,15 +154,19 @@ protected:
         return pump.runUntil([&] { return deliveries.size() >= count; }, maxFrames);
     }
 
-    /// Waits (without running frames) until the receive thread has routed
-    /// `count` responses.
-    bool waitForPending(size_t count) {
+    /// Waits without running frames, so nothing is delivered meanwhile.
+    static bool waitWithoutFrames(const std::function<bool()>& ready) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (client()->getPendingResponseCount() < count) {
+        while (!ready()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+
+    /// Waits until the receive thread has routed `count` responses.
+    bool waitForPending(size_t count) {
+        return waitWithoutFrames([&] { return client()->getPendingResponseCount() >= count; });
     }
 
     FakeGameServer server;
@@ -349,7 +354,7 @@ TEST_F(SocketClientTest, PeerClosingMidBodyEndsTheConnectionAndEmptiesTheQueues)
     half.resize(40);
     ASSERT_TRUE(server.sendRaw(half));
     server.closeConnection();
-    ASSERT_TRUE(pump.runUntil([&] { return socket->getSendThreadEndCount() == 1; }));
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getSendThreadEndCount() == 1; }));
     EXPECT_FALSE(socket->isConnected());
     EXPECT_EQ(0u, socket->getPendingResponseCount());
     pump.runFrames(5);
