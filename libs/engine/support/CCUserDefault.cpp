@@ -73,6 +73,46 @@ std::string floatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+/// True when XML cannot carry the text unchanged: a carriage return (turned
+/// into a line feed on reading) or another control character.
+bool needsHex(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 && c != '\t' && c != '\n') return true;
+        if (c == 0x7F) return true;
+    }
+    return false;
+}
+
+std::string toHex(const std::string& text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (unsigned char c : text) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+bool fromHex(const char* hex, std::string& out) {
+    out.clear();
+    if (!hex) return true;
+    const size_t length = std::strlen(hex);
+    if (length % 2 != 0) return false;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < length; i += 2) {
+        const int high = nibble(hex[i]), low = nibble(hex[i + 1]);
+        if (high < 0 || low < 0) return false;
+        out.push_back(static_cast<char>(high * 16 + low));
+    }
+    return true;
+}
+
 template <typename T>
 bool parseNumber(const char* text, T& out) {
     if (!text) return false;
@@ -167,7 +207,11 @@ void CCUserDefault::load() {
             ok = parseNumber(text, value.floatValue);
         } else if (ok && kind == "string") {
             value.type = Type::String;
-            value.text = text ? text : "";
+            if (entry->Attribute("encoding", "hex")) {
+                ok = fromHex(text, value.text);
+            } else {
+                value.text = text ? text : "";
+            }
         } else {
             ok = false;
         }
@@ -201,7 +245,12 @@ bool CCUserDefault::flush() {
                 break;
             case Type::String:
                 entry = document.NewElement("string");
-                entry->SetText(value.text.c_str());
+                if (needsHex(value.text)) {
+                    entry->SetAttribute("encoding", "hex");
+                    entry->SetText(toHex(value.text).c_str());
+                } else {
+                    entry->SetText(value.text.c_str());
+                }
                 break;
         }
         entry->SetAttribute("key", key.c_str());

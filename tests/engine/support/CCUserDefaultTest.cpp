@@ -99,6 +99,7 @@ TEST_F(UserDefault, ValuesSurviveAFreshInstance) {
     store->setStringForKey("account", odd);
     store->setStringForKey("key with <odd> & \"chars\"", "v");
     store->setStringForKey("empty", "");
+    store->setStringForKey("controls", std::string("a\r\nb\rc\x01\x7f\0d", 10));
 
     CCUserDefault* again = fresh();
     ASSERT_NE(again, store);
@@ -108,6 +109,7 @@ TEST_F(UserDefault, ValuesSurviveAFreshInstance) {
     EXPECT_EQ(again->getStringForKey("account"), odd);
     EXPECT_EQ(again->getStringForKey("key with <odd> & \"chars\""), "v");
     EXPECT_EQ(again->getStringForKey("empty", "d"), "");
+    EXPECT_EQ(again->getStringForKey("controls"), std::string("a\r\nb\rc\x01\x7f\0d", 10));
     // The forgotten instance still answers.
     EXPECT_TRUE(store->getBoolForKey("isGameInitOver"));
 }
@@ -167,6 +169,7 @@ TEST_F(UserDefault, DamagedEntriesAreSkippedAndTheRestKept) {
                          "<bool key=\"odd\">2</bool>"
                          "<colour key=\"unknown\">red</colour>"
                          "<string>no key</string>"
+                         "<string key=\"badhex\" encoding=\"hex\">4g</string>"
                          "</userDefaultRoot>");
     testsupport::LogCapture log;
     CCUserDefault* store = fresh();
@@ -175,6 +178,7 @@ TEST_F(UserDefault, DamagedEntriesAreSkippedAndTheRestKept) {
     EXPECT_EQ(store->getIntegerForKey("worse", -1), -1);
     EXPECT_EQ(store->getIntegerForKey("odd", -1), -1);
     EXPECT_EQ(store->getStringForKey("unknown"), "");
+    EXPECT_EQ(store->getStringForKey("badhex", "d"), "d");
     EXPECT_TRUE(log.contains("damaged"));
 }
 
