@@ -20,7 +20,8 @@ void CCLog(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
 using CCLogSink = void (*)(const char* line, void* user);
 
 /// Routes log lines to a sink instead of standard output (tests capture the
-/// log this way); a null sink restores standard output. Main thread only.
+/// log this way); a null sink restores standard output. Any thread may log;
+/// the sink is called under a lock, one line at a time, and must not log.
 void CCLogSetSink(CCLogSink sink, void* user);
 
 }  // namespace engine

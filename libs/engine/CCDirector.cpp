@@ -1,0 +1,628 @@
+#include "CCDirector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "CCScheduler.h"
+#include "actions/CCActionManager.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCPoolManager.h"
+#include "kazmath/GL/matrix.h"
+#include "kazmath/mat4.h"
+#include "kazmath/vec3.h"
+#include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCAccelerometer.h"
+#include "platform/CCApplication.h"
+#include "platform/CCConfiguration.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCGL.h"
+#include "platform/CCPlatformMacros.h"
+#include "platform/linux/CCEGLView.h"
+#include "shaders/ccGLStateCache.h"
+#include "support/CCNotificationCenter.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+
+namespace engine {
+
+unsigned int g_uNumberOfDraws = 0;
+
+namespace {
+
+CCDisplayLinkDirector* g_sharedDirector = nullptr;
+
+CCSharedCacheHooks g_cacheHooks[static_cast<unsigned>(CCSharedCache::Count)];
+
+const CCSharedCacheHooks& hooksOf(CCSharedCache cache) {
+    return g_cacheHooks[static_cast<unsigned>(cache)];
+}
+
+void purgeCache(CCSharedCache cache) {
+    if (hooksOf(cache).purge) hooksOf(cache).purge();
+}
+
+/// Transition scenes enter and exit the scenes on either side themselves; no
+/// scene class of this engine is one yet.
+bool isTransitionScene(const CCScene* scene) { return false; }
+
+/// Seconds from `from` to `to`; negative when the clock went backwards.
+float secondsBetween(const cc_timeval& from, const cc_timeval& to) {
+    return static_cast<float>(to.tv_sec - from.tv_sec) +
+           static_cast<float>(to.tv_usec - from.tv_usec) / 1000000.0f;
+}
+
+void releaseAndClear(CCNode*& node) {
+    if (node) node->release();
+    node = nullptr;
+}
+
+/// A column-major 4x4 matrix in double precision: the perspective of the 3D
+/// projection loses most of a point of accuracy when inverted in float.
+using Mat4d = std::array<double, 16>;
+
+void multiply(Mat4d& out, const kmMat4& a, const kmMat4& b) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += static_cast<double>(a.mat[k * 4 + row]) * b.mat[column * 4 + k];
+            }
+            out[column * 4 + row] = sum;
+        }
+    }
+}
+
+/// Gauss-Jordan elimination with partial pivoting; false for a singular matrix.
+bool invert(Mat4d& out, const Mat4d& in) {
+    double work[4][8];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            work[row][column] = in[column * 4 + row];
+            work[row][column + 4] = row == column ? 1.0 : 0.0;
+        }
+    }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row) {
+            if (std::fabs(work[row][column]) > std::fabs(work[pivot][column])) pivot = row;
+        }
+        if (std::fabs(work[pivot][column]) < 1e-300) return false;
+        if (pivot != column) std::swap(work[pivot], work[column]);
+        const double scale = 1.0 / work[column][column];
+        for (double& value : work[column]) value *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column) continue;
+            const double factor = work[row][column];
+            if (factor == 0.0) continue;
+            for (int k = 0; k < 8; ++k) work[row][k] -= factor * work[column][k];
+        }
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) out[column * 4 + row] = work[row][column + 4];
+    }
+    return true;
+}
+
+}  // namespace
+
+// Director life -----------------------------------------------------------------
+
+CCDirector* CCDirector::sharedDirector() {
+    if (!g_sharedDirector) {
+        g_sharedDirector = new CCDisplayLinkDirector();
+        g_sharedDirector->init();
+    }
+    return g_sharedDirector;
+}
+
+bool CCDirector::hasSharedDirector() { return g_sharedDirector != nullptr; }
+
+bool CCDirector::init() {
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pNotificationNode = nullptr;
+    m_dAnimationInterval = m_dOldAnimationInterval = 1.0 / 60;
+    m_pobScenesStack = new CCArray();
+    m_pobScenesStack->initWithCapacity(15);
+    m_lastUpdate = cc_timeval();
+    m_bNextDeltaTimeZero = false;
+    m_bPaused = false;
+    m_bPurgeDirectorInNextLoop = false;
+    m_uTotalFrames = m_uFrames = 0;
+    m_fAccumDt = 0.0f;
+    m_fFrameRate = 0.0f;
+    m_bDisplayStats = false;
+    m_obWinSizeInPoints = CCSize();
+    m_pobOpenGLView = nullptr;
+    m_fContentScaleFactor = 1.0f;
+
+    m_pScheduler = new CCScheduler();
+    m_pActionManager = new CCActionManager();
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
+
+    CCEGLViewProtocol::setDesignResolutionListener(&CCDirector::designResolutionDidChange);
+    CCPoolManager::sharedPoolManager()->push();
+    return true;
+}
+
+CCDirector::~CCDirector() {
+    releaseAndClear(m_pFPSLabel);
+    releaseAndClear(m_pSPFLabel);
+    releaseAndClear(m_pDrawsLabel);
+    if (m_pRunningScene) m_pRunningScene->release();
+    if (m_pNotificationNode) m_pNotificationNode->release();
+    if (m_pobScenesStack) m_pobScenesStack->release();
+    if (m_pScheduler) m_pScheduler->release();
+    if (m_pActionManager) m_pActionManager->release();
+    if (m_pTouchDispatcher) m_pTouchDispatcher->release();
+    if (m_pKeypadDispatcher) m_pKeypadDispatcher->release();
+    delete m_pAccelerometer;
+
+    CCDesignResolutionListener previous = CCEGLViewProtocol::setDesignResolutionListener(nullptr);
+    if (previous != &CCDirector::designResolutionDidChange) {
+        CCEGLViewProtocol::setDesignResolutionListener(previous);
+    }
+
+    // The pool of the run goes with the director.
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::purgePoolManager();
+
+    if (g_sharedDirector == this) g_sharedDirector = nullptr;
+}
+
+void CCDirector::setFrameClock(CCFrameClock clock, void* user) {
+    m_pfnClock = clock;
+    m_pClockUser = clock ? user : nullptr;
+}
+
+void CCDirector::readClock(cc_timeval* now) const {
+    if (m_pfnClock) {
+        m_pfnClock(now, m_pClockUser);
+    } else {
+        CCTime::gettimeofdayEngine(now, nullptr);
+    }
+}
+
+// Frame --------------------------------------------------------------------------
+
+void CCDirector::calculateDeltaTime() {
+    cc_timeval now;
+    readClock(&now);
+    if (m_bNextDeltaTimeZero) {
+        m_fDeltaTime = 0.0f;
+        m_bNextDeltaTimeZero = false;
+    } else {
+        m_fDeltaTime = std::max(0.0f, secondsBetween(m_lastUpdate, now));
+    }
+    m_lastUpdate = now;
+}
+
+void CCDirector::drawScene() {
+    calculateDeltaTime();
+
+    if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // After this frame's scheduler step, before this frame's drawing.
+    if (m_pNextScene) setNextScene();
+
+    kmGLPushMatrix();
+    if (m_pRunningScene) m_pRunningScene->visit();
+    if (m_pNotificationNode) m_pNotificationNode->visit();
+    if (m_bDisplayStats) showStats();
+    kmGLPopMatrix();
+
+    ++m_uTotalFrames;
+
+    if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
+
+    if (m_bDisplayStats) {
+        cc_timeval now;
+        readClock(&now);
+        m_fSecondsPerFrame = secondsBetween(m_lastUpdate, now);
+    }
+}
+
+void CCDirector::setNextScene() {
+    const bool runningIsTransition = isTransitionScene(m_pRunningScene);
+    const bool nextIsTransition = isTransitionScene(m_pNextScene);
+
+    CCScene* outgoing = m_pRunningScene;
+    if (!nextIsTransition && outgoing) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        if (m_bSendCleanupToScene) outgoing->cleanup();
+    }
+
+    m_pRunningScene = m_pNextScene;
+    m_pRunningScene->retain();
+    m_pNextScene = nullptr;
+    // Released after the new scene is retained: the two may be one object
+    // (a scene pushed again), and an exiting scene must outlive its onExit.
+    if (outgoing) outgoing->release();
+
+    if (!runningIsTransition) {
+        m_pRunningScene->onEnter();
+        m_pRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void CCDirector::pause() {
+    if (m_bPaused) return;
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    // Four frames per second while paused.
+    setAnimationInterval(1.0 / 4.0);
+    m_bPaused = true;
+}
+
+void CCDirector::resume() {
+    if (!m_bPaused) return;
+    setAnimationInterval(m_dOldAnimationInterval);
+    readClock(&m_lastUpdate);
+    m_bPaused = false;
+    m_fDeltaTime = 0.0f;
+}
+
+void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
+
+// Scenes --------------------------------------------------------------------------
+
+void CCDirector::runWithScene(CCScene* scene) {
+    CCAssert(scene != nullptr, "runWithScene: the scene must not be null");
+    CCAssert(m_pRunningScene == nullptr, "runWithScene: a scene is already running");
+    if (!scene) return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void CCDirector::pushScene(CCScene* scene) {
+    CCAssert(scene != nullptr, "pushScene: the scene must not be null");
+    if (!scene) return;
+    m_bSendCleanupToScene = false;
+    m_pobScenesStack->addObject(scene);
+    m_pNextScene = scene;
+}
+
+void CCDirector::replaceScene(CCScene* scene) {
+    CCAssert(scene != nullptr, "replaceScene: the scene must not be null");
+    if (!scene) return;
+    const unsigned int count = m_pobScenesStack->count();
+    if (count == 0) {
+        pushScene(scene);
+        return;
+    }
+    m_bSendCleanupToScene = true;
+    m_pobScenesStack->replaceObjectAtIndex(count - 1, scene);
+    m_pNextScene = scene;
+}
+
+void CCDirector::popScene() {
+    if (m_pobScenesStack->count() == 0) {
+        CCLog("popScene: the scene stack is empty");
+        return;
+    }
+    m_pobScenesStack->removeLastObject();
+    if (m_pobScenesStack->count() == 0) {
+        end();
+    } else {
+        m_bSendCleanupToScene = true;
+        m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    }
+}
+
+void CCDirector::popToRootScene() {
+    if (m_pobScenesStack->count() <= 1) return;
+    while (m_pobScenesStack->count() > 1) {
+        auto* top = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+        if (top->isRunning()) {
+            top->onExitTransitionDidStart();
+            top->onExit();
+        }
+        top->cleanup();
+        m_pobScenesStack->removeLastObject();
+    }
+    m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    m_bSendCleanupToScene = false;
+}
+
+void CCDirector::setNotificationNode(CCNode* node) {
+    if (node) node->retain();
+    if (m_pNotificationNode) m_pNotificationNode->release();
+    m_pNotificationNode = node;
+}
+
+// View and projection ----------------------------------------------------------------
+
+void CCDirector::setOpenGLView(CCEGLView* view) {
+    if (view == m_pobOpenGLView) return;
+    // The view is a process-wide object owned by the platform layer; the
+    // director only uses it.
+    m_pobOpenGLView = view;
+    if (!view) return;
+
+    m_obWinSizeInPoints = view->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    view->setTouchDelegate(m_pTouchDispatcher);
+    m_pTouchDispatcher->setDispatchEvents(true);
+}
+
+void CCDirector::designResolutionDidChange(CCEGLViewProtocol* view) {
+    if (!g_sharedDirector || !view) return;
+    CCDirector* director = g_sharedDirector;
+    director->m_obWinSizeInPoints = view->getDesignResolutionSize();
+    director->createStatsLabel();
+    director->setGLDefaultValues();
+}
+
+void CCDirector::setGLDefaultValues() {
+    ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    setProjection(m_eProjection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void CCDirector::setViewport() {
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width,
+                                             m_obWinSizeInPoints.height);
+    }
+}
+
+float CCDirector::getZEye() const { return m_obWinSizeInPoints.height / 1.1566f; }
+
+void CCDirector::setProjection(ccDirectorProjection projection) {
+    const CCSize size = m_obWinSizeInPoints;
+    setViewport();
+
+    switch (projection) {
+        case kCCDirectorProjection2D: {
+            kmGLMatrixMode(KM_GL_PROJECTION);
+            kmGLLoadIdentity();
+            kmMat4 ortho;
+            kmMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+            kmGLMultMatrix(&ortho);
+            kmGLMatrixMode(KM_GL_MODELVIEW);
+            kmGLLoadIdentity();
+            break;
+        }
+        case kCCDirectorProjection3D: {
+            const float zEye = getZEye();
+            kmGLMatrixMode(KM_GL_PROJECTION);
+            kmGLLoadIdentity();
+            kmMat4 perspective;
+            // Without a window the aspect is 0, which has no perspective;
+            // the projection then stays the identity.
+            if (size.height > 0 &&
+                kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f,
+                                            zEye * 2)) {
+                kmGLMultMatrix(&perspective);
+            }
+            kmGLMatrixMode(KM_GL_MODELVIEW);
+            kmGLLoadIdentity();
+            if (size.height > 0) {
+                kmVec3 eye, center, up;
+                kmVec3Fill(&eye, size.width / 2, size.height / 2, zEye);
+                kmVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+                kmVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+                kmMat4 lookAt;
+                kmMat4LookAt(&lookAt, &eye, &center, &up);
+                kmGLMultMatrix(&lookAt);
+            }
+            break;
+        }
+        case kCCDirectorProjectionCustom:
+            if (m_pProjectionDelegate) m_pProjectionDelegate->updateProjection();
+            break;
+        default:
+            CCLog("setProjection: unknown projection %d", static_cast<int>(projection));
+            break;
+    }
+
+    m_eProjection = projection;
+    ccSetProjectionMatrixDirty();
+}
+
+CCSize CCDirector::getWinSizeInPixels() const {
+    return CCSize(m_obWinSizeInPoints.width * m_fContentScaleFactor,
+                  m_obWinSizeInPoints.height * m_fContentScaleFactor);
+}
+
+CCSize CCDirector::getVisibleSize() const {
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : m_obWinSizeInPoints;
+}
+
+CCPoint CCDirector::getVisibleOrigin() const {
+    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : CCPoint();
+}
+
+CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) const {
+    kmMat4 projection, modelView;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    Mat4d transform;
+    multiply(transform, projection, modelView);
+    Mat4d inverse;
+    const CCSize size =
+        m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : m_obWinSizeInPoints;
+    if (size.width <= 0 || size.height <= 0 || !invert(inverse, transform)) {
+        // No window to map from: flip nothing rather than divide by zero.
+        return uiPoint;
+    }
+    const double zClip = transform[14] / transform[15];
+    const double clip[4] = {2.0 * uiPoint.x / size.width - 1.0,
+                            1.0 - 2.0 * uiPoint.y / size.height, zClip, 1.0};
+    double gl[4] = {};
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 4; ++k) gl[row] += inverse[k * 4 + row] * clip[k];
+    }
+    if (gl[3] == 0.0) return uiPoint;
+    return CCPoint(static_cast<float>(gl[0] / gl[3]), static_cast<float>(gl[1] / gl[3]));
+}
+
+void CCDirector::setContentScaleFactor(float scaleFactor) {
+    if (scaleFactor == m_fContentScaleFactor) return;
+    m_fContentScaleFactor = scaleFactor;
+    createStatsLabel();
+}
+
+// Statistics -------------------------------------------------------------------------
+
+void CCDirector::createStatsLabel() {
+    if (m_pFPSLabel || m_pSPFLabel || m_pDrawsLabel) {
+        releaseAndClear(m_pFPSLabel);
+        releaseAndClear(m_pSPFLabel);
+        releaseAndClear(m_pDrawsLabel);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    // The labels are system-font labels; while statistics are off (as the
+    // game runs) none is made.
+}
+
+void CCDirector::showStats() {
+    ++m_uFrames;
+    m_fAccumDt += m_fDeltaTime;
+    if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        if (m_fAccumDt > 0.5f) {
+            m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0.0f;
+        }
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
+    }
+    g_uNumberOfDraws = 0;
+}
+
+// Caches and purge ---------------------------------------------------------------------
+
+void CCDirector::setSharedCacheHooks(CCSharedCache cache, const CCSharedCacheHooks& hooks) {
+    if (cache >= CCSharedCache::Count) return;
+    g_cacheHooks[static_cast<unsigned>(cache)] = hooks;
+}
+
+void CCDirector::purgeCachedData() {
+    if (auto fn = hooksOf(CCSharedCache::BitmapFontConfigurations).purgeCachedData) fn();
+    if (m_pobOpenGLView) {
+        if (auto fn = hooksOf(CCSharedCache::TextureCache).purgeCachedData) fn();
+    }
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+}
+
+void CCDirector::purgeDirector() {
+    m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
+
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack->removeAllObjects();
+
+    stopAnimation();
+
+    releaseAndClear(m_pFPSLabel);
+    releaseAndClear(m_pSPFLabel);
+    releaseAndClear(m_pDrawsLabel);
+
+    purgeCache(CCSharedCache::BitmapFontConfigurations);
+    purgeCache(CCSharedCache::DrawingPrimitives);
+    purgeCache(CCSharedCache::AnimationCache);
+    purgeCache(CCSharedCache::SpriteFrameCache);
+    purgeCache(CCSharedCache::TextureCache);
+    purgeCache(CCSharedCache::ShaderCache);
+    CCFileUtils::purgeFileUtils();
+    CCConfiguration::purgeConfiguration();
+    purgeCache(CCSharedCache::UserDefaults);
+    CCNotificationCenter::purgeNotificationCenter();
+    ccGLInvalidateStateCache();
+
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->setTouchDelegate(nullptr);
+        m_pobOpenGLView->end();
+    }
+    m_pobOpenGLView = nullptr;
+
+    release();
+}
+
+// Owned services ------------------------------------------------------------------------
+
+void CCDirector::setScheduler(CCScheduler* scheduler) {
+    if (scheduler == m_pScheduler) return;
+    if (scheduler) scheduler->retain();
+    if (m_pScheduler) m_pScheduler->release();
+    m_pScheduler = scheduler;
+}
+
+void CCDirector::setActionManager(CCActionManager* actionManager) {
+    if (actionManager == m_pActionManager) return;
+    if (actionManager) actionManager->retain();
+    if (m_pActionManager) m_pActionManager->release();
+    m_pActionManager = actionManager;
+}
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher) {
+    if (touchDispatcher == m_pTouchDispatcher) return;
+    if (touchDispatcher) touchDispatcher->retain();
+    if (m_pTouchDispatcher) m_pTouchDispatcher->release();
+    m_pTouchDispatcher = touchDispatcher;
+}
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher) {
+    if (keypadDispatcher) keypadDispatcher->retain();
+    if (m_pKeypadDispatcher) m_pKeypadDispatcher->release();
+    m_pKeypadDispatcher = keypadDispatcher;
+}
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer) {
+    if (accelerometer == m_pAccelerometer) return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
+}
+
+// Display-link director --------------------------------------------------------------------
+
+void CCDisplayLinkDirector::mainLoop() {
+    if (m_bPurgeDirectorInNextLoop) {
+        m_bPurgeDirectorInNextLoop = false;
+        // Releases this director: nothing of it may be touched afterwards.
+        purgeDirector();
+        return;
+    }
+    if (m_bInvalid) return;
+    drawScene();
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
+void CCDisplayLinkDirector::setAnimationInterval(double interval) {
+    m_dAnimationInterval = interval;
+    if (!m_bInvalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void CCDisplayLinkDirector::startAnimation() {
+    readClock(&m_lastUpdate);
+    m_bInvalid = false;
+    if (CCApplication* application = CCApplication::sharedApplication()) {
+        application->setAnimationInterval(m_dAnimationInterval);
+    }
+}
+
+void CCDisplayLinkDirector::stopAnimation() { m_bInvalid = true; }
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+// A node visited after the scene (the director's notification node) that
+// reads the finished frame back before it is presented, so the last frame of
+// a run can be saved even from a window whose back buffer is gone after the
+// swap.
+
+#include <cstdint>
+#include <vector>
+
+#include "base_nodes/CCNode.h"
+
+namespace engine::platform {
+class GLSurface;
+}
+
+namespace client {
+
+class FrameCapture : public engine::CCNode {
+public:
+    /// surface is not owned. Reads back at visit number `frame` (from 1), or
+    /// at every visit when everyFrame is set.
+    FrameCapture(engine::platform::GLSurface* surface, unsigned int frame, bool everyFrame);
+
+    void visit() override;
+
+    /// RGBA8 rows top first; empty until a frame was read.
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    int width() const { return m_nWidth; }
+    int height() const { return m_nHeight; }
+
+private:
+    engine::platform::GLSurface* m_pSurface;  // not owned
+    unsigned int m_uFrame;
+    bool m_bEveryFrame;
+    unsigned int m_uVisits = 0;
+    std::vector<std::uint8_t> m_pixels;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+}  // namespace client

@@ -1,0 +1,106 @@
+#include "LaunchOptions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace client {
+
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+/// The phone screens the game is laid out for, in pixels.
+constexpr ScreenSize kScreenSizes[] = {{640, 960}, {640, 1136}, {768, 1024}};
+
+bool parseSize(const char* text, LaunchOptions& options) {
+    int width = 0;
+    int height = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &width, &height, &tail) != 2) return false;
+    for (const ScreenSize& size : kScreenSizes) {
+        if (size.width == width && size.height == height) {
+            options.width = width;
+            options.height = height;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parseFrames(const char* text, unsigned int& frames) {
+    if (!*text || *text == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value == 0 || value > 10000000ul) return false;
+    frames = static_cast<unsigned int>(value);
+    return true;
+}
+
+}  // namespace
+
+const char* launchUsage() {
+    return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
+           "  --headless         draw offscreen (EGL, no window); the default\n"
+           "  --windowed         draw in an SDL window; the mouse is one finger\n"
+           "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
+           "  --frames N         leave after N frames (headless default: 60)\n"
+           "  --save-frame PATH  write the last frame drawn as a PNG file\n";
+}
+
+bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
+                        std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            options.help = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            options.backendGiven = true;
+            options.backend = engine::platform::GLBackendKind::Headless;
+        } else if (std::strcmp(arg, "--windowed") == 0) {
+            options.backendGiven = true;
+            options.backend = engine::platform::GLBackendKind::Windowed;
+        } else if (std::strcmp(arg, "--size") == 0) {
+            const char* text = value("--size");
+            if (!text) return false;
+            if (!parseSize(text, options)) {
+                error = std::string("--size: \"") + text +
+                        "\" is not one of 640x960, 640x1136, 768x1024";
+                return false;
+            }
+        } else if (std::strcmp(arg, "--frames") == 0) {
+            const char* text = value("--frames");
+            if (!text) return false;
+            if (!parseFrames(text, options.frames)) {
+                error = std::string("--frames: \"") + text + "\" is not a positive frame count";
+                return false;
+            }
+        } else if (std::strcmp(arg, "--save-frame") == 0) {
+            const char* text = value("--save-frame");
+            if (!text) return false;
+            if (!*text) {
+                error = "--save-frame needs a file path";
+                return false;
+            }
+            options.saveFramePath = text;
+        } else {
+            error = std::string("unknown option \"") + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace client

@@ -1,0 +1,37 @@
+#pragma once
+
+// Command-line options of the Linux client program.
+
+#include <string>
+
+#include "platform/linux/gl/GLSurface.h"
+
+namespace client {
+
+struct LaunchOptions {
+    /// --headless / --windowed; unset means CLIENT_GL_BACKEND, else headless.
+    bool backendGiven = false;
+    engine::platform::GLBackendKind backend = engine::platform::GLBackendKind::Headless;
+    /// --size WxH, in pixels: 640x960, 640x1136 or 768x1024.
+    int width = 640;
+    int height = 960;
+    /// --frames N: frames to run before leaving; 0 runs until the window is
+    /// closed (windowed) or kDefaultHeadlessFrames (headless).
+    unsigned int frames = 0;
+    /// --save-frame PATH: the last frame drawn is written there as a PNG.
+    std::string saveFramePath;
+    bool help = false;
+};
+
+/// Frames a headless run draws when --frames is not given: one second.
+constexpr unsigned int kDefaultHeadlessFrames = 60;
+
+/// Parses argv into options. False, with `error` saying what was wrong, for
+/// an unknown option, a missing value or a value out of range.
+bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
+                        std::string& error);
+
+/// The usage text printed by --help.
+const char* launchUsage();
+
+}  // namespace client

@@ -1,0 +1,484 @@
+#include "CCDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCScheduler.h"
+#include "cocoa/CCPoolManager.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCApplication.h"
+#include "platform/linux/CCEGLView.h"
+#include "support/BorrowedSurface.h"
+#include "support/FakeClock.h"
+#include "support/HeadlessGL.h"
+
+using engine::CCDirector;
+using engine::CCEGLView;
+using engine::CCPoint;
+using engine::CCScene;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// A scene that writes its stage events, its visits and its destruction.
+class ProbeScene : public CCScene {
+public:
+    static ProbeScene* create(const std::string& name, Log* log) {
+        auto* scene = new ProbeScene(name, log);
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    ~ProbeScene() override { record("dtor"); }
+
+    void onEnter() override {
+        CCScene::onEnter();
+        record("onEnter");
+    }
+    void onEnterTransitionDidFinish() override {
+        CCScene::onEnterTransitionDidFinish();
+        record("onEnterTransitionDidFinish");
+    }
+    void onExitTransitionDidStart() override {
+        record("onExitTransitionDidStart");
+        CCScene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        record("onExit");
+        CCScene::onExit();
+    }
+    void cleanup() override {
+        record("cleanup");
+        CCScene::cleanup();
+    }
+    void visit() override {
+        record("visit");
+        if (onVisit) onVisit();
+        CCScene::visit();
+    }
+
+    void (*onVisit)() = nullptr;
+
+private:
+    ProbeScene(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+    void record(const char* what) { log_->push_back(name_ + "." + what); }
+
+    std::string name_;
+    Log* log_;
+};
+
+/// Writes "update" at every scheduler step it gets.
+class Updater : public engine::CCObject {
+public:
+    explicit Updater(Log* log) : log_(log) {}
+    void update(float) override { log_->push_back("update"); }
+
+private:
+    Log* log_;
+};
+
+/// Writes "drain" when the autorelease pool lets go of it.
+class DrainProbe : public engine::CCObject {
+public:
+    explicit DrainProbe(Log* log) : log_(log) {}
+    ~DrainProbe() override { log_->push_back("drain"); }
+
+private:
+    Log* log_;
+};
+
+void fakeTime(engine::cc_timeval* now, void* user) {
+    const double t = static_cast<testsupport::FakeClock*>(user)->now();
+    const double seconds = std::floor(t);
+    now->tv_sec = static_cast<int32_t>(seconds);
+    now->tv_usec = static_cast<int32_t>(std::lround((t - seconds) * 1e6));
+}
+
+bool contains(const Log& log, const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+/// A director on the process-wide view, drawing into the shared headless
+/// surface, with a fake frame clock. Every test ends with the director purged
+/// and no engine object left alive.
+class DirectorTest : public testsupport::HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        engine::CCPoolManager::purgePoolManager();
+        liveAtStart_ = engine::CCObject::liveObjectCount();
+        clock_.set(1000.0);
+        view()->setSurface(std::make_unique<testsupport::BorrowedSurface>(&surface(), &log_));
+        director()->setFrameClock(&fakeTime, &clock_);
+        director()->setOpenGLView(view());
+    }
+    void TearDown() override {
+        if (CCDirector::hasSharedDirector()) {
+            director()->end();
+            director()->mainLoop();
+        }
+        EXPECT_FALSE(CCDirector::hasSharedDirector());
+        view()->end();
+        engine::CCPoolManager::purgePoolManager();
+        EXPECT_EQ(engine::CCObject::liveObjectCount(), liveAtStart_) << "CCObjects leaked";
+    }
+
+    static CCDirector* director() { return CCDirector::sharedDirector(); }
+    static CCEGLView* view() { return CCEGLView::sharedOpenGLView(); }
+    /// One frame, `seconds` after the previous one.
+    void frame(double seconds = 1.0 / 60) {
+        clock_.advance(seconds);
+        director()->mainLoop();
+    }
+
+    Log log_;
+    testsupport::FakeClock clock_;
+
+private:
+    unsigned int liveAtStart_ = 0;
+};
+
+Log* g_drainLog = nullptr;
+
+TEST_F(DirectorTest, FrameStepsSchedulerThenSwitchesSceneThenVisitsThenSwapsThenDrains) {
+    auto* updater = new Updater(&log_);
+    director()->getScheduler()->scheduleUpdateForTarget(updater, 0, false);
+    ProbeScene* scene = ProbeScene::create("A", &log_);
+    g_drainLog = &log_;
+    scene->onVisit = [] { (new DrainProbe(g_drainLog))->autorelease(); };
+    director()->runWithScene(scene);
+    log_.clear();
+
+    frame();
+    EXPECT_EQ(log_, (Log{"update", "A.onEnter", "A.onEnterTransitionDidFinish", "A.visit", "swap",
+                         "drain"}));
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(director()->getTotalFrames(), 1u);
+
+    director()->getScheduler()->unscheduleUpdateForTarget(updater);
+    updater->release();
+}
+
+TEST_F(DirectorTest, TwoReplaceScenesBeforeAFrameEnterOnlyTheSecondAndKeepTheStackDepth) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    log_.clear();
+
+    director()->replaceScene(ProbeScene::create("B", &log_));
+    director()->replaceScene(ProbeScene::create("C", &log_));
+    frame();
+    EXPECT_FALSE(contains(log_, "B.onEnter"));
+    EXPECT_TRUE(contains(log_, "B.dtor")) << "the first replacement is released without running";
+    EXPECT_TRUE(contains(log_, "A.cleanup")) << "a replaced scene is cleaned up";
+    EXPECT_TRUE(contains(log_, "C.onEnter"));
+    EXPECT_TRUE(contains(log_, "C.visit"));
+
+    // One scene deep: popping it ends the director at the next tick.
+    director()->popScene();
+    director()->mainLoop();
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+}
+
+TEST_F(DirectorTest, PopSceneOnAOneSceneStackPurgesTheDirectorAtTheNextTick) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    log_.clear();
+
+    director()->popScene();
+    EXPECT_TRUE(CCDirector::hasSharedDirector()) << "nothing happens before the next tick";
+    EXPECT_TRUE(log_.empty());
+
+    director()->mainLoop();
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    EXPECT_EQ(log_, (Log{"A.onExitTransitionDidStart", "A.onExit", "A.cleanup", "A.dtor"}))
+        << "the purge draws nothing";
+    EXPECT_FALSE(view()->isOpenGLReady()) << "the purge ends the view";
+}
+
+TEST_F(DirectorTest, PopToRootSceneExitsUpperScenesAtOnceAndEntersTheRootNextFrame) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    director()->pushScene(ProbeScene::create("B", &log_));
+    frame();
+    director()->pushScene(ProbeScene::create("C", &log_));
+    frame();
+    log_.clear();
+
+    director()->popToRootScene();
+    EXPECT_EQ(log_, (Log{"C.onExitTransitionDidStart", "C.onExit", "C.cleanup", "B.cleanup",
+                         "B.dtor"}));
+    log_.clear();
+
+    frame();
+    EXPECT_EQ(log_, (Log{"C.onExitTransitionDidStart", "C.onExit", "C.dtor", "A.onEnter",
+                         "A.onEnterTransitionDidFinish", "A.visit", "swap"}));
+}
+
+TEST_F(DirectorTest, PushedSceneLeavesTheOutgoingOneWithoutCleanup) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    director()->pushScene(ProbeScene::create("B", &log_));
+    log_.clear();
+    frame();
+    EXPECT_EQ(log_, (Log{"A.onExitTransitionDidStart", "A.onExit", "B.onEnter",
+                         "B.onEnterTransitionDidFinish", "B.visit", "swap"}));
+    log_.clear();
+    director()->popScene();
+    frame();
+    EXPECT_EQ(log_, (Log{"B.onExitTransitionDidStart", "B.onExit", "B.cleanup", "B.dtor",
+                         "A.onEnter", "A.onEnterTransitionDidFinish", "A.visit", "swap"}));
+}
+
+TEST_F(DirectorTest, TimeStepFollowsTheClockAndIsZeroWhenTheClockGoesBackwards) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    struct Step {
+        double clockMove;
+        float expected;
+    };
+    const Step steps[] = {
+        {0.5, 0.5f},
+        {-2.0, 0.0f},  // the clock went backwards
+        {0.25, 0.25f},
+        {3.0, 3.0f},  // no upper bound
+        {0.0, 0.0f},
+    };
+    for (const Step& step : steps) {
+        frame(step.clockMove);
+        EXPECT_FLOAT_EQ(director()->getDeltaTime(), step.expected) << "clock moved " << step.clockMove;
+    }
+    director()->setNextDeltaTimeZero(true);
+    frame(1.0);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.0f);
+    frame(1.0);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 1.0f);
+}
+
+TEST_F(DirectorTest, PausedDirectorDrawsWithoutSteppingAndResumeRestartsTheClock) {
+    auto* updater = new Updater(&log_);
+    director()->getScheduler()->scheduleUpdateForTarget(updater, 0, false);
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+
+    director()->pause();
+    director()->pause();
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 0.25);
+    log_.clear();
+    frame(5.0);
+    EXPECT_EQ(log_, (Log{"A.visit", "swap"}));
+
+    clock_.advance(10.0);
+    director()->resume();
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    log_.clear();
+    frame(0.0);
+    EXPECT_FLOAT_EQ(director()->getDeltaTime(), 0.0f) << "no catch-up for the paused time";
+    EXPECT_EQ(log_.front(), "update");
+
+    director()->getScheduler()->unscheduleUpdateForTarget(updater);
+    updater->release();
+}
+
+struct GLPointCase {
+    CCPoint screen;
+    CCPoint gl;
+};
+
+class DirectorConvertTest : public DirectorTest,
+                            public ::testing::WithParamInterface<GLPointCase> {};
+
+// The 3D camera stands at height / 1.1566, a little further than the exact
+// distance for a 60 degree view (height / 1.1547), so a point at the edge of
+// the window lands up to 0.17 % (under a point) towards the centre.
+constexpr float kPerspectiveTolerance = 1.0f;
+
+TEST_P(DirectorConvertTest, ScreenPointMapsToGLUnderTheDefaultProjection) {
+    ASSERT_EQ(director()->getWinSize().height, 960.0f);
+    const CCPoint gl = director()->convertToGL(GetParam().screen);
+    EXPECT_NEAR(gl.x, GetParam().gl.x, kPerspectiveTolerance);
+    EXPECT_NEAR(gl.y, GetParam().gl.y, kPerspectiveTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, DirectorConvertTest,
+                         ::testing::Values(GLPointCase{{0, 0}, {0, 960}},      // top left
+                                           GLPointCase{{0, 960}, {0, 0}},      // bottom left
+                                           GLPointCase{{640, 0}, {640, 960}},  // top right
+                                           GLPointCase{{320, 480}, {320, 480}},
+                                           GLPointCase{{100, 200}, {100, 760}}));
+
+TEST_F(DirectorTest, ConvertToGLAlsoHoldsUnderTheTwoDimensionalProjection) {
+    director()->setProjection(engine::kCCDirectorProjection2D);
+    const CCPoint gl = director()->convertToGL(CCPoint(0, 0));
+    EXPECT_NEAR(gl.x, 0.0f, 0.01f);
+    EXPECT_NEAR(gl.y, 960.0f, 0.01f);
+}
+
+TEST_F(DirectorTest, DesignResolutionChangeBecomesTheWindowSize) {
+    view()->setDesignResolutionSize(320, 480, engine::kResolutionFit);
+    EXPECT_EQ(director()->getWinSize().width, 320.0f);
+    EXPECT_EQ(director()->getWinSize().height, 480.0f);
+    const CCPoint gl = director()->convertToGL(CCPoint(0, 0));
+    EXPECT_NEAR(gl.y, 480.0f, kPerspectiveTolerance);
+}
+
+TEST_F(DirectorTest, StatisticsLabelsStayNullAndSameScaleFactorChangesNothing) {
+    director()->setContentScaleFactor(1.0f);
+    director()->setContentScaleFactor(2.0f);
+    EXPECT_EQ(director()->getWinSizeInPixels().width, 1280.0f);
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    EXPECT_FALSE(director()->isDisplayStats());
+}
+
+Log* g_purgeLog = nullptr;
+
+TEST_F(DirectorTest, PurgeEmptiesOnlyRegisteredCachesInTheirOrder) {
+    using engine::CCSharedCache;
+    g_purgeLog = &log_;
+    engine::CCSharedCacheHooks shader;
+    shader.purge = [] { g_purgeLog->push_back("shaders"); };
+    engine::CCSharedCacheHooks fonts;
+    fonts.purge = [] { g_purgeLog->push_back("fonts"); };
+    fonts.purgeCachedData = [] { g_purgeLog->push_back("fonts.cached"); };
+    engine::CCSharedCacheHooks textures;
+    textures.purge = [] { g_purgeLog->push_back("textures"); };
+    textures.purgeCachedData = [] { g_purgeLog->push_back("textures.unused"); };
+    CCDirector::setSharedCacheHooks(CCSharedCache::ShaderCache, shader);
+    CCDirector::setSharedCacheHooks(CCSharedCache::BitmapFontConfigurations, fonts);
+    CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, textures);
+
+    director()->purgeCachedData();
+    EXPECT_EQ(log_, (Log{"fonts.cached", "textures.unused"}));
+    log_.clear();
+
+    director()->end();
+    director()->mainLoop();
+    EXPECT_EQ(log_, (Log{"fonts", "textures", "shaders"}));
+
+    for (CCSharedCache cache : {CCSharedCache::ShaderCache, CCSharedCache::BitmapFontConfigurations,
+                                CCSharedCache::TextureCache}) {
+        CCDirector::setSharedCacheHooks(cache, engine::CCSharedCacheHooks{});
+    }
+}
+
+// Without a view, without a scene and before any cache was made.
+TEST(DirectorPurge, PurgingBeforeAnythingExistsIsSafe) {
+    engine::CCPoolManager::purgePoolManager();
+    const unsigned int live = engine::CCObject::liveObjectCount();
+    CCDirector* director = CCDirector::sharedDirector();
+    director->purgeCachedData();
+    director->popScene();  // empty stack: nothing
+    director->end();
+    director->mainLoop();
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    engine::CCPoolManager::purgePoolManager();
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), live);
+}
+
+/// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            had_ = true;
+            old_ = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+class TestApplication : public engine::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+struct LocaleCase {
+    const char* locale;
+    engine::ccLanguageType language;
+};
+
+class LanguageTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LanguageTest, LocaleMapsToTheLanguageTable) {
+    ScopedEnv language("LANGUAGE", nullptr);
+    ScopedEnv all("LC_ALL", GetParam().locale);
+    TestApplication application;
+    EXPECT_EQ(application.getCurrentLanguage(), GetParam().language) << GetParam().locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LanguageTest,
+    ::testing::Values(LocaleCase{"en_US.UTF-8", engine::kLanguageEnglish},
+                      LocaleCase{"zh_CN.UTF-8", engine::kLanguageChinese},
+                      LocaleCase{"zh-Hans", engine::kLanguageChinese},
+                      LocaleCase{"fr_FR", engine::kLanguageFrench},
+                      LocaleCase{"it_IT.UTF-8", engine::kLanguageItalian},
+                      LocaleCase{"de_DE@euro", engine::kLanguageGerman},
+                      LocaleCase{"es", engine::kLanguageSpanish},
+                      LocaleCase{"ru_RU.KOI8-R", engine::kLanguageRussian},
+                      LocaleCase{"ko_KR", engine::kLanguageKorean},
+                      LocaleCase{"ja_JP.eucJP", engine::kLanguageJapanese},
+                      LocaleCase{"hu_HU", engine::kLanguageHungarian},
+                      LocaleCase{"pt_PT.UTF-8", engine::kLanguagePortuguese},
+                      LocaleCase{"pt_BR", engine::kLanguagePortuguese},
+                      LocaleCase{"ar_EG", engine::kLanguageArabic},
+                      LocaleCase{"sv_SE.UTF-8", engine::kLanguageEnglish},
+                      LocaleCase{"C", engine::kLanguageEnglish},
+                      LocaleCase{"", engine::kLanguageEnglish}));
+
+TEST(Language, FirstPreferredLanguageWinsOverTheLocaleVariables) {
+    ScopedEnv all("LC_ALL", "ja_JP.UTF-8");
+    ScopedEnv messages("LC_MESSAGES", "ko_KR.UTF-8");
+    ScopedEnv lang("LANG", "ru_RU.UTF-8");
+    TestApplication application;
+    {
+        ScopedEnv language("LANGUAGE", "de:fr");
+        EXPECT_EQ(application.getCurrentLanguage(), engine::kLanguageGerman);
+    }
+    ScopedEnv language("LANGUAGE", nullptr);
+    EXPECT_EQ(application.getCurrentLanguage(), engine::kLanguageJapanese);
+    {
+        ScopedEnv noAll("LC_ALL", nullptr);
+        EXPECT_EQ(application.getCurrentLanguage(), engine::kLanguageKorean);
+        ScopedEnv noMessages("LC_MESSAGES", nullptr);
+        EXPECT_EQ(application.getCurrentLanguage(), engine::kLanguageRussian);
+        ScopedEnv noLang("LANG", nullptr);
+        EXPECT_EQ(application.getCurrentLanguage(), engine::kLanguageEnglish);
+    }
+}
+
+TEST(TargetPlatform, PadIdiomIsATabletAndEverythingElseAPhone) {
+    TestApplication application;
+    {
+        ScopedEnv idiom("CLIENT_DEVICE_IDIOM", "pad");
+        EXPECT_EQ(application.getTargetPlatform(), engine::kTargetIpad);
+    }
+    ScopedEnv idiom("CLIENT_DEVICE_IDIOM", "phone");
+    EXPECT_EQ(application.getTargetPlatform(), engine::kTargetIphone);
+}
+
+}  // namespace
