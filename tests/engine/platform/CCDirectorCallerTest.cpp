@@ -26,6 +26,7 @@ public:
     explicit PoppingScene(int steps) : stepsLeft_(steps) {}
     void onEnter() override {
         CCScene::onEnter();
+        setScheduler(CCDirector::sharedDirector()->getScheduler());
         schedule(static_cast<engine::ScheduleSelector>(&PoppingScene::step));
     }
     void step(float) {
@@ -76,6 +77,8 @@ protected:
 };
 
 TEST_F(DirectorCallerTest, RunStopsOnceTheLastSceneIsPoppedAndTheDirectorPurged) {
+    // A limit far above the three steps, so a fault fails instead of hanging.
+    CCDirectorCaller::sharedDirectorCaller()->setTickLimit(600);
     DriverApplication application(&surface(), 3);
     EXPECT_EQ(application.run(), 0);
     EXPECT_FALSE(CCDirector::hasSharedDirector());
