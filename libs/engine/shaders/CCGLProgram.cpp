@@ -1,0 +1,249 @@
+#include "shaders/CCGLProgram.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CCDirector.h"
+#include "kazmath/GL/matrix.h"
+#include "platform/CCCommon.h"
+#include "shaders/ccGLStateCache.h"
+
+namespace engine {
+namespace {
+
+const char* const kUniformHeader =
+    "uniform mat4 CC_PMatrix;\n"
+    "uniform mat4 CC_MVMatrix;\n"
+    "uniform mat4 CC_MVPMatrix;\n"
+    "uniform vec4 CC_Time;\n"
+    "uniform vec4 CC_SinTime;\n"
+    "uniform vec4 CC_CosTime;\n"
+    "uniform vec4 CC_Random01;\n"
+    "//CC INCLUDES END\n\n";
+
+const char* const kUniformNames[kCCUniform_MAX] = {
+    "CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix", "CC_Time",
+    "CC_SinTime", "CC_CosTime",  "CC_Random01",  "CC_Texture0",
+};
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) {
+        glGetShaderInfoLog(shader, length, nullptr, text.data());
+        text.resize(std::strlen(text.c_str()));
+    }
+    return text;
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) {
+        glGetProgramInfoLog(program, length, nullptr, text.data());
+        text.resize(std::strlen(text.c_str()));
+    }
+    return text;
+}
+
+}  // namespace
+
+CCGLProgram::~CCGLProgram() {
+    if (m_uVertShader) {
+        glDeleteShader(m_uVertShader);
+    }
+    if (m_uFragShader) {
+        glDeleteShader(m_uFragShader);
+    }
+    if (m_uProgram) {
+        ccGLDeleteProgram(m_uProgram);
+    }
+}
+
+bool CCGLProgram::initWithVertexShaderByteArray(const char* vertexSource,
+                                                const char* fragmentSource) {
+    m_uProgram = glCreateProgram();
+    m_bValid = false;
+    if (!m_uProgram) {
+        CCLog("CCGLProgram: no GL program could be created");
+        return false;
+    }
+    bool compiled = true;
+    if (vertexSource && !compileShader(&m_uVertShader, GL_VERTEX_SHADER, vertexSource)) {
+        compiled = false;
+    }
+    if (fragmentSource && !compileShader(&m_uFragShader, GL_FRAGMENT_SHADER, fragmentSource)) {
+        compiled = false;
+    }
+    if (m_uVertShader) {
+        glAttachShader(m_uProgram, m_uVertShader);
+    }
+    if (m_uFragShader) {
+        glAttachShader(m_uProgram, m_uFragShader);
+    }
+    m_uniformValues.clear();
+    m_bCompiled = compiled;
+    return compiled;
+}
+
+bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const char* source) {
+    if (!source) {
+        return false;
+    }
+    const char* sources[] = {
+        type == GL_VERTEX_SHADER ? "precision highp float;\n" : "precision mediump float;\n",
+        kUniformHeader,
+        source,
+    };
+    *shader = glCreateShader(type);
+    if (!*shader) {
+        CCLog("CCGLProgram: no GL shader could be created");
+        return false;
+    }
+    glShaderSource(*shader, 3, sources, nullptr);
+    glCompileShader(*shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
+    if (status != GL_TRUE) {
+        CCLog("CCGLProgram: the %s shader does not compile: %s",
+              type == GL_VERTEX_SHADER ? "vertex" : "fragment", shaderLog(*shader).c_str());
+        glDeleteShader(*shader);
+        *shader = 0;
+        return false;
+    }
+    return true;
+}
+
+void CCGLProgram::addAttribute(const char* name, GLuint index) {
+    if (m_uProgram && name) {
+        glBindAttribLocation(m_uProgram, index, name);
+    }
+}
+
+bool CCGLProgram::link() {
+    if (!m_uProgram) {
+        return false;
+    }
+    glLinkProgram(m_uProgram);
+    if (m_uVertShader) {
+        glDeleteShader(m_uVertShader);
+    }
+    if (m_uFragShader) {
+        glDeleteShader(m_uFragShader);
+    }
+    m_uVertShader = 0;
+    m_uFragShader = 0;
+
+    GLint status = GL_FALSE;
+    glGetProgramiv(m_uProgram, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE) {
+        CCLog("CCGLProgram: program %u does not link: %s", m_uProgram,
+              programLog(m_uProgram).c_str());
+        m_bValid = false;
+        return false;
+    }
+    m_bValid = m_bCompiled;
+    return m_bValid;
+}
+
+void CCGLProgram::updateUniforms() {
+    if (!m_bValid) {
+        return;
+    }
+    for (int slot = 0; slot < kCCUniform_MAX; ++slot) {
+        m_uUniforms[slot] = glGetUniformLocation(m_uProgram, kUniformNames[slot]);
+    }
+    m_bUsesTime = m_uUniforms[kCCUniformTime] != -1 || m_uUniforms[kCCUniformSinTime] != -1 ||
+                  m_uUniforms[kCCUniformCosTime] != -1;
+    use();
+    setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
+}
+
+void CCGLProgram::use() {
+    ccGLUseProgram(m_uProgram);
+}
+
+GLint CCGLProgram::getUniformLocation(unsigned int slot) const {
+    return slot < kCCUniform_MAX ? m_uUniforms[slot] : -1;
+}
+
+bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
+    if (location < 0 || !data) {
+        return false;
+    }
+    const auto* begin = static_cast<const unsigned char*>(data);
+    auto found = m_uniformValues.find(location);
+    if (found == m_uniformValues.end()) {
+        m_uniformValues.emplace(location, std::vector<unsigned char>(begin, begin + bytes));
+        return true;
+    }
+    std::vector<unsigned char>& stored = found->second;
+    if (stored.size() == bytes && std::memcmp(stored.data(), begin, bytes) == 0) {
+        return false;
+    }
+    stored.assign(begin, begin + bytes);
+    return true;
+}
+
+void CCGLProgram::setUniformLocationWith1i(GLint location, GLint value) {
+    if (updateUniformLocation(location, &value, sizeof value)) {
+        glUniform1i(location, value);
+    }
+}
+
+void CCGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3,
+                                           GLfloat f4) {
+    const GLfloat values[4] = {f1, f2, f3, f4};
+    if (updateUniformLocation(location, values, sizeof values)) {
+        glUniform4f(location, f1, f2, f3, f4);
+    }
+}
+
+void CCGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* values,
+                                            unsigned int count) {
+    if (updateUniformLocation(location, values, sizeof(GLfloat) * 4 * count)) {
+        glUniform4fv(location, static_cast<GLsizei>(count), values);
+    }
+}
+
+void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrices,
+                                                  unsigned int count) {
+    if (updateUniformLocation(location, matrices, sizeof(GLfloat) * 16 * count)) {
+        glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrices);
+    }
+}
+
+void CCGLProgram::setUniformsForBuiltins() {
+    kmMat4 projection;
+    kmMat4 modelView;
+    kmMat4 mvp;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    kmMat4Multiply(&mvp, &projection, &modelView);
+
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], projection.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVMatrix], modelView.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVPMatrix], mvp.mat, 1);
+
+    if (m_bUsesTime && CCDirector::hasSharedDirector()) {
+        CCDirector* director = CCDirector::sharedDirector();
+        const float t = static_cast<float>(static_cast<double>(director->getTotalFrames()) *
+                                           director->getAnimationInterval());
+        setUniformLocationWith4f(m_uUniforms[kCCUniformTime], t / 10.0f, t, t + t, 4.0f * t);
+        setUniformLocationWith4f(m_uUniforms[kCCUniformSinTime], 0.125f * t, 0.25f * t, 0.5f * t,
+                                 std::sin(t));
+        setUniformLocationWith4f(m_uUniforms[kCCUniformCosTime], 0.125f * t, 0.25f * t, 0.5f * t,
+                                 std::cos(t));
+    }
+    if (m_uUniforms[kCCUniformRandom01] != -1) {
+        const float scale = 4.656613e-10f;
+        setUniformLocationWith4f(m_uUniforms[kCCUniformRandom01], std::rand() * scale,
+                                 std::rand() * scale, std::rand() * scale, std::rand() * scale);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "shaders/CCShaderCache.h"
+
+#include "CCDirector.h"
+#include "cocoa/CCDictionary.h"
+#include "platform/CCCommon.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/ccGLStateCache.h"
+#include "shaders/ccShaders.h"
+
+namespace engine {
+namespace {
+
+CCShaderCache* g_sharedShaderCache = nullptr;
+
+struct Attribute {
+    const char* name;
+    GLuint location;
+};
+
+struct BuiltinProgram {
+    const char* key;
+    const char* const* vertex;
+    const char* const* fragment;
+    Attribute attributes[3];
+    int attributeCount;
+};
+
+// The sources are reached through their addresses: they are initialised in
+// another file, and this table is constant-initialised.
+const BuiltinProgram kBuiltins[] = {
+    {kCCShader_PositionTextureColor, &ccPositionTextureColor_vert, &ccPositionTextureColor_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_color", kCCVertexAttrib_Color},
+      {"a_texCoord", kCCVertexAttrib_TexCoords}}, 3},
+    {kCCShader_PositionTextureColorAlphaTest, &ccPositionTextureColor_vert,
+     &ccPositionTextureColorAlphaTest_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_color", kCCVertexAttrib_Color},
+      {"a_texCoord", kCCVertexAttrib_TexCoords}}, 3},
+    {kCCShader_PositionColor, &ccPositionColor_vert, &ccPositionColor_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_color", kCCVertexAttrib_Color}}, 2},
+    {kCCShader_PositionTexture, &ccPositionTexture_vert, &ccPositionTexture_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_texCoord", kCCVertexAttrib_TexCoords}}, 2},
+    {kCCShader_PositionTexture_uColor, &ccPositionTexture_uColor_vert,
+     &ccPositionTexture_uColor_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_texCoord", kCCVertexAttrib_TexCoords}}, 2},
+    {kCCShader_PositionTextureA8Color, &ccPositionTextureA8Color_vert,
+     &ccPositionTextureA8Color_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_color", kCCVertexAttrib_Color},
+      {"a_texCoord", kCCVertexAttrib_TexCoords}}, 3},
+    {kCCShader_Position_uColor, &ccPosition_uColor_vert, &ccPosition_uColor_frag,
+     {{"a_position", kCCVertexAttrib_Position}}, 1},
+    {kCCShader_PositionLengthTexureColor, &ccPositionColorLengthTexture_vert,
+     &ccPositionColorLengthTexture_frag,
+     {{"a_position", kCCVertexAttrib_Position}, {"a_texcoord", kCCVertexAttrib_TexCoords},
+      {"a_color", kCCVertexAttrib_Color}}, 3},
+};
+
+constexpr int kBuiltinCount = sizeof kBuiltins / sizeof kBuiltins[0];
+
+}  // namespace
+
+CCShaderCache* CCShaderCache::sharedShaderCache() {
+    if (!g_sharedShaderCache) {
+        g_sharedShaderCache = new CCShaderCache;
+        g_sharedShaderCache->init();
+        CCSharedCacheHooks hooks;
+        hooks.purge = &CCShaderCache::purgeSharedShaderCache;
+        CCDirector::setSharedCacheHooks(CCSharedCache::ShaderCache, hooks);
+    }
+    return g_sharedShaderCache;
+}
+
+void CCShaderCache::purgeSharedShaderCache() {
+    if (g_sharedShaderCache) {
+        CCShaderCache* cache = g_sharedShaderCache;
+        g_sharedShaderCache = nullptr;
+        cache->release();
+    }
+}
+
+CCShaderCache::~CCShaderCache() {
+    if (m_pPrograms) {
+        m_pPrograms->release();
+    }
+}
+
+bool CCShaderCache::init() {
+    if (!m_pPrograms) {
+        m_pPrograms = new CCDictionary;
+    }
+    loadDefaultShaders();
+    return true;
+}
+
+void CCShaderCache::loadDefaultShaders() {
+    for (int type = 0; type < kBuiltinCount; ++type) {
+        auto* program = new CCGLProgram;
+        if (loadDefaultShader(program, type)) {
+            m_pPrograms->setObject(program, kBuiltins[type].key);
+        } else {
+            CCLog("CCShaderCache: the built-in program \"%s\" is not available",
+                  kBuiltins[type].key);
+        }
+        program->release();
+    }
+}
+
+bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
+    if (!program || type < 0 || type >= kBuiltinCount) {
+        return false;
+    }
+    const BuiltinProgram& builtin = kBuiltins[type];
+    bool ok = program->initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment);
+    for (int i = 0; i < builtin.attributeCount; ++i) {
+        program->addAttribute(builtin.attributes[i].name, builtin.attributes[i].location);
+    }
+    ok = program->link() && ok;
+    program->updateUniforms();
+    return ok;
+}
+
+CCGLProgram* CCShaderCache::programForKey(const char* key) const {
+    if (!key || !m_pPrograms) {
+        return nullptr;
+    }
+    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "textures/CCTexture2D.h"
+
+#include <memory>
+#include <new>
+
+#include <unistd.h>
+
+#include "CCDirector.h"
+#include "cocoa/ccUtils.h"
+#include "platform/CCCommon.h"
+#include "platform/CCConfiguration.h"
+#include "platform/CCImage.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+
+namespace engine {
+namespace {
+
+CCTexture2DPixelFormat g_defaultAlphaPixelFormat = kCCTexture2DPixelFormat_Default;
+
+struct UploadFormat {
+    GLenum format;
+    GLenum type;
+};
+
+/// GL format and type of a plain upload; false for formats without one.
+bool uploadFormatOf(CCTexture2DPixelFormat format, UploadFormat& out) {
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGBA8888: out = {GL_RGBA, GL_UNSIGNED_BYTE}; return true;
+    case kCCTexture2DPixelFormat_RGB888: out = {GL_RGB, GL_UNSIGNED_BYTE}; return true;
+    case kCCTexture2DPixelFormat_RGB565: out = {GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
+    case kCCTexture2DPixelFormat_A8: out = {GL_ALPHA, GL_UNSIGNED_BYTE}; return true;
+    case kCCTexture2DPixelFormat_I8: out = {GL_LUMINANCE, GL_UNSIGNED_BYTE}; return true;
+    case kCCTexture2DPixelFormat_AI88: out = {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE}; return true;
+    case kCCTexture2DPixelFormat_RGBA4444: out = {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}; return true;
+    case kCCTexture2DPixelFormat_RGB5A1: out = {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1}; return true;
+    default: return false;
+    }
+}
+
+bool isPowerOfTwo(unsigned int value) {
+    return ccNextPOT(value) == value;
+}
+
+/// Converts RGBA8 pixels into format; null when format needs no conversion
+/// (RGBA8888) or none is defined for it.
+std::unique_ptr<unsigned char[]> convertPixels(const unsigned char* rgba, std::size_t count,
+                                               CCTexture2DPixelFormat format) {
+    std::unique_ptr<unsigned char[]> out;
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGB565:
+    case kCCTexture2DPixelFormat_RGBA4444:
+    case kCCTexture2DPixelFormat_RGB5A1: {
+        out.reset(new (std::nothrow) unsigned char[count * 2]);
+        if (!out) return out;
+        auto* words = reinterpret_cast<std::uint16_t*>(out.get());
+        for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+            const unsigned r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
+            std::uint16_t word = 0;
+            if (format == kCCTexture2DPixelFormat_RGB565) {
+                word = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            } else if (format == kCCTexture2DPixelFormat_RGBA4444) {
+                word = static_cast<std::uint16_t>((r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 |
+                                                  (a >> 4));
+            } else {
+                word = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 |
+                                                  (a >> 7));
+            }
+            words[i] = word;
+        }
+        return out;
+    }
+    case kCCTexture2DPixelFormat_A8:
+        out.reset(new (std::nothrow) unsigned char[count]);
+        if (!out) return out;
+        for (std::size_t i = 0; i < count; ++i) out[i] = rgba[4 * i + 3];
+        return out;
+    case kCCTexture2DPixelFormat_RGB888:
+        out.reset(new (std::nothrow) unsigned char[count * 3]);
+        if (!out) return out;
+        for (std::size_t i = 0; i < count; ++i) {
+            out[3 * i] = rgba[4 * i];
+            out[3 * i + 1] = rgba[4 * i + 1];
+            out[3 * i + 2] = rgba[4 * i + 2];
+        }
+        return out;
+    default:
+        return out;
+    }
+}
+
+}  // namespace
+
+CCTexture2D::~CCTexture2D() {
+    if (m_pShaderProgram) {
+        m_pShaderProgram->release();
+    }
+    if (m_uName) {
+        ccGLDeleteTexture(m_uName);
+    }
+}
+
+void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
+    g_defaultAlphaPixelFormat = format;
+}
+
+CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() {
+    return g_defaultAlphaPixelFormat;
+}
+
+bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
+                               unsigned int pixelsWide, unsigned int pixelsHigh,
+                               const CCSize& contentSize) {
+    const bool aligned = format == kCCTexture2DPixelFormat_RGBA8888 ||
+                         (isPowerOfTwo(pixelsWide) && isPowerOfTwo(pixelsHigh));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, aligned ? 4 : 1);
+
+    glGenTextures(1, &m_uName);
+    ccGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    UploadFormat upload{};
+    if (uploadFormatOf(format, upload)) {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format),
+                     static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh), 0,
+                     upload.format, upload.type, data);
+    }
+
+    m_tContentSize = contentSize;
+    m_uPixelsWide = pixelsWide;
+    m_uPixelsHigh = pixelsHigh;
+    m_ePixelFormat = format;
+    m_fMaxS = pixelsWide ? contentSize.width / static_cast<float>(pixelsWide) : 0.0f;
+    m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
+    m_bHasPremultipliedAlpha = false;
+    m_bHasMipmaps = false;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture"));
+    return true;
+}
+
+bool CCTexture2D::initWithImage(CCImage* image) {
+    if (!image || !image->getData()) {
+        CCLog("CCTexture2D: no image to make a texture of");
+        return false;
+    }
+    const unsigned int width = image->getWidth();
+    const unsigned int height = image->getHeight();
+    // 0 means the limit is unknown (no context when the configuration was read).
+    const int maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    if (maxSize > 0 && (width > static_cast<unsigned>(maxSize) ||
+                        height > static_cast<unsigned>(maxSize))) {
+        CCLog("CCTexture2D: an image of %ux%u is larger than the largest texture (%d)", width,
+              height, maxSize);
+        return false;
+    }
+    return initPremultipliedATextureWithImage(image, width, height);
+}
+
+bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned int width,
+                                                     unsigned int height) {
+    CCTexture2DPixelFormat format;
+    if (image->hasAlpha()) {
+        format = g_defaultAlphaPixelFormat;
+    } else if (image->getBitsPerComponent() >= 8) {
+        format = kCCTexture2DPixelFormat_RGB888;
+    } else {
+        format = kCCTexture2DPixelFormat_RGB565;
+    }
+    // Image pixels are always 4 bytes R, G, B, A (opaque images carry alpha
+    // 255), so each conversion reads 4 bytes per pixel.
+    std::unique_ptr<unsigned char[]> converted;
+    if (format != kCCTexture2DPixelFormat_RGBA8888) {
+        converted = convertPixels(image->getData(), std::size_t{width} * height, format);
+        if (!converted) {
+            CCLog("CCTexture2D: no conversion to pixel format %d; the image is uploaded as RGBA8888",
+                  static_cast<int>(format));
+            format = kCCTexture2DPixelFormat_RGBA8888;
+        }
+    }
+    const void* pixels = converted ? converted.get() : static_cast<const void*>(image->getData());
+    initWithData(pixels, format, width, height,
+                 CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
+    m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+bool CCTexture2D::initWithPVRFile(const char* fullPath) {
+    // The texture cache probes for a PVR next to every PNG; a missing file is
+    // the common case and not worth a log line.
+    if (!fullPath || access(fullPath, R_OK) != 0) {
+        return false;
+    }
+    CCLog("CCTexture2D: PVR textures are not supported yet (%s)", fullPath);
+    return false;
+}
+
+void CCTexture2D::setAliasTexParameters() {
+    ccGLBindTexture2D(m_uName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+CCSize CCTexture2D::getContentSize() const {
+    // No director yet (a texture made at start-up or in a tool): 1 pixel per point.
+    const float scale = CCDirector::hasSharedDirector()
+                            ? CCDirector::sharedDirector()->getContentScaleFactor()
+                            : 1.0f;
+    return CCSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
+}
+
+void CCTexture2D::setShaderProgram(CCGLProgram* program) {
+    if (program) {
+        program->retain();
+    }
+    if (m_pShaderProgram) {
+        m_pShaderProgram->release();
+    }
+    m_pShaderProgram = program;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+// One GL ES 2.0 2D texture and what drawing needs to know of it: its size in
+// pixels, the part of it that holds content (content size, maxS/maxT), its
+// pixel format and whether its colours are premultiplied by alpha. Images
+// keep their exact size (nothing is padded to a power of two). Main thread
+// only (GL); the GL name lives as long as the object.
+
+#include "cocoa/CCGeometry.h"
+#include "cocoa/CCObject.h"
+#include "platform/CCGL.h"
+
+namespace engine {
+
+class CCGLProgram;
+class CCImage;
+
+/// Pixel formats; the values are stored and compared as numbers.
+enum CCTexture2DPixelFormat {
+    kCCTexture2DPixelFormat_RGBA8888 = 0,
+    kCCTexture2DPixelFormat_RGB888 = 1,
+    kCCTexture2DPixelFormat_RGB565 = 2,
+    kCCTexture2DPixelFormat_A8 = 3,
+    kCCTexture2DPixelFormat_I8 = 4,
+    kCCTexture2DPixelFormat_AI88 = 5,
+    kCCTexture2DPixelFormat_RGBA4444 = 6,
+    kCCTexture2DPixelFormat_RGB5A1 = 7,
+    kCCTexture2DPixelFormat_PVRTC4 = 8,
+    kCCTexture2DPixelFormat_PVRTC2 = 9,
+    kCCTexture2DPixelFormat_Default = kCCTexture2DPixelFormat_RGBA8888,
+};
+
+class CCTexture2D : public CCObject {
+public:
+    CCTexture2D() = default;
+    /// Releases the program and deletes the GL name (through the state cache).
+    ~CCTexture2D() override;
+
+    /// Format used for images with alpha (every decoded image); RGBA8888
+    /// unless changed. Process-wide.
+    static void setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format);
+    static CCTexture2DPixelFormat defaultAlphaPixelFormat();
+
+    /// Creates the GL texture and uploads data (pixelsWide x pixelsHigh of
+    /// format, rows packed) as level 0; contentSize in pixels. Formats
+    /// without a plain upload (PVRTC) leave the GL texture empty. True.
+    bool initWithData(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
+                      unsigned int pixelsHigh, const CCSize& contentSize);
+    /// False for a null image or one larger than the GL's largest texture
+    /// (logged); otherwise uploads it and answers true.
+    bool initWithImage(CCImage* image);
+    /// Chooses the format (default alpha format for images with alpha, else
+    /// RGB888, or RGB565 below 8 bits per component), converts the pixels and
+    /// uploads them; takes the image's premultiplied flag. True.
+    bool initPremultipliedATextureWithImage(CCImage* image, unsigned int width, unsigned int height);
+    /// PVR textures are not read yet: false (logged when the file exists).
+    bool initWithPVRFile(const char* fullPath);
+
+    /// Nearest filtering (nearest-mipmap-nearest minification with mipmaps).
+    void setAliasTexParameters();
+
+    virtual CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
+    virtual unsigned int getPixelsWide() const { return m_uPixelsWide; }
+    virtual unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
+    /// GL texture name; 0 while empty.
+    virtual GLuint getName() const { return m_uName; }
+    /// Texture coordinate where the content ends horizontally (1 when it fills the texture).
+    virtual GLfloat getMaxS() const { return m_fMaxS; }
+    virtual void setMaxS(GLfloat maxS) { m_fMaxS = maxS; }
+    virtual GLfloat getMaxT() const { return m_fMaxT; }
+    virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
+    /// Content size in points: pixels divided by the director's content scale factor.
+    virtual CCSize getContentSize() const;
+    /// Not retained for the caller; "ShaderPositionTexture" after init.
+    virtual CCGLProgram* getShaderProgram() const { return m_pShaderProgram; }
+    /// Retains the new program, releases the old one.
+    virtual void setShaderProgram(CCGLProgram* program);
+
+    const CCSize& getContentSizeInPixels() const { return m_tContentSize; }
+    bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
+    bool hasMipmaps() const { return m_bHasMipmaps; }
+
+private:
+    CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
+    unsigned int m_uPixelsWide = 0;
+    unsigned int m_uPixelsHigh = 0;
+    GLuint m_uName = 0;
+    GLfloat m_fMaxS = 0.0f;
+    GLfloat m_fMaxT = 0.0f;
+    /// Pixels.
+    CCSize m_tContentSize;
+    bool m_bHasPremultipliedAlpha = false;
+    bool m_bHasMipmaps = false;
+    /// Retained.
+    CCGLProgram* m_pShaderProgram = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "textures/CCTextureCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "CCDirector.h"
+#include "cocoa/CCDictionary.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "textures/CCTexture2D.h"
+
+namespace engine {
+namespace {
+
+CCTextureCache* g_sharedTextureCache = nullptr;
+
+std::string lowerCase(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+CCImage::EImageFormat formatForName(const std::string& lower) {
+    if (contains(lower, ".png")) return CCImage::kFmtPng;
+    if (contains(lower, ".jpg") || contains(lower, ".jpeg")) return CCImage::kFmtJpg;
+    if (contains(lower, ".tif") || contains(lower, ".tiff")) return CCImage::kFmtTiff;
+    if (contains(lower, ".webp")) return CCImage::kFmtWebp;
+    return CCImage::kFmtUnKnown;
+}
+
+}  // namespace
+
+CCTextureCache* CCTextureCache::sharedTextureCache() {
+    if (!g_sharedTextureCache) {
+        g_sharedTextureCache = new CCTextureCache;
+        CCSharedCacheHooks hooks;
+        hooks.purge = &CCTextureCache::purgeSharedTextureCache;
+        hooks.purgeCachedData = [] {
+            if (g_sharedTextureCache) {
+                g_sharedTextureCache->removeUnusedTextures();
+            }
+        };
+        CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, hooks);
+    }
+    return g_sharedTextureCache;
+}
+
+void CCTextureCache::purgeSharedTextureCache() {
+    if (g_sharedTextureCache) {
+        CCTextureCache* cache = g_sharedTextureCache;
+        g_sharedTextureCache = nullptr;
+        cache->release();
+    }
+}
+
+CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary) {}
+
+CCTextureCache::~CCTextureCache() {
+    m_pTextures->release();
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* path) {
+    if (!path) {
+        return nullptr;
+    }
+    const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    if (key.empty()) {
+        return nullptr;
+    }
+    if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key))) {
+        return cached;
+    }
+
+    const std::string lower = lowerCase(key);
+    const std::size_t png = lower.find(".png");
+    if (png != std::string::npos || contains(lower, ".pvr")) {
+        std::string pvrPath = key;
+        if (png != std::string::npos) {
+            pvrPath.replace(png, std::min<std::size_t>(8, pvrPath.size() - png), ".pvr.ccz");
+        }
+        if (CCTexture2D* pvr = addPVRImage(pvrPath.c_str())) {
+            return pvr;
+        }
+    }
+
+    unsigned long size = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size);
+    if (!data) {
+        CCLog("CCTextureCache: cannot read %s", key.c_str());
+        return nullptr;
+    }
+    CCTexture2D* texture = nullptr;
+    auto* image = new CCImage;
+    if (size > 0x7FFFFFFFul) {
+        CCLog("CCTextureCache: %s is too large", key.c_str());
+    } else if (!image->initWithImageData(data, static_cast<int>(size), formatForName(lower), 0, 0, 8)) {
+        CCLog("CCTextureCache: %s is not an image that can be decoded", key.c_str());
+    } else {
+        texture = new CCTexture2D;
+        if (texture->initWithImage(image)) {
+            m_pTextures->setObject(texture, key);
+            texture->release();  // the dictionary keeps it
+        } else {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    delete[] data;
+    image->release();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
+    if (!path) {
+        return nullptr;
+    }
+    if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(path))) {
+        return cached;
+    }
+    const std::string full = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    auto* texture = new CCTexture2D;
+    if (!texture->initWithPVRFile(full.c_str())) {
+        texture->release();
+        return nullptr;
+    }
+    m_pTextures->setObject(texture, path);
+    texture->autorelease();
+    return texture;
+}
+
+void CCTextureCache::removeAllTextures() {
+    m_pTextures->removeAllObjects();
+}
+
+void CCTextureCache::removeUnusedTextures() {
+    std::vector<std::string> unused;
+    for (CCDictElement* element : *m_pTextures) {
+        if (element->getObject()->retainCount() == 1) {
+            unused.emplace_back(element->getStrKey());
+        }
+    }
+    for (const std::string& key : unused) {
+        m_pTextures->removeObjectForKey(key);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+// The process-wide registry of image textures keyed by full path, so every
+// node that names the same image shares one GL texture. addImage resolves a
+// name through the file utilities, tries a ".pvr.ccz" texture stored next to
+// a PNG, and otherwise decodes the image and uploads it. Loading is
+// synchronous. Main thread only.
+
+#include "cocoa/CCObject.h"
+
+namespace engine {
+
+class CCDictionary;
+class CCTexture2D;
+
+class CCTextureCache : public CCObject {
+public:
+    /// The one cache, made empty on the first call.
+    static CCTextureCache* sharedTextureCache();
+    /// Releases the cache; textures held elsewhere survive.
+    static void purgeSharedTextureCache();
+
+    CCTextureCache();
+    ~CCTextureCache() override;
+
+    /// The cached or newly loaded texture for the image that path resolves
+    /// to, or null (missing or undecodable file, image too large); nothing
+    /// is cached for a failure. Not retained for the caller.
+    CCTexture2D* addImage(const char* path);
+    /// The cached or newly loaded PVR texture for exactly this path string,
+    /// or null. Not retained for the caller.
+    CCTexture2D* addPVRImage(const char* path);
+
+    /// Empties the cache.
+    void removeAllTextures();
+    /// Drops every texture only the cache holds (reference count 1).
+    void removeUnusedTextures();
+
+private:
+    /// Key -> CCTexture2D, retained.
+    CCDictionary* m_pTextures = nullptr;
+};
+
+}  // namespace engine

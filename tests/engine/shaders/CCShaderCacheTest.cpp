@@ -1,0 +1,84 @@
+#include "shaders/CCShaderCache.h"
+
+#include <gtest/gtest.h>
+
+#include "shaders/CCGLProgram.h"
+#include "shaders/ccGLStateCache.h"
+#include "support/HeadlessGL.h"
+
+using engine::CCGLProgram;
+using engine::CCShaderCache;
+
+namespace {
+
+struct Builtin {
+    const char* key;
+    const char* position;
+    const char* colour;     // null when the program has none
+    const char* texCoords;  // null when the program has none
+};
+
+const Builtin kBuiltins[] = {
+    {"ShaderPositionTextureColor", "a_position", "a_color", "a_texCoord"},
+    {"ShaderPositionTextureColorAlphaTest", "a_position", "a_color", "a_texCoord"},
+    {"ShaderPositionColor", "a_position", "a_color", nullptr},
+    {"ShaderPositionTexture", "a_position", nullptr, "a_texCoord"},
+    {"ShaderPositionTexture_uColor", "a_position", nullptr, "a_texCoord"},
+    {"ShaderPositionTextureA8Color", "a_position", "a_color", "a_texCoord"},
+    {"ShaderPosition_uColor", "a_position", nullptr, nullptr},
+    {"ShaderPositionLengthTextureColor", "a_position", "a_color", "a_texcoord"},
+};
+
+class ShaderCache : public testsupport::HeadlessGLTest {
+protected:
+    void TearDown() override { CCShaderCache::purgeSharedShaderCache(); }
+};
+
+}  // namespace
+
+TEST_F(ShaderCache, EveryBuiltinProgramExistsWithFixedAttributeLocations) {
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    for (const Builtin& builtin : kBuiltins) {
+        SCOPED_TRACE(builtin.key);
+        CCGLProgram* program = cache->programForKey(builtin.key);
+        ASSERT_NE(program, nullptr);
+        EXPECT_TRUE(program->isValid());
+        const GLuint name = program->getProgram();
+        EXPECT_EQ(glGetAttribLocation(name, builtin.position), 0);
+        if (builtin.colour) {
+            EXPECT_EQ(glGetAttribLocation(name, builtin.colour), 1);
+        }
+        if (builtin.texCoords) {
+            EXPECT_EQ(glGetAttribLocation(name, builtin.texCoords), 2);
+        }
+    }
+    EXPECT_EQ(cache->programForKey("NoSuchShader"), nullptr);
+    EXPECT_EQ(cache->programForKey(nullptr), nullptr);
+}
+
+TEST_F(ShaderCache, ATexturedProgramSamplesUnitZero) {
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTextureColor");
+    ASSERT_NE(program, nullptr);
+    const GLint sampler = program->getUniformLocation(engine::kCCUniformSampler);
+    ASSERT_GE(sampler, 0);
+    GLint unit = -1;
+    glGetUniformiv(program->getProgram(), sampler, &unit);
+    EXPECT_EQ(unit, 0);
+}
+
+TEST_F(ShaderCache, PurgeBuildsNewProgramsWhileHoldersKeepTheOldOnes) {
+    CCGLProgram* old = CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionColor");
+    ASSERT_NE(old, nullptr);
+    old->retain();
+    const GLuint oldName = old->getProgram();
+
+    CCShaderCache::purgeSharedShaderCache();
+    CCGLProgram* fresh = CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionColor");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_NE(fresh->getProgram(), oldName);
+    EXPECT_EQ(old->retainCount(), 1u);
+    EXPECT_EQ(glIsProgram(oldName), GL_TRUE);
+    old->release();
+    EXPECT_EQ(glIsProgram(oldName), GL_FALSE);
+}

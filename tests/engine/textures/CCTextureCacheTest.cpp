@@ -1,0 +1,120 @@
+#include "textures/CCTextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/CCConfiguration.h"
+
+#include "cocoa/CCPoolManager.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "shaders/CCShaderCache.h"
+#include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
+#include "support/TempDirs.h"
+#include "support/TestImages.h"
+#include "textures/CCTexture2D.h"
+
+using engine::CCTexture2D;
+using engine::CCTextureCache;
+
+namespace {
+
+class TextureCache : public testsupport::HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        engine::CCFileUtilsLinux::setResourceRoots(roots_.bundle.path(), roots_.writable.path());
+        engine::CCFileUtils::purgeFileUtils();
+        roots_.bundle.write("bg.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                                          8, 4, testsupport::solidRgba(8, 4, 1, 2, 3, 255))));
+    }
+    void TearDown() override {
+        CCTextureCache::purgeSharedTextureCache();
+        engine::CCShaderCache::purgeSharedShaderCache();
+        engine::CCConfiguration::purgeConfiguration();
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+
+    static CCTextureCache* cache() { return CCTextureCache::sharedTextureCache(); }
+
+    testsupport::ResourceRoots roots_;
+};
+
+}  // namespace
+
+TEST_F(TextureCache, SameImageTwiceGivesTheSameTexture) {
+    CCTexture2D* first = cache()->addImage("bg.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 8u);
+    EXPECT_EQ(cache()->addImage("bg.png"), first);
+    EXPECT_EQ(cache()->addImage((roots_.bundle.path() + "bg.png").c_str()), first);
+    EXPECT_EQ(first->retainCount(), 1u);
+}
+
+TEST_F(TextureCache, UnusedTexturesAreDroppedAndLoadedAgainAsNewObjects) {
+    CCTexture2D* kept = cache()->addImage("bg.png");
+    ASSERT_NE(kept, nullptr);
+    roots_.bundle.write("other.jpg", testsupport::toString(testsupport::encodeTestJpeg(
+                                         4, 4, testsupport::Bytes(48, 90))));
+    CCTexture2D* unused = cache()->addImage("other.jpg");
+    ASSERT_NE(unused, nullptr);
+    const GLuint unusedName = unused->getName();
+    kept->retain();
+
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(glIsTexture(unusedName), GL_FALSE) << "the dropped texture's GL name is deleted";
+    EXPECT_EQ(cache()->addImage("bg.png"), kept);
+    EXPECT_NE(cache()->addImage("other.jpg"), nullptr);
+    kept->release();
+}
+
+TEST_F(TextureCache, MissingOrUndecodableFilesGiveNullAndCacheNothing) {
+    testsupport::LogCapture log;
+    EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(cache()->addImage(nullptr), nullptr);
+    roots_.bundle.write("broken.png", "not really a png");
+    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+
+    // Nothing was remembered: the same name loads once the file is good.
+    roots_.bundle.write("missing.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                                           2, 2, testsupport::solidRgba(2, 2, 9, 9, 9, 9))));
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    EXPECT_NE(cache()->addImage("missing.png"), nullptr);
+}
+
+TEST_F(TextureCache, ContentDecidesWhateverTheExtensionSays) {
+    roots_.bundle.write("photo.jpg", testsupport::toString(testsupport::encodeTestPngRgba(
+                                         3, 5, testsupport::solidRgba(3, 5, 0, 0, 0, 255))));
+    roots_.bundle.write("noextension", testsupport::toString(testsupport::encodeTestPngRgba(
+                                           6, 2, testsupport::solidRgba(6, 2, 0, 0, 0, 255))));
+    roots_.bundle.write("pic.webp", testsupport::toString(testsupport::encodeTestWebpRgba(
+                                        4, 2, testsupport::solidRgba(4, 2, 5, 5, 5, 5))));
+    CCTexture2D* photo = cache()->addImage("photo.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getPixelsHigh(), 5u);
+    ASSERT_NE(cache()->addImage("noextension"), nullptr);
+    CCTexture2D* webp = cache()->addImage("pic.webp");
+    ASSERT_NE(webp, nullptr);
+    EXPECT_FALSE(webp->hasPremultipliedAlpha());
+}
+
+TEST_F(TextureCache, PvrTexturesFailCleanlyAndThePngIsLoadedInstead) {
+    testsupport::LogCapture log;
+    roots_.bundle.write("bg.pvr.ccz", "a compressed texture this engine cannot read yet");
+    EXPECT_EQ(cache()->addPVRImage("bg.pvr.ccz"), nullptr);
+    CCTexture2D* png = cache()->addImage("bg.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->getPixelsWide(), 8u);
+}
+
+TEST_F(TextureCache, RemoveAllTexturesEmptiesTheCache) {
+    CCTexture2D* first = cache()->addImage("bg.png");
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    cache()->removeAllTextures();
+    CCTexture2D* second = cache()->addImage("bg.png");
+    EXPECT_NE(second, first);
+    first->release();
+}
