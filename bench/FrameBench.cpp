@@ -1,0 +1,114 @@
+// One headless frame of the director's main loop (time step, scheduler,
+// clear, visit, present, autorelease drain) on the 640x960 offscreen surface:
+// an empty scene, a tree of 1,000 plain nodes whose transforms stay cached,
+// and the same tree with every node moving each frame so all 1,000
+// transforms are rebuilt. Presenting waits for the GL to finish (glFinish).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "CCDirector.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/gl/GLSurface.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kTopNodes = 10;
+constexpr int kChildrenPerTop = 99;  // 10 + 10 x 99 = 1,000 nodes
+
+/// The director running on a headless view; null when no GL context exists.
+CCDirector* startDirector() {
+    static CCDirector* director = [] () -> CCDirector* {
+        platform::GLSurfaceOptions options;
+        options.width = 640;
+        options.height = 960;
+        auto surface = platform::createHeadlessGLSurface(options);
+        if (!surface) return nullptr;
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        view->setSurface(std::move(surface));
+        CCDirector* d = CCDirector::sharedDirector();
+        d->setOpenGLView(view);
+        view->setDesignResolutionSize(640, 960, kResolutionFit);
+        d->runWithScene(CCScene::create());
+        d->mainLoop();
+        return d;
+    }();
+    return director;
+}
+
+/// A scene with 10 nodes of 99 children each, spread over the window.
+CCScene* makeTree() {
+    CCScene* scene = CCScene::create();
+    for (int i = 0; i < kTopNodes; ++i) {
+        CCNode* top = CCNode::create();
+        top->setPosition(CCPoint(64.0f * i, 96.0f * i));
+        top->setRotation(3.0f * i);
+        top->setContentSize(CCSize(50, 50));
+        scene->addChild(top, i);
+        for (int j = 0; j < kChildrenPerTop; ++j) {
+            CCNode* child = CCNode::create();
+            child->setPosition(CCPoint(static_cast<float>(j % 10) * 6, static_cast<float>(j / 10) * 9));
+            child->setScale(0.5f + 0.01f * j);
+            child->setContentSize(CCSize(10, 10));
+            top->addChild(child, j % 3 - 1);
+        }
+    }
+    return scene;
+}
+
+void runFrames(benchmark::State& state, CCScene* scene, bool moveEveryNode) {
+    CCDirector* director = startDirector();
+    if (!director) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    if (scene) {
+        director->replaceScene(scene);
+        director->mainLoop();
+    }
+    float phase = 0.0f;
+    for (auto _ : state) {
+        if (moveEveryNode && scene) {
+            phase += 1.0f;
+            for (CCObject* topObject : *scene->getChildren()) {
+                auto* top = static_cast<CCNode*>(topObject);
+                top->setPositionX(top->getPositionX() + (static_cast<int>(phase) % 2 ? 1.0f : -1.0f));
+                for (CCObject* childObject : *top->getChildren()) {
+                    auto* child = static_cast<CCNode*>(childObject);
+                    child->setRotation(phase);
+                }
+            }
+        }
+        director->mainLoop();
+    }
+    // Frames per second of wall time (the GL works on its own threads).
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+
+void BM_FrameEmptyScene(benchmark::State& state) {
+    CCDirector* director = startDirector();
+    runFrames(state, director ? CCScene::create() : nullptr, false);
+}
+BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FrameTreeOf1000Nodes(benchmark::State& state) {
+    CCDirector* director = startDirector();
+    runFrames(state, director ? makeTree() : nullptr, false);
+}
+BENCHMARK(BM_FrameTreeOf1000Nodes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FrameTreeOf1000MovingNodes(benchmark::State& state) {
+    CCDirector* director = startDirector();
+    runFrames(state, director ? makeTree() : nullptr, true);
+}
+BENCHMARK(BM_FrameTreeOf1000MovingNodes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
