@@ -26,6 +26,20 @@ public:
         kFmtUnKnown,
     };
 
+    /// Text alignment: the low nibble is horizontal (1 left, 2 right, 3
+    /// centre), the high nibble vertical (1 top, 2 bottom, 3 centre).
+    enum ETextAlign {
+        kAlignCenter = 0x33,
+        kAlignTop = 0x13,
+        kAlignTopRight = 0x12,
+        kAlignRight = 0x32,
+        kAlignBottomRight = 0x22,
+        kAlignBottom = 0x23,
+        kAlignBottomLeft = 0x21,
+        kAlignLeft = 0x31,
+        kAlignTopLeft = 0x11,
+    };
+
     /// Empty: no pixels, sizes 0, both flags false.
     CCImage() = default;
     ~CCImage() override;
@@ -40,6 +54,16 @@ public:
     /// alpha is true after every success.
     bool initWithImageData(void* data, int length, EImageFormat format = kFmtUnKnown,
                            int width = 0, int height = 0, int bitsPerComponent = 8);
+
+    /// Renders UTF-8 text with the font fontName (a path and extension are
+    /// cut off) at fontSize pixels into white, premultiplied pixels on a
+    /// transparent background; width and height are the box in pixels (0: the
+    /// text's own extent). Defined in CCImageText.cpp. False, with the image
+    /// left as it was, for no text, no usable font or size, or a bitmap above
+    /// the size limits.
+    bool initWithString(const char* text, int width = 0, int height = 0,
+                        ETextAlign alignMask = kAlignCenter, const char* fontName = nullptr,
+                        int fontSize = 0);
 
     /// Writes a PNG when path contains ".png" (32-bit with alpha unless toRGB;
     /// the colours are stored divided by alpha again), otherwise a 24-bit JPEG
