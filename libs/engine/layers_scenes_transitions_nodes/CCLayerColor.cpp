@@ -1,0 +1,115 @@
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+
+#include "CCDirector.h"
+#include "platform/CCCommon.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+
+namespace engine {
+namespace {
+
+bool g_warnedNoProgram = false;
+
+template <typename Init>
+CCLayerColor* make(Init init) {
+    auto* layer = new CCLayerColor;
+    if (init(layer)) {
+        layer->autorelease();
+        return layer;
+    }
+    layer->release();
+    return nullptr;
+}
+
+CCSize windowSize() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getWinSize() : CCSize();
+}
+
+}  // namespace
+
+CCLayerColor* CCLayerColor::create() {
+    return make([](CCLayerColor* layer) { return layer->init(); });
+}
+
+CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float height) {
+    return make([&](CCLayerColor* layer) { return layer->initWithColor(color, width, height); });
+}
+
+CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
+    return make([&](CCLayerColor* layer) { return layer->initWithColor(color); });
+}
+
+bool CCLayerColor::init() {
+    const CCSize size = windowSize();
+    return initWithColor(ccColor4B{0, 0, 0, 0}, size.width, size.height);
+}
+
+bool CCLayerColor::initWithColor(const ccColor4B& color) {
+    const CCSize size = windowSize();
+    return initWithColor(color, size.width, size.height);
+}
+
+bool CCLayerColor::initWithColor(const ccColor4B& color, float width, float height) {
+    if (!CCLayer::init()) {
+        return false;
+    }
+    m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    m_tDisplayedColor = m_tRealColor = ccColor3B{color.r, color.g, color.b};
+    m_cDisplayedOpacity = m_cRealOpacity = color.a;
+    for (Vertex2F& vertex : m_pSquareVertices) {
+        vertex = Vertex2F{};
+    }
+    updateColor();
+    setContentSize(CCSize(width, height));
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
+    return true;
+}
+
+void CCLayerColor::setContentSize(const CCSize& size) {
+    m_pSquareVertices[1].x = size.width;
+    m_pSquareVertices[2].y = size.height;
+    m_pSquareVertices[3].x = size.width;
+    m_pSquareVertices[3].y = size.height;
+    CCLayerRGBA::setContentSize(size);
+}
+
+void CCLayerColor::setColor(const ccColor3B& color) {
+    CCLayerRGBA::setColor(color);
+    updateColor();
+}
+
+void CCLayerColor::setOpacity(unsigned char opacity) {
+    CCLayerRGBA::setOpacity(opacity);
+    updateColor();
+}
+
+void CCLayerColor::updateColor() {
+    const ccColor4F colour{m_tDisplayedColor.r / 255.0f, m_tDisplayedColor.g / 255.0f,
+                           m_tDisplayedColor.b / 255.0f, m_cDisplayedOpacity / 255.0f};
+    for (ccColor4F& vertex : m_pSquareColors) {
+        vertex = colour;
+    }
+}
+
+void CCLayerColor::draw() {
+    CCGLProgram* program = getShaderProgram();
+    if (!program || !program->isValid()) {
+        if (!g_warnedNoProgram) {
+            g_warnedNoProgram = true;
+            CCLog("CCLayerColor: no usable shader program; colour layers are not drawn");
+        }
+        return;
+    }
+    ccGLEnable(getGLServerState());
+    program->use();
+    program->setUniformsForBuiltins();
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
+    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
+    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++g_uNumberOfDraws;
+}
+
+}  // namespace engine

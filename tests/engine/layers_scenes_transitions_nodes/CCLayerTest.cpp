@@ -1,0 +1,157 @@
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCLayerGradient.h"
+#include "layers_scenes_transitions_nodes/CCLayerRGBA.h"
+#include "platform/linux/gl/GLCallCounter.h"
+#include "support/DirectorGLTest.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+#include "touch_dispatcher/CCTouchHandler.h"
+
+using engine::CCLayer;
+using engine::CCLayerColor;
+using engine::CCLayerGradient;
+using engine::ccColor4B;
+using engine::ccColor4F;
+
+namespace {
+
+class Layer : public testsupport::DirectorGLTest {
+protected:
+    engine::CCTouchHandler* handlerOf(CCLayer* layer) {
+        return director()->getTouchDispatcher()->findHandler(layer);
+    }
+};
+
+void expectColour(const ccColor4F& got, float r, float g, float b, float a) {
+    EXPECT_NEAR(got.r, r, 1e-5f);
+    EXPECT_NEAR(got.g, g, 1e-5f);
+    EXPECT_NEAR(got.b, b, 1e-5f);
+    EXPECT_NEAR(got.a, a, 1e-5f);
+}
+
+}  // namespace
+
+TEST_F(Layer, IsWindowSizedAndPlacedByItsCorner) {
+    CCLayer* layer = CCLayer::create();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getContentSize().width, 640.0f);
+    EXPECT_EQ(layer->getContentSize().height, 960.0f);
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
+    EXPECT_FALSE(layer->isTouchEnabled());
+    EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
+}
+
+TEST_F(Layer, AllAtOnceRegistersAsStandardAtPriorityZeroAndOneByOneMovesToTargeted) {
+    CCLayer* layer = CCLayer::create();
+    layer->setTouchPriority(50);
+    layer->setTouchEnabled(true);
+    EXPECT_EQ(handlerOf(layer), nullptr) << "not running: only stored";
+
+    layer->onEnter();
+    auto* standard = dynamic_cast<engine::CCStandardTouchHandler*>(handlerOf(layer));
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->getPriority(), 0);
+
+    layer->setTouchMode(engine::kCCTouchesOneByOne);
+    auto* targeted = dynamic_cast<engine::CCTargetedTouchHandler*>(handlerOf(layer));
+    ASSERT_NE(targeted, nullptr);
+    EXPECT_EQ(targeted->getPriority(), 50);
+
+    layer->setTouchEnabled(false);
+    EXPECT_EQ(handlerOf(layer), nullptr);
+    layer->setTouchEnabled(true);
+    layer->onExit();
+    EXPECT_EQ(handlerOf(layer), nullptr) << "leaving the stage unregisters";
+}
+
+TEST_F(Layer, ChangingModeWhileNotRunningOnlyStoresIt) {
+    CCLayer* layer = CCLayer::create();
+    layer->setTouchEnabled(true);
+    layer->setTouchMode(engine::kCCTouchesOneByOne);
+    EXPECT_EQ(handlerOf(layer), nullptr);
+    layer->onEnter();
+    EXPECT_NE(dynamic_cast<engine::CCTargetedTouchHandler*>(handlerOf(layer)), nullptr);
+    layer->onExit();
+}
+
+TEST_F(Layer, ColourLayerReportsItsOpacityAndDrawsWithIt) {
+    CCLayerColor* layer = CCLayerColor::create(ccColor4B{68, 68, 68, 68}, 100, 50);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getOpacity(), 68);
+    EXPECT_EQ(layer->getDisplayedOpacity(), 68);
+    expectColour(layer->getSquareColors()[3], 68 / 255.0f, 68 / 255.0f, 68 / 255.0f, 68 / 255.0f);
+    EXPECT_EQ(layer->getSquareVertices()[3].x, 100.0f);
+    EXPECT_EQ(layer->getSquareVertices()[3].y, 50.0f);
+    EXPECT_EQ(layer->getBlendFunc().src, static_cast<unsigned>(GL_SRC_ALPHA));
+
+    engine::platform::GLCallCounter calls;
+    layer->draw();
+    EXPECT_EQ(calls.draws(), 1u);
+
+    layer->setContentSize(engine::CCSize(0, 0));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(layer->getSquareVertices()[i].x, 0.0f);
+        EXPECT_EQ(layer->getSquareVertices()[i].y, 0.0f);
+    }
+}
+
+TEST_F(Layer, DefaultColourLayerIsTransparentAndWindowSized) {
+    CCLayerColor* layer = CCLayerColor::create();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getContentSize().width, 640.0f);
+    EXPECT_EQ(layer->getContentSize().height, 960.0f);
+    expectColour(layer->getSquareColors()[0], 0, 0, 0, 0);
+    EXPECT_EQ(layer->getOpacity(), 0);
+}
+
+TEST_F(Layer, GradientAlongXGivesTheLeftVerticesTheStartColourExactly) {
+    CCLayerGradient* layer = CCLayerGradient::create(ccColor4B{255, 0, 0, 255},
+                                                     ccColor4B{0, 0, 255, 255}, engine::CCPoint(1, 0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isCompressedInterpolation());
+    const ccColor4F* colours = layer->getSquareColors();
+    expectColour(colours[0], 1, 0, 0, 1);  // bottom-left
+    expectColour(colours[2], 1, 0, 0, 1);  // top-left
+    expectColour(colours[1], 0, 0, 1, 1);  // bottom-right
+    expectColour(colours[3], 0, 0, 1, 1);  // top-right
+
+    layer->setCompressedInterpolation(false);
+    const float f = (std::sqrt(2.0f) + 1) / (2 * std::sqrt(2.0f));
+    expectColour(colours[0], f, 0, 1 - f, 1);
+}
+
+TEST_F(Layer, GradientDefaultsDownwardsAndAZeroVectorIsFlat) {
+    CCLayerGradient* down = CCLayerGradient::create(ccColor4B{255, 255, 255, 255}, ccColor4B{0, 0, 0, 0});
+    const ccColor4F* colours = down->getSquareColors();
+    expectColour(colours[2], 1, 1, 1, 1);  // top-left: start
+    expectColour(colours[0], 0, 0, 0, 0);  // bottom-left: end
+
+    down->setVector(engine::CCPoint(0, 0));
+    down->setOpacity(51);
+    expectColour(colours[0], 1, 1, 1, 0.2f);
+    expectColour(colours[3], 1, 1, 1, 0.2f);
+}
+
+TEST_F(Layer, OpacityDoesNotCascadeUnlessAsked) {
+    auto* parent = engine::CCLayerRGBA::create();
+    CCLayerColor* child = CCLayerColor::create(ccColor4B{0, 0, 0, 200}, 10, 10);
+    parent->addChild(child);
+    parent->setOpacity(100);
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(127);
+    EXPECT_EQ(child->getDisplayedOpacity(), 99);  // 200 x 127 / 255
+}
+
+TEST(LayerWithoutDirector, InitFails) {
+    if (engine::CCDirector::hasSharedDirector()) GTEST_SKIP() << "a director is alive";
+    auto* layer = new CCLayer;
+    EXPECT_FALSE(layer->init());
+    layer->release();
+}
