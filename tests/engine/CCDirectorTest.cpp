@@ -11,12 +11,15 @@
 
 #include "CCScheduler.h"
 #include "cocoa/CCPoolManager.h"
+#include "cocoa/CCSet.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "support/BorrowedSurface.h"
 #include "support/FakeClock.h"
 #include "support/HeadlessGL.h"
+#include "touch_dispatcher/CCTouchDelegateProtocol.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 
 using engine::CCDirector;
 using engine::CCEGLView;
@@ -334,6 +337,33 @@ TEST_F(DirectorTest, StatisticsLabelsStayNullAndSameScaleFactorChangesNothing) {
     director()->runWithScene(ProbeScene::create("A", &log_));
     frame();
     EXPECT_FALSE(director()->isDisplayStats());
+}
+
+/// Counts the touches of every all-touches call.
+class TouchCounter : public engine::CCObject, public engine::CCTouchDelegate {
+public:
+    void ccTouchesBegan(engine::CCSet* touches, engine::CCEvent*) override {
+        began.push_back(touches->count());
+    }
+    void ccTouchesEnded(engine::CCSet* touches, engine::CCEvent*) override {
+        ended.push_back(touches->count());
+    }
+    std::vector<unsigned int> began;
+    std::vector<unsigned int> ended;
+};
+
+TEST_F(DirectorTest, ViewTouchesReachTheDispatcherAndTouchesBeyondTheSlotsAreIgnored) {
+    auto* counter = new TouchCounter();
+    director()->getTouchDispatcher()->addStandardDelegate(counter, 0);
+    int ids[7] = {11, 12, 13, 14, 15, 16, 17};
+    float xs[7] = {1, 2, 3, 4, 5, 6, 7};
+    float ys[7] = {1, 2, 3, 4, 5, 6, 7};
+    view()->handleTouchesBegin(7, ids, xs, ys);
+    view()->handleTouchesEnd(7, ids, xs, ys);
+    EXPECT_EQ(counter->began, (std::vector<unsigned int>{5})) << "five slots";
+    EXPECT_EQ(counter->ended, (std::vector<unsigned int>{5}));
+    director()->getTouchDispatcher()->removeDelegate(counter);
+    counter->release();
 }
 
 Log* g_purgeLog = nullptr;
