@@ -8,6 +8,7 @@
 
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
+#include "label_nodes/CCLabelProtocol.h"
 #include "platform/CCGL.h"
 
 namespace engine {
@@ -53,6 +54,14 @@ public:
     /// RGB888, or RGB565 below 8 bits per component), converts the pixels and
     /// uploads them; takes the image's premultiplied flag. True.
     bool initPremultipliedATextureWithImage(CCImage* image, unsigned int width, unsigned int height);
+    /// Renders UTF-8 text with a platform font into a new image (fontSize and
+    /// dimensions in pixels, dimensions 0 for the text's own extent) and
+    /// uploads it. False for a vertical alignment out of range, a box larger
+    /// than the largest texture (refused before rendering) or text that
+    /// cannot be rendered. Defined in CCTexture2DText.cpp.
+    bool initWithString(const char* text, const char* fontName, float fontSize,
+                        const CCSize& dimensions, CCTextAlignment hAlignment,
+                        CCVerticalTextAlignment vAlignment);
     /// PVR textures are not read yet: false (logged when the file exists).
     bool initWithPVRFile(const char* fullPath);
 

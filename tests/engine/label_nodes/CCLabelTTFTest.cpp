@@ -1,0 +1,135 @@
+#include "label_nodes/CCLabelTTF.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cocoa/CCPoolManager.h"
+#include "platform/CCConfiguration.h"
+#include "platform/linux/text/TextRenderer.h"
+#include "shaders/CCShaderCache.h"
+#include "support/HeadlessGL.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+
+namespace engine {
+namespace {
+
+const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class LabelTTF : public testsupport::HeadlessGLTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessGLTest::SetUp();
+        CCPoolManager::sharedPoolManager()->push();
+    }
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        CCTextureCache::purgeSharedTextureCache();
+        CCShaderCache::purgeSharedShaderCache();
+        CCConfiguration::purgeConfiguration();
+    }
+};
+
+TEST_F(LabelTTF, SameStringKeepsTheTextureAndANewOneRendersAgain)
+{
+    CCLabelTTF* label = CCLabelTTF::create("Level 12", kSans, 20);
+    ASSERT_NE(label, nullptr);
+    CCTexture2D* first = label->getTexture();
+    ASSERT_NE(first, nullptr);
+    label->setString("Level 12");
+    EXPECT_EQ(label->getTexture(), first);
+    label->setString("Level 13");
+    EXPECT_NE(label->getTexture(), first);
+    EXPECT_STREQ(label->getString(), "Level 13");
+}
+
+TEST_F(LabelTTF, ContentSizeIsTheRenderedTextSize)
+{
+    platform::TextRequest request;
+    request.text = "Gold 9999";
+    request.fontName = kSans;
+    request.fontSize = 24;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::TextRenderer::shared().measure(request, width, height));
+    CCLabelTTF* label = CCLabelTTF::create("Gold 9999", kSans, 24);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, static_cast<float>(width));
+    EXPECT_FLOAT_EQ(label->getContentSize().height, static_cast<float>(height));
+    EXPECT_TRUE(label->getTexture()->hasPremultipliedAlpha());
+}
+
+TEST_F(LabelTTF, EmptyStringHasNoTextureAndZeroSize)
+{
+    CCLabelTTF* label = CCLabelTTF::create("", kSans, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize().width, 0.0f);
+    EXPECT_EQ(label->getContentSize().height, 0.0f);
+    EXPECT_STREQ(label->getString(), "");
+}
+
+TEST_F(LabelTTF, FontNamesAreCutAtTheLastBackslashAndFullStop)
+{
+    struct Case { const char* given; const char* kept; };
+    const Case cases[] = {
+        {"Marker Felt.ttf", "Marker Felt"},
+        {"Helvetica", "Helvetica"},
+        {"C:\\fonts\\Face.otf", "Face"},
+        {"fonts/Face.ttf", "fonts/Face"},
+        {"a.b.ttf", "a.b"},
+        {"dir.v2\\Face", "Face"},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = CCLabelTTF::create("x", c.given, 12);
+        ASSERT_NE(label, nullptr);
+        EXPECT_STREQ(label->getFontName(), c.kept) << c.given;
+    }
+    const std::string longName(60, 'n');
+    CCLabelTTF* label = CCLabelTTF::create("x", (longName + ".ttf").c_str(), 12);
+    EXPECT_EQ(std::string(label->getFontName()), longName.substr(0, 51));
+}
+
+TEST_F(LabelTTF, SettingTheNameWithAnExtensionRendersAgainTheBareNameDoesNot)
+{
+    CCLabelTTF* label = CCLabelTTF::create("Name", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    CCTexture2D* texture = label->getTexture();
+    label->setFontName("DejaVu Sans");
+    EXPECT_EQ(label->getTexture(), texture);
+    label->setFontName("DejaVu Sans.ttf");
+    EXPECT_STREQ(label->getFontName(), "DejaVu Sans");
+    EXPECT_NE(label->getTexture(), texture);
+}
+
+TEST_F(LabelTTF, LayoutChangesWhileEmptyWaitForTheFirstText)
+{
+    CCLabelTTF* label = CCLabelTTF::create("", kSans, 20);
+    ASSERT_NE(label, nullptr);
+    label->setHorizontalAlignment(kCCTextAlignmentRight);
+    label->setDimensions(CCSize(200, 60));
+    label->setFontSize(30);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    label->setString("Hi");
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 200.0f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 60.0f);
+    EXPECT_EQ(label->getHorizontalAlignment(), kCCTextAlignmentRight);
+}
+
+TEST_F(LabelTTF, TextureRefusesABoxLargerThanTheLargestTexture)
+{
+    const int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    ASSERT_GT(maxSide, 0);
+    auto* texture = new CCTexture2D();
+    EXPECT_FALSE(texture->initWithString("x", kSans, 20, CCSize(maxSide + 1.0f, 10),
+                                         kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop));
+    EXPECT_FALSE(texture->initWithString("x", kSans, 20, CCSize(10, 10), kCCTextAlignmentLeft,
+                                         static_cast<CCVerticalTextAlignment>(7)));
+    texture->release();
+}
+
+}  // namespace
+}  // namespace engine
