@@ -21,6 +21,14 @@ public:
     CCPoint getPreviousLocationInView() const { return m_prevPoint; }
     CCPoint getStartLocationInView() const { return m_startPoint; }
 
+    /// The current point in GL coordinates (design units, origin bottom
+    /// left), converted by the director's convertToGL.
+    CCPoint getLocation() const;
+    /// The previous point, converted the same way.
+    CCPoint getPreviousLocation() const;
+    /// getLocation() minus getPreviousLocation().
+    CCPoint getDelta() const;
+
     /// id := id; previous := current; current := (x, y). The first call also
     /// captures the start point (and leaves previous at the constructor's (0, 0)).
     void setTouchInfo(int id, float x, float y);
