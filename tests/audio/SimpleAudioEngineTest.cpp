@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 
+#include "CCDirector.h"
+#include "CCScheduler.h"
 #include "SoundFixtures.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "platform/linux/CDAudioManager.h"
 #include "platform/linux/CDAudioSession.h"
 #include "platform/linux/CDSoundEngine.h"
 #include "support/LogCapture.h"
@@ -114,6 +119,36 @@ TEST(AudioWithoutDevice, WithoutADeviceNothingSoundsAndNothingCrashes) {
     EXPECT_EQ(audiotest::runSelf("AudioFacade.NoDeviceChild",
                                  {"ALSOFT_CONF=" + conf, std::string(kNoDeviceMarker) + "=1"}),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+class Finished : public engine::CCObject {
+public:
+    void onFinished() { ++count; }
+    int count = 0;
+};
+
+TEST_F(AudioFacade, MusicFinishedReachesItsListenerThroughTheDirectorsFrames) {
+    SimpleAudioEngine::end();
+    engine::CCScheduler* scheduler = engine::CCDirector::sharedDirector()->getScheduler();
+    roots.bundle.write("music/short.wav", audiotest::makeWav(1, 16, 22050, 22050 / 10));
+    facade = SimpleAudioEngine::sharedEngine();
+    Finished* listener = new Finished();
+    audio::CDAudioManager::sharedManager()->setBackgroundMusicCompletionListener(
+        listener, static_cast<engine::CallFuncSelector>(&Finished::onFinished));
+    facade->playBackgroundMusic("music/short.wav", false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (listener->count == 0 && std::chrono::steady_clock::now() < deadline) {
+        scheduler->update(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(listener->count, 1);
+    SimpleAudioEngine::end();
+    for (int i = 0; i < 3; ++i) scheduler->update(1.0f / 60.0f);  // no pump left to call
+    listener->release();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "CCDirector.h"
 #include "CCScheduler.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
@@ -14,8 +15,8 @@ namespace {
 
 CCHttpClient* s_pHttpClient = nullptr;
 
-/// The frame loop's scheduler, once one exists.
-CCScheduler* frameLoopScheduler() { return nullptr; }
+/// The frame loop's scheduler: the director's (made when there is none yet).
+CCScheduler* frameLoopScheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "CCDirector.h"
 #include "CCScheduler.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
@@ -316,6 +317,40 @@ TEST(HttpClientDefaults, TimeoutsAndCapStartAtTheirDefaults) {
     EXPECT_EQ(client->getPendingCount(), 0);
     CCHttpClient::destroyInstance();
     scheduler->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) {
+    testsupport::LoopbackHttpServer server;
+    ASSERT_TRUE(server.ok());
+    ScriptedReply reply;
+    reply.body = "from the frame loop";
+    server.route("/ping", reply);
+
+    CCHttpClient* client = CCHttpClient::getInstance();
+    CCScheduler* scheduler = engine::CCDirector::sharedDirector()->getScheduler();
+    Recorder* recorder = new Recorder();
+    int frame = 0;
+    recorder->frame = &frame;
+    CCHttpRequest* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setUrl(server.url("/ping").c_str());
+    request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
+    client->send(request);
+    request->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (recorder->deliveries.empty() && std::chrono::steady_clock::now() < deadline) {
+        ++frame;
+        scheduler->update(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(recorder->deliveries.size(), 1u);
+    EXPECT_EQ(recorder->deliveries[0].body, "from the frame loop");
+    CCHttpClient::destroyInstance();
+    recorder->release();
 }
 
 }  // namespace

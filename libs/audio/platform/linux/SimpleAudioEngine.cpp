@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "CCDirector.h"
+#include "CCScheduler.h"
 #include "platform/linux/CDAudioManager.h"
 #include "platform/linux/CDBufferManager.h"
 #include "platform/linux/CDSoundEngine.h"
@@ -37,9 +39,22 @@ SimpleAudioEngine::SimpleAudioEngine() {
     am_ = CDAudioManager::sharedManager();
     soundEngine_ = am_->soundEngine();
     bufferManager_ = new CDBufferManager(soundEngine_);
+    if (engine::CCDirector::hasSharedDirector()) {
+        pumpScheduler_ = engine::CCDirector::sharedDirector()->getScheduler();
+        if (pumpScheduler_) {
+            pumpScheduler_->retain();
+            pumpScheduler_->scheduleUpdateForTarget(am_, 0, false);
+        }
+    }
 }
 
-SimpleAudioEngine::~SimpleAudioEngine() { delete bufferManager_; }
+SimpleAudioEngine::~SimpleAudioEngine() {
+    if (pumpScheduler_) {
+        pumpScheduler_->unscheduleUpdateForTarget(am_);
+        pumpScheduler_->release();
+    }
+    delete bufferManager_;
+}
 
 void SimpleAudioEngine::preloadBackgroundMusic(const std::string& filePath) { am_->preloadBackgroundMusic(filePath); }
 void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath) { am_->playBackgroundMusic(filePath, true); }

@@ -3,9 +3,15 @@
 // The platform side of the audio facade: music through the audio manager,
 // effects through its sound engine with a buffer manager mapping files to
 // sound ids (all in source group 0). One instance, made under a lock on first
-// use; main thread afterwards.
+// use; main thread afterwards. When a director exists at that moment, the
+// audio manager's per-frame pump (music-finished events) is scheduled on the
+// director's scheduler.
 
 #include <string>
+
+namespace engine {
+class CCScheduler;
+}
 
 namespace audio {
 
@@ -71,6 +77,8 @@ private:
     CDAudioManager* am_ = nullptr;            ///< the shared manager; not owned
     CDSoundEngine* soundEngine_ = nullptr;    ///< the manager's; not owned
     CDBufferManager* bufferManager_ = nullptr;  ///< owned
+    /// The scheduler running the audio manager's update; retained, may be null.
+    engine::CCScheduler* pumpScheduler_ = nullptr;
 };
 
 }  // namespace platform
