@@ -43,8 +43,9 @@ void purgeCache(CCSharedCache cache) {
     if (hooksOf(cache).purge) hooksOf(cache).purge();
 }
 
-/// Transition scenes enter and exit the scenes on either side themselves; no
-/// scene class of this engine is one yet.
+/// A transition scene enters and exits the scenes on either side itself. The
+/// engine has no transition scene class yet, so every scene is entered and
+/// exited by the switch.
 bool isTransitionScene(const CCScene* scene) { return false; }
 
 /// Seconds from `from` to `to`; negative when the clock went backwards.
@@ -152,17 +153,30 @@ bool CCDirector::init() {
 }
 
 CCDirector::~CCDirector() {
+    // From here on nothing may reach this director as the shared one: objects
+    // destroyed below (a scene's nodes, the pool's contents) ask whether a
+    // director exists.
+    if (g_sharedDirector == this) g_sharedDirector = nullptr;
+
     releaseAndClear(m_pFPSLabel);
     releaseAndClear(m_pSPFLabel);
     releaseAndClear(m_pDrawsLabel);
+    releaseAndClear(m_pNotificationNode);
     if (m_pRunningScene) m_pRunningScene->release();
-    if (m_pNotificationNode) m_pNotificationNode->release();
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
     if (m_pobScenesStack) m_pobScenesStack->release();
+    m_pobScenesStack = nullptr;
     if (m_pScheduler) m_pScheduler->release();
+    m_pScheduler = nullptr;
     if (m_pActionManager) m_pActionManager->release();
+    m_pActionManager = nullptr;
     if (m_pTouchDispatcher) m_pTouchDispatcher->release();
+    m_pTouchDispatcher = nullptr;
     if (m_pKeypadDispatcher) m_pKeypadDispatcher->release();
+    m_pKeypadDispatcher = nullptr;
     delete m_pAccelerometer;
+    m_pAccelerometer = nullptr;
 
     CCDesignResolutionListener previous = CCEGLViewProtocol::setDesignResolutionListener(nullptr);
     if (previous != &CCDirector::designResolutionDidChange) {
@@ -172,8 +186,6 @@ CCDirector::~CCDirector() {
     // The pool of the run goes with the director.
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
-
-    if (g_sharedDirector == this) g_sharedDirector = nullptr;
 }
 
 void CCDirector::setFrameClock(CCFrameClock clock, void* user) {
