@@ -33,12 +33,6 @@ void CCEGLView::swapBuffers() {
     }
 }
 
-void CCEGLView::setIMEKeyboardState(bool open) {
-    if (m_pSurface) {
-        m_pSurface->setTextInputActive(open);
-    }
-}
-
 void CCEGLView::end() {
     setSurface(nullptr);
 }

@@ -38,6 +38,8 @@ public:
     virtual void onTextInput(const char* utf8) {}
     /// Backspace pressed while text input is active (keyboard seam).
     virtual void onDeleteBackward() {}
+    /// UTF-8 text under composition in the input method ("" once it ends).
+    virtual void onMarkedText(const char* utf8) {}
 };
 
 class GLSurface {

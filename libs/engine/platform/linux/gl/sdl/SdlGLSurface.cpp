@@ -199,6 +199,11 @@ void SdlGLSurface::handle(const SDL_Event& event) {
                 listener_->onTextInput(event.text.text);
             }
             break;
+        case SDL_TEXTEDITING:
+            if (textInput_ && listener_) {
+                listener_->onMarkedText(event.edit.text);
+            }
+            break;
         case SDL_KEYDOWN:
             if (textInput_ && listener_ && event.key.keysym.sym == SDLK_BACKSPACE) {
                 listener_->onDeleteBackward();
