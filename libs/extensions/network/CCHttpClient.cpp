@@ -1,6 +1,5 @@
 #include "network/CCHttpClient.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "CCDirector.h"
@@ -30,9 +29,6 @@ CCHttpClient* CCHttpClient::createInstance(CCScheduler* scheduler) {
     if (!s_pHttpClient) {
         curlGlobalInit();
         s_pHttpClient = new CCHttpClient(scheduler);
-        // The worker must not be inside libcurl while the process shuts down.
-        static bool atExitRegistered = false;
-        if (!atExitRegistered) atExitRegistered = std::atexit(&CCHttpClient::destroyInstance) == 0;
     }
     return s_pHttpClient;
 }
