@@ -152,3 +152,30 @@ TEST_F(AudioFacade, MusicFinishedReachesItsListenerThroughTheDirectorsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kExitMarker = "AUDIO_TEST_EXIT_DIR";
+
+// Child of ProcessExitWhileMusicPlaysIsClean: leaves without shutting audio down.
+TEST(AudioAtExit, Child) {
+    const char* folder = std::getenv(kExitMarker);
+    if (!folder) GTEST_SKIP() << "runs only as the child of ProcessExitWhileMusicPlaysIsClean";
+    engine::CCFileUtilsLinux::setResourceRoots(folder, folder);
+    SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
+    facade->playBackgroundMusic("loop.wav", true);
+    facade->playEffect("loop.wav", true);
+    ASSERT_TRUE(facade->isBackgroundMusicPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::exit(0);
+}
+
+TEST(AudioAtExit, ProcessExitWhileMusicPlaysIsClean) {
+    testsupport::TempDir dir;
+    dir.write("loop.wav", audiotest::makeWav(2, 16, 44100, 44100));
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(audiotest::runSelf("AudioAtExit.Child", {std::string(kExitMarker) + "=" + dir.path()}), 0);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "network/CCHttpClient.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "CCDirector.h"
@@ -29,6 +30,9 @@ CCHttpClient* CCHttpClient::createInstance(CCScheduler* scheduler) {
     if (!s_pHttpClient) {
         curlGlobalInit();
         s_pHttpClient = new CCHttpClient(scheduler);
+        // The worker must not be inside libcurl while the process shuts down.
+        static bool atExitRegistered = false;
+        if (!atExitRegistered) atExitRegistered = std::atexit(&CCHttpClient::destroyInstance) == 0;
     }
     return s_pHttpClient;
 }

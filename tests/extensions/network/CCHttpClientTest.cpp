@@ -1,8 +1,11 @@
 #include "network/CCHttpClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -351,6 +354,47 @@ TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) 
     EXPECT_EQ(recorder->deliveries[0].body, "from the frame loop");
     CCHttpClient::destroyInstance();
     recorder->release();
+}
+
+}  // namespace
+
+namespace {
+
+// Child of ProcessExitDuringATransferIsClean: leaves while a transfer waits.
+TEST(HttpClientAtExit, Child) {
+    const char* url = std::getenv("HTTP_TEST_EXIT_URL");
+    if (!url) GTEST_SKIP() << "runs only as the child of ProcessExitDuringATransferIsClean";
+    CCScheduler* scheduler = new CCScheduler();
+    CCHttpClient* client = CCHttpClient::createInstance(scheduler);
+    scheduler->release();  // the client keeps its own reference
+    CCHttpRequest* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setUrl(url);
+    client->send(request);
+    request->release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::exit(0);
+}
+
+TEST(HttpClientAtExit, ProcessExitDuringATransferIsClean) {
+    testsupport::LoopbackHttpServer server;
+    ASSERT_TRUE(server.ok());
+    ScriptedReply silent;
+    silent.silent = true;
+    server.route("/hang", silent);
+    const std::string self = "/proc/self/exe";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("HTTP_TEST_EXIT_URL", server.url("/hang").c_str(), 1);
+        execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.Child", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +48,9 @@ CDAudioManager* CDAudioManager::sharedManager() {
         s_sharedManager = new CDAudioManager(s_configured ? s_configuredMode : kAMM_FxPlusMusicIfNoOtherAudio);
         s_managerState = kAMStateInitialised;
         made = s_sharedManager;
+        // Streams and the OpenAL device are closed before OpenAL's own shutdown at exit.
+        static std::once_flag atExit;
+        std::call_once(atExit, [] { std::atexit(&CDAudioManager::end); });
     }
     CDPostNotification(kCDN_AudioManagerInitialised);
     return made;

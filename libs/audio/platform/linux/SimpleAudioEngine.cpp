@@ -1,5 +1,6 @@
 #include "platform/linux/SimpleAudioEngine.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "CCDirector.h"
@@ -20,7 +21,12 @@ SimpleAudioEngine* s_sharedEngine = nullptr;
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
     std::lock_guard<std::mutex> lock(s_engineLock);
-    if (!s_sharedEngine) s_sharedEngine = new SimpleAudioEngine();
+    if (!s_sharedEngine) {
+        s_sharedEngine = new SimpleAudioEngine();
+        // The music feeders must stop before OpenAL's own shutdown at exit.
+        static std::once_flag atExit;
+        std::call_once(atExit, [] { std::atexit([] { SimpleAudioEngine::end(); }); });
+    }
     return s_sharedEngine;
 }
 
