@@ -12,6 +12,7 @@
 #include "platform/linux/CDLongAudioSource.h"
 #include "platform/linux/CDSoundEngine.h"
 #include "platform/linux/CDSoundSource.h"
+#include "support/ObjectLeakCheck.h"
 #include "support/TempDirs.h"
 
 using namespace audio;
@@ -42,9 +43,10 @@ TEST(FloatInterpolator, FollowsEachCurveAndEndsAtTheEndValue) {
     }
 }
 
-class Modifiers : public ::testing::Test {
+class Modifiers : public testsupport::ObjectLeakTest {
 protected:
     void SetUp() override {
+        ObjectLeakTest::SetUp();
         ASSERT_TRUE(engine.functioning());
         const std::vector<short> pcm(8000, 500);
         ASSERT_TRUE(engine.loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, 16000, 8000));
@@ -56,6 +58,7 @@ protected:
     }
     void TearDown() override {
         if (source) source->release();
+        ObjectLeakTest::TearDown();
     }
 
     CDSoundEngine engine;

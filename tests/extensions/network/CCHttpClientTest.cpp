@@ -16,6 +16,7 @@
 #include "network/CCHttpResponse.h"
 #include "support/FakeClock.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ObjectLeakCheck.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -59,9 +60,11 @@ public:
     std::vector<Delivery> deliveries;
 };
 
-class HttpClient : public ::testing::Test {
+/// Fails a test that leaves a request, response or callback target alive.
+class HttpClient : public testsupport::ObjectLeakTest {
 protected:
     void SetUp() override {
+        ObjectLeakTest::SetUp();
         ASSERT_TRUE(server.ok());
         scheduler = new CCScheduler();
         client = CCHttpClient::createInstance(scheduler);
@@ -73,6 +76,7 @@ protected:
         CCHttpClient::destroyInstance();
         scheduler->release();
         recorder->release();
+        ObjectLeakTest::TearDown();
     }
 
     CCHttpRequest* makeRequest(CCHttpRequest::HttpRequestType type, const std::string& path, const char* tag) {
