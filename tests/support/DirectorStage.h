@@ -1,0 +1,90 @@
+#pragma once
+
+// Fixture for tests that need the real director: a director on the shared
+// view drawing into the shared headless surface, a fake frame clock, frames
+// on demand and fingers injected through the view as the platform would.
+// Every test ends with the director purged and no engine object left alive.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "CCDirector.h"
+#include "cocoa/CCPoolManager.h"
+#include "platform/linux/CCEGLView.h"
+#include "support/BorrowedSurface.h"
+#include "support/FakeClock.h"
+#include "support/HeadlessGL.h"
+
+namespace testsupport {
+
+class DirectorStageTest : public HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        engine::CCPoolManager::purgePoolManager();
+        liveAtStart_ = engine::CCObject::liveObjectCount();
+        clock_.set(1000.0);
+        view()->setSurface(std::make_unique<BorrowedSurface>(&surface(), nullptr));
+        director()->setFrameClock(&readFakeClock, &clock_);
+        director()->setOpenGLView(view());
+    }
+    void TearDown() override {
+        if (engine::CCDirector::hasSharedDirector()) {
+            director()->end();
+            director()->mainLoop();
+        }
+        view()->end();
+        engine::CCPoolManager::purgePoolManager();
+        EXPECT_EQ(engine::CCObject::liveObjectCount(), liveAtStart_) << "CCObjects leaked";
+    }
+
+    static engine::CCDirector* director() { return engine::CCDirector::sharedDirector(); }
+    static engine::CCEGLView* view() { return engine::CCEGLView::sharedOpenGLView(); }
+
+    /// One frame, `seconds` after the previous one.
+    void frame(double seconds = 1.0 / 60) {
+        clock_.advance(seconds);
+        director()->mainLoop();
+    }
+    /// Frames of `seconds` each until `total` seconds have passed.
+    void frames(double total, double seconds = 1.0 / 60) {
+        for (double t = 0; t < total - 1e-9; t += seconds) frame(seconds);
+    }
+
+    /// Finger `id` at a point in GL coordinates (origin bottom left, design
+    /// units), sent through the view as the platform sends touches.
+    void touchBegin(int id, float x, float y) { send(&engine::CCEGLView::handleTouchesBegin, id, x, y); }
+    void touchMove(int id, float x, float y) { send(&engine::CCEGLView::handleTouchesMove, id, x, y); }
+    void touchEnd(int id, float x, float y) { send(&engine::CCEGLView::handleTouchesEnd, id, x, y); }
+    void tap(float x, float y, int id = 0) {
+        touchBegin(id, x, y);
+        touchEnd(id, x, y);
+    }
+
+    FakeClock clock_;
+
+private:
+    using Handler = void (engine::CCEGLViewProtocol::*)(int, int[], float[], float[]);
+    void send(Handler handler, int id, float x, float y) {
+        // Screen points have their origin at the top left.
+        const float height = director()->getWinSize().height;
+        const engine::CCRect& viewport = view()->getViewPortRect();
+        int ids[] = {id};
+        float xs[] = {x * view()->getScaleX() + viewport.origin.x};
+        float ys[] = {(height - y) * view()->getScaleY() + viewport.origin.y};
+        (view()->*handler)(1, ids, xs, ys);
+    }
+
+    static void readFakeClock(engine::cc_timeval* now, void* user) {
+        const double t = static_cast<FakeClock*>(user)->now();
+        const double seconds = std::floor(t);
+        now->tv_sec = static_cast<int32_t>(seconds);
+        now->tv_usec = static_cast<int32_t>(std::lround((t - seconds) * 1e6));
+    }
+
+    unsigned int liveAtStart_ = 0;
+};
+
+}  // namespace testsupport
