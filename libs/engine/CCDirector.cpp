@@ -1,6 +1,7 @@
 #include "CCDirector.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "kazmath/mat4.h"
 #include "kazmath/vec3.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCApplication.h"
@@ -54,7 +56,8 @@ float secondsBetween(const cc_timeval& from, const cc_timeval& to) {
            static_cast<float>(to.tv_usec - from.tv_usec) / 1000000.0f;
 }
 
-void releaseAndClear(CCNode*& node) {
+template <typename Node>
+void releaseAndClear(Node*& node) {
     if (node) node->release();
     node = nullptr;
 }
@@ -487,6 +490,12 @@ void CCDirector::setContentScaleFactor(float scaleFactor) {
 
 // Statistics -------------------------------------------------------------------------
 
+void CCDirector::setDisplayStats(bool displayStats) {
+    if (displayStats == m_bDisplayStats) return;
+    m_bDisplayStats = displayStats;
+    createStatsLabel();
+}
+
 void CCDirector::createStatsLabel() {
     if (m_pFPSLabel || m_pSPFLabel || m_pDrawsLabel) {
         releaseAndClear(m_pFPSLabel);
@@ -494,8 +503,35 @@ void CCDirector::createStatsLabel() {
         releaseAndClear(m_pDrawsLabel);
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
-    // The labels are system-font labels; while statistics are off (as the
-    // game runs) none is made.
+    const float shorter = std::min(m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+    // Without a window there is nothing to size them by; setOpenGLView makes them.
+    if (!m_bDisplayStats || shorter <= 0) return;
+    const float fontSize = static_cast<float>(static_cast<int>(shorter / 320.0f * 24.0f));
+    m_pFPSLabel = CCLabelTTF::create("00.0", "Arial", fontSize);
+    m_pSPFLabel = CCLabelTTF::create("0.000", "Arial", fontSize);
+    m_pDrawsLabel = CCLabelTTF::create("000", "Arial", fontSize);
+    if (!m_pFPSLabel || !m_pSPFLabel || !m_pDrawsLabel) {
+        CCLog("Director: the statistics labels could not be made");
+        m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+        return;
+    }
+    m_pFPSLabel->retain();
+    m_pSPFLabel->retain();
+    m_pDrawsLabel->retain();
+
+    // Stacked upward from the bottom-left corner: frame rate, seconds per
+    // frame, draw calls.
+    const CCPoint origin = getVisibleOrigin();
+    struct Placement {
+        CCLabelTTF* label;
+        float rows;
+    };
+    for (const Placement& p : {Placement{m_pFPSLabel, 1}, Placement{m_pSPFLabel, 3},
+                               Placement{m_pDrawsLabel, 5}}) {
+        const CCSize size = p.label->getContentSize();
+        p.label->setPosition(
+            CCPoint(size.width / 2 + origin.x, p.rows * size.height / 2 + origin.y));
+    }
 }
 
 void CCDirector::showStats() {
@@ -503,9 +539,16 @@ void CCDirector::showStats() {
     m_fAccumDt += m_fDeltaTime;
     if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
         if (m_fAccumDt > 0.5f) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(m_fSecondsPerFrame));
+            m_pSPFLabel->setString(text);
             m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
             m_uFrames = 0;
             m_fAccumDt = 0.0f;
+            std::snprintf(text, sizeof text, "%.1f", static_cast<double>(m_fFrameRate));
+            m_pFPSLabel->setString(text);
+            std::snprintf(text, sizeof text, "%4lu", static_cast<unsigned long>(g_uNumberOfDraws));
+            m_pDrawsLabel->setString(text);
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();

@@ -24,6 +24,7 @@ class CCArray;
 class CCEGLView;
 class CCEGLViewProtocol;
 class CCKeypadDispatcher;
+class CCLabelTTF;
 class CCNode;
 class CCScene;
 class CCScheduler;
@@ -198,7 +199,10 @@ public:
     // Statistics ---------------------------------------------------------------
 
     bool isDisplayStats() const { return m_bDisplayStats; }
-    void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
+    /// Statistics on: the frame rate, seconds per frame and draw calls are
+    /// drawn in the bottom-left corner. Their labels are made when statistics
+    /// are turned on and stay null while they are off (no font is loaded).
+    void setDisplayStats(bool displayStats);
 
     // Caches -------------------------------------------------------------------
 
@@ -235,6 +239,8 @@ protected:
     void setNextScene();
     void calculateDeltaTime();
     void showStats();
+    /// Makes the statistics labels again (for a new window size or scale);
+    /// none while statistics are off.
     void createStatsLabel();
     /// Reads the frame clock.
     void readClock(cc_timeval* now) const;
@@ -256,10 +262,10 @@ protected:
     bool m_bDisplayStats = false;
     float m_fAccumDt = 0.0f;
     float m_fFrameRate = 0.0f;
-    /// Statistics labels; retained; null until a label class can make them.
-    CCNode* m_pFPSLabel = nullptr;
-    CCNode* m_pSPFLabel = nullptr;
-    CCNode* m_pDrawsLabel = nullptr;
+    /// Statistics labels; retained; null while statistics are off.
+    CCLabelTTF* m_pFPSLabel = nullptr;
+    CCLabelTTF* m_pSPFLabel = nullptr;
+    CCLabelTTF* m_pDrawsLabel = nullptr;
     bool m_bPaused = false;
     unsigned int m_uTotalFrames = 0;
     unsigned int m_uFrames = 0;

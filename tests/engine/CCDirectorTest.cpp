@@ -15,6 +15,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/gl/GLCallCounter.h"
 #include "support/BorrowedSurface.h"
 #include "support/FakeClock.h"
 #include "support/HeadlessGL.h"
@@ -330,13 +331,33 @@ TEST_F(DirectorTest, DesignResolutionChangeBecomesTheWindowSize) {
     EXPECT_NEAR(gl.y, 480.0f, kPerspectiveTolerance);
 }
 
-TEST_F(DirectorTest, StatisticsLabelsStayNullAndSameScaleFactorChangesNothing) {
-    director()->setContentScaleFactor(1.0f);
-    director()->setContentScaleFactor(2.0f);
-    EXPECT_EQ(director()->getWinSizeInPixels().width, 1280.0f);
+TEST_F(DirectorTest, StatisticsDrawThreeLabelsOnlyWhileOnAndMeasureTheFrameRate) {
     director()->runWithScene(ProbeScene::create("A", &log_));
     frame();
-    EXPECT_FALSE(director()->isDisplayStats());
+    engine::platform::GLCallCounter calls;
+    frame();
+    EXPECT_EQ(calls.draws(), 0u) << "an empty scene without statistics draws nothing";
+
+    director()->setDisplayStats(true);
+    for (int i = 0; i < 3; ++i) frame(0.2);
+    // Three frames over 0.6 s: the rate is updated once more than 0.5 s passed.
+    EXPECT_FLOAT_EQ(director()->getFrameRate(), 5.0f);
+    calls.reset();
+    frame(0.2);
+    EXPECT_EQ(calls.draws(), 3u) << "frame rate, seconds per frame and draw-count labels";
+
+    director()->setDisplayStats(false);
+    calls.reset();
+    frame();
+    EXPECT_EQ(calls.draws(), 0u);
+}
+
+TEST_F(DirectorTest, ContentScaleFactorScalesThePixelSize) {
+    director()->setContentScaleFactor(1.0f);
+    EXPECT_EQ(director()->getWinSizeInPixels().width, 640.0f);
+    director()->setContentScaleFactor(2.0f);
+    EXPECT_EQ(director()->getWinSizeInPixels().width, 1280.0f);
+    EXPECT_EQ(director()->getWinSizeInPixels().height, 1920.0f);
 }
 
 /// Counts the touches of every all-touches call.
