@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CCDirector.h"
 #include "CCScheduler.h"
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
@@ -10,6 +11,8 @@
 #include "cocoa/CCArray.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCPlatformMacros.h"
+#include "shaders/CCGLProgram.h"
+#include "touch_dispatcher/CCTouch.h"
 
 namespace engine {
 
@@ -30,13 +33,24 @@ CCNode* childAt(const _ccArray* children, unsigned int index) {
 
 }  // namespace
 
-CCNode::CCNode() = default;
+CCNode::CCNode() {
+    // A node made before the director exists (a unit test's) has neither;
+    // its schedules and actions then do nothing until setters hand them in.
+    if (CCDirector::hasSharedDirector()) {
+        CCDirector* director = CCDirector::sharedDirector();
+        m_pScheduler = director->getScheduler();
+        if (m_pScheduler) m_pScheduler->retain();
+        m_pActionManager = director->getActionManager();
+        if (m_pActionManager) m_pActionManager->retain();
+    }
+}
 
 CCNode::~CCNode() {
     if (m_pActionManager) m_pActionManager->release();
     if (m_pScheduler) m_pScheduler->release();
     if (m_pCamera) m_pCamera->release();
     if (m_pGrid) m_pGrid->release();
+    if (m_pShaderProgram) m_pShaderProgram->release();
     if (m_pUserObject) m_pUserObject->release();
     if (m_pSoundDelegate) m_pSoundDelegate->release();
 
@@ -215,8 +229,9 @@ void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
     if (!m_pChildren || m_pChildren->count() == 0) return;
-    for (CCObject* object : *m_pChildren) {
-        CCNode* child = static_cast<CCNode*>(object);
+    _ccArray* children = m_pChildren->data();
+    for (unsigned int i = 0; i < children->count; ++i) {
+        CCNode* child = childAt(children, i);
         if (m_bRunning) {
             child->onExitTransitionDidStart();
             child->onExit();
@@ -284,6 +299,12 @@ void CCNode::setUserObject(CCObject* object) {
     if (object) object->retain();
     if (m_pUserObject) m_pUserObject->release();
     m_pUserObject = object;
+}
+
+void CCNode::setShaderProgram(CCGLProgram* program) {
+    if (program) program->retain();
+    if (m_pShaderProgram) m_pShaderProgram->release();
+    m_pShaderProgram = program;
 }
 
 CCCamera* CCNode::getCamera() {
@@ -560,6 +581,11 @@ CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint) {
 
 CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint) {
     return __CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) {
+    if (!touch) return CCPointZero;
+    return convertToNodeSpace(touch->getLocation());
 }
 
 CCRect CCNode::boundingBox() {

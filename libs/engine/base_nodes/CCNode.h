@@ -23,14 +23,16 @@ class CCCamera;
 class CCGLProgram;
 class CCGridBase;
 class CCScheduler;
+class CCTouch;
 
 /// Tag of a node that has none.
 constexpr int kCCNodeTagInvalid = -1;
 
 class CCNode : public CCObject {
 public:
-    /// Detached and not running; takes the director's scheduler and action
-    /// manager when a director exists (see setScheduler / setActionManager).
+    /// Detached and not running; takes (retains) the director's scheduler and
+    /// action manager when a director exists, else has none until
+    /// setScheduler / setActionManager.
     CCNode();
     /// Releases everything the node holds. Children are detached (parent null)
     /// without getting onExit, then released.
@@ -164,10 +166,9 @@ public:
     /// Retained.
     virtual CCObject* getUserObject() const { return m_pUserObject; }
     virtual void setUserObject(CCObject* object);
-    /// The program this node draws with; not owned by the node (the shader
-    /// cache keeps every program for the whole run).
+    /// The program this node draws with; retained; null by default.
     virtual CCGLProgram* getShaderProgram() const { return m_pShaderProgram; }
-    virtual void setShaderProgram(CCGLProgram* program) { m_pShaderProgram = program; }
+    virtual void setShaderProgram(CCGLProgram* program);
     /// Made on first use; owned.
     virtual CCCamera* getCamera();
     /// True while the node is on the stage.
@@ -245,6 +246,8 @@ public:
     virtual CCAffineTransform worldToNodeTransform();
     CCPoint convertToNodeSpace(const CCPoint& worldPoint);
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+    /// The touch's location in GL points, in this node's space; (0, 0) for null.
+    CCPoint convertTouchToNodeSpace(CCTouch* touch);
     /// (0, 0, width, height) in the parent's space.
     CCRect boundingBox();
 
@@ -287,7 +290,7 @@ private:
     int m_nTag = kCCNodeTagInvalid;
     void* m_pUserData = nullptr;               // not owned
     CCObject* m_pUserObject = nullptr;         // retained
-    CCGLProgram* m_pShaderProgram = nullptr;   // not owned
+    CCGLProgram* m_pShaderProgram = nullptr;   // retained
     ccGLServerState m_eGLServerState = CC_GL_ALL;
     unsigned int m_uOrderOfArrival = 0;
     CCScheduler* m_pScheduler = nullptr;          // retained

@@ -1,5 +1,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
+#include "CCDirector.h"
+
 namespace engine {
 
 CCScene::CCScene() {
@@ -17,6 +19,10 @@ CCScene* CCScene::create() {
     return scene;
 }
 
-bool CCScene::init() { return CCNode::init(); }
+bool CCScene::init() {
+    if (!CCNode::init() || !CCDirector::hasSharedDirector()) return false;
+    setContentSize(CCDirector::sharedDirector()->getWinSize());
+    return true;
+}
 
 }  // namespace engine

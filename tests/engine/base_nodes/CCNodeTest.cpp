@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "CCDirector.h"
 #include "base_nodes/CCCamera.h"
 #include "base_nodes/CCGridBase.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCPoolManager.h"
 #include "kazmath/GL/matrix.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "shaders/CCGLProgram.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "support/ActionTestKit.h"
 #include "support/AssertRecorder.h"
+#include "support/DirectorGLTest.h"
 #include "support/ObjectLeakCheck.h"
 
 using namespace engine;
@@ -549,6 +555,70 @@ TEST_F(NodeTest, SettingTheHeldUserObjectAgainKeepsIt) {
     EXPECT_EQ(object, node->getUserObject());
     EXPECT_EQ(1u, object->retainCount());
     node->setUserObject(nullptr);
+}
+
+TEST_F(NodeTest, ShaderProgramIsRetainedUntilReplacedOrTheNodeDies) {
+    auto* program = new CCGLProgram();
+    auto* node = new CCNode();
+    node->setShaderProgram(program);
+    node->setShaderProgram(program);
+    EXPECT_EQ(2u, program->retainCount());
+    node->release();
+    EXPECT_EQ(1u, program->retainCount());
+    program->release();
+}
+
+// With the director -------------------------------------------------------------
+
+/// A director on the headless view; fails when engine objects outlive it.
+class NodeOnStageTest : public testsupport::DirectorGLTest {
+protected:
+    void SetUp() override {
+        CCPoolManager::purgePoolManager();
+        liveAtStart_ = CCObject::liveObjectCount();
+        DirectorGLTest::SetUp();
+    }
+    void TearDown() override {
+        DirectorGLTest::TearDown();
+        EXPECT_EQ(liveAtStart_, CCObject::liveObjectCount()) << "CCObjects leaked";
+    }
+
+private:
+    unsigned int liveAtStart_ = 0;
+};
+
+TEST_F(NodeOnStageTest, RunningActionStepsOnceAFrameThroughTheDirectorsManager) {
+    CCScene* scene = CCScene::create();
+    CCNode* node = CCNode::create();
+    EXPECT_EQ(director()->getScheduler(), node->getScheduler());
+    EXPECT_EQ(director()->getActionManager(), node->getActionManager());
+    scene->addChild(node);
+    ProbeAction* action = ProbeAction::create(1.0f);
+    action->retain();
+    node->runAction(action);
+
+    director()->runWithScene(scene);
+    frame();  // the scene enters after this frame's scheduler step
+    EXPECT_TRUE(action->progress.empty()) << "off stage until the scene entered";
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(3u, action->progress.size());
+    action->release();
+}
+
+TEST_F(NodeOnStageTest, TouchIsConvertedFromTheScreenIntoNodeSpace) {
+    CCNode* node = CCNode::create();
+    node->setPosition(100, 100);
+    node->setScale(2);
+    auto* touch = new CCTouch();
+    // Screen points have their origin at the top left of the 640x960 window;
+    // the orthographic projection maps them exactly.
+    director()->setProjection(kCCDirectorProjection2D);
+    touch->setTouchInfo(0, 120, 960 - 140);
+    const CCPoint local = node->convertTouchToNodeSpace(touch);
+    EXPECT_NEAR(10, local.x, 0.01f);
+    EXPECT_NEAR(20, local.y, 0.01f);
+    EXPECT_EQ(0, node->convertTouchToNodeSpace(nullptr).x);
+    touch->release();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CCDirector.h"
+#include "cocoa/CCPoolManager.h"
+#include "platform/linux/CCEGLView.h"
+#include "support/DirectorGLTest.h"
 #include "support/ObjectLeakCheck.h"
 
 using namespace engine;
@@ -22,6 +26,42 @@ TEST_F(SceneTest, PositionPlacesTheLowerLeftCornerOfACentredScene) {
     EXPECT_FLOAT_EQ(10, corner.x);
     EXPECT_FLOAT_EQ(20, corner.y);
     scene->release();
+}
+
+TEST_F(SceneTest, CreateFailsWithoutADirector) {
+    ASSERT_FALSE(CCDirector::hasSharedDirector());
+    EXPECT_EQ(nullptr, CCScene::create());
+}
+
+/// A director on the headless view; fails when engine objects outlive it.
+class SceneOnStageTest : public testsupport::DirectorGLTest {
+protected:
+    void SetUp() override {
+        CCPoolManager::purgePoolManager();
+        liveAtStart_ = CCObject::liveObjectCount();
+        DirectorGLTest::SetUp();
+    }
+    void TearDown() override {
+        DirectorGLTest::TearDown();
+        EXPECT_EQ(liveAtStart_, CCObject::liveObjectCount()) << "CCObjects leaked";
+    }
+
+private:
+    unsigned int liveAtStart_ = 0;
+};
+
+TEST_F(SceneOnStageTest, SceneFillsTheWindow) {
+    // The view is process-wide: put its design resolution back afterwards.
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const CCSize designSize = view->getDesignResolutionSize();
+    const ResolutionPolicy policy = view->getResolutionPolicy();
+    view->setDesignResolutionSize(320, 480, kResolutionFit);
+
+    CCScene* scene = CCScene::create();
+    ASSERT_NE(nullptr, scene);
+    EXPECT_EQ(320.0f, scene->getContentSize().width);
+    EXPECT_EQ(480.0f, scene->getContentSize().height);
+    view->setDesignResolutionSize(designSize.width, designSize.height, policy);
 }
 
 }  // namespace
