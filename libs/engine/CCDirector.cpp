@@ -14,8 +14,10 @@
 #include "kazmath/mat4.h"
 #include "kazmath/vec3.h"
 #include "keypad_dispatcher/CCKeypadDispatcher.h"
+#include "label_nodes/CCBMFontConfiguration.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "platform/CCAccelerometer.h"
 #include "platform/CCApplication.h"
 #include "platform/CCConfiguration.h"
@@ -23,8 +25,10 @@
 #include "platform/CCGL.h"
 #include "platform/CCPlatformMacros.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/CCDrawingPrimitives.h"
 #include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
+#include "support/CCUserDefault.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace engine {
@@ -45,10 +49,10 @@ void purgeCache(CCSharedCache cache) {
     if (hooksOf(cache).purge) hooksOf(cache).purge();
 }
 
-/// A transition scene enters and exits the scenes on either side itself. The
-/// engine has no transition scene class yet, so every scene is entered and
-/// exited by the switch.
-bool isTransitionScene(const CCScene* scene) { return false; }
+/// A transition scene enters and exits the scenes on either side itself.
+bool isTransitionScene(const CCScene* scene) {
+    return dynamic_cast<const CCTransitionScene*>(scene) != nullptr;
+}
 
 /// Seconds from `from` to `to`; negative when the clock went backwards.
 float secondsBetween(const cc_timeval& from, const cc_timeval& to) {
@@ -559,13 +563,16 @@ void CCDirector::showStats() {
 
 // Caches and purge ---------------------------------------------------------------------
 
-void CCDirector::setSharedCacheHooks(CCSharedCache cache, const CCSharedCacheHooks& hooks) {
-    if (cache >= CCSharedCache::Count) return;
+CCSharedCacheHooks CCDirector::setSharedCacheHooks(CCSharedCache cache,
+                                                   const CCSharedCacheHooks& hooks) {
+    if (cache >= CCSharedCache::Count) return CCSharedCacheHooks{};
+    const CCSharedCacheHooks previous = g_cacheHooks[static_cast<unsigned>(cache)];
     g_cacheHooks[static_cast<unsigned>(cache)] = hooks;
+    return previous;
 }
 
 void CCDirector::purgeCachedData() {
-    if (auto fn = hooksOf(CCSharedCache::BitmapFontConfigurations).purgeCachedData) fn();
+    FNTConfigRemoveCache();
     if (m_pobOpenGLView) {
         if (auto fn = hooksOf(CCSharedCache::TextureCache).purgeCachedData) fn();
     }
@@ -592,15 +599,15 @@ void CCDirector::purgeDirector() {
     releaseAndClear(m_pSPFLabel);
     releaseAndClear(m_pDrawsLabel);
 
-    purgeCache(CCSharedCache::BitmapFontConfigurations);
-    purgeCache(CCSharedCache::DrawingPrimitives);
+    FNTConfigRemoveCache();
+    ccDrawFree();
     purgeCache(CCSharedCache::AnimationCache);
     purgeCache(CCSharedCache::SpriteFrameCache);
     purgeCache(CCSharedCache::TextureCache);
     purgeCache(CCSharedCache::ShaderCache);
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
-    purgeCache(CCSharedCache::UserDefaults);
+    CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

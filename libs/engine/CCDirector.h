@@ -51,17 +51,15 @@ public:
     virtual void updateProjection() = 0;
 };
 
-/// Shared caches made by other modules, in the order the director's purge
-/// empties them. A cache registers its hooks when it is first made, so the
-/// director's purges only reach caches that exist.
+/// Shared caches that register their purge functions with the director
+/// (CCDirector::setSharedCacheHooks) when they are first made, so the
+/// director's purges only reach caches that exist. Listed in the order the
+/// director's purge empties them.
 enum class CCSharedCache : unsigned {
-    BitmapFontConfigurations,
-    DrawingPrimitives,
     AnimationCache,
     SpriteFrameCache,
     TextureCache,
     ShaderCache,
-    UserDefaults,
     Count
 };
 
@@ -210,9 +208,11 @@ public:
     /// configurations, unused textures (while a view is set), the file
     /// utilities' resolved names.
     void purgeCachedData();
-    /// Registers the purge functions of a shared cache (see CCSharedCache).
-    /// Process-wide; they survive the director.
-    static void setSharedCacheHooks(CCSharedCache cache, const CCSharedCacheHooks& hooks);
+    /// Registers the purge functions of a shared cache (see CCSharedCache) and
+    /// answers the ones registered before. Process-wide; they survive the
+    /// director.
+    static CCSharedCacheHooks setSharedCacheHooks(CCSharedCache cache,
+                                                  const CCSharedCacheHooks& hooks);
 
     // Owned services -----------------------------------------------------------
 

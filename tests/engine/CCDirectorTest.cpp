@@ -131,7 +131,8 @@ protected:
         EXPECT_FALSE(CCDirector::hasSharedDirector());
         view()->end();
         engine::CCPoolManager::purgePoolManager();
-        EXPECT_EQ(engine::CCObject::liveObjectCount(), liveAtStart_) << "CCObjects leaked";
+        // At most: an earlier test's leftovers may go with this director.
+        EXPECT_LE(engine::CCObject::liveObjectCount(), liveAtStart_) << "CCObjects leaked";
     }
 
     static CCDirector* director() { return CCDirector::sharedDirector(); }
@@ -392,30 +393,32 @@ Log* g_purgeLog = nullptr;
 TEST_F(DirectorTest, PurgeEmptiesOnlyRegisteredCachesInTheirOrder) {
     using engine::CCSharedCache;
     g_purgeLog = &log_;
-    engine::CCSharedCacheHooks shader;
-    shader.purge = [] { g_purgeLog->push_back("shaders"); };
-    engine::CCSharedCacheHooks fonts;
-    fonts.purge = [] { g_purgeLog->push_back("fonts"); };
-    fonts.purgeCachedData = [] { g_purgeLog->push_back("fonts.cached"); };
+    engine::CCSharedCacheHooks shaders;
+    shaders.purge = [] { g_purgeLog->push_back("shaders"); };
+    engine::CCSharedCacheHooks animations;
+    animations.purge = [] { g_purgeLog->push_back("animations"); };
     engine::CCSharedCacheHooks textures;
     textures.purge = [] { g_purgeLog->push_back("textures"); };
     textures.purgeCachedData = [] { g_purgeLog->push_back("textures.unused"); };
-    CCDirector::setSharedCacheHooks(CCSharedCache::ShaderCache, shader);
-    CCDirector::setSharedCacheHooks(CCSharedCache::BitmapFontConfigurations, fonts);
-    CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, textures);
+    // The real caches of this test program may have registered theirs.
+    const engine::CCSharedCacheHooks realShaders =
+        CCDirector::setSharedCacheHooks(CCSharedCache::ShaderCache, shaders);
+    const engine::CCSharedCacheHooks realAnimations =
+        CCDirector::setSharedCacheHooks(CCSharedCache::AnimationCache, animations);
+    const engine::CCSharedCacheHooks realTextures =
+        CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, textures);
 
     director()->purgeCachedData();
-    EXPECT_EQ(log_, (Log{"fonts.cached", "textures.unused"}));
+    EXPECT_EQ(log_, (Log{"textures.unused"}));
     log_.clear();
 
     director()->end();
     director()->mainLoop();
-    EXPECT_EQ(log_, (Log{"fonts", "textures", "shaders"}));
+    EXPECT_EQ(log_, (Log{"animations", "textures", "shaders"}));
 
-    for (CCSharedCache cache : {CCSharedCache::ShaderCache, CCSharedCache::BitmapFontConfigurations,
-                                CCSharedCache::TextureCache}) {
-        CCDirector::setSharedCacheHooks(cache, engine::CCSharedCacheHooks{});
-    }
+    CCDirector::setSharedCacheHooks(CCSharedCache::ShaderCache, realShaders);
+    CCDirector::setSharedCacheHooks(CCSharedCache::AnimationCache, realAnimations);
+    CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, realTextures);
 }
 
 // Without a view, without a scene and before any cache was made.
