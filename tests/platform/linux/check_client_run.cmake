@@ -48,6 +48,20 @@ elseif(CASE STREQUAL "tall")
     message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
   endif()
   expect_png(640 1136)
+elseif(CASE STREQUAL "windowed")
+  # A window on a private X server: its last frame is read back before the swap.
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    message(FATAL_ERROR "xvfb-run is missing (scripts/install-deps.sh installs it)")
+  endif()
+  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x1280x24"
+                          "${CLIENT}" --windowed --frames 4 --save-frame "${png}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  expect_in("${out}" "client: 4 frames drawn (windowed, 640x960)")
+  expect_png(640 960)
 elseif(CASE STREQUAL "no-egl")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env
                           __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/vendor.json
