@@ -31,6 +31,14 @@ protected:
         director()->setOpenGLView(view());
     }
     void TearDown() override {
+        // The view is process-wide: lift every finger a test left down, so
+        // the next test starts with free touch slots.
+        for (int id = 0; id < 8; ++id) {
+            int ids[] = {id};
+            float xs[] = {0};
+            float ys[] = {0};
+            view()->handleTouchesCancel(1, ids, xs, ys);
+        }
         if (engine::CCDirector::hasSharedDirector()) {
             director()->end();
             director()->mainLoop();

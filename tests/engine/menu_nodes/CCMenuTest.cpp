@@ -7,12 +7,17 @@
 
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "menu_nodes/CCMenuItemSprite.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "textures/CCTexture2D.h"
 #include "menu_nodes/CCScrollViewProtocol.h"
 #include "menu_nodes/MenuSd.h"
 #include "support/CallRecorder.h"
 #include "support/DirectorStage.h"
 #include "support/TapSoundRecorder.h"
+#include "support/TestImages.h"
 #include "touch_dispatcher/CCTouch.h"
 
 using namespace engine;
@@ -309,6 +314,39 @@ TEST_F(MenuItemSpriteTest, PressScaleOffOnlySwitchesImages) {
     frames(0.2);
     touchEnd(0, center.x, center.y);
     EXPECT_FLOAT_EQ(1.0f, normal->getScale());
+}
+
+}  // namespace
+
+namespace {
+
+class MenuItemImageTest : public MenuTest {};
+
+TEST_F(MenuItemImageTest, StartsEmptyAndTakesItsSizeFromTheNormalFrame) {
+    CCMenuItemImage* image = CCMenuItemImage::create();
+    EXPECT_EQ(nullptr, image->getNormalImage());
+    EXPECT_TRUE(image->getIsScale());
+    EXPECT_TRUE(image->isEnabled());
+
+    testsupport::Bytes rgba = testsupport::solidRgba(64, 32, 200, 100, 50, 255);
+    auto* picture = new CCImage();
+    ASSERT_TRUE(picture->initWithImageData(rgba.data(), static_cast<int>(rgba.size()),
+                                           CCImage::kFmtRawData, 64, 32, 8));
+    auto* texture = new CCTexture2D();
+    ASSERT_TRUE(texture->initWithImage(picture));
+    picture->release();
+    image->setNormalSpriteFrame(CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 64, 32)));
+    image->setSelectedSpriteFrame(CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 64, 32)));
+    image->setDisabledSpriteFrame(nullptr);
+    texture->release();
+
+    EXPECT_TRUE(image->getContentSize().equals(CCSize(64, 32)));
+    EXPECT_EQ(image->getNormalImage(), image->getChildByTag(1));
+    EXPECT_EQ(image->getSelectedImage(), image->getChildByTag(2));
+    image->setTarget(handler, CallRecorder::kCallO);
+    stage(image);
+    tap(center.x + 30, center.y + 15);
+    EXPECT_EQ(1, handler->count());
 }
 
 }  // namespace
