@@ -56,27 +56,29 @@ function(client_add_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s] [ENVIRONMENT k=v ...])
-# One GoogleTest program per library or module group. Every discovered test gets
-# a CTest timeout and the environment that selects headless/null backends.
+# The environment for plain add_test() runs of programs (GoogleTest programs
+# carry theirs compiled in, see below).
 set(CLIENT_TEST_ENVIRONMENT
   "CLIENT_GL_BACKEND=headless"
   "ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
   CACHE INTERNAL "")
 
+# client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s])
+# One GoogleTest program per library or module group. Every discovered test gets
+# a CTest timeout. The environment that selects headless/null backends and the
+# sanitizer options are compiled into each program (tests/support/TestEnvironment.cpp),
+# so a test behaves the same under CTest and when run by hand.
 function(client_add_test_executable name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   client_apply_settings(${name})
+  target_compile_definitions(${name} PRIVATE
+    CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "${CLIENT_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -1,0 +1,28 @@
+// Compiled into every test program: the environment that picks the headless
+// and null backends, and the sanitizers' options. Set here rather than through
+// CTest so a test program run by hand behaves as it does under CTest; values
+// already present in the environment win.
+
+#include <cstdlib>
+
+extern "C" {
+
+// Read by the sanitizer runtimes before main.
+const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+
+}  // extern "C"
+
+namespace {
+
+struct TestEnvironment {
+    TestEnvironment() {
+        setenv("CLIENT_GL_BACKEND", "headless", 0);
+        setenv("ALSOFT_CONF", CLIENT_TEST_ALSOFT_CONF, 0);
+    }
+};
+
+const TestEnvironment g_testEnvironment;
+
+}  // namespace
