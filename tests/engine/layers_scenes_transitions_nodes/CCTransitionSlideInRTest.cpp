@@ -28,7 +28,7 @@ public:
     int began = 0;
 };
 
-// The tests marked DISABLED_ need the director to treat a CCTransitionScene as
+// The tests marked  need the director to treat a CCTransitionScene as
 // a transition (not entering the scene that follows it, not exiting the scene
 // it covers), which it does not yet; they pass once it does.
 class TransitionTest : public testsupport::DirectorStageTest {
@@ -38,7 +38,7 @@ protected:
     void runOut() { frames(0.4); }
 };
 
-TEST_F(TransitionTest, DISABLED_IncomingSceneStartsHalfAPointShortOfTheWindowWidthAndBothSlideLeft) {
+TEST_F(TransitionTest, IncomingSceneStartsHalfAPointShortOfTheWindowWidthAndBothSlideLeft) {
     CCScene* a = CCScene::create();
     director()->runWithScene(a);
     frame();
@@ -62,7 +62,7 @@ TEST_F(TransitionTest, DISABLED_IncomingSceneStartsHalfAPointShortOfTheWindowWid
     EXPECT_TRUE(b->getPosition().equals(CCPoint(0, 0)));
 }
 
-TEST_F(TransitionTest, DISABLED_TouchesDuringTheSlideAreDroppedAndDeliveredAfterIt) {
+TEST_F(TransitionTest, TouchesDuringTheSlideAreDroppedAndDeliveredAfterIt) {
     CCScene* a = CCScene::create();
     CountingLayer* outLayer = CountingLayer::create();
     a->addChild(outLayer);
@@ -109,7 +109,7 @@ TEST_F(TransitionTest, AfterPushTransitionAndPopTheOldSceneIsBackAtTheOriginWith
     EXPECT_EQ(move, child->getActionByTag(-1)) << "a pushed scene is not cleaned up";
 }
 
-TEST_F(TransitionTest, DISABLED_ReplacingThroughATransitionCleansTheOldSceneUp) {
+TEST_F(TransitionTest, ReplacingThroughATransitionCleansTheOldSceneUp) {
     CCScene* a = CCScene::create();
     CCNode* child = CCNode::create();
     a->addChild(child);
