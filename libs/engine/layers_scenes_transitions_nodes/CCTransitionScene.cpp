@@ -66,6 +66,8 @@ void CCTransitionScene::onExit() {
 
 void CCTransitionScene::cleanup() {
     CCScene::cleanup();
+    m_pInScene->stopActionByTag(kSceneActionTag);
+    m_pOutScene->stopActionByTag(kSceneActionTag);
     if (m_bIsSendCleanupToScene) m_pOutScene->cleanup();
 }
 

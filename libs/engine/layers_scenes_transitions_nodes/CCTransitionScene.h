@@ -10,6 +10,9 @@ namespace engine {
 /// the dispatcher for the whole transition.
 class CCTransitionScene : public CCScene {
 public:
+    /// Tag of the actions a transition runs on its two scenes.
+    static constexpr int kSceneActionTag = 0x7EA5;
+
     CCTransitionScene() = default;
     /// Releases both scenes.
     ~CCTransitionScene() override;
@@ -28,7 +31,9 @@ public:
     /// Reopens the touch gate; the out scene exits and the in scene finishes
     /// its entering transition.
     void onExit() override;
-    /// With send-cleanup set, the out scene is cleaned up too.
+    /// Drops the slide actions still running on both scenes (a transition
+    /// cut short would otherwise keep them, and the scenes, alive); with
+    /// send-cleanup set, the out scene is cleaned up too.
     void cleanup() override;
     /// Visits both scenes, the in scene last when it is on top.
     void draw() override;

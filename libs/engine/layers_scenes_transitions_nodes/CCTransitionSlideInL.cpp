@@ -15,11 +15,13 @@ void CCTransitionSlideInL::onEnter() {
     initScenes();
     CCActionInterval* in = action();
     CCActionInterval* out = action();
-    m_pInScene->runAction(easeActionWithAction(in));
-    m_pOutScene->runAction(CCSequence::create(
-        easeActionWithAction(out),
-        CCCallFunc::create(this, static_cast<CallFuncSelector>(&CCTransitionScene::finish)),
-        nullptr));
+    m_pInScene->runAction(easeActionWithAction(in))->setTag(kSceneActionTag);
+    m_pOutScene
+        ->runAction(CCSequence::create(
+            easeActionWithAction(out),
+            CCCallFunc::create(this, static_cast<CallFuncSelector>(&CCTransitionScene::finish)),
+            nullptr))
+        ->setTag(kSceneActionTag);
 }
 
 }  // namespace engine

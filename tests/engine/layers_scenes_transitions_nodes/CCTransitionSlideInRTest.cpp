@@ -139,3 +139,16 @@ TEST_F(TransitionTest, WithoutARunningSceneTheOutSceneIsANewEmptyScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's teardown ends the director and checks that nothing is left alive.
+TEST_F(TransitionTest, DirectorEndingMidSlideLeavesNothingAlive) {
+    director()->runWithScene(CCScene::create());
+    frame();
+    director()->pushScene(CCTransitionSlideInR::create(0.2f, CCScene::create()));
+    frame();
+    frame(0.05);
+}
+
+}  // namespace
