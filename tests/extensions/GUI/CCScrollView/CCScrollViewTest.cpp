@@ -31,6 +31,26 @@ public:
     int zooms = 0;
 };
 
+/// A one-by-one touch layer at priority 1 (asked after the view) that counts
+/// the touches it is offered.
+class CountingLayer : public CCLayer {
+public:
+    static CountingLayer* create() {
+        auto* layer = new CountingLayer();
+        layer->init();
+        layer->setTouchMode(kCCTouchesOneByOne);
+        layer->setTouchPriority(1);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool ccTouchBegan(CCTouch*, CCEvent*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
+
 /// A running scene holding one scroll view at (100, 100).
 class ScrollViewTest : public testsupport::DirectorStageTest {
 protected:
@@ -298,6 +318,27 @@ TEST_F(ScrollViewTest, MenuItemOutsideTheVisibleRectangleIsNotSelected) {
     touchEnd(0, 150, 150);
     EXPECT_EQ(1, handler->count()) << "a touch that scrolled the list activates nothing";
     handler->release();
+}
+
+TEST_F(ScrollViewTest, SwallowingIsDecidedWhenTheViewRegisters) {
+    struct Case {
+        bool swallowsBeforeEntering;
+        int expectedBehind;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        CCScene* scene = CCScene::create();
+        CountingLayer* behind = CountingLayer::create();
+        CCScrollView* scroll = CCScrollView::create(CCSize(200, 300), nullptr);
+        scroll->setSwaller(c.swallowsBeforeEntering);
+        scroll->setPosition(CCPoint(100, 100));
+        scene->addChild(behind);
+        scene->addChild(scroll);
+        director()->replaceScene(scene);
+        frame();
+        scroll->setSwaller(!c.swallowsBeforeEntering);  // no effect until it registers again
+        tap(150, 150);
+        EXPECT_EQ(c.expectedBehind, behind->began) << "swallows: " << c.swallowsBeforeEntering;
+    }
 }
 
 /// A headless frame: nothing of the container shows outside the view.
