@@ -54,7 +54,10 @@ elseif(CASE STREQUAL "windowed")
   if(NOT XVFB_RUN)
     message(FATAL_ERROR "xvfb-run is missing (scripts/install-deps.sh installs it)")
   endif()
-  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x1280x24"
+  # Under the sanitizers, libdbus's one never-freed allocation is not ours.
+  get_filename_component(here "${CMAKE_SCRIPT_MODE_FILE}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${here}/lsan.supp"
+                          "${XVFB_RUN}" -a -s "-screen 0 1024x1280x24"
                           "${CLIENT}" --windowed --frames 4 --save-frame "${png}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
