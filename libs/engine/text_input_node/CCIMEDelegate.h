@@ -10,14 +10,14 @@
 namespace engine {
 
 /// One keyboard notification, filled by the GL view.
-typedef struct {
+struct CCIMEKeyboardNotificationInfo {
     /// Keyboard frame before the animation, design units, bottom-left origin.
     CCRect begin;
     /// Keyboard frame after the animation.
     CCRect end;
     /// Seconds the keyboard animation lasts.
     float duration = 0.0f;
-} CCIMEKeyboardNotificationInfo;
+};
 
 class CCIMEDelegate {
 public:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCConfiguration.h"
 #include "platform/linux/text/TextRenderer.h"
@@ -59,6 +60,29 @@ TEST_F(LabelTTF, ContentSizeIsTheRenderedTextSize)
     EXPECT_FLOAT_EQ(label->getContentSize().width, static_cast<float>(width));
     EXPECT_FLOAT_EQ(label->getContentSize().height, static_cast<float>(height));
     EXPECT_TRUE(label->getTexture()->hasPremultipliedAlpha());
+}
+
+TEST_F(LabelTTF, DoubleContentScaleRendersTwiceThePixelsForTheSamePoints)
+{
+    platform::TextRequest request;
+    request.text = "Gold";
+    request.fontName = kSans;
+    request.fontSize = 40;  // 20 points at scale 2
+    request.boxWidth = 300;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::TextRenderer::shared().measure(request, width, height));
+
+    CCDirector* director = CCDirector::sharedDirector();
+    const float before = director->getContentScaleFactor();
+    director->setContentScaleFactor(2.0f);
+    CCLabelTTF* label = CCLabelTTF::create("Gold", kSans, 20, CCSize(150, 0), kCCTextAlignmentLeft,
+                                           kCCVerticalTextAlignmentTop);
+    director->setContentScaleFactor(before);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), 300u);
+    EXPECT_EQ(label->getTexture()->getPixelsHigh(), static_cast<unsigned>(height));
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 150.0f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, height / 2.0f);
 }
 
 TEST_F(LabelTTF, EmptyStringHasNoTextureAndZeroSize)
