@@ -3,6 +3,7 @@
 #include "actions/ExtraAction.h"
 #include "actions/detail/ActionCopy.h"
 #include "cocoa/CCArray.h"
+#include "platform/CCCommon.h"
 #include "platform/CCPlatformMacros.h"
 
 namespace engine {
@@ -35,13 +36,16 @@ CCSequence* CCSequence::createFromList(CCFiniteTimeAction* const* list, std::siz
 CCSequence* CCSequence::create(CCArray* actions) {
     if (!actions || actions->count() == 0) return nullptr;
     const unsigned int count = actions->count();
-    auto* first = static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
-    if (count == 1) return createWithTwoActions(first, ExtraAction::create());
-    CCFiniteTimeAction* chain = first;
-    for (unsigned int i = 1; i < count; ++i) {
-        chain = createWithTwoActions(chain, static_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
-        if (!chain) return nullptr;
+    CCFiniteTimeAction* chain = nullptr;
+    for (unsigned int i = 0; i < count; ++i) {
+        auto* action = dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i));
+        if (!action) {
+            CCLog("CCSequence: element %u of the array is not a timed action", i);
+            return nullptr;
+        }
+        chain = i == 0 ? action : createWithTwoActions(chain, action);
     }
+    if (count == 1) return createWithTwoActions(chain, ExtraAction::create());
     return static_cast<CCSequence*>(chain);
 }
 

@@ -17,6 +17,7 @@
 #include "actions/CCSpawn.h"
 #include "cocoa/CCArray.h"
 #include "support/CallRecorder.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using actiontests::ActionTest;
@@ -92,6 +93,10 @@ TEST_F(SequenceTest, EmptyOrNullListsGiveNull) {
     EXPECT_EQ(nullptr, CCSequence::create(static_cast<CCFiniteTimeAction*>(nullptr),
                                           CCDelayTime::create(1.0f), nullptr));
     EXPECT_EQ(nullptr, CCSequence::create(static_cast<CCArray*>(nullptr)));
+    testsupport::LogCapture logs;
+    EXPECT_EQ(nullptr, CCSequence::create(CCArray::create(CCDelayTime::create(1.0f), CCNode::create())))
+        << "an array holding something other than an action";
+    EXPECT_TRUE(logs.contains("not a timed action"));
 }
 
 TEST_F(SequenceTest, ArrayOfActionsChainsInArrayOrder) {
