@@ -8,8 +8,15 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "cocoa/CCArray.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCAnimationFrame.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 namespace engine {
@@ -61,6 +68,11 @@ CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* frame) {
     return make([frame](CCSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
+CCSprite* CCSprite::createWithSpriteFrameName(const char* spriteFrameName) {
+    return createWithSpriteFrame(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName));
+}
+
 bool CCSprite::init() {
     return initWithTexture(nullptr, CCRect());
 }
@@ -81,17 +93,22 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool ro
     if (!CCNodeRGBA::init()) {
         return false;
     }
+    m_pobBatchNode = nullptr;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    m_bRecursiveDirty = false;
+    setDirty(false);
     m_bOpacityModifyRGB = true;
     m_sBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     m_bFlipX = m_bFlipY = false;
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     m_obOffsetPosition = CCPoint(0, 0);
+    m_bHasChildren = false;
     m_sQuad = ccV3F_C4B_T2F_Quad{};
     const ccColor4B white{255, 255, 255, 255};
     m_sQuad.tl.colors = m_sQuad.bl.colors = m_sQuad.tr.colors = m_sQuad.br.colors = white;
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
+    setBatchNode(nullptr);
     return true;
 }
 
@@ -102,6 +119,12 @@ bool CCSprite::initWithSpriteFrame(CCSpriteFrame* frame) {
     const bool ok = initWithTexture(frame->getTexture(), frame->getRect());
     setDisplayFrame(frame);
     return ok;
+}
+
+bool CCSprite::initWithSpriteFrameName(const char* spriteFrameName) {
+    CCSpriteFrame* frame =
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName);
+    return frame && initWithSpriteFrame(frame);
 }
 
 bool CCSprite::initWithFile(const char* fileName) {
@@ -123,7 +146,7 @@ bool CCSprite::initWithFile(const char* fileName, const CCRect& rect) {
 }
 
 void CCSprite::setTexture(CCTexture2D* texture) {
-    if (texture == m_pobTexture) {
+    if (m_pobBatchNode || texture == m_pobTexture) {
         return;
     }
     if (texture) {
@@ -167,6 +190,14 @@ void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& un
     m_obOffsetPosition.x = relativeOffset.x + (size.width - m_obRect.size.width) / 2;
     m_obOffsetPosition.y = relativeOffset.y + (size.height - m_obRect.size.height) / 2;
 
+    if (m_pobBatchNode) {
+        setDirty(true);  // the batch draw recomputes the quad
+    } else {
+        setQuadVerticesFromRect();
+    }
+}
+
+void CCSprite::setQuadVerticesFromRect() {
     const float x1 = m_obOffsetPosition.x;
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
@@ -181,11 +212,13 @@ void CCSprite::setTextureCoords(CCRect rect) {
     const float scale = contentScale();
     rect = CCRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
                   rect.size.height * scale);
-    if (!m_pobTexture) {
+    const CCTexture2D* texture =
+        m_pobBatchNode && m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : m_pobTexture;
+    if (!texture) {
         return;
     }
-    const float wide = static_cast<float>(m_pobTexture->getPixelsWide());
-    const float high = static_cast<float>(m_pobTexture->getPixelsHigh());
+    const float wide = static_cast<float>(texture->getPixelsWide());
+    const float high = static_cast<float>(texture->getPixelsHigh());
     if (wide <= 0 || high <= 0) {
         return;
     }
@@ -311,6 +344,13 @@ void CCSprite::updateColor() {
         colour.b = static_cast<unsigned char>(colour.b * factor);
     }
     m_sQuad.tl.colors = m_sQuad.bl.colors = m_sQuad.tr.colors = m_sQuad.br.colors = colour;
+    if (m_pobBatchNode) {
+        if (m_uAtlasIndex != CCSpriteIndexNotInitialized && m_pobTextureAtlas) {
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        } else {
+            setDirty(true);
+        }
+    }
 }
 
 void CCSprite::draw() {
@@ -339,6 +379,253 @@ void CCSprite::draw() {
                           base + offsetof(ccV3F_C4B_T2F, colors));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
+}
+
+void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex) {
+    CCAnimation* animation =
+        animationName ? CCAnimationCache::sharedAnimationCache()->animationByName(animationName)
+                      : nullptr;
+    if (!animation) {
+        CCLog("CCSprite: no animation named %s", animationName ? animationName : "(null)");
+        return;
+    }
+    CCArray* frames = animation->getFrames();
+    if (!frames || frameIndex < 0 || static_cast<unsigned int>(frameIndex) >= frames->count()) {
+        CCLog("CCSprite: animation %s has no frame %d", animationName, frameIndex);
+        return;
+    }
+    auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(frameIndex));
+    setDisplayFrame(frame->getSpriteFrame());
+}
+
+// Transform ------------------------------------------------------------------
+
+void CCSprite::setDirtyAfterTransformChange() {
+    if (m_pobBatchNode && !m_bRecursiveDirty) {
+        m_bRecursiveDirty = true;
+        setDirty(true);
+        if (m_bHasChildren) {
+            setDirtyRecursively(true);
+        }
+    }
+}
+
+void CCSprite::setPosition(const CCPoint& position) {
+    CCNodeRGBA::setPosition(position);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setRotation(float degrees) {
+    CCNodeRGBA::setRotation(degrees);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setRotationX(float degrees) {
+    CCNodeRGBA::setRotationX(degrees);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setRotationY(float degrees) {
+    CCNodeRGBA::setRotationY(degrees);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setSkewX(float degrees) {
+    CCNodeRGBA::setSkewX(degrees);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setSkewY(float degrees) {
+    CCNodeRGBA::setSkewY(degrees);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setScaleX(float scaleX) {
+    CCNodeRGBA::setScaleX(scaleX);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setScaleY(float scaleY) {
+    CCNodeRGBA::setScaleY(scaleY);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setScale(float scale) {
+    CCNodeRGBA::setScale(scale);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setVertexZ(float z) {
+    CCNodeRGBA::setVertexZ(z);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setAnchorPoint(const CCPoint& point) {
+    CCNodeRGBA::setAnchorPoint(point);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::setVisible(bool visible) {
+    CCNodeRGBA::setVisible(visible);
+    setDirtyAfterTransformChange();
+}
+
+void CCSprite::ignoreAnchorPointForPosition(bool ignore) {
+    CCNodeRGBA::ignoreAnchorPointForPosition(ignore);
+}
+
+// Children -------------------------------------------------------------------
+
+void CCSprite::addChild(CCNode* child, int zOrder, int tag) {
+    if (!child) {
+        CCNodeRGBA::addChild(child, zOrder, tag);  // refused there, with its check
+        return;
+    }
+    if (m_pobBatchNode && !child->getParent()) {
+        auto* sprite = dynamic_cast<CCSprite*>(child);
+        if (!sprite) {
+            CCLog("CCSprite: only sprites can be children of a batched sprite");
+            return;
+        }
+        if (!m_pobBatchNode->appendChild(sprite)) {
+            return;
+        }
+        if (!m_bReorderChildDirty) {
+            setReorderChildDirtyRecursively();
+        }
+    }
+    CCNodeRGBA::addChild(child, zOrder, tag);
+    m_bHasChildren = true;
+}
+
+void CCSprite::reorderChild(CCNode* child, int zOrder) {
+    if (!child || child->getZOrder() == zOrder) {
+        return;
+    }
+    if (m_pobBatchNode && !m_bReorderChildDirty) {
+        setReorderChildDirtyRecursively();
+        m_pobBatchNode->reorderBatch(true);
+    }
+    CCNodeRGBA::reorderChild(child, zOrder);
+}
+
+void CCSprite::removeChild(CCNode* child, bool cleanup) {
+    if (!child || !getChildren() || !getChildren()->containsObject(child)) {
+        return;
+    }
+    if (m_pobBatchNode) {
+        if (auto* sprite = dynamic_cast<CCSprite*>(child)) {
+            m_pobBatchNode->removeSpriteFromAtlas(sprite);
+        }
+    }
+    CCNodeRGBA::removeChild(child, cleanup);
+}
+
+void CCSprite::removeAllChildrenWithCleanup(bool cleanup) {
+    if (m_pobBatchNode && getChildren()) {
+        for (CCObject* object : *getChildren()) {
+            if (auto* sprite = dynamic_cast<CCSprite*>(object)) {
+                m_pobBatchNode->removeSpriteFromAtlas(sprite);
+            }
+        }
+    }
+    CCNodeRGBA::removeAllChildrenWithCleanup(cleanup);
+    m_bHasChildren = false;
+}
+
+void CCSprite::sortAllChildren() {
+    CCNodeRGBA::sortAllChildren();
+    if (!m_bReorderChildDirty) {
+        return;
+    }
+    if (m_pobBatchNode && getChildren()) {
+        for (CCObject* object : *getChildren()) {
+            static_cast<CCNode*>(object)->sortAllChildren();
+        }
+    }
+    m_bReorderChildDirty = false;
+}
+
+// Batching -------------------------------------------------------------------
+
+void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode) {
+    m_pobBatchNode = batchNode;
+    if (batchNode) {
+        m_transformToBatch = CCAffineTransformIdentity;
+        m_pobTextureAtlas = batchNode->getTextureAtlas();
+    } else {
+        m_pobTextureAtlas = nullptr;
+        m_uAtlasIndex = CCSpriteIndexNotInitialized;
+        m_bRecursiveDirty = false;
+        setDirty(false);
+        setQuadVerticesFromRect();
+    }
+}
+
+void CCSprite::setDirtyRecursively(bool value) {
+    m_bRecursiveDirty = value;
+    setDirty(value);
+    if (m_bHasChildren && getChildren()) {
+        for (CCObject* object : *getChildren()) {
+            if (auto* sprite = dynamic_cast<CCSprite*>(object)) {
+                sprite->setDirtyRecursively(true);
+            }
+        }
+    }
+}
+
+void CCSprite::setReorderChildDirtyRecursively() {
+    if (m_bReorderChildDirty) {
+        return;
+    }
+    m_bReorderChildDirty = true;
+    for (CCNode* node = getParent(); node && node != m_pobBatchNode; node = node->getParent()) {
+        auto* sprite = dynamic_cast<CCSprite*>(node);
+        if (!sprite) {
+            break;
+        }
+        sprite->setReorderChildDirtyRecursively();
+    }
+}
+
+void CCSprite::updateTransform() {
+    if (m_bDirty) {
+        CCNode* parent = getParent();
+        const auto* parentSprite =
+            parent && parent != m_pobBatchNode ? static_cast<CCSprite*>(parent) : nullptr;
+        if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
+            m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices =
+                m_sQuad.bl.vertices = ccVertex3F{0, 0, 0};
+            m_bShouldBeHidden = true;
+        } else {
+            m_bShouldBeHidden = false;
+            if (parentSprite) {
+                m_transformToBatch =
+                    CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+            } else {
+                m_transformToBatch = nodeToParentTransform();
+            }
+            const CCAffineTransform& t = m_transformToBatch;
+            const float x1 = m_obOffsetPosition.x;
+            const float y1 = m_obOffsetPosition.y;
+            const float x2 = x1 + m_obRect.size.width;
+            const float y2 = y1 + m_obRect.size.height;
+            const float z = getVertexZ();
+            auto corner = [&t, z](float px, float py) {
+                return ccVertex3F{t.a * px + t.c * py + t.tx, t.b * px + t.d * py + t.ty, z};
+            };
+            m_sQuad.bl.vertices = corner(x1, y1);
+            m_sQuad.br.vertices = corner(x2, y1);
+            m_sQuad.tl.vertices = corner(x1, y2);
+            m_sQuad.tr.vertices = corner(x2, y2);
+        }
+        if (m_pobTextureAtlas) {
+            m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        }
+        m_bRecursiveDirty = false;
+        setDirty(false);
+    }
+    CCNodeRGBA::updateTransform();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "textures/CCTexturePVR.h"
 
 namespace engine {
 namespace {
@@ -194,8 +195,24 @@ bool CCTexture2D::initWithPVRFile(const char* fullPath) {
     if (!fullPath || access(fullPath, R_OK) != 0) {
         return false;
     }
-    CCLog("CCTexture2D: PVR textures are not supported yet (%s)", fullPath);
-    return false;
+    auto* pvr = new CCTexturePVR;
+    if (!pvr->initWithContentsOfFile(fullPath)) {
+        return false;  // the loader has released itself
+    }
+    pvr->setRetainName(true);
+    m_uName = pvr->getName();
+    m_fMaxS = 1.0f;
+    m_fMaxT = 1.0f;
+    m_uPixelsWide = pvr->getWidth();
+    m_uPixelsHigh = pvr->getHeight();
+    m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
+    m_ePixelFormat = pvr->getFormat();
+    m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    // The process-wide PVR premultiplied setting, which nothing turns on.
+    m_bHasPremultipliedAlpha = false;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture"));
+    pvr->release();
+    return true;
 }
 
 void CCTexture2D::setAliasTexParameters() {

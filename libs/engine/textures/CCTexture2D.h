@@ -62,7 +62,8 @@ public:
     bool initWithString(const char* text, const char* fontName, float fontSize,
                         const CCSize& dimensions, CCTextAlignment hAlignment,
                         CCVerticalTextAlignment vAlignment);
-    /// PVR textures are not read yet: false (logged when the file exists).
+    /// Loads a PVR file (plain, ".ccz" or ".gz") and adopts its GL texture;
+    /// false for a missing or unreadable file. Never premultiplied.
     bool initWithPVRFile(const char* fullPath);
 
     /// Nearest filtering (nearest-mipmap-nearest minification with mipmaps).
