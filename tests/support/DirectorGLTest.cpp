@@ -23,6 +23,10 @@ void DirectorGLTest::SetUp() {
     if (HasFatalFailure()) return;
     engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
     view->setSurface(std::make_unique<BorrowedSurface>(&surface(), nullptr));
+    // The view is process-wide: undo what earlier tests made of its design
+    // resolution, so one design unit is one pixel of the surface.
+    view->setDesignResolutionSize(static_cast<float>(kHeadlessWidth),
+                                  static_cast<float>(kHeadlessHeight), engine::kResolutionStretch);
     director()->setFrameClock(&fixedClock, &now_);
     director()->setOpenGLView(view);
 }

@@ -70,6 +70,25 @@ TEST_F(Layer, AllAtOnceRegistersAsStandardAtPriorityZeroAndOneByOneMovesToTarget
     EXPECT_EQ(handlerOf(layer), nullptr) << "leaving the stage unregisters";
 }
 
+TEST_F(Layer, SamePriorityKeepsTheRegistrationAndANewOneReRegisters) {
+    CCLayer* layer = CCLayer::create();
+    layer->setTouchMode(engine::kCCTouchesOneByOne);
+    layer->setTouchPriority(5);
+    layer->setTouchEnabled(true);
+    layer->onEnter();
+    engine::CCTouchHandler* first = handlerOf(layer);
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    layer->setTouchPriority(5);
+    EXPECT_EQ(handlerOf(layer), first);
+    layer->setTouchPriority(-3);
+    ASSERT_NE(handlerOf(layer), nullptr);
+    EXPECT_NE(handlerOf(layer), first);
+    EXPECT_EQ(handlerOf(layer)->getPriority(), -3);
+    first->release();
+    layer->onExit();
+}
+
 TEST_F(Layer, ChangingModeWhileNotRunningOnlyStoresIt) {
     CCLayer* layer = CCLayer::create();
     layer->setTouchEnabled(true);

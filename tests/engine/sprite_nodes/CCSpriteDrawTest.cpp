@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -54,4 +58,25 @@ TEST_F(SpriteFrameDrawing, RedSpriteCentredOnABlueLayer) {
     calls.reset();
     sprite->visit();
     EXPECT_EQ(calls.draws(), 1u);
+}
+
+TEST(ImageCompare, MismatchNamesThePixelAndWritesActualExpectedAndDiffImages) {
+    testsupport::Frame expected = testsupport::solidFrame(4, 3, Rgba8{0, 0, 255, 255});
+    testsupport::Frame actual = expected;
+    testsupport::fillRect(actual, 2, 1, 1, 1, Rgba8{255, 0, 0, 255});
+    EXPECT_TRUE(testsupport::framesMatch(expected, expected));
+
+    const ::testing::AssertionResult result = testsupport::framesMatch(actual, expected, 2);
+    ASSERT_FALSE(result);
+    const std::string message = result.message();
+    EXPECT_NE(message.find("1 pixels differ"), std::string::npos) << message;
+    EXPECT_NE(message.find("(2, 1)"), std::string::npos) << message;
+    for (const char* suffix : {".actual.png", ".expected.png", ".diff.png"}) {
+        const std::size_t at = message.find(suffix);
+        ASSERT_NE(at, std::string::npos) << suffix;
+        const std::size_t start = message.rfind(' ', at) + 1;
+        const std::string path = message.substr(start, at + std::strlen(suffix) - start);
+        EXPECT_FALSE(testsupport::readFile(path).empty()) << path;
+        std::remove(path.c_str());
+    }
 }
