@@ -172,6 +172,25 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerAnchoredAtTheirLowerLeft) {
     EXPECT_EQ(1u, scroll->getChildrenCount()) << "the container is the view's only child";
 }
 
+TEST_F(ScrollViewTest, NewContainerReplacesEveryChildAndANullOneIsIgnored) {
+    CCScrollView* scroll = CCScrollView::create(CCSize(100, 100), nullptr);
+    CCNode* old = scroll->getContainer();
+    old->retain();
+    CCNode* container = CCNode::create();
+    container->setContentSize(CCSize(400, 50));
+    container->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    scroll->setContainer(container);
+    EXPECT_EQ(container, scroll->getContainer());
+    EXPECT_EQ(nullptr, old->getParent());
+    EXPECT_EQ(1u, scroll->getChildrenCount());
+    EXPECT_TRUE(samePoint(CCPoint(0, 0), container->getAnchorPoint()));
+    EXPECT_TRUE(scroll->getContentSize().equals(CCSize(400, 50)));
+    EXPECT_TRUE(samePoint(CCPoint(-300, 50), scroll->minContainerOffset()));
+    scroll->setContainer(nullptr);
+    EXPECT_EQ(container, scroll->getContainer());
+    old->release();
+}
+
 TEST_F(ScrollViewTest, ViewRectangleIsInWorldSpaceScaledByEveryAncestor) {
     CCNode* parent = CCNode::create();
     parent->setScale(2.0f);
