@@ -5,7 +5,10 @@
 #include "CCBReader/CCLayerGradientLoader.h"
 #include "CCBReader/CCLabelTTFLoader.h"
 #include "CCBReader/CCLayerLoader.h"
+#include "CCBReader/CCMenuItemImageLoader.h"
+#include "CCBReader/CCMenuLoader.h"
 #include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCScrollViewLoader.h"
 #include "CCBReader/CCSpriteLoader.h"
 
 namespace engine::extension {
@@ -43,7 +46,10 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCLayerGradient", CCLayerGradientLoader::loader());
     registerCCNodeLoader("CCSprite", CCSpriteLoader::loader());
     registerCCNodeLoader("CCLabelTTF", CCLabelTTFLoader::loader());
+    registerCCNodeLoader("CCScrollView", CCScrollViewLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
+    registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
+    registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
 }
 
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* className, CCNodeLoader* loader) {

@@ -96,12 +96,12 @@ protected:
 
 TEST_F(CCBReaderTest, FileNameGetsTheExtensionOnce) {
     writeDocument("ccbfiles/gui_main_loading.ccbi", R"({"root": {"class": "CCNode"}})");
-    EXPECT_NE(reader()->readNodeGraphFromFile("ccbfiles/gui_main_loading"), nullptr);
-    EXPECT_NE(reader()->readNodeGraphFromFile("ccbfiles/gui_main_loading.ccbi"), nullptr);
-    EXPECT_EQ(reader()->readNodeGraphFromFile(""), nullptr);
-    EXPECT_EQ(reader()->readNodeGraphFromFile(nullptr), nullptr);
+    EXPECT_NE(keep(reader()->readNodeGraphFromFile("ccbfiles/gui_main_loading")), nullptr);
+    EXPECT_NE(keep(reader()->readNodeGraphFromFile("ccbfiles/gui_main_loading.ccbi")), nullptr);
+    EXPECT_EQ(keep(reader()->readNodeGraphFromFile("")), nullptr);
+    EXPECT_EQ(keep(reader()->readNodeGraphFromFile(nullptr)), nullptr);
     testsupport::LogCapture log;
-    EXPECT_EQ(reader()->readNodeGraphFromFile("ccbfiles/missing"), nullptr);
+    EXPECT_EQ(keep(reader()->readNodeGraphFromFile("ccbfiles/missing")), nullptr);
 }
 
 TEST_F(CCBReaderTest, MembersBindToTheOwnerInDocumentOrderAfterTheLayoutHook) {
@@ -314,7 +314,7 @@ TEST_F(CCBReaderTest, NestedRootTakesThePlaceholdersPlaceAndKeepsItsPlayer) {
             {"name": "tag", "type": "Integer", "value": 17},
             {"name": "visible", "type": "Check", "value": false},
             {"name": "ccbFile", "type": "CCBFile", "value": "cells/item.ccbi"}]}]}})");
-    CCNode* root = reader()->readNodeGraphFromFile("main", owner);
+    CCNode* root = keep(reader()->readNodeGraphFromFile("main", owner));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 1u);
     auto* cell = static_cast<CCNode*>(root->getChildren()->objectAtIndex(0));
@@ -338,7 +338,7 @@ TEST_F(CCBReaderTest, MissingNestedDocumentKeepsThePlaceholder) {
     writeDocument("main.ccbi", R"({"root": {"class": "CCNode", "children": [{"class": "CCBFile",
         "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "cells/none.ccbi"}]}]}})");
     testsupport::LogCapture log;
-    CCNode* root = reader()->readNodeGraphFromFile("main");
+    CCNode* root = keep(reader()->readNodeGraphFromFile("main"));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<engine::extension::CCBFile*>(root->getChildren()->objectAtIndex(0)), nullptr);
@@ -350,7 +350,7 @@ TEST_F(CCBReaderTest, DocumentThatIncludesItselfIsRejected) {
     writeDocument("b.ccbi", R"({"root": {"class": "CCBFile",
         "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "a.ccbi"}]}})");
     testsupport::LogCapture log;
-    EXPECT_EQ(reader()->readNodeGraphFromFile("a"), nullptr);
+    EXPECT_EQ(keep(reader()->readNodeGraphFromFile("a")), nullptr);
     EXPECT_TRUE(log.contains("includes itself"));
 }
 

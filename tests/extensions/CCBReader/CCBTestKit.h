@@ -134,8 +134,24 @@ protected:
         library->retain();
     }
     void TearDown() override {
+        // A root with running timelines and its action manager hold each
+        // other (the manager retains targets, nodes retain their manager):
+        // clean every root up as a scene does when it removes a window.
+        for (engine::CCNode* root : roots_) {
+            root->cleanup();
+            root->release();
+        }
         library->release();
         engine::CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    /// Keeps the root until the test ends, then cleans it up; answers it.
+    engine::CCNode* keep(engine::CCNode* root) {
+        if (root) {
+            root->retain();
+            roots_.push_back(root);
+        }
+        return root;
     }
 
     /// An autoreleased reader over `library` with the given fallbacks.
@@ -151,7 +167,7 @@ protected:
     engine::CCNode* read(const std::vector<uint8_t>& bytes, engine::CCObject* owner = nullptr,
                          engine::extension::CCBReader* with = nullptr) {
         engine::extension::CCBReader* r = with ? with : reader();
-        return r->readNodeGraphFromData(dataOf(bytes), owner, engine::CCSize(480, 320));
+        return keep(r->readNodeGraphFromData(dataOf(bytes), owner, engine::CCSize(480, 320)));
     }
 
     /// Steps the director's scheduler (and so the action manager).
@@ -160,6 +176,9 @@ protected:
     }
 
     engine::extension::CCNodeLoaderLibrary* library = nullptr;
+
+private:
+    std::vector<engine::CCNode*> roots_;
 };
 
 }  // namespace ccbtest

@@ -1,0 +1,158 @@
+// Class loaders and relative positioning: what each loader's own property
+// names do to its node, and the position and size tables.
+
+#include "CCBReader/CCNodeLoaderLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include "CCBReader/CCBRelativePositioning.h"
+#include "CCBTestKit.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "cocoa/CCArray.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCLayerGradient.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::CCNode;
+using engine::CCPoint;
+using engine::CCSize;
+using namespace ccbtest;
+
+class CCBLoaders : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        owner = new RecordingOwner();
+    }
+    void TearDown() override {
+        owner->release();
+        ReaderTest::TearDown();
+    }
+    /// The root's first child read from a document with that one child.
+    CCNode* only(const std::string& childJson) {
+        CCNode* root = read(compile(R"({"root": {"class": "CCNode", "children": [)" + childJson + "]}}"), owner);
+        EXPECT_NE(root, nullptr);
+        return root ? static_cast<CCNode*>(root->getChildren()->objectAtIndex(0)) : nullptr;
+    }
+    RecordingOwner* owner = nullptr;
+};
+
+TEST_F(CCBLoaders, ColourLayerTakesColourOpacityAndBlending) {
+    auto* layer = dynamic_cast<engine::CCLayerColor*>(only(R"({"class": "CCLayerColor", "properties": [
+        {"name": "color", "type": "Color3", "value": [10, 20, 30]},
+        {"name": "opacity", "type": "Byte", "value": 128},
+        {"name": "blendFunc", "type": "BlendFunc", "value": [770, 1]},
+        {"name": "isTouchEnabled", "type": "Check", "value": true}]})"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getColor().g, 20);
+    EXPECT_EQ(layer->getOpacity(), 128);
+    EXPECT_EQ(layer->getBlendFunc().src, 770u);
+    EXPECT_EQ(layer->getBlendFunc().dst, 1u);
+    EXPECT_TRUE(layer->isTouchEnabled());
+}
+
+TEST_F(CCBLoaders, GradientLayerTakesItsEndsAndVector) {
+    auto* layer = dynamic_cast<engine::CCLayerGradient*>(only(R"({"class": "CCLayerGradient", "properties": [
+        {"name": "startColor", "type": "Color3", "value": [255, 0, 0]},
+        {"name": "endColor", "type": "Color3", "value": [0, 0, 255]},
+        {"name": "endOpacity", "type": "Byte", "value": 64},
+        {"name": "vector", "type": "Point", "value": [1, 0]}]})"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getStartColor().r, 255);
+    EXPECT_EQ(layer->getEndColor().b, 255);
+    EXPECT_EQ(layer->getEndOpacity(), 64);
+    EXPECT_EQ(layer->getVector().x, 1.0f);
+}
+
+TEST_F(CCBLoaders, MenuItemBlockBindsTheOwnersHandlerOrNothing) {
+    CCNode* root = read(compile(R"({"root": {"class": "CCMenu", "children": [
+        {"class": "CCMenuItemImage", "properties": [{"name": "block", "type": "Block", "value": {"selector": "onTap"}}]},
+        {"class": "CCMenuItemImage", "properties": [{"name": "block", "type": "Block", "value": {"selector": "onNothing"}},
+                                                    {"name": "isEnabled", "type": "Check", "value": false}]}]}})"),
+                        owner);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(dynamic_cast<engine::CCMenu*>(root), nullptr);
+    auto* bound = dynamic_cast<engine::CCMenuItemImage*>(root->getChildren()->objectAtIndex(0));
+    auto* unbound = dynamic_cast<engine::CCMenuItemImage*>(root->getChildren()->objectAtIndex(1));
+    ASSERT_NE(bound, nullptr);
+    ASSERT_NE(unbound, nullptr);
+    bound->activate();
+    EXPECT_EQ(owner->log, std::vector<std::string>{"tap"});
+    EXPECT_FALSE(unbound->isEnabled());
+    unbound->setEnabled(true);
+    unbound->activate();
+    EXPECT_EQ(owner->log, std::vector<std::string>{"tap"});
+}
+
+TEST_F(CCBLoaders, ScrollViewContentSizeIsTheViewSize) {
+    auto* view = dynamic_cast<engine::extension::CCScrollView*>(only(R"({"class": "CCScrollView", "properties": [
+        {"name": "contentSize", "type": "Size", "value": [200, 100]},
+        {"name": "bounces", "type": "Check", "value": false},
+        {"name": "clipsToBounds", "type": "Check", "value": true},
+        {"name": "direction", "type": "IntegerLabeled", "value": 1}]})"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewSize().width, 200.0f);
+    EXPECT_EQ(view->getViewSize().height, 100.0f);
+    EXPECT_EQ(view->getDirection(), engine::extension::kCCScrollViewDirectionVertical);
+    EXPECT_FALSE(view->isBounceable());
+}
+
+TEST_F(CCBLoaders, UnclaimedNamesFallToTheBaseLoader) {
+    testsupport::LogCapture log;
+    CCNode* node = only(R"({"class": "CCLayerColor", "properties": [
+        {"name": "tint", "type": "Color3", "value": [1, 2, 3]},
+        {"name": "soundFile", "type": "String", "value": "sfx/tap.wav"},
+        {"name": "tag", "type": "Integer", "value": 5}]})");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(log.contains("Unexpected property: 'tint'!"));
+    EXPECT_EQ(node->getTag(), 5);
+}
+
+struct PositionCase {
+    CCPoint stored;
+    int type;
+    CCPoint expected;
+};
+
+TEST(CCBRelativePositioning, PositionsFromEachCorner) {
+    const CCSize container(480, 320);
+    const PositionCase cases[] = {
+        {{10, 20}, 0, {10, 20}},   {{10, 20}, 1, {10, 300}},  {{10, 20}, 2, {470, 300}},
+        {{10, 20}, 3, {470, 20}},  {{50, 33.3f}, 4, {240, 106}}, {{10, 20}, 5, {10, 20}},
+        {{10, 20}, 9, {0, 0}},
+    };
+    for (const PositionCase& c : cases) {
+        const CCPoint got = engine::extension::getAbsolutePosition(c.stored, c.type, container, "position");
+        EXPECT_EQ(got.x, c.expected.x) << "type " << c.type;
+        EXPECT_EQ(got.y, c.expected.y) << "type " << c.type;
+    }
+}
+
+struct SizeCase {
+    CCSize stored;
+    int type;
+    CCSize expected;
+};
+
+TEST(CCBRelativePositioning, SizesAgainstTheContainer) {
+    const CCSize container(480, 320);
+    const SizeCase cases[] = {
+        {{20, 20}, 0, {20, 20}},   {{50, 50}, 1, {240, 160}}, {{20, 20}, 2, {460, 300}},
+        {{50, 10}, 3, {240, 10}},  {{50, 10}, 4, {50, 32}},   {{20, 30}, 5, {20, 30}},
+    };
+    for (const SizeCase& c : cases) {
+        const CCSize got = engine::extension::getAbsoluteSize(c.stored, c.type, container);
+        EXPECT_EQ(got.width, c.expected.width) << "type " << c.type;
+        EXPECT_EQ(got.height, c.expected.height) << "type " << c.type;
+    }
+    testsupport::LogCapture log;
+    const CCSize kept = engine::extension::getAbsoluteSize(CCSize(20, 20), 9, container);
+    EXPECT_EQ(kept.width, 20.0f);
+    EXPECT_TRUE(log.contains("Unknown CCB type."));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// A window reads its layout (a layer, a colour layer, a sprite, a label and a
+// menu item) with itself as owner into a running scene: the frame shows the
+// document's colours and a tap on the item reaches the window's handler.
+
+#include "CCBReader/CCBReader.h"
+
+#include <gtest/gtest.h>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCBTestKit.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "sprite_nodes/CCSprite.h"
+#include "support/DirectorStage.h"
+#include "support/FramePixels.h"
+#include "support/TempDirs.h"
+#include "support/TestImages.h"
+
+namespace {
+
+using engine::CCNode;
+using engine::extension::CCBReader;
+
+/// A game window as the UI frame makes them: it reads its layout with itself
+/// as owner and keeps the members it is given.
+class Window : public engine::CCLayer,
+               public engine::extension::CCBMemberVariableAssigner,
+               public engine::extension::CCBSelectorResolver {
+public:
+    static Window* create() {
+        auto* window = new Window();
+        window->init();
+        window->autorelease();
+        return window;
+    }
+    bool load(const char* file) {
+        auto* reader = new CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
+        CCNode* root = reader->readNodeGraphFromFile(file, this);
+        reader->release();
+        if (!root) return false;
+        addChild(root);
+        return true;
+    }
+    bool onAssignCCBMemberVariable(engine::CCObject*, const char* name, CCNode* node) override {
+        const std::string member = name;
+        if (member == "m_pTitle") title = dynamic_cast<engine::CCLabelTTF*>(node);
+        if (member == "m_pShade") shade = dynamic_cast<engine::CCLayerColor*>(node);
+        if (member == "m_pOk") ok = dynamic_cast<engine::CCMenuItemImage*>(node);
+        return true;
+    }
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char* name) override {
+        return std::string(name) == "onOk" ? static_cast<engine::CallFuncOSelector>(&Window::onOk) : nullptr;
+    }
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override {
+        return nullptr;
+    }
+    void onOk(engine::CCObject* sender) { taps.push_back(sender); }
+
+    // Members are not retained: the window's children hold them.
+    engine::CCLabelTTF* title = nullptr;
+    engine::CCLayerColor* shade = nullptr;
+    engine::CCMenuItemImage* ok = nullptr;
+    std::vector<engine::CCObject*> taps;
+};
+
+class CCBReaderEndToEnd : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override {
+        // Start from no director, so the stage's leak count sees only this test.
+        if (engine::CCDirector::hasSharedDirector()) {
+            director()->end();
+            director()->mainLoop();
+        }
+        // The shared library lives for the whole process.
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        DirectorStageTest::SetUp();
+        engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
+        engine::CCFileUtils::purgeFileUtils();
+        roots.bundle.write("images/green.png",
+                           testsupport::toString(testsupport::encodeTestPngRgba(
+                               64, 64, testsupport::solidRgba(64, 64, 0, 255, 0, 255))));
+        roots.bundle.write("images/blue.png",
+                           testsupport::toString(testsupport::encodeTestPngRgba(
+                               64, 64, testsupport::solidRgba(64, 64, 0, 0, 255, 255))));
+        const std::vector<uint8_t> layout = ccbtest::compile(R"({
+          "root": { "class": "CCLayer",
+            "properties": [ { "name": "contentSize", "type": "Size", "value": [100, 100, 1] } ],
+            "children": [
+              { "class": "CCLayerColor", "member": "m_pShade",
+                "properties": [ { "name": "contentSize", "type": "Size", "value": [100, 50, 1] },
+                                { "name": "color", "type": "Color3", "value": [255, 0, 0] },
+                                { "name": "opacity", "type": "Byte", "value": 255 } ] },
+              { "class": "CCSprite",
+                "properties": [ { "name": "position", "type": "Position", "value": [160, 240, 1] },
+                                { "name": "displayFrame", "type": "SpriteFrame", "value": "images/green.png" } ] },
+              { "class": "CCLabelTTF", "member": "m_pTitle",
+                "properties": [ { "name": "string", "type": "Text", "value": "Hello" },
+                                { "name": "fontSize", "type": "FloatScale", "value": [24, 0] },
+                                { "name": "horizontalAlignment", "type": "IntegerLabeled", "value": 1 },
+                                { "name": "position", "type": "Position", "value": [50, 95, 4] } ] },
+              { "class": "CCMenu",
+                "properties": [ { "name": "position", "type": "Position", "value": [0, 0] } ],
+                "children": [
+                  { "class": "CCMenuItemImage", "member": "m_pOk",
+                    "properties": [ { "name": "position", "type": "Position", "value": [480, 240, 1] },
+                                    { "name": "normalSpriteFrame", "type": "SpriteFrame", "value": "images/blue.png" },
+                                    { "name": "block", "type": "Block", "value": { "selector": "onOk", "target": "owner" } } ] } ] } ] } })");
+        roots.bundle.write("ccbfiles/window.ccbi", std::string(layout.begin(), layout.end()));
+    }
+    void TearDown() override {
+        DirectorStageTest::TearDown();
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+    testsupport::ResourceRoots roots;
+};
+
+TEST_F(CCBReaderEndToEnd, WindowLayoutDrawsItsColoursAndTheItemReachesTheOwner) {
+    engine::CCScene* scene = engine::CCScene::create();
+    Window* window = Window::create();
+    scene->addChild(window);
+    ASSERT_TRUE(window->load("ccbfiles/window"));
+    ASSERT_NE(window->title, nullptr);
+    EXPECT_STREQ(window->title->getString(), "Hello");
+    ASSERT_NE(window->shade, nullptr);
+    ASSERT_NE(window->ok, nullptr);
+
+    director()->runWithScene(scene);
+    frame();
+    frame();
+    testsupport::Frame pixels;
+    ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+    // Frame rows run from the top: the colour layer fills the lower half.
+    EXPECT_TRUE(testsupport::pixelIs(pixels, 320, 900, testsupport::Rgba8{255, 0, 0, 255}, 2));
+    EXPECT_TRUE(testsupport::pixelIs(pixels, 160, 240, testsupport::Rgba8{0, 255, 0, 255}, 2));
+    EXPECT_TRUE(testsupport::pixelIs(pixels, 480, 240, testsupport::Rgba8{0, 0, 255, 255}, 2));
+    EXPECT_TRUE(testsupport::pixelIs(pixels, 620, 400, testsupport::Rgba8{0, 0, 0, 255}, 2));
+
+    tap(480, 720);
+    frame();
+    ASSERT_EQ(window->taps.size(), 1u);
+    EXPECT_EQ(window->taps[0], window->ok);
+    tap(300, 720);
+    frame();
+    EXPECT_EQ(window->taps.size(), 1u);
+}
+
+}  // namespace
