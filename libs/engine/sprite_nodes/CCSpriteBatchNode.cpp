@@ -25,6 +25,13 @@ bool g_warnedNoProgram = false;
 }  // namespace
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
+    // Sprites that outlive the batch (held elsewhere) must not keep pointers
+    // to it or its atlas: they become self-rendered.
+    if (m_pobDescendants) {
+        for (CCObject* object : *m_pobDescendants) {
+            static_cast<CCSprite*>(object)->setBatchNode(nullptr);
+        }
+    }
     if (m_pobTextureAtlas) {
         m_pobTextureAtlas->release();
     }

@@ -257,6 +257,22 @@ TEST_F(SpriteBatchNode, OnlySpritesJoinABatch) {
     EXPECT_EQ(order().size(), 1u);
 }
 
+TEST_F(SpriteBatchNode, SpritesThatOutliveTheirBatchDrawThemselves) {
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(texture_, 2);
+    batch->retain();
+    CCSprite* s = sprite(7);
+    s->retain();
+    batch->addChild(s);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    engine::CCPoolManager::sharedPoolManager()->push();
+    batch->release();
+    EXPECT_EQ(s->getBatchNode(), nullptr);
+    EXPECT_EQ(s->getTextureAtlas(), nullptr);
+    s->setColor(engine::ccColor3B{1, 2, 3});  // would write into the dead atlas
+    EXPECT_EQ(s->getQuad().tl.colors.r, 1);
+    s->release();
+}
+
 TEST_F(SpriteBatchNode, BatchedSpritesKeepTheBatchTexture) {
     CCSprite* s = sprite();
     batch_->addChild(s);
