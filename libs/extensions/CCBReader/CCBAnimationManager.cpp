@@ -75,9 +75,7 @@ CCBAnimationManager::~CCBAnimationManager() {
         if (entry.baseValues) entry.baseValues->release();
     }
     for (CCObject* owned : {static_cast<CCObject*>(m_pSequences), static_cast<CCObject*>(m_pDocumentOutletNames),
-                            static_cast<CCObject*>(m_pDocumentOutletNodes),
                             static_cast<CCObject*>(m_pDocumentCallbackNames),
-                            static_cast<CCObject*>(m_pDocumentCallbackNodes),
                             static_cast<CCObject*>(m_pKeyframeCallbacks),
                             static_cast<CCObject*>(m_pKeyframeCallFuncs), m_pCompletedTarget}) {
         if (owned) owned->release();
@@ -96,9 +94,7 @@ bool CCBAnimationManager::init() {
     if (m_pSequences) return true;
     m_pSequences = newArray();
     m_pDocumentOutletNames = newArray();
-    m_pDocumentOutletNodes = newArray();
     m_pDocumentCallbackNames = newArray();
-    m_pDocumentCallbackNodes = newArray();
     m_pKeyframeCallbacks = newArray();
     m_pKeyframeCallFuncs = new CCDictionary();
     return true;
@@ -179,13 +175,13 @@ void CCBAnimationManager::addDocumentOutletName(const std::string& name) {
     m_pDocumentOutletNames->addObject(engine::CCString::create(name));
 }
 void CCBAnimationManager::addDocumentOutletNode(CCNode* node) {
-    if (node) m_pDocumentOutletNodes->addObject(node);
+    if (node) m_documentOutletNodes.push_back(node);
 }
 void CCBAnimationManager::addDocumentCallbackName(const std::string& name) {
     m_pDocumentCallbackNames->addObject(engine::CCString::create(name));
 }
 void CCBAnimationManager::addDocumentCallbackNode(CCNode* node) {
-    if (node) m_pDocumentCallbackNodes->addObject(node);
+    if (node) m_documentCallbackNodes.push_back(node);
 }
 
 // Playback -------------------------------------------------------------------------

@@ -69,9 +69,12 @@ public:
     void addDocumentCallbackName(const std::string& name);
     void addDocumentCallbackNode(engine::CCNode* node);
     engine::CCArray* getDocumentOutletNames() const { return m_pDocumentOutletNames; }
-    engine::CCArray* getDocumentOutletNodes() const { return m_pDocumentOutletNodes; }
+    /// Not retained: the nodes belong to the document, whose root holds this
+    /// player (retaining them would keep the document alive for ever).
+    const std::vector<engine::CCNode*>& getDocumentOutletNodes() const { return m_documentOutletNodes; }
     engine::CCArray* getDocumentCallbackNames() const { return m_pDocumentCallbackNames; }
-    engine::CCArray* getDocumentCallbackNodes() const { return m_pDocumentCallbackNodes; }
+    /// Not retained, as the outlet nodes.
+    const std::vector<engine::CCNode*>& getDocumentCallbackNodes() const { return m_documentCallbackNodes; }
     /// "%d:%s" keys (target type, selector) of callback keyframes.
     engine::CCArray* getKeyframeCallbacks() const { return m_pKeyframeCallbacks; }
     /// Call-function actions by such keys.
@@ -141,9 +144,9 @@ private:
     CCBAnimationManagerDelegate* m_pDelegate = nullptr;
     CCBSequence* m_pRunningSequence = nullptr;
     engine::CCArray* m_pDocumentOutletNames = nullptr;
-    engine::CCArray* m_pDocumentOutletNodes = nullptr;
+    std::vector<engine::CCNode*> m_documentOutletNodes;
     engine::CCArray* m_pDocumentCallbackNames = nullptr;
-    engine::CCArray* m_pDocumentCallbackNodes = nullptr;
+    std::vector<engine::CCNode*> m_documentCallbackNodes;
     engine::CCArray* m_pKeyframeCallbacks = nullptr;
     engine::CCDictionary* m_pKeyframeCallFuncs = nullptr;
     std::string m_documentControllerName;

@@ -24,6 +24,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -39,7 +40,7 @@ namespace {
 constexpr int kCCBVersion = 5;
 /// Deepest node tree accepted inside one document; keeps the recursive read
 /// off the end of the stack on hostile input.
-constexpr int kMaxNodeDepth = 512;
+constexpr int kMaxNodeDepth = 256;
 
 CCBMemberLayoutHook s_layoutHook = nullptr;
 
@@ -736,6 +737,13 @@ engine::CCSpriteFrame* CCBReader::findSpriteFrame(const std::string& sheet, cons
             const engine::CCSize size = texture->getContentSize();
             frame = engine::CCSpriteFrame::createWithTexture(texture, engine::CCRect(0, 0, size.width, size.height));
         }
+    } else {
+        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+        if (std::find(m_loadedSpriteSheets.begin(), m_loadedSpriteSheets.end(), sheet) == m_loadedSpriteSheets.end()) {
+            frames->addSpriteFramesWithFile(sheet.c_str());
+            m_loadedSpriteSheets.push_back(sheet);
+        }
+        frame = frames->spriteFrameByName(frameName.c_str());
     }
     if (!frame && logMissing) engine::CCLog("LoadSpriteError:%s,%s", sheet.c_str(), frameName.c_str());
     return frame;

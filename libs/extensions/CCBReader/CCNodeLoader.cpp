@@ -13,6 +13,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
+#include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -379,9 +380,9 @@ engine::CCAnimation* CCNodeLoader::parsePropTypeAnimation(CCNode*, CCNode*, CCBR
     const std::string file = CCBReader::lastPathComponent(reader->readCachedString());
     const std::string name = CCBReader::lastPathComponent(reader->readCachedString());
     if (reader->hasFailed() || name.empty()) return nullptr;
-    // The animation cache has no home in this engine yet: no animation is found.
-    engine::CCLog("CCBReader: animation %s of %s is not available", name.c_str(), file.c_str());
-    return nullptr;
+    engine::CCAnimationCache* animations = engine::CCAnimationCache::sharedAnimationCache();
+    animations->addAnimationsWithFile(file.c_str());
+    return animations->animationByName(name.c_str());
 }
 
 engine::CCTexture2D* CCNodeLoader::parsePropTypeTexture(CCNode*, CCNode*, CCBReader* reader) {

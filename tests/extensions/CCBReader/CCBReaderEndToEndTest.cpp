@@ -83,9 +83,26 @@ protected:
         DirectorStageTest::SetUp();
         engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
         engine::CCFileUtils::purgeFileUtils();
-        roots.bundle.write("images/green.png",
-                           testsupport::toString(testsupport::encodeTestPngRgba(
-                               64, 64, testsupport::solidRgba(64, 64, 0, 255, 0, 255))));
+        // A sheet of two 64x64 frames: green on the left, blue on the right.
+        testsupport::Bytes sheet;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const std::uint8_t green = x < 64 ? 255 : 0;
+                sheet.insert(sheet.end(), {0, green, static_cast<std::uint8_t>(255 - green), 255});
+            }
+        }
+        roots.bundle.write("images/sheet.png", testsupport::toString(testsupport::encodeTestPngRgba(128, 64, sheet)));
+        roots.bundle.write("images/sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>green.png</key><dict>
+      <key>frame</key><string>{{0,0},{64,64}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{64,64}}</string>
+      <key>sourceSize</key><string>{64,64}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer>
+    <key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>)");
         roots.bundle.write("images/blue.png",
                            testsupport::toString(testsupport::encodeTestPngRgba(
                                64, 64, testsupport::solidRgba(64, 64, 0, 0, 255, 255))));
@@ -99,7 +116,7 @@ protected:
                                 { "name": "opacity", "type": "Byte", "value": 255 } ] },
               { "class": "CCSprite",
                 "properties": [ { "name": "position", "type": "Position", "value": [160, 240, 1] },
-                                { "name": "displayFrame", "type": "SpriteFrame", "value": "images/green.png" } ] },
+                                { "name": "displayFrame", "type": "SpriteFrame", "value": ["images/sheet.plist", "green.png"] } ] },
               { "class": "CCLabelTTF", "member": "m_pTitle",
                 "properties": [ { "name": "string", "type": "Text", "value": "Hello" },
                                 { "name": "fontSize", "type": "FloatScale", "value": [24, 0] },

@@ -277,12 +277,16 @@ TEST_F(CCBReaderTest, ClassWithoutLoaderStopsTheRead) {
     EXPECT_EQ(owner->log, std::vector<std::string>{"member:m_pRoot"});
 }
 
-TEST_F(CCBReaderTest, MissingImageFrameIsLogged) {
+TEST_F(CCBReaderTest, MissingFramesAreLoggedButAnEmptyFrameNameIsNot) {
     testsupport::LogCapture log;
     ASSERT_NE(read(compile(R"({"root": {"class": "CCNode",
-        "properties": [{"name": "displayFrame", "type": "SpriteFrame", "value": ["", "missing.png"]}]}})")),
+        "properties": [{"name": "displayFrame", "type": "SpriteFrame", "value": ["", "missing.png"]},
+                       {"name": "displayFrame", "type": "SpriteFrame", "value": ["ui/none.plist", "ok.png"]},
+                       {"name": "displayFrame", "type": "SpriteFrame", "value": ["ui/none.plist", ""]}]}})")),
               nullptr);
     EXPECT_TRUE(log.contains("LoadSpriteError:,missing.png"));
+    EXPECT_TRUE(log.contains("LoadSpriteError:ui/none.plist,ok.png"));
+    for (const std::string& line : log.lines()) EXPECT_NE(line, "Engine: LoadSpriteError:ui/none.plist,");
 }
 
 TEST_F(CCBReaderTest, AutoPlayTimelineRunsBeforeTheReadReturns) {
@@ -334,6 +338,31 @@ TEST_F(CCBReaderTest, NestedRootTakesThePlaceholdersPlaceAndKeepsItsPlayer) {
     EXPECT_STREQ(player->getRunningSequence()->getName(), "idle");
 }
 
+TEST_F(CCBReaderTest, ExtraPropertiesOverrideWhatTheNestedDocumentExposes) {
+    writeDocument("cell.ccbi", R"({"root": {"class": "CCNode",
+        "extraProperties": [{"name": "anchorPoint", "type": "Point", "value": [0.5, 0.5]}]}})");
+    // The first override is checked against the exposed names; the ones after
+    // it reach the nested root unchecked.
+    writeDocument("main.ccbi", R"({"root": {"class": "CCNode", "children": [
+        {"class": "CCBFile", "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "cell"}],
+         "extraProperties": [{"name": "skew", "type": "FloatXY", "value": [5, 6]},
+                             {"name": "anchorPoint", "type": "Point", "value": [0, 1]}]},
+        {"class": "CCBFile", "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "cell"}],
+         "extraProperties": [{"name": "anchorPoint", "type": "Point", "value": [1, 0]},
+                             {"name": "skew", "type": "FloatXY", "value": [7, 8]}]}]}})");
+    CCNode* root = keep(reader()->readNodeGraphFromFile("main"));
+    ASSERT_NE(root, nullptr);
+    auto* first = static_cast<CCNode*>(root->getChildren()->objectAtIndex(0));
+    auto* second = static_cast<CCNode*>(root->getChildren()->objectAtIndex(1));
+    EXPECT_EQ(first->getSkewX(), 0.0f);
+    EXPECT_EQ(first->getAnchorPoint().y, 1.0f);
+    EXPECT_EQ(second->getAnchorPoint().x, 1.0f);
+    EXPECT_EQ(second->getSkewY(), 8.0f);
+    // The exposed-name lists are gone; each document root holds its player.
+    EXPECT_NE(dynamic_cast<CCBAnimationManager*>(first->getUserObject()), nullptr);
+    EXPECT_NE(dynamic_cast<CCBAnimationManager*>(root->getUserObject()), nullptr);
+}
+
 TEST_F(CCBReaderTest, MissingNestedDocumentKeepsThePlaceholder) {
     writeDocument("main.ccbi", R"({"root": {"class": "CCNode", "children": [{"class": "CCBFile",
         "properties": [{"name": "ccbFile", "type": "CCBFile", "value": "cells/none.ccbi"}]}]}})");
@@ -357,13 +386,17 @@ TEST_F(CCBReaderTest, DocumentThatIncludesItselfIsRejected) {
 TEST_F(CCBReaderTest, ScriptControlledDocumentBindsNothingAndDoesNotAutoPlay) {
     CCNode* root = read(compile(R"({"jsControlled": true, "autoPlay": "a",
         "timelines": [{"name": "a", "duration": 1}],
-        "root": {"class": "CCNode", "controller": "Main", "member": "m_pRoot"}})"),
+        "root": {"class": "CCNode", "controller": "Main", "member": "m_pRoot",
+                 "children": [{"class": "CCNode", "member": "m_pChild", "memberTarget": "root"}]}})"),
                         owner);
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(owner->log.empty());
     auto* player = static_cast<CCBAnimationManager*>(root->getUserObject());
     EXPECT_EQ(player->getRunningSequence(), nullptr);
     EXPECT_EQ(player->getDocumentControllerName(), "Main");
+    // Document-root outlets are only listed in the player (which must not keep the document alive).
+    ASSERT_EQ(player->getDocumentOutletNodes().size(), 1u);
+    EXPECT_EQ(player->getDocumentOutletNodes()[0], root->getChildren()->objectAtIndex(0));
 }
 
 TEST(CCNodeLoaderLibraryTest, SecondRegistrationKeepsTheFirstLoader) {
