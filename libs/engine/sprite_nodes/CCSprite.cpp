@@ -589,7 +589,8 @@ void CCSprite::setReorderChildDirtyRecursively() {
 }
 
 void CCSprite::updateTransform() {
-    if (m_bDirty) {
+    // Only batched sprites keep a quad in the batch's space.
+    if (m_bDirty && m_pobBatchNode) {
         CCNode* parent = getParent();
         const auto* parentSprite =
             parent && parent != m_pobBatchNode ? static_cast<CCSprite*>(parent) : nullptr;

@@ -27,16 +27,17 @@ bool haveVertexArrayObjects() {
            gl.mapBufferOES && gl.unmapBufferOES;
 }
 
-/// Attribute layout of one 24-byte vertex, relative to base (a buffer offset
-/// or a client pointer).
-void setAttributePointers(const unsigned char* base) {
+/// Attribute layout of one 24-byte vertex in the bound vertex buffer (byte
+/// offsets, passed as GL's pointer arguments).
+void setAttributePointers() {
     constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
+    auto offset = [](std::size_t bytes) { return reinterpret_cast<const GLvoid*>(bytes); };
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, vertices));
+                          offset(offsetof(ccV3F_C4B_T2F, vertices)));
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, colors));
+                          offset(offsetof(ccV3F_C4B_T2F, colors)));
     glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, texCoords));
+                          offset(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void CCTextureAtlas::setupVBOandVAO() {
         glEnableVertexAttribArray(kCCVertexAttrib_Position);
         glEnableVertexAttribArray(kCCVertexAttrib_Color);
         glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-        setAttributePointers(nullptr);
+        setAttributePointers();
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_pIndices, GL_STATIC_DRAW);
@@ -309,7 +310,7 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
             m_bDirty = false;
         }
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-        setAttributePointers(nullptr);
+        setAttributePointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -319,6 +320,9 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
 }
 
 void CCTextureAtlas::listenBackToForeground(CCObject* /*sender*/) {
+    // This platform's contexts survive the background, so the old objects
+    // are still alive and would leak if only replaced.
+    releaseGPUObjects();
     setupVBOandVAO();
     m_bDirty = true;
 }

@@ -67,7 +67,7 @@ public:
     /// program, its uniforms and the blend function.
     void drawNumberOfQuads(unsigned int n, unsigned int start);
 
-    /// Makes the GPU objects again (the context lost them) and marks dirty.
+    /// Deletes and makes the GPU objects again, and marks dirty.
     void listenBackToForeground(CCObject* sender);
 
     /// Whether the next draw refills the vertex buffer.

@@ -13,6 +13,7 @@
 #include "platform/linux/gl/GLCallCounter.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
 #include "support/HeadlessGL.h"
@@ -154,6 +155,48 @@ TEST_F(SpriteBatchNode, ChildrenOfABatchedSpriteDrawAroundItByZ) {
     p->reorderChild(q, 3);
     batch_->visit();
     EXPECT_EQ(order(), (std::vector<CCSprite*>{p, r, q}));
+}
+
+TEST_F(SpriteBatchNode, BatchedQuadsAreTheOwnQuadsInTheBatchSpace) {
+    struct Pose {
+        float rotation, skewX, scaleX, scaleY;
+        bool flipX;
+        CCPoint offset;
+    } poses[] = {
+        {0, 0, 1, 1, false, CCPoint(0, 0)},   {90, 0, 1, 1, false, CCPoint(1, -1)},
+        {30, 10, 2, 0.5f, true, CCPoint(0, 2)}, {-45, 0, -1, 3, false, CCPoint(-1, 0)},
+    };
+    for (const Pose& pose : poses) {
+        // The same trimmed frame twice: one sprite self-rendered, one batched.
+        CCSprite* own = spriteOf(texture_, CCRect(2, 3, 6, 4));
+        CCSprite* batched = spriteOf(texture_, CCRect(2, 3, 6, 4));
+        for (CCSprite* s : {own, batched}) {
+            auto* frame = engine::CCSpriteFrame::createWithTexture(texture_, CCRect(2, 3, 6, 4), false,
+                                                                   pose.offset, engine::CCSize(10, 8));
+            s->setDisplayFrame(frame);
+            s->setFlipX(pose.flipX);
+            s->setPosition(CCPoint(40, 30));
+            s->setRotation(pose.rotation);
+            s->setSkewX(pose.skewX);
+            s->setScaleX(pose.scaleX);
+            s->setScaleY(pose.scaleY);
+        }
+        batch_->addChild(batched);
+        batch_->visit();
+        const engine::ccV3F_C4B_T2F_Quad& quad =
+            batch_->getTextureAtlas()->getQuads()[batched->getAtlasIndex()];
+        const engine::CCAffineTransform t = own->nodeToParentTransform();
+        const engine::ccV3F_C4B_T2F* ownCorners[] = {&own->getQuad().tl, &own->getQuad().bl,
+                                                     &own->getQuad().tr, &own->getQuad().br};
+        const engine::ccV3F_C4B_T2F* batchCorners[] = {&quad.tl, &quad.bl, &quad.tr, &quad.br};
+        for (int i = 0; i < 4; ++i) {
+            const CCPoint expected = engine::__CCPointApplyAffineTransform(
+                CCPoint(ownCorners[i]->vertices.x, ownCorners[i]->vertices.y), t);
+            EXPECT_NEAR(batchCorners[i]->vertices.x, expected.x, 1e-4) << pose.rotation << " corner " << i;
+            EXPECT_NEAR(batchCorners[i]->vertices.y, expected.y, 1e-4) << pose.rotation << " corner " << i;
+            EXPECT_EQ(batchCorners[i]->texCoords.u, ownCorners[i]->texCoords.u);
+        }
+    }
 }
 
 TEST_F(SpriteBatchNode, RemovingASpriteShiftsTheLaterIndices) {

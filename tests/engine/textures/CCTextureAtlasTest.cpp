@@ -7,6 +7,7 @@
 #include "platform/CCConfiguration.h"
 #include "platform/linux/gl/GLCallCounter.h"
 #include "shaders/CCShaderCache.h"
+#include "support/CCNotificationCenter.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 #include "textures/CCTexture2D.h"
@@ -181,5 +182,21 @@ TEST_F(TextureAtlas, WithoutVertexArrayObjectsEachDrawBindsItsOwnBuffers) {
     EXPECT_EQ(calls.draws(), 2u);
     EXPECT_EQ(calls.count(GLCall::BufferSubData), 1u) << "uploaded once, with glBufferSubData";
     EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), 6u) << "three pointers per draw";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(TextureAtlas, ReturnToTheForegroundRemakesTheBuffersAndUploadsAgain) {
+    CCTextureAtlas* atlas = make(4);
+    const ccV3F_C4B_T2F_Quad a = quadNamed(1);
+    atlas->insertQuad(&a, 0);
+    atlas->drawQuads();
+    EXPECT_TRUE(engine::CCNotificationCenter::sharedNotificationCenter()->observerExisted(
+        atlas, "event_come_to_foreground"));
+    atlas->listenBackToForeground(nullptr);
+    EXPECT_TRUE(atlas->isDirty());
+    GLCallCounter calls;
+    atlas->drawQuads();
+    EXPECT_EQ(calls.draws(), 1u);
+    EXPECT_EQ(calls.count(GLCall::BufferData) + calls.count(GLCall::BufferSubData), 1u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
