@@ -188,6 +188,30 @@ TEST_F(LabelBMFont, Utf8TextUsesTheWideGlyph)
     EXPECT_FLOAT_EQ(made->getContentSize().width, 34.0f);
 }
 
+TEST_F(LabelBMFont, ColourAndOpacityCascadeToTheGlyphs)
+{
+    CCLabelBMFont* made = label("AB");
+    ASSERT_NE(made, nullptr);
+    made->setColor(ccColor3B{200, 100, 50});
+    made->setOpacity(128);
+    for (int tag : {0, 1}) {
+        const ccColor3B& colour = glyph(made, tag)->getDisplayedColor();
+        EXPECT_EQ(colour.r, 200);
+        EXPECT_EQ(colour.g, 100);
+        EXPECT_EQ(colour.b, 50);
+        EXPECT_EQ(glyph(made, tag)->getDisplayedOpacity(), 128);
+    }
+    // A glyph made later starts with the label's displayed colour.
+    made->setString("ABC");
+    EXPECT_EQ(glyph(made, 2)->getDisplayedColor().r, 200);
+    EXPECT_EQ(glyph(made, 2)->getDisplayedOpacity(), 128);
+
+    made->setCascadeColorEnabled(false);
+    made->setColor(ccColor3B{10, 20, 30});
+    EXPECT_EQ(made->getDisplayedColor().r, 10);
+    EXPECT_EQ(glyph(made, 0)->getDisplayedColor().r, 200);
+}
+
 TEST_F(LabelBMFont, UnreadableFontGivesNoLabel)
 {
     EXPECT_EQ(CCLabelBMFont::create("A", "missing.fnt"), nullptr);
