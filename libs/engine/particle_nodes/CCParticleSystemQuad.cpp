@@ -1,0 +1,298 @@
+#include "particle_nodes/CCParticleSystemQuad.h"
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "CCDirector.h"
+#include "platform/CCCommon.h"
+#include "platform/CCGL.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
+#include "support/CCNotificationCenter.h"
+#include "textures/CCTexture2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kForegroundEvent = "event_come_to_foreground";
+constexpr float kDegreesToRadians = 0.017453292f;
+
+bool haveVertexArrayObjects() {
+    const CCGLExtensionFunctions& gl = ccGLExtensions();
+    return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES;
+}
+
+/// Zeroed arrays, or null when memory runs out.
+template <typename T>
+std::unique_ptr<T[]> zeroedArray(unsigned int count) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+}
+
+}  // namespace
+
+CCParticleSystemQuad::~CCParticleSystemQuad() {
+    if (m_bObservingForeground) {
+        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
+    }
+    deleteBuffers();
+    delete[] m_pQuads;
+    delete[] m_pIndices;
+}
+
+CCParticleSystemQuad* CCParticleSystemQuad::create() {
+    auto* system = new CCParticleSystemQuad();
+    if (!system->init()) {
+        system->release();
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
+    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
+
+    auto quads = zeroedArray<ccV3F_C4B_T2F_Quad>(numberOfParticles);
+    auto indices = numberOfParticles <= 0xFFFFFFFFu / 6u
+                       ? zeroedArray<unsigned short>(numberOfParticles * 6u)
+                       : std::unique_ptr<unsigned short[]>();
+    if (!quads || !indices) {
+        CCLog("CCParticleSystemQuad: no memory for %u quads", numberOfParticles);
+        // The scheduler holds the node while its update is scheduled.
+        unscheduleUpdate();
+        return false;
+    }
+    delete[] m_pQuads;
+    delete[] m_pIndices;
+    m_pQuads = quads.release();
+    m_pIndices = indices.release();
+
+    initIndices();
+    setupVBOandVAO();
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(
+        kCCShader_PositionTextureColor));
+
+    if (!m_bObservingForeground) {
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, static_cast<CallFuncOSelector>(&CCParticleSystemQuad::listenBackToForeground),
+            kForegroundEvent, nullptr);
+        m_bObservingForeground = true;
+    }
+    return true;
+}
+
+void CCParticleSystemQuad::listenBackToForeground(CCObject*) { setupVBOandVAO(); }
+
+void CCParticleSystemQuad::setTexture(CCTexture2D* texture) {
+    const CCSize size = texture ? texture->getContentSize() : CCSize();
+    setTextureWithRect(texture, CCRect(0, 0, size.width, size.height));
+}
+
+void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect& rect) {
+    if (!m_pTexture || !texture || texture->getName() != m_pTexture->getName()) {
+        CCParticleSystem::setTexture(texture);
+    }
+    initTexCoordsWithRect(rect);
+}
+
+void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
+    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const CCRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
+                      pointRect.size.width * scale, pointRect.size.height * scale);
+    float wide = rect.size.width;
+    float high = rect.size.height;
+    if (m_pTexture) {
+        wide = static_cast<float>(m_pTexture->getPixelsWide());
+        high = static_cast<float>(m_pTexture->getPixelsHigh());
+    }
+    if (wide <= 0.0f || high <= 0.0f || !m_pQuads) return;
+
+    const float left = rect.origin.x / wide;
+    const float right = left + rect.size.width / wide;
+    // Texture rows run downwards: the bottom of the picture has the larger v.
+    const float top = rect.origin.y / high;
+    const float bottom = top + rect.size.height / high;
+    for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
+        ccV3F_C4B_T2F_Quad& quad = m_pQuads[i];
+        quad.bl.texCoords = ccTex2F{left, bottom};
+        quad.br.texCoords = ccTex2F{right, bottom};
+        quad.tl.texCoords = ccTex2F{left, top};
+        quad.tr.texCoords = ccTex2F{right, top};
+    }
+}
+
+void CCParticleSystemQuad::initIndices() {
+    for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
+        const auto first = static_cast<unsigned short>(i * 4);
+        unsigned short* six = m_pIndices + i * 6;
+        six[0] = first;
+        six[1] = static_cast<unsigned short>(first + 1);
+        six[2] = static_cast<unsigned short>(first + 2);
+        six[3] = static_cast<unsigned short>(first + 3);
+        six[4] = static_cast<unsigned short>(first + 2);
+        six[5] = static_cast<unsigned short>(first + 1);
+    }
+}
+
+void CCParticleSystemQuad::setTotalParticles(unsigned int total) {
+    if (total > m_uAllocatedParticles) {
+        // All three arrays are replaced together or not at all, so the
+        // particle, quad and index counts always agree.
+        auto particles = zeroedArray<sCCParticle>(total);
+        auto quads = zeroedArray<ccV3F_C4B_T2F_Quad>(total);
+        auto indices = total <= 0xFFFFFFFFu / 6u ? zeroedArray<unsigned short>(total * 6u)
+                                                 : std::unique_ptr<unsigned short[]>();
+        if (!particles || !quads || !indices) {
+            CCLog("CCParticleSystemQuad: no memory for %u particles; keeping %u", total,
+                  m_uAllocatedParticles);
+            return;
+        }
+        delete[] m_pParticles;
+        delete[] m_pQuads;
+        delete[] m_pIndices;
+        m_pParticles = particles.release();
+        m_pQuads = quads.release();
+        m_pIndices = indices.release();
+        m_uAllocatedParticles = total;
+        m_uTotalParticles = total;
+        m_uParticleCount = 0;
+        m_uParticleIdx = 0;
+        initIndices();
+        setupVBOandVAO();
+    } else {
+        m_uTotalParticles = total;
+    }
+    resetSystem();
+}
+
+void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* particle,
+                                                  const CCPoint& newPosition) {
+    if (m_uParticleIdx >= m_uAllocatedParticles) return;
+    ccV3F_C4B_T2F_Quad& quad = m_pQuads[m_uParticleIdx];
+
+    const ccColor4F& c = particle->color;
+    const float alpha = m_bOpacityModifyRGB ? c.a : 1.0f;
+    const ccColor4B colour{static_cast<uint8_t>(c.r * alpha * 255), static_cast<uint8_t>(c.g * alpha * 255),
+                           static_cast<uint8_t>(c.b * alpha * 255), static_cast<uint8_t>(c.a * 255)};
+    quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = colour;
+
+    const float h = particle->size * 0.5f;
+    const float x = newPosition.x;
+    const float y = newPosition.y;
+    if (particle->rotation != 0.0f) {
+        const float t = -particle->rotation * kDegreesToRadians;
+        const float cr = std::cos(t);
+        const float sr = std::sin(t);
+        // Corner offsets (±h, ±h) turned clockwise by the rotation.
+        auto corner = [&](float dx, float dy) {
+            return ccVertex3F{x + dx * cr - dy * sr, y + dx * sr + dy * cr, 0.0f};
+        };
+        quad.bl.vertices = corner(-h, -h);
+        quad.br.vertices = corner(h, -h);
+        quad.tl.vertices = corner(-h, h);
+        quad.tr.vertices = corner(h, h);
+    } else {
+        quad.bl.vertices = ccVertex3F{x - h, y - h, 0.0f};
+        quad.br.vertices = ccVertex3F{x + h, y - h, 0.0f};
+        quad.tl.vertices = ccVertex3F{x - h, y + h, 0.0f};
+        quad.tr.vertices = ccVertex3F{x + h, y + h, 0.0f};
+    }
+}
+
+void CCParticleSystemQuad::postStep() {
+    if (m_uParticleIdx == 0 || !m_pBuffersVBO[0]) return;
+    // Only the quads drawn are read by the draw call.
+    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad)) * m_uParticleIdx, m_pQuads);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CCParticleSystemQuad::setVertexAttribPointers() {
+    constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
+}
+
+void CCParticleSystemQuad::deleteBuffers() {
+    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) {
+        glDeleteBuffers(2, m_pBuffersVBO);
+        m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
+    }
+    if (m_uVAOname) {
+        // The state cache must not keep a deleted name as the bound object.
+        ccGLBindVAO(0);
+        if (ccGLExtensions().deleteVertexArraysOES) {
+            ccGLExtensions().deleteVertexArraysOES(1, &m_uVAOname);
+        }
+        m_uVAOname = 0;
+    }
+}
+
+void CCParticleSystemQuad::setupVBOandVAO() {
+    deleteBuffers();
+    const bool useVAO = haveVertexArrayObjects();
+    if (useVAO) {
+        ccGLExtensions().genVertexArraysOES(1, &m_uVAOname);
+        ccGLBindVAO(m_uVAOname);
+    }
+    glGenBuffers(2, m_pBuffersVBO);
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad)) * m_uAllocatedParticles,
+                 m_pQuads, GL_DYNAMIC_DRAW);
+    if (useVAO) {
+        glEnableVertexAttribArray(kCCVertexAttrib_Position);
+        glEnableVertexAttribArray(kCCVertexAttrib_Color);
+        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+        setVertexAttribPointers();
+    }
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(unsigned short)) * 6 * m_uAllocatedParticles,
+                 m_pIndices, GL_STATIC_DRAW);
+
+    if (useVAO) ccGLBindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    CHECK_GL_ERROR_DEBUG();
+}
+
+void CCParticleSystemQuad::draw() {
+    CCGLProgram* program = getShaderProgram();
+    if (!m_pTexture || !program || !program->isValid() || !m_pBuffersVBO[0]) return;
+
+    ccGLEnable(getGLServerState());
+    program->use();
+    program->setUniformsForBuiltins();
+    ccGLBindTexture2D(m_pTexture->getName());
+    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+
+    const auto count = static_cast<GLsizei>(m_uParticleIdx * 6);
+    if (m_uVAOname) {
+        ccGLBindVAO(m_uVAOname);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        ccGLBindVAO(0);
+    } else {
+        ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+        setVertexAttribPointers();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    ++g_uNumberOfDraws;
+}
+
+}  // namespace engine
