@@ -3,6 +3,7 @@
 #include "CCBReader/CCBFileLoader.h"
 #include "CCBReader/CCLayerColorLoader.h"
 #include "CCBReader/CCLayerGradientLoader.h"
+#include "CCBReader/CCLabelBMFontLoader.h"
 #include "CCBReader/CCLabelTTFLoader.h"
 #include "CCBReader/CCLayerLoader.h"
 #include "CCBReader/CCMenuItemImageLoader.h"
@@ -45,6 +46,7 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCLayerColor", CCLayerColorLoader::loader());
     registerCCNodeLoader("CCLayerGradient", CCLayerGradientLoader::loader());
     registerCCNodeLoader("CCSprite", CCSpriteLoader::loader());
+    registerCCNodeLoader("CCLabelBMFont", CCLabelBMFontLoader::loader());
     registerCCNodeLoader("CCLabelTTF", CCLabelTTFLoader::loader());
     registerCCNodeLoader("CCScrollView", CCScrollViewLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());

@@ -1,5 +1,5 @@
-// A window reads its layout (a layer, a colour layer, a sprite, a label and a
-// menu item) with itself as owner into a running scene: the frame shows the
+// A window reads its layout (a layer, a colour layer, a sprite, two labels and
+// a menu item) with itself as owner into a running scene: the frame shows the
 // document's colours and a tap on the item reaches the window's handler.
 
 #include "CCBReader/CCBReader.h"
@@ -10,6 +10,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCBTestKit.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -53,6 +54,7 @@ public:
         if (member == "m_pTitle") title = dynamic_cast<engine::CCLabelTTF*>(node);
         if (member == "m_pShade") shade = dynamic_cast<engine::CCLayerColor*>(node);
         if (member == "m_pOk") ok = dynamic_cast<engine::CCMenuItemImage*>(node);
+        if (member == "m_pScore") score = dynamic_cast<engine::CCLabelBMFont*>(node);
         return true;
     }
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char* name) override {
@@ -67,6 +69,7 @@ public:
     engine::CCLabelTTF* title = nullptr;
     engine::CCLayerColor* shade = nullptr;
     engine::CCMenuItemImage* ok = nullptr;
+    engine::CCLabelBMFont* score = nullptr;
     std::vector<engine::CCObject*> taps;
 };
 
@@ -103,6 +106,18 @@ protected:
   <key>metadata</key><dict><key>format</key><integer>2</integer>
     <key>textureFileName</key><string>sheet.png</string></dict>
 </dict></plist>)");
+        // A bitmap font whose "A" is a solid 12x20 cell.
+        testsupport::Bytes glyphs(128 * 32 * 4, 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 12; ++x)
+                for (int k = 0; k < 4; ++k) glyphs[(y * 128 + x) * 4 + k] = 255;
+        roots.bundle.write("fonts/gen.png", testsupport::toString(testsupport::encodeTestPngRgba(128, 32, glyphs)));
+        roots.bundle.write("fonts/gen.fnt",
+                           "info face=\"Gen\" size=20 bold=0 italic=0 padding=0,0,0,0 spacing=1,1\n"
+                           "common lineHeight=24 base=20 scaleW=128 scaleH=32 pages=1 packed=0\n"
+                           "page id=0 file=\"gen.png\"\n"
+                           "chars count=1\n"
+                           "char id=65 x=0 y=0 width=12 height=20 xoffset=0 yoffset=2 xadvance=12 page=0 chnl=15\n");
         roots.bundle.write("images/blue.png",
                            testsupport::toString(testsupport::encodeTestPngRgba(
                                64, 64, testsupport::solidRgba(64, 64, 0, 0, 255, 255))));
@@ -122,6 +137,11 @@ protected:
                                 { "name": "fontSize", "type": "FloatScale", "value": [24, 0] },
                                 { "name": "horizontalAlignment", "type": "IntegerLabeled", "value": 1 },
                                 { "name": "position", "type": "Position", "value": [50, 95, 4] } ] },
+              { "class": "CCLabelBMFont", "member": "m_pScore",
+                "properties": [ { "name": "fntFile", "type": "FntFile", "value": "fonts/gen.fnt" },
+                                { "name": "string", "type": "Text", "value": "AA" },
+                                { "name": "color", "type": "Color3", "value": [255, 255, 0] },
+                                { "name": "position", "type": "Position", "value": [320, 160, 1] } ] },
               { "class": "CCMenu",
                 "properties": [ { "name": "position", "type": "Position", "value": [0, 0] } ],
                 "children": [
@@ -148,6 +168,8 @@ TEST_F(CCBReaderEndToEnd, WindowLayoutDrawsItsColoursAndTheItemReachesTheOwner) 
     EXPECT_STREQ(window->title->getString(), "Hello");
     ASSERT_NE(window->shade, nullptr);
     ASSERT_NE(window->ok, nullptr);
+    ASSERT_NE(window->score, nullptr);
+    EXPECT_STREQ(window->score->getString(), "AA");
 
     director()->runWithScene(scene);
     frame();
@@ -159,6 +181,8 @@ TEST_F(CCBReaderEndToEnd, WindowLayoutDrawsItsColoursAndTheItemReachesTheOwner) 
     EXPECT_TRUE(testsupport::pixelIs(pixels, 160, 240, testsupport::Rgba8{0, 255, 0, 255}, 2));
     EXPECT_TRUE(testsupport::pixelIs(pixels, 480, 240, testsupport::Rgba8{0, 0, 255, 255}, 2));
     EXPECT_TRUE(testsupport::pixelIs(pixels, 620, 400, testsupport::Rgba8{0, 0, 0, 255}, 2));
+    // The bitmap-font label's first glyph, tinted yellow.
+    EXPECT_TRUE(testsupport::pixelIs(pixels, 314, 160, testsupport::Rgba8{255, 255, 0, 255}, 2));
 
     tap(480, 720);
     frame();
