@@ -383,6 +383,23 @@ TEST_F(CCBReaderTest, DocumentThatIncludesItselfIsRejected) {
     EXPECT_TRUE(log.contains("includes itself"));
 }
 
+TEST_F(CCBReaderTest, NestingDeeperThanTheLimitRejectsTheOutermostDocument) {
+    auto chain = [&](const std::string& prefix, int depth) {
+        for (int i = 0; i < depth; ++i) {
+            writeDocument(prefix + std::to_string(i) + ".ccbi",
+                          R"({"root": {"class": "CCBFile", "properties": [{"name": "ccbFile", "type": "CCBFile", "value": ")" +
+                              prefix + std::to_string(i + 1) + R"("}]}})");
+        }
+        writeDocument(prefix + std::to_string(depth) + ".ccbi", R"({"root": {"class": "CCNode"}})");
+    };
+    chain("ok", CCBReader::kMaxNestingDepth - 1);
+    chain("deep", CCBReader::kMaxNestingDepth);
+    EXPECT_NE(keep(reader()->readNodeGraphFromFile("ok0")), nullptr);
+    testsupport::LogCapture log;
+    EXPECT_EQ(keep(reader()->readNodeGraphFromFile("deep0")), nullptr);
+    EXPECT_TRUE(log.contains("documents nested too deeply"));
+}
+
 TEST_F(CCBReaderTest, ScriptControlledDocumentBindsNothingAndDoesNotAutoPlay) {
     CCNode* root = read(compile(R"({"jsControlled": true, "autoPlay": "a",
         "timelines": [{"name": "a", "duration": 1}],
