@@ -54,10 +54,17 @@ bool CCEGLView::isCloseRequested() const {
 }
 
 void CCEGLView::onPointer(platform::PointerPhase phase, std::intptr_t id, float x, float y) {
+    // While a native text field holds the shown keyboard, a press only takes
+    // its focus away; nothing reaches the engine.
+    if (m_bKeyboardShown && m_pFirstResponderSubview) {
+        if (phase == platform::PointerPhase::Began) handleTouchesAfterKeyboardShow();
+        return;
+    }
     // The platform identity only has to be stable per press; the touch table keys by int.
     int ids[1] = {static_cast<int>(id)};
     float xs[1] = {x};
-    float ys[1] = {y};
+    // A slid view shows its content higher: window pixels map lower into it.
+    float ys[1] = {y + slidePixels()};
     switch (phase) {
         case platform::PointerPhase::Began: handleTouchesBegin(1, ids, xs, ys); break;
         case platform::PointerPhase::Moved: handleTouchesMove(1, ids, xs, ys); break;

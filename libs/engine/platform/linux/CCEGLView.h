@@ -5,15 +5,20 @@
 // and hands over. It presents frames through the surface and turns the
 // surface's pointer events (the mouse as one finger) into touches.
 // The keyboard half (typed and marked text, keyboard notifications) feeds the
-// input-method dispatcher; sliding the view for an edit box is not here.
+// input-method dispatcher, or the native text field of an edit box while one
+// holds the keyboard; the view slides up for the edit box being edited.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/CCEGLViewProtocol.h"
+#include "text_input_node/CCIMEDelegate.h"
 #include "platform/linux/gl/GLSurface.h"
 
 namespace engine {
+
+class CCEGLViewSubview;
 
 class CCEGLView : public CCEGLViewProtocol, private platform::GLSurfaceListener {
 public:
@@ -61,6 +66,48 @@ public:
     /// Closes the surface: the GL context goes and isOpenGLReady() turns false.
     void end() override;
 
+    // Native text fields over the view (CCEGLViewTextFields.cpp) -------------
+    /// Not owned; each subview removes itself before it is destroyed.
+    void addSubview(CCEGLViewSubview* subview);
+    /// Also drops it as keyboard holder (no notifications).
+    void removeSubview(CCEGLViewSubview* subview);
+    /// The subview holding the keyboard; null while the view (or nobody) has it.
+    CCEGLViewSubview* getFirstResponderSubview() const { return m_pFirstResponderSubview; }
+    /// A subview is about to take the keyboard: another holder resigns while
+    /// the keyboard stays up (focus moving between text fields).
+    void subviewWillBecomeFirstResponder(CCEGLViewSubview* subview);
+    /// A subview took the keyboard: typed text goes to it; the keyboard
+    /// will/did show notifications are posted unless it is already shown.
+    void subviewDidBecomeFirstResponder(CCEGLViewSubview* subview);
+    /// A subview gave the keyboard up: will/did hide are posted unless the
+    /// focus is moving to another subview.
+    void subviewDidResignFirstResponder(CCEGLViewSubview* subview);
+    /// True while a native text field, not the view, owns the keyboard (also
+    /// before the view first takes it).
+    bool isUseUITextField() const { return m_bUseUITextField; }
+    /// A touch-down while the keyboard shows: the first focused subview of
+    /// class "CustomUITextField" resigns; the touch goes no further.
+    void handleTouchesAfterKeyboardShow();
+    /// Slides the view up by max(distance, 0) design units times the
+    /// vertical scale, halved on a view of content scale 2 (design units to
+    /// view points); 0 puts it back. Windowed, the viewport moves with it.
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    /// Posts the last keyboard will-show notification again (to every
+    /// input-method delegate), so a newly focused edit box slides the view.
+    /// Nothing when none was stored.
+    void doAnimationWhenAnotherEditBeClicked();
+    /// How far the view is slid up, view points (0 when in place).
+    float getKeyboardSlide() const { return m_fKeyboardSlide; }
+    /// Seconds the last slide was asked to take.
+    float getKeyboardSlideDuration() const { return m_fKeyboardSlideDuration; }
+    /// Pixels per view point of the platform view: 1 on the desktop, 2 on a
+    /// high-density phone screen. Edit boxes halve their native sizes at 2.
+    void setViewContentScaleFactor(float factor) { m_fViewContentScale = factor > 0 ? factor : 1.0f; }
+    float getViewContentScaleFactor() const { return m_fViewContentScale; }
+    /// The GL viewport and scissor box, raised with the view's slide when windowed.
+    void setViewPortInPoints(float x, float y, float w, float h) override;
+    void setScissorInPoints(float x, float y, float w, float h) override;
+
     /// Sets both scale factors to factor; true.
     virtual bool setContentScaleFactor(float factor);
 
@@ -88,6 +135,21 @@ private:
     bool m_bKeyboardFrameSet = false;
     float m_fKeyboardDuration = 0.25f;
     bool m_bKeyboardShown = false;
+
+    /// The view takes no keys until setIMEKeyboardState(true).
+    bool m_bUseUITextField = true;
+    std::vector<CCEGLViewSubview*> m_subviews;        // not owned
+    CCEGLViewSubview* m_pFirstResponderSubview = nullptr;  // not owned
+    /// Set while a holder resigns because another takes the keyboard.
+    bool m_bFocusMoving = false;
+    /// The last will-show notification, replayed when focus moves.
+    CCIMEKeyboardNotificationInfo m_lastWillShow;
+    bool m_bHasLastWillShow = false;
+    float m_fKeyboardSlide = 0.0f;
+    float m_fKeyboardSlideDuration = 0.0f;
+    float m_fViewContentScale = 1.0f;
+    /// Pixels the windowed viewport is raised by the slide.
+    float slidePixels() const;
 };
 
 }  // namespace engine

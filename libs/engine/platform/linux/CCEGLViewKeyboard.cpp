@@ -5,12 +5,14 @@
 // hide notifications with a configured keyboard frame, converted from view
 // points to design units as the phone view does (portrait only: the desktop
 // has no device orientation; the view's points are its pixels). Touches are
-// not held back while the keyboard is shown: a desktop keyboard covers
-// nothing.
+// not held back while the keyboard is shown for the engine's own text
+// fields: a desktop keyboard covers nothing. While a native text field holds
+// it, typed text goes to that field (CCEGLViewTextFields.cpp).
 
 #include <cstring>
 
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/CCEGLViewSubview.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
 namespace engine {
@@ -29,6 +31,15 @@ CCRect scaled(const CCRect& r, float sx, float sy)
 
 void CCEGLView::setIMEKeyboardState(bool open)
 {
+    if (open) {
+        // The view takes the keyboard from a native text field; it stays up.
+        subviewWillBecomeFirstResponder(nullptr);
+        m_bUseUITextField = false;
+    } else {
+        m_bUseUITextField = true;
+        // A native text field holds the keyboard: it is not the view's to close.
+        if (m_pFirstResponderSubview) return;
+    }
     if (m_pSurface) m_pSurface->setTextInputActive(open);
     if (open != m_bKeyboardShown) postKeyboardNotifications(open);
 }
@@ -36,12 +47,20 @@ void CCEGLView::setIMEKeyboardState(bool open)
 void CCEGLView::insertText(const char* text, int len)
 {
     m_sMarkedText.clear();
+    if (m_pFirstResponderSubview) {
+        if (text && len > 0) m_pFirstResponderSubview->insertText(text, len);
+        return;
+    }
     CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, len);
 }
 
 void CCEGLView::deleteBackward()
 {
     m_sMarkedText.clear();
+    if (m_pFirstResponderSubview) {
+        m_pFirstResponderSubview->deleteBackward();
+        return;
+    }
     CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
@@ -52,7 +71,7 @@ void CCEGLView::unmarkText()
     if (m_sMarkedText.empty()) return;
     const std::string text = std::move(m_sMarkedText);
     m_sMarkedText.clear();
-    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
+    insertText(text.c_str(), static_cast<int>(text.size()));
 }
 
 void CCEGLView::setKeyboardFrame(const CCRect& frame, float durationSeconds)
@@ -101,6 +120,8 @@ void CCEGLView::postKeyboardNotifications(bool show)
 
     CCIMEDispatcher* dispatcher = CCIMEDispatcher::sharedDispatcher();
     if (show) {
+        m_lastWillShow = info;
+        m_bHasLastWillShow = true;
         dispatcher->dispatchKeyboardWillShow(info);
         dispatcher->dispatchKeyboardDidShow(info);
         m_bKeyboardShown = true;
