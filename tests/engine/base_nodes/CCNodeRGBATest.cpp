@@ -52,6 +52,22 @@ TEST_F(NodeRGBATest, OpacityCascadesOnlyBetweenCascadingNodes) {
     }
 }
 
+TEST_F(NodeRGBATest, DisplayedValueIsRealTimesParentOverTwoFiftyFive) {
+    // 51 × 155 / 255 is exactly 31: dividing the parent by 255 first would
+    // round it down to 30.99… and truncate to 30.
+    CCNodeRGBA* parent = rgba(true);
+    CCNodeRGBA* child = rgba(true);
+    parent->addChild(child);
+    parent->setOpacity(155);
+    parent->setColor(ccColor3B{155, 187, 255});
+    child->setOpacity(51);
+    child->setColor(ccColor3B{51, 75, 200});
+    EXPECT_EQ(31, child->getDisplayedOpacity());
+    EXPECT_EQ(31, child->getDisplayedColor().r);
+    EXPECT_EQ(55, child->getDisplayedColor().g);  // 75 × 187 / 255 = 55 exactly
+    EXPECT_EQ(200, child->getDisplayedColor().b);
+}
+
 TEST_F(NodeRGBATest, ParentOpacityChangeReachesCascadingDescendants) {
     CCNodeRGBA* root = rgba(true);
     CCNodeRGBA* child = rgba(true);
