@@ -9,12 +9,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/gl/GLSurface.h"
 
 namespace {
 
@@ -22,26 +21,6 @@ using namespace engine;
 
 constexpr int kTopNodes = 10;
 constexpr int kChildrenPerTop = 99;  // 10 + 10 x 99 = 1,000 nodes
-
-/// The director running on a headless view; null when no GL context exists.
-CCDirector* startDirector() {
-    static CCDirector* director = [] () -> CCDirector* {
-        platform::GLSurfaceOptions options;
-        options.width = 640;
-        options.height = 960;
-        auto surface = platform::createHeadlessGLSurface(options);
-        if (!surface) return nullptr;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->setSurface(std::move(surface));
-        CCDirector* d = CCDirector::sharedDirector();
-        d->setOpenGLView(view);
-        view->setDesignResolutionSize(640, 960, kResolutionFit);
-        d->runWithScene(CCScene::create());
-        d->mainLoop();
-        return d;
-    }();
-    return director;
-}
 
 /// A scene with 10 nodes of 99 children each, spread over the window.
 CCScene* makeTree() {
@@ -64,7 +43,7 @@ CCScene* makeTree() {
 }
 
 void runFrames(benchmark::State& state, CCScene* scene, bool moveEveryNode) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     if (!director) {
         state.SkipWithError("no headless GL context");
         return;
@@ -94,19 +73,19 @@ void runFrames(benchmark::State& state, CCScene* scene, bool moveEveryNode) {
 }
 
 void BM_FrameEmptyScene(benchmark::State& state) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     runFrames(state, director ? CCScene::create() : nullptr, false);
 }
 BENCHMARK(BM_FrameEmptyScene)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FrameTreeOf1000Nodes(benchmark::State& state) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     runFrames(state, director ? makeTree() : nullptr, false);
 }
 BENCHMARK(BM_FrameTreeOf1000Nodes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FrameTreeOf1000MovingNodes(benchmark::State& state) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     runFrames(state, director ? makeTree() : nullptr, true);
 }
 BENCHMARK(BM_FrameTreeOf1000MovingNodes)->Unit(benchmark::kMicrosecond)->UseRealTime();

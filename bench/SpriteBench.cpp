@@ -10,13 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCImage.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/gl/GLSurface.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
 
@@ -26,24 +25,6 @@ using namespace engine;
 
 constexpr int kSprites = 500;
 constexpr int kSide = 64;
-
-CCDirector* startDirector() {
-    static CCDirector* director = []() -> CCDirector* {
-        platform::GLSurfaceOptions options;
-        options.width = 640;
-        options.height = 960;
-        auto surface = platform::createHeadlessGLSurface(options);
-        if (!surface) return nullptr;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->setSurface(std::move(surface));
-        CCDirector* d = CCDirector::sharedDirector();
-        d->setOpenGLView(view);
-        d->runWithScene(CCScene::create());
-        d->mainLoop();
-        return d;
-    }();
-    return director;
-}
 
 /// A 64x64 texture with a soft alpha edge, shared by every sprite.
 CCTexture2D* makeTexture() {
@@ -83,7 +64,7 @@ CCScene* makeScene(std::vector<CCSprite*>& sprites) {
 }
 
 void runFrames(benchmark::State& state, bool move) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     if (!director) {
         state.SkipWithError("no headless GL context");
         return;

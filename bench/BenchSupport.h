@@ -1,0 +1,38 @@
+#pragma once
+
+// Shared set-up of the frame benchmarks: the director drawing into a 640x960
+// headless GL surface, started once per program.
+
+#include <memory>
+
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/CCEGLView.h"
+#include "platform/linux/gl/GLSurface.h"
+
+namespace benchsupport {
+
+/// The director running an empty scene on the process-wide view over a
+/// 640x960 headless surface (design resolution the same size), one frame
+/// already drawn. Null when no GL context can be made; later calls answer the
+/// same without trying again.
+inline engine::CCDirector* startHeadlessDirector() {
+    static engine::CCDirector* director = []() -> engine::CCDirector* {
+        engine::platform::GLSurfaceOptions options;
+        options.width = 640;
+        options.height = 960;
+        auto surface = engine::platform::createHeadlessGLSurface(options);
+        if (!surface) return nullptr;
+        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+        view->setSurface(std::move(surface));
+        engine::CCDirector* d = engine::CCDirector::sharedDirector();
+        d->setOpenGLView(view);
+        view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
+        d->runWithScene(engine::CCScene::create());
+        d->mainLoop();
+        return d;
+    }();
+    return director;
+}
+
+}  // namespace benchsupport
