@@ -18,7 +18,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "support/ActionTestKit.h"
 #include "support/AssertRecorder.h"
-#include "support/DirectorGLTest.h"
+#include "support/LeakCheckedDirectorTest.h"
 #include "support/ObjectLeakCheck.h"
 
 using namespace engine;
@@ -570,22 +570,7 @@ TEST_F(NodeTest, ShaderProgramIsRetainedUntilReplacedOrTheNodeDies) {
 
 // With the director -------------------------------------------------------------
 
-/// A director on the headless view; fails when engine objects outlive it.
-class NodeOnStageTest : public testsupport::DirectorGLTest {
-protected:
-    void SetUp() override {
-        CCPoolManager::purgePoolManager();
-        liveAtStart_ = CCObject::liveObjectCount();
-        DirectorGLTest::SetUp();
-    }
-    void TearDown() override {
-        DirectorGLTest::TearDown();
-        EXPECT_EQ(liveAtStart_, CCObject::liveObjectCount()) << "CCObjects leaked";
-    }
-
-private:
-    unsigned int liveAtStart_ = 0;
-};
+using NodeOnStageTest = testsupport::LeakCheckedDirectorTest;
 
 TEST_F(NodeOnStageTest, RunningActionStepsOnceAFrameThroughTheDirectorsManager) {
     CCScene* scene = CCScene::create();

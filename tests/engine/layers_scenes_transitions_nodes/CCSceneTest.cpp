@@ -5,7 +5,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/linux/CCEGLView.h"
-#include "support/DirectorGLTest.h"
+#include "support/LeakCheckedDirectorTest.h"
 #include "support/ObjectLeakCheck.h"
 
 using namespace engine;
@@ -33,22 +33,7 @@ TEST_F(SceneTest, CreateFailsWithoutADirector) {
     EXPECT_EQ(nullptr, CCScene::create());
 }
 
-/// A director on the headless view; fails when engine objects outlive it.
-class SceneOnStageTest : public testsupport::DirectorGLTest {
-protected:
-    void SetUp() override {
-        CCPoolManager::purgePoolManager();
-        liveAtStart_ = CCObject::liveObjectCount();
-        DirectorGLTest::SetUp();
-    }
-    void TearDown() override {
-        DirectorGLTest::TearDown();
-        EXPECT_EQ(liveAtStart_, CCObject::liveObjectCount()) << "CCObjects leaked";
-    }
-
-private:
-    unsigned int liveAtStart_ = 0;
-};
+using SceneOnStageTest = testsupport::LeakCheckedDirectorTest;
 
 TEST_F(SceneOnStageTest, SceneFillsTheWindow) {
     // The view is process-wide: put its design resolution back afterwards.
