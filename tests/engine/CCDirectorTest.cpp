@@ -19,6 +19,7 @@
 #include "support/BorrowedSurface.h"
 #include "support/FakeClock.h"
 #include "support/HeadlessGL.h"
+#include "support/ScopedEnv.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -26,6 +27,7 @@ using engine::CCDirector;
 using engine::CCEGLView;
 using engine::CCPoint;
 using engine::CCScene;
+using testsupport::ScopedEnv;
 
 namespace {
 
@@ -434,34 +436,6 @@ TEST(DirectorPurge, PurgingBeforeAnythingExistsIsSafe) {
     engine::CCPoolManager::purgePoolManager();
     EXPECT_EQ(engine::CCObject::liveObjectCount(), live);
 }
-
-/// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 class TestApplication : public engine::CCApplication {
 public:

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/ScopedEnv.h"
+
 using engine::CCDevice;
 
 // getDPI caches its first answer for the whole process, so each configuration
@@ -40,10 +42,6 @@ TEST(CCDeviceDeathTest, DpiIsScaleTimesTheIdiomsBase) {
 
 TEST(CCDevice, DpiIsAskedOfThePlatformOncePerProcess) {
     const int first = CCDevice::getDPI();
-    const char* old = std::getenv("CLIENT_SCREEN_SCALE");
-    const std::string saved = old ? old : "";
-    setenv("CLIENT_SCREEN_SCALE", first == 489 ? "1" : "3", 1);
+    testsupport::ScopedEnv scale("CLIENT_SCREEN_SCALE", first == 489 ? "1" : "3");
     EXPECT_EQ(CCDevice::getDPI(), first);
-    if (old) setenv("CLIENT_SCREEN_SCALE", saved.c_str(), 1);
-    else unsetenv("CLIENT_SCREEN_SCALE");
 }

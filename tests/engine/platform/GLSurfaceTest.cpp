@@ -16,6 +16,7 @@
 #include "platform/linux/gl/GLCallCounter.h"
 #include "support/FramePixels.h"
 #include "support/HeadlessGL.h"
+#include "support/ScopedEnv.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "support/XvfbDisplay.h"
@@ -26,36 +27,9 @@ using engine::platform::GLSurfaceOptions;
 using engine::platform::PointerPhase;
 using testsupport::Frame;
 using testsupport::Rgba8;
+using testsupport::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            setenv(name_.c_str(), old_.c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 void clearTo(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
