@@ -1,6 +1,7 @@
 #include "actions/CCSequence.h"
 
 #include "actions/ExtraAction.h"
+#include "actions/detail/ActionChain.h"
 #include "actions/detail/ActionCopy.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
@@ -24,13 +25,7 @@ CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTi
 }
 
 CCSequence* CCSequence::createFromList(CCFiniteTimeAction* const* list, std::size_t count) {
-    if (count == 0 || list[0] == nullptr) return nullptr;
-    if (count == 1 || list[1] == nullptr) return createWithTwoActions(list[0], ExtraAction::create());
-    CCFiniteTimeAction* chain = list[0];
-    for (std::size_t i = 1; i < count && list[i] != nullptr; ++i) {
-        chain = createWithTwoActions(chain, list[i]);
-    }
-    return static_cast<CCSequence*>(chain);
+    return detail::chainFromLeft<CCSequence>(list, count);
 }
 
 CCSequence* CCSequence::create(CCArray* actions) {

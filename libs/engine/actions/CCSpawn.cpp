@@ -4,7 +4,7 @@
 
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
-#include "actions/ExtraAction.h"
+#include "actions/detail/ActionChain.h"
 #include "actions/detail/ActionCopy.h"
 #include "platform/CCPlatformMacros.h"
 
@@ -25,13 +25,7 @@ CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeActi
 }
 
 CCSpawn* CCSpawn::createFromList(CCFiniteTimeAction* const* list, std::size_t count) {
-    if (count == 0 || list[0] == nullptr) return nullptr;
-    if (count == 1 || list[1] == nullptr) return createWithTwoActions(list[0], ExtraAction::create());
-    CCFiniteTimeAction* chain = list[0];
-    for (std::size_t i = 1; i < count && list[i] != nullptr; ++i) {
-        chain = createWithTwoActions(chain, list[i]);
-    }
-    return static_cast<CCSpawn*>(chain);
+    return detail::chainFromLeft<CCSpawn>(list, count);
 }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
