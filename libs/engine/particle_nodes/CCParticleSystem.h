@@ -94,8 +94,6 @@ public:
     void stopSystem();
     /// Active, elapsed 0, every live particle dies at the next update.
     void resetSystem();
-    /// As many particles alive as total particles allows.
-    bool isFull() const { return m_uParticleCount == m_uTotalParticles; }
     /// update(0).
     virtual void updateWithNoTime();
 

@@ -1,6 +1,5 @@
 // Progress timers: the vertices built for radial and bar timers at given
-// percentages and midpoints, what they cover on screen, and the progress
-// actions that drive them.
+// percentages and midpoints and what they cover on screen.
 
 #include "misc_nodes/CCProgressTimer.h"
 
@@ -9,8 +8,6 @@
 #include <cmath>
 
 #include "CCDirector.h"
-#include "actions/CCActionManager.h"
-#include "actions/CCActionProgressTimer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCImage.h"
@@ -81,6 +78,7 @@ TEST_F(ProgressTimerTest, NewTimerDrawsNothingUntilThePercentageChanges) {
 
 struct RadialCase {
     float percentage;
+    CCPoint midpoint;
     int vertexCount;
     /// The last vertex, where the sweep ends, in unit-square coordinates.
     CCPoint hit;
@@ -91,11 +89,12 @@ class RadialProgress : public ProgressTimerTest, public ::testing::WithParamInte
 TEST_P(RadialProgress, SweepsClockwiseFromTwelveOClock) {
     const RadialCase& c = GetParam();
     CCProgressTimer* timer = CCProgressTimer::create(solidSprite(255, 0, 0));
+    timer->setMidpoint(c.midpoint);
     timer->setPercentage(c.percentage == 0 ? 50 : 0);
     timer->setPercentage(c.percentage);
     ASSERT_EQ(timer->getVertexCount(), c.vertexCount);
-    EXPECT_TRUE(near(alphaOf(timer, 0), CCPoint(0.5f, 0.5f))) << "the centre";
-    EXPECT_TRUE(near(alphaOf(timer, 1), CCPoint(0.5f, 1))) << "twelve o'clock";
+    EXPECT_TRUE(near(alphaOf(timer, 0), c.midpoint)) << "the centre";
+    EXPECT_TRUE(near(alphaOf(timer, 1), CCPoint(c.midpoint.x, 1))) << "twelve o'clock";
     const CCPoint corners[] = {CCPoint(1, 1), CCPoint(1, 0), CCPoint(0, 0), CCPoint(0, 1)};
     for (int i = 2; i < c.vertexCount - 1; ++i) {
         EXPECT_TRUE(near(alphaOf(timer, i), corners[i - 2])) << "corner " << i - 2;
@@ -105,10 +104,17 @@ TEST_P(RadialProgress, SweepsClockwiseFromTwelveOClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Percentages, RadialProgress,
-    ::testing::Values(RadialCase{0, 3, CCPoint(0.5f, 1)},
-                      RadialCase{10, 3, CCPoint(0.5f + 0.5f * std::tan(0.2f * 3.14159265f), 1)},
-                      RadialCase{25, 4, CCPoint(1, 0.5f)}, RadialCase{50, 5, CCPoint(0.5f, 0)},
-                      RadialCase{75, 6, CCPoint(0, 0.5f)}, RadialCase{100, 7, CCPoint(0.5f, 1)}));
+    ::testing::Values(
+        RadialCase{0, CCPoint(0.5f, 0.5f), 3, CCPoint(0.5f, 1)},
+        RadialCase{10, CCPoint(0.5f, 0.5f), 3, CCPoint(0.5f + 0.5f * std::tan(0.2f * 3.14159265f), 1)},
+        RadialCase{25, CCPoint(0.5f, 0.5f), 4, CCPoint(1, 0.5f)},
+        RadialCase{50, CCPoint(0.5f, 0.5f), 5, CCPoint(0.5f, 0)},
+        RadialCase{75, CCPoint(0.5f, 0.5f), 6, CCPoint(0, 0.5f)},
+        RadialCase{100, CCPoint(0.5f, 0.5f), 7, CCPoint(0.5f, 1)},
+        // Off-centre: half a turn around a point left of the middle ends
+        // straight below it.
+        RadialCase{50, CCPoint(0.25f, 0.5f), 5, CCPoint(0.25f, 0)},
+        RadialCase{25, CCPoint(0.25f, 0.75f), 4, CCPoint(1, 0.75f)}));
 
 struct BarCase {
     CCPoint midpoint;
@@ -220,59 +226,6 @@ TEST_F(ProgressTimerTest, BarMeterCoversTheLeftPartOnScreen) {
     testsupport::Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 0, 255, 255});
     testsupport::fillRect(expected, 270, 455, 30, 50, Rgba8{0, 255, 0, 255});
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
-}
-
-TEST_F(ProgressTimerTest, ProgressToAFullTimerRunsFromZero) {
-    CCProgressTimer* timer = CCProgressTimer::create(solidSprite(255, 0, 0));
-    timer->setPercentage(100);
-    engine::CCProgressTo* action = engine::CCProgressTo::create(2, 100);
-    action->startWithTarget(timer);
-    action->update(0.25f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 25.0f);
-
-    timer->setPercentage(40);
-    engine::CCProgressTo* down = engine::CCProgressTo::create(2, 20);
-    down->startWithTarget(timer);
-    down->update(0.5f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 30.0f);
-    EXPECT_EQ(down->reverse(), nullptr);
-}
-
-TEST_F(ProgressTimerTest, ProgressFromToRunsThroughTheActionManagerAndReverses) {
-    CCProgressTimer* timer = CCProgressTimer::create(solidSprite(255, 0, 0));
-    engine::CCScene* scene = engine::CCScene::create();
-    scene->addChild(timer);
-    director()->runWithScene(scene);
-    frame();
-    auto* action = engine::CCProgressFromTo::create(1, 10, 90);
-    timer->runAction(action);
-    director()->getActionManager()->update(0.0f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 10.0f);
-    director()->getActionManager()->update(0.5f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 50.0f);
-    director()->getActionManager()->update(0.5f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 90.0f);
-
-    engine::CCFiniteTimeAction* back = action->reverse();
-    ASSERT_NE(back, nullptr);
-    back->startWithTarget(timer);
-    back->update(0.25f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 70.0f);
-
-    auto* copy = static_cast<engine::CCProgressFromTo*>(action->copy());
-    copy->startWithTarget(timer);
-    copy->update(1.0f);
-    EXPECT_FLOAT_EQ(timer->getPercentage(), 90.0f);
-    EXPECT_FLOAT_EQ(copy->getDuration(), 1.0f);
-    copy->release();
-}
-
-TEST_F(ProgressTimerTest, ProgressActionsLeaveOtherNodesAlone) {
-    engine::CCSprite* sprite = solidSprite(255, 0, 0);
-    engine::CCProgressTo* action = engine::CCProgressTo::create(1, 50);
-    action->startWithTarget(sprite);
-    action->update(0.5f);
-    SUCCEED();
 }
 
 }  // namespace

@@ -383,6 +383,13 @@ TEST_F(ParticleSystemTest, DrawsOneTexturedSquarePerParticle) {
     EXPECT_TRUE(testsupport::pixelIs(actual, 305, 465, testsupport::Rgba8{255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::pixelIs(actual, 345, 480, testsupport::Rgba8{0, 0, 255, 255}));
     EXPECT_TRUE(testsupport::pixelIs(actual, 320, 505, testsupport::Rgba8{0, 0, 255, 255}));
+
+    // Back from the background the GL buffers are made again and filled by
+    // the next update.
+    system->listenBackToForeground(nullptr);
+    frame();
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    EXPECT_TRUE(testsupport::pixelIs(actual, 320, 480, testsupport::Rgba8{255, 0, 0, 255}));
 }
 
 }  // namespace
