@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::extension;
     engine::CCLogSetSink(quiet, nullptr);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+    // A fresh library per input: loaders keep every custom property they
+    // meet, which over millions of inputs would only grow.
+    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
 
     auto* owner = engine::CCNode::create();
     auto* reader = new CCBReader(library);
