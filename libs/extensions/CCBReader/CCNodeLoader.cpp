@@ -94,6 +94,8 @@ void CCNodeLoader::parseProperties(CCNode* node, CCNode* parent, CCBReader* read
         return;
     }
     const int total = regular + extra;
+    // Until an override reaches the nested root, the node may be a placeholder.
+    auto* placeholder = dynamic_cast<CCBFile*>(node);
     for (int i = 0; i < total && !reader->hasFailed(); ++i) {
         const int type = reader->readInt(false);
         const std::string name = reader->readCachedString();
@@ -102,11 +104,11 @@ void CCNodeLoader::parseProperties(CCNode* node, CCNode* parent, CCBReader* read
         bool set = platform == 0 || platform == 1;
         const bool isExtra = i >= regular;
 
-        auto* placeholder = dynamic_cast<CCBFile*>(node);
         if (placeholder && placeholder->getCCBFileNode() && isExtra) {
             // Overrides for the nested document's root, which names the
             // properties it exposes in its user object.
             node = placeholder->getCCBFileNode();
+            placeholder = nullptr;
             auto* exposed = dynamic_cast<engine::CCArray*>(node->getUserObject());
             bool listed = false;
             if (exposed) {
