@@ -300,6 +300,9 @@ TEST_F(CCBReaderTest, AutoPlayTimelineRunsBeforeTheReadReturns) {
     auto* player = static_cast<CCBAnimationManager*>(root->getUserObject());
     ASSERT_NE(player->getRunningSequence(), nullptr);
     EXPECT_EQ(player->getRunningSequence()->getSequenceId(), 2);
+    // Timelines without callback or sound keyframes have no channels.
+    EXPECT_EQ(player->getSequence(0)->getCallbackChannel(), nullptr);
+    EXPECT_EQ(player->getSequence(0)->getSoundChannel(), nullptr);
 
     std::snprintf(buffer, sizeof buffer, json, "null");
     root = read(compile(buffer));
