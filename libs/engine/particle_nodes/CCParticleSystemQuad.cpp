@@ -1,5 +1,6 @@
 #include "particle_nodes/CCParticleSystemQuad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -24,6 +25,12 @@ constexpr float kDegreesToRadians = 0.017453292f;
 bool haveVertexArrayObjects() {
     const CCGLExtensionFunctions& gl = ccGLExtensions();
     return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES;
+}
+
+/// A colour channel (0 to 1) as a byte, truncated. Rounding drift of the
+/// per-frame colour steps can leave a channel a hair outside 0..1.
+uint8_t toByte(float channel) {
+    return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, channel)) * 255.0f);
 }
 
 /// Zeroed arrays, or null when memory runs out.
@@ -176,8 +183,8 @@ void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* particle,
 
     const ccColor4F& c = particle->color;
     const float alpha = m_bOpacityModifyRGB ? c.a : 1.0f;
-    const ccColor4B colour{static_cast<uint8_t>(c.r * alpha * 255), static_cast<uint8_t>(c.g * alpha * 255),
-                           static_cast<uint8_t>(c.b * alpha * 255), static_cast<uint8_t>(c.a * 255)};
+    const ccColor4B colour{toByte(c.r * alpha), toByte(c.g * alpha), toByte(c.b * alpha),
+                           toByte(c.a)};
     quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = colour;
 
     const float h = particle->size * 0.5f;
