@@ -172,3 +172,90 @@ TEST_F(ViewTextFields, SlideIsRecordedInViewPointsAndZeroPutsTheViewBack)
 
 }  // namespace
 }  // namespace engine
+
+// Windowed, the slide raises what the window shows: the GL viewport moves up
+// and a press maps that much lower into the view.
+
+#include <SDL.h>
+
+#include "cocoa/CCSet.h"
+#include "platform/CCGL.h"
+#include "support/ScopedEnv.h"
+#include "support/XvfbDisplay.h"
+#include "touch_dispatcher/CCTouch.h"
+
+namespace engine {
+namespace {
+
+/// Keeps the view location of the first touch of each began set.
+class TouchProbe : public EGLTouchDelegate {
+public:
+    void touchesBegan(CCSet* touches, CCEvent*) override
+    {
+        for (CCObject* object : *touches) began.push_back(static_cast<CCTouch*>(object)->getLocationInView());
+    }
+    void touchesMoved(CCSet*, CCEvent*) override {}
+    void touchesEnded(CCSet*, CCEvent*) override {}
+    void touchesCancelled(CCSet*, CCEvent*) override {}
+    std::vector<CCPoint> began;
+};
+
+class ViewSlideWindowed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::XvfbDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(xvfb_.start(800, 1200)) << xvfb_.error();
+        platform::GLSurfaceOptions options;
+        options.title = "slide test";
+        auto surface = platform::createWindowedGLSurface(options);
+        ASSERT_NE(surface, nullptr);
+        view()->setSurface(std::move(surface));
+        view()->setDesignResolutionSize(640, 960, kResolutionFit);
+        view()->setTouchDelegate(&probe_);
+    }
+    void TearDown() override
+    {
+        view()->doAnimationWhenKeyboardMoveWithDuration(0, 0);
+        view()->setTouchDelegate(nullptr);
+        view()->end();
+    }
+    static CCEGLView* view() { return CCEGLView::sharedOpenGLView(); }
+
+    testsupport::ScopedEnv driver_{"SDL_VIDEODRIVER", "x11"};
+    testsupport::XvfbDisplay xvfb_;
+    TouchProbe probe_;
+};
+
+TEST_F(ViewSlideWindowed, SlideRaisesTheViewportAndTheTouchMapping)
+{
+    view()->doAnimationWhenKeyboardMoveWithDuration(0.25f, 100);
+    view()->setViewPortInPoints(0, 0, 640, 960);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(100, viewport[1]);
+    EXPECT_EQ(960, viewport[3]);
+
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = 50;
+    event.button.y = 300;
+    SDL_PushEvent(&event);
+    view()->pollInputEvents();
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+    view()->pollInputEvents();
+    ASSERT_EQ(1u, probe_.began.size());
+    EXPECT_FLOAT_EQ(400, probe_.began[0].y);
+
+    view()->doAnimationWhenKeyboardMoveWithDuration(0.25f, 0);
+    view()->setViewPortInPoints(0, 0, 640, 960);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(0, viewport[1]);
+}
+
+}  // namespace
+}  // namespace engine
