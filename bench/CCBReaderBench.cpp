@@ -2,14 +2,20 @@
 // (the file already read, the loader library made), as a window does when it
 // opens: reader made, document read with an owner that takes every member,
 // auto-play timeline started, reader released, nodes freed with the pool.
-// The nodes are layers, colour and gradient layers, menus and plain nodes;
-// textured nodes are left out so the figure needs no GL context.
+// The nodes are sprites showing frames of a sheet already in the texture and
+// frame caches, layers, colour and gradient layers, menus and plain nodes, on
+// the headless director of the frame benchmarks.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCBDocument.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBReader.h"
@@ -18,6 +24,8 @@
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCPoolManager.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {
 
@@ -43,7 +51,31 @@ ccb::Keyframe key(float time, int easing, std::vector<double> numbers) {
     return k;
 }
 
-ccb::Document makeDocument() {
+/// A 64x64 sheet of four 32x32 frames "f0.png" .. "f3.png" in a fresh
+/// temporary folder; answers the sheet's absolute path ("" on failure).
+std::string writeSheet() {
+    char folder[] = "/tmp/ccbi_bench_XXXXXX";
+    if (!mkdtemp(folder)) return "";
+    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+    auto* image = new engine::CCImage();
+    const bool saved = image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()),
+                                                engine::CCImage::kFmtRawData, 64, 64, 8) &&
+                       image->saveToFile((std::string(folder) + "/sheet.png").c_str(), false);
+    image->release();
+    if (!saved) return "";
+    std::ofstream plist(std::string(folder) + "/sheet.plist");
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    for (int i = 0; i < 4; ++i) {
+        plist << "<key>f" << i << ".png</key><dict><key>frame</key><string>{{" << (i % 2) * 32 << "," << (i / 2) * 32
+              << "},{32,32}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                 "<key>sourceColorRect</key><string>{{0,0},{32,32}}</string><key>sourceSize</key><string>{32,32}</string></dict>";
+    }
+    plist << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+             "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>\n";
+    return std::string(folder) + "/sheet.plist";
+}
+
+ccb::Document makeDocument(const std::string& sheet) {
     ccb::Document doc;
     for (int t = 0; t < kTimelines; ++t) {
         ccb::Timeline timeline;
@@ -56,7 +88,7 @@ ccb::Document makeDocument() {
     doc.autoPlayId = 0;
     doc.root.className = "CCLayer";
     doc.root.properties.push_back(ccb::numberProperty(ccb::kSize, "contentSize", {100, 100, 1}));
-    const char* classes[] = {"CCNode", "CCLayerColor", "CCLayer", "CCLayerGradient", "CCMenu"};
+    const char* classes[] = {"CCSprite", "CCLayerColor", "CCSprite", "CCLayerGradient", "CCMenu", "CCNode"};
     // 30 panels of 9 nodes each plus the root: 300 nodes.
     for (int p = 0; p < 33; ++p) {
         ccb::Node panel;
@@ -67,7 +99,7 @@ ccb::Document makeDocument() {
         panel.properties.push_back(ccb::numberProperty(ccb::kSize, "contentSize", {50, 10, 1}));
         for (int c = 0; c < 8; ++c) {
             ccb::Node node;
-            node.className = classes[(p + c) % 5];
+            node.className = classes[(p + c) % 6];
             node.memberTarget = ccb::kTargetOwner;
             node.memberName = "m_pNode" + std::to_string(p) + "_" + std::to_string(c);
             node.properties.push_back(ccb::numberProperty(ccb::kPosition, "position", {12.5 * c, 7.25, 0}));
@@ -75,9 +107,16 @@ ccb::Document makeDocument() {
             node.properties.push_back(ccb::numberProperty(ccb::kSize, "contentSize", {64, 32, 0}));
             node.properties.push_back(ccb::numberProperty(ccb::kScaleLock, "scale", {1.25, 1.25, 0}));
             node.properties.push_back(ccb::numberProperty(ccb::kDegrees, "rotation", {15.5}));
-            node.properties.push_back(ccb::numberProperty(ccb::kInteger, "tag", {p * 10 + c}));
+            node.properties.push_back(ccb::numberProperty(ccb::kInteger, "tag", {static_cast<double>(p * 10 + c)}));
             node.properties.push_back(ccb::numberProperty(ccb::kCheck, "visible", {1}));
-            if (node.className == std::string("CCLayerColor")) {
+            if (node.className == std::string("CCSprite")) {
+                ccb::Property frame;
+                frame.type = ccb::kSpriteFrame;
+                frame.name = "displayFrame";
+                frame.value = {ccb::Field{0, sheet}, ccb::Field{0, "f" + std::to_string((p + c) % 4) + ".png"}};
+                node.properties.push_back(frame);
+            }
+            if (node.className == std::string("CCLayerColor") || node.className == std::string("CCSprite")) {
                 node.properties.push_back(ccb::numberProperty(ccb::kColor3, "color", {200, 100, 50}));
                 node.properties.push_back(ccb::numberProperty(ccb::kByte, "opacity", {200}));
             }
@@ -108,10 +147,24 @@ ccb::Document makeDocument() {
 }
 
 void BM_ReadDocument300Nodes20Timelines(benchmark::State& state) {
-    engine::CCDirector::sharedDirector();
+    if (!benchsupport::startHeadlessDirector()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const std::string sheet = writeSheet();
+    if (sheet.empty()) {
+        state.SkipWithError("cannot write the sprite sheet");
+        return;
+    }
+    // Warm caches: the sheet's texture and frames are loaded before timing.
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet.c_str());
+    if (!engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("f3.png")) {
+        state.SkipWithError("sheet not loaded");
+        return;
+    }
     engine::extension::CCNodeLoaderLibrary* library =
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-    const std::vector<uint8_t> bytes = ccb::encode(makeDocument());
+    const std::vector<uint8_t> bytes = ccb::encode(makeDocument(sheet));
     auto* data = new engine::extension::CCData(bytes.data(), bytes.size());
     auto* owner = new Owner();
     for (auto _ : state) {
@@ -129,6 +182,10 @@ void BM_ReadDocument300Nodes20Timelines(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
     owner->release();
     data->release();
+    const std::string folder = sheet.substr(0, sheet.rfind('/'));
+    std::remove(sheet.c_str());
+    std::remove((folder + "/sheet.png").c_str());
+    std::remove(folder.c_str());
 }
 BENCHMARK(BM_ReadDocument300Nodes20Timelines)->Unit(benchmark::kMicrosecond);
 
