@@ -142,6 +142,17 @@ TEST_F(RenderTextureTest, FlippedImagesStartAtTheTopUnflippedOnesKeepGLOrder) {
     EXPECT_EQ(pixel(glOrder, 60, 28), (Rgba8{255, 0, 0, 255}));
     flipped->release();
     glOrder->release();
+
+    // A saved file is a picture like any other: top row first.
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/quadrants.png";
+    ASSERT_TRUE(rt->saveToFile(path.c_str()));
+    std::string bytes = testsupport::readFile(path);
+    auto* saved = new engine::CCImage();
+    ASSERT_TRUE(saved->initWithImageData(bytes.data(), static_cast<int>(bytes.size())));
+    EXPECT_EQ(pixel(saved, 5, 5), (Rgba8{255, 255, 255, 255})) << "top left";
+    EXPECT_EQ(pixel(saved, 60, 28), (Rgba8{0, 0, 255, 255})) << "bottom right";
+    saved->release();
 }
 
 TEST_F(RenderTextureTest, SavesPNGWithAlphaAndJPEG) {
