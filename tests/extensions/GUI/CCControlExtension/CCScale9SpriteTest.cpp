@@ -12,7 +12,11 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/DirectorStage.h"
 #include "cocoa/CCPoolManager.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "support/FramePixels.h"
+#include "support/TempDirs.h"
+#include "support/TestImages.h"
 #include "support/LogCapture.h"
 #include "textures/CCTexture2D.h"
 
@@ -228,6 +232,26 @@ TEST_F(Scale9SpriteTest, RotatedFrameBuildsRotatedPieces)
     // Re-slicing keeps the region turned.
     sprite->setInsetLeft(5);
     EXPECT_TRUE(piece(sprite, kTopLeft)->isTextureRectRotated());
+}
+
+TEST_F(Scale9SpriteTest, ImageFileIsSlicedWholeAndAMissingFileGivesNull)
+{
+    testsupport::ResourceRoots roots;
+    CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
+    CCFileUtils::purgeFileUtils();
+    roots.bundle.write("box.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                                      24, 12, testsupport::solidRgba(24, 12, 9, 9, 9, 255))));
+
+    CCScale9Sprite* sprite = CCScale9Sprite::create("box.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getOriginalSize().equals(CCSize(24, 12)));
+    EXPECT_TRUE(piece(sprite, kTopLeft)->getContentSize().equals(CCSize(8, 4)));
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(nullptr, CCScale9Sprite::create("missing.png"));
+    }
+    CCFileUtilsLinux::setResourceRoots("", "");
+    CCFileUtils::purgeFileUtils();
 }
 
 TEST_F(Scale9SpriteTest, HeadlessFrameShowsUnstretchedCorners)
