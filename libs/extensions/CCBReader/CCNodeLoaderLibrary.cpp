@@ -1,6 +1,8 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 
 #include "CCBReader/CCBFileLoader.h"
+#include "CCBReader/CCControlButtonLoader.h"
+#include "CCBReader/CCEditBoxLoader.h"
 #include "CCBReader/CCLayerColorLoader.h"
 #include "CCBReader/CCLayerGradientLoader.h"
 #include "CCBReader/CCLabelBMFontLoader.h"
@@ -9,6 +11,8 @@
 #include "CCBReader/CCMenuItemImageLoader.h"
 #include "CCBReader/CCMenuLoader.h"
 #include "CCBReader/CCNodeLoader.h"
+#include "CCBReader/CCParticleSystemQuadLoader.h"
+#include "CCBReader/CCScale9SpriteLoader.h"
 #include "CCBReader/CCScrollViewLoader.h"
 #include "CCBReader/CCSpriteLoader.h"
 
@@ -48,10 +52,14 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCSprite", CCSpriteLoader::loader());
     registerCCNodeLoader("CCLabelBMFont", CCLabelBMFontLoader::loader());
     registerCCNodeLoader("CCLabelTTF", CCLabelTTFLoader::loader());
+    registerCCNodeLoader("CCScale9Sprite", CCScale9SpriteLoader::loader());
     registerCCNodeLoader("CCScrollView", CCScrollViewLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
     registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
+    registerCCNodeLoader("CCControlButton", CCControlButtonLoader::loader());
+    registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
+    registerCCNodeLoader("CCEditBox", CCEditBoxLoader::loader());
 }
 
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* className, CCNodeLoader* loader) {

@@ -437,6 +437,19 @@ TEST(CCNodeLoaderLibraryTest, SecondRegistrationKeepsTheFirstLoader) {
     second->release();
 }
 
+TEST(CCNodeLoaderLibraryTest, DefaultLibraryHoldsTheEngineLoaders) {
+    auto* library = new engine::extension::CCNodeLoaderLibrary();
+    library->registerDefaultCCNodeLoaders();
+    for (const char* name : {"CCNode", "CCLayer", "CCLayerColor", "CCLayerGradient", "CCSprite", "CCLabelBMFont",
+                             "CCLabelTTF", "CCScale9Sprite", "CCScrollView", "CCBFile", "CCMenu", "CCMenuItemImage",
+                             "CCControlButton", "CCParticleSystemQuad", "CCEditBox"}) {
+        EXPECT_NE(library->getCCNodeLoader(name), nullptr) << name;
+    }
+    EXPECT_EQ(library->getCCNodeLoader("CCMenuItem"), nullptr);
+    library->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
 TEST(CCBValueTest, ValuesReadBackAsTheirFactoriesMadeThem) {
     EXPECT_EQ(engine::extension::CCBValue::create(true)->getIntValue(), 1);
     EXPECT_TRUE(engine::extension::CCBValue::create(true)->getBoolValue());
