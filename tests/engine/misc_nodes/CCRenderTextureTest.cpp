@@ -122,6 +122,24 @@ TEST_F(RenderTextureTest, ClearFillsTheTextureAndKeepsTheGLClearColour) {
     image->release();
 }
 
+TEST_F(RenderTextureTest, DepthBufferIsClearedWithoutChangingGLsClearDepth) {
+    auto* rt = new CCRenderTexture();
+    ASSERT_TRUE(rt->initWithWidthAndHeight(32, 16, engine::kCCTexture2DPixelFormat_RGBA8888,
+                                           GL_DEPTH_COMPONENT16));
+    glClearDepthf(0.75f);
+    rt->beginWithClear(0, 1, 0, 1, 0.25f, 0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rt->end();
+    GLfloat depth = 0;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    EXPECT_FLOAT_EQ(depth, 0.75f);
+    engine::CCImage* image = rt->newCCImage(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(pixel(image, 31, 15), (Rgba8{0, 255, 0, 255}));
+    image->release();
+    rt->release();
+    glClearDepthf(1.0f);
+}
+
 TEST_F(RenderTextureTest, FlippedImagesStartAtTheTopUnflippedOnesKeepGLOrder) {
     CCRenderTexture* rt = CCRenderTexture::create(64, 32);
     ASSERT_NE(rt, nullptr);
