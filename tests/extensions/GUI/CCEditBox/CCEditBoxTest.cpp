@@ -267,6 +267,21 @@ TEST_F(EditBoxTest, MovingFocusReplaysTheStoredWillShowForTheNewBox)
     EXPECT_FALSE(view()->isKeyboardShown());
 }
 
+TEST_F(EditBoxTest, BoxRemovedWhileItsReplayIsPendingLeavesNothingBehind)
+{
+    addBox(1, CCPoint(320, 120));
+    CCEditBox* second = addBox(2, CCPoint(320, 200));
+    tap(320, 120);
+    second->touchDownAction(second, CCControlEventTouchUpInside);
+    second->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(view()->isKeyboardShown());
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(nullptr, view()->getFirstResponderSubview());
+    EXPECT_FLOAT_EQ(0, view()->getKeyboardSlide());
+}
+
 struct SlideCase {
     float distance;
     float designScale;  // frame 640 wide over a design this much smaller

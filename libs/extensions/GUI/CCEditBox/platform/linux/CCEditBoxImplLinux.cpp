@@ -36,7 +36,10 @@ CCEditBoxImplLinux::CCEditBoxImplLinux(CCEditBox* editBox) : CCEditBoxImpl(editB
 
 CCEditBoxImplLinux::~CCEditBoxImplLinux()
 {
-    if (m_pSysEdit) m_pSysEdit->release();
+    if (!m_pSysEdit) return;
+    // The platform object may outlive this (a pending replay holds it).
+    m_pSysEdit->detachFromEditBox();
+    m_pSysEdit->release();
 }
 
 bool CCEditBoxImplLinux::initWithSize(const CCSize& size)

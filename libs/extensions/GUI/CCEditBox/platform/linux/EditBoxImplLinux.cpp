@@ -38,12 +38,21 @@ EditBoxImplLinux::EditBoxImplLinux(const CCRect& frame, CCEditBoxImplLinux* edit
 
 EditBoxImplLinux::~EditBoxImplLinux()
 {
+    detachFromEditBox();
+    delete m_pTextField;
+}
+
+void EditBoxImplLinux::detachFromEditBox()
+{
     if (CCDirector::hasSharedDirector()) {
         if (CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler())
             scheduler->unscheduleSelector(kAnimationSelector, this);
     }
     // The field resigns without asking: its owner is going.
-    delete m_pTextField;
+    m_pTextField->setDelegate(nullptr);
+    m_pTextField->resignFirstResponder();
+    m_pEditBox = nullptr;
+    m_bEditState = false;
 }
 
 void EditBoxImplLinux::setPosition(const CCPoint& position)

@@ -32,6 +32,9 @@ public:
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
     /// Replays the stored keyboard will-show on the GL view (once, scheduled).
     void animationSelector(float dt);
+    /// Its implementation is going: no replay, the field gives the keyboard
+    /// up without calling back, and nothing reaches the implementation again.
+    void detachFromEditBox();
 
     bool textFieldShouldBeginEditing(CustomUITextField* field) override;
     bool textFieldShouldChangeCharacters(CustomUITextField* field, unsigned int location, unsigned int length,
