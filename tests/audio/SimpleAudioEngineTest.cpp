@@ -15,6 +15,7 @@
 #include "platform/linux/CDAudioManager.h"
 #include "platform/linux/CDAudioSession.h"
 #include "platform/linux/CDSoundEngine.h"
+#include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
@@ -27,8 +28,6 @@ const char* const kNoDeviceMarker = "AUDIO_TEST_NO_DEVICE";
 class AudioFacade : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        engine::CCFileUtils::purgeFileUtils();
         audio::CDAudioSession::resetSharedSession();
         roots.bundle.write("sound/click.wav", audiotest::makeWav(1, 16, 22050, 2205));
         roots.bundle.write("music/login.wav", audiotest::makeWav(2, 16, 44100, 44100));
@@ -36,11 +35,9 @@ protected:
 
     void TearDown() override {
         SimpleAudioEngine::end();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
     }
 
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
     SimpleAudioEngine* facade = SimpleAudioEngine::sharedEngine();
 };
 

@@ -7,8 +7,8 @@
 #include "Common/QD_Aescypt.h"
 
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
+#include "support/FileUtilsRoots.h"
 #include "support/ObjectLeakCheck.h"
 #include "support/TempDirs.h"
 
@@ -27,19 +27,6 @@ inline std::string scrambled(const std::string& plain)
 
 class DataFilesTest : public testsupport::ObjectLeakTest {
 protected:
-    void SetUp() override
-    {
-        engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        engine::CCFileUtils::purgeFileUtils();
-        testsupport::ObjectLeakTest::SetUp();
-    }
-    void TearDown() override
-    {
-        testsupport::ObjectLeakTest::TearDown();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
-    }
-
     std::string bundle(const std::string& name, const std::string& text) { return roots.bundle.write(name, text); }
     std::string downloaded(const std::string& name, const std::string& text)
     {
@@ -51,7 +38,7 @@ protected:
         return downloaded(name, scrambled(plain));
     }
 
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 }  // namespace datafiles

@@ -7,30 +7,19 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FileUtilsRoots.h"
 #include "support/ObjectLeakCheck.h"
 #include "support/TempDirs.h"
 
 using engine::CCDictionary;
 using engine::CCFileUtils;
-using engine::CCFileUtilsLinux;
 using engine::CCString;
 
 namespace {
 
 class FileContentsTest : public testsupport::ObjectLeakTest {
 protected:
-    void SetUp() override {
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
-        ObjectLeakTest::SetUp();
-    }
-    void TearDown() override {
-        ObjectLeakTest::TearDown();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
-    }
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 }  // namespace

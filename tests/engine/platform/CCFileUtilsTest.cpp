@@ -12,13 +12,12 @@
 
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
 using engine::CCDictionary;
 using engine::CCFileUtils;
-using engine::CCFileUtilsLinux;
 using engine::CCString;
 using Paths = std::vector<std::string>;
 
@@ -29,13 +28,7 @@ namespace {
 class CCFileUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
         files = CCFileUtils::sharedFileUtils();
-    }
-    void TearDown() override {
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
     }
 
     std::string bundle() const { return roots.bundle.path(); }
@@ -49,7 +42,7 @@ protected:
         return text;
     }
 
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
     CCFileUtils* files = nullptr;
 };
 

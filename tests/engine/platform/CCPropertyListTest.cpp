@@ -8,7 +8,7 @@
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCString.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
@@ -16,7 +16,6 @@ using engine::CCArray;
 using engine::CCDictionary;
 using engine::CCDictElement;
 using engine::CCFileUtils;
-using engine::CCFileUtilsLinux;
 using engine::CCObject;
 using engine::CCPropertyList;
 using engine::CCString;
@@ -193,15 +192,7 @@ TEST(CCPropertyList, WrittenTreeReadsBackUnchanged) {
 
 class CCPropertyListFile : public testing::Test {
 protected:
-    void SetUp() override {
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
-    }
-    void TearDown() override {
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
-    }
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 TEST_F(CCPropertyListFile, DictionaryFromAFileFoundThroughTheSearchPaths) {

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
 using engine::CCFileUtils;
-using engine::CCFileUtilsLinux;
 using engine::CCSAXDelegator;
 using engine::CCSAXParser;
 
@@ -102,15 +101,7 @@ TEST(CCSAXParser, ParsesExactlyTheGivenLength) {
 
 class CCSAXParserFile : public testing::Test {
 protected:
-    void SetUp() override {
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
-    }
-    void TearDown() override {
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
-    }
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 TEST_F(CCSAXParserFile, ParsesAFileFoundThroughTheFileUtilities) {

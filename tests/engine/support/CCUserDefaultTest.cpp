@@ -9,12 +9,11 @@
 #include <string>
 
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
+#include "support/FileUtilsRoots.h"
 
 using engine::CCFileUtils;
-using engine::CCFileUtilsLinux;
 using engine::CCUserDefault;
 
 namespace {
@@ -22,15 +21,11 @@ namespace {
 class UserDefault : public ::testing::Test {
 protected:
     void SetUp() override {
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
         CCUserDefault::purgeSharedUserDefault();
     }
 
     void TearDown() override {
         CCUserDefault::purgeSharedUserDefault();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
     }
 
     /// A new instance that reads the file again.
@@ -41,7 +36,7 @@ protected:
 
     std::string filePath() const { return roots.writable.path() + "UserDefault.xml"; }
 
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 TEST_F(UserDefault, UnsetKeysGiveFalseZeroAndEmptyOrTheGivenDefault) {
