@@ -35,25 +35,20 @@ struct Inflated {
     bool hadBuffer = false;
 };
 
-Inflated inflateCCZ(const std::string& path) {
+/// Runs one of the file inflaters and frees the buffer it hands back.
+Inflated inflateWith(int (*inflateFile)(const char*, unsigned char**), const std::string& path) {
     unsigned char* out = nullptr;
     Inflated result;
-    result.length = ZipUtils::ccInflateCCZFile(path.c_str(), &out);
+    result.length = inflateFile(path.c_str(), &out);
     result.hadBuffer = out != nullptr;
     if (out && result.length >= 0) result.bytes.assign(out, out + result.length);
     std::free(out);
     return result;
 }
 
-Inflated inflateGZip(const std::string& path) {
-    unsigned char* out = nullptr;
-    Inflated result;
-    result.length = ZipUtils::ccInflateGZipFile(path.c_str(), &out);
-    result.hadBuffer = out != nullptr;
-    if (out && result.length >= 0) result.bytes.assign(out, out + result.length);
-    std::free(out);
-    return result;
-}
+Inflated inflateCCZ(const std::string& path) { return inflateWith(&ZipUtils::ccInflateCCZFile, path); }
+
+Inflated inflateGZip(const std::string& path) { return inflateWith(&ZipUtils::ccInflateGZipFile, path); }
 
 int openDescriptors() {
     int count = 0;
