@@ -9,11 +9,17 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "actions/CCScaleTo.h"
 #include "cocoa/CCString.h"
+#include "cocoa/CCPoolManager.h"
+#include "label_nodes/CCBMFontConfiguration.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "ControlTestKit.h"
 #include "support/DirectorStage.h"
+#include "support/LogCapture.h"
 #include "support/TapSoundRecorder.h"
+#include "support/TempDirs.h"
+#include "support/TestImages.h"
 
 using namespace engine;
 using namespace engine::extension;
@@ -186,6 +192,14 @@ protected:
         button->autorelease();
         ASSERT_TRUE(button->initWithLabelAndBackgroundSprite(label, background));
     }
+    void TearDown() override
+    {
+        // Bitmap-font labels' atlases observe the notification centre: let
+        // the test's autoreleased nodes go before the director purges it.
+        CCPoolManager::sharedPoolManager()->finalize();
+        FNTConfigRemoveCache();
+        DirectorStageTest::TearDown();
+    }
     CCLabelTTF* label = nullptr;
     CCScale9Sprite* background = nullptr;
     CCControlButton* button = nullptr;
@@ -300,6 +314,37 @@ TEST_F(ButtonLayoutTest, FontQueriesOnSystemFontLabels)
     EXPECT_STREQ("", button->getTitleTTFForState(CCControlStateDisabled));
     EXPECT_FLOAT_EQ(0, button->getTitleTTFSizeForState(CCControlStateDisabled));
     button->setTitleTTFSizeForState(30, CCControlStateDisabled);
+}
+
+TEST_F(ButtonLayoutTest, BitmapFontTitleForAState)
+{
+    // One glyph, "A", 8 x 10, in an 8 x 10 image.
+    testsupport::TempDir dir;
+    dir.write("one.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                             8, 10, testsupport::solidRgba(8, 10, 255, 255, 255, 255))));
+    const std::string fnt = dir.write("one.fnt",
+                                      "info face=\"One\" size=10\n"
+                                      "common lineHeight=10 base=10 scaleW=8 scaleH=10 pages=1\n"
+                                      "page id=0 file=\"one.png\"\n"
+                                      "chars count=1\n"
+                                      "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=8 page=0\n");
+    button->setTitleForState(CCString::create("AA"), CCControlStateHighlighted);
+    button->setTitleBMFontForState(fnt.c_str(), CCControlStateHighlighted);
+    EXPECT_EQ(fnt, button->getTitleBMFontForState(CCControlStateHighlighted));
+    EXPECT_STREQ("", button->getTitleTTFForState(CCControlStateHighlighted));
+    EXPECT_STREQ("", button->getTitleBMFontForState(CCControlStateNormal));
+
+    button->setZoomOnTouchDown(false);
+    button->setHighlighted(true);
+    auto* shown = dynamic_cast<CCLabelBMFont*>(button->getTitleLabel());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ("AA", shown->getString());
+    EXPECT_FLOAT_EQ(16 + 16, button->getContentSize().width);
+
+    // A font that cannot be read leaves the state's label alone.
+    testsupport::LogCapture log;
+    button->setTitleBMFontForState("missing.fnt", CCControlStateHighlighted);
+    EXPECT_EQ(shown, button->getTitleLabelForState(CCControlStateHighlighted));
 }
 
 TEST_F(ButtonLayoutTest, OpacityReachesEveryStatesBackground)
