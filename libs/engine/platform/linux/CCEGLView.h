@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/CCEGLViewProtocol.h"
-#include "text_input_node/CCIMEDelegate.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "text_input_node/CCIMEDelegate.h"
 
 namespace engine {
 
