@@ -21,6 +21,10 @@ namespace {
 void quiet(const char*, void*) {}
 }  // namespace
 
+// Labels reach the system font library, which keeps some matching results
+// for the life of the process; those blocks are not the reader's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::extension;
     engine::CCLogSetSink(quiet, nullptr);
