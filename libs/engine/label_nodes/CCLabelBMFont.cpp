@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CCDirector.h"
+#include "base_nodes/RGBACascade.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCBMFontConfiguration.h"
 #include "label_nodes/ccUTF8.h"
@@ -453,47 +454,27 @@ void CCLabelBMFont::setOpacityModifyRGB(bool value)
 void CCLabelBMFont::setOpacity(unsigned char opacity)
 {
     m_cDisplayedOpacity = m_cRealOpacity = opacity;
-    if (!m_bCascadeOpacityEnabled) return;
-    unsigned char parentOpacity = 255;
-    auto* parent = dynamic_cast<CCRGBAProtocol*>(getParent());
-    if (parent && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
-    updateDisplayedOpacity(parentOpacity);
+    if (m_bCascadeOpacityEnabled) updateDisplayedOpacity(cascade::parentOpacity(getParent()));
 }
 
+// The glyphs always follow the label's displayed values, whether or not the
+// label cascades to its parent.
 void CCLabelBMFont::updateDisplayedOpacity(unsigned char parentOpacity)
 {
-    m_cDisplayedOpacity = static_cast<unsigned char>(m_cRealOpacity * (parentOpacity / 255.0));
-    if (CCArray* children = getChildren()) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(children->objectAtIndex(i))) {
-                rgba->updateDisplayedOpacity(m_cDisplayedOpacity);
-            }
-        }
-    }
+    m_cDisplayedOpacity = cascade::scaled(m_cRealOpacity, parentOpacity);
+    cascade::toChildren(this, m_cDisplayedOpacity);
 }
 
 void CCLabelBMFont::setColor(const ccColor3B& color)
 {
     m_tDisplayedColor = m_tRealColor = color;
-    if (!m_bCascadeColorEnabled) return;
-    ccColor3B parentColor = ccWHITE;
-    auto* parent = dynamic_cast<CCRGBAProtocol*>(getParent());
-    if (parent && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-    updateDisplayedColor(parentColor);
+    if (m_bCascadeColorEnabled) updateDisplayedColor(cascade::parentColor(getParent()));
 }
 
 void CCLabelBMFont::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    m_tDisplayedColor.r = static_cast<unsigned char>(m_tRealColor.r * (parentColor.r / 255.0));
-    m_tDisplayedColor.g = static_cast<unsigned char>(m_tRealColor.g * (parentColor.g / 255.0));
-    m_tDisplayedColor.b = static_cast<unsigned char>(m_tRealColor.b * (parentColor.b / 255.0));
-    if (CCArray* children = getChildren()) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(children->objectAtIndex(i))) {
-                rgba->updateDisplayedColor(m_tDisplayedColor);
-            }
-        }
-    }
+    m_tDisplayedColor = cascade::scaled(m_tRealColor, parentColor);
+    cascade::toChildren(this, m_tDisplayedColor);
 }
 
 }  // namespace engine

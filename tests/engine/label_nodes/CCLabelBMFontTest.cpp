@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CCDirector.h"
+#include "base_nodes/CCNodeRGBA.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "label_nodes/CCBMFontConfiguration.h"
@@ -210,6 +211,29 @@ TEST_F(LabelBMFont, ColourAndOpacityCascadeToTheGlyphs)
     made->setColor(ccColor3B{10, 20, 30});
     EXPECT_EQ(made->getDisplayedColor().r, 10);
     EXPECT_EQ(glyph(made, 0)->getDisplayedColor().r, 200);
+}
+
+TEST_F(LabelBMFont, DisplayedValuesAreRealTimesParentOverTwoFiftyFive)
+{
+    // 51 × 155 / 255 is exactly 31; scaling by 155 / 255 first comes out just
+    // under 31 and truncates to 30.
+    CCNodeRGBA* parent = CCNodeRGBA::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    parent->setOpacity(155);
+    parent->setColor(ccColor3B{155, 187, 255});
+    CCLabelBMFont* made = label("A");
+    ASSERT_NE(made, nullptr);
+    parent->addChild(made);
+    made->setOpacity(51);
+    made->setColor(ccColor3B{51, 75, 200});
+
+    EXPECT_EQ(made->getDisplayedOpacity(), 31);
+    EXPECT_EQ(made->getDisplayedColor().r, 31);
+    EXPECT_EQ(made->getDisplayedColor().g, 55);  // 75 × 187 / 255 = 55 exactly
+    EXPECT_EQ(made->getDisplayedColor().b, 200);
+    EXPECT_EQ(glyph(made, 0)->getDisplayedOpacity(), 31);
+    EXPECT_EQ(glyph(made, 0)->getDisplayedColor().r, 31);
 }
 
 TEST_F(LabelBMFont, UnreadableFontGivesNoLabel)
