@@ -273,6 +273,16 @@ void CCLabelBMFont::wrapToWidth()
     float wordStart = -1;
     float lineStart = -1;
 
+    // The pending word, trimmed, closes the output's current line.
+    auto endLineAfterWord = [&]() {
+        cc_utf8_trim_ws(&word);
+        word.push_back('\n');
+        output.insert(output.end(), word.begin(), word.end());
+        word.clear();
+        wordStarted = lineStarted = false;
+        wordStart = lineStart = -1;
+    };
+
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned short c = text[i];
@@ -280,12 +290,7 @@ void CCLabelBMFont::wrapToWidth()
         if (glyph && !glyph->isVisible()) glyph = nullptr;
 
         if (c == '\n') {
-            cc_utf8_trim_ws(&word);
-            word.push_back('\n');
-            output.insert(output.end(), word.begin(), word.end());
-            word.clear();
-            wordStarted = lineStarted = false;
-            wordStart = lineStart = -1;
+            endLineAfterWord();
             ++i;
             continue;
         }
@@ -334,12 +339,7 @@ void CCLabelBMFont::wrapToWidth()
                 ++i;
             } else {
                 // The line ends before this glyph, which is examined again.
-                cc_utf8_trim_ws(&word);
-                word.push_back('\n');
-                output.insert(output.end(), word.begin(), word.end());
-                word.clear();
-                wordStarted = lineStarted = false;
-                wordStart = lineStart = -1;
+                endLineAfterWord();
             }
             continue;
         }
