@@ -32,6 +32,19 @@ CCPoint boundaryTexCoord(int index) {
                    static_cast<float>((bits >> (2 * index)) & 1));
 }
 
+/// Slides the span [lo, hi] along its axis until it lies inside 0..1 (a span
+/// longer than 1 ends with hi at 1).
+void pushInsideUnit(float& lo, float& hi) {
+    if (lo < 0.0f) {
+        hi += -lo;
+        lo = 0.0f;
+    }
+    if (hi > 1.0f) {
+        lo -= hi - 1.0f;
+        hi = 1.0f;
+    }
+}
+
 }  // namespace
 
 CCProgressTimer::~CCProgressTimer() {
@@ -226,22 +239,8 @@ void CCProgressTimer::updateBar() {
     CCPoint min = m_tMidpoint - offset;
     CCPoint max = m_tMidpoint + offset;
     // A bar that would leave the sprite is pushed back inside it.
-    if (min.x < 0.0f) {
-        max.x += -min.x;
-        min.x = 0.0f;
-    }
-    if (max.x > 1.0f) {
-        min.x -= max.x - 1.0f;
-        max.x = 1.0f;
-    }
-    if (min.y < 0.0f) {
-        max.y += -min.y;
-        min.y = 0.0f;
-    }
-    if (max.y > 1.0f) {
-        min.y -= max.y - 1.0f;
-        max.y = 1.0f;
-    }
+    pushInsideUnit(min.x, max.x);
+    pushInsideUnit(min.y, max.y);
 
     if (!m_pVertexData && !allocateVertices(4)) return;
     const CCPoint corners[4] = {CCPoint(min.x, max.y), CCPoint(min.x, min.y),
