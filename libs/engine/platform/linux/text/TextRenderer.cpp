@@ -181,17 +181,25 @@ struct TextRenderer::Impl {
         return true;
     }
 
-    /// The best match for a family; false when fontconfig's answer is another
-    /// family (it always answers something).
-    bool matchFamily(const std::string& name, FontFile& out)
+    /// fontconfig's best match for a family, after its substitutions; null
+    /// when it has none. The caller destroys it.
+    FcPattern* bestMatch(const char* family)
     {
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config, pattern, &result);
         FcPatternDestroy(pattern);
+        return match;
+    }
+
+    /// The best match for a family; false when fontconfig's answer is another
+    /// family (it always answers something).
+    bool matchFamily(const std::string& name, FontFile& out)
+    {
+        FcPattern* match = bestMatch(name.c_str());
         bool found = false;
         if (match) {
             FcChar8* family = nullptr;
@@ -243,13 +251,7 @@ struct TextRenderer::Impl {
 
     bool systemFont(FontFile& out)
     {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        FcPatternDestroy(pattern);
+        FcPattern* match = bestMatch("sans-serif");
         bool found = false;
         if (match) {
             found = fileOf(match, out);
