@@ -8,13 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/gl/GLSurface.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
 #include "textures/CCTexture2D.h"
@@ -24,24 +22,6 @@ namespace {
 using namespace engine;
 
 constexpr int kSprites = 2000;
-
-CCDirector* startDirector() {
-    static CCDirector* director = []() -> CCDirector* {
-        platform::GLSurfaceOptions options;
-        options.width = 640;
-        options.height = 960;
-        auto surface = platform::createHeadlessGLSurface(options);
-        if (!surface) return nullptr;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->setSurface(std::move(surface));
-        CCDirector* d = CCDirector::sharedDirector();
-        d->setOpenGLView(view);
-        d->runWithScene(CCScene::create());
-        d->mainLoop();
-        return d;
-    }();
-    return director;
-}
 
 CCTexture2D* makeTexture(int side) {
     std::vector<unsigned char> pixels(side * side * 4);
@@ -66,7 +46,7 @@ CCSprite* makeSprite(CCTexture2D* texture, int i) {
 
 void runFrames(benchmark::State& state, bool batched) {
     const int side = static_cast<int>(state.range(0));
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector();
     if (!director) {
         state.SkipWithError("no headless GL context");
         return;

@@ -14,10 +14,13 @@ namespace benchsupport {
 
 /// The director running an empty scene on the process-wide view over a
 /// 640x960 headless surface (design resolution the same size), one frame
-/// already drawn. Null when no GL context can be made; later calls answer the
-/// same without trying again.
-inline engine::CCDirector* startHeadlessDirector() {
-    static engine::CCDirector* director = []() -> engine::CCDirector* {
+/// already drawn. `clock` (with `user`), when given, is the director's frame
+/// clock from that first frame on; null keeps the time of day. Null when no GL
+/// context can be made; later calls answer the same without trying again (and
+/// without looking at their clock).
+inline engine::CCDirector* startHeadlessDirector(engine::CCFrameClock clock = nullptr,
+                                                 void* user = nullptr) {
+    static engine::CCDirector* director = [clock, user]() -> engine::CCDirector* {
         engine::platform::GLSurfaceOptions options;
         options.width = 640;
         options.height = 960;
@@ -26,6 +29,7 @@ inline engine::CCDirector* startHeadlessDirector() {
         engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
         view->setSurface(std::move(surface));
         engine::CCDirector* d = engine::CCDirector::sharedDirector();
+        d->setFrameClock(clock, user);
         d->setOpenGLView(view);
         view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
         d->runWithScene(engine::CCScene::create());

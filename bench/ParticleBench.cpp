@@ -7,16 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "platform/CCImage.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/gl/GLSurface.h"
 #include "textures/CCTexture2D.h"
 
 namespace {
@@ -32,28 +30,6 @@ double g_now = 1000.0;
 void benchClock(cc_timeval* now, void*) {
     now->tv_sec = static_cast<decltype(now->tv_sec)>(g_now);
     now->tv_usec = static_cast<decltype(now->tv_usec)>((g_now - static_cast<double>(now->tv_sec)) * 1e6);
-}
-
-/// The director on a 640x960 headless surface with a fixed-step clock; null
-/// when no GL context can be made.
-CCDirector* startDirector() {
-    static CCDirector* director = []() -> CCDirector* {
-        platform::GLSurfaceOptions options;
-        options.width = 640;
-        options.height = 960;
-        auto surface = platform::createHeadlessGLSurface(options);
-        if (!surface) return nullptr;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->setSurface(std::move(surface));
-        CCDirector* d = CCDirector::sharedDirector();
-        d->setFrameClock(&benchClock, nullptr);
-        d->setOpenGLView(view);
-        view->setDesignResolutionSize(640, 960, kResolutionFit);
-        d->runWithScene(CCScene::create());
-        d->mainLoop();
-        return d;
-    }();
-    return director;
 }
 
 /// A soft round spark, premultiplied.
@@ -107,7 +83,7 @@ CCParticleSystemQuad* makeSystem(CCTexture2D* spark, int index) {
 }
 
 void BM_Frame4x500Particles(benchmark::State& state) {
-    CCDirector* director = startDirector();
+    CCDirector* director = benchsupport::startHeadlessDirector(&benchClock, nullptr);
     if (!director) {
         state.SkipWithError("no headless GL context");
         return;
