@@ -4,11 +4,14 @@
 // headless GL surface, started once per program.
 
 #include <memory>
+#include <vector>
 
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCImage.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "textures/CCTexture2D.h"
 
 namespace benchsupport {
 
@@ -37,6 +40,22 @@ inline engine::CCDirector* startHeadlessDirector(engine::CCFrameClock clock = nu
         return d;
     }();
     return director;
+}
+
+/// An autoreleased texture of `side` x `side` premultiplied RGBA pixels (4
+/// bytes each, top row first), uploaded through CCImage as a decoded image
+/// would be.
+inline engine::CCTexture2D* textureFromPremultipliedRgba(const std::vector<unsigned char>& pixels,
+                                                         int side) {
+    auto* image = new engine::CCImage;
+    // CCImage copies the raw pixels; it never writes through the pointer.
+    image->initWithImageData(const_cast<unsigned char*>(pixels.data()), static_cast<int>(pixels.size()),
+                             engine::CCImage::kFmtRawData, side, side, 8);
+    auto* texture = new engine::CCTexture2D;
+    texture->initWithImage(image);
+    image->release();
+    texture->autorelease();
+    return texture;
 }
 
 }  // namespace benchsupport

@@ -14,7 +14,6 @@
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
-#include "platform/CCImage.h"
 #include "textures/CCTexture2D.h"
 
 namespace {
@@ -45,14 +44,7 @@ CCTexture2D* makeSpark() {
             p[0] = p[1] = p[2] = p[3] = a;
         }
     }
-    auto* image = new CCImage;
-    image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData,
-                             kSide, kSide, 8);
-    auto* texture = new CCTexture2D;
-    texture->initWithImage(image);
-    image->release();
-    texture->autorelease();
-    return texture;
+    return benchsupport::textureFromPremultipliedRgba(pixels, kSide);
 }
 
 CCParticleSystemQuad* makeSystem(CCTexture2D* spark, int index) {

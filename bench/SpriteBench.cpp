@@ -15,7 +15,6 @@
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/CCImage.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
 
@@ -39,14 +38,7 @@ CCTexture2D* makeTexture() {
             p[2] = static_cast<unsigned char>(128 * p[3] / 255);
         }
     }
-    auto* image = new CCImage;
-    image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData,
-                             kSide, kSide, 8);
-    auto* texture = new CCTexture2D;
-    texture->initWithImage(image);
-    image->release();
-    texture->autorelease();
-    return texture;
+    return benchsupport::textureFromPremultipliedRgba(pixels, kSide);
 }
 
 CCScene* makeScene(std::vector<CCSprite*>& sprites) {
