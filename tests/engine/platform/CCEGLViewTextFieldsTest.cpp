@@ -39,10 +39,12 @@ public:
     }
     void insertText(const char* text, int len) override { typed.append(text, static_cast<std::size_t>(len)); }
     void deleteBackward() override { ++backspaces; }
+    void pressReturn() override { ++returns; }
 
     bool focused = false;
     int resigns = 0;
     int backspaces = 0;
+    int returns = 0;
     std::string typed;
 
 private:
@@ -102,6 +104,22 @@ TEST_F(ViewTextFields, FocusedFieldTakesTypedTextAndTheKeyboardShowsOnce)
     // Back with the input-method holder.
     view()->insertText("c", 1);
     EXPECT_EQ("c", listener.typed);
+}
+
+TEST_F(ViewTextFields, ReturnKeyGoesToTheFocusedFieldElseTypesALineFeed)
+{
+    ASSERT_TRUE(listener.attachWithIME());
+    FakeField field;
+    field.focus();
+    view()->pressReturnKey();
+    EXPECT_EQ(1, field.returns);
+    EXPECT_EQ("", field.typed);
+    EXPECT_EQ("", listener.typed);
+
+    field.resignFirstResponder();
+    view()->pressReturnKey();
+    EXPECT_EQ(1, field.returns);
+    EXPECT_EQ("\n", listener.typed);
 }
 
 TEST_F(ViewTextFields, FocusMovingBetweenFieldsKeepsTheKeyboardUp)

@@ -117,6 +117,11 @@ public:
     /// True once the user asked to close the window.
     bool isCloseRequested() const;
 
+    /// The keyboard's return key: a text field holding the keyboard gets it;
+    /// otherwise it reaches the input method as a typed line feed, as a phone
+    /// keyboard's return key does. The window calls it for Return and Enter.
+    void pressReturnKey();
+
 private:
     CCEGLView() = default;
 
@@ -124,6 +129,7 @@ private:
     void onTextInput(const char* utf8) override;
     void onDeleteBackward() override;
     void onMarkedText(const char* utf8) override;
+    void onReturn() override;
     /// Converts the keyboard frame to design units and posts the pair of
     /// notifications for showing or hiding.
     void postKeyboardNotifications(bool show);

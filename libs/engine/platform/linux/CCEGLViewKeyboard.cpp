@@ -90,6 +90,17 @@ void CCEGLView::onDeleteBackward() { deleteBackward(); }
 
 void CCEGLView::onMarkedText(const char* utf8) { setMarkedText(utf8); }
 
+void CCEGLView::onReturn() { pressReturnKey(); }
+
+void CCEGLView::pressReturnKey()
+{
+    if (m_pFirstResponderSubview) {
+        m_pFirstResponderSubview->pressReturn();
+        return;
+    }
+    insertText("\n", 1);
+}
+
 void CCEGLView::postKeyboardNotifications(bool show)
 {
     const float viewW = m_obScreenSize.width;

@@ -21,6 +21,8 @@ public:
     virtual void insertText(const char* text, int len) = 0;
     /// Backspace while the subview holds the keyboard.
     virtual void deleteBackward() = 0;
+    /// The return key while the subview holds the keyboard.
+    virtual void pressReturn() = 0;
 };
 
 }  // namespace engine

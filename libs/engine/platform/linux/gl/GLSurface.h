@@ -40,6 +40,9 @@ public:
     virtual void onDeleteBackward() {}
     /// UTF-8 text under composition in the input method ("" once it ends).
     virtual void onMarkedText(const char* utf8) {}
+    /// Return (or keypad Enter) pressed while text input is active; the
+    /// platform sends no text for it.
+    virtual void onReturn() {}
 };
 
 class GLSurface {

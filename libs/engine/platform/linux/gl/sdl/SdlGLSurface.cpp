@@ -205,8 +205,11 @@ void SdlGLSurface::handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            if (textInput_ && listener_ && event.key.keysym.sym == SDLK_BACKSPACE) {
+            if (!textInput_ || !listener_) break;
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 listener_->onDeleteBackward();
+            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                listener_->onReturn();
             }
             break;
         default:

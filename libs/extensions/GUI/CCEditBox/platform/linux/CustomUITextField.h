@@ -141,7 +141,7 @@ public:
     /// taken whole). False when refused or without the keyboard.
     bool paste(const char* text);
     /// The return key; nothing without the keyboard.
-    void pressReturn();
+    void pressReturn() override;
 
 private:
     /// One change at the end of the text; true when the delegate took it.
