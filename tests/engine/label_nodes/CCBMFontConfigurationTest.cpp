@@ -6,9 +6,8 @@
 #include <string>
 
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FileUtilsRoots.h"
 #include "support/ObjectLeakCheck.h"
-#include "support/TempDirs.h"
 
 namespace engine {
 namespace {
@@ -28,21 +27,13 @@ const char kFont[] =
 
 class BMFontConfigurationTest : public testsupport::ObjectLeakTest {
 protected:
-    void SetUp() override
-    {
-        ObjectLeakTest::SetUp();
-        CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-        CCFileUtils::purgeFileUtils();
-    }
     void TearDown() override
     {
         FNTConfigRemoveCache();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setResourceRoots("", "");
         ObjectLeakTest::TearDown();
     }
 
-    testsupport::ResourceRoots roots;
+    testsupport::FileUtilsRoots roots;
 };
 
 TEST_F(BMFontConfigurationTest, ParsesGlyphsLineHeightPaddingAndAtlasPath)

@@ -7,8 +7,8 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCConfiguration.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "shaders/CCShaderCache.h"
+#include "support/FileUtilsRoots.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
@@ -32,7 +32,6 @@ protected:
         engine::CCShaderCache::purgeSharedShaderCache();
         engine::CCConfiguration::purgeConfiguration();
         engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
     }
 
     static void supportAll() {
@@ -261,9 +260,7 @@ TEST_F(TexturePVR, PvrtcWithoutSupportOrRefusedByGLFailsCleanly) {
 }
 
 TEST_F(TexturePVR, CacheAnswersTheCompressedTextureStoredNextToThePng) {
-    testsupport::ResourceRoots roots;
-    engine::CCFileUtilsLinux::setResourceRoots(roots.bundle.path(), roots.writable.path());
-    engine::CCFileUtils::purgeFileUtils();
+    testsupport::FileUtilsRoots roots;
     roots.bundle.write("bg.png", testsupport::toString(testsupport::encodeTestPngRgba(
                                      8, 4, testsupport::solidRgba(8, 4, 1, 2, 3, 255))));
     roots.bundle.write("bg.pvr.ccz", testsupport::toString(testsupport::encodeCCZ(
