@@ -12,6 +12,7 @@
 #include "platform/CCGL.h"
 #include "support/FramePixels.h"
 #include "support/HeadlessGL.h"
+#include "support/ScopedEnv.h"
 #include "support/XvfbDisplay.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -100,9 +101,7 @@ TEST_F(CCEGLViewTest, MouseInAWindowArrivesAsOneTouchInDesignUnits) {
     if (!testsupport::XvfbDisplay::installed()) {
         GTEST_SKIP() << "Xvfb is not installed; the windowed backend is not tested";
     }
-    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = oldDriver ? oldDriver : "";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     {
         testsupport::XvfbDisplay xvfb;
         ASSERT_TRUE(xvfb.start(800, 1200)) << xvfb.error();
@@ -136,6 +135,4 @@ TEST_F(CCEGLViewTest, MouseInAWindowArrivesAsOneTouchInDesignUnits) {
         view()->end();
         view()->setTouchDelegate(nullptr);
     }
-    if (oldDriver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
