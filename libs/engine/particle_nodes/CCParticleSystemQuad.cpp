@@ -14,6 +14,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
 #include "textures/CCTexture2D.h"
+#include "textures/QuadBuffers.h"
 
 namespace engine {
 
@@ -133,16 +134,7 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
 }
 
 void CCParticleSystemQuad::initIndices() {
-    for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
-        const auto first = static_cast<unsigned short>(i * 4);
-        unsigned short* six = m_pIndices + i * 6;
-        six[0] = first;
-        six[1] = static_cast<unsigned short>(first + 1);
-        six[2] = static_cast<unsigned short>(first + 2);
-        six[3] = static_cast<unsigned short>(first + 3);
-        six[4] = static_cast<unsigned short>(first + 2);
-        six[5] = static_cast<unsigned short>(first + 1);
-    }
+    quadbuffers::fillIndices(m_pIndices, m_uAllocatedParticles);
 }
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int total) {
@@ -219,59 +211,14 @@ void CCParticleSystemQuad::postStep() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void CCParticleSystemQuad::setVertexAttribPointers() {
-    constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
-}
-
 void CCParticleSystemQuad::deleteBuffers() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) {
-        glDeleteBuffers(2, m_pBuffersVBO);
-        m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    }
-    if (m_uVAOname) {
-        // The state cache must not keep a deleted name as the bound object.
-        ccGLBindVAO(0);
-        if (ccGLExtensions().deleteVertexArraysOES) {
-            ccGLExtensions().deleteVertexArraysOES(1, &m_uVAOname);
-        }
-        m_uVAOname = 0;
-    }
+    quadbuffers::release(m_pBuffersVBO, m_uVAOname);
 }
 
 void CCParticleSystemQuad::setupVBOandVAO() {
     deleteBuffers();
-    const bool useVAO = haveVertexArrayObjects();
-    if (useVAO) {
-        ccGLExtensions().genVertexArraysOES(1, &m_uVAOname);
-        ccGLBindVAO(m_uVAOname);
-    }
-    glGenBuffers(2, m_pBuffersVBO);
-
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad)) * m_uAllocatedParticles,
-                 m_pQuads, GL_DYNAMIC_DRAW);
-    if (useVAO) {
-        glEnableVertexAttribArray(kCCVertexAttrib_Position);
-        glEnableVertexAttribArray(kCCVertexAttrib_Color);
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-        setVertexAttribPointers();
-    }
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(unsigned short)) * 6 * m_uAllocatedParticles,
-                 m_pIndices, GL_STATIC_DRAW);
-
-    if (useVAO) ccGLBindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadbuffers::create(m_pBuffersVBO, haveVertexArrayObjects() ? &m_uVAOname : nullptr, m_pQuads,
+                        m_pIndices, m_uAllocatedParticles, 2);
     CHECK_GL_ERROR_DEBUG();
 }
 
@@ -293,7 +240,7 @@ void CCParticleSystemQuad::draw() {
     } else {
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        setVertexAttribPointers();
+        quadbuffers::setAttributePointers(2);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);

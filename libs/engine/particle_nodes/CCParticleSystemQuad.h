@@ -64,8 +64,6 @@ private:
     /// fills them from the quads and indices.
     void setupVBOandVAO();
     void deleteBuffers();
-    /// Points the attributes at the bound vertex buffer.
-    static void setVertexAttribPointers();
 
     /// Owned (array new); m_uAllocatedParticles each.
     ccV3F_C4B_T2F_Quad* m_pQuads = nullptr;

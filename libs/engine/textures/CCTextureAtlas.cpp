@@ -10,6 +10,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
 #include "textures/CCTexture2D.h"
+#include "textures/QuadBuffers.h"
 
 namespace engine {
 namespace {
@@ -25,19 +26,6 @@ bool haveVertexArrayObjects() {
     const CCGLExtensionFunctions& gl = ccGLExtensions();
     return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES &&
            gl.mapBufferOES && gl.unmapBufferOES;
-}
-
-/// Attribute layout of one 24-byte vertex in the bound vertex buffer (byte
-/// offsets, passed as GL's pointer arguments).
-void setAttributePointers() {
-    constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    auto offset = [](std::size_t bytes) { return reinterpret_cast<const GLvoid*>(bytes); };
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          offset(offsetof(ccV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          offset(offsetof(ccV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          offset(offsetof(ccV3F_C4B_T2F, texCoords)));
 }
 
 }  // namespace
@@ -114,57 +102,17 @@ ccV3F_C4B_T2F_Quad* CCTextureAtlas::getQuads() {
 }
 
 void CCTextureAtlas::setupIndices() {
-    for (unsigned int i = 0; i < m_uCapacity; ++i) {
-        const auto first = static_cast<GLushort>(i * 4);
-        GLushort* six = m_pIndices + i * 6;
-        six[0] = first;
-        six[1] = static_cast<GLushort>(first + 1);
-        six[2] = static_cast<GLushort>(first + 2);
-        six[3] = static_cast<GLushort>(first + 3);
-        six[4] = static_cast<GLushort>(first + 2);
-        six[5] = static_cast<GLushort>(first + 1);
-    }
+    quadbuffers::fillIndices(m_pIndices, m_uCapacity);
 }
 
 void CCTextureAtlas::releaseGPUObjects() {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1]) {
-        glDeleteBuffers(2, m_pBuffersVBO);
-        m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    }
-    if (m_uVAOname) {
-        // The state cache must not keep a name GL may hand out again.
-        ccGLBindVAO(0);
-        if (ccGLExtensions().deleteVertexArraysOES) {
-            ccGLExtensions().deleteVertexArraysOES(1, &m_uVAOname);
-        }
-        m_uVAOname = 0;
-    }
+    quadbuffers::release(m_pBuffersVBO, m_uVAOname);
 }
 
 void CCTextureAtlas::setupVBOandVAO() {
     m_bUseVAO = haveVertexArrayObjects();
-    const auto vertexBytes = static_cast<GLsizeiptr>(kQuadBytes * m_uCapacity);
-    const auto indexBytes = static_cast<GLsizeiptr>(kIndexBytesPerQuad * m_uCapacity);
-    if (m_bUseVAO) {
-        ccGLExtensions().genVertexArraysOES(1, &m_uVAOname);
-        ccGLBindVAO(m_uVAOname);
-    }
-    glGenBuffers(2, m_pBuffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, vertexBytes, m_pQuads, GL_DYNAMIC_DRAW);
-    if (m_bUseVAO) {
-        glEnableVertexAttribArray(kCCVertexAttrib_Position);
-        glEnableVertexAttribArray(kCCVertexAttrib_Color);
-        glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-        setAttributePointers();
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_pIndices, GL_STATIC_DRAW);
-    if (m_bUseVAO) {
-        ccGLBindVAO(0);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadbuffers::create(m_pBuffersVBO, m_bUseVAO ? &m_uVAOname : nullptr, m_pQuads, m_pIndices,
+                        m_uCapacity, 3);
     CHECK_GL_ERROR_DEBUG();
 }
 
@@ -310,7 +258,7 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
             m_bDirty = false;
         }
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-        setAttributePointers();
+        quadbuffers::setAttributePointers(3);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
