@@ -8,6 +8,7 @@
 #include "platform/CCConfiguration.h"
 #include "shaders/CCShaderCache.h"
 #include "support/HeadlessGL.h"
+#include "support/PooledGLTest.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
@@ -17,21 +18,8 @@
 namespace engine {
 namespace {
 
-class LabelAtlas : public testsupport::HeadlessGLTest {
+class LabelAtlas : public testsupport::PooledGLTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessGLTest::SetUp();
-        CCPoolManager::sharedPoolManager()->push();
-    }
-    void TearDown() override
-    {
-        CCPoolManager::sharedPoolManager()->pop();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-    }
-
     /// A map of width x height pixels with alpha (so premultiplied).
     std::string charMap(unsigned width, unsigned height)
     {

@@ -10,6 +10,7 @@
 #include "platform/linux/text/TextRenderer.h"
 #include "shaders/CCShaderCache.h"
 #include "support/HeadlessGL.h"
+#include "support/PooledGLTest.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -18,21 +19,7 @@ namespace {
 
 const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class LabelTTF : public testsupport::HeadlessGLTest {
-protected:
-    void SetUp() override
-    {
-        HeadlessGLTest::SetUp();
-        CCPoolManager::sharedPoolManager()->push();
-    }
-    void TearDown() override
-    {
-        CCPoolManager::sharedPoolManager()->pop();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
-    }
-};
+class LabelTTF : public testsupport::PooledGLTest {};
 
 TEST_F(LabelTTF, SameStringKeepsTheTextureAndANewOneRendersAgain)
 {

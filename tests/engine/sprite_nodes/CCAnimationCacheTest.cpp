@@ -11,15 +11,16 @@
 #include "platform/CCConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCPropertyList.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/FileUtilsRoots.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
+#include "support/PooledGLTest.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTextureCache.h"
@@ -66,13 +67,10 @@ std::string sheetWith(std::initializer_list<const char*> frames, const char* tex
            texture + "</string></dict></dict></plist>";
 }
 
-class AnimationCache : public testsupport::HeadlessGLTest {
+class AnimationCache : public testsupport::PooledGLTest {
 protected:
     void SetUp() override {
-        HeadlessGLTest::SetUp();
-        engine::CCPoolManager::sharedPoolManager()->push();
-        engine::CCFileUtilsLinux::setResourceRoots(roots_.bundle.path(), roots_.writable.path());
-        engine::CCFileUtils::purgeFileUtils();
+        PooledGLTest::SetUp();
         for (const char* name : {"a", "b", "c"}) {
             auto* frame = new CCSpriteFrame;
             frame->initWithTexture(nullptr, CCRect(0, 0, 2, 2));
@@ -83,12 +81,7 @@ protected:
     void TearDown() override {
         CCAnimationCache::purgeSharedAnimationCache();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCPoolManager::sharedPoolManager()->pop();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCShaderCache::purgeSharedShaderCache();
-        engine::CCConfiguration::purgeConfiguration();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
+        PooledGLTest::TearDown();
     }
 
     static CCAnimationCache* cache() { return CCAnimationCache::sharedAnimationCache(); }
@@ -99,7 +92,7 @@ protected:
         return static_cast<CCAnimationFrame*>(animation->getFrames()->objectAtIndex(i));
     }
 
-    testsupport::ResourceRoots roots_;
+    testsupport::FileUtilsRoots roots_;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/FramePixels.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
+#include "support/PooledGLTest.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
@@ -58,11 +59,10 @@ public:
     int pushes = 0;
 };
 
-class SpriteBatchNode : public testsupport::HeadlessGLTest {
+class SpriteBatchNode : public testsupport::PooledGLTest {
 protected:
     void SetUp() override {
-        HeadlessGLTest::SetUp();
-        engine::CCPoolManager::sharedPoolManager()->push();
+        PooledGLTest::SetUp();
         const testsupport::Bytes rgba = testsupport::solidRgba(16, 16, 255, 255, 255, 255);
         texture_ = new CCTexture2D;
         texture_->initWithData(rgba.data(), engine::kCCTexture2DPixelFormat_RGBA8888, 16, 16,
@@ -73,10 +73,7 @@ protected:
     void TearDown() override {
         batch_->release();
         texture_->release();
-        engine::CCPoolManager::sharedPoolManager()->pop();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCShaderCache::purgeSharedShaderCache();
-        engine::CCConfiguration::purgeConfiguration();
+        PooledGLTest::TearDown();
     }
 
     CCSprite* sprite(float x = 0) {

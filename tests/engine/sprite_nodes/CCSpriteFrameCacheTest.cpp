@@ -11,12 +11,13 @@
 #include "platform/CCConfiguration.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCPropertyList.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "shaders/CCShaderCache.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "support/FileUtilsRoots.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
+#include "support/PooledGLTest.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
@@ -68,22 +69,11 @@ CCDictionary* parse(const std::string& xml) {
     return dictionary;
 }
 
-class SpriteFrameCache : public testsupport::HeadlessGLTest {
+class SpriteFrameCache : public testsupport::PooledGLTest {
 protected:
-    void SetUp() override {
-        HeadlessGLTest::SetUp();
-        engine::CCPoolManager::sharedPoolManager()->push();
-        engine::CCFileUtilsLinux::setResourceRoots(roots_.bundle.path(), roots_.writable.path());
-        engine::CCFileUtils::purgeFileUtils();
-    }
     void TearDown() override {
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCPoolManager::sharedPoolManager()->pop();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCShaderCache::purgeSharedShaderCache();
-        engine::CCConfiguration::purgeConfiguration();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
+        PooledGLTest::TearDown();
     }
 
     static CCSpriteFrameCache* cache() { return CCSpriteFrameCache::sharedSpriteFrameCache(); }
@@ -93,7 +83,7 @@ protected:
                                       width, height, testsupport::solidRgba(width, height, 9, 9, 9, 255))));
     }
 
-    testsupport::ResourceRoots roots_;
+    testsupport::FileUtilsRoots roots_;
 };
 
 struct FormatCase {

@@ -12,6 +12,7 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
+#include "support/PooledGLTest.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -26,18 +27,11 @@ using engine::CCTexture2D;
 
 namespace {
 
-class Sprite : public testsupport::HeadlessGLTest {
+class Sprite : public testsupport::PooledGLTest {
 protected:
     void TearDown() override {
-        engine::CCPoolManager::sharedPoolManager()->pop();
         for (CCTexture2D* texture : textures_) texture->release();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCShaderCache::purgeSharedShaderCache();
-        engine::CCConfiguration::purgeConfiguration();
-    }
-    void SetUp() override {
-        HeadlessGLTest::SetUp();
-        engine::CCPoolManager::sharedPoolManager()->push();
+        PooledGLTest::TearDown();
     }
 
     /// A texture of width x height; a premultiplied one comes from a PNG with

@@ -9,6 +9,7 @@
 #include "platform/CCConfiguration.h"
 #include "shaders/CCShaderCache.h"
 #include "support/HeadlessGL.h"
+#include "support/PooledGLTest.h"
 #include "text_input_node/CCIMEDispatcher.h"
 #include "textures/CCTextureCache.h"
 
@@ -40,12 +41,11 @@ public:
     }
 };
 
-class TextField : public testsupport::HeadlessGLTest {
+class TextField : public testsupport::PooledGLTest {
 protected:
     void SetUp() override
     {
-        HeadlessGLTest::SetUp();
-        CCPoolManager::sharedPoolManager()->push();
+        PooledGLTest::SetUp();
         field = CCTextFieldTTF::textFieldWithPlaceHolder("Your name", CCSize(0, 0),
                                                          kCCTextAlignmentLeft, kSans, 20);
         ASSERT_NE(field, nullptr);
@@ -54,10 +54,7 @@ protected:
     void TearDown() override
     {
         CCIMEDispatcher::sharedDispatcher()->detachDelegateWithIME(field);
-        CCPoolManager::sharedPoolManager()->pop();
-        CCTextureCache::purgeSharedTextureCache();
-        CCShaderCache::purgeSharedShaderCache();
-        CCConfiguration::purgeConfiguration();
+        PooledGLTest::TearDown();
     }
 
     CCTextFieldTTF* field = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+
+// HeadlessGLTest for tests of textured nodes without the director: each test
+// runs inside an autorelease pool of its own, and afterwards the shared caches
+// that hold GL objects (textures, shader programs, the GL configuration) are
+// purged, so the next test starts without them.
+
+#include "cocoa/CCPoolManager.h"
+#include "platform/CCConfiguration.h"
+#include "shaders/CCShaderCache.h"
+#include "support/HeadlessGL.h"
+#include "textures/CCTextureCache.h"
+
+namespace testsupport {
+
+class PooledGLTest : public HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        engine::CCPoolManager::sharedPoolManager()->push();
+    }
+    /// A fixture that adds its own tear-down lets go of its objects first,
+    /// then calls this.
+    void TearDown() override {
+        engine::CCPoolManager::sharedPoolManager()->pop();
+        engine::CCTextureCache::purgeSharedTextureCache();
+        engine::CCShaderCache::purgeSharedShaderCache();
+        engine::CCConfiguration::purgeConfiguration();
+    }
+};
+
+}  // namespace testsupport
