@@ -6,8 +6,8 @@
 
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "shaders/CCShaderCache.h"
+#include "support/FileUtilsRoots.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
@@ -23,8 +23,6 @@ class TextureCache : public testsupport::HeadlessGLTest {
 protected:
     void SetUp() override {
         HeadlessGLTest::SetUp();
-        engine::CCFileUtilsLinux::setResourceRoots(roots_.bundle.path(), roots_.writable.path());
-        engine::CCFileUtils::purgeFileUtils();
         roots_.bundle.write("bg.png", testsupport::toString(testsupport::encodeTestPngRgba(
                                           8, 4, testsupport::solidRgba(8, 4, 1, 2, 3, 255))));
     }
@@ -32,13 +30,11 @@ protected:
         CCTextureCache::purgeSharedTextureCache();
         engine::CCShaderCache::purgeSharedShaderCache();
         engine::CCConfiguration::purgeConfiguration();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::CCFileUtilsLinux::setResourceRoots("", "");
     }
 
     static CCTextureCache* cache() { return CCTextureCache::sharedTextureCache(); }
 
-    testsupport::ResourceRoots roots_;
+    testsupport::FileUtilsRoots roots_;
 };
 
 }  // namespace
