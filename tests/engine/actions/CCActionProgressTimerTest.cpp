@@ -11,6 +11,7 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorGLTest.h"
+#include "support/SolidTextures.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
 
@@ -22,13 +23,7 @@ class ProgressActionTest : public testsupport::DirectorGLTest {
 protected:
     /// A 100 x 50 point sprite of one opaque colour.
     static engine::CCSprite* solidSprite(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        const testsupport::Bytes pixels = testsupport::solidRgba(100, 50, r, g, b, 255);
-        auto* texture = new engine::CCTexture2D();
-        texture->initWithData(pixels.data(), engine::kCCTexture2DPixelFormat_RGBA8888, 100, 50,
-                              engine::CCSize(100, 50));
-        engine::CCSprite* sprite = engine::CCSprite::createWithTexture(texture);
-        texture->release();
-        return sprite;
+        return testsupport::solidSprite(100, 50, r, g, b);
     }
 };
 

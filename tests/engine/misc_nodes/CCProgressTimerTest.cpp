@@ -15,6 +15,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorGLTest.h"
 #include "support/ImageCompare.h"
+#include "support/SolidTextures.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
 
@@ -28,13 +29,7 @@ class ProgressTimerTest : public testsupport::DirectorGLTest {
 protected:
     /// A 100 x 50 point sprite of one opaque colour.
     static engine::CCSprite* solidSprite(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        const testsupport::Bytes pixels = testsupport::solidRgba(100, 50, r, g, b, 255);
-        auto* texture = new engine::CCTexture2D();
-        texture->initWithData(pixels.data(), engine::kCCTexture2DPixelFormat_RGBA8888, 100, 50,
-                              engine::CCSize(100, 50));
-        engine::CCSprite* sprite = engine::CCSprite::createWithTexture(texture);
-        texture->release();
-        return sprite;
+        return testsupport::solidSprite(100, 50, r, g, b);
     }
 
     /// The vertex at index as a point of the unit square of the sprite.

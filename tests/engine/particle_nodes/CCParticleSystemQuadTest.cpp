@@ -18,6 +18,7 @@
 #include "platform/linux/gl/GLCallCounter.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
+#include "support/SolidTextures.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
 
@@ -48,18 +49,17 @@ protected:
     /// A white texture: decoded from a PNG (premultiplied) or uploaded from
     /// raw pixels (straight alpha). Autoreleased.
     static engine::CCTexture2D* whiteTexture(bool premultiplied) {
-        auto* texture = new engine::CCTexture2D();
+        engine::CCTexture2D* texture = nullptr;
         if (premultiplied) {
             testsupport::Bytes png = testsupport::encodeTestPngRgba(
                 8, 8, testsupport::solidRgba(8, 8, 255, 255, 255, 255));
             auto* image = new engine::CCImage();
+            texture = new engine::CCTexture2D();
             EXPECT_TRUE(image->initWithImageData(png.data(), static_cast<int>(png.size())));
             EXPECT_TRUE(texture->initWithImage(image));
             image->release();
         } else {
-            const testsupport::Bytes white = testsupport::solidRgba(8, 8, 255, 255, 255, 255);
-            texture->initWithData(white.data(), engine::kCCTexture2DPixelFormat_RGBA8888, 8, 8,
-                                  engine::CCSize(8, 8));
+            texture = testsupport::newSolidTexture(8, 8, 255, 255, 255, 255);
         }
         texture->autorelease();
         return texture;

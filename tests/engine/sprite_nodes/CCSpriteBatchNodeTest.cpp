@@ -19,6 +19,7 @@
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 #include "support/PooledGLTest.h"
+#include "support/SolidTextures.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
@@ -63,10 +64,7 @@ class SpriteBatchNode : public testsupport::PooledGLTest {
 protected:
     void SetUp() override {
         PooledGLTest::SetUp();
-        const testsupport::Bytes rgba = testsupport::solidRgba(16, 16, 255, 255, 255, 255);
-        texture_ = new CCTexture2D;
-        texture_->initWithData(rgba.data(), engine::kCCTexture2DPixelFormat_RGBA8888, 16, 16,
-                               engine::CCSize(16, 16));
+        texture_ = testsupport::newSolidTexture(16, 16, 255, 255, 255, 255);
         batch_ = CCSpriteBatchNode::createWithTexture(texture_, 0);
         batch_->retain();
     }
