@@ -590,6 +590,29 @@ TEST_F(NodeOnStageTest, RunningActionStepsOnceAFrameThroughTheDirectorsManager) 
     action->release();
 }
 
+TEST_F(NodeOnStageTest, DirectorsActionManagerStepsAheadOfEveryOtherUpdate) {
+    // Registered after the director made its manager, at the lowest priority
+    // there is: only a manager scheduled first at that priority runs before it.
+    struct Observer : CCObject {
+        void update(float) override { seen.push_back(action->progress.size()); }
+        ProbeAction* action = nullptr;
+        std::vector<size_t> seen;
+    };
+    auto* observer = new Observer();
+    director()->getScheduler()->scheduleUpdateForTarget(observer, kCCPrioritySystem, false);
+    CCNode* node = CCNode::create();
+    observer->action = ProbeAction::create(10.0f);
+    director()->getActionManager()->addAction(observer->action, node, false);
+
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ((std::vector<size_t>{1, 2, 3}), observer->seen)
+        << "each update saw this frame's action step already taken";
+
+    director()->getActionManager()->removeAllActionsFromTarget(node);
+    director()->getScheduler()->unscheduleUpdateForTarget(observer);
+    observer->release();
+}
+
 TEST_F(NodeOnStageTest, TouchIsConvertedFromTheScreenIntoNodeSpace) {
     CCNode* node = CCNode::create();
     node->setPosition(100, 100);
