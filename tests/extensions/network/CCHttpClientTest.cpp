@@ -15,6 +15,7 @@
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 #include "support/FakeClock.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ObjectLeakCheck.h"
 
@@ -268,6 +269,7 @@ TEST_F(HttpClient, EveryBadRequestStillGetsExactlyOneFailedResponse) {
         {"empty url", CCHttpRequest::kHttpPost, "", {}},
         {"closed port", CCHttpRequest::kHttpGet, "http://127.0.0.1:1/", {}},
     };
+    testsupport::LogCapture log;
     for (const Case& c : cases) {
         CCHttpRequest* request = new CCHttpRequest();
         request->setRequestType(c.type);
@@ -296,6 +298,10 @@ TEST_F(HttpClient, EveryBadRequestStillGetsExactlyOneFailedResponse) {
     // Only the cut and oversized requests reached the server.
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(client->getPendingCount(), 0);
+    // URLs carry account data: no failure may write one to the log.
+    for (const char* secret : {"127.0.0.1", "/cut", "/big", "hostname", "X-Evil"}) {
+        EXPECT_FALSE(log.contains(secret)) << secret;
+    }
 }
 
 TEST_F(HttpClient, DestroyingTheClientAbandonsATransferInProgress) {
