@@ -4,6 +4,7 @@
 
 #include "DataFilesFixture.h"
 #include "aescrypt/ReferenceAesCrypt.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,7 @@ TEST_F(LocalAccountFile, StoredRecordIsReadAsTheDocumentSays)
 
 TEST_F(LocalAccountFile, MissingOrUndecipherableFileMeansNoAccount)
 {
+    testsupport::LogCapture log;
     LocalAccountRecord record;
     EXPECT_FALSE(QD_LocalAccountFile::exists());
     EXPECT_FALSE(QD_LocalAccountFile::load(record));
@@ -150,6 +152,13 @@ TEST_F(LocalAccountFile, MissingOrUndecipherableFileMeansNoAccount)
     roots.writable.write("info.xa", bytes);
     EXPECT_FALSE(QD_LocalAccountFile::load(record));
     EXPECT_EQ(record.account, "");
+
+    // Failures are logged, but never with the password or the passphrase.
+    EXPECT_TRUE(log.contains("does not decipher"));
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find(builtIn_.substr(0, 8)), std::string::npos) << line;
+    }
 }
 
 TEST_F(LocalAccountFile, PassphraseIsASetting)
