@@ -626,8 +626,8 @@ void CCBReader::bindMember(CCNode* node, int memberTargetType, const std::string
 
 // Binding services ----------------------------------------------------------------------------
 
-bool CCBReader::bindMenuCallback(CCNode* node, const std::string& selectorName, int targetType, BlockData& out) {
-    if (targetType == 0) return false;
+CCObject* CCBReader::callbackTarget(CCNode* node, const std::string& selectorName, int targetType) {
+    if (targetType == 0) return nullptr;
     if (m_bJSControlled) {
         if (targetType == 1) {
             addDocumentCallbackNode(node);
@@ -636,12 +636,17 @@ bool CCBReader::bindMenuCallback(CCNode* node, const std::string& selectorName, 
             addOwnerCallbackNode(node);
             addOwnerCallbackName(selectorName);
         }
-        return false;
+        return nullptr;
     }
     CCObject* target = targetType == 1   ? static_cast<CCObject*>(m_pAnimationManager->getRootNode())
                        : targetType == 2 ? m_pOwner
                                          : nullptr;
-    if (!target || selectorName.empty()) return false;
+    return selectorName.empty() ? nullptr : target;
+}
+
+bool CCBReader::bindMenuCallback(CCNode* node, const std::string& selectorName, int targetType, BlockData& out) {
+    CCObject* target = callbackTarget(node, selectorName, targetType);
+    if (!target) return false;
     engine::CallFuncOSelector handler = nullptr;
     if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target))
         handler = resolver->onResolveCCBCCMenuItemSelector(target, selectorName.c_str());
@@ -655,21 +660,8 @@ bool CCBReader::bindMenuCallback(CCNode* node, const std::string& selectorName, 
 
 bool CCBReader::bindControlCallback(CCNode* node, const std::string& selectorName, int targetType,
                                     int controlEvents, BlockCCControlData& out) {
-    if (targetType == 0) return false;
-    if (m_bJSControlled) {
-        if (targetType == 1) {
-            addDocumentCallbackNode(node);
-            addDocumentCallbackName(selectorName);
-        } else {
-            addOwnerCallbackNode(node);
-            addOwnerCallbackName(selectorName);
-        }
-        return false;
-    }
-    CCObject* target = targetType == 1   ? static_cast<CCObject*>(m_pAnimationManager->getRootNode())
-                       : targetType == 2 ? m_pOwner
-                                         : nullptr;
-    if (!target || selectorName.empty()) return false;
+    CCObject* target = callbackTarget(node, selectorName, targetType);
+    if (!target) return false;
     engine::ControlSelector handler = nullptr;
     if (auto* resolver = dynamic_cast<CCBSelectorResolver*>(target))
         handler = resolver->onResolveCCBCCControlSelector(target, selectorName.c_str());

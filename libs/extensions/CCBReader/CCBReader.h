@@ -156,6 +156,11 @@ private:
     bool readAnimatedProperties(engine::CCNode* node);
     void bindMember(engine::CCNode* node, int memberTargetType, const std::string& memberName);
     void attachData(CCData* data);
+    /// The object a callback of `targetType` (1 document root, 2 owner) binds
+    /// to; null when nothing binds. A script-controlled document only records
+    /// the node and name and binds nothing.
+    engine::CCObject* callbackTarget(engine::CCNode* node, const std::string& selectorName,
+                                     int targetType);
     /// The whole file through the file utilities; null when unreadable.
     CCData* loadFile(const std::string& fileName, std::string* fullPath);
 
