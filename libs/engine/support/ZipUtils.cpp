@@ -102,6 +102,12 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
     if (!path || !out) {
         return -1;
     }
+    // Callers pass a full path; a relative one would be read from whatever the
+    // current directory happens to be.
+    if (!CCFileUtils::sharedFileUtils()->isAbsolutePath(path)) {
+        CCLog("ZipUtils: %s is not a full path", path);
+        return -1;
+    }
     gzFile file = gzopen(path, "rb");
     if (!file) {
         CCLog("ZipUtils: cannot open %s", path);

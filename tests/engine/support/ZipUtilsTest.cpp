@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -151,4 +152,29 @@ TEST_F(ZipUtilsTest, DamagedGZipGivesMinusOneAndClosesTheFile) {
     EXPECT_FALSE(result.hadBuffer);
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(inflateGZip(dir.path() + "missing.gz").length, -1);
+}
+
+TEST_F(ZipUtilsTest, RelativeNameIsNeverReadFromTheCurrentFolder) {
+    testsupport::TempDir elsewhere;
+    const struct {
+        const char* name;
+        Inflated (*inflate)(const std::string&);
+        Bytes contents;
+    } cases[] = {
+        {"stray.ccz", &inflateCCZ, testsupport::encodeCCZ(pattern(64))},
+        {"stray.gz", &inflateGZip, testsupport::gzipCompress(pattern(64))},
+    };
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string absolute = elsewhere.write(c.name, testsupport::toString(c.contents));
+        EXPECT_EQ(c.inflate(absolute).length, 64) << "the same file by its full path";
+        testsupport::LogCapture log;
+        const Inflated relative = c.inflate(c.name);
+        EXPECT_EQ(relative.length, -1);
+        EXPECT_FALSE(relative.hadBuffer);
+    }
+    ASSERT_EQ(chdir(previous), 0);
 }
