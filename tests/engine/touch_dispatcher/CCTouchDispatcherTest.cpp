@@ -51,11 +51,14 @@ public:
 
     std::function<void()> onBegan;
     std::function<void()> onEnded;
+    /// Runs inside every all-touches call, after it is recorded.
+    std::function<void()> onTouches;
 
 private:
     void record(const char* call) { log_->push_back(name_ + "." + call); }
     void recordSet(const char* call, CCSet* touches) {
         log_->push_back(name_ + "." + call + ":" + std::to_string(touches->count()));
+        if (onTouches) onTouches();
     }
 
     std::string name_;
@@ -202,6 +205,26 @@ TEST_F(TouchDispatcherTest, DelegateRemovingItselfInItsCallbackIsSafeAndGoneAfte
     log_.clear();
     send(engine::CCTOUCHBEGAN, {touch(1)});
     EXPECT_EQ(log_, (Log{"other.began"}));
+}
+
+TEST_F(TouchDispatcherTest, StandardDelegateRemovingItselfInItsCallbackIsSafeAndGoneAfterwards) {
+    Recorder* self = recorder("self");
+    dispatcher_->addStandardDelegate(self, 0);
+    dispatcher_->addStandardDelegate(recorder("other"), 1);
+    // As above: the dispatcher holds the last reference while the call runs.
+    recorders_.erase(recorders_.begin());
+    self->onTouches = [this, self] { dispatcher_->removeDelegate(self); };
+    self->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    const unsigned int before = CCObject::liveObjectCount();
+
+    send(engine::CCTOUCHBEGAN, {touch(0)});
+    EXPECT_EQ(log_, (Log{"self.touchesBegan:1", "other.touchesBegan:1"}));
+    EXPECT_LT(CCObject::liveObjectCount(), before) << "the handler and its delegate are freed";
+
+    log_.clear();
+    send(engine::CCTOUCHBEGAN, {touch(1)});
+    EXPECT_EQ(log_, (Log{"other.touchesBegan:1"}));
 }
 
 TEST_F(TouchDispatcherTest, DelegateAddedInsideACallbackDoesNotSeeTheCurrentEvent) {
