@@ -49,6 +49,21 @@ private:
     std::vector<const char*> m_atts;
 };
 
+/// True when the document has exactly one root element and nothing but blank
+/// text, declarations and comments beside it. tinyxml2 itself accepts text
+/// before the root and several roots, neither of which is well-formed XML.
+bool hasOneRootOnly(const tinyxml2::XMLDocument& document) {
+    int roots = 0;
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        if (node->ToElement()) {
+            ++roots;
+        } else if (const tinyxml2::XMLText* text = node->ToText()) {
+            if (std::strspn(text->Value(), " \t\r\n") != std::strlen(text->Value())) return false;
+        }
+    }
+    return roots == 1;
+}
+
 }  // namespace
 
 bool CCSAXParser::init(const char* /*encoding*/) { return true; }
@@ -75,6 +90,10 @@ bool CCSAXParser::parse(const char* xmlData, unsigned int length) {
     if (document.Parse(xmlData, length) != tinyxml2::XML_SUCCESS) {
         CCLog("CCSAXParser: malformed XML: %s (line %d)", document.ErrorName(),
               document.ErrorLineNum());
+        return false;
+    }
+    if (!hasOneRootOnly(document)) {
+        CCLog("CCSAXParser: malformed XML: the document needs exactly one root element");
         return false;
     }
     XmlSaxHander handler(this);

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WellFormedCase{"<a x=\"1\" y=\"2\">hi</a>", {"start a x=1 y=2", "text hi/2", "end a"}},
         WellFormedCase{"<a/>", {"start a", "end a"}},
+        WellFormedCase{"\n <a/>\r\n", {"start a", "end a"}},
         WellFormedCase{"<a>fish &amp; chips &lt;&#65;&gt;</a>",
                        {"start a", "text fish & chips <A>/16", "end a"}},
         WellFormedCase{"<a>one<b k='v'/>two</a>",
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CCSAXParser, MalformedXmlAnswersFalseWithALogLineAndNoEvents) {
     const char* documents[] = {"<a><b></a>", "<a>", "text only", "<a x=1/>", "<a x='1' x='2'/>",
-                               "<a><!-- open </a>"};
+                               "<a><!-- open </a>", "<a/><b/>", "junk<a/>", "<!-- no root -->"};
     for (const char* xml : documents) {
         SCOPED_TRACE(xml);
         testsupport::LogCapture log;
