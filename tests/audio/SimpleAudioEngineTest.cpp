@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -71,6 +73,23 @@ TEST_F(AudioFacade, NamesResolveThroughTheFileLookupWithDownloadsFirst) {
     roots.writable.write("Res/sound/click.wav", "broken download");
     testsupport::LogCapture log;
     EXPECT_EQ(facade->playEffect("sound/click.wav"), audio::CD_MUTE);
+}
+
+TEST_F(AudioFacade, NameFoundOnlyInTheCurrentFolderIsNeverOpened) {
+    testsupport::TempDir elsewhere;
+    elsewhere.write("stray.wav", audiotest::makeWav(1, 16, 22050, 2205));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+
+    testsupport::LogCapture log;
+    const unsigned int effect = facade->playEffect("stray.wav");
+    facade->playBackgroundMusic("stray.wav", false);
+    const bool musicPlays = facade->isBackgroundMusicPlaying();
+    ASSERT_EQ(chdir(previous), 0);
+
+    EXPECT_EQ(effect, audio::CD_MUTE);
+    EXPECT_FALSE(musicPlays);
 }
 
 TEST_F(AudioFacade, UndecodableEffectIsTriedAgainOnEveryRequest) {

@@ -11,7 +11,9 @@ std::string CDUtilities::fullPathFromRelativePath(const std::string& relPath) {
     const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
     const std::string found =
         engine::CCFileUtils::sharedFileUtils()->getFullPathForDirectoryAndFilename(directory, name);
-    return found.empty() ? relPath : found;
+    // A name found nowhere stays unresolved: opening it as given would read
+    // from whatever folder the process was started in.
+    return found;
 }
 
 }  // namespace audio
