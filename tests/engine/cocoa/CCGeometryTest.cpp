@@ -12,6 +12,7 @@
 #include "cocoa/CCPointExtension.h"
 #include "cocoa/CCTime.h"
 #include "cocoa/ccUtils.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -94,6 +95,25 @@ TEST(GeometryParsing, EveryTruncationOfAValidTextIsSafe) {
         }
     }
     EXPECT_TRUE(sameRect(CCRectFromString(full.c_str()), CCRect(12.5f, -3, 640, 960)));
+}
+
+TEST(GeometryParsing, MalformedTextIsLoggedButAnEmptyOneIsNot) {
+    testsupport::LogCapture log;
+    EXPECT_TRUE(samePoint(CCPointFromString(""), CCPointZero));
+    EXPECT_TRUE(sameRect(CCRectFromString(""), CCRectZero));
+    EXPECT_TRUE(log.lines().empty());
+
+    CCPointFromString("{3}");
+    CCSizeFromString("3,4");
+    CCRectFromString("{{1,2},{3}}");
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_TRUE(log.contains("Point text is malformed: \"{3}\""));
+    EXPECT_TRUE(log.contains("Size text is malformed: \"3,4\""));
+    EXPECT_TRUE(log.contains("Rect text is malformed"));
+
+    log.clear();
+    CCRectFromString("{{1,2},{3,4}}");
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(Geometry, RectEdgesCountAsInsideAndTouchingRectsIntersect) {
