@@ -61,6 +61,7 @@ endfunction()
 set(CLIENT_TEST_ENVIRONMENT
   "CLIENT_GL_BACKEND=headless"
   "ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf"
+  "LP_NUM_THREADS=0"
   CACHE INTERNAL "")
 
 # client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s])

@@ -20,6 +20,10 @@ struct TestEnvironment {
     TestEnvironment() {
         setenv("CLIENT_GL_BACKEND", "headless", 0);
         setenv("ALSOFT_CONF", CLIENT_TEST_ALSOFT_CONF, 0);
+        // The software GL driver rasterises on the calling thread: with its
+        // worker threads still winding down at exit, the leak checker's
+        // thread tracer crashed on two-core machines.
+        setenv("LP_NUM_THREADS", "0", 0);
     }
 };
 
