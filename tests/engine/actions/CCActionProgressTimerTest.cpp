@@ -74,10 +74,14 @@ TEST_F(ProgressActionTest, ProgressFromToRunsThroughTheActionManagerAndReverses)
 
 TEST_F(ProgressActionTest, ProgressActionsLeaveOtherNodesAlone) {
     engine::CCSprite* sprite = solidSprite(255, 0, 0);
+    const engine::CCPoint position = sprite->getPosition();
     engine::CCProgressTo* action = engine::CCProgressTo::create(1, 50);
     action->startWithTarget(sprite);
     action->update(0.5f);
-    SUCCEED();
+    // A target that is not a progress timer is neither changed nor crashed on.
+    EXPECT_TRUE(sprite->getPosition().equals(position));
+    EXPECT_EQ(sprite->getOpacity(), 255);
+    EXPECT_EQ(sprite->getDisplayedColor().r, 255);
 }
 
 }  // namespace
