@@ -1,4 +1,4 @@
-#include "Game/QD_ServerList.h"
+#include "login/QD_ServerList.h"
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"

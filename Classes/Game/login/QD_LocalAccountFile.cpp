@@ -1,4 +1,4 @@
-#include "Game/QD_LocalAccountFile.h"
+#include "login/QD_LocalAccountFile.h"
 
 #include "Common/QD_XmlReader.h"
 #include "Common/aescrypt/aescrypt.h"
