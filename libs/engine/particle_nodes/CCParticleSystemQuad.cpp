@@ -63,6 +63,7 @@ CCParticleSystemQuad* CCParticleSystemQuad::create() {
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
+    numberOfParticles = m_uAllocatedParticles;  // capped by the base
 
     auto quads = zeroedArray<ccV3F_C4B_T2F_Quad>(numberOfParticles);
     auto indices = numberOfParticles <= 0xFFFFFFFFu / 6u
@@ -138,6 +139,7 @@ void CCParticleSystemQuad::initIndices() {
 }
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int total) {
+    total = cappedTotalParticles(total);
     if (total > m_uAllocatedParticles) {
         // All three arrays are replaced together or not at all, so the
         // particle, quad and index counts always agree.
