@@ -20,6 +20,13 @@ namespace engine {
 
 namespace {
 
+/// Pixels per point; 1 while no director exists (making one here would be a
+/// side effect).
+float contentScale() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
 constexpr const char* kForegroundEvent = "event_come_to_foreground";
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -109,7 +116,7 @@ void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect
 }
 
 void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     const CCRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
                       pointRect.size.width * scale, pointRect.size.height * scale);
     float wide = rect.size.width;

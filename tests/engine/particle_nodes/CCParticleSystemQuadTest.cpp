@@ -376,6 +376,19 @@ TEST_F(ParticleSystemTest, AutoRemoveOnFinishLeavesTheParentWhenTheLastParticleD
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+using ParticleSystemAlone = testsupport::PooledGLTest;
+
+TEST_F(ParticleSystemAlone, TexturingOneLeavesTheDirectorUnmade) {
+    ASSERT_FALSE(engine::CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    CCParticleSystemQuad* system = CCParticleSystemQuad::create();
+    ASSERT_NE(system, nullptr);
+    engine::CCTexture2D* texture = testsupport::newSolidTexture(8, 8, 255, 255, 255, 255);
+    system->setTextureWithRect(texture, engine::CCRect(0, 0, 4, 8));
+    texture->release();
+    EXPECT_FALSE(engine::CCDirector::hasSharedDirector());
+    EXPECT_FLOAT_EQ(system->getQuads()[0].br.texCoords.u, 0.5f) << "one pixel per point";
+}
+
 TEST_F(ParticleSystemTest, DrawsOneTexturedSquarePerParticle) {
     engine::CCScene* scene = engine::CCScene::create();
     scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{0, 0, 255, 255}));
