@@ -229,6 +229,19 @@ TEST_F(DirectorTest, ReplacementDroppedBeforeItRanIsCleanedUpAndFreed) {
     EXPECT_FALSE(contains(log_, "C.cleanup"));
 }
 
+TEST_F(DirectorTest, PushedScenePoppedBeforeItRanIsCleanedUpAndFreed) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    ProbeScene* dropped = ProbeScene::create("B", &log_);
+    dropped->addChild(BusyNode::create("b", &log_));
+    director()->pushScene(dropped);
+    director()->popScene();
+    EXPECT_TRUE(contains(log_, "B.cleanup"));
+    frame();
+    EXPECT_TRUE(contains(log_, "b.dtor"));
+    EXPECT_FALSE(contains(log_, "B.onEnter"));
+}
+
 // The director's end drops every scene of its stack: each is cleaned up, so
 // no node with a running action keeps itself, the action manager and the
 // scheduler alive after the director is gone.
