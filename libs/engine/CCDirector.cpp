@@ -65,7 +65,8 @@ void cleanupDroppedScene(CCScene* dropped, const CCScene* running, CCArray* stac
 
 #ifndef NDEBUG
 /// Names every target only the action manager holds: a node game code
-/// dropped without cleanup(), which now lives on with its actions.
+/// dropped without cleanup(), which lives on (holding the manager) until its
+/// actions end; forever for a repeating one.
 void logTargetsOnlyTheActionManagerHolds(const CCActionManager* manager) {
     if (!manager) return;
     manager->visitTargetsHeldOnlyHere(
@@ -73,8 +74,8 @@ void logTargetsOnlyTheActionManagerHolds(const CCActionManager* manager) {
             int status = 0;
             char* name = abi::__cxa_demangle(typeid(*target).name(), nullptr, nullptr, &status);
             const auto* node = dynamic_cast<const CCNode*>(target);
-            CCLog("Director: only the action manager holds %s (tag %d, %u actions): it was "
-                  "dropped without cleanup() and is never freed",
+            CCLog("Director: only the action manager holds %s (tag %d, %u actions): dropped "
+                  "without cleanup(), it lives on until its actions end",
                   status == 0 && name ? name : typeid(*target).name(),
                   node ? node->getTag() : kCCNodeTagInvalid, actions);
             std::free(name);

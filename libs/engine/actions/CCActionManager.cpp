@@ -139,7 +139,9 @@ void CCActionManager::visitTargetsHeldOnlyHere(
     void (*visit)(CCObject* target, unsigned int actions, void* user), void* user) const {
     for (const _hashElement* element = m_pTargets; element != nullptr;
          element = static_cast<const _hashElement*>(element->hh.next)) {
-        if (element->target->retainCount() == 1) visit(element->target, element->actions->count, user);
+        if (element->target->retainCount() == 1) {
+            visit(element->target, element->actions->count, user);
+        }
     }
 }
 

@@ -134,8 +134,10 @@ TEST_F(EaseTest, ElasticInAndOutTakeTheDefaultPeriodForOneThatIsNotPositive) {
         CCEaseElastic* (*make)(CCActionInterval*, float);
     };
     const Case cases[] = {
-        {"elastic in", [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticIn::create(a, p); }},
-        {"elastic out", [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticOut::create(a, p); }},
+        {"elastic in",
+         [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticIn::create(a, p); }},
+        {"elastic out",
+         [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticOut::create(a, p); }},
     };
     for (const Case& c : cases) {
         for (float period : {0.0f, -0.5f}) {

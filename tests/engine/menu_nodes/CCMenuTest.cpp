@@ -251,8 +251,8 @@ TEST_F(MenuTest, EmptyingTheMenuWhileTrackingDropsTheSelection) {
     };
     const Case cases[] = {
         {"removeAllChildren", [](CCMenu* m) { m->removeAllChildren(); }},
-        {"removeAllChildrenWithCleanup(true)", [](CCMenu* m) { m->removeAllChildrenWithCleanup(true); }},
-        {"removeAllChildrenWithCleanup(false)", [](CCMenu* m) { m->removeAllChildrenWithCleanup(false); }},
+        {"with cleanup", [](CCMenu* m) { m->removeAllChildrenWithCleanup(true); }},
+        {"without cleanup", [](CCMenu* m) { m->removeAllChildrenWithCleanup(false); }},
         {"removeChildByTag", [](CCMenu* m) { m->removeChildByTag(4, true); }},
     };
     stage();
