@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <array>
 #include <cmath>
 #include <utility>
+
+#ifndef NDEBUG
+#include <cxxabi.h>
+#endif
 
 #include "CCScheduler.h"
 #include "actions/CCActionManager.h"
@@ -48,6 +54,35 @@ const CCSharedCacheHooks& hooksOf(CCSharedCache cache) {
 void purgeCache(CCSharedCache cache) {
     if (hooksOf(cache).purge) hooksOf(cache).purge();
 }
+
+/// Cleans up a scene the stack let go of when it is not the running scene
+/// and the stack holds it no more: no scene switch will clean it up, and a
+/// node of it with an action would keep itself and the action manager alive
+/// for good (each holds the other).
+void cleanupDroppedScene(CCScene* dropped, const CCScene* running, CCArray* stack) {
+    if (dropped != running && !stack->containsObject(dropped)) dropped->cleanup();
+}
+
+#ifndef NDEBUG
+/// Names every target only the action manager holds: a node game code
+/// dropped without cleanup(), which lives on (holding the manager) until its
+/// actions end; forever for a repeating one.
+void logTargetsOnlyTheActionManagerHolds(const CCActionManager* manager) {
+    if (!manager) return;
+    manager->visitTargetsHeldOnlyHere(
+        [](CCObject* target, unsigned int actions, void*) {
+            int status = 0;
+            char* name = abi::__cxa_demangle(typeid(*target).name(), nullptr, nullptr, &status);
+            const auto* node = dynamic_cast<const CCNode*>(target);
+            CCLog("Director: only the action manager holds %s (tag %d, %u actions): dropped "
+                  "without cleanup(), it lives on until its actions end",
+                  status == 0 && name ? name : typeid(*target).name(),
+                  node ? node->getTag() : kCCNodeTagInvalid, actions);
+            std::free(name);
+        },
+        nullptr);
+}
+#endif
 
 /// A transition scene enters and exits the scenes on either side itself.
 bool isTransitionScene(const CCScene* scene) {
@@ -266,6 +301,9 @@ void CCDirector::setNextScene() {
     // Released after the new scene is retained: the two may be one object
     // (a scene pushed again), and an exiting scene must outlive its onExit.
     if (outgoing) outgoing->release();
+#ifndef NDEBUG
+    logTargetsOnlyTheActionManagerHolds(m_pActionManager);
+#endif
 
     if (!runningIsTransition) {
         m_pRunningScene->onEnter();
@@ -318,8 +356,14 @@ void CCDirector::replaceScene(CCScene* scene) {
         return;
     }
     m_bSendCleanupToScene = true;
+    auto* replaced = static_cast<CCScene*>(m_pobScenesStack->objectAtIndex(count - 1));
+    replaced->retain();  // past the stack's release, for the cleanup
     m_pobScenesStack->replaceObjectAtIndex(count - 1, scene);
     m_pNextScene = scene;
+    // A replacement that never ran (two replaces before a frame) is dropped
+    // here; the running scene is cleaned up at the switch.
+    cleanupDroppedScene(replaced, m_pRunningScene, m_pobScenesStack);
+    replaced->release();
 }
 
 void CCDirector::popScene() {
@@ -327,7 +371,11 @@ void CCDirector::popScene() {
         CCLog("popScene: the scene stack is empty");
         return;
     }
+    auto* popped = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    popped->retain();  // past the stack's release, for the cleanup
     m_pobScenesStack->removeLastObject();
+    cleanupDroppedScene(popped, m_pRunningScene, m_pobScenesStack);
+    popped->release();
     if (m_pobScenesStack->count() == 0) {
         end();
     } else {
@@ -587,8 +635,14 @@ void CCDirector::purgeDirector() {
         m_pRunningScene->onExitTransitionDidStart();
         m_pRunningScene->onExit();
         m_pRunningScene->cleanup();
-        m_pRunningScene->release();
     }
+    // The other scenes of the stack (covered by a pushed one, or pushed and
+    // never run) go too: cleaned up, so no node of theirs with an action keeps
+    // itself, the scheduler and the action manager alive after the director.
+    for (CCObject* object : *m_pobScenesStack) {
+        if (object != m_pRunningScene) static_cast<CCScene*>(object)->cleanup();
+    }
+    if (m_pRunningScene) m_pRunningScene->release();
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pobScenesStack->removeAllObjects();

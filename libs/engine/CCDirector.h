@@ -8,7 +8,10 @@
 // One frame (mainLoop): time step, scheduler step (actions first), clear,
 // scene switch, visit of the running scene, buffer swap, autorelease drain.
 // Scene changes asked for between two frames only set the next scene; the
-// switch happens in the next frame after its scheduler step.
+// switch happens in the next frame after its scheduler step. Every scene the
+// director drops is cleaned up (its actions and timers removed): a node with
+// an action and the action manager hold each other. Builds without NDEBUG
+// log, at each switch, the nodes only the action manager still holds.
 //
 // Main thread only; no locks.
 
@@ -142,11 +145,13 @@ public:
     /// scene is not cleaned up. Null is refused.
     void pushScene(CCScene* scene);
     /// The top of the stack is replaced (released); the scene becomes the next
-    /// scene and the outgoing one will be cleaned up. On an empty stack the
-    /// scene is pushed. Null is refused.
+    /// scene and the outgoing one will be cleaned up. A replaced top that
+    /// never ran (and is not elsewhere on the stack) is cleaned up now. On an
+    /// empty stack the scene is pushed. Null is refused.
     void replaceScene(CCScene* scene);
-    /// Removes the top; with none left the director ends at the next tick,
-    /// else the new top becomes the next scene. Nothing on an empty stack.
+    /// Removes the top (cleaned up now when it never ran); with none left the
+    /// director ends at the next tick, else the new top becomes the next
+    /// scene. Nothing on an empty stack.
     void popScene();
     /// Exits and cleans up every scene above the root now; the root becomes
     /// the next scene. Nothing with one scene or none.
@@ -233,8 +238,9 @@ public:
 protected:
     CCDirector() = default;
 
-    /// Exits and releases every scene, unschedules everything, purges the
-    /// shared caches, ends the view and releases the director itself.
+    /// Exits the running scene, cleans up and releases every scene,
+    /// unschedules everything, purges the shared caches, ends the view and
+    /// releases the director itself.
     void purgeDirector();
     void setNextScene();
     void calculateDeltaTime();

@@ -16,9 +16,11 @@
 #include "platform/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/gl/GLCallCounter.h"
+#include "support/ActionTestKit.h"
 #include "support/BorrowedSurface.h"
 #include "support/FakeClock.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "touch_dispatcher/CCTouchDelegateProtocol.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -75,6 +77,27 @@ public:
 private:
     ProbeScene(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
     void record(const char* what) { log_->push_back(name_ + "." + what); }
+
+    std::string name_;
+    Log* log_;
+};
+
+/// A node that writes its destruction, and starts an action that would run
+/// for a long time: the action manager then holds it (and it the manager)
+/// until something cleans it up.
+class BusyNode : public engine::CCNode {
+public:
+    static BusyNode* create(const std::string& name, Log* log) {
+        auto* node = new BusyNode(name, log);
+        node->init();
+        node->autorelease();
+        node->runAction(testsupport::ProbeAction::create(1000.0f));
+        return node;
+    }
+    ~BusyNode() override { log_->push_back(name_ + ".dtor"); }
+
+private:
+    BusyNode(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
 
     std::string name_;
     Log* log_;
@@ -192,6 +215,97 @@ TEST_F(DirectorTest, TwoReplaceScenesBeforeAFrameEnterOnlyTheSecondAndKeepTheSta
     director()->mainLoop();
     EXPECT_FALSE(CCDirector::hasSharedDirector());
 }
+
+TEST_F(DirectorTest, ReplacementDroppedBeforeItRanIsCleanedUpAndFreed) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    ProbeScene* dropped = ProbeScene::create("B", &log_);
+    dropped->addChild(BusyNode::create("b", &log_));
+    director()->replaceScene(dropped);
+    director()->replaceScene(ProbeScene::create("C", &log_));
+    frame();
+    EXPECT_TRUE(contains(log_, "B.cleanup"));
+    EXPECT_TRUE(contains(log_, "b.dtor")) << "its node's action no longer holds it";
+    EXPECT_FALSE(contains(log_, "C.cleanup"));
+}
+
+TEST_F(DirectorTest, PushedScenePoppedBeforeItRanIsCleanedUpAndFreed) {
+    director()->runWithScene(ProbeScene::create("A", &log_));
+    frame();
+    ProbeScene* dropped = ProbeScene::create("B", &log_);
+    dropped->addChild(BusyNode::create("b", &log_));
+    director()->pushScene(dropped);
+    director()->popScene();
+    EXPECT_TRUE(contains(log_, "B.cleanup"));
+    frame();
+    EXPECT_TRUE(contains(log_, "b.dtor"));
+    EXPECT_FALSE(contains(log_, "B.onEnter"));
+}
+
+// The director's end drops every scene of its stack: each is cleaned up, so
+// no node with a running action keeps itself, the action manager and the
+// scheduler alive after the director is gone.
+TEST_F(DirectorTest, EndCleansUpEveryStackedSceneSoNothingOutlivesTheDirector) {
+    const unsigned int live = engine::CCObject::liveObjectCount();
+    ProbeScene* lower = ProbeScene::create("A", &log_);
+    lower->addChild(BusyNode::create("a", &log_));
+    director()->runWithScene(lower);
+    frame();
+    ProbeScene* upper = ProbeScene::create("B", &log_);
+    upper->addChild(BusyNode::create("b", &log_));
+    director()->pushScene(upper);
+    frame();
+    ProbeScene* pending = ProbeScene::create("C", &log_);
+    pending->addChild(BusyNode::create("c", &log_));
+    director()->pushScene(pending);  // ends before it ever runs
+    log_.clear();
+
+    director()->end();
+    director()->mainLoop();
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    for (const char* entry : {"A.cleanup", "B.cleanup", "C.cleanup", "a.dtor", "b.dtor", "c.dtor",
+                              "A.dtor", "B.dtor", "C.dtor"}) {
+        EXPECT_TRUE(contains(log_, entry)) << entry;
+    }
+    EXPECT_EQ(1u, std::count(log_.begin(), log_.end(), "B.cleanup")) << "cleaned up once";
+    engine::CCPoolManager::purgePoolManager();
+    EXPECT_LE(engine::CCObject::liveObjectCount(), live);
+}
+
+#ifndef NDEBUG
+// Game code may keep a node it removed without cleanup; one it then drops is
+// held only by the action manager for good. The scene switch names it.
+TEST_F(DirectorTest, SceneSwitchNamesNodesThatOnlyTheActionManagerHolds) {
+    ProbeScene* scene = ProbeScene::create("A", &log_);
+    BusyNode* kept = BusyNode::create("kept", &log_);
+    BusyNode* dropped = BusyNode::create("dropped", &log_);
+    dropped->setTag(77);
+    scene->addChild(kept);
+    scene->addChild(dropped);
+    director()->runWithScene(scene);
+    frame();
+    dropped->removeFromParentAndCleanup(false);  // the action manager's now
+    kept->retain();
+    kept->removeFromParentAndCleanup(false);     // still the game's too
+
+    testsupport::LogCapture capture;
+    director()->replaceScene(ProbeScene::create("B", &log_));
+    frame();
+    std::vector<std::string> named;
+    for (const std::string& line : capture.lines()) {
+        if (line.find("only the action manager holds") != std::string::npos) named.push_back(line);
+    }
+    ASSERT_EQ(1u, named.size());
+    EXPECT_NE(std::string::npos, named[0].find("BusyNode")) << named[0];
+    EXPECT_NE(std::string::npos, named[0].find("tag 77")) << named[0];
+    EXPECT_FALSE(contains(log_, "dropped.dtor"));
+
+    dropped->stopAllActions();  // what the game should have done
+    EXPECT_TRUE(contains(log_, "dropped.dtor"));
+    kept->cleanup();
+    kept->release();
+}
+#endif
 
 TEST_F(DirectorTest, PopSceneOnAOneSceneStackPurgesTheDirectorAtTheNextTick) {
     director()->runWithScene(ProbeScene::create("A", &log_));

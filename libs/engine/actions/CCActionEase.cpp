@@ -87,6 +87,11 @@ bool CCEaseElastic::initWithAction(CCActionInterval* inner, float period) {
     return true;
 }
 
+void CCEaseElastic::useDefaultPeriodUnlessPositive() {
+    // The curve divides by the period; periods come from downloaded documents.
+    if (!(m_fPeriod > 0.0f)) m_fPeriod = kDefaultPeriod;
+}
+
 // Rate family ----------------------------------------------------------------
 
 CCEaseIn* CCEaseIn::create(CCActionInterval* inner, float rate) {
@@ -127,6 +132,7 @@ void CCEaseElasticIn::update(float time) {
         m_pInner->update(time);
         return;
     }
+    useDefaultPeriodUnlessPositive();
     const float u = time - 1.0f;
     m_pInner->update(-std::pow(2.0f, 10.0f * u) * elastic(u, m_fPeriod));
 }
@@ -143,6 +149,7 @@ void CCEaseElasticOut::update(float time) {
         m_pInner->update(time);
         return;
     }
+    useDefaultPeriodUnlessPositive();
     m_pInner->update(std::pow(2.0f, -10.0f * time) * elastic(time, m_fPeriod) + 1.0f);
 }
 CCFiniteTimeAction* CCEaseElasticOut::reverse() {

@@ -65,7 +65,12 @@ public:
     void setPeriod(float period) { m_fPeriod = period; }
 
 protected:
-    float m_fPeriod = 0.3f;
+    static constexpr float kDefaultPeriod = 0.3f;
+    /// The in and out curves divide by the period: one that is not positive
+    /// (or not a number) becomes the default 0.3, kept in the action.
+    void useDefaultPeriodUnlessPositive();
+
+    float m_fPeriod = kDefaultPeriod;
 };
 
 /// The bounce family; provides the shared bounce curve.
@@ -112,7 +117,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 };
 
-/// f(t) = elastic, oscillating at the start.
+/// f(t) = elastic, oscillating at the start; a period <= 0 becomes 0.3 (and stays).
 class CCEaseElasticIn : public CCEaseElastic {
 public:
     CCEaseElasticIn() = default;
@@ -124,7 +129,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 };
 
-/// f(t) = elastic, oscillating at the end.
+/// f(t) = elastic, oscillating at the end; a period <= 0 becomes 0.3 (and stays).
 class CCEaseElasticOut : public CCEaseElastic {
 public:
     CCEaseElasticOut() = default;

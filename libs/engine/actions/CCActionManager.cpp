@@ -135,6 +135,16 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* target) {
     return nullptr;
 }
 
+void CCActionManager::visitTargetsHeldOnlyHere(
+    void (*visit)(CCObject* target, unsigned int actions, void* user), void* user) const {
+    for (const _hashElement* element = m_pTargets; element != nullptr;
+         element = static_cast<const _hashElement*>(element->hh.next)) {
+        if (element->target->retainCount() == 1) {
+            visit(element->target, element->actions->count, user);
+        }
+    }
+}
+
 void CCActionManager::pauseTarget(CCObject* target) {
     if (_hashElement* element = findElement(m_pTargets, target)) element->paused = true;
 }

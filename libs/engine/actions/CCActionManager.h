@@ -51,6 +51,13 @@ public:
     void pauseTarget(CCObject* target);
     void resumeTarget(CCObject* target);
 
+    /// Calls `visit` for each target whose one reference is this manager's:
+    /// nothing else holds it, so it lives (holding the manager) until its
+    /// actions end or are removed. For leak reports; allocates nothing; the
+    /// visit must not add or remove actions.
+    void visitTargetsHeldOnlyHere(void (*visit)(CCObject* target, unsigned int actions, void* user),
+                                  void* user) const;
+
     /// Steps every action of every unpaused target by dt seconds: targets in
     /// the order they got their first action, each target's actions in the
     /// order they were added. Finished actions get stop() and are removed.

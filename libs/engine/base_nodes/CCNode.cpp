@@ -34,8 +34,8 @@ CCNode* childAt(const _ccArray* children, unsigned int index) {
 }  // namespace
 
 CCNode::CCNode() {
-    // A node made before the director exists (a unit test's) has neither;
-    // its schedules and actions then do nothing until setters hand them in.
+    // A node made before the director exists has neither; it takes the
+    // director's at its first schedule or action (takeDirectorServices).
     if (CCDirector::hasSharedDirector()) {
         CCDirector* director = CCDirector::sharedDirector();
         m_pScheduler = director->getScheduler();
@@ -443,9 +443,25 @@ void CCNode::setScheduler(CCScheduler* scheduler) {
     m_pScheduler = scheduler;
 }
 
+void CCNode::takeDirectorServices() {
+    if (!CCDirector::hasSharedDirector()) {
+        if (!m_bToldNoDirector) {
+            CCLog("CCNode: no director to take a scheduler and an action manager from; "
+                  "this node's schedules and actions do nothing");
+            m_bToldNoDirector = true;
+        }
+        return;
+    }
+    CCDirector* director = CCDirector::sharedDirector();
+    if (!m_pScheduler) setScheduler(director->getScheduler());
+    if (!m_pActionManager) setActionManager(director->getActionManager());
+}
+
 CCAction* CCNode::runAction(CCAction* action) {
     CCAssert(action != nullptr, "runAction: null action");
-    if (action && m_pActionManager) m_pActionManager->addAction(action, this, !m_bRunning);
+    if (!action) return action;
+    if (!m_pActionManager) takeDirectorServices();
+    if (m_pActionManager) m_pActionManager->addAction(action, this, !m_bRunning);
     return action;
 }
 
@@ -478,7 +494,9 @@ void CCNode::schedule(ScheduleSelector selector, float interval, unsigned int re
                       float delay) {
     CCAssert(selector != nullptr, "schedule: null selector");
     CCAssert(interval >= 0.0f, "schedule: negative interval");
-    if (!selector || !m_pScheduler) return;
+    if (!selector) return;
+    if (!m_pScheduler) takeDirectorServices();
+    if (!m_pScheduler) return;
     m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
 }
 
@@ -492,6 +510,7 @@ void CCNode::unscheduleAllSelectors() {
 }
 
 void CCNode::scheduleUpdateWithPriority(int priority) {
+    if (!m_pScheduler) takeDirectorServices();
     if (m_pScheduler) m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
 }
 

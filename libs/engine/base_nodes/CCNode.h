@@ -32,7 +32,7 @@ class CCNode : public CCObject {
 public:
     /// Detached and not running; takes (retains) the director's scheduler and
     /// action manager when a director exists, else has none until
-    /// setScheduler / setActionManager.
+    /// setScheduler / setActionManager or its first schedule or action.
     CCNode();
     /// Releases everything the node holds. Children are detached (parent null)
     /// without getting onExit, then released.
@@ -211,7 +211,9 @@ public:
     virtual CCScheduler* getScheduler() const { return m_pScheduler; }
 
     /// Starts the action on this node (paused while the node is off stage);
-    /// answers it. Null is refused and answered.
+    /// answers it. Null is refused and answered. A node without an action
+    /// manager takes the director's first; with no director the action does
+    /// nothing (logged once per node). The schedule calls do the same.
     CCAction* runAction(CCAction* action);
     /// Removes the node's actions without calling their stop().
     void stopAllActions();
@@ -267,6 +269,10 @@ protected:
 
 private:
     void detachChild(CCNode* child, bool doCleanup);
+    /// Takes the director's scheduler and action manager where the node has
+    /// none (it was made before the director); logs once when there is no
+    /// director.
+    void takeDirectorServices();
     void insertChild(CCNode* child, int zOrder);
 
     float m_fRotationX = 0.0f;
@@ -301,6 +307,8 @@ private:
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;
     bool m_bReorderChildDirty = false;
+    /// The missing director was logged.
+    bool m_bToldNoDirector = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,18 @@
 
 namespace engine {
 
+namespace {
+
+/// Pixels per point; 1 while no director exists (a label must not make the
+/// director as a side effect).
+float contentScale()
+{
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
+}  // namespace
+
 CCLabelAtlas* CCLabelAtlas::create(const char* text, const char* charMapFile,
                                    unsigned int itemWidth, unsigned int itemHeight,
                                    unsigned int startCharMap)
@@ -57,7 +69,7 @@ void CCLabelAtlas::updateAtlasValues()
 {
     CCTexture2D* texture = m_pTextureAtlas->getTexture();
     if (!texture || m_uItemsPerRow == 0) return;
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
     const float textureHigh = static_cast<float>(texture->getPixelsHigh());
     const float cellWide = m_uItemWidth * scale;

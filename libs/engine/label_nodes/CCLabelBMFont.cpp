@@ -19,6 +19,14 @@ namespace engine {
 
 namespace {
 
+/// Pixels per point; 1 while no director exists (a label must not make the
+/// director as a side effect).
+float contentScale()
+{
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
 using Units = std::vector<unsigned short>;
 
 Units toUnits(const unsigned short* units)
@@ -168,7 +176,7 @@ int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short se
 void CCLabelBMFont::createFontChars()
 {
     if (m_sString.empty() || !m_pConfiguration) return;
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     const int commonHeight = m_pConfiguration->getCommonHeight();
     const std::size_t count = m_sString.size();
 

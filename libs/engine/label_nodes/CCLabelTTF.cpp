@@ -8,6 +8,14 @@ namespace engine {
 
 namespace {
 
+/// Pixels per point; 1 while no director exists (a label must not make the
+/// director as a side effect).
+float contentScale()
+{
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
 /// Longest kept font name, bytes (the name was cut in a 52-byte buffer).
 constexpr std::size_t kMaxFontNameLength = 51;
 
@@ -143,7 +151,7 @@ void CCLabelTTF::setFontName(const char* fontName)
 
 bool CCLabelTTF::updateTexture()
 {
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     auto* texture = new CCTexture2D();
     const bool rendered =
         texture->initWithString(m_string.c_str(), m_pFontName.c_str(), m_fFontSize * scale,

@@ -68,6 +68,11 @@ void CCMenu::removeChild(CCNode* child, bool cleanup) {
     CCLayerRGBA::removeChild(child, cleanup);
 }
 
+void CCMenu::removeAllChildrenWithCleanup(bool cleanup) {
+    m_pSelectedItem = nullptr;
+    CCLayerRGBA::removeAllChildrenWithCleanup(cleanup);
+}
+
 void CCMenu::onExit() {
     if (m_eState == kCCMenuStateTrackingTouch) {
         if (m_pSelectedItem) {

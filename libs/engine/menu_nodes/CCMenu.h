@@ -49,6 +49,8 @@ public:
     /// Clears the selection when the child is the selected item.
     void removeChild(CCNode* child, bool cleanup) override;
     using CCLayerRGBA::removeChild;
+    /// Clears the selection: a touch still down then ends on no item.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     /// Abandons a tracked touch (unselecting its item) and clears the dragged
     /// flag, then leaves the stage.
     void onExit() override;
@@ -73,7 +75,8 @@ private:
 
     bool m_bEnabled = false;
     tCCMenuState m_eState = kCCMenuStateWaiting;
-    CCMenuItem* m_pSelectedItem = nullptr;  // a child; not retained
+    /// A child; not retained, so every path that removes children clears it.
+    CCMenuItem* m_pSelectedItem = nullptr;
     /// An enclosing scroll view moved during the tracked touch.
     bool m_bDragged = false;
     bool m_bSwallowsTouches = true;

@@ -19,6 +19,13 @@ namespace engine {
 
 namespace {
 
+/// Pixels per point; 1 while no director exists (making one here would be a
+/// side effect).
+float contentScale() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
 /// Depth format whose render buffer is the stencil attachment too.
 constexpr unsigned int kDepth24Stencil8 = 0x88F0;
 
@@ -73,7 +80,7 @@ bool CCRenderTexture::supportsNPOT() const {
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat format,
                                              unsigned int depthStencilFormat) {
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
     const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);
     if (pixelsWide <= 0 || pixelsHigh <= 0) {

@@ -45,7 +45,14 @@ CCParticleSystem::~CCParticleSystem() {
 
 bool CCParticleSystem::init() { return initWithTotalParticles(150); }
 
+unsigned int CCParticleSystem::cappedTotalParticles(unsigned int total) {
+    if (total <= kCCParticleMaxTotalParticles) return total;
+    CCLog("CCParticleSystem: %u particles capped at %u", total, kCCParticleMaxTotalParticles);
+    return kCCParticleMaxTotalParticles;
+}
+
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
+    numberOfParticles = cappedTotalParticles(numberOfParticles);
     auto* particles = new (std::nothrow) sCCParticle[numberOfParticles]();
     if (!particles) {
         CCLog("CCParticleSystem: no memory for %u particles", numberOfParticles);

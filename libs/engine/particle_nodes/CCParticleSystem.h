@@ -25,6 +25,9 @@ constexpr float kCCParticleDurationInfinity = -1.0f;
 constexpr float kCCParticleStartSizeEqualToEndSize = -1.0f;
 /// End radius of a particle that keeps its start radius.
 constexpr float kCCParticleStartRadiusEqualToEndRadius = -1.0f;
+/// Most particles a system holds: squares are drawn with 16-bit vertex
+/// indices, four vertices each. Larger counts are capped (logged).
+constexpr unsigned int kCCParticleMaxTotalParticles = 16384;
 
 /// Emitter modes.
 enum {
@@ -83,9 +86,10 @@ public:
 
     /// initWithTotalParticles(150).
     bool init() override;
-    /// Room for n particles (zeroed), active, blend (GL_ONE,
-    /// GL_ONE_MINUS_SRC_ALPHA), free position type, gravity mode, per-frame
-    /// update at priority 1. False (logged) when the array cannot be allocated.
+    /// Room for n particles (zeroed; n capped at kCCParticleMaxTotalParticles),
+    /// active, blend (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), free position type,
+    /// gravity mode, per-frame update at priority 1. False (logged) when the
+    /// array cannot be allocated.
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
 
     /// Births one particle; false when total particles are alive already.
@@ -205,10 +209,13 @@ public:
     /// Particles per second; 0 emits nothing.
     virtual float getEmissionRate() const { return m_fEmissionRate; }
     virtual void setEmissionRate(float rate) { m_fEmissionRate = rate; }
-    /// Most particles alive at once. The base stores the number only;
-    /// CCParticleSystemQuad grows its storage.
+    /// Most particles alive at once, capped at kCCParticleMaxTotalParticles
+    /// (logged). The base stores the number only; CCParticleSystemQuad grows
+    /// its storage.
     virtual unsigned int getTotalParticles() const { return m_uTotalParticles; }
-    virtual void setTotalParticles(unsigned int total) { m_uTotalParticles = total; }
+    virtual void setTotalParticles(unsigned int total) {
+        m_uTotalParticles = cappedTotalParticles(total);
+    }
 
     /// Not retained for the caller; may be null.
     CCTexture2D* getTexture() const override { return m_pTexture; }
@@ -243,6 +250,8 @@ protected:
     virtual void updateBlendFunc();
     /// Sets up one particle's life, position, colours, size, spin and motion.
     void initParticle(sCCParticle* particle);
+    /// The count, or kCCParticleMaxTotalParticles (logged) when it is larger.
+    static unsigned int cappedTotalParticles(unsigned int total);
 
     /// Owned (array new); m_uAllocatedParticles records.
     sCCParticle* m_pParticles = nullptr;

@@ -20,6 +20,13 @@ namespace engine {
 
 namespace {
 
+/// Pixels per point; 1 while no director exists (making one here would be a
+/// side effect).
+float contentScale() {
+    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
+                                           : 1.0f;
+}
+
 constexpr const char* kForegroundEvent = "event_come_to_foreground";
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -63,6 +70,7 @@ CCParticleSystemQuad* CCParticleSystemQuad::create() {
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
+    numberOfParticles = m_uAllocatedParticles;  // capped by the base
 
     auto quads = zeroedArray<ccV3F_C4B_T2F_Quad>(numberOfParticles);
     auto indices = numberOfParticles <= 0xFFFFFFFFu / 6u
@@ -108,7 +116,7 @@ void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect
 }
 
 void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
-    const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
+    const float scale = contentScale();
     const CCRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
                       pointRect.size.width * scale, pointRect.size.height * scale);
     float wide = rect.size.width;
@@ -138,6 +146,7 @@ void CCParticleSystemQuad::initIndices() {
 }
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int total) {
+    total = cappedTotalParticles(total);
     if (total > m_uAllocatedParticles) {
         // All three arrays are replaced together or not at all, so the
         // particle, quad and index counts always agree.

@@ -31,7 +31,8 @@ public:
     /// Takes the texture (unless it has the current one's GL name) and
     /// points every quad at rect (points) of it.
     void setTextureWithRect(CCTexture2D* texture, const CCRect& rect);
-    /// Above the allocated count every array grows, all together or (when
+    /// Capped at kCCParticleMaxTotalParticles (logged). Above the allocated
+    /// count every array grows, all together or (when
     /// memory runs out, logged) not at all; the arrays come back zeroed, so
     /// live particles and texture coordinates are lost until the next
     /// setTexture. Then, on success, resetSystem().

@@ -101,7 +101,13 @@ void CCParticleSystemQuadLoader::onHandlePropTypeInteger(engine::CCNode* node,
             CCLog("CCParticleSystemQuadLoader: refused totalParticles %d", value);
             return;
         }
-        system->setTotalParticles(static_cast<unsigned int>(value));
+        auto total = static_cast<unsigned int>(value);
+        if (total > engine::kCCParticleMaxTotalParticles) {
+            CCLog("CCParticleSystemQuadLoader: totalParticles %d capped at %u", value,
+                  engine::kCCParticleMaxTotalParticles);
+            total = engine::kCCParticleMaxTotalParticles;
+        }
+        system->setTotalParticles(total);
     } else {
         CCNodeLoader::onHandlePropTypeInteger(node, parent, propertyName, value, reader);
     }

@@ -23,7 +23,8 @@ protected:
                                CCBReader* reader) override;
     void onHandlePropTypeFloat(engine::CCNode* node, engine::CCNode* parent,
                                const char* propertyName, float value, CCBReader* reader) override;
-    /// "totalParticles": a negative count is refused (logged).
+    /// "totalParticles": a negative count is refused, one above
+    /// kCCParticleMaxTotalParticles capped (both logged).
     void onHandlePropTypeInteger(engine::CCNode* node, engine::CCNode* parent,
                                  const char* propertyName, int value, CCBReader* reader) override;
     void onHandlePropTypeFloatVar(engine::CCNode* node, engine::CCNode* parent,

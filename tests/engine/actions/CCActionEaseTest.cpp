@@ -1,6 +1,8 @@
 #include "actions/CCActionEase.h"
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,43 @@ TEST_F(EaseTest, ElasticInOutWithPeriodZeroKeepsPointFourFive) {
     CCEaseElasticInOut* ease = CCEaseElasticInOut::create(ProbeAction::create(1.0f), 0.0f);
     ease->update(0.5f);
     EXPECT_FLOAT_EQ(0.45f, ease->getPeriod());
+}
+
+// Periods come from downloaded documents: a period of 0 (or below) divided
+// by zero and left the eased node's position NaN for good.
+TEST_F(EaseTest, ElasticInAndOutTakeTheDefaultPeriodForOneThatIsNotPositive) {
+    struct Case {
+        const char* name;
+        CCEaseElastic* (*make)(CCActionInterval*, float);
+    };
+    const Case cases[] = {
+        {"elastic in",
+         [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticIn::create(a, p); }},
+        {"elastic out",
+         [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticOut::create(a, p); }},
+    };
+    for (const Case& c : cases) {
+        for (float period : {0.0f, -0.5f}) {
+            SCOPED_TRACE(std::string(c.name) + " period " + std::to_string(period));
+            ProbeAction* expected = ProbeAction::create(1.0f);
+            c.make(expected, 0.3f)->update(0.5f);
+            ProbeAction* inner = ProbeAction::create(1.0f);
+            CCEaseElastic* ease = c.make(inner, period);
+            ease->update(0.5f);
+            EXPECT_FLOAT_EQ(0.3f, ease->getPeriod());
+            ASSERT_EQ(1u, inner->progress.size());
+            EXPECT_FLOAT_EQ(expected->progress[0], inner->progress[0]);
+        }
+    }
+
+    // The node a move eases stays where finite numbers put it.
+    CCNode* node = makeNode();
+    node->runAction(CCEaseElasticOut::create(CCMoveTo::create(1.0f, CCPoint(100, 0)), 0.0f));
+    driver->tick(0.0f);
+    driver->tick(0.5f);
+    EXPECT_TRUE(std::isfinite(node->getPositionX()));
+    driver->tick(0.5f);
+    EXPECT_FLOAT_EQ(100.0f, node->getPositionX());
 }
 
 TEST_F(EaseTest, CopyWrapsACopyOfTheInnerActionWithTheSameParameter) {

@@ -19,6 +19,7 @@
 #include "support/ActionTestKit.h"
 #include "support/AssertRecorder.h"
 #include "support/LeakCheckedDirectorTest.h"
+#include "support/LogCapture.h"
 #include "support/ObjectLeakCheck.h"
 
 using namespace engine;
@@ -566,6 +567,50 @@ TEST_F(NodeTest, ShaderProgramIsRetainedUntilReplacedOrTheNodeDies) {
     node->release();
     EXPECT_EQ(1u, program->retainCount());
     program->release();
+}
+
+// A node made before the director exists (a layout read at start-up) has
+// neither a scheduler nor an action manager; it takes the director's at its
+// first schedule or action instead of dropping them silently, and says so
+// (once) while there is no director to take them from.
+TEST_F(NodeTest, NodeMadeBeforeTheDirectorTakesItsServicesOnFirstUse) {
+    ASSERT_FALSE(CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    auto* early = new ProbeNode(&log, "early");
+    auto* later = new ProbeNode(&log, "later");
+    EXPECT_EQ(nullptr, early->getActionManager());
+    EXPECT_EQ(nullptr, early->getScheduler());
+    {
+        testsupport::LogCapture capture;
+        later->runAction(ProbeAction::create(1.0f));
+        later->schedule(kTick);
+        later->runAction(ProbeAction::create(1.0f));
+        EXPECT_EQ(1u, capture.lines().size()) << "said once";
+        EXPECT_TRUE(capture.contains("no director"));
+    }
+
+    CCDirector* director = CCDirector::sharedDirector();
+    ProbeAction* action = ProbeAction::create(1.0f);
+    early->runAction(action);
+    early->schedule(kTick);
+    later->scheduleUpdateWithPriority(0);
+    EXPECT_EQ(director->getActionManager(), early->getActionManager());
+    EXPECT_EQ(action, early->getActionByTag(kCCActionTagInvalid));
+    EXPECT_EQ(director->getScheduler(), early->getScheduler());
+    EXPECT_EQ(director->getScheduler(), later->getScheduler());
+
+    early->onEnter();
+    director->getScheduler()->update(0.1f);
+    director->getScheduler()->update(0.1f);
+    EXPECT_FALSE(action->progress.empty()) << "the director's manager steps it";
+    EXPECT_FALSE(early->ticks.empty());
+
+    early->onExit();
+    early->cleanup();
+    later->cleanup();
+    early->release();
+    later->release();
+    director->end();
+    director->mainLoop();
 }
 
 // With the director -------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCConfiguration.h"
 #include "shaders/CCShaderCache.h"
@@ -49,6 +50,16 @@ TEST_F(LabelAtlas, CapacityGrowsWithTheTextAndQuadsFollowItsLength)
     label->setString("7");
     EXPECT_EQ(label->getTextureAtlas()->getCapacity(), 3u);
     EXPECT_EQ(label->getQuadsToDraw(), 1u);
+}
+
+TEST_F(LabelAtlas, MakingOneLeavesTheDirectorUnmade)
+{
+    ASSERT_FALSE(CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    CCLabelAtlas* label = CCLabelAtlas::create("12", charMap(460, 48).c_str(), 46, 48, '0');
+    ASSERT_NE(label, nullptr);
+    label->setString("345");
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 138.0f) << "one pixel per point";
 }
 
 TEST_F(LabelAtlas, EachByteSelectsItsCellAndItsPlace)

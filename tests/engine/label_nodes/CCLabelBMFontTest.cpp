@@ -14,6 +14,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorGLTest.h"
 #include "support/ImageCompare.h"
+#include "support/PooledGLTest.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 
@@ -79,6 +80,35 @@ protected:
     testsupport::TempDir dir;
     std::string fnt;
 };
+
+/// The generated font without a director.
+class LabelBMFontAlone : public testsupport::PooledGLTest {
+protected:
+    void SetUp() override
+    {
+        PooledGLTest::SetUp();
+        dir.write("gen.png", testsupport::toString(glyphImage()));
+        fnt = dir.write("gen.fnt", kFnt);
+    }
+    void TearDown() override
+    {
+        FNTConfigRemoveCache();
+        PooledGLTest::TearDown();
+    }
+
+    testsupport::TempDir dir;
+    std::string fnt;
+};
+
+TEST_F(LabelBMFontAlone, MakingOneLeavesTheDirectorUnmade)
+{
+    ASSERT_FALSE(CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    CCLabelBMFont* label = CCLabelBMFont::create("AB", fnt.c_str());
+    ASSERT_NE(label, nullptr);
+    label->setString("ABC");
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 34.0f) << "one pixel per point";
+}
 
 TEST_F(LabelBMFont, KerningMovesTheSecondGlyphAlsoAcrossALineFeed)
 {

@@ -59,17 +59,36 @@ TEST_F(LabelTTF, DoubleContentScaleRendersTwiceThePixelsForTheSamePoints)
     int width = 0, height = 0;
     ASSERT_TRUE(platform::TextRenderer::shared().measure(request, width, height));
 
+    const bool hadDirector = CCDirector::hasSharedDirector();
     CCDirector* director = CCDirector::sharedDirector();
     const float before = director->getContentScaleFactor();
     director->setContentScaleFactor(2.0f);
     CCLabelTTF* label = CCLabelTTF::create("Gold", kSans, 20, CCSize(150, 0), kCCTextAlignmentLeft,
                                            kCCVerticalTextAlignmentTop);
     director->setContentScaleFactor(before);
+    if (label) label->retain();
+    if (!hadDirector) {
+        // The director made here goes again, with the caches it purges.
+        director->end();
+        director->mainLoop();
+    }
+    if (label) label->autorelease();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTexture()->getPixelsWide(), 300u);
     EXPECT_EQ(label->getTexture()->getPixelsHigh(), static_cast<unsigned>(height));
     EXPECT_FLOAT_EQ(label->getContentSize().width, 150.0f);
     EXPECT_FLOAT_EQ(label->getContentSize().height, height / 2.0f);
+}
+
+TEST_F(LabelTTF, MakingOneLeavesTheDirectorUnmade)
+{
+    ASSERT_FALSE(CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    CCLabelTTF* label = CCLabelTTF::create("Gold", kSans, 20, CCSize(150, 0), kCCTextAlignmentLeft,
+                                           kCCVerticalTextAlignmentTop);
+    ASSERT_NE(label, nullptr);
+    label->setString("Silver");
+    EXPECT_FALSE(CCDirector::hasSharedDirector());
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), 150u) << "one pixel per point";
 }
 
 TEST_F(LabelTTF, EmptyStringHasNoTextureAndZeroSize)

@@ -42,6 +42,17 @@ public:
     bool touchMoved = false;
 };
 
+/// Sets a flag when destroyed; hung on an item as its user object to see the
+/// item go.
+class DestroyFlag : public CCObject {
+public:
+    explicit DestroyFlag(bool* flag) : flag_(flag) {}
+    ~DestroyFlag() override { *flag_ = true; }
+
+private:
+    bool* flag_;
+};
+
 /// A running scene holding [wrapper ->] menu -> one 100 x 40 item at the
 /// menu's origin (the window centre).
 class MenuTest : public testsupport::DirectorStageTest {
@@ -228,6 +239,45 @@ TEST_F(MenuTest, RemovingTheSelectedItemWhileTrackingActivatesNothing) {
     touchEnd(0, center.x, center.y);
     EXPECT_EQ(0, handler->count());
     EXPECT_EQ(kCCMenuStateWaiting, menu->getState());
+}
+
+// A window that rebuilds its buttons on a server reply empties the menu while
+// a finger may be down on one of them: the freed item must not be reached by
+// the touch's move or end.
+TEST_F(MenuTest, EmptyingTheMenuWhileTrackingDropsTheSelection) {
+    struct Case {
+        const char* name;
+        void (*empty)(CCMenu*);
+    };
+    const Case cases[] = {
+        {"removeAllChildren", [](CCMenu* m) { m->removeAllChildren(); }},
+        {"with cleanup", [](CCMenu* m) { m->removeAllChildrenWithCleanup(true); }},
+        {"without cleanup", [](CCMenu* m) { m->removeAllChildrenWithCleanup(false); }},
+        {"removeChildByTag", [](CCMenu* m) { m->removeChildByTag(4, true); }},
+    };
+    stage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->removeAllChildren();
+        item = CCMenuItem::create(handler, CallRecorder::kCallO);
+        item->setContentSize(CCSize(100, 40));
+        item->setTag(4);
+        menu->addChild(item);
+        bool destroyed = false;
+        auto* watch = new DestroyFlag(&destroyed);
+        item->setUserObject(watch);
+        watch->release();
+        frame();  // the autorelease pool lets go of the item
+
+        touchBegin(0, center.x, center.y);
+        ASSERT_EQ(kCCMenuStateTrackingTouch, menu->getState());
+        c.empty(menu);
+        EXPECT_TRUE(destroyed) << "the menu held the only reference to the item";
+        touchMove(0, center.x + 1, center.y);
+        touchEnd(0, center.x + 1, center.y);
+        EXPECT_EQ(0, handler->count());
+        EXPECT_EQ(kCCMenuStateWaiting, menu->getState());
+    }
 }
 
 TEST_F(MenuTest, InvisibleMenuOrAncestorMakesItemsUnselectable) {

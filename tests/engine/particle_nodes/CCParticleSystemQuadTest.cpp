@@ -18,6 +18,8 @@
 #include "platform/linux/gl/GLCallCounter.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
+#include "support/LogCapture.h"
+#include "support/PooledGLTest.h"
 #include "support/SolidTextures.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
@@ -333,18 +335,34 @@ TEST_F(ParticleSystemTest, GrowingTotalParticlesClearsLiveParticles) {
     EXPECT_EQ(system->getParticleCount(), 300u);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-TEST_F(ParticleSystemTest, GrowthThatCannotBeAllocatedKeepsEverything) {
+// Squares are drawn with 16-bit vertex indices: four vertices a particle leave
+// room for 16,384 particles, and a larger count (a document's, or a huge one
+// that could not be allocated) is capped there.
+TEST_F(ParticleSystemTest, TotalParticlesIsCappedAtWhatSixteenBitIndicesReach) {
     CCParticleSystemQuad* system = emitter(10, 100, 100);
     system->update(0.055f);
     ASSERT_EQ(system->getParticleCount(), 5u);
-    system->setTotalParticles(0xF0000000u);
-    EXPECT_EQ(system->getTotalParticles(), 10u);
-    EXPECT_EQ(system->getParticleCount(), 5u) << "no reset after a failed growth";
-    system->update(0.05f);
-    EXPECT_EQ(system->getParticleCount(), 10u);
+    for (unsigned int asked : {16385u, 0xF0000000u}) {
+        testsupport::LogCapture log;
+        system->setTotalParticles(asked);
+        EXPECT_EQ(system->getTotalParticles(), 16384u) << asked;
+        EXPECT_TRUE(log.contains("16384")) << asked;
+    }
+    system->setEmissionRate(100000);
+    system->update(1.0f);
+    EXPECT_EQ(system->getParticleCount(), 16384u);
+    EXPECT_EQ(system->getQuadsDrawn(), 16384u);
+
+    testsupport::LogCapture log;
+    auto* made = new CCParticleSystemQuad();
+    ASSERT_TRUE(made->initWithTotalParticles(20000));
+    EXPECT_EQ(made->getTotalParticles(), 16384u);
+    EXPECT_TRUE(log.contains("16384"));
+    made->release();
+
+    system->setTotalParticles(16384);  // the cap itself is taken as it is
+    EXPECT_EQ(system->getTotalParticles(), 16384u);
 }
-#endif
 
 TEST_F(ParticleSystemTest, AutoRemoveOnFinishLeavesTheParentWhenTheLastParticleDies) {
     engine::CCNode* parent = engine::CCNode::create();
@@ -356,6 +374,19 @@ TEST_F(ParticleSystemTest, AutoRemoveOnFinishLeavesTheParentWhenTheLastParticleD
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     system->update(1.0f);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+using ParticleSystemAlone = testsupport::PooledGLTest;
+
+TEST_F(ParticleSystemAlone, TexturingOneLeavesTheDirectorUnmade) {
+    ASSERT_FALSE(engine::CCDirector::hasSharedDirector()) << "an earlier test left a director";
+    CCParticleSystemQuad* system = CCParticleSystemQuad::create();
+    ASSERT_NE(system, nullptr);
+    engine::CCTexture2D* texture = testsupport::newSolidTexture(8, 8, 255, 255, 255, 255);
+    system->setTextureWithRect(texture, engine::CCRect(0, 0, 4, 8));
+    texture->release();
+    EXPECT_FALSE(engine::CCDirector::hasSharedDirector());
+    EXPECT_FLOAT_EQ(system->getQuads()[0].br.texCoords.u, 0.5f) << "one pixel per point";
 }
 
 TEST_F(ParticleSystemTest, DrawsOneTexturedSquarePerParticle) {

@@ -139,6 +139,15 @@ TEST_F(ParticleLoader, TotalParticlesRegrowsAndANegativeCountIsRefused) {
     EXPECT_TRUE(log.contains("totalParticles"));
 }
 
+TEST_F(ParticleLoader, TotalParticlesAboveWhatADrawCanIndexIsCapped) {
+    testsupport::LogCapture log;
+    CCParticleSystemQuad* system =
+        load(R"({"name": "totalParticles", "type": "Integer", "value": 2000000000})");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getTotalParticles(), 16384u);
+    EXPECT_TRUE(log.contains("CCParticleSystemQuadLoader: totalParticles 2000000000"));
+}
+
 TEST_F(ParticleLoader, SystemWithoutDurationStopsAfterItsFirstFrame) {
     CCParticleSystemQuad* system = load(R"(
         {"name": "emissionRate", "type": "Float", "value": 100},
