@@ -6,6 +6,7 @@
 // swap.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base_nodes/CCNode.h"
@@ -38,5 +39,11 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
 };
+
+/// Saves width x height RGBA8 pixels (rows top first) as a PNG at path: the
+/// PNG is written to a new file beside it and renamed over it, so a file
+/// already at path is replaced whole or, when anything fails, left as it was.
+/// False, with a log line, on failure (no temporary file is left behind).
+bool saveFramePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace client

@@ -2,17 +2,20 @@
 // opens the GL surface on the backend asked for, starts the engine
 // application and runs its frame loop, then saves the last frame if asked.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "CCDirector.h"
 #include "ClientApplication.h"
+#include "FrameCapture.h"
 #include "LaunchOptions.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
-#include "platform/linux/gl/FramePng.h"
 #include "platform/linux/gl/GLSurface.h"
 
 int main(int argc, char* argv[]) {
@@ -26,6 +29,13 @@ int main(int argc, char* argv[]) {
         std::fputs(client::launchUsage(), stdout);
         return 0;
     }
+
+    // The file utilities create the data folder (saved account, settings,
+    // downloads) when it is missing: for the user only, whatever the umask.
+    // Done here, before any other thread exists, as umask is process-wide.
+    const mode_t userMask = umask(077);
+    engine::CCFileUtils::sharedFileUtils();
+    umask(userMask);
 
     using engine::platform::GLBackendKind;
     const GLBackendKind requested =
@@ -73,9 +83,8 @@ int main(int argc, char* argv[]) {
         if (pixels.empty()) {
             std::fprintf(stderr, "client: no frame was drawn to save\n");
             status = 1;
-        } else if (!engine::platform::writeFramePng(options.saveFramePath,
-                                                    application.capturedWidth(),
-                                                    application.capturedHeight(), pixels.data())) {
+        } else if (!client::saveFramePng(options.saveFramePath, application.capturedWidth(),
+                                         application.capturedHeight(), pixels)) {
             std::fprintf(stderr, "client: could not write %s\n", options.saveFramePath.c_str());
             status = 1;
         } else {

@@ -1,13 +1,28 @@
 // Command-line encoder and decoder of the ".xb" twins of XML data files, with
 // the client's own scrambler, so shipped twins and the client always agree.
+//
+// The whole input is read first (a regular, non-empty file of at most
+// kMaxInputBytes); the output is written to a new file beside it and renamed
+// over it. Any failure exits non-zero with a message and leaves a file
+// already at the output path as it was, also when input and output are the
+// same file.
 
 #include "Common/QD_Aescypt.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+/// Largest input taken, in bytes: far above any data table.
+constexpr std::size_t kMaxInputBytes = 64u * 1024 * 1024;
 
 int usage()
 {
@@ -17,39 +32,122 @@ int usage()
     return 2;
 }
 
+bool fail(const char* what, const char* path, int error = 0)
+{
+    if (error != 0)
+        std::fprintf(stderr, "xbtool: %s %s: %s\n", what, path, std::strerror(error));
+    else
+        std::fprintf(stderr, "xbtool: %s %s\n", what, path);
+    return false;
+}
+
+// Reads the whole file at `path` into `bytes`. Only a regular file with at
+// least one byte and at most kMaxInputBytes is taken; a FIFO or device is
+// refused without waiting on it (the open does not block).
+bool readInput(const char* path, std::vector<unsigned char>& bytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail("cannot open", path, errno);
+    struct stat info {};
+    bool ok = true;
+    if (::fstat(fd, &info) != 0)
+        ok = fail("cannot read", path, errno);
+    else if (!S_ISREG(info.st_mode))
+        ok = fail("is not a regular file:", path);
+    else if (info.st_size <= 0)
+        ok = fail("is empty:", path);
+    else if (static_cast<unsigned long long>(info.st_size) > kMaxInputBytes)
+        ok = fail("is larger than 64 MiB:", path);
+    if (ok) {
+        // Read to the end, not to the size seen above: the file may change
+        // under us, and a short or overlong read must not pass unnoticed.
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                ok = fail("grew while it was read:", path);
+                break;
+            }
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ok = fail("cannot read", path, errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        if (ok && got == 0)
+            ok = fail("is empty:", path);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool writeAll(int fd, const unsigned char* data, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`.
+bool writeOutput(const char* path, const std::vector<unsigned char>& bytes)
+{
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return fail("cannot create a file next to", path, errno);
+    // mkstemp makes the file private; a data file is an ordinary file.
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return fail("cannot write", path, error);
+    }
+    return true;
+}
+
 int encode(const char* plainPath, const char* twinPath)
 {
-    if (QD_Aescypt::encrypt_stream(plainPath, twinPath) != 1) {
-        std::fprintf(stderr, "xbtool: cannot encode %s into %s\n", plainPath, twinPath);
+    std::vector<unsigned char> bytes;
+    if (!readInput(plainPath, bytes))
         return 1;
-    }
-    return 0;
+    for (unsigned char& byte : bytes)
+        byte = QD_Aescypt::encodeByte(byte);
+    bytes.push_back(QD_Aescypt::encodeByte(0xFF));  // the terminator
+    return writeOutput(twinPath, bytes) ? 0 : 1;
 }
 
 int decode(const char* twinPath, const char* plainPath)
 {
-    FILE* in = std::fopen(twinPath, "rb");
-    if (in == nullptr) {
-        std::fprintf(stderr, "xbtool: cannot open %s\n", twinPath);
+    std::vector<unsigned char> bytes;
+    if (!readInput(twinPath, bytes))
         return 1;
-    }
-    unsigned long length = 0;
-    std::size_t decoded = 0;
-    std::unique_ptr<unsigned char[]> plain(QD_Aescypt::decrypt_stream(in, &length, &decoded));
-    FILE* out = std::fopen(plainPath, "wb");
-    if (out == nullptr) {
-        std::fprintf(stderr, "xbtool: cannot write %s\n", plainPath);
-        return 1;
-    }
-    bool ok = decoded == 0 || std::fwrite(plain.get(), 1, decoded, out) == decoded;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "xbtool: write to %s failed\n", plainPath);
-        return 1;
-    }
-    if (plain && decoded == length)
+    const std::size_t decoded = QD_Aescypt::decodeBuffer(bytes.data(), bytes.size(), bytes.data());
+    if (decoded == bytes.size())
         std::fprintf(stderr, "xbtool: warning: %s has no terminator\n", twinPath);
-    return 0;
+    bytes.resize(decoded);
+    return writeOutput(plainPath, bytes) ? 0 : 1;
 }
 
 }  // namespace

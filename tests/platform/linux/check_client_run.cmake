@@ -1,8 +1,12 @@
 # Runs the client program for one case and checks what it did.
-#   cmake -DCLIENT=<program> -DCASE=<save|tall|no-egl|bad-option> -DWORK_DIR=<dir> -P this
+#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|data-folder|bad-option>
+#         -DWORK_DIR=<dir> -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(png "${WORK_DIR}/last.png")
+# The client's data folder (made at start) lies in the work folder, not in $HOME.
+set(data_dir "${WORK_DIR}/data/client")
+set(ENV{CLIENT_DATA_DIR} "${data_dir}/")
 
 # Big-endian 32-bit value of the 4 bytes at `offset` of the file.
 function(read_be32 file offset out)
@@ -79,6 +83,45 @@ elseif(CASE STREQUAL "no-egl")
   expect_in("${err}" "no EGL display or OpenGL ES 2.0 context")
   if(EXISTS "${png}")
     message(FATAL_ERROR "a PNG was written although nothing was drawn")
+  endif()
+elseif(CASE STREQUAL "save-fails")
+  # Frames that cannot be written whole (a 2 KiB file size limit; the limit's
+  # signal ignored so the write itself fails): an existing file keeps its
+  # bytes and no temporary file is left beside it.
+  file(WRITE "${png}" "the previous frame")
+  execute_process(COMMAND bash -c "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\""
+                          "${CLIENT}" --headless --frames 2 --save-frame "${png}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "client reported success for a frame it could not write\n${out}\n${err}")
+  endif()
+  expect_in("${err}" "client: could not write ${png}")
+  file(READ "${png}" kept)
+  if(NOT kept STREQUAL "the previous frame")
+    message(FATAL_ERROR "the existing file was changed by the failed save")
+  endif()
+  file(GLOB leftovers "${WORK_DIR}/last.png?*")
+  if(leftovers)
+    message(FATAL_ERROR "temporary files were left behind: ${leftovers}")
+  endif()
+  # The same run without the limit replaces the file with the frame.
+  execute_process(COMMAND "${CLIENT}" --headless --frames 2 --save-frame "${png}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  expect_png(640 960)
+elseif(CASE STREQUAL "data-folder")
+  # The data folder the client creates is the user's alone, whatever the umask.
+  execute_process(COMMAND bash -c "umask 000; exec \"$0\" \"$@\"" "${CLIENT}" --headless --frames 1
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  execute_process(COMMAND stat -c %a "${data_dir}" OUTPUT_VARIABLE mode
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT mode STREQUAL "700")
+    message(FATAL_ERROR "the data folder ${data_dir} has mode '${mode}', expected 700")
   endif()
 elseif(CASE STREQUAL "bad-option")
   # Each bad command line, as "arguments separated by spaces|what the error names".

@@ -1,4 +1,4 @@
-#include "Game/QD_LocalAccountFile.h"
+#include "login/QD_LocalAccountFile.h"
 
 #include "Common/aescrypt/aescrypt.h"
 
@@ -7,6 +7,9 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -45,6 +48,7 @@ protected:
     }
 
     std::string path() { return roots.writable.path() + "info.xa"; }
+    std::string temporaryPath() { return roots.writable.path() + "info.xa.tmp"; }
     std::string decipheredWithReference()
     {
         const auto plain = reference_aescrypt::decrypt(testsupport::readFile(path()), passphraseBytes(builtIn_));
@@ -182,6 +186,113 @@ TEST_F(LocalAccountFile, FailedWriteKeepsTheOldFile)
     LocalAccountRecord record;
     ASSERT_TRUE(QD_LocalAccountFile::load(record));
     EXPECT_EQ(record.account, "old");
+}
+
+mode_t modeOf(const std::string& file)
+{
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST_F(LocalAccountFile, PlantedTemporaryIsReplacedNeverFollowed)
+{
+    testsupport::TempDir elsewhere;
+    const std::string target = elsewhere.write("target.txt", "someone else's file");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    const std::string missingTarget = elsewhere.path() + "would-be-created";
+
+    struct Case {
+        const char* name;
+        bool link;                  // a symbolic link rather than a file
+        const std::string* points;  // where the link points
+    };
+    const Case cases[] = {
+        {"leftover world-readable file", false, nullptr},
+        {"link to an existing file", true, &target},
+        {"link to a file that does not exist", true, &missingTarget},
+    };
+    for (const Case& c : cases) {
+        std::remove(path().c_str());
+        if (c.link) {
+            ASSERT_EQ(::symlink(c.points->c_str(), temporaryPath().c_str()), 0) << c.name;
+        } else {
+            roots.writable.write("info.xa.tmp", "old plain leftover");
+            ASSERT_EQ(::chmod(temporaryPath().c_str(), 0644), 0);
+        }
+
+        ASSERT_TRUE(QD_LocalAccountFile::save("me", "secret", false)) << c.name;
+        EXPECT_EQ(modeOf(path()), 0600u) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporaryPath()))) << c.name;
+        EXPECT_EQ(testsupport::readFile(target), "someone else's file") << c.name;
+        EXPECT_EQ(modeOf(target), 0644u) << c.name;
+        EXPECT_FALSE(fs::exists(missingTarget)) << c.name;
+        LocalAccountRecord record;
+        ASSERT_TRUE(QD_LocalAccountFile::load(record)) << c.name;
+        EXPECT_EQ(record.password, "secret") << c.name;
+    }
+}
+
+TEST_F(LocalAccountFile, FileIsOwnerOnlyWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    const bool saved = QD_LocalAccountFile::save("me", "secret", false);
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(modeOf(path()), 0600u);
+}
+
+TEST_F(LocalAccountFile, TextThatIsNotUtf8IsRefusedAndTheOldRecordKept)
+{
+    ASSERT_TRUE(QD_LocalAccountFile::save("old", "pw", false));
+    const std::string before = testsupport::readFile(path());
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"stray byte", "pass\xff"},
+        {"lone continuation byte", "\x80" "abc"},
+        {"overlong slash", "a\xc0\xaf" "b"},
+        {"UTF-16 surrogate", "\xed\xa0\x80"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80"},
+        {"cut short at the end", "abc\xe2\x82"},
+        {"control character XML cannot hold", "a\x01" "b"},
+        {"U+FFFF", "\xef\xbf\xbf"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(QD_LocalAccountFile::save(c.text, "pw", false)) << c.name << " (account)";
+        EXPECT_FALSE(QD_LocalAccountFile::save("me", c.text, false)) << c.name << " (password)";
+        EXPECT_TRUE(log.contains("not UTF-8 text")) << c.name;
+        EXPECT_EQ(testsupport::readFile(path()), before) << c.name;
+    }
+    // Four-byte characters and line breaks are text like any other.
+    ASSERT_TRUE(QD_LocalAccountFile::save("\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf\tline\nbreak\r", false));
+    LocalAccountRecord record;
+    ASSERT_TRUE(QD_LocalAccountFile::load(record));
+    EXPECT_EQ(record.account, "\xf0\x9f\x98\x80");
+    EXPECT_EQ(record.password, "\xf4\x8f\xbf\xbf\tline\nbreak\r");
+}
+
+TEST_F(LocalAccountFile, MalformedRecordIsLoggedWithoutItsBytes)
+{
+    const char* records[] = {
+        "<Signature><AccountInfo Account=\"a\" Password=\"Zq9\xff\xfeWv\"/></Signature>",
+        "<Signature>\n<AccountInfo Account=\"a\" Password=\"Zq9&bogus;Wv\"/></Signature>",
+        "<Signature><AccountInfo Account=\"a\" Password=\"Zq9Wv\" /><Zq9Wv></Signature>",
+    };
+    for (const char* xml : records) {
+        storeWithReference(xml);
+        testsupport::LogCapture log;
+        LocalAccountRecord record;
+        QD_LocalAccountFile::load(record);
+        EXPECT_TRUE(log.contains("is not well-formed (XML error")) << xml;
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("Zq9"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Bytes"), std::string::npos) << line;
+            EXPECT_EQ(line.find("0xFF"), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "cocoa/CCObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     /// Rebuilds the servers from an accepted account reply: reads the recent
     /// servers, parses "server_list" and takes "login_ticket", then selects a
     /// server. False (servers and recent list already cleared) when the list
-    /// text is empty or absent.
+    /// text is empty, absent, too long or has no usable line.
     bool initList(Json::Value& reply);
 
     /// Reads the recent-servers file; false (no recent servers) when it is
@@ -97,9 +98,14 @@ public:
     virtual unsigned char getIsShowCode() const { return m_nIsShowCode; }
     virtual void setIsShowCode(unsigned char show) { m_nIsShowCode = show; }
 
-    /// Parses a "server_list" text: lines of "state,name,id,host,port"; the
-    /// entry count is (commas + 1) / 4 and a line with too few fields stops
-    /// the parse, leaving it and later entries empty. Empty for an empty text.
+    /// Longest "server_list" text taken, in bytes; a longer one is refused whole.
+    static constexpr std::size_t kMaxServerListBytes = 1024 * 1024;
+
+    /// Parses a "server_list" text, line by line: "state,name,id,host,port",
+    /// numbers read as atoi does, the port running to the end of the line.
+    /// A line with a missing field, an empty host or a port outside 1-65535
+    /// is skipped with a log line. Only usable entries, in order; empty for an
+    /// empty text, a text without usable lines or one over kMaxServerListBytes.
     static std::vector<ServerListEntry> parseServerList(const std::string& text);
 
 private:

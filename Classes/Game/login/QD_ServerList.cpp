@@ -1,4 +1,4 @@
-#include "Game/QD_ServerList.h"
+#include "login/QD_ServerList.h"
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using engine::CCFileUtils;
 using engine::CCLog;
@@ -19,9 +20,42 @@ const char kRecentFileName[] = "RecentlyServerList.sl";
 
 QD_ServerList* s_instance = nullptr;
 
-int toInt(const std::string& text)
+/// Skipped lines logged one by one; past this, only their count.
+constexpr std::size_t kLoggedSkippedLines = 8;
+
+// atoi's reading (leading blanks, sign, digits up to the first other
+// character, 0 without digits), saturated at the int range instead of
+// leaving an out-of-range text undefined.
+int toInt(const std::string& text, std::size_t from, std::size_t to)
 {
-    return std::atoi(text.c_str());
+    const std::string piece = text.substr(from, to - from);
+    const long long value = std::strtoll(piece.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Fills `entry` from the line text[begin, end) ("state,name,id,host,port";
+// the port is the rest of the line). The reason the line cannot be used, or
+// null when it can.
+const char* parseLine(const std::string& text, std::size_t begin, std::size_t end, ServerListEntry& entry)
+{
+    std::size_t cuts[4];
+    std::size_t from = begin;
+    for (std::size_t& cut : cuts) {
+        cut = text.find(',', from);
+        if (cut == std::string::npos || cut >= end)
+            return "a field is missing";
+        from = cut + 1;
+    }
+    entry.state = toInt(text, begin, cuts[0]);
+    entry.name = text.substr(cuts[0] + 1, cuts[1] - cuts[0] - 1);
+    entry.id = toInt(text, cuts[1] + 1, cuts[2]);
+    entry.host = text.substr(cuts[2] + 1, cuts[3] - cuts[2] - 1);
+    entry.port = toInt(text, cuts[3] + 1, end);
+    if (entry.host.empty())
+        return "the host is empty";
+    if (entry.port < 1 || entry.port > 65535)
+        return "the port is not in 1-65535";
+    return nullptr;
 }
 
 // A member's text; "" when the reply is not an object or the member is
@@ -77,34 +111,34 @@ void QD_ServerList::destroyInstance()
 
 std::vector<ServerListEntry> QD_ServerList::parseServerList(const std::string& text)
 {
-    const auto commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
-    std::vector<ServerListEntry> entries(text.empty() ? 0 : (commas + 1) / 4);
+    std::vector<ServerListEntry> entries;
+    if (text.size() > kMaxServerListBytes) {
+        CCLog("[server list: %zu bytes is more than the %zu a list may have; ignored]", text.size(),
+              kMaxServerListBytes);
+        return entries;
+    }
+    std::size_t skipped = 0;
+    std::size_t lineNumber = 0;
     std::size_t pos = 0;
-    for (ServerListEntry& entry : entries) {
+    // A line feed after the last entry ends the text; it starts no empty line.
+    while (pos < text.size()) {
+        ++lineNumber;
         std::size_t lineEnd = text.find('\n', pos);
         if (lineEnd == std::string::npos)
             lineEnd = text.size();
-        // The four separators of this entry, all within its line.
-        std::size_t cuts[4];
-        std::size_t from = pos;
-        bool complete = true;
-        for (std::size_t& cut : cuts) {
-            cut = text.find(',', from);
-            if (cut == std::string::npos || cut >= lineEnd) {
-                complete = false;
-                break;
-            }
-            from = cut + 1;
-        }
-        if (!complete)
-            break;
-        entry.state = toInt(text.substr(pos, cuts[0] - pos));
-        entry.name = text.substr(cuts[0] + 1, cuts[1] - cuts[0] - 1);
-        entry.id = toInt(text.substr(cuts[1] + 1, cuts[2] - cuts[1] - 1));
-        entry.host = text.substr(cuts[2] + 1, cuts[3] - cuts[2] - 1);
-        entry.port = toInt(text.substr(cuts[3] + 1, lineEnd - cuts[3] - 1));
+        ServerListEntry entry;
+        const char* fault = parseLine(text, pos, lineEnd, entry);
         pos = lineEnd + 1;
+        if (fault != nullptr) {
+            if (skipped < kLoggedSkippedLines)
+                CCLog("[server list: line %zu skipped: %s]", lineNumber, fault);
+            ++skipped;
+            continue;
+        }
+        entries.push_back(std::move(entry));
     }
+    if (skipped > kLoggedSkippedLines)
+        CCLog("[server list: %zu unusable lines skipped in all]", skipped);
     return entries;
 }
 
@@ -116,9 +150,13 @@ bool QD_ServerList::initList(Json::Value& reply)
     m_nRecentCount = 0;
     loadRecentlyServerList();
 
-    m_vecServers = parseServerList(memberText(reply, "server_list"));
-    if (m_vecServers.empty())
+    const std::string listText = memberText(reply, "server_list");
+    m_vecServers = parseServerList(listText);
+    if (m_vecServers.empty()) {
+        if (!listText.empty())
+            CCLog("[server list: no usable server in the list]");
         return false;
+    }
     m_sLoginTicket = memberText(reply, "login_ticket");
     setSelectInfo();
     return true;

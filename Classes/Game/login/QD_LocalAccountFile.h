@@ -15,8 +15,9 @@ struct LocalAccountRecord {
 // (<Signature><AccountInfo Account=".." Password=".." IsGuest="0|1"
 // [ServerID="-1"]/></Signature>) kept only enciphered, as the AES Crypt
 // version 2 file "info.xa" in the writable folder. The document is built in
-// memory and enciphered into a temporary file that replaces "info.xa" whole;
-// no plain copy is ever written. Main thread only.
+// memory and enciphered into a temporary file ("info.xa.tmp", created afresh
+// for the owner only, 0600, never through a link) that replaces "info.xa"
+// whole; no plain copy is ever written. Main thread only.
 class QD_LocalAccountFile {
 public:
     /// "info.xa" in the writable folder.
@@ -27,7 +28,9 @@ public:
 
     /// Replaces the stored record. `withServerId` adds ServerID="-1" (the
     /// registration scene and the older login scene write it; nobody reads
-    /// it). False, with the old file left as it was, when anything fails.
+    /// it). False, with the old file left as it was, when the account or the
+    /// password is not UTF-8 text (or holds a character XML 1.0 cannot, such
+    /// as a control character other than tab and line breaks) or anything fails.
     static bool save(const std::string& account, const std::string& password, bool isGuest,
                      bool withServerId = false);
 

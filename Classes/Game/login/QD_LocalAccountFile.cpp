@@ -1,18 +1,22 @@
-#include "Game/QD_LocalAccountFile.h"
+#include "login/QD_LocalAccountFile.h"
 
-#include "Common/QD_XmlReader.h"
 #include "Common/aescrypt/aescrypt.h"
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <openssl/crypto.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,18 +123,118 @@ std::string buildDocument(const std::string& account, const std::string& passwor
     return out;
 }
 
+// True when `text` is well-formed UTF-8 (no stray continuation bytes, no
+// overlong forms, no UTF-16 surrogates, nothing above U+10FFFF) of characters
+// an XML 1.0 document can hold: no control characters but tab, line feed and
+// carriage return, no U+FFFE or U+FFFF. libxml2 writes other characters as
+// references that do not read back, so the stored record would differ.
+bool isXmlText(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        std::size_t extra = 0;
+        unsigned long code = 0;
+        unsigned long smallest = 0;
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r')
+                return false;
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1Fu;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0Fu;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07u;
+            smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (size - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE
+            || code == 0xFFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+struct ParserContextDeleter {
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+// Parses the deciphered record in libxml2's recovering mode. A fault is logged
+// by its error code and line only: libxml2's own message may quote bytes of
+// the record (the password among them).
+xmlDoc* parseRecord(const char* text, std::size_t size)
+{
+    if (size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        CCLog("[account file: %s holds no document]", kFileName);
+        return nullptr;
+    }
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        return nullptr;
+    const int options = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), text, static_cast<int>(size), nullptr, "utf-8", options);
+    if (!ctxt->wellFormed) {
+        const xmlError* error = xmlCtxtGetLastError(ctxt.get());
+        CCLog("[account file: %s is not well-formed (XML error %d at line %d)%s]", kFileName,
+              error != nullptr ? error->code : 0, error != nullptr ? error->line : 0,
+              doc != nullptr ? ", partly recovered" : "");
+    }
+    return doc;
+}
+
+// Makes a new file at `path` for the owner only. Whatever lay there is
+// removed first (a symbolic link as the link itself, never its target); the
+// file is then created exclusively without following links, so a link or
+// file planted in between makes the write fail instead of going through it.
+// -1 (errno set) when the file cannot be made.
+int createPrivateFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return -1;
+    // The umask may have taken bits away; the mode is exactly owner read/write.
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return -1;
+    }
+    return fd;
+}
+
 // Enciphers `plain` into a new file at `path` readable by the owner only.
+// The file is removed again when anything fails after it was made.
 bool writeEnciphered(const std::string& path, const std::string& plain)
 {
     PassphraseBytes pass;
     if (!pass.ok())
         return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = createPrivateFile(path);
     if (fd < 0)
         return false;
     FILE* out = ::fdopen(fd, "wb");
     if (out == nullptr) {
         ::close(fd);
+        ::unlink(path.c_str());
         return false;
     }
     bool ok = encrypt_buffer(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), out, pass.data(),
@@ -139,6 +243,8 @@ bool writeEnciphered(const std::string& path, const std::string& plain)
     ok = std::fflush(out) == 0 && ok;
     ok = ::fsync(::fileno(out)) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;
+    if (!ok)
+        ::unlink(path.c_str());
     return ok;
 }
 
@@ -168,6 +274,10 @@ void QD_LocalAccountFile::setPassphrase(const std::string& passphrase)
 bool QD_LocalAccountFile::save(const std::string& account, const std::string& password, bool isGuest,
                                bool withServerId)
 {
+    if (!isXmlText(account) || !isXmlText(password)) {
+        CCLog("[account file: the account or password is not UTF-8 text an XML document can hold; nothing saved]");
+        return false;
+    }
     std::string plain = buildDocument(account, password, isGuest, withServerId);
     if (plain.empty()) {
         CCLog("[account file: the record could not be built]");
@@ -179,12 +289,12 @@ bool QD_LocalAccountFile::save(const std::string& account, const std::string& pa
     const std::string temporary = target + kTempSuffix;
     bool ok = writeEnciphered(temporary, plain);
     OPENSSL_cleanse(plain.data(), plain.size());
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         ok = false;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        CCLog("[account file: %s could not be written]", kFileName);
     }
+    if (!ok)
+        CCLog("[account file: %s could not be written]", kFileName);
     return ok;
 }
 
@@ -205,7 +315,7 @@ bool QD_LocalAccountFile::load(LocalAccountRecord& out)
         CCLog("[account file: %s does not decipher]", kFileName);
         return false;
     }
-    xmlDoc* doc = QD_XmlReader::parseBuffer(plain, length, kFileName);
+    xmlDoc* doc = parseRecord(plain, length);
     OPENSSL_cleanse(plain, length);
     std::free(plain);
 

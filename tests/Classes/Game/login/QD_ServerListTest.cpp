@@ -1,4 +1,4 @@
-#include "Game/QD_ServerList.h"
+#include "login/QD_ServerList.h"
 
 #include "DataFilesFixture.h"
 
@@ -153,14 +153,97 @@ TEST_F(ServerList, ParsesEntriesFieldByField)
     EXPECT_TRUE(QD_ServerList::parseServerList("").empty());
 }
 
-TEST_F(ServerList, MalformedLineKeepsTheEarlierEntries)
+TEST_F(ServerList, UnusableLinesAreSkippedWithALogLine)
 {
-    const auto entries = QD_ServerList::parseServerList("1,A,3,h1,80\n2,broken\n1,C,5,h3,82\n");
-    ASSERT_EQ(entries.size(), 2u) << "(9 commas + 1) / 4";
-    EXPECT_EQ(entries[0].id, 3);
-    EXPECT_EQ(entries[0].host, "h1");
-    EXPECT_EQ(entries[1].id, 0) << "entries from the fault on stay empty";
-    EXPECT_EQ(entries[1].name, "");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> ids;  // of the entries kept, in order
+        const char* logged;    // a skipped line's log text; null when nothing is skipped
+    };
+    const Case cases[] = {
+        {"short line between good ones", "1,A,3,h1,80\n2,broken\n1,C,5,h3,82\n", {3, 5}, "line 2 skipped: a field is missing"},
+        {"first line one field short", "1,A,3,h1\n1,B,4,h2,81", {4}, "line 1 skipped: a field is missing"},
+        {"empty host", "1,A,3,,80\n1,B,4,h2,81\n", {4}, "line 1 skipped: the host is empty"},
+        {"port above 65535", "1,A,3,h1,99999\n1,B,4,h2,81\n", {4}, "the port is not in 1-65535"},
+        {"port 0", "1,A,3,h1,0\n1,B,4,h2,81\n", {4}, "the port is not in 1-65535"},
+        {"negative port", "1,A,3,h1,-80\n1,B,4,h2,81\n", {4}, "the port is not in 1-65535"},
+        {"port without digits", "1,A,3,h1,http\n1,B,4,h2,81\n", {4}, "the port is not in 1-65535"},
+        {"port past the int range", "1,A,3,h1,99999999999999999999\n1,B,4,h2,81\n", {4}, "the port is not in 1-65535"},
+        {"empty line", "1,A,3,h1,80\n\n1,B,4,h2,81\n", {3, 4}, "line 2 skipped: a field is missing"},
+        {"port edges", "1,A,3,h1,1\n1,B,4,h2,65535\n", {3, 4}, nullptr},
+        {"extra commas run into the port", "1,A,3,h1,80,extra\n", {3}, nullptr},
+        {"ids past the int range saturate", "1,A,99999999999,h1,80\n", {2147483647}, nullptr},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        const auto entries = QD_ServerList::parseServerList(c.text);
+        std::vector<int> ids;
+        for (const ServerListEntry& entry : entries) {
+            ids.push_back(entry.id);
+            EXPECT_FALSE(entry.host.empty()) << c.name;
+            EXPECT_GE(entry.port, 1) << c.name;
+            EXPECT_LE(entry.port, 65535) << c.name;
+        }
+        EXPECT_EQ(ids, c.ids) << c.name;
+        if (c.logged != nullptr)
+            EXPECT_TRUE(log.contains(c.logged)) << c.name;
+        else
+            EXPECT_TRUE(log.lines().empty()) << c.name;
+    }
+}
+
+TEST_F(ServerList, ListWithoutAUsableLineFailsLikeAnEmptyOne)
+{
+    const std::string texts[] = {
+        "1,A,3,h1\n",               // one field short: would select host "" and port 0
+        "1,A,3,h1,99999",           // a port no socket can reach
+        "1,A,3,,80\n2,B,4,h,0\n",   // every line unusable
+        "\n\n\n",
+        std::string(16 * 1024, ','),
+    };
+    for (const std::string& text : texts) {
+        QD_ServerList* list = QD_ServerList::getInstance();
+        Json::Value good = reply(kThreeServers);
+        ASSERT_TRUE(list->initList(good));
+        testsupport::LogCapture log;
+        Json::Value bad = reply(text);
+        EXPECT_FALSE(list->initList(bad)) << text.substr(0, 40);
+        EXPECT_EQ(list->getServerCount(), 0);
+        EXPECT_TRUE(log.contains("no usable server")) << text.substr(0, 40);
+    }
+}
+
+TEST_F(ServerList, HugeListsAreRefusedOrParsedWithoutBlowUp)
+{
+    testsupport::LogCapture log;
+    // Over the cap: refused whole, whatever it holds.
+    std::string tooLong(QD_ServerList::kMaxServerListBytes + 1, ',');
+    EXPECT_TRUE(QD_ServerList::parseServerList(tooLong).empty());
+    EXPECT_TRUE(log.contains("more than the 1048576 a list may have"));
+    std::string goodButTooLong;
+    while (goodButTooLong.size() <= QD_ServerList::kMaxServerListBytes)
+        goodButTooLong += "1,A,3,h,80\n";
+    EXPECT_TRUE(QD_ServerList::parseServerList(goodButTooLong).empty());
+
+    // At the cap: a list of commas only is one unusable line, not a quarter
+    // of a million reserved entries.
+    log.clear();
+    const std::string commas(QD_ServerList::kMaxServerListBytes, ',');
+    EXPECT_TRUE(QD_ServerList::parseServerList(commas).empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // Many unusable lines: a few are logged one by one, then their count.
+    log.clear();
+    std::string manyBroken;
+    for (int i = 0; i < 10000; ++i)
+        manyBroken += "x\n";
+    manyBroken += "1,Last,9,h,80\n";
+    const auto entries = QD_ServerList::parseServerList(manyBroken);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Last");
+    EXPECT_LE(log.lines().size(), 10u);
+    EXPECT_TRUE(log.contains("10000 unusable lines skipped in all"));
 }
 
 TEST_F(ServerList, EmptyOrMissingListFailsAndClearsTheServers)

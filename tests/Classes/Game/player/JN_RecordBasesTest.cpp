@@ -1,5 +1,5 @@
-#include "Game/JN_ClientData.h"
-#include "Game/JN_ServerData.h"
+#include "player/JN_ClientData.h"
+#include "player/JN_ServerData.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
