@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class CCPoint;
+}
+
 // Read access to the description tables by file key, entry id and attribute.
 class QD_GameInfo {
 public:
@@ -13,4 +17,14 @@ public:
     static std::string GetConfigValue(std::string key, unsigned short id, std::string attribute);
     /// GetConfigValue with the language attribute.
     static std::string GetDescription(std::string key, unsigned short id);
+
+    // Tips through the pop-up service. They live with the window frame (in
+    // the game library, Game/frame/QD_GameInfoTips.cpp), which shows them.
+
+    /// The one-button box titled GetDescription("gameinfo.xml", 23) with the
+    /// text GetDescription(key, id) and `buttonText`, without target; the
+    /// position is not used.
+    static void ShowWndTip(std::string key, unsigned short id, std::string buttonText, engine::CCPoint* position);
+    /// GetDescription(key, id) as a toast.
+    static void ShowWndTipLite(std::string key, unsigned short id);
 };

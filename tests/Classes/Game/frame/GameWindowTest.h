@@ -1,0 +1,71 @@
+#pragma once
+
+// Fixture for window-frame tests: the real director on the shared headless
+// surface, the compiled sample resources as the bundle root (a fresh writable
+// folder beside them), a running scene, and the game's singletons released
+// before the fixture's leak check.
+
+#include <gtest/gtest.h>
+
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Common/QD_DescriptionCommonTable.h"
+#include "cocoa/CCArray.h"
+#include "campaign/QD_TutorialManager.h"
+#include "frame/QD_Message.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/DirectorStage.h"
+#include "support/TempDirs.h"
+
+namespace gametest {
+
+class GameWindowTest : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override
+    {
+        if (engine::CCDirector::hasSharedDirector()) {
+            director()->end();
+            director()->mainLoop();
+        }
+        // The shared loader library lives for the whole process.
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        DirectorStageTest::SetUp();
+        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, writable.path());
+        engine::CCFileUtils::purgeFileUtils();
+        scene = engine::CCScene::create();
+        director()->runWithScene(scene);
+        frame();
+    }
+    void TearDown() override
+    {
+        // Windows the test made go while the director still runs: a texture
+        // atlas freed after the director's purge would bring back the
+        // notification centre.
+        if (engine::CCDirector::hasSharedDirector()) {
+            if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
+            frame();
+        }
+        QD_Message::purgeSharedQD_Message();
+        QD_TutorialManager::destroyInstance();
+        QD_DescriptionCommonTable::destroyInstance();
+        DirectorStageTest::TearDown();
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+
+    /// The running scene's children with `tag`.
+    int childrenTagged(int tag) const
+    {
+        int count = 0;
+        engine::CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (static_cast<engine::CCNode*>(children->objectAtIndex(i))->getTag() == tag) ++count;
+        return count;
+    }
+
+    testsupport::TempDir writable;
+    engine::CCScene* scene = nullptr;  // owned by the director
+};
+
+}  // namespace gametest

@@ -1,0 +1,286 @@
+// resgen: draws the sample resources' placeholder images from short JSON
+// descriptions and writes the sprite sheets' property lists.
+//
+//   resgen <description.json> <output folder>
+//
+// A description is an object with two optional lists:
+//
+//   { "images": [ SHAPE + { "file": "images/common/box.png" } ... ],
+//     "sheets": [ { "texture": "images/common/buttons.png",
+//                   "plist": "images/common/buttons.plist",
+//                   "frames": [ SHAPE + { "name": "btn_ok.png" } ... ] } ] }
+//
+//   SHAPE = { "size": [w, h], "fill": "#rrggbb" or "#rrggbbaa",
+//             "radius": 12,                                  // rounded corners, points
+//             "border": { "width": 3, "color": "#rrggbbaa" }, // inside the edge
+//             "shape": "rect" | "disc" }
+//
+// Pixels are written as straight-alpha RGBA PNG through the engine's writer;
+// sheets are packed in rows and described in the sheet format 2 property list.
+// Every output goes through a temporary file and a rename. Any error names the
+// JSON path, exits 1 and leaves earlier outputs as they were.
+
+#include <json/json.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/linux/image/ImageCodec.h"
+
+namespace {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Shape {
+    int width = 0;
+    int height = 0;
+    Rgba fill;
+    float radius = 0;
+    float borderWidth = 0;
+    Rgba borderColor;
+    bool disc = false;
+};
+
+/// An error in the description, with the JSON path it was found at.
+struct DescriptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& path, const std::string& what) {
+    throw DescriptionError(path + ": " + what);
+}
+
+Rgba parseColour(const Json::Value& value, const std::string& path) {
+    if (!value.isString()) fail(path, "a colour is a text \"#rrggbb\" or \"#rrggbbaa\"");
+    const std::string text = value.asString();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        fail(path, "a colour is a text \"#rrggbb\" or \"#rrggbbaa\", not \"" + text + "\"");
+    auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)); };
+    Rgba colour{byteAt(1), byteAt(3), byteAt(5), 255};
+    if (text.size() == 9) colour.a = byteAt(7);
+    return colour;
+}
+
+void checkKeys(const Json::Value& object, const std::string& path, const std::vector<std::string>& allowed) {
+    if (!object.isObject()) fail(path, "expected an object");
+    for (const std::string& key : object.getMemberNames())
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) fail(path + "." + key, "unknown key");
+}
+
+Shape parseShape(const Json::Value& object, const std::string& path) {
+    Shape shape;
+    const Json::Value& size = object["size"];
+    if (!size.isArray() || size.size() != 2 || !size[0].isInt() || !size[1].isInt())
+        fail(path + ".size", "expected [width, height] in whole pixels");
+    shape.width = size[0].asInt();
+    shape.height = size[1].asInt();
+    if (shape.width < 1 || shape.height < 1 || shape.width > 4096 || shape.height > 4096)
+        fail(path + ".size", "sides must lie in 1..4096");
+    shape.fill = parseColour(object["fill"], path + ".fill");
+    if (object.isMember("radius")) {
+        if (!object["radius"].isNumeric() || object["radius"].asFloat() < 0) fail(path + ".radius", "expected a number >= 0");
+        shape.radius = object["radius"].asFloat();
+    }
+    if (object.isMember("border")) {
+        const Json::Value& border = object["border"];
+        checkKeys(border, path + ".border", {"width", "color"});
+        if (!border["width"].isNumeric() || border["width"].asFloat() < 0) fail(path + ".border.width", "expected a number >= 0");
+        shape.borderWidth = border["width"].asFloat();
+        shape.borderColor = parseColour(border["color"], path + ".border.color");
+    }
+    if (object.isMember("shape")) {
+        const std::string kind = object["shape"].asString();
+        if (kind != "rect" && kind != "disc") fail(path + ".shape", "expected \"rect\" or \"disc\"");
+        shape.disc = kind == "disc";
+    }
+    return shape;
+}
+
+/// Signed distance from (x, y) to the edge of the shape: negative inside.
+float edgeDistance(const Shape& shape, float x, float y) {
+    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+    if (shape.disc) {
+        const float rx = w / 2, ry = h / 2;
+        const float nx = (x - rx) / rx, ny = (y - ry) / ry;
+        return (std::sqrt(nx * nx + ny * ny) - 1.0f) * std::min(rx, ry);
+    }
+    const float r = std::min({shape.radius, w / 2, h / 2});
+    // Distance to a rectangle shrunk by r, minus r: rounded corners.
+    const float qx = std::fabs(x - w / 2) - (w / 2 - r);
+    const float qy = std::fabs(y - h / 2) - (h / 2 - r);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+/// Straight-alpha RGBA rows, top row first. Edges are anti-aliased by 4x4 samples.
+void drawShape(const Shape& shape, std::vector<std::uint8_t>& out, int stride, int left, int top) {
+    for (int py = 0; py < shape.height; ++py) {
+        for (int px = 0; px < shape.width; ++px) {
+            float cover = 0, border = 0;
+            for (int s = 0; s < 16; ++s) {
+                const float x = px + (s % 4 + 0.5f) / 4, y = py + (s / 4 + 0.5f) / 4;
+                const float d = edgeDistance(shape, x, y);
+                if (d > 0) continue;
+                cover += 1.0f / 16;
+                if (shape.borderWidth > 0 && d > -shape.borderWidth) border += 1.0f / 16;
+            }
+            if (cover <= 0) continue;
+            // Blend border over fill by the border's share of the covered samples.
+            const float t = border / cover;
+            auto mix = [t](std::uint8_t a, std::uint8_t b) { return a + (b - a) * t; };
+            const float alpha = mix(shape.fill.a, shape.borderColor.a) * cover;
+            std::uint8_t* p = &out[(static_cast<std::size_t>(top + py) * stride + left + px) * 4];
+            p[0] = static_cast<std::uint8_t>(std::lround(mix(shape.fill.r, shape.borderColor.r)));
+            p[1] = static_cast<std::uint8_t>(std::lround(mix(shape.fill.g, shape.borderColor.g)));
+            p[2] = static_cast<std::uint8_t>(std::lround(mix(shape.fill.b, shape.borderColor.b)));
+            p[3] = static_cast<std::uint8_t>(std::lround(alpha));
+        }
+    }
+}
+
+void writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
+    std::vector<std::uint8_t> png;
+    if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4, png) ||
+        !engine::platform::writeFileAtomically(path, png))
+        throw std::runtime_error("cannot write " + path);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    if (!engine::platform::writeFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end())))
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string outputPath(const std::string& folder, const Json::Value& name, const std::string& path) {
+    if (!name.isString() || name.asString().empty()) fail(path, "expected a relative file name");
+    const std::string file = name.asString();
+    if (file[0] == '/' || file.find("..") != std::string::npos) fail(path, "names stay inside the output folder");
+    return folder + "/" + file;
+}
+
+void makeFoldersFor(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot make folder " + folder);
+    }
+}
+
+struct Placed {
+    std::string name;
+    Shape shape;
+    int x = 0, y = 0;
+};
+
+void writeSheet(const Json::Value& sheet, const std::string& path, const std::string& folder) {
+    checkKeys(sheet, path, {"texture", "plist", "frames"});
+    const std::string texturePath = outputPath(folder, sheet["texture"], path + ".texture");
+    const std::string plistPath = outputPath(folder, sheet["plist"], path + ".plist");
+    const Json::Value& frames = sheet["frames"];
+    if (!frames.isArray() || frames.empty()) fail(path + ".frames", "expected a list of frames");
+
+    // Shelf packing in rows at most 1024 pixels wide, 2 pixels apart.
+    constexpr int kGap = 2, kRowLimit = 1024;
+    std::vector<Placed> placed;
+    int x = 0, y = 0, rowHeight = 0, width = 0;
+    for (Json::ArrayIndex i = 0; i < frames.size(); ++i) {
+        const std::string framePath = path + ".frames[" + std::to_string(i) + "]";
+        checkKeys(frames[i], framePath, {"name", "size", "fill", "radius", "border", "shape"});
+        if (!frames[i]["name"].isString() || frames[i]["name"].asString().empty()) fail(framePath + ".name", "expected a frame name");
+        Placed p{frames[i]["name"].asString(), parseShape(frames[i], framePath)};
+        for (const Placed& other : placed)
+            if (other.name == p.name) fail(framePath + ".name", "frame \"" + p.name + "\" given twice");
+        if (x > 0 && x + p.shape.width > kRowLimit) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        p.x = x;
+        p.y = y;
+        x += p.shape.width + kGap;
+        rowHeight = std::max(rowHeight, p.shape.height);
+        width = std::max(width, p.x + p.shape.width);
+        placed.push_back(p);
+    }
+    const int height = y + rowHeight;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    std::ostringstream plist;
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+             "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+    for (const Placed& p : placed) {
+        drawShape(p.shape, rgba, width, p.x, p.y);
+        const std::string size = "{" + std::to_string(p.shape.width) + "," + std::to_string(p.shape.height) + "}";
+        plist << "    <key>" << p.name << "</key>\n    <dict>\n"
+              << "      <key>frame</key><string>{{" << p.x << "," << p.y << "}," << size << "}</string>\n"
+              << "      <key>offset</key><string>{0,0}</string>\n"
+              << "      <key>rotated</key><false/>\n"
+              << "      <key>sourceColorRect</key><string>{{0,0}," << size << "}</string>\n"
+              << "      <key>sourceSize</key><string>" << size << "</string>\n    </dict>\n";
+    }
+    const std::string textureName = texturePath.substr(texturePath.rfind('/') + 1);
+    plist << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
+          << "    <key>format</key><integer>2</integer>\n"
+          << "    <key>size</key><string>{" << width << "," << height << "}</string>\n"
+          << "    <key>textureFileName</key><string>" << textureName << "</string>\n"
+          << "  </dict>\n</dict>\n</plist>\n";
+    makeFoldersFor(texturePath);
+    makeFoldersFor(plistPath);
+    writePng(texturePath, rgba, width, height);
+    writeText(plistPath, plist.str());
+}
+
+int run(const std::string& descriptionPath, const std::string& folder) {
+    std::ifstream in(descriptionPath, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + descriptionPath);
+    Json::CharReaderBuilder builder;
+    builder["rejectDupKeys"] = true;
+    builder["stackLimit"] = 64;
+    Json::Value root;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors)) throw std::runtime_error(descriptionPath + ": " + errors);
+    checkKeys(root, "$", {"images", "sheets"});
+    const Json::Value& images = root["images"];
+    if (!images.isNull() && !images.isArray()) fail("$.images", "expected a list");
+    for (Json::ArrayIndex i = 0; i < images.size(); ++i) {
+        const std::string path = "$.images[" + std::to_string(i) + "]";
+        checkKeys(images[i], path, {"file", "size", "fill", "radius", "border", "shape"});
+        const std::string file = outputPath(folder, images[i]["file"], path + ".file");
+        const Shape shape = parseShape(images[i], path);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(shape.width) * shape.height * 4, 0);
+        drawShape(shape, rgba, shape.width, 0, 0);
+        makeFoldersFor(file);
+        writePng(file, rgba, shape.width, shape.height);
+    }
+    const Json::Value& sheets = root["sheets"];
+    if (!sheets.isNull() && !sheets.isArray()) fail("$.sheets", "expected a list");
+    for (Json::ArrayIndex i = 0; i < sheets.size(); ++i)
+        writeSheet(sheets[i], "$.sheets[" + std::to_string(i) + "]", folder);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: resgen <description.json> <output folder>\n");
+        return 2;
+    }
+    try {
+        return run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "resgen: %s: %s\n", argv[1], e.what());
+        return 1;
+    }
+}
