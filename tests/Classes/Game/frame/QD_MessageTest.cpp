@@ -415,3 +415,34 @@ TEST_F(PopupService, WithoutARunningSceneNothingIsShown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupService, APopUpDuringASceneReplacementDoesNotCrash)
+{
+    director()->replaceScene(engine::CCScene::create());
+    service()->showMessage("T", "x", "ok");
+    service()->showMessage("", 15.0f);
+    service()->showMessage("toast");
+    frame();
+    frame();
+    scene = director()->getRunningScene();
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 0) << "the pop-ups left with the old scene";
+    service()->showMessage("T", "x", "ok");
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 1);
+}
+
+TEST_F(PopupService, AMemberOfAnUnexpectedClassIsNotBound)
+{
+    QD_MessageBox2* box = QD_MessageBox2::create();
+    engine::CCLabelTTF* title = box->getTitleLabel();
+    testsupport::LogCapture log;
+    EXPECT_FALSE(box->onAssignCCBMemberVariable(box, "m_onOk", engine::CCLabelTTF::create("x", "Helvetica", 12)));
+    EXPECT_FALSE(box->onAssignCCBMemberVariable(box, "m_title", CCNode::create()));
+    EXPECT_EQ(box->getTitleLabel(), title) << "the bound label stays";
+    EXPECT_TRUE(log.contains("m_title"));
+    box->set("still", "works", "ok", nullptr, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(box->getTitleLabel()->getString(), "still");
+}
+
+}  // namespace
