@@ -141,6 +141,22 @@ TEST(CCBCompiler, DocumentsAtTheLimitsCompile) {
     }
 }
 
+TEST(CCBCompiler, TheReadmeExamplesCompile) {
+    const std::string readme = testsupport::readFile(std::string(CCB_SOURCE_DIR) + "/README.md");
+    int examples = 0;
+    for (std::size_t at = readme.find("```json\n"); at != std::string::npos; at = readme.find("```json\n", at)) {
+        at += 8;
+        const std::size_t end = readme.find("```", at);
+        ASSERT_NE(end, std::string::npos);
+        ccb::Document document;
+        std::string error;
+        EXPECT_TRUE(ccb::compileJson(readme.substr(at, end - at), document, &error)) << error;
+        ++examples;
+        at = end + 3;
+    }
+    EXPECT_GE(examples, 2);
+}
+
 TEST(CCBClassTable, ReferenceIsCurrent) {
     const std::string checkedIn = testsupport::readFile(std::string(CCB_SOURCE_DIR) + "/PROPERTIES.md");
     EXPECT_EQ(checkedIn, ccb::classTableMarkdown())
