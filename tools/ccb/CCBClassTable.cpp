@@ -188,6 +188,21 @@ std::vector<ClassSpec> buildTable() {
     return t;
 }
 
+std::vector<AnimatedSpec> buildAnimatedTable() {
+    return {
+        {"position", kPosition, "moves to (x, y), in the node's position type"},
+        {"scale", kScaleLock, "scales to (x, y), in the node's scale type"},
+        {"skew", kFloatXY, "skews to (x, y) degrees"},
+        {"rotation", kDegrees, "turns to the angle"},
+        {"rotationX", kDegrees, "turns about x to the angle"},
+        {"rotationY", kDegrees, "turns about y to the angle"},
+        {"opacity", kByte, "fades to the opacity"},
+        {"color", kColor3, "tints to the colour"},
+        {"visible", kCheck, "shows or hides at the keyframe"},
+        {"displayFrame", kSpriteFrame, "shows the frame at the keyframe (sprites)"},
+    };
+}
+
 const PropertySpec* findIn(const std::vector<PropertySpec>& specs, const std::string& name, int type) {
     for (const PropertySpec& s : specs)
         if (type == s.type && name == s.name) return &s;
@@ -286,6 +301,25 @@ void checkNode(const Node& node, const Document& document, const std::string& at
     checkProperties(*cls, node.className, node.properties, at + ".properties");
     if (std::strcmp(cls->name, "CCBFile") != 0)
         checkProperties(*cls, node.className, node.extraProperties, at + ".extraProperties");
+    for (std::size_t a = 0; a < node.animated.size(); ++a) {
+        const std::vector<AnimatedProperty>& animated = node.animated[a].properties;
+        for (std::size_t i = 0; i < animated.size(); ++i) {
+            const AnimatedProperty& p = animated[i];
+            const std::string path = itemPath(at + ".animations[" + std::to_string(a) + "].properties", p.name, i);
+            const AnimatedSpec* spec = nullptr;
+            for (const AnimatedSpec& s : animatedTable())
+                if (p.name == s.name) spec = &s;
+            if (!spec) {
+                std::string names;
+                for (const AnimatedSpec& s : animatedTable()) names += std::string(names.empty() ? "" : ", ") + s.name;
+                fail(path, "the timeline player does not animate '" + p.name + "'; it animates " + names);
+            }
+            if (spec->type != p.type) {
+                fail(path + ".type", "'" + p.name + "' is animated as " + propTypeName(spec->type) + ", not " +
+                                         (propTypeName(p.type) ? propTypeName(p.type) : "an unknown type"));
+            }
+        }
+    }
     for (std::size_t i = 0; i < node.children.size(); ++i)
         checkNode(node.children[i], document, at + ".children[" + std::to_string(i) + "]");
 }
@@ -305,6 +339,11 @@ bool checkAgainstLoaders(const Document& document, std::string* error) {
 
 const std::vector<ClassSpec>& classTable() {
     static const std::vector<ClassSpec> table = buildTable();
+    return table;
+}
+
+const std::vector<AnimatedSpec>& animatedTable() {
+    static const std::vector<AnimatedSpec> table = buildAnimatedTable();
     return table;
 }
 
@@ -341,7 +380,7 @@ std::string classTableMarkdown() {
            "`cmake --build --preset ci --target ccb_properties_doc`; the tools test\n"
            "`CCBClassTable.ReferenceIsCurrent` fails while this file is stale, and the\n"
            "reader's `CCBClassTableConformance` tests check the table against the real\n"
-           "loaders.\n\n"
+           "loaders and the timeline player.\n\n"
            "A class takes the properties of its base class too, less those its loader\n"
            "drops. A property of type Integer, Float, Check or String whose name no\n"
            "loader of the class applies is kept as a custom property of the loader\n"
@@ -362,6 +401,11 @@ std::string classTableMarkdown() {
             writeRows(out, c.dropped);
         }
     }
+    out << "\n## Animated properties\n\nThe timeline player animates these names on any node (colour and\n"
+           "opacity on nodes that have them); `ccbtool compile` refuses other names and\n"
+           "other keyframe types.\n\n| Name | Keyframe type | Meaning |\n|---|---|---|\n";
+    for (const AnimatedSpec& s : animatedTable())
+        out << "| `" << s.name << "` | " << propTypeName(s.type) << " | " << cell(s.note) << " |\n";
     return out.str();
 }
 

@@ -47,6 +47,17 @@ struct ClassSpec {
     bool dropsCustomIntegers = false;
 };
 
+/// A property the timeline player animates, with the type its keyframes carry.
+struct AnimatedSpec {
+    const char* name;
+    int type;
+    const char* note;
+};
+
+/// Every property name the timeline player animates; any class may animate
+/// any of them (those of colour and opacity act on nodes that have them).
+const std::vector<AnimatedSpec>& animatedTable();
+
 /// Every class of the default loader library, CCNode first, bases before
 /// the classes derived from them.
 const std::vector<ClassSpec>& classTable();
@@ -75,9 +86,10 @@ PropertyLookup lookupProperty(const ClassSpec& cls, const std::string& name, int
 bool isCustomType(int type);
 
 /// Checks a parsed document against the table: every node's class is a
-/// library class or a game class declared in the document, and every
-/// property is one its loader takes, with the listed type and within the
-/// listed range. A CCBFile node's extra properties go to the nested document's
+/// library class or a game class declared in the document, every property
+/// is one its loader takes, with the listed type and within the listed
+/// range, and every animated property one the timeline player animates, with
+/// its keyframe type. A CCBFile node's extra properties go to the nested document's
 /// root, whose class is not known here, and are not checked. False with
 /// "<JSON path>: <what>" (the paths of documentFromJson).
 bool checkAgainstLoaders(const Document& document, std::string* error);

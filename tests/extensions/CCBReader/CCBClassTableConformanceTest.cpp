@@ -15,7 +15,14 @@
 #include <vector>
 
 #include "CCBTestKit.h"
+#include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBKeyframe.h"
+#include "CCBReader/CCBValue.h"
+#include "CCBReader/ccColor3BWapper.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -23,6 +30,7 @@ namespace {
 using namespace ccbtest;
 using engine::CCNode;
 using engine::extension::CCBReader;
+using engine::extension::CCBValue;
 using engine::extension::CCNodeLoaderLibrary;
 
 enum class Outcome { kApplied, kCustom, kUnexpected, kReadFailed };
@@ -147,6 +155,60 @@ TEST_F(CCBClassTableConformance, ListedRangesAreTakenAtBothEnds) {
                 at.min = value;
                 EXPECT_EQ(probe(c.name, s.name, s.type, &at), Outcome::kApplied) << c.name << " " << s.name << " " << value;
             }
+        }
+    }
+}
+
+/// A keyframe value of the type, as the reader makes it.
+engine::CCObject* keyframeValue(int type) {
+    switch (type) {
+        case ccb::kPosition:
+        case ccb::kScaleLock:
+        case ccb::kFloatXY: return engine::CCArray::create(CCBValue::create(2.0f), CCBValue::create(3.0f), nullptr);
+        case ccb::kDegrees: return CCBValue::create(45.0f);
+        case ccb::kCheck: return CCBValue::create(true);
+        case ccb::kByte: return CCBValue::create(static_cast<unsigned char>(128));
+        case ccb::kColor3: return engine::extension::ccColor3BWapper::create(engine::ccColor3B{1, 2, 3});
+        default: {
+            auto* frame = new engine::CCSpriteFrame();
+            frame->autorelease();
+            return frame;
+        }
+    }
+}
+
+TEST_F(CCBClassTableConformance, TheTimelinePlayerAnimatesWhatTheTableListsAndNothingElse) {
+    const int keyframeTypes[] = {ccb::kPosition, ccb::kScaleLock, ccb::kFloatXY, ccb::kDegrees,
+                                 ccb::kCheck,    ccb::kByte,      ccb::kColor3,  ccb::kSpriteFrame};
+    // Every name a loader takes, and one no loader takes.
+    std::set<std::string> names{"notAPropertyName"};
+    for (const ccb::ClassSpec& c : ccb::classTable())
+        for (const ccb::PropertySpec& s : c.properties) names.insert(s.name);
+    for (const ccb::AnimatedSpec& s : ccb::animatedTable()) names.insert(s.name);
+    auto* player = engine::extension::CCBAnimationManager::create();
+    auto* sprite = engine::CCSprite::create();
+    for (const std::string& name : names) {
+        for (const int type : keyframeTypes) {
+            const ccb::AnimatedSpec* listed = nullptr;
+            bool nameListed = false;
+            for (const ccb::AnimatedSpec& s : ccb::animatedTable()) {
+                nameListed = nameListed || name == s.name;
+                if (name == s.name && type == s.type) listed = &s;
+            }
+            auto* keyframe = engine::extension::CCBKeyframe::create();
+            keyframe->setTime(1);
+            keyframe->setValue(keyframeValue(type));
+            testsupport::LogCapture log;
+            const bool made = player->getAction(nullptr, keyframe, name.c_str(), sprite) != nullptr;
+            const std::string what = name + " " + ccb::propTypeName(type);
+            if (listed) {
+                EXPECT_TRUE(made) << what << " is listed but makes no action";
+            } else if (!nameListed) {
+                EXPECT_FALSE(made) << what << " makes an action but is not listed";
+                EXPECT_TRUE(log.contains("Failed to create animation")) << what;
+            }
+            // A listed name with another type is refused as a type mistake;
+            // the player may or may not make something of it.
         }
     }
 }

@@ -102,6 +102,12 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         {R"({"timelines": [{"name": "a"}], "root": {"animations": [{"timeline": "a", "properties": [
              {"name": "rotation", "type": "Degrees", "keyframes": [{"time": 0, "easing": "elasticOut", "value": 1}]}]}]}})",
          "$.root.animations[0].properties.rotation.keyframes[0].opt: missing"},
+        {R"({"timelines": [{"name": "a"}], "root": {"animations": [{"timeline": "a", "properties": [
+             {"name": "positon", "type": "Position", "keyframes": []}]}]}})",
+         "$.root.animations[0].properties.positon: the timeline player does not animate 'positon'"},
+        {R"({"timelines": [{"name": "a"}], "root": {"animations": [{"timeline": "a", "properties": [
+             {"name": "opacity", "type": "Degrees", "keyframes": []}]}]}})",
+         "$.root.animations[0].properties.opacity.type: 'opacity' is animated as Byte, not Degrees"},
         // Nesting.
         {nestedNodes(ccb::kMaxNodeDepth + 1), "nodes nested deeper than 256 levels, the most the reader reads"},
         {std::string(100000, '['), "$: JSON nested deeper than 1000 levels"},
