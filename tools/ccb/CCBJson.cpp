@@ -680,8 +680,20 @@ bool documentFromJson(const std::string& source, Document& out, std::string* err
         parseError = "JSON nested deeper than " + std::to_string(kMaxJsonNesting) + " levels (" + e.what() + ")";
     }
     if (!parsed) {
-        while (!parseError.empty() && (parseError.back() == '\n' || parseError.back() == ' ')) parseError.pop_back();
-        if (error) *error = "$: " + parseError;
+        // The parser's report ("* Line 2, Column 1\n  Missing ...\n") as one line.
+        std::string line;
+        for (std::size_t i = 0; i < parseError.size(); ++i) {
+            const char c = parseError[i];
+            if (c == '*' && (i == 0 || parseError[i - 1] == '\n') && i + 1 < parseError.size() && parseError[i + 1] == ' ') {
+                ++i;
+            } else if (c == '\n') {
+                while (i + 1 < parseError.size() && parseError[i + 1] == ' ') ++i;
+                if (i + 1 < parseError.size()) line += ": ";
+            } else {
+                line += c;
+            }
+        }
+        if (error) *error = "$: " + line;
         return false;
     }
     out = Document();

@@ -111,8 +111,8 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         // Nesting.
         {nestedNodes(ccb::kMaxNodeDepth + 1), "nodes nested deeper than 256 levels, the most the reader reads"},
         {std::string(100000, '['), "$: JSON nested deeper than 1000 levels"},
-        {R"({"root": {}, "root": {}})", "$: * Line 1, Column 14"},
-        {"{\"root\": {}} trailing", "$: * Line 1, Column 14"},
+        {R"({"root": {}, "root": {}})", "$: Line 1, Column 14: Duplicate key: 'root'"},
+        {"{\"root\": {}} trailing", "$: Line 1, Column 14: Extra non-whitespace after JSON value."},
     };
     testsupport::TempDir scratch;
     for (const Case& c : cases) {
