@@ -264,7 +264,7 @@ public:
     }
 
     bool node(Node& n, bool jsControlled, int depth) {
-        if (depth > 256) return fail("nodes nested too deeply");
+        if (depth > kMaxNodeDepth) return fail("nodes nested too deeply");
         n.className = stringRef();
         if (jsControlled) n.controllerName = stringRef();
         n.memberTarget = static_cast<int>(readUnsigned());
@@ -412,7 +412,7 @@ bool decode(const uint8_t* data, std::size_t size, Document& out, std::string* e
     }
     out.autoPlayId = static_cast<int>(in.readSigned());
     if (in.failed()) return false;
-    return in.node(out.root, out.jsControlled, 0);
+    return in.node(out.root, out.jsControlled, 1);
 }
 
 Property numberProperty(int type, const std::string& name, std::vector<double> numbers) {

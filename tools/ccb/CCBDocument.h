@@ -10,6 +10,7 @@
 // Field::number, strings in Field::text.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ enum PropType : int {
     kFloatScale, kFloatXY,
 };
 constexpr int kPropTypeCount = 28;
+
+/// The deepest node nesting the reader reads; the root is level 1.
+constexpr int kMaxNodeDepth = 256;
 
 /// Member and callback target types.
 enum TargetType : int { kTargetNone = 0, kTargetDocumentRoot = 1, kTargetOwner = 2 };
@@ -112,6 +116,10 @@ struct Document {
     std::vector<Timeline> timelines;
     int autoPlayId = -1;
     Node root;
+    /// Text form only, never encoded: game classes (registered by game code
+    /// with a loader derived from a library one) and the library class each
+    /// takes the properties of.
+    std::map<std::string, std::string> gameClasses;
 };
 
 /// The binary document. Strings go into the cache in order of first use.

@@ -105,13 +105,13 @@ TEST(CCBDocumentWriter, MistakesNameTheirPlace) {
     };
     const Case cases[] = {
         {R"({"root": {"properties": [{"name": "x", "type": "Nope", "value": 1}]}})",
-         "root.properties[0].type: unknown property type 'Nope'"},
+         "$.root.properties.x.type: unknown property type 'Nope'"},
         {R"({"root": {"children": [{"member": "m_pA", "memberTarget": "parent"}]}})",
-         "root.children[0].memberTarget: unknown target 'parent'"},
-        {R"({"autoPlay": "missing", "root": {}})", "autoPlay: no timeline named 'missing'"},
-        {R"({"timelines": []})", "document: needs a \"root\" node"},
+         "$.root.children[0].memberTarget: unknown target 'parent'"},
+        {R"({"autoPlay": "missing", "root": {}})", "$.autoPlay: no timeline named 'missing'"},
+        {R"({"timelines": []})", "$.root: missing"},
         {R"({"root": {"properties": [{"name": "x", "type": "Point", "value": [1, 2, 3]}]}})",
-         "root.properties[0].value: too many value fields"},
+         "$.root.properties.x.value: too many value fields (3 given, Point takes 2)"},
     };
     for (const Case& c : cases) {
         ccb::Document document;
