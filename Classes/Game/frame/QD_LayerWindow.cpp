@@ -4,13 +4,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "campaign/QD_LayerTutorial.h"
 #include "campaign/QD_LayerTutorialDialog.h"
 #include "campaign/QD_TutorialManager.h"
 #include "campaign/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
+#include "frame/LayoutReading.h"
 
 using engine::CCNode;
 
@@ -26,16 +25,7 @@ void takePlaceOf(CCNode* incoming, CCNode* outgoing)
     outgoing->setOrderOfArrival(arrival);
 }
 
-QD_LayerWindow* QD_LayerWindow::create()
-{
-    auto* window = new QD_LayerWindow();
-    if (!window->init()) {
-        delete window;
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
-}
+QD_LayerWindow* QD_LayerWindow::create() { return createWithInit<QD_LayerWindow>(); }
 
 QD_LayerWindow::QD_LayerWindow()
 {
@@ -165,11 +155,7 @@ bool QD_LayerWindow::onAssignCCBMemberVariable(engine::CCObject* target, const c
 
 CCNode* QD_LayerWindow::loadResource(const char* ccbiPath)
 {
-    auto* reader = new engine::extension::CCBReader(
-        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    CCNode* root = reader->readNodeGraphFromFile(ccbiPath, this);
-    reader->release();
-    return root;
+    return readLayout(ccbiPath, this);
 }
 
 void QD_LayerWindow::onEnter()

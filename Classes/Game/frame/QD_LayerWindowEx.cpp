@@ -1,8 +1,7 @@
 #include "frame/QD_LayerWindowEx.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "frame/LayoutReading.h"
 #include "frame/QD_DataManager.h"
 #include "frame/QD_LayerWindowTransition.h"
 #include "frame/ScissorClip.h"
@@ -22,15 +21,9 @@ QD_LayerWindowEx::~QD_LayerWindowEx()
 bool QD_LayerWindowEx::init()
 {
     if (!engine::CCLayer::init()) return false;
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    m_pRootNode = reader->readNodeGraphFromFile(m_strWndccb.c_str(), this);
-    if (m_pRootNode) {
-        m_pAnimationManager = reader->getAnimationManager();
-        if (m_pAnimationManager) m_pAnimationManager->retain();
-        addChild(m_pRootNode);
-    }
-    reader->release();
+    m_pRootNode = readLayout(m_strWndccb.c_str(), this, &m_pAnimationManager);
     if (!m_pRootNode) return false;
+    addChild(m_pRootNode);
     onInitDidFinish();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "campaign/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
+#include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -28,16 +29,7 @@ void setShown(engine::CCNode* node, bool shown)
 
 }  // namespace
 
-QD_MessageBox2* QD_MessageBox2::create()
-{
-    auto* box = new QD_MessageBox2();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
-}
+QD_MessageBox2* QD_MessageBox2::create() { return createWithInit<QD_MessageBox2>(); }
 
 QD_MessageBox2::~QD_MessageBox2()
 {

@@ -1,27 +1,17 @@
 #include "frame/QD_MessageBox3.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCFadeOut.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCArray.h"
+#include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
 
-QD_MessageBox3* QD_MessageBox3::create()
-{
-    auto* box = new QD_MessageBox3();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
-}
+QD_MessageBox3* QD_MessageBox3::create() { return createWithInit<QD_MessageBox3>(); }
 
 QD_MessageBox3::~QD_MessageBox3()
 {
@@ -38,15 +28,10 @@ bool QD_MessageBox3::init()
     setTouchPriority(popup::kTouchPriority);
     setTouchMode(engine::kCCTouchesOneByOne);
     setTouchEnabled(true);
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    engine::CCNode* root = reader->readNodeGraphFromFile("ccbfiles/gui_warning_wait.ccbi", this);
-    if (root) {
-        addChild(root, 0);
-        m_pAnimationManager = reader->getAnimationManager();
-        if (m_pAnimationManager) m_pAnimationManager->retain();
-    }
-    reader->release();
-    return root != nullptr;
+    engine::CCNode* root = readLayout("ccbfiles/gui_warning_wait.ccbi", this, &m_pAnimationManager);
+    if (!root) return false;
+    addChild(root, 0);
+    return true;
 }
 
 bool QD_MessageBox3::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -1,22 +1,12 @@
 #include "frame/QD_MessageBox4.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
 
-QD_MessageBox4* QD_MessageBox4::create()
-{
-    auto* toast = new QD_MessageBox4();
-    if (!toast->init()) {
-        delete toast;
-        return nullptr;
-    }
-    toast->autorelease();
-    return toast;
-}
+QD_MessageBox4* QD_MessageBox4::create() { return createWithInit<QD_MessageBox4>(); }
 
 QD_MessageBox4::~QD_MessageBox4()
 {
@@ -30,15 +20,10 @@ QD_MessageBox4::~QD_MessageBox4()
 bool QD_MessageBox4::init()
 {
     if (!engine::CCLayer::init()) return false;
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    engine::CCNode* root = reader->readNodeGraphFromFile("ccbfiles/gui_warning_messagelite.ccbi", this);
-    if (root) {
-        addChild(root, 0);
-        m_pAnimationManager = reader->getAnimationManager();
-        if (m_pAnimationManager) m_pAnimationManager->retain();
-    }
-    reader->release();
-    return root != nullptr;
+    engine::CCNode* root = readLayout("ccbfiles/gui_warning_messagelite.ccbi", this, &m_pAnimationManager);
+    if (!root) return false;
+    addChild(root, 0);
+    return true;
 }
 
 bool QD_MessageBox4::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

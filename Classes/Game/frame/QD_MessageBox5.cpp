@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
+#include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_MessageEditDeleate.h"
@@ -62,16 +61,7 @@ std::string QD_MessageBox5::cleanInput(const char* text)
     return clean;
 }
 
-QD_MessageBox5* QD_MessageBox5::create()
-{
-    auto* box = new QD_MessageBox5();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
-}
+QD_MessageBox5* QD_MessageBox5::create() { return createWithInit<QD_MessageBox5>(); }
 
 QD_MessageBox5::~QD_MessageBox5()
 {
@@ -101,9 +91,7 @@ bool QD_MessageBox5::init()
     menu->setTouchPriority(popup::kTouchPriority + 1);
     addChild(menu);
     setTouchEnabled(false);
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    engine::CCNode* root = reader->readNodeGraphFromFile("ccbfiles/gui_warning_editbox.ccbi", this);
-    reader->release();
+    engine::CCNode* root = readLayout("ccbfiles/gui_warning_editbox.ccbi", this);
     if (!root) return false;
     addChild(root, 0);
     if (m_onOk2) m_onOk2->setTouchPriority(popup::kTouchPriority);

@@ -6,6 +6,7 @@
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
 #include "actions/CCShow.h"
+#include "frame/LayoutReading.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_MsgListDelegate.h"
 
@@ -15,16 +16,7 @@ engine::CCSize windowSize() { return engine::CCDirector::sharedDirector()->getWi
 
 }  // namespace
 
-QD_MessageListWnd* QD_MessageListWnd::create()
-{
-    auto* list = new QD_MessageListWnd();
-    if (!list->init()) {
-        delete list;
-        return nullptr;
-    }
-    list->autorelease();
-    return list;
-}
+QD_MessageListWnd* QD_MessageListWnd::create() { return createWithInit<QD_MessageListWnd>(); }
 
 void QD_MessageListWnd::show(int units)
 {

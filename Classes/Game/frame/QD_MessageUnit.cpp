@@ -1,25 +1,13 @@
 #include "frame/QD_MessageUnit.h"
 
-#include "CCBReader/CCBReader.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "frame/LayoutReading.h"
 
-QD_MessageUnit* QD_MessageUnit::create()
-{
-    auto* unit = new QD_MessageUnit();
-    if (!unit->init()) {
-        delete unit;
-        return nullptr;
-    }
-    unit->autorelease();
-    return unit;
-}
+QD_MessageUnit* QD_MessageUnit::create() { return createWithInit<QD_MessageUnit>(); }
 
 bool QD_MessageUnit::init()
 {
     if (!engine::CCLayer::init()) return false;
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    m_pRoot = reader->readNodeGraphFromFile("ccbfiles/obj_messagelist_unit.ccbi");
-    reader->release();
+    m_pRoot = readLayout("ccbfiles/obj_messagelist_unit.ccbi", nullptr);
     if (!m_pRoot) return false;
     addChild(m_pRoot);
     setContentSize(m_pRoot->getContentSize());
