@@ -44,7 +44,10 @@ public:
                                               unsigned long* size);
 
     /// The full path of the first existing match, or the name itself when it is
-    /// absolute or found nowhere (misses are not cached).
+    /// absolute or found nowhere (misses are not cached). A name with a ".."
+    /// component, or whose lookup-file replacement has one or is absolute, is
+    /// refused with a log line and comes back unchanged, as not found (it
+    /// could lead out of the resource and data folders).
     virtual std::string fullPathForFilename(const char* fileName);
 
     /// Reads a property list with "metadata"/"version" 1 and a "filenames"
@@ -125,6 +128,11 @@ protected:
     static bool s_bPopupNotify;
 
 private:
+    /// fullPathForFilename's search; false when the name was refused or found
+    /// nowhere (path is then the name), true for a hit or an absolute name
+    /// (not tested for existence).
+    bool locate(const char* fileName, std::string& path);
+
     /// Makes the platform's subclass; defined by the platform layer.
     static CCFileUtils* createPlatformFileUtils();
 };
