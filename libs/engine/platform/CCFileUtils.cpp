@@ -250,7 +250,17 @@ const char* CCFileUtils::fullPathFromRelativeFile(const char* fileName, const ch
         const std::string::size_type slash = path.rfind('/');
         path.erase(slash == std::string::npos ? 0 : slash + 1);
     }
-    if (fileName) path += getNewFilename(fileName);
+    if (fileName) {
+        // Names inside sheets and fonts are downloaded too: a leading '/' must
+        // not turn one into a path anywhere on disk.
+        const std::string name = getNewFilename(fileName);
+        const std::string::size_type start = name.find_first_not_of('/');
+        if (start != 0) {
+            CCLog("CCFileUtils: \"%s\" named in %s is taken relative to its folder", name.c_str(),
+                  relativeFile ? relativeFile : "");
+        }
+        if (start != std::string::npos) path.append(name, start, std::string::npos);
+    }
     return CCString::create(path)->getCString();
 }
 

@@ -57,7 +57,8 @@ public:
     virtual void setFilenameLookupDictionary(CCDictionary* dictionary);
 
     /// The folder of relativeFile (up to its last '/') followed by the looked-up
-    /// name of fileName; no existence test. The text lives in an autoreleased
+    /// name of fileName; no existence test. A name with a leading '/' is taken
+    /// relative to that folder too (logged). The text lives in an autoreleased
     /// string, valid until the current autorelease pool drains.
     virtual const char* fullPathFromRelativeFile(const char* fileName, const char* relativeFile);
 

@@ -262,6 +262,24 @@ TEST_F(CCFileUtilsTest, FullPathFromRelativeFileTakesTheFolderOfTheRelativeFile)
     EXPECT_STREQ(files->fullPathFromRelativeFile("t.png", "s.plist"), "t.png");
 }
 
+TEST_F(CCFileUtilsTest, AbsoluteNameInASheetStaysInsideTheSheetsFolder) {
+    const struct {
+        const char* name;
+        const char* relativeTo;
+        const char* expected;
+    } cases[] = {
+        {"/etc/passwd", "s.plist", "etc/passwd"},
+        {"//etc/passwd", "ui/s.plist", "ui/etc/passwd"},
+        {"/t.png", "/x/y/s.plist", "/x/y/t.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        EXPECT_STREQ(files->fullPathFromRelativeFile(c.name, c.relativeTo), c.expected);
+        EXPECT_TRUE(log.contains("taken relative to"));
+    }
+}
+
 const char kLookupPlist[] =
     "<plist version=\"1.0\"><dict>"
     "<key>metadata</key><dict><key>version</key><integer>%d</integer></dict>"
