@@ -220,7 +220,6 @@ bool CCFileUtils::locate(const char* fileName, std::string& path) {
     return false;
 }
 
-
 void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {
     if (!filename) return;
     const std::string fullPath = fullPathForFilename(filename);
@@ -255,7 +254,7 @@ const char* CCFileUtils::fullPathFromRelativeFile(const char* fileName, const ch
         // not turn one into a path anywhere on disk.
         const std::string name = getNewFilename(fileName);
         const std::string::size_type start = name.find_first_not_of('/');
-        if (start != 0) {
+        if (!name.empty() && name[0] == '/') {
             CCLog("CCFileUtils: \"%s\" named in %s is taken relative to its folder", name.c_str(),
                   relativeFile ? relativeFile : "");
         }
