@@ -33,18 +33,6 @@ void splitAtLastSlash(const std::string& name, std::string& folder, std::string&
     }
 }
 
-/// True when one of the '/'-separated components of the name is "..".
-bool climbsUp(const std::string& name) {
-    std::string::size_type start = 0;
-    for (;;) {
-        std::string::size_type end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (end - start == 2 && name.compare(start, 2, "..") == 0) return true;
-        if (end == name.size()) return false;
-        start = end + 1;
-    }
-}
-
 void logRefused(const std::string& name) {
     CCLog("CCFileUtils: refusing \"%s\": it could lead out of the resource and data folders",
           name.c_str());
@@ -59,6 +47,17 @@ unsigned char* toCallerBuffer(const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+bool CCFileUtils::climbsUp(const std::string& path) {
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start == 2 && path.compare(start, 2, "..") == 0) return true;
+        if (end == path.size()) return false;
+        start = end + 1;
+    }
+}
 
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 bool CCFileUtils::s_bPopupNotify = true;

@@ -112,6 +112,9 @@ public:
 protected:
     CCFileUtils() = default;
 
+    /// True when one of the '/'-separated components of path is "..".
+    static bool climbsUp(const std::string& path);
+
     /// Optional requested name -> name to look for; retained, may be null.
     CCDictionary* filenameLookupDict = nullptr;
     /// Each entry is "" or ends in '/'.

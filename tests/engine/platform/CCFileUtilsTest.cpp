@@ -178,6 +178,12 @@ TEST_F(CCFileUtilsTest, NamesLeadingOutOfTheResourceAndDataFoldersAreNotFound) {
         EXPECT_EQ(read(name), "<null>");
         EXPECT_TRUE(log.contains("CCFileUtils: refusing")) << "no log line";
     }
+    // The sound player asks for the folder and the file of a name directly.
+    const std::string up = upToTheRoot(bundle()) + secretBelowRoot;
+    const std::string upFolder = up.substr(0, up.rfind('/') + 1);
+    EXPECT_FALSE(files->isFileExist(up));
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename(upFolder, "secret.txt"), "");
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename("", up), "");
 }
 
 TEST_F(CCFileUtilsTest, AbsolutePathsTheEngineBuildsAndNamesWithMereDotsStillResolve) {
