@@ -33,6 +33,11 @@ void splitAtLastSlash(const std::string& name, std::string& folder, std::string&
     }
 }
 
+void logRefused(const std::string& name) {
+    CCLog("CCFileUtils: refusing \"%s\": it could lead out of the resource and data folders",
+          name.c_str());
+}
+
 /// Hands a byte vector to the caller as a buffer freed with delete[]; a 0-byte
 /// vector gives a 0-byte buffer. Null when the memory cannot be had.
 unsigned char* toCallerBuffer(const std::vector<unsigned char>& bytes) {
@@ -42,6 +47,17 @@ unsigned char* toCallerBuffer(const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+bool CCFileUtils::climbsUp(const std::string& path) {
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start == 2 && path.compare(start, 2, "..") == 0) return true;
+        if (end == path.size()) return false;
+        start = end + 1;
+    }
+}
 
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 bool CCFileUtils::s_bPopupNotify = true;
@@ -83,10 +99,11 @@ unsigned char* CCFileUtils::getFileData(const char* fileName, const char* mode,
         CCLog("CCFileUtils: getFileData needs a read mode, not \"%s\"", mode);
         return nullptr;
     }
-    const std::string path = fullPathForFilename(fileName);
     // A name that resolved nowhere comes back relative; opening it would read
-    // from whatever the current directory happens to be.
-    if (!isAbsolutePath(path)) return nullptr;
+    // from whatever the current directory happens to be. A refused one may be
+    // absolute, and is not opened either.
+    std::string path;
+    if (!locate(fileName, path)) return nullptr;
 
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file) return nullptr;
@@ -156,25 +173,50 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* zipFilePath, const ch
 }
 
 std::string CCFileUtils::fullPathForFilename(const char* fileName) {
-    if (!fileName) return std::string();
-    std::string name(fileName);
-    if (isAbsolutePath(name)) return name;
+    std::string path;
+    locate(fileName, path);
+    return path;
+}
+
+bool CCFileUtils::locate(const char* fileName, std::string& path) {
+    path = fileName ? fileName : "";
+    if (!fileName) return false;
+    const std::string name(fileName);
+    // Names come from downloaded documents and sheets: joined to a search
+    // path (or to a sheet's folder), a ".." would lead out of it.
+    if (climbsUp(name)) {
+        logRefused(name);
+        return false;
+    }
+    // Absolute paths are the engine's own (resolved names, the data folder).
+    if (isAbsolutePath(name)) return true;
 
     const auto cached = fullPathCache.find(name);
-    if (cached != fullPathCache.end()) return cached->second;
+    if (cached != fullPathCache.end()) {
+        path = cached->second;
+        return true;
+    }
 
+    // The lookup file is downloaded too, and its replacement is joined to the
+    // search paths: an absolute one would turn the relative search path ""
+    // into a folder anywhere on disk.
     const std::string newName = getNewFilename(fileName);
+    if (climbsUp(newName) || isAbsolutePath(newName)) {
+        logRefused(newName);
+        return false;
+    }
     for (const std::string& searchPath : searchPaths) {
         for (const std::string& resolution : searchResolutionsOrder) {
-            std::string path = getPathForFilename(newName, resolution, searchPath);
-            if (!path.empty()) {
-                fullPathCache.emplace(name, path);
-                return path;
+            std::string found = getPathForFilename(newName, resolution, searchPath);
+            if (!found.empty()) {
+                fullPathCache.emplace(name, found);
+                path = std::move(found);
+                return true;
             }
         }
     }
     // Not cached: a file downloaded later is found on the next request.
-    return name;
+    return false;
 }
 
 void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {
@@ -206,7 +248,17 @@ const char* CCFileUtils::fullPathFromRelativeFile(const char* fileName, const ch
         const std::string::size_type slash = path.rfind('/');
         path.erase(slash == std::string::npos ? 0 : slash + 1);
     }
-    if (fileName) path += getNewFilename(fileName);
+    if (fileName) {
+        // Names inside sheets and fonts are downloaded too: a leading '/' must
+        // not turn one into a path anywhere on disk.
+        const std::string name = getNewFilename(fileName);
+        const std::string::size_type start = name.find_first_not_of('/');
+        if (!name.empty() && name[0] == '/') {
+            CCLog("CCFileUtils: \"%s\" named in %s is taken relative to its folder", name.c_str(),
+                  relativeFile ? relativeFile : "");
+        }
+        if (start != std::string::npos) path.append(name, start, std::string::npos);
+    }
     return CCString::create(path)->getCString();
 }
 

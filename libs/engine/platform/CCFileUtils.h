@@ -44,7 +44,10 @@ public:
                                               unsigned long* size);
 
     /// The full path of the first existing match, or the name itself when it is
-    /// absolute or found nowhere (misses are not cached).
+    /// absolute or found nowhere (misses are not cached). A name with a ".."
+    /// component, or whose lookup-file replacement has one or is absolute, is
+    /// refused with a log line and comes back unchanged, as not found (it
+    /// could lead out of the resource and data folders).
     virtual std::string fullPathForFilename(const char* fileName);
 
     /// Reads a property list with "metadata"/"version" 1 and a "filenames"
@@ -54,7 +57,8 @@ public:
     virtual void setFilenameLookupDictionary(CCDictionary* dictionary);
 
     /// The folder of relativeFile (up to its last '/') followed by the looked-up
-    /// name of fileName; no existence test. The text lives in an autoreleased
+    /// name of fileName; no existence test. A name with a leading '/' is taken
+    /// relative to that folder too (logged). The text lives in an autoreleased
     /// string, valid until the current autorelease pool drains.
     virtual const char* fullPathFromRelativeFile(const char* fileName, const char* relativeFile);
 
@@ -108,6 +112,9 @@ public:
 protected:
     CCFileUtils() = default;
 
+    /// True when one of the '/'-separated components of path is "..".
+    static bool climbsUp(const std::string& path);
+
     /// Optional requested name -> name to look for; retained, may be null.
     CCDictionary* filenameLookupDict = nullptr;
     /// Each entry is "" or ends in '/'.
@@ -125,6 +132,11 @@ protected:
     static bool s_bPopupNotify;
 
 private:
+    /// fullPathForFilename's search; false when the name was refused or found
+    /// nowhere (path is then the name), true for a hit or an absolute name
+    /// (not tested for existence).
+    bool locate(const char* fileName, std::string& path);
+
     /// Makes the platform's subclass; defined by the platform layer.
     static CCFileUtils* createPlatformFileUtils();
 };

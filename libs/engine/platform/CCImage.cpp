@@ -101,6 +101,8 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
     }
     const bool png = std::strstr(path, ".png") != nullptr;
     const bool keepAlpha = png && m_bHasAlpha && !toRGB;
+    // PNG stores straight colours; only premultiplied pixels are divided back.
+    const bool unmultiply = keepAlpha && m_bPreMulti;
     const std::size_t count = std::size_t(m_nWidth) * m_nHeight;
 
     std::vector<std::uint8_t> pixels(count * (keepAlpha ? 4 : 3));
@@ -108,8 +110,7 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
     std::uint8_t* target = pixels.data();
     for (std::size_t i = 0; i < count; ++i, source += 4) {
         const unsigned alpha = source[3];
-        if (keepAlpha) {
-            // PNG keeps colours straight; ours are multiplied by alpha.
+        if (unmultiply) {
             if (alpha == 0) {
                 target[0] = target[1] = target[2] = 0;
             } else {
@@ -118,6 +119,9 @@ bool CCImage::saveToFile(const char* path, bool toRGB) {
                 target[2] = unpremultiply(source[2], alpha);
             }
             target[3] = static_cast<std::uint8_t>(alpha);
+            target += 4;
+        } else if (keepAlpha) {
+            std::memcpy(target, source, 4);
             target += 4;
         } else {
             target[0] = source[0];

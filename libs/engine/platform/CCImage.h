@@ -66,7 +66,8 @@ public:
                         int fontSize = 0);
 
     /// Writes a PNG when path contains ".png" (32-bit with alpha unless toRGB;
-    /// the colours are stored divided by alpha again), otherwise a 24-bit JPEG
+    /// premultiplied colours are stored divided by alpha again, straight ones
+    /// as they are), otherwise a 24-bit JPEG
     /// of the best quality. The file is replaced whole or not at all. False
     /// when there are no pixels or the file cannot be written.
     bool saveToFile(const char* path, bool toRGB = true);

@@ -189,11 +189,18 @@ void CCUserDefault::load() {
         return;
     }
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-        const char* key = entry->Attribute("key");
+        const char* rawKey = entry->Attribute("key");
         const char* text = entry->GetText();
         const std::string kind = entry->Name();
+        // Keys are encoded like texts; files without the attribute hold them raw.
+        std::string key;
+        bool ok = rawKey != nullptr;
+        if (ok && entry->Attribute("keyEncoding", "hex")) {
+            ok = fromHex(rawKey, key);
+        } else if (ok) {
+            key = rawKey;
+        }
         Value value;
-        bool ok = key != nullptr;
         if (ok && kind == "bool") {
             value.type = Type::Bool;
             int number = 0;
@@ -253,7 +260,12 @@ bool CCUserDefault::flush() {
                 }
                 break;
         }
-        entry->SetAttribute("key", key.c_str());
+        if (needsHex(key)) {
+            entry->SetAttribute("key", toHex(key).c_str());
+            entry->SetAttribute("keyEncoding", "hex");
+        } else {
+            entry->SetAttribute("key", key.c_str());
+        }
         root->InsertEndChild(entry);
     }
     tinyxml2::XMLPrinter printer;

@@ -4,7 +4,9 @@
 // floats and texts under UTF-8 keys. It lives in one XML file in the writable
 // folder ("UserDefault.xml"), read once when the instance is made and written
 // whole after every change (a temporary file renamed over the old one, so a
-// failed write leaves the previous file intact). Main thread only.
+// failed write leaves the previous file intact). Keys and texts that XML
+// would not carry unchanged (carriage returns, other control characters) are
+// stored hex-encoded. Main thread only.
 
 #include <map>
 #include <string>

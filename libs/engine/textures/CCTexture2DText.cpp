@@ -24,12 +24,19 @@ bool CCTexture2D::initWithString(const char* text, const char* fontName, float f
                                                               : 0x02;
     const auto align = static_cast<CCImage::ETextAlign>(row | column);
 
-    // A box the GL cannot hold is refused before any pixel is allocated.
+    // A box the GL cannot hold is refused before any pixel is allocated; the
+    // comparisons are written so that NaN fails them too. Sizes become whole
+    // pixels below, so each must fit an image side (65535) first.
     const int maxSide = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
-    if (dimensions.width < 0 || dimensions.height < 0 ||
-        (maxSide > 0 && (dimensions.width > maxSide || dimensions.height > maxSide))) {
-        CCLog("Text texture: box %.0f x %.0f is larger than the largest texture (%d)",
+    const float largest = maxSide > 0 && maxSide < 65535 ? static_cast<float>(maxSide) : 65535.0f;
+    if (!(dimensions.width >= 0 && dimensions.width <= largest && dimensions.height >= 0 &&
+          dimensions.height <= largest)) {
+        CCLog("Text texture: box %.0f x %.0f is larger than the largest texture (%d) or not a size",
               dimensions.width, dimensions.height, maxSide);
+        return false;
+    }
+    if (!(fontSize >= 0 && fontSize <= 65535.0f)) {
+        CCLog("Text texture: font size %g is out of range", static_cast<double>(fontSize));
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "CCBReader/CCBReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
@@ -319,6 +320,12 @@ float CCBReader::readFloat() {
     m_nCurrentByte += 4;
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
+    // No property, duration or easing option means anything as NaN or
+    // infinity; once stored, such a value spreads to every position it meets.
+    if (!std::isfinite(value)) {
+        fail("non-finite float");
+        return 0.0f;
+    }
     return value;
 }
 

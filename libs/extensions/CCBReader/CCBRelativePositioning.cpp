@@ -7,11 +7,34 @@
 namespace engine::extension {
 
 namespace {
-float percentOf(float whole, float percent) { return static_cast<float>(static_cast<int>(whole * percent / 100.0f)); }
+
+/// percent of whole, truncated toward zero to a whole number. False, with a
+/// log line, when the result does not fit an int (it is then not converted).
+bool percentOf(float whole, float percent, float& out, const char* propName) {
+    const float exact = whole * percent / 100.0f;
+    // Also false for NaN; -2^31 and 2^31 are exact floats.
+    if (!(exact >= -2147483648.0f && exact < 2147483648.0f)) {
+        engine::CCLog("CCBReader: %s: %g%% of %g is out of range; not applied", propName ? propName : "value",
+                      static_cast<double>(percent), static_cast<double>(whole));
+        return false;
+    }
+    out = static_cast<float>(static_cast<int>(exact));
+    return true;
+}
+
+/// The percentages of the axes that are percentages (the others keep their
+/// value); false, with *inRange false, when one is out of range.
+bool percentAxes(bool alongX, float wholeX, float& x, bool alongY, float wholeY, float& y, const char* propName,
+                 bool* inRange) {
+    const bool ok = (!alongX || percentOf(wholeX, x, x, propName)) && (!alongY || percentOf(wholeY, y, y, propName));
+    if (!ok && inRange) *inRange = false;
+    return ok;
+}
+
 }  // namespace
 
 engine::CCPoint getAbsolutePosition(const engine::CCPoint& pt, int type, const engine::CCSize& containerSize,
-                                    const char*) {
+                                    const char* propName, bool* inRange) {
     const float w = containerSize.width;
     const float h = containerSize.height;
     switch (type) {
@@ -19,7 +42,11 @@ engine::CCPoint getAbsolutePosition(const engine::CCPoint& pt, int type, const e
         case kCCBPositionTypeRelativeTopLeft: return engine::CCPoint(pt.x, h - pt.y);
         case kCCBPositionTypeRelativeTopRight: return engine::CCPoint(w - pt.x, h - pt.y);
         case kCCBPositionTypeRelativeBottomRight: return engine::CCPoint(w - pt.x, pt.y);
-        case kCCBPositionTypePercent: return engine::CCPoint(percentOf(w, pt.x), percentOf(h, pt.y));
+        case kCCBPositionTypePercent: {
+            float x = pt.x, y = pt.y;
+            if (!percentAxes(true, w, x, true, h, y, propName, inRange)) return engine::CCPoint(0, 0);
+            return engine::CCPoint(x, y);
+        }
         case kCCBPositionTypeMultiplyResolution: {
             const float scale = CCBReader::getResolutionScale();
             return engine::CCPoint(pt.x * scale, pt.y * scale);
@@ -28,15 +55,22 @@ engine::CCPoint getAbsolutePosition(const engine::CCPoint& pt, int type, const e
     }
 }
 
-engine::CCSize getAbsoluteSize(const engine::CCSize& size, int type, const engine::CCSize& containerSize) {
+engine::CCSize getAbsoluteSize(const engine::CCSize& size, int type, const engine::CCSize& containerSize,
+                               bool* inRange) {
     const float w = containerSize.width;
     const float h = containerSize.height;
     switch (type) {
         case kCCBSizeTypeAbsolute: return size;
-        case kCCBSizeTypePercent: return engine::CCSize(percentOf(w, size.width), percentOf(h, size.height));
+        case kCCBSizeTypePercent:
+        case kCCBSizeTypeHorizontalPercent:
+        case kCCBSizeTypeVerticalPercent: {
+            float width = size.width, height = size.height;
+            if (!percentAxes(type != kCCBSizeTypeVerticalPercent, w, width, type != kCCBSizeTypeHorizontalPercent, h,
+                             height, "size", inRange))
+                return engine::CCSize(0, 0);
+            return engine::CCSize(width, height);
+        }
         case kCCBSizeTypeRelativeContainer: return engine::CCSize(w - size.width, h - size.height);
-        case kCCBSizeTypeHorizontalPercent: return engine::CCSize(percentOf(w, size.width), size.height);
-        case kCCBSizeTypeVerticalPercent: return engine::CCSize(size.width, percentOf(h, size.height));
         case kCCBSizeTypeMultiplyResolution: {
             const float scale = CCBReader::getResolutionScale();
             return engine::CCSize(size.width * scale, size.height * scale);

@@ -35,11 +35,16 @@ enum {
 /// Scale types.
 enum { kCCBScaleTypeAbsolute = 0, kCCBScaleTypeMultiplyResolution = 1 };
 
-/// The absolute point of a stored one; (0, 0) for unknown types.
+/// The absolute point of a stored one; (0, 0) for unknown types. A percentage
+/// whose result does not fit a whole number (int) is logged and gives (0, 0)
+/// as well, with *inRange (when given) set to false.
 engine::CCPoint getAbsolutePosition(const engine::CCPoint& pt, int type, const engine::CCSize& containerSize,
-                                    const char* propName);
-/// The absolute size of a stored one; unknown types keep it and log "Unknown CCB type.".
-engine::CCSize getAbsoluteSize(const engine::CCSize& size, int type, const engine::CCSize& containerSize);
+                                    const char* propName, bool* inRange = nullptr);
+/// The absolute size of a stored one; unknown types keep it and log "Unknown
+/// CCB type.". A percentage that does not fit a whole number (int) is logged
+/// and gives (0, 0), with *inRange (when given) set to false.
+engine::CCSize getAbsoluteSize(const engine::CCSize& size, int type, const engine::CCSize& containerSize,
+                               bool* inRange = nullptr);
 /// setScaleX / setScaleY with the factors (multiplied by the resolution
 /// scale for type 1).
 void setRelativeScale(engine::CCNode* node, float scaleX, float scaleY, int type, const char* propName);

@@ -78,7 +78,7 @@ void CCControlButtonLoader::onHandlePropTypeFloatScale(engine::CCNode* node, eng
     auto* button = dynamic_cast<CCControlButton*>(node);
     unsigned int state = 0;
     if (button && isStateProperty(propertyName, "titleTTFSize", state)) {
-        button->setTitleTTFSizeForState(value, state);
+        if (isTextExtentInRange(value, propertyName)) button->setTitleTTFSizeForState(value, state);
     } else {
         CCControlLoader::onHandlePropTypeFloatScale(node, parent, propertyName, value, reader);
     }

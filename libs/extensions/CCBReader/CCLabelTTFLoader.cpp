@@ -73,7 +73,7 @@ void CCLabelTTFLoader::onHandlePropTypeFloatScale(engine::CCNode* node, engine::
                                                   const char* propertyName, float value, CCBReader* reader) {
     auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
     if (label && is(propertyName, "fontSize")) {
-        label->setFontSize(value);
+        if (isTextExtentInRange(value, propertyName)) label->setFontSize(value);
     } else {
         CCNodeLoader::onHandlePropTypeFloatScale(node, parent, propertyName, value, reader);
     }
@@ -97,7 +97,8 @@ void CCLabelTTFLoader::onHandlePropTypeSize(engine::CCNode* node, engine::CCNode
                                             engine::CCSize size, CCBReader* reader) {
     auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
     if (label && is(propertyName, "dimensions")) {
-        label->setDimensions(size);
+        if (isTextExtentInRange(size.width, propertyName) && isTextExtentInRange(size.height, propertyName))
+            label->setDimensions(size);
     } else {
         CCNodeLoader::onHandlePropTypeSize(node, parent, propertyName, size, reader);
     }

@@ -81,6 +81,14 @@ void CCNodeLoader::logUnexpectedProperty(const char* propertyName) {
     engine::CCLog("Unexpected property: '%s'!\n", propertyName);
 }
 
+bool CCNodeLoader::isTextExtentInRange(float value, const char* propertyName) {
+    // Also false for NaN.
+    if (value >= 0.0f && value <= kMaxTextExtent) return true;
+    engine::CCLog("CCBReader: %s %g is out of range (0 to %g); not applied", propertyName,
+                  static_cast<double>(value), static_cast<double>(kMaxTextExtent));
+    return false;
+}
+
 void CCNodeLoader::setCustomProperty(const char* propertyName, engine::CCObject* value) {
     m_pCustomProperties->setObject(value, std::string(propertyName));
 }
@@ -101,6 +109,7 @@ void CCNodeLoader::parseProperties(CCNode* node, CCNode* parent, CCBReader* read
         const std::string name = reader->readCachedString();
         const unsigned char platform = reader->readByte();
         if (reader->hasFailed()) return;
+        m_bValueRefused = false;
         bool set = platform == 0 || platform == 1;
         const bool isExtra = i >= regular;
 
@@ -134,7 +143,7 @@ void CCNodeLoader::parseProperties(CCNode* node, CCNode* parent, CCBReader* read
         switch (type) {
             case kCCBPropTypePosition: {
                 const engine::CCPoint v = parsePropTypePosition(node, parent, reader, prop);
-                if (set) onHandlePropTypePosition(node, parent, prop, v, reader);
+                if (set && !m_bValueRefused) onHandlePropTypePosition(node, parent, prop, v, reader);
                 break;
             }
             case kCCBPropTypePoint: {
@@ -149,7 +158,7 @@ void CCNodeLoader::parseProperties(CCNode* node, CCNode* parent, CCBReader* read
             }
             case kCCBPropTypeSize: {
                 const engine::CCSize v = parsePropTypeSize(node, parent, reader);
-                if (set) onHandlePropTypeSize(node, parent, prop, v, reader);
+                if (set && !m_bValueRefused) onHandlePropTypeSize(node, parent, prop, v, reader);
                 break;
             }
             case kCCBPropTypeScaleLock: {
@@ -291,7 +300,12 @@ engine::CCPoint CCNodeLoader::parsePropTypePosition(CCNode* node, CCNode* parent
     const float y = reader->readFloat();
     const int type = reader->readInt(false);
     const engine::CCSize container = reader->getAnimationManager()->getContainerSize(parent);
-    const engine::CCPoint pt = getAbsolutePosition(engine::CCPoint(x, y), type, container, propertyName);
+    bool inRange = true;
+    const engine::CCPoint pt = getAbsolutePosition(engine::CCPoint(x, y), type, container, propertyName, &inRange);
+    if (!inRange) {
+        refuseValue();
+        return node->getPosition();
+    }
     node->setPosition(pt);
     if (reader->isAnimatedProperty(propertyName))
         reader->getAnimationManager()->setBaseValue(pairValue(x, y, type), node, propertyName);
@@ -316,7 +330,10 @@ engine::CCSize CCNodeLoader::parsePropTypeSize(CCNode*, CCNode* parent, CCBReade
     const int type = reader->readInt(false);
     if (reader->hasFailed()) return engine::CCSize();
     const engine::CCSize container = reader->getAnimationManager()->getContainerSize(parent);
-    return getAbsoluteSize(engine::CCSize(w, h), type, container);
+    bool inRange = true;
+    const engine::CCSize size = getAbsoluteSize(engine::CCSize(w, h), type, container, &inRange);
+    if (!inRange) refuseValue();
+    return size;
 }
 
 CCBFloatPair CCNodeLoader::parsePropTypeScaleLock(CCNode* node, CCNode*, CCBReader* reader,

@@ -182,8 +182,21 @@ protected:
     /// Logs "Unexpected property: '%s'!\n".
     static void logUnexpectedProperty(const char* propertyName);
 
+    /// True when a font size or a side of a text box can be drawn: 0 to
+    /// kMaxTextExtent (points). Otherwise logs the property as out of range
+    /// and answers false; the caller then leaves the node as it is.
+    static bool isTextExtentInRange(float value, const char* propertyName);
+    /// No text image may be wider or higher than this many pixels.
+    static constexpr float kMaxTextExtent = 65535.0f;
+
+    /// Makes parseProperties skip the handle operation of the property being
+    /// parsed: its value was refused (and logged) by the parse operation.
+    void refuseValue() { m_bValueRefused = true; }
+
 private:
     engine::CCDictionary* m_pCustomProperties = nullptr;  ///< owned
+    /// Set by refuseValue(); cleared before each property.
+    bool m_bValueRefused = false;
 };
 
 }  // namespace engine::extension

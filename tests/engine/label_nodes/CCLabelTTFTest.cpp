@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "CCDirector.h"
@@ -10,6 +11,7 @@
 #include "platform/linux/text/TextRenderer.h"
 #include "shaders/CCShaderCache.h"
 #include "support/HeadlessGL.h"
+#include "support/LogCapture.h"
 #include "support/PooledGLTest.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -159,6 +161,30 @@ TEST_F(LabelTTF, TextureRefusesABoxLargerThanTheLargestTexture)
     EXPECT_FALSE(texture->initWithString("x", kSans, 20, CCSize(10, 10), kCCTextAlignmentLeft,
                                          static_cast<CCVerticalTextAlignment>(7)));
     texture->release();
+}
+
+TEST_F(LabelTTF, TextureRefusesNonFiniteOrOutOfRangeBoxesAndFontSizes)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float fontSize;
+        CCSize box;
+    } cases[] = {
+        {20, CCSize(nan, 10)}, {20, CCSize(10, nan)}, {20, CCSize(inf, 10)}, {20, CCSize(10, -inf)},
+        {nan, CCSize(0, 0)},   {inf, CCSize(0, 0)},   {-inf, CCSize(0, 0)},  {3e9f, CCSize(0, 0)},
+        {-20, CCSize(0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "font " << c.fontSize << ", box " << c.box.width << " x "
+                                          << c.box.height);
+        testsupport::LogCapture log;
+        auto* texture = new CCTexture2D();
+        EXPECT_FALSE(texture->initWithString("x", kSans, c.fontSize, c.box, kCCTextAlignmentLeft,
+                                             kCCVerticalTextAlignmentTop));
+        EXPECT_TRUE(log.contains("Text texture:"));
+        texture->release();
+    }
 }
 
 }  // namespace

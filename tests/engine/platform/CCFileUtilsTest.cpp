@@ -137,6 +137,85 @@ TEST_F(CCFileUtilsTest, GameSearchPathFindsFilesInItsFolderAfterTheRoots) {
     EXPECT_EQ(resolve("ui/a.png"), bundle() + "ui/a.png");
 }
 
+/// The way up from a folder to the file-system root: "../" once per level.
+std::string upToTheRoot(const std::string& folder) {
+    std::string up;
+    for (size_t i = 1; i < folder.size(); ++i) {
+        if (folder[i] == '/') up += "../";
+    }
+    return up;
+}
+
+TEST_F(CCFileUtilsTest, NamesLeadingOutOfTheResourceAndDataFoldersAreNotFound) {
+    testsupport::TempDir elsewhere;
+    const std::string secret = elsewhere.write("secret.txt", "not a resource");
+    const std::string secretBelowRoot = secret.substr(1);  // without the leading '/'
+    roots.bundle.write("ui/a.png", "shipped");
+    roots.writable.write("Res/lookup.plist",
+                         "<plist version=\"1.0\"><dict>"
+                         "<key>metadata</key><dict><key>version</key><integer>1</integer></dict>"
+                         "<key>filenames</key><dict>"
+                         "<key>up.png</key><string>" + upToTheRoot(bundle()) + secretBelowRoot +
+                             "</string>"
+                         "<key>abs.png</key><string>" + secret + "</string>"
+                         "</dict></dict></plist>");
+    files->loadFilenameLookupDictionaryFromFile("lookup.plist");
+
+    const std::string refused[] = {
+        upToTheRoot(bundle()) + secretBelowRoot,         // out of the resource folder
+        "ui/" + upToTheRoot(bundle()) + "../" + secretBelowRoot,
+        upToTheRoot(res()) + secretBelowRoot,            // out of the download folder
+        bundle() + upToTheRoot(bundle()) + secretBelowRoot,  // absolute, climbing out
+        "up.png",                                        // renamed by the lookup file
+        "abs.png",                                       // renamed to an absolute path
+        "..",
+        "ui/..",
+    };
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        testsupport::LogCapture log;
+        EXPECT_EQ(resolve(name), name);
+        EXPECT_EQ(read(name), "<null>");
+        EXPECT_TRUE(log.contains("CCFileUtils: refusing")) << "no log line";
+    }
+    // The sound player asks for the folder and the file of a name directly.
+    const std::string up = upToTheRoot(bundle()) + secretBelowRoot;
+    const std::string upFolder = up.substr(0, up.rfind('/') + 1);
+    EXPECT_FALSE(files->isFileExist(up));
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename(upFolder, "secret.txt"), "");
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename("", up), "");
+}
+
+TEST_F(CCFileUtilsTest, AbsolutePathsTheEngineBuildsAndNamesWithMereDotsStillResolve) {
+    testsupport::TempDir extra;
+    files->addSearchPath(extra.path().c_str());
+    roots.bundle.write("ui/a.png", "a");
+    roots.bundle.write("..dots/d..e.png", "d");
+    roots.writable.write("Res/ui/b.png", "b");
+    roots.writable.write("UserDefault.xml", "u");
+    extra.write("c.png", "c");
+    const struct {
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        {bundle() + "ui/a.png", bundle() + "ui/a.png"},
+        {res() + "ui/b.png", res() + "ui/b.png"},
+        {roots.writable.path() + "UserDefault.xml", roots.writable.path() + "UserDefault.xml"},
+        {extra.path() + "c.png", extra.path() + "c.png"},
+        {"c.png", extra.path() + "c.png"},
+        {"..dots/d..e.png", bundle() + "..dots/d..e.png"},
+        {"./ui/a.png", bundle() + "./ui/a.png"},
+        {bundle() + "ui//a.png", bundle() + "ui//a.png"},
+    };
+    testsupport::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(resolve(c.name), c.expected);
+        EXPECT_NE(read(c.name), "<null>");
+    }
+    EXPECT_FALSE(log.contains("refusing"));
+}
+
 TEST_F(CCFileUtilsTest, GetFileDataOfAnEmptyFileIsAZeroByteBuffer) {
     roots.bundle.write("empty.txt", "");
     unsigned long size = 99;
@@ -187,6 +266,24 @@ TEST_F(CCFileUtilsTest, IsFileExistLooksOnDiskOrInTheResourceRoot) {
 TEST_F(CCFileUtilsTest, FullPathFromRelativeFileTakesTheFolderOfTheRelativeFile) {
     EXPECT_STREQ(files->fullPathFromRelativeFile("t.png", "/x/y/s.plist"), "/x/y/t.png");
     EXPECT_STREQ(files->fullPathFromRelativeFile("t.png", "s.plist"), "t.png");
+}
+
+TEST_F(CCFileUtilsTest, AbsoluteNameInASheetStaysInsideTheSheetsFolder) {
+    const struct {
+        const char* name;
+        const char* relativeTo;
+        const char* expected;
+    } cases[] = {
+        {"/etc/passwd", "s.plist", "etc/passwd"},
+        {"//etc/passwd", "ui/s.plist", "ui/etc/passwd"},
+        {"/t.png", "/x/y/s.plist", "/x/y/t.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        EXPECT_STREQ(files->fullPathFromRelativeFile(c.name, c.relativeTo), c.expected);
+        EXPECT_TRUE(log.contains("taken relative to"));
+    }
 }
 
 const char kLookupPlist[] =

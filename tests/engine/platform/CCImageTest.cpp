@@ -239,6 +239,38 @@ TEST(CCImage, SavedPngWithAlphaReadsBackEqual) {
               std::string(reinterpret_cast<char*>(image.getData()), 48));
 }
 
+TEST(CCImage, SavedPngOfStraightAlphaKeepsItsColours) {
+    // Raw pixels and WebP images hold straight colours: writing them must not
+    // divide by alpha a second time. Reading the PNG back premultiplies.
+    const Bytes straight = testsupport::solidRgba(2, 2, 100, 50, 24, 128);
+    const struct {
+        const char* name;
+        bool (*load)(CCImage&, const Bytes&);
+    } sources[] = {
+        {"raw", [](CCImage& image, const Bytes& rgba) {
+             return image.initWithImageData(const_cast<unsigned char*>(rgba.data()),
+                                            static_cast<int>(rgba.size()), CCImage::kFmtRawData, 2,
+                                            2, 8);
+         }},
+        {"webp", [](CCImage& image, const Bytes& rgba) {
+             return decode(image, testsupport::encodeTestWebpRgba(2, 2, rgba), CCImage::kFmtWebp);
+         }},
+    };
+    testsupport::TempDir dir;
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        CCImage image;
+        ASSERT_TRUE(source.load(image, straight));
+        ASSERT_FALSE(image.isPremultipliedAlpha());
+        const std::string path = dir.path() + source.name + ".png";
+        ASSERT_TRUE(image.saveToFile(path.c_str(), false));
+        const std::string file = testsupport::readFile(path);
+        CCImage again;
+        ASSERT_TRUE(again.initWithImageData(const_cast<char*>(file.data()), static_cast<int>(file.size())));
+        EXPECT_TRUE(near(pixelAt(again, 1, 1), {50, 25, 12, 128}, 1));
+    }
+}
+
 TEST(CCImage, SaveChoosesDepthByNameAndFlag) {
     testsupport::TempDir dir;
     CCImage image;

@@ -109,6 +109,44 @@ TEST_F(UserDefault, ValuesSurviveAFreshInstance) {
     EXPECT_TRUE(store->getBoolForKey("isGameInitOver"));
 }
 
+TEST_F(UserDefault, KeysWithLineBreaksOrControlCharactersSurviveAFreshInstance) {
+    const std::string keys[] = {
+        "line\nbreak", "carriage\rreturn", "crlf\r\nkey", "tab\tkey", std::string("bell\x07", 5),
+        "del\x7f", " padded ", "plain",
+    };
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    int value = 0;
+    for (const std::string& key : keys) store->setIntegerForKey(key.c_str(), ++value);
+
+    CCUserDefault* again = fresh();
+    value = 0;
+    for (const std::string& key : keys) {
+        EXPECT_EQ(again->getIntegerForKey(key.c_str(), -1), ++value) << "key \"" << key << "\"";
+    }
+    // Only the keys XML would change are stored encoded.
+    const std::string file = testsupport::readFile(filePath());
+    EXPECT_NE(file.find("key=\"plain\""), std::string::npos) << file;
+    EXPECT_NE(file.find("key=\" padded \""), std::string::npos) << file;
+}
+
+TEST_F(UserDefault, FilesWrittenBeforeKeyEncodingStillRead) {
+    roots.writable.write("UserDefault.xml",
+                         "<?xml version=\"1.0\"?><userDefaultRoot>"
+                         "<integer key=\"serverId\">7</integer>"
+                         "<string key=\"6869\">raw key that looks like hex</string>"
+                         "<integer key=\"0a\" keyEncoding=\"hex\">9</integer>"
+                         "<integer key=\"0g\" keyEncoding=\"hex\">10</integer>"
+                         "</userDefaultRoot>");
+    testsupport::LogCapture log;
+    CCUserDefault* store = fresh();
+    EXPECT_EQ(store->getIntegerForKey("serverId"), 7);
+    EXPECT_EQ(store->getStringForKey("6869"), "raw key that looks like hex");
+    EXPECT_EQ(store->getStringForKey("hi", "d"), "d");
+    EXPECT_EQ(store->getIntegerForKey("\n", -1), 9);
+    EXPECT_EQ(store->getIntegerForKey("0g", -1), -1);
+    EXPECT_TRUE(log.contains("damaged"));
+}
+
 TEST_F(UserDefault, FloatsKeepEveryBit) {
     CCUserDefault::sharedUserDefault()->setFloatForKey("f", 16777215.0f);
     CCUserDefault::sharedUserDefault()->setFloatForKey("g", -3.0e38f);

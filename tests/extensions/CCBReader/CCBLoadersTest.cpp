@@ -7,8 +7,10 @@
 
 #include "CCBReader/CCBRelativePositioning.h"
 #include "CCBTestKit.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCLayerGradient.h"
 #include "menu_nodes/CCMenu.h"
@@ -112,6 +114,70 @@ TEST_F(CCBLoaders, UnclaimedNamesFallToTheBaseLoader) {
     EXPECT_EQ(node->getTag(), 5);
 }
 
+/// One document value that cannot become a whole number of points or pixels.
+struct OutOfRangeCase {
+    const char* what;
+    const char* child;  ///< JSON of the root's only child
+    std::function<bool(CCNode*)> unchanged;
+};
+
+TEST_F(CCBLoaders, OutOfRangeSizesAndPercentagesAreRefusedAndTheRestIsRead) {
+    const auto origin = [](CCNode* n) { return n->getPosition().equals(CCPoint(0, 0)); };
+    const auto noSize = [](CCNode* n) { return n->getContentSize().equals(CCSize(0, 0)); };
+    const auto label = [](CCNode* n) { return dynamic_cast<engine::CCLabelTTF*>(n); };
+    const float defaultFontSize = engine::CCLabelTTF::create()->getFontSize();
+    const OutOfRangeCase cases[] = {
+        {"percent position", R"({"class": "CCNode", "properties": [
+             {"name": "position", "type": "Position", "value": [1e30, 50, 4]}]})", origin},
+        {"negative percent position", R"({"class": "CCNode", "properties": [
+             {"name": "position", "type": "Position", "value": [50, -1e9, 4]}]})", origin},
+        {"percent size", R"({"class": "CCNode", "properties": [
+             {"name": "contentSize", "type": "Size", "value": [50, 1e30, 1]}]})", noSize},
+        {"horizontal percent size", R"({"class": "CCNode", "properties": [
+             {"name": "contentSize", "type": "Size", "value": [3e9, 10, 3]}]})", noSize},
+        {"percent of a huge container", R"({"class": "CCNode", "properties": [
+             {"name": "contentSize", "type": "Size", "value": [3e38, 3e38, 0]}],
+             "children": [{"class": "CCNode", "properties": [
+               {"name": "position", "type": "Position", "value": [50, 50, 4]}]}]})",
+         [&](CCNode* n) { return origin(static_cast<CCNode*>(n->getChildren()->objectAtIndex(0))); }},
+        {"font size", R"({"class": "CCLabelTTF", "properties": [
+             {"name": "fontSize", "type": "FloatScale", "value": [1e30, 0]}]})",
+         [&](CCNode* n) { return label(n) && label(n)->getFontSize() == defaultFontSize; }},
+        {"negative font size", R"({"class": "CCLabelTTF", "properties": [
+             {"name": "fontSize", "type": "FloatScale", "value": [-12, 0]}]})",
+         [&](CCNode* n) { return label(n) && label(n)->getFontSize() == defaultFontSize; }},
+        {"text box", R"({"class": "CCLabelTTF", "properties": [
+             {"name": "dimensions", "type": "Size", "value": [1e30, 20, 0]}]})",
+         [&](CCNode* n) { return label(n) && label(n)->getDimensions().equals(CCSize(0, 0)); }},
+        {"negative text box", R"({"class": "CCLabelTTF", "properties": [
+             {"name": "dimensions", "type": "Size", "value": [100, -20, 0]}]})",
+         [&](CCNode* n) { return label(n) && label(n)->getDimensions().equals(CCSize(0, 0)); }},
+        {"button title size", R"({"class": "CCControlButton", "properties": [
+             {"name": "titleTTFSize|1", "type": "FloatScale", "value": [70000, 0]}]})",
+         [](CCNode* n) {
+             auto* button = dynamic_cast<engine::extension::CCControlButton*>(n);
+             return button && button->getTitleTTFSizeForState(engine::extension::CCControlStateNormal) ==
+                                  engine::extension::CCControlButton::create()->getTitleTTFSizeForState(
+                                      engine::extension::CCControlStateNormal);
+         }},
+    };
+    for (const OutOfRangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::LogCapture log;
+        // The root is 480 x 320, the container of its child's percentages.
+        CCNode* root = read(compile(R"({"root": {"class": "CCNode", "properties": [
+            {"name": "contentSize", "type": "Size", "value": [480, 320, 0]}], "children": [)" +
+                                    std::string(c.child).insert(1, R"("member": "m_pNode", )") + "]}}"),
+                            owner);
+        ASSERT_NE(root, nullptr);
+        auto* node = static_cast<CCNode*>(root->getChildren()->objectAtIndex(0));
+        EXPECT_TRUE(c.unchanged(node));
+        EXPECT_TRUE(log.contains("out of range")) << (log.lines().empty() ? "no log line" : log.lines()[0]);
+        EXPECT_EQ(owner->log, std::vector<std::string>{"member:m_pNode"}) << "the rest of the document is read";
+        owner->log.clear();
+    }
+}
+
 struct PositionCase {
     CCPoint stored;
     int type;
@@ -137,6 +203,27 @@ struct SizeCase {
     int type;
     CCSize expected;
 };
+
+TEST(CCBRelativePositioning, PercentagesThatDoNotFitAWholeNumberGiveZeroAndSaySo) {
+    testsupport::LogCapture log;
+    bool inRange = true;
+    const CCPoint point =
+        engine::extension::getAbsolutePosition(CCPoint(50, 1e30f), 4, CCSize(480, 320), "position", &inRange);
+    EXPECT_FALSE(inRange);
+    EXPECT_TRUE(point.equals(CCPoint(0, 0)));
+    inRange = true;
+    const CCSize size = engine::extension::getAbsoluteSize(CCSize(50, 50), 1, CCSize(3e38f, 320), &inRange);
+    EXPECT_FALSE(inRange);
+    EXPECT_TRUE(size.equals(CCSize(0, 0)));
+    EXPECT_TRUE(log.contains("out of range"));
+    // Large values that still fit an int.
+    inRange = true;
+    const CCPoint large =
+        engine::extension::getAbsolutePosition(CCPoint(100, -100), 4, CCSize(2e9f, 2e9f), "position", &inRange);
+    EXPECT_TRUE(inRange);
+    EXPECT_NEAR(large.x, 2e9f, 256.0f);
+    EXPECT_NEAR(large.y, -2e9f, 256.0f);
+}
 
 TEST(CCBRelativePositioning, SizesAgainstTheContainer) {
     const CCSize container(480, 320);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CCBByteWriter.h"
 #include "CCBReader/CCBAnimationManager.h"
@@ -164,12 +166,57 @@ TEST_F(CCBReaderFormat, ViolationsRejectTheDocumentWithWhatAndWhere) {
          "string reference 2 outside the cache of 2"},
         {"float running past the end", {0x05, 0x00}, [](CCBReader* r) { r->readFloat(); },
          "unexpected end of document"},
+        {"NaN", {0x05, 0x00, 0x00, 0xC0, 0x7F}, [](CCBReader* r) { r->readFloat(); },
+         "non-finite float at byte"},
+        {"infinity", {0x05, 0x00, 0x00, 0x80, 0x7F}, [](CCBReader* r) { r->readFloat(); },
+         "non-finite float at byte"},
+        {"minus infinity", {0x09, 0x00, 0x00, 0x80, 0xFF}, [](CCBReader* r) { r->readFloat(); },
+         "non-finite float at byte"},
     };
     for (const BadCase& c : cases) {
         probe->read = c.readPayload;
         testsupport::LogCapture log;
         EXPECT_EQ(read(probeDocument(c.payload, {"one"})), nullptr) << c.name;
         EXPECT_TRUE(log.contains(c.logged)) << c.name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+}
+
+/// The document with the full-form float `marker` (written once) replaced by `value`.
+std::vector<uint8_t> withFloat(std::vector<uint8_t> bytes, float marker, float value) {
+    uint8_t from[5] = {0x05}, to[5] = {0x05};
+    std::memcpy(from + 1, &marker, 4);
+    std::memcpy(to + 1, &value, 4);
+    auto at = std::search(bytes.begin(), bytes.end(), from, from + 5);
+    EXPECT_NE(at, bytes.end()) << "marker not in the document";
+    if (at != bytes.end()) std::copy(to, to + 5, at);
+    return bytes;
+}
+
+TEST_F(CCBReaderFormat, NonFiniteFloatAnywhereRejectsTheDocument) {
+    // 1234.5 marks the float that becomes NaN or infinite.
+    const char* const documents[] = {
+        // An elastic period: a zero or NaN period would leave the node's position NaN.
+        R"({"timelines": [ { "name": "t", "duration": 1 } ],
+            "root": { "class": "CCNode", "animations": [ { "timeline": "t", "properties": [
+              { "name": "position", "type": "Position", "keyframes": [
+                { "time": 0, "value": [0, 0] },
+                { "time": 1, "easing": "elasticOut", "opt": 1234.5, "value": [10, 5] } ] } ] } ] } })",
+        R"({"timelines": [ { "name": "t", "duration": 1234.5 } ], "root": { "class": "CCNode" } })",
+        R"({"root": { "class": "CCNode", "properties": [
+              { "name": "position", "type": "Position", "value": [1234.5, 2, 0] } ] } })",
+        R"({"root": { "class": "CCNode", "properties": [
+              { "name": "speed", "type": "Float", "value": 1234.5 } ] } })",
+        R"({"root": { "class": "CCNode", "children": [ { "class": "CCLabelTTF", "properties": [
+              { "name": "fontSize", "type": "FloatScale", "value": [1234.5, 0] } ] } ] } })",
+    };
+    for (const char* json : documents) {
+        const std::vector<uint8_t> bytes = compile(json);
+        ASSERT_NE(read(bytes), nullptr) << json;
+        for (float bad : {NAN, INFINITY, -INFINITY}) {
+            testsupport::LogCapture log;
+            EXPECT_EQ(read(withFloat(bytes, 1234.5f, bad)), nullptr) << bad << " in " << json;
+            EXPECT_TRUE(log.contains("non-finite float")) << bad << " in " << json;
+        }
     }
 }
 

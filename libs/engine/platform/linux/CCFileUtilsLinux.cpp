@@ -105,14 +105,21 @@ std::string CCFileUtilsLinux::getWritablePath() { return m_writablePath; }
 bool CCFileUtilsLinux::isFileExist(const std::string& filePath) {
     if (filePath.empty()) return false;
     if (isAbsolutePath(filePath)) return existsOnDisk(filePath);
-    return existsOnDisk(m_resourceRoot + filePath);
+    // A ".." would lead out of the resource folder.
+    return !climbsUp(filePath) && existsOnDisk(m_resourceRoot + filePath);
 }
 
 std::string CCFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& directory,
                                                                  const std::string& filename) {
     if (filename.empty()) return "";
-    std::string full = isAbsolutePath(directory) ? directory + filename
-                                                 : m_resourceRoot + directory + filename;
+    if (isAbsolutePath(directory)) {
+        const std::string full = directory + filename;
+        return existsOnDisk(full) ? full : std::string();
+    }
+    // Inside the resource folder, which a ".." would lead out of.
+    const std::string relative = directory + filename;
+    if (climbsUp(relative)) return "";
+    const std::string full = m_resourceRoot + relative;
     return existsOnDisk(full) ? full : std::string();
 }
 

@@ -25,10 +25,12 @@ public:
 
     /// The data folder, absolute and ending in '/'; created when missing.
     std::string getWritablePath() override;
-    /// Absolute paths are tested on disk; relative ones inside the resource root.
+    /// Absolute paths are tested on disk; relative ones inside the resource root
+    /// (false for one with a ".." component).
     bool isFileExist(const std::string& filePath) override;
     /// An absolute directory is tested on disk; a relative one is a folder of the
-    /// resource root. "" when the file is not there (or filename is empty).
+    /// resource root. "" when the file is not there (or filename is empty), and
+    /// for a relative directory and file with a ".." component.
     std::string getFullPathForDirectoryAndFilename(const std::string& directory,
                                                    const std::string& filename) override;
     /// Never null: an empty dictionary when the file is missing, is not a
