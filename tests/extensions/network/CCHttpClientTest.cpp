@@ -371,7 +371,8 @@ TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) 
 namespace {
 
 // Child of ProcessExitDuringATransferIsClean: leaves while a transfer waits.
-TEST(HttpClientAtExit, Child) {
+// Runs only when that test starts it (DISABLED_ keeps it out of other runs).
+TEST(HttpClientAtExit, DISABLED_Child) {
     const char* url = std::getenv("HTTP_TEST_EXIT_URL");
     if (!url) GTEST_SKIP() << "runs only as the child of ProcessExitDuringATransferIsClean";
     CCScheduler* scheduler = new CCScheduler();
@@ -397,7 +398,8 @@ TEST(HttpClientAtExit, ProcessExitDuringATransferIsClean) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         setenv("HTTP_TEST_EXIT_URL", server.url("/hang").c_str(), 1);
-        execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.Child", static_cast<char*>(nullptr));
+        execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.DISABLED_Child",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
