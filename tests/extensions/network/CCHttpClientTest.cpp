@@ -336,7 +336,20 @@ TEST(HttpClientDefaults, TimeoutsAndCapStartAtTheirDefaults) {
 
 namespace {
 
+// Ends the director a test made, after everything else the test holds went,
+// so later tests run in the same process start without one.
+struct DirectorMadeHere {
+    const bool existed = engine::CCDirector::hasSharedDirector();
+    ~DirectorMadeHere() {
+        if (!existed && engine::CCDirector::hasSharedDirector()) {
+            engine::CCDirector::sharedDirector()->end();
+            engine::CCDirector::sharedDirector()->mainLoop();
+        }
+    }
+};
+
 TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) {
+    const DirectorMadeHere director;
     testsupport::LoopbackHttpServer server;
     ASSERT_TRUE(server.ok());
     ScriptedReply reply;
