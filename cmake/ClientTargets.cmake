@@ -68,7 +68,9 @@ set(CLIENT_TEST_ENVIRONMENT
 # One GoogleTest program per library or module group. Every discovered test gets
 # a CTest timeout. The environment that selects headless/null backends and the
 # sanitizer options are compiled into each program (tests/support/TestEnvironment.cpp),
-# so a test behaves the same under CTest and when run by hand.
+# so a test behaves the same under CTest and when run by hand. Tests named
+# DISABLED_* are the bodies of child processes other tests start (with
+# --gtest_also_run_disabled_tests); they are not registered with CTest.
 function(client_add_test_executable name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -81,5 +83,6 @@ function(client_add_test_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*.DISABLED_*:DISABLED_*.*"
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -345,7 +345,8 @@ double loudness(const std::string& path, double from, double to) {
 }
 
 // Child of MutingMusicSilencesTheOutput: plays through OpenAL Soft's wave writer.
-TEST(AudioListening, Child) {
+// Runs only when that test starts it (DISABLED_ keeps it out of other runs).
+TEST(AudioListening, DISABLED_Child) {
     const char* folder = std::getenv(kListenMarker);
     if (!folder) GTEST_SKIP() << "runs only as the child of MutingMusicSilencesTheOutput";
     const std::string music = std::string(folder) + "/tune.wav";
@@ -364,7 +365,7 @@ TEST(AudioListening, MutingMusicSilencesTheOutput) {
     const std::string output = dir.path() + "heard.wav";
     const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = wave\nfrequency = 44100\n[wave]\nfile = " +
                                                           output + "\n");
-    ASSERT_EQ(audiotest::runSelf("AudioListening.Child",
+    ASSERT_EQ(audiotest::runSelf("AudioListening.DISABLED_Child",
                                  {"ALSOFT_CONF=" + conf, std::string(kListenMarker) + "=" + dir.path()}),
               0);
     const double playing = loudness(output, 0.15, 0.4);

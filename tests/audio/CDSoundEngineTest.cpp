@@ -287,8 +287,9 @@ namespace {
 
 const char* const kFewSourcesMarker = "AUDIO_TEST_FEW_SOURCES";
 
-// Runs in a child process whose OpenAL allows only 24 sources.
-TEST(SoundEngineFewSources, Child) {
+// Runs in a child process whose OpenAL allows only 24 sources, started by
+// TwentyFifthEffectTakesTheFirstSource (DISABLED_ keeps it out of other runs).
+TEST(SoundEngineFewSources, DISABLED_Child) {
     if (!std::getenv(kFewSourcesMarker)) GTEST_SKIP() << "runs only as the child of TwentyFifthEffectTakesTheFirstSource";
     CDSoundEngine engine;
     ASSERT_TRUE(engine.functioning());
@@ -304,7 +305,7 @@ TEST(SoundEngineFewSources, Child) {
 TEST(SoundEngineFewSources, TwentyFifthEffectTakesTheFirstSource) {
     testsupport::TempDir dir;
     const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = null\nsources = 24\n");
-    EXPECT_EQ(audiotest::runSelf("SoundEngineFewSources.Child",
+    EXPECT_EQ(audiotest::runSelf("SoundEngineFewSources.DISABLED_Child",
                                  {"ALSOFT_CONF=" + conf, std::string(kFewSourcesMarker) + "=1"}),
               0);
 }

@@ -116,8 +116,9 @@ TEST_F(AudioFacade, ClassTypeInfoHashesTheUpperCasedTypeName) {
     EXPECT_STREQ(typeid(SimpleAudioEngine).name(), "N5audio17SimpleAudioEngineE");
 }
 
-// Runs in a child process whose OpenAL configuration offers no usable output.
-TEST_F(AudioFacade, NoDeviceChild) {
+// Runs in a child process whose OpenAL configuration offers no usable output,
+// started by WithoutADeviceNothingSounds (DISABLED_ keeps it out of other runs).
+TEST_F(AudioFacade, DISABLED_NoDeviceChild) {
     if (!std::getenv(kNoDeviceMarker)) GTEST_SKIP() << "runs only as the child of WithoutADeviceNothingSounds";
     EXPECT_EQ(facade->playEffect("sound/click.wav"), audio::CD_MUTE);
     facade->playBackgroundMusic("music/login.wav", true);
@@ -132,7 +133,7 @@ TEST(AudioWithoutDevice, WithoutADeviceNothingSoundsAndNothingCrashes) {
     testsupport::TempDir dir;
     // The wave writer without a file name refuses to open: no device at all.
     const std::string conf = dir.write("alsoft.conf", "[general]\ndrivers = wave\n");
-    EXPECT_EQ(audiotest::runSelf("AudioFacade.NoDeviceChild",
+    EXPECT_EQ(audiotest::runSelf("AudioFacade.DISABLED_NoDeviceChild",
                                  {"ALSOFT_CONF=" + conf, std::string(kNoDeviceMarker) + "=1"}),
               0);
 }
@@ -174,7 +175,8 @@ namespace {
 const char* const kExitMarker = "AUDIO_TEST_EXIT_DIR";
 
 // Child of ProcessExitWhileMusicPlaysIsClean: leaves without shutting audio down.
-TEST(AudioAtExit, Child) {
+// Runs only when that test starts it (DISABLED_ keeps it out of other runs).
+TEST(AudioAtExit, DISABLED_Child) {
     const char* folder = std::getenv(kExitMarker);
     if (!folder) GTEST_SKIP() << "runs only as the child of ProcessExitWhileMusicPlaysIsClean";
     engine::CCFileUtilsLinux::setResourceRoots(folder, folder);
@@ -190,7 +192,7 @@ TEST(AudioAtExit, ProcessExitWhileMusicPlaysIsClean) {
     testsupport::TempDir dir;
     dir.write("loop.wav", audiotest::makeWav(2, 16, 44100, 44100));
     for (int run = 0; run < 3; ++run) {
-        EXPECT_EQ(audiotest::runSelf("AudioAtExit.Child", {std::string(kExitMarker) + "=" + dir.path()}), 0);
+        EXPECT_EQ(audiotest::runSelf("AudioAtExit.DISABLED_Child", {std::string(kExitMarker) + "=" + dir.path()}), 0);
     }
 }
 

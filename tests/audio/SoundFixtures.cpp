@@ -74,7 +74,8 @@ int runSelf(const std::string& gtestFilter, const std::vector<std::string>& extr
     envp.push_back(nullptr);
     std::string self = "/proc/self/exe";
     std::string filter = "--gtest_filter=" + gtestFilter;
-    char* argv[] = {self.data(), filter.data(), nullptr};
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), alsoDisabled.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
     int status = 0;

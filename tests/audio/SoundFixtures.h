@@ -16,8 +16,9 @@ std::string makeWav(int channels, int bitsPerSample, int sampleRate, int frames,
 /// (sndfileFormat is a SF_FORMAT_* major type); returns false on failure.
 bool writeSndfile(const std::string& path, int sndfileFormat, int channels, int sampleRate, int frames);
 
-/// Runs this test program again with a gtest filter and extra (or replaced)
-/// environment entries "NAME=value"; answers the child's exit status (0 = its
+/// Runs this test program again with a gtest filter (disabled tests included:
+/// child bodies are named DISABLED_*) and extra (or replaced) environment
+/// entries "NAME=value"; answers the child's exit status (0 = its
 /// tests passed, -1 when it could not run or did not exit).
 int runSelf(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment);
 

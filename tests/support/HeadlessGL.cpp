@@ -6,9 +6,8 @@
 namespace testsupport {
 
 engine::platform::GLSurface* sharedHeadlessSurface() {
-    // Never closed: closing terminates EGL, which unloads the GL driver at exit
-    // with some of its allocations still held, and the leak check would then
-    // report them against a module that is gone.
+    // Never closed: every test of the program draws into it, and opening a
+    // context costs tens of milliseconds.
     static engine::platform::GLSurface* surface = [] {
         engine::platform::GLSurfaceOptions options;
         options.width = kHeadlessWidth;

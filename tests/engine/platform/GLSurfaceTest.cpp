@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/CCGL.h"
 #include "platform/linux/gl/FramePng.h"
 #include "platform/linux/gl/GLCallCounter.h"
+#include "platform/linux/gl/detail/GLDriverPin.h"
 #include "support/FramePixels.h"
 #include "support/HeadlessGL.h"
 #include "support/ScopedEnv.h"
@@ -34,6 +36,27 @@ namespace {
 void clearTo(float r, float g, float b, float a) {
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+using Modules = std::vector<std::string>;
+
+bool contains(const Modules& modules, const std::string& path) {
+    return std::find(modules.begin(), modules.end(), path) != modules.end();
+}
+
+/// Checks that closing the surface unloaded nothing: every module that came
+/// with it (in `open`, not in `before`) is still in `after`, and a GL driver
+/// is loaded. The leak check at exit needs the driver's data still mapped.
+void expectNothingUnloaded(const Modules& before, const Modules& open, const Modules& after) {
+    for (const std::string& path : open) {
+        if (!contains(before, path)) {
+            EXPECT_TRUE(contains(after, path)) << path << " was unloaded with the surface";
+        }
+    }
+    const bool driverLoaded = std::any_of(after.begin(), after.end(), [](const std::string& path) {
+        return path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos;
+    });
+    EXPECT_TRUE(driverLoaded) << "no GL driver module is loaded after the surface closed";
 }
 
 }  // namespace
@@ -154,6 +177,19 @@ TEST(GLSurface, WindowedWithoutADisplayFallsBackToHeadless) {
     EXPECT_TRUE(log.contains("falling back to headless"));
 }
 
+// In a process of its own (as CTest runs it) this is the last surface, so
+// closing it terminates EGL.
+TEST(GLSurface, HeadlessCloseLeavesTheDriverLoaded) {
+    const Modules before = engine::platform::detail::loadedModules();
+    Modules open;
+    {
+        auto surface = engine::platform::createHeadlessGLSurface(GLSurfaceOptions{});
+        ASSERT_NE(surface, nullptr);
+        open = engine::platform::detail::loadedModules();
+    }
+    expectNothingUnloaded(before, open, engine::platform::detail::loadedModules());
+}
+
 // With no EGL implementation to load the program gets a log line and a null
 // surface, never a crash. Run in a fresh process: EGL picks its vendor once.
 TEST(GLSurfaceDeathTest, NoEglImplementationGivesAClearErrorAndNoSurface) {
@@ -243,6 +279,7 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed; the windowed backend is not tested";
         }
         ASSERT_TRUE(xvfb_.start(800, 1200)) << xvfb_.error();
+        modulesBefore_ = engine::platform::detail::loadedModules();
         GLSurfaceOptions options;
         options.title = "GL surface test";
         surface_ = engine::platform::createWindowedGLSurface(options);
@@ -253,7 +290,15 @@ protected:
     ScopedEnv driver_{"SDL_VIDEODRIVER", "x11"};
     testsupport::XvfbDisplay xvfb_;
     std::unique_ptr<GLSurface> surface_;
+    Modules modulesBefore_;
 };
+
+// Closing the window quits SDL's video, which terminates its EGL display.
+TEST_F(GLSurfaceWindowed, CloseLeavesTheDriverLoaded) {
+    const Modules open = engine::platform::detail::loadedModules();
+    surface_.reset();
+    expectNothingUnloaded(modulesBefore_, open, engine::platform::detail::loadedModules());
+}
 
 TEST_F(GLSurfaceWindowed, TheSameClearedFrameShowsInAWindowUnderXvfb) {
     EXPECT_EQ(surface_->kind(), GLBackendKind::Windowed);

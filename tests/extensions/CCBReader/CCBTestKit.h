@@ -127,7 +127,18 @@ inline std::vector<uint8_t> probeDocument(const std::vector<uint8_t>& payload,
 /// reader over a fresh default library with reader().
 class ReaderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { engine::CCDirector::sharedDirector(); }
+    static void SetUpTestSuite() {
+        madeDirector_ = !engine::CCDirector::hasSharedDirector();
+        engine::CCDirector::sharedDirector();
+    }
+    /// The director goes with the suite that made it, so later tests run in
+    /// the same process start without one.
+    static void TearDownTestSuite() {
+        if (madeDirector_ && engine::CCDirector::hasSharedDirector()) {
+            engine::CCDirector::sharedDirector()->end();
+            engine::CCDirector::sharedDirector()->mainLoop();
+        }
+    }
 
     void SetUp() override {
         library = engine::extension::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
@@ -178,6 +189,7 @@ protected:
     engine::extension::CCNodeLoaderLibrary* library = nullptr;
 
 private:
+    static inline bool madeDirector_ = false;
     std::vector<engine::CCNode*> roots_;
 };
 

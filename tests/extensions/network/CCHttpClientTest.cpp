@@ -336,7 +336,20 @@ TEST(HttpClientDefaults, TimeoutsAndCapStartAtTheirDefaults) {
 
 namespace {
 
+// Ends the director a test made, after everything else the test holds went,
+// so later tests run in the same process start without one.
+struct DirectorMadeHere {
+    const bool existed = engine::CCDirector::hasSharedDirector();
+    ~DirectorMadeHere() {
+        if (!existed && engine::CCDirector::hasSharedDirector()) {
+            engine::CCDirector::sharedDirector()->end();
+            engine::CCDirector::sharedDirector()->mainLoop();
+        }
+    }
+};
+
 TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) {
+    const DirectorMadeHere director;
     testsupport::LoopbackHttpServer server;
     ASSERT_TRUE(server.ok());
     ScriptedReply reply;
@@ -371,7 +384,8 @@ TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) 
 namespace {
 
 // Child of ProcessExitDuringATransferIsClean: leaves while a transfer waits.
-TEST(HttpClientAtExit, Child) {
+// Runs only when that test starts it (DISABLED_ keeps it out of other runs).
+TEST(HttpClientAtExit, DISABLED_Child) {
     const char* url = std::getenv("HTTP_TEST_EXIT_URL");
     if (!url) GTEST_SKIP() << "runs only as the child of ProcessExitDuringATransferIsClean";
     CCScheduler* scheduler = new CCScheduler();
@@ -397,7 +411,8 @@ TEST(HttpClientAtExit, ProcessExitDuringATransferIsClean) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         setenv("HTTP_TEST_EXIT_URL", server.url("/hang").c_str(), 1);
-        execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.Child", static_cast<char*>(nullptr));
+        execl(self.c_str(), self.c_str(), "--gtest_filter=HttpClientAtExit.DISABLED_Child",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

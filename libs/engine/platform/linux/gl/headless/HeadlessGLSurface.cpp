@@ -12,6 +12,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "platform/linux/gl/detail/GLDriverPin.h"
 
 namespace engine::platform {
 namespace {
@@ -228,8 +229,12 @@ bool HeadlessGLSurface::makeCurrent() {
 }  // namespace
 
 std::unique_ptr<GLSurface> createHeadlessGLSurface(const GLSurfaceOptions& options) {
+    const std::vector<std::string> modulesBefore = detail::loadedModules();
     auto surface = std::make_unique<HeadlessGLSurface>();
-    if (!surface->init(options)) {
+    const bool ready = surface->init(options);
+    // Before any teardown, also that of a failed set-up (detail/GLDriverPin.h).
+    detail::pinModulesLoadedSince(modulesBefore);
+    if (!ready) {
         return nullptr;
     }
     return surface;

@@ -8,6 +8,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
+#include "platform/linux/gl/detail/GLDriverPin.h"
 
 namespace engine::platform {
 namespace {
@@ -220,8 +221,12 @@ void SdlGLSurface::handle(const SDL_Event& event) {
 }  // namespace
 
 std::unique_ptr<GLSurface> createWindowedGLSurface(const GLSurfaceOptions& options) {
+    const std::vector<std::string> modulesBefore = detail::loadedModules();
     auto surface = std::make_unique<SdlGLSurface>();
-    if (!surface->init(options)) {
+    const bool ready = surface->init(options);
+    // Before any teardown, also that of a failed set-up (detail/GLDriverPin.h).
+    detail::pinModulesLoadedSince(modulesBefore);
+    if (!ready) {
         return nullptr;
     }
     return surface;
