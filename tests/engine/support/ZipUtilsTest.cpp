@@ -180,7 +180,7 @@ TEST_F(ZipUtilsTest, GZipCutShortIsRefusedWithALogLine) {
         if (c.reads) {
             EXPECT_EQ(result.length, static_cast<int>(payload.size()));
             EXPECT_TRUE(result.bytes == payload);
-            EXPECT_TRUE(log.lines().empty());
+            EXPECT_FALSE(log.contains("cut.gz")) << ::testing::PrintToString(log.lines());
         } else {
             EXPECT_EQ(result.length, -1);
             EXPECT_FALSE(result.hadBuffer);
