@@ -1,8 +1,10 @@
 #include "support/TestImages.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include <jpeglib.h>
@@ -140,6 +142,83 @@ Bytes encodeTestTiff(unsigned width, unsigned height, const Bytes& pixels, bool 
     TIFFClose(tiff);
     FILE* file = std::fopen(path, "rb");
     Bytes out;
+    if (file) {
+        int c;
+        while ((c = std::fgetc(file)) != EOF) out.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(file);
+    }
+    std::remove(path);
+    return out;
+}
+
+Bytes encodeTestTiffSamples(unsigned width, unsigned height, const std::vector<std::uint16_t>& samples,
+                            const TestTiffLayout& layout) {
+    const unsigned spp = layout.samplesPerPixel;
+    const unsigned bytesPerSample = layout.bitsPerSample / 8;
+    if (spp == 0 || (layout.bitsPerSample != 8 && layout.bitsPerSample != 16) ||
+        samples.size() < std::size_t{width} * height * spp) {
+        return {};
+    }
+    char path[] = "/tmp/test-image-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    close(fd);
+    TIFF* tiff = TIFFOpen(path, "w");
+    if (!tiff) return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.declareExtraSample) {
+        const std::uint16_t extra[] = {layout.extraSampleKind};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+
+    // One pixel's samples in the file's (native) sample width.
+    auto put = [&](std::uint8_t* to, std::size_t pixel) {
+        for (unsigned s = 0; s < spp; ++s) {
+            const std::uint16_t value = samples[pixel * spp + s];
+            if (bytesPerSample == 1) {
+                to[s] = static_cast<std::uint8_t>(value);
+            } else {
+                std::memcpy(to + s * 2, &value, 2);
+            }
+        }
+    };
+    const std::size_t pixelBytes = std::size_t{spp} * bytesPerSample;
+    bool ok = true;
+    if (layout.tileSide > 0) {
+        const unsigned side = layout.tileSide;
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, side);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, side);
+        std::vector<std::uint8_t> tile(std::size_t{side} * side * pixelBytes);
+        for (unsigned ty = 0; ty < height && ok; ty += side) {
+            for (unsigned tx = 0; tx < width && ok; tx += side) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (unsigned y = ty; y < height && y < ty + side; ++y) {
+                    for (unsigned x = tx; x < width && x < tx + side; ++x) {
+                        put(tile.data() + (std::size_t{y - ty} * side + (x - tx)) * pixelBytes,
+                            std::size_t{y} * width + x);
+                    }
+                }
+                ok = TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0) >= 0;
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip ? layout.rowsPerStrip : 1);
+        std::vector<std::uint8_t> row(std::size_t{width} * pixelBytes);
+        for (unsigned y = 0; y < height && ok; ++y) {
+            for (unsigned x = 0; x < width; ++x) put(row.data() + x * pixelBytes, std::size_t{y} * width + x);
+            ok = TIFFWriteScanline(tiff, row.data(), y, 0) >= 0;
+        }
+    }
+    TIFFClose(tiff);
+    Bytes out;
+    FILE* file = ok ? std::fopen(path, "rb") : nullptr;
     if (file) {
         int c;
         while ((c = std::fgetc(file)) != EOF) out.push_back(static_cast<std::uint8_t>(c));

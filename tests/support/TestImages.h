@@ -30,6 +30,28 @@ Bytes encodeTestJpeg(unsigned width, unsigned height, const Bytes& pixels, int q
 /// A TIFF of RGBA pixels with an unassociated alpha sample, or of RGB pixels.
 Bytes encodeTestTiff(unsigned width, unsigned height, const Bytes& pixels, bool withAlpha);
 
+/// Layout of a TIFF made by encodeTestTiffSamples. The numbers are the TIFF
+/// tag values (photometric 1 grey, 2 RGB; extra sample 1 associated alpha,
+/// 2 unassociated alpha; compression 1 none, 8 deflate).
+struct TestTiffLayout {
+    std::uint16_t photometric = 1;
+    std::uint16_t samplesPerPixel = 2;
+    std::uint16_t bitsPerSample = 8;
+    /// Kind of the one extra sample (the last one); 0 with no extra sample
+    /// means none is declared, 0 with one declared is "unspecified".
+    std::uint16_t extraSampleKind = 0;
+    bool declareExtraSample = false;
+    std::uint16_t compression = 1;
+    /// Tile side (a multiple of 16); 0 writes strips of rowsPerStrip rows.
+    unsigned tileSide = 0;
+    unsigned rowsPerStrip = 1;
+};
+
+/// A TIFF as libtiff writes it: samples holds samplesPerPixel values per
+/// pixel, rows top first, each below 2^bitsPerSample.
+Bytes encodeTestTiffSamples(unsigned width, unsigned height, const std::vector<std::uint16_t>& samples,
+                            const TestTiffLayout& layout);
+
 /// A lossless WebP of RGBA pixels.
 Bytes encodeTestWebpRgba(unsigned width, unsigned height, const Bytes& rgba);
 

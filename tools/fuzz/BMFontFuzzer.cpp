@@ -9,14 +9,14 @@
 
 #include "cocoa/CCPoolManager.h"
 #include "label_nodes/CCBMFontConfiguration.h"
-#include "platform/CCCommon.h"
+#include "FuzzSupport.h"
 
-namespace {
-void quiet(const char*, void*) {}
-}  // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(quiet, nullptr);
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto* config = new engine::CCBMFontConfiguration();
     std::set<unsigned int>* set = config->parseConfigText(text, "fonts/fuzz.fnt");

@@ -15,19 +15,19 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "platform/CCCommon.h"
-
-namespace {
-void quiet(const char*, void*) {}
-}  // namespace
+#include "FuzzSupport.h"
 
 // Labels reach the system font library, which keeps some matching results
 // for the life of the process; those blocks are not the reader's.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::extension;
-    engine::CCLogSetSink(quiet, nullptr);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     // A fresh library per input: loaders keep every custom property they
     // meet, which over millions of inputs would only grow.

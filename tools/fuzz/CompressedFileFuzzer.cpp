@@ -10,12 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/CCCommon.h"
 #include "support/ZipUtils.h"
+#include "FuzzSupport.h"
 
 namespace {
-
-void quiet(const char*, void*) {}
 
 std::string scratchPath(const char* suffix) {
     return "/tmp/compressed_fuzzer_" + std::to_string(getpid()) + suffix;
@@ -34,8 +32,12 @@ void check(int length, unsigned char* out) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(&quiet, nullptr);
     static const std::string ccz = scratchPath(".ccz");
     static const std::string gz = scratchPath(".gz");
     for (const std::string* path : {&ccz, &gz}) {

@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/CCCommon.h"
 #include "platform/CCImage.h"
+#include "FuzzSupport.h"
 
 using engine::CCImage;
 
 namespace {
-
-void quiet(const char*, void*) {}
 
 void decodeAs(std::vector<std::uint8_t>& bytes, CCImage::EImageFormat format) {
     CCImage* image = new CCImage;
@@ -30,8 +28,12 @@ void decodeAs(std::vector<std::uint8_t>& bytes, CCImage::EImageFormat format) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(&quiet, nullptr);
     if (size == 0 || size > (1u << 24)) return 0;
     std::vector<std::uint8_t> bytes(data, data + size);
     decodeAs(bytes, CCImage::kFmtUnKnown);

@@ -6,17 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/CCCommon.h"
 #include "textures/CCTexturePVR.h"
+#include "FuzzSupport.h"
 
-namespace {
-
-void quiet(const char*, void*) {}
-
-}  // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(&quiet, nullptr);
     // Both branches of the BGRA and PVRTC checks.
     engine::CCTexturePVRSupport support;
     support.bgra8888 = size > 0 && (data[0] & 1);

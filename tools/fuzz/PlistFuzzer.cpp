@@ -9,8 +9,8 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
-#include "platform/CCCommon.h"
 #include "platform/CCPropertyList.h"
+#include "FuzzSupport.h"
 
 using engine::CCArray;
 using engine::CCDictionary;
@@ -18,8 +18,6 @@ using engine::CCObject;
 using engine::CCPropertyList;
 
 namespace {
-
-void quiet(const char*, void*) {}
 
 /// Writes the tree, reads the text back and checks that writing it again
 /// gives the same text.
@@ -37,8 +35,12 @@ void checkRoundTrip(CCObject* root, bool isDict) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(&quiet, nullptr);
     const char* text = reinterpret_cast<const char*>(data);
 
     CCDictionary* dict = CCPropertyList::createDictionaryWithData(text, size, "fuzz");

@@ -13,11 +13,9 @@
 #include "Common/ParamListParser.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketFrameReader.h"
-#include "platform/CCCommon.h"
+#include "FuzzSupport.h"
 
 namespace {
-
-void quiet(const char*, void*) {}
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -73,9 +71,13 @@ void exerciseReads(const uint8_t* bytes, uint32_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    engine::CCLogSetSink(&quiet, nullptr);
     const uint32_t chunk = data[0] % 64 + 1;
 
     SocketFrameReader reader;

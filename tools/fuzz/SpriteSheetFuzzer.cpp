@@ -7,20 +7,18 @@
 
 #include "cocoa/CCDictionary.h"
 #include "cocoa/CCPoolManager.h"
-#include "platform/CCCommon.h"
 #include "platform/CCPropertyList.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "FuzzSupport.h"
 
-namespace {
-
-void quiet(const char*, void*) {}
-
-}  // namespace
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::CCLogSetSink(&quiet, nullptr);
     engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCDictionary* dictionary = engine::CCPropertyList::createDictionaryWithData(
         reinterpret_cast<const char*>(data), size, "fuzz");

@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "label_nodes/ccUTF8.h"
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceEngineLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy: any read past the terminator hits the ASan redzone.

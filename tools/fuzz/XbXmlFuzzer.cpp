@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to the ".xb" unscrambler and the XML data readers:
-// the bytes are taken as a scrambled twin, decoded, parsed and built into the
-// object tree, which is then walked with path and attribute queries.
+// the bytes are taken as a plain data file and as a scrambled twin (read from
+// a scratch file, since the twin reader takes only regular files), decoded,
+// parsed and built into the object tree, which is then walked with path and
+// attribute queries.
 
 #include <cstddef>
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,13 +19,16 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "platform/CCCommon.h"
+#include "FuzzSupport.h"
 
 #include <libxml/parser.h>
 
 namespace {
 
-void quiet(const char*, void*) {}
+std::string scratchPath()
+{
+    return "/tmp/xb_xml_fuzzer_" + std::to_string(getpid()) + ".xb";
+}
 
 void walk(QD_XmlNode* node, int depth)
 {
@@ -57,7 +64,7 @@ void exercise(xmlDoc* doc)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    engine::CCLogSetSink(quiet, nullptr);
+    fuzz::silenceEngineLog();
     xmlInitParser();
     return 0;
 }
@@ -71,9 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The bytes as a plain data file, then as a scrambled twin.
     exercise(QD_XmlReader::parseBuffer(reinterpret_cast<const char*>(data), size, "fuzz plain"));
-    if (size > 0) {
-        if (FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb"))
-            exercise(QD_XmlReader::parseScrambled(file, "fuzz twin"));
+    static const std::string twin = scratchPath();
+    if (FILE* out = std::fopen(twin.c_str(), "wb")) {
+        const bool written = std::fwrite(data, 1, size, out) == size;
+        if (std::fclose(out) == 0 && written) {
+            if (FILE* file = std::fopen(twin.c_str(), "rb"))
+                exercise(QD_XmlReader::parseScrambled(file, "fuzz twin"));
+        }
     }
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;

@@ -317,12 +317,98 @@ private:
     std::string m_error;     ///< first structural error
 };
 
+bool startsWith(const char* data, std::size_t length, std::size_t at, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return at <= length && length - at >= n && std::memcmp(data + at, prefix, n) == 0;
+}
+
+/// Index just past the first terminator at or after from (length when absent).
+std::size_t skipPast(const char* data, std::size_t length, std::size_t from, const char* terminator) {
+    const std::size_t n = std::strlen(terminator);
+    for (std::size_t i = from; i + n <= length; ++i) {
+        if (std::memcmp(data + i, terminator, n) == 0) return i + n;
+    }
+    return length;
+}
+
+/// The XML parser never makes a text node of whitespace alone, so a
+/// <string>   </string> would read as "" and a <key> </key> lose its entry.
+/// Whitespace that follows a <string> or <key> start tag up to the next tag is
+/// rewritten as character references, which the parser turns back into the
+/// same characters (line ends normalised as XML reads them). Comments, CDATA
+/// sections, processing instructions and declarations are passed over
+/// unchanged. False (out untouched) when nothing needed rewriting, which is
+/// the usual case and costs no copy.
+bool protectBlankLeafText(const char* data, std::size_t length, std::string& out) {
+    bool changed = false;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    while (i < length) {
+        const void* found = std::memchr(data + i, '<', length - i);
+        if (!found) break;
+        i = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        if (startsWith(data, length, i, "<!--")) {
+            i = skipPast(data, length, i + 4, "-->");
+            continue;
+        }
+        if (startsWith(data, length, i, "<![CDATA[")) {
+            i = skipPast(data, length, i + 9, "]]>");
+            continue;
+        }
+        if (startsWith(data, length, i, "<?")) {
+            i = skipPast(data, length, i + 2, "?>");
+            continue;
+        }
+        std::size_t textStart = 0;
+        if (startsWith(data, length, i, "<string>")) {
+            textStart = i + 8;
+        } else if (startsWith(data, length, i, "<key>")) {
+            textStart = i + 5;
+        } else {
+            ++i;
+            continue;
+        }
+        std::size_t textEnd = textStart;
+        while (textEnd < length && isXmlSpace(data[textEnd])) ++textEnd;
+        if (textEnd > textStart && textEnd < length && data[textEnd] == '<') {
+            if (!changed) out.reserve(length + 64);
+            changed = true;
+            out.append(data + copied, textStart - copied);
+            for (std::size_t k = textStart; k < textEnd; ++k) {
+                switch (data[k]) {
+                    case ' ': out += "&#32;"; break;
+                    case '\t': out += "&#9;"; break;
+                    case '\n': out += "&#10;"; break;
+                    case '\r':
+                        // CR LF and a lone CR both read as one line feed.
+                        out += "&#10;";
+                        if (k + 1 < textEnd && data[k + 1] == '\n') ++k;
+                        break;
+                }
+            }
+            copied = textEnd;
+        }
+        i = textEnd;
+    }
+    if (changed) out.append(data + copied, length - copied);
+    return changed;
+}
+
 /// The root object of the document, or null (logged) when it is malformed.
 CCObject* parseRoot(const char* data, unsigned long length, const char* sourceName) {
     PlistBuilder builder(sourceName);
     if (!data || length == 0 || length > 0xFFFFFFFFul) {
         CCLog("Property list %s is empty or too large", builder.source());
         return nullptr;
+    }
+    std::string protectedText;
+    if (protectBlankLeafText(data, length, protectedText)) {
+        if (protectedText.size() > 0xFFFFFFFFul) {
+            CCLog("Property list %s is empty or too large", builder.source());
+            return nullptr;
+        }
+        data = protectedText.data();
+        length = protectedText.size();
     }
     CCSAXParser parser;
     parser.init("UTF-8");

@@ -159,7 +159,21 @@ int ZipUtils::ccInflateGZipFile(const char* path, unsigned char** out) {
         }
         buffer = grown;
     }
-    gzclose(file);
+    // zlib hands out what it recovered from a file cut short and reports the
+    // missing end only as the stream's error state (and again at close).
+    int streamError = Z_OK;
+    const char* reason = gzerror(file, &streamError);
+    if (streamError != Z_OK) {
+        CCLog("ZipUtils: %s is cut short or damaged (%s)", path, reason ? reason : "gzip error");
+        std::free(buffer);
+        gzclose(file);
+        return -1;
+    }
+    if (gzclose(file) != Z_OK) {
+        CCLog("ZipUtils: %s is cut short or damaged", path);
+        std::free(buffer);
+        return -1;
+    }
     if (offset > cap) {
         CCLog("ZipUtils: %s inflates to more than %lu bytes", path, cap);
         std::free(buffer);

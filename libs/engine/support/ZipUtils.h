@@ -24,7 +24,7 @@ public:
     /// from malloc, owned by the caller (free), possibly larger than the
     /// length; an empty stream gives 0 with a buffer. The path is opened as
     /// given (no resource lookup). The file is closed on every path; output
-    /// above the cap is refused.
+    /// above the cap and a file cut short or damaged are refused.
     static int ccInflateGZipFile(const char* path, unsigned char** out);
 
     /// Bytes the two readers produce at most: the largest texture the GL

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "cocoa/CCArray.h"
@@ -162,6 +163,60 @@ TEST(CCPropertyList, NestingBeyondTheLimitIsRefused) {
     EXPECT_EQ(readDict(xml), "{}");
     EXPECT_TRUE(log.contains("nested too deeply"));
 }
+
+/// Whitespace-only text of strings and keys, as it appears in the file and as
+/// the value must read.
+struct BlankTextCase {
+    const char* name;
+    const char* body;
+    const char* key;
+    const char* value;
+};
+
+class CCPropertyListBlankText : public testing::TestWithParam<BlankTextCase> {};
+
+void PrintTo(const BlankTextCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(CCPropertyListBlankText, IsKeptExactly) {
+    const BlankTextCase& c = GetParam();
+    testsupport::LogCapture log;
+    const std::string xml = plist(c.body);
+    CCDictionary* dict = CCPropertyList::createDictionaryWithData(xml.data(), xml.size(), "test");
+    ASSERT_EQ(dict->count(), 2u) << describe(dict);
+    auto* value = dynamic_cast<CCString*>(dict->objectForKey(c.key));
+    ASSERT_NE(value, nullptr) << describe(dict);
+    EXPECT_EQ(value->getString(), c.value);
+    auto* after = dynamic_cast<CCString*>(dict->objectForKey("after"));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getString(), "x");
+    EXPECT_TRUE(log.lines().empty());
+    dict->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CCPropertyListBlankText,
+    testing::Values(
+        BlankTextCase{"SpacesString", "<dict><key>s</key><string>   </string><key>after</key><string>x</string></dict>",
+                      "s", "   "},
+        BlankTextCase{"TabsAndLineFeedsString",
+                      "<dict><key>s</key><string>\t\n \t</string><key>after</key><string>x</string></dict>",
+                      "s", "\t\n \t"},
+        BlankTextCase{"CarriageReturnsReadAsLineFeeds",
+                      "<dict><key>s</key><string>\r\n\r</string><key>after</key><string>x</string></dict>",
+                      "s", "\n\n"},
+        BlankTextCase{"SpaceKey", "<dict><key> </key><string>v</string><key>after</key><string>x</string></dict>",
+                      " ", "v"},
+        BlankTextCase{"BlankKeyAndBlankString",
+                      "<dict><key>\t\t</key><string>  </string>\n  <key>after</key>\n  <string>x</string></dict>",
+                      "\t\t", "  "},
+        BlankTextCase{"SpacesBeforeCdataKept",
+                      "<dict><key>s</key><string>  <![CDATA[a]]></string><key>after</key><string>x</string></dict>",
+                      "s", "  a"},
+        BlankTextCase{"CommentAndCdataLeftAlone",
+                      "<dict><!-- <string> </string> --><key>s</key><string><![CDATA[<string> </string>]]></string>"
+                      "<key>after</key><string>x</string></dict>",
+                      "s", "<string> </string>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CCPropertyList, EntryWithAnEmptyKeyIsLeftOut) {
     testsupport::LogCapture log;

@@ -154,6 +154,41 @@ TEST_F(ZipUtilsTest, DamagedGZipGivesMinusOneAndClosesTheFile) {
     EXPECT_EQ(inflateGZip(dir.path() + "missing.gz").length, -1);
 }
 
+TEST_F(ZipUtilsTest, GZipCutShortIsRefusedWithALogLine) {
+    testsupport::TempDir dir;
+    const Bytes payload = pattern(300000);
+    const Bytes whole = testsupport::gzipCompress(payload);
+    const struct {
+        const char* name;
+        std::size_t keep;  ///< bytes of the file left
+        bool reads;
+    } cases[] = {
+        {"whole", whole.size(), true},
+        {"one byte short", whole.size() - 1, false},
+        {"trailer gone", whole.size() - 8, false},
+        {"half", whole.size() / 2, false},
+        {"header only", 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            dir.write("cut.gz", testsupport::toString(Bytes(whole.begin(), whole.begin() + c.keep)));
+        testsupport::LogCapture log;
+        const int before = openDescriptors();
+        const Inflated result = inflateGZip(path);
+        EXPECT_EQ(openDescriptors(), before);
+        if (c.reads) {
+            EXPECT_EQ(result.length, static_cast<int>(payload.size()));
+            EXPECT_TRUE(result.bytes == payload);
+            EXPECT_FALSE(log.contains("cut.gz")) << ::testing::PrintToString(log.lines());
+        } else {
+            EXPECT_EQ(result.length, -1);
+            EXPECT_FALSE(result.hadBuffer);
+            EXPECT_TRUE(log.contains("cut.gz is cut short or damaged"));
+        }
+    }
+}
+
 TEST_F(ZipUtilsTest, RelativeNameIsNeverReadFromTheCurrentFolder) {
     testsupport::TempDir elsewhere;
     const struct {

@@ -50,8 +50,9 @@ std::unique_ptr<std::uint8_t[]> allocatePixels(unsigned width, unsigned height);
 bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out);
 /// JPEG (grey, YCbCr/RGB, CMYK/YCCK): alpha 255, premultiplied false.
 bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out);
-/// TIFF: the first directory; with an alpha sample the colours come back
-/// premultiplied, without one alpha is 255.
+/// TIFF: the first directory, strips or tiles; with an alpha sample the
+/// colours come back premultiplied (unassociated alpha is applied, associated
+/// alpha taken as stored), without one alpha is 255.
 bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out);
 /// WebP: straight (not premultiplied) RGBA.
 bool decodeWebp(const std::uint8_t* data, std::size_t length, DecodedImage& out);

@@ -1,0 +1,347 @@
+// Writes the seed corpus of every fuzz program, one folder per program named
+// after it, at build time:
+//   fuzz_seed_maker <corpus-root>
+// Each folder holds a few small, valid inputs of every kind its reader takes,
+// so that fuzzing starts inside the reader instead of at its first check.
+// Files are made by the same writers the tests use; nothing is checked in.
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Common/QD_Aescypt.h"
+#include "Common/aescrypt/aescrypt.h"
+#include "support/TestImages.h"
+#include "support/TextureFiles.h"
+
+using testsupport::Bytes;
+using testsupport::TestTiffLayout;
+
+namespace {
+
+std::string g_root;
+bool g_failed = false;
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+/// Writes one seed; an empty one means its writer failed, which fails the run.
+void seed(const char* fuzzer, const std::string& name, const Bytes& bytes) {
+    const std::string folder = g_root + "/" + fuzzer;
+    mkdir(g_root.c_str(), 0755);
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/" + name;
+    FILE* file = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        std::fprintf(stderr, "fuzz_seed_maker: cannot make %s\n", path.c_str());
+        g_failed = true;
+    }
+    if (file) std::fclose(file);
+}
+
+/// A small picture with some alpha variety: RGBA, rows top first.
+Bytes picture(unsigned width, unsigned height) {
+    Bytes rgba;
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50),
+                                     static_cast<std::uint8_t>((x + y) * 20),
+                                     static_cast<std::uint8_t>(x == 0 ? 0 : 255 - y * 30)});
+        }
+    }
+    return rgba;
+}
+
+Bytes withoutAlpha(const Bytes& rgba) {
+    Bytes rgb;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    return rgb;
+}
+
+Bytes tiff(unsigned width, unsigned height, const std::vector<std::uint16_t>& samples, TestTiffLayout layout) {
+    return testsupport::encodeTestTiffSamples(width, height, samples, layout);
+}
+
+void imageSeeds() {
+    const char* f = "image_fuzzer";
+    const Bytes rgba = picture(5, 4);
+    seed(f, "rgba.png", testsupport::encodeTestPngRgba(5, 4, rgba));
+    seed(f, "grey16.png", testsupport::encodeTestPng(2, 2, 0, 16, {0x12, 0x34, 0xff, 0xff, 0, 0, 0x80, 0}));
+    seed(f, "palette-trns.png",
+         testsupport::encodeTestPng(4, 1, 3, 2, {0x1b}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, {0, 128}));
+    seed(f, "grey-alpha-interlaced.png",
+         testsupport::encodeTestPng(3, 3, 4, 8, Bytes(18, 0x77), {}, {}, true));
+    seed(f, "rgb.jpg", testsupport::encodeTestJpeg(9, 7, withoutAlpha(picture(9, 7)), 80));
+    seed(f, "grey.jpg", testsupport::encodeTestJpeg(8, 8, Bytes(64, 100), 90, true));
+    seed(f, "rgb-strips.tif", testsupport::encodeTestTiff(5, 4, withoutAlpha(rgba), false));
+    seed(f, "rgba-unassociated.tif", testsupport::encodeTestTiff(5, 4, rgba, true));
+
+    std::vector<std::uint16_t> rgb16;
+    for (unsigned i = 0; i < 17 * 5 * 3; ++i) rgb16.push_back(static_cast<std::uint16_t>(i * 3 % 256));
+    TestTiffLayout tiled;
+    tiled.photometric = 2;
+    tiled.samplesPerPixel = 3;
+    tiled.tileSide = 16;
+    seed(f, "rgb-tiles.tif", tiff(17, 5, rgb16, tiled));
+    tiled.compression = 8;
+    seed(f, "rgb-tiles-deflate.tif", tiff(17, 5, rgb16, tiled));
+
+    TestTiffLayout greyAlpha;
+    greyAlpha.declareExtraSample = true;
+    greyAlpha.extraSampleKind = 1;
+    seed(f, "grey-alpha8-associated.tif", tiff(3, 1, {30, 255, 100, 128, 0, 0}, greyAlpha));
+    greyAlpha.bitsPerSample = 16;
+    greyAlpha.extraSampleKind = 2;
+    greyAlpha.tileSide = 16;
+    seed(f, "grey-alpha16-unassociated-tiles.tif", tiff(3, 1, {7710, 65535, 51400, 32896, 23130, 0}, greyAlpha));
+    seed(f, "lossless.webp", testsupport::encodeTestWebpRgba(5, 4, rgba));
+}
+
+void pvrSeeds() {
+    const char* f = "pvr_fuzzer";
+    seed(f, "v2-bgra8888.pvr", testsupport::encodePVRv2(2, 2, 0x1A, Bytes(16, 7)));
+    seed(f, "v2-rgba8888-mipmaps.pvr", testsupport::encodePVRv2(4, 4, 0x12, Bytes(84, 7)));
+    seed(f, "v2-rgba4444.pvr", testsupport::encodePVRv2(2, 2, 0x10, Bytes(8, 1)));
+    seed(f, "v2-rgb565.pvr", testsupport::encodePVRv2(2, 2, 0x13, Bytes(8, 1), 0));
+    seed(f, "v2-a8.pvr", testsupport::encodePVRv2(2, 2, 0x1B, Bytes(4, 1), 0));
+    seed(f, "v2-pvrtc4.pvr", testsupport::encodePVRv2(8, 8, 0x19, Bytes(64, 1)));
+    seed(f, "v2-pvrtc2.pvr", testsupport::encodePVRv2(16, 8, 0x18, Bytes(64, 1)));
+    seed(f, "v3-rgba8888-premultiplied.pvr",
+         testsupport::encodePVRv3(4, 2, "rgba", {8, 8, 8, 8}, 2, 2, Bytes(48, 9), 5));
+    seed(f, "v3-bgra8888.pvr", testsupport::encodePVRv3(2, 2, "bgra", {8, 8, 8, 8}, 0, 1, Bytes(16, 0)));
+    seed(f, "v3-la88.pvr", testsupport::encodePVRv3(2, 2, "la", {8, 8, 0, 0}, 0, 1, Bytes(8, 0)));
+    seed(f, "v3-rgb565.pvr", testsupport::encodePVRv3(2, 2, "rgb", {5, 6, 5, 0}, 0, 1, Bytes(8, 0)));
+    seed(f, "v3-compressed.pvr",
+         testsupport::encodePVRv3(8, 8, std::string("\x02", 1), {0, 0, 0, 0}, 0, 1, Bytes(32, 0)));
+}
+
+void compressedSeeds() {
+    const char* f = "compressed_file_fuzzer";
+    const Bytes payload = text("frames frames frames {0,0},{16,16} texture.png texture.png");
+    for (std::uint16_t version = 0; version <= 2; ++version) {
+        seed(f, "v" + std::to_string(version) + ".ccz", testsupport::encodeCCZ(payload, version));
+    }
+    seed(f, "empty-payload.ccz", testsupport::encodeCCZ({}));
+    const Bytes gz = testsupport::gzipCompress(payload);
+    seed(f, "small.gz", gz);
+    seed(f, "empty-content.gz", testsupport::gzipCompress({}));
+    seed(f, "cut-one-byte.gz", Bytes(gz.begin(), gz.end() - 1));
+    seed(f, "cut-half.gz", Bytes(gz.begin(), gz.begin() + static_cast<long>(gz.size() / 2)));
+    Bytes twoMembers = gz;
+    twoMembers.insert(twoMembers.end(), gz.begin(), gz.end());
+    seed(f, "two-members.gz", twoMembers);
+}
+
+const char kPlistHead[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+
+Bytes plist(const std::string& body) { return text(kPlistHead + body + "\n</plist>\n"); }
+
+void plistSeeds() {
+    const char* f = "plist_fuzzer";
+    seed(f, "scalars.plist",
+         plist("<dict><key>a</key><integer>5</integer><key>b</key><true/><key>c</key><real>0.5</real>"
+               "<key>d</key><date>2013-01-01T00:00:00Z</date><key>e</key><false/>"
+               "<key>h</key><integer>0x1F</integer><key>n</key><integer>-42</integer></dict>"));
+    seed(f, "nested.plist",
+         plist("<dict><key>list</key><array><dict><key>x</key><string>{1,2}</string></dict><dict/>"
+               "<array><string>deep</string></array></array><key>data</key><data>AAEC</data></dict>"));
+    seed(f, "text.plist",
+         plist("<dict><key>amp &amp; lt</key><string>fish &amp; chips &lt;ok&gt; &#13;</string>"
+               "<key> </key><string>   </string><key>cdata</key><string><![CDATA[<a>]]></string>"
+               "<key>empty</key><string/><!-- comment --></dict>"));
+    seed(f, "root-array.plist", plist("<array><string>1</string><integer>2</integer><array/></array>"));
+}
+
+std::string frame0(const char* name, int x, int y) {
+    const std::string n = name;
+    return "<key>" + n + "</key><dict><key>x</key><integer>" + std::to_string(x) + "</integer><key>y</key><integer>" +
+           std::to_string(y) +
+           "</integer><key>width</key><integer>16</integer><key>height</key><integer>16</integer>"
+           "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>"
+           "<key>originalWidth</key><integer>18</integer><key>originalHeight</key><integer>17</integer></dict>";
+}
+
+std::string frame12(const char* name, bool rotated) {
+    return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{2,4},{16,12}}</string>"
+           "<key>offset</key><string>{1,-1}</string><key>rotated</key><" + (rotated ? "true" : "false") +
+           "/><key>sourceColorRect</key><string>{{1,1},{16,12}}</string>"
+           "<key>sourceSize</key><string>{18,14}</string></dict>";
+}
+
+std::string frame3(const char* name) {
+    return std::string("<key>") + name + "</key><dict><key>aliases</key><array><string>" + name +
+           "-alias</string></array><key>spriteOffset</key><string>{0,1}</string>"
+           "<key>spriteSize</key><string>{16,12}</string><key>spriteSourceSize</key><string>{18,14}</string>"
+           "<key>textureRect</key><string>{{2,4},{16,12}}</string><key>textureRotated</key><true/></dict>";
+}
+
+std::string metadata(int format) {
+    return "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
+           "</integer><key>textureFileName</key><string>sheet.png</string>"
+           "<key>size</key><string>{64,64}</string></dict>";
+}
+
+/// Animations in both formats, naming frames the sheet seeds define.
+const char kAnimations[] =
+    "<key>animations</key><dict>"
+    "<key>walk</key><dict><key>frames</key><array><string>a.png</string><string>b.png</string></array>"
+    "<key>delay</key><real>0.1</real></dict>"
+    "<key>run</key><dict><key>frames</key><array><dict><key>spriteframe</key><string>a.png</string>"
+    "<key>delayUnits</key><real>1</real><key>notification</key><dict><key>n</key><string>1</string></dict></dict>"
+    "</array><key>loops</key><integer>2</integer><key>delayPerUnit</key><real>0.2</real>"
+    "<key>restoreOriginalFrame</key><true/></dict></dict>";
+
+void spriteSheetSeeds() {
+    const char* f = "sprite_sheet_fuzzer";
+    seed(f, "format0.plist",
+         plist("<dict><key>frames</key><dict>" + frame0("a.png", 0, 0) + frame0("b.png", 16, 0) + "</dict>" +
+               metadata(0) + "</dict>"));
+    seed(f, "format1.plist",
+         plist("<dict><key>frames</key><dict>" + frame12("a.png", false) + frame12("b.png", false) + "</dict>" +
+               metadata(1) + "</dict>"));
+    seed(f, "format2.plist",
+         plist("<dict><key>frames</key><dict>" + frame12("a.png", true) + frame12("b.png", false) + "</dict>" +
+               metadata(2) + kAnimations + "<key>properties</key><dict><key>format</key><integer>2</integer>"
+               "</dict></dict>"));
+    seed(f, "format3.plist",
+         plist("<dict><key>frames</key><dict>" + frame3("a.png") + frame3("b.png") + "</dict>" + metadata(3) +
+               kAnimations + "</dict>"));
+    seed(f, "animations-format1.plist",
+         plist(std::string("<dict>") + kAnimations + "<key>properties</key><dict><key>format</key>"
+               "<integer>1</integer></dict></dict>"));
+}
+
+void textSeeds() {
+    const char* g = "geometry_fuzzer";
+    seed(g, "point", text("{1,2}"));
+    seed(g, "rect", text("{{-1.5,2e2},{3.25,4}}"));
+    seed(g, "spaces", text("{ 10 , 20 }"));
+    seed(g, "nested-braces", text("{{{1,2}},{3,{4}}"));
+
+    const char* u = "utf8_fuzzer";
+    seed(u, "ascii", text("plain text  "));
+    seed(u, "multibyte", text("\xc3\xa9t\xc3\xa9 \xe8\xae\xad\xe7\xbb\x83 \xf0\x9f\x90\x89 \xe3\x80\x80"));
+    seed(u, "invalid", text("a\xc3\x28 \xe2\x82 \xf0\x28\x8c\xbc \xff"));
+
+    const char* b = "bmfont_fuzzer";
+    seed(b, "font.fnt",
+         text("info face=\"Test\" size=32 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+              "padding=1,2,3,4 spacing=1,1\n"
+              "common lineHeight=37 base=29 scaleW=256 scaleH=128 pages=1 packed=0\n"
+              "page id=0 file=\"glyphs.png\"\n"
+              "chars count=3\n"
+              "char id=65   x=10    y=20    width=15    height=22    xoffset=-1    yoffset=4    xadvance=14   page=0  chnl=15\n"
+              "char id=86   x=30.5  y=0     width=16    height=23    xoffset=0     yoffset=3    xadvance=15   page=0  chnl=15\n"
+              "char id=20013 x=50   y=60    width=30    height=31    xoffset=1     yoffset=2    xadvance=32   page=0  chnl=15\n"
+              "kernings count=2\n"
+              "kerning first=65  second=86  amount=-2\n"
+              "kerning first=86  second=65  amount=-3\n"));
+}
+
+void xmlSeeds() {
+    const char* f = "xb_xml_fuzzer";
+    const std::string plain =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n"
+        "  <row id=\"1\" name=\"Leaf &amp; Co\" hp=\"45\"/>\n"
+        "  <row id=\"2\" name=\"\xe5\xa6\x99\xe8\x9b\x99\"><row id=\"3\"/></row>\n"
+        "  <!-- comment --><other x=\"y\">text</other>\n</root>\n";
+    seed(f, "plain.xml", text(plain));
+    Bytes twin;
+    for (const char c : plain) twin.push_back(QD_Aescypt::encodeByte(static_cast<unsigned char>(c)));
+    twin.push_back(QD_Aescypt::encodeByte(0xFF));
+    seed(f, "scrambled.xb", twin);
+}
+
+void aescryptSeeds() {
+    const char* f = "aescrypt_fuzzer";
+    // The passphrase the fuzz program deciphers with.
+    unsigned char passphrase[512] = {'k', 0, 'e', 0, 'y', 0};
+    const std::string account = "<?xml version=\"1.0\"?><root><row account=\"a\" password=\"b\"/></root>";
+    for (const std::size_t size : {std::size_t{0}, std::size_t{15}, account.size()}) {
+        FILE* out = std::tmpfile();
+        Bytes file;
+        if (out && encrypt_buffer(reinterpret_cast<const unsigned char*>(account.data()), size, out, passphrase,
+                                  sizeof passphrase) == 0) {
+            std::rewind(out);
+            int c;
+            while ((c = std::fgetc(out)) != EOF) file.push_back(static_cast<std::uint8_t>(c));
+        }
+        if (out) std::fclose(out);
+        seed(f, "v2-" + std::to_string(size) + ".aes", file);
+    }
+}
+
+void putBE16(Bytes& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void socketSeeds() {
+    const char* f = "socket_frame_fuzzer";
+    for (const std::uint8_t chunk : {std::uint8_t{0}, std::uint8_t{6}, std::uint8_t{63}}) {
+        Bytes stream = {chunk};
+        // Frames: length (whole frame), flag, id, body; the bodies hold
+        // length-prefixed strings and small parameter lists.
+        const std::vector<Bytes> bodies = {
+            {},
+            {0x00, 0x02, 'h', 'i', 0x00, 0x00},
+            {0x00, 0x02, 0x01, 0x05, 0x02, 0x00, 0x07, 0x03, 0x00, 0x00, 0x00, 0x09},
+            Bytes(40, 0x41),
+        };
+        unsigned id = 100;
+        for (const Bytes& body : bodies) {
+            putBE16(stream, static_cast<unsigned>(body.size() + 5));
+            stream.push_back(0);
+            putBE16(stream, id++);
+            stream.insert(stream.end(), body.begin(), body.end());
+        }
+        seed(f, "frames-" + std::to_string(chunk), stream);
+    }
+    seed(f, "bad-length", {7, 0x00, 0x03, 0x00, 0x00, 0x01});
+}
+
+void serverListSeeds() {
+    const char* s = "server_list_fuzzer";
+    seed(s, "two-servers", text("2,North,1,127.0.0.1,8000\n1,South,2,game.example.net,8001"));
+    seed(s, "trailing-newline", text("3,Only,7,10.0.0.2,65535\n"));
+    seed(s, "short-line", text("2,Short,1,host\n2,Ok,2,h,9000"));
+    seed(s, "bad-ports", text("2,A,1,h,0\n2,B,2,h,99999\n2,C,3,,8000\n2,\xe6\x96\xb0\xe6\x9c\x8d,4,h,8004\r\n"));
+
+    const char* j = "json_reply_fuzzer";
+    seed(j, "login",
+         text("{\"result\":0,\"accid\":\"123456\",\"valid_time\":86400,\"login_ticket\":\"T-42\","
+              "\"server_list\":\"2,North,1,127.0.0.1,8000\\n1,South,2,h.example.net,8001\"}"));
+    seed(j, "version", text("{\"type\":\"2\",\"version\":\"1.2.3\",\"url\":\"https://example.net/app\"}"));
+    seed(j, "guest", text("{\"result\":0,\"account\":\"guest_1\",\"password\":\"p\\u00e9ss\"}"));
+    seed(j, "notice", text("{\"notice\":\"line1\\nline2 \\\"quoted\\\"\"}"));
+    seed(j, "odd-types", text("{\"result\":[1,2],\"server_list\":{\"a\":null},\"login_ticket\":1.5e300}"));
+    seed(j, "not-object", text("[\"server_list\", -0, true, false, null]"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
+        return 2;
+    }
+    g_root = argv[1];
+    imageSeeds();
+    pvrSeeds();
+    compressedSeeds();
+    plistSeeds();
+    spriteSheetSeeds();
+    textSeeds();
+    xmlSeeds();
+    aescryptSeeds();
+    socketSeeds();
+    serverListSeeds();
+    return g_failed ? 1 : 0;
+}
