@@ -19,7 +19,7 @@
 #include <json/value.h>
 
 #include "FuzzSupport.h"
-#include "Game/QD_ServerList.h"
+#include "login/QD_ServerList.h"
 
 namespace {
 

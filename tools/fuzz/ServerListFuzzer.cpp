@@ -12,7 +12,7 @@
 #include <json/value.h>
 
 #include "FuzzSupport.h"
-#include "Game/QD_ServerList.h"
+#include "login/QD_ServerList.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
