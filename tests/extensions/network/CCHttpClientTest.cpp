@@ -14,6 +14,7 @@
 #include "CCScheduler.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
+#include "network/detail/CurlTransfer.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
@@ -81,9 +82,13 @@ protected:
     }
 
     CCHttpRequest* makeRequest(CCHttpRequest::HttpRequestType type, const std::string& path, const char* tag) {
+        return makeRequestTo(type, server.url(path), tag);
+    }
+
+    CCHttpRequest* makeRequestTo(CCHttpRequest::HttpRequestType type, const std::string& url, const char* tag) {
         CCHttpRequest* request = new CCHttpRequest();
         request->setRequestType(type);
-        request->setUrl(server.url(path).c_str());
+        request->setUrl(url.c_str());
         request->setTag(tag);
         request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
         return request;
@@ -252,6 +257,56 @@ TEST_F(HttpClient, CallerHeadersFollowRedirectsOnlyWithinTheirOrigin) {
         EXPECT_TRUE(startSeen);
         EXPECT_TRUE(endSeen);
     }
+}
+
+TEST_F(HttpClient, HttpsIsNeverRedirectedToHttp) {
+    testsupport::LoopbackHttpServer secure(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(secure.ok());
+    struct Trust {
+        explicit Trust(const std::string& pem) { engine::extension::setTrustedCertificatesForTesting(pem); }
+        ~Trust() { engine::extension::setTrustedCertificatesForTesting(""); }
+    } trust(secure.certificatePem());
+    ScriptedReply landing;
+    landing.body = "landed";
+    server.route("/plain", landing);
+    secure.route("/down", ScriptedReply::redirect(302, server.url("/plain")));
+    secure.route("/stay", ScriptedReply::redirect(301, "/end"));
+    secure.route("/end", landing);
+    for (const char* path : {"/down", "/stay"}) {
+        CCHttpRequest* request = makeRequestTo(CCHttpRequest::kHttpGet, secure.url(path), path);
+        request->setHeaders({"X-Session: secret-token"});
+        sendAndRelease(request);
+    }
+    ASSERT_TRUE(runUntilDelivered(2));
+
+    const Delivery& down = recorder->deliveries[0];
+    EXPECT_FALSE(down.succeed);
+    EXPECT_EQ(down.code, 302);
+    EXPECT_TRUE(down.body.empty());
+    EXPECT_NE(down.error.find("https to http"), std::string::npos) << down.error;
+    EXPECT_TRUE(server.requests().empty()) << "nothing went out in clear text";
+
+    const Delivery& stay = recorder->deliveries[1];
+    EXPECT_TRUE(stay.succeed) << stay.error;
+    EXPECT_EQ(stay.body, "landed");
+    const auto seen = secure.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].target, "/end");
+    EXPECT_EQ(seen[2].header("X-Session"), "secret-token");
+}
+
+TEST_F(HttpClient, SelfSignedCertificateIsRefusedUnlessTrusted) {
+    testsupport::LoopbackHttpServer secure(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(secure.ok());
+    ScriptedReply landing;
+    landing.body = "landed";
+    secure.route("/end", landing);
+    sendAndRelease(makeRequestTo(CCHttpRequest::kHttpGet, secure.url("/end"), "untrusted"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_FALSE(recorder->deliveries[0].succeed);
+    EXPECT_EQ(recorder->deliveries[0].code, -1);
+    EXPECT_TRUE(recorder->deliveries[0].body.empty());
+    EXPECT_TRUE(secure.requests().empty());
 }
 
 TEST_F(HttpClient, RedirectChainIsCutAfterTwentyHops) {

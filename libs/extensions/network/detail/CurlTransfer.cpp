@@ -63,14 +63,14 @@ void fail(CCHttpResponse* response, const char* why) {
     response->setErrorBuffer(why);
 }
 
-}  // namespace
+/// Certificates trusted instead of the system bundle; empty in the game.
+std::mutex s_trustMutex;
+std::string s_trustedPem;
 
-void curlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+std::string trustedCertificates() {
+    std::lock_guard<std::mutex> lock(s_trustMutex);
+    return s_trustedPem;
 }
-
-namespace {
 
 /// How many redirects a GET follows; a loop would otherwise spin until the
 /// whole-transfer time-out.
@@ -112,6 +112,12 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Copied by libcurl; must outlive only the setopt call.
+    const std::string trusted = trustedCertificates();
+    if (!trusted.empty()) {
+        curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
+        set(CURLOPT_CAINFO_BLOB, &blob);
+    }
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, &progress);
     set(CURLOPT_XFERINFODATA, static_cast<const void*>(options.abort));
@@ -160,6 +166,16 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
 }
 
 }  // namespace
+
+void curlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void setTrustedCertificatesForTesting(const std::string& pem) {
+    std::lock_guard<std::mutex> lock(s_trustMutex);
+    s_trustedPem = pem;
+}
 
 void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const CurlTransferOptions& options) {
     response->setResponseCode(-1);
