@@ -42,6 +42,7 @@ if(CLIENT_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   client_pkg(nettle nettle)   # second AES Crypt implementation in the client-core tests
+  client_pkg(ssl libssl)      # the loopback HTTPS server of the HTTP client tests
 endif()
 if(CLIENT_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)

@@ -60,7 +60,29 @@ uint16_t frameId(const SerBuffer& buffer) {
 
 bool isTimeout(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
+std::atomic<SocketClient::Resolver> s_resolver{nullptr};
+std::atomic<size_t> s_maxQueuedResponses{SocketClient::kMaxQueuedResponses};
+std::atomic<size_t> s_maxQueuedResponseBytes{SocketClient::kMaxQueuedResponseBytes};
+
 }  // namespace
+
+/// One host-name lookup, shared by the send thread and the helper thread that
+/// runs the resolver. Whoever comes last frees an unused answer: the helper
+/// when the send thread has given up, the send thread otherwise.
+struct SocketClient::PendingLookup {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool abandoned = false;
+    int status = EAI_FAIL;
+    addrinfo* result = nullptr;
+
+    /// Wakes the send thread waiting for this lookup to re-test its flags.
+    void wake() {
+        { std::lock_guard<std::mutex> lock(mutex); }
+        answered.notify_all();
+    }
+};
 
 SocketClient* SocketClient::s_pInstance = nullptr;
 engine::CCScheduler* SocketClient::s_pScheduler = nullptr;
@@ -87,6 +109,13 @@ void SocketClient::setScheduler(engine::CCScheduler* scheduler) {
 }
 
 void SocketClient::setHeartbeatFactory(HeartbeatFactory factory) { s_heartbeatFactory = factory; }
+
+void SocketClient::setResolver(Resolver resolver) { s_resolver = resolver; }
+
+void SocketClient::setResponseQueueLimits(size_t maxResponses, size_t maxBytes) {
+    s_maxQueuedResponses = maxResponses ? maxResponses : kMaxQueuedResponses;
+    s_maxQueuedResponseBytes = maxBytes ? maxBytes : kMaxQueuedResponseBytes;
+}
 
 SocketClient::SocketClient() {
     m_pCallbacks = new engine::CCArray();
@@ -139,8 +168,13 @@ void SocketClient::stopThreads() {
 
 void SocketClient::wakeSendThread() {
     // Taking the lock orders the flag changes before the waiter's next test.
-    { std::lock_guard<std::mutex> lock(m_requestMutex); }
+    std::shared_ptr<PendingLookup> lookup;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        lookup = m_lookup;
+    }
     m_wake.notify_all();
+    if (lookup) lookup->wake();
 }
 
 void SocketClient::dropRequests() {
@@ -157,6 +191,7 @@ void SocketClient::dropResponses() {
     {
         std::lock_guard<std::mutex> lock(m_responseMutex);
         dropped.swap(m_responses);
+        m_responseBytes = 0;
         m_responsesWaiting = false;
     }
     for (SocketResponse* response : dropped) response->release();
@@ -261,6 +296,7 @@ void SocketClient::unregisterResponseObject(int proto, engine::CCObject* owner) 
         for (SocketResponse* response : m_responses) {
             SocketRequest* record = response->getRequest();
             const bool match = record->getReplyId() == proto && record->getOwner() == owner;
+            if (match) m_responseBytes -= response->getData()->m_vecData.size();
             (match ? purged : kept).push_back(response);
         }
         m_responses.swap(kept);
@@ -288,6 +324,11 @@ size_t SocketClient::getPendingResponseCount() {
     return m_responses.size();
 }
 
+size_t SocketClient::getPendingResponseBytes() {
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    return m_responseBytes;
+}
+
 void SocketClient::dispatchResponseCallbacks(float) {
     if (!m_responsesWaiting.load(std::memory_order_acquire)) return;
     SocketResponse* response = nullptr;
@@ -296,6 +337,7 @@ void SocketClient::dispatchResponseCallbacks(float) {
         if (!m_responses.empty()) {
             response = m_responses.front();
             m_responses.pop_front();
+            m_responseBytes -= response->getData()->m_vecData.size();
         }
         m_responsesWaiting = !m_responses.empty();
     }
@@ -340,6 +382,7 @@ void SocketClient::sendThreadMain() {
             receiving = false;
             m_connected = false;
         }
+        if (receiving) writeConnectionFrame(fd);
         while (receiving) {
             SocketRequest* request = nullptr;
             {
@@ -379,16 +422,8 @@ void SocketClient::sendThreadMain() {
 }
 
 int SocketClient::connectToServer(const std::string& host, int port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    const int resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (resolved != 0 || found == nullptr) {
-        CCLog("SocketClient: cannot resolve %s: %s", host.c_str(), ::gai_strerror(resolved));
-        return -1;
-    }
+    if (!resolve(host, port, &found)) return -1;
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         CCLog("SocketClient: cannot create a socket: %s", std::strerror(errno));
@@ -435,6 +470,75 @@ int SocketClient::connectToServer(const std::string& host, int port) {
     return fd;
 }
 
+bool SocketClient::resolve(const std::string& host, int port, addrinfo** found) {
+    auto lookup = std::make_shared<PendingLookup>();
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_lookup = lookup;
+    }
+    const Resolver resolver = s_resolver.load();
+    try {
+        // The helper owns copies of everything it reads: the client may be
+        // gone by the time an abandoned lookup returns.
+        std::thread([lookup, resolver, host, service = std::to_string(port)] {
+            addrinfo hints{};
+            hints.ai_family = AF_UNSPEC;
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* result = nullptr;
+            const int status = resolver ? resolver(host.c_str(), service.c_str(), &hints, &result)
+                                        : ::getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+            bool unused = false;
+            {
+                std::lock_guard<std::mutex> lock(lookup->mutex);
+                lookup->done = true;
+                lookup->status = status;
+                unused = lookup->abandoned;
+                if (!unused) lookup->result = result;
+            }
+            lookup->answered.notify_all();
+            if (unused && result) ::freeaddrinfo(result);
+        }).detach();
+    } catch (const std::system_error& error) {
+        CCLog("SocketClient: cannot start the host-name lookup: %s", error.what());
+        lookup->done = true;
+    }
+    bool answered = false;
+    {
+        std::unique_lock<std::mutex> lock(lookup->mutex);
+        lookup->answered.wait(lock, [&] { return lookup->done || m_quit; });
+        answered = lookup->done;
+        if (!answered) lookup->abandoned = true;
+        *found = lookup->result;
+        lookup->result = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_lookup.reset();
+    }
+    if (!answered) return false;
+    if (lookup->status != 0 || *found == nullptr) {
+        CCLog("SocketClient: cannot resolve %s: %s", host.c_str(), ::gai_strerror(lookup->status));
+        if (*found) ::freeaddrinfo(*found);
+        *found = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SocketClient::writeConnectionFrame(int fd) {
+    if (m_pHeartbeat == nullptr) return;
+    SocketRequest* first = m_pHeartbeat->onConnectionMade();
+    if (first == nullptr) return;
+    const SerBuffer& data = *first->getData();
+    if (data.writeFailed() || !holdsOneFrame(data)) {
+        CCLog("SocketClient: dropped the heartbeat's connection frame %u: its buffer does not hold one whole frame",
+              static_cast<unsigned>(frameId(data)));
+    } else {
+        writeFrame(fd, first);
+    }
+    first->release();
+}
+
 void SocketClient::writeFrame(int fd, SocketRequest* request) {
     const std::vector<uint8_t>& bytes = request->getData()->m_vecData;
     size_t offset = 0;
@@ -465,7 +569,11 @@ void SocketClient::receiveThreadMain(int fd) {
             break;
         }
         if (reader.state() == SocketFrameReader::State::FrameReady) {
-            routeFrame(reader);
+            if (!routeFrame(reader)) {
+                CCLog("SocketClient: more than %zu replies or %zu bytes wait for delivery; closing the connection",
+                      s_maxQueuedResponses.load(), s_maxQueuedResponseBytes.load());
+                break;
+            }
             reader.next();
         }
     }
@@ -474,9 +582,20 @@ void SocketClient::receiveThreadMain(int fd) {
     wakeSendThread();
 }
 
-void SocketClient::routeFrame(const SocketFrameReader& reader) {
+bool SocketClient::routeFrame(const SocketFrameReader& reader) {
     const uint16_t id = reader.messageId();
     std::lock_guard<std::mutex> lock(m_responseMutex);
+    size_t routes = 0;
+    for (engine::CCObject* object : *m_pCallbacks) {
+        if (static_cast<SocketCallback*>(object)->getProto() == id) ++routes;
+    }
+    // Checked before anything is made: a flood must not cost memory first.
+    // Each response's buffer holds the u16 payload length, then the payload.
+    const size_t bytes = routes * (2u + static_cast<size_t>(reader.payloadSize()));
+    if (m_responses.size() + routes > s_maxQueuedResponses.load() ||
+        m_responseBytes + bytes > s_maxQueuedResponseBytes.load()) {
+        return false;
+    }
     for (engine::CCObject* object : *m_pCallbacks) {
         auto* callback = static_cast<SocketCallback*>(object);
         if (callback->getProto() != id) continue;
@@ -488,9 +607,11 @@ void SocketClient::routeFrame(const SocketFrameReader& reader) {
         record->release();
         // The payload length, then the flag, the id and the body.
         response->getData()->Write(reader.payload(), reader.payloadSize());
+        m_responseBytes += response->getData()->m_vecData.size();
         m_responses.push_back(response);
     }
     if (!m_responses.empty()) m_responsesWaiting.store(true, std::memory_order_release);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "cocoa/CCObject.h"
+
+struct addrinfo;
 
 namespace engine {
 class CCArray;
@@ -37,10 +40,25 @@ class SocketResponse;
 /// queue and the address; the response lock guards the response queue and the
 /// registration table. No code holds both. A lost connection ends both threads
 /// and drops both queues; registrations stay.
+///
+/// Host names are looked up on a helper thread of their own, so closing never
+/// waits for a slow resolver: an abandoned lookup finishes detached and its
+/// answer is dropped. Undelivered responses are bounded (count and bytes); a
+/// peer that sends past the bound is a protocol fault and loses its connection.
 class SocketClient : public engine::CCObject {
 public:
     /// Makes a new heartbeat the client owns (reference count 1).
     using HeartbeatFactory = SocketClientHeartbeat* (*)();
+    /// Looks a host up as getaddrinfo does (same arguments, same answers); a
+    /// list it returns is freed with freeaddrinfo. May block for any time.
+    using Resolver = int (*)(const char* host, const char* service, const addrinfo* hints, addrinfo** result);
+
+    /// Undelivered responses allowed by default: far above the largest burst
+    /// real play brings (the loading barrier's two dozen replies).
+    static constexpr size_t kMaxQueuedResponses = 2048;
+    /// Bytes held by undelivered responses allowed by default (about 512
+    /// frames of the largest size).
+    static constexpr size_t kMaxQueuedResponseBytes = 32u * 1024u * 1024u;
 
     /// The singleton, made on the first call. Construction starts no thread.
     static SocketClient* getInstance();
@@ -55,6 +73,12 @@ public:
     static void setScheduler(engine::CCScheduler* scheduler);
     /// Makes the heartbeat of every client made from now on; null for none.
     static void setHeartbeatFactory(HeartbeatFactory factory);
+    /// The host-name lookup of every connection started from now on; null for
+    /// getaddrinfo.
+    static void setResolver(Resolver resolver);
+    /// Bounds on undelivered responses (count, bytes held), for frames
+    /// routed from now on; 0 for the default of either.
+    static void setResponseQueueLimits(size_t maxResponses, size_t maxBytes);
 
     /// Host name or dotted address, and TCP port, of the next connection. A
     /// send thread waits until both are set (a host and a port of 1 to 65535).
@@ -94,7 +118,8 @@ public:
     bool isConnected() const { return m_connected.load(); }
     /// Declares the connection lost (the heartbeat's miss limit). Returns once
     /// both network threads have ended and both queues are dropped, so the
-    /// next `Send` opens a new connection. Registrations stay.
+    /// next `Send` opens a new connection; a host-name lookup in progress is
+    /// abandoned, not waited for. Registrations stay.
     void closeConnection();
     /// How many send threads have ended (connection lost or never made); the
     /// heartbeat watches it to end a reconnect attempt.
@@ -110,6 +135,8 @@ public:
 
     /// Responses routed but not yet delivered (for diagnostics and tests).
     size_t getPendingResponseCount();
+    /// Bytes those responses hold (each: u16 payload length, then the payload).
+    size_t getPendingResponseBytes();
 
     /// The dispatcher step, run by the scheduler every frame.
     void dispatchResponseCallbacks(float dt);
@@ -120,10 +147,19 @@ private:
 
     void sendThreadMain();
     void receiveThreadMain(int fd);
+    struct PendingLookup;
+
     /// Connects to the current address; the socket or -1.
     int connectToServer(const std::string& host, int port);
+    /// Resolves on a helper thread; false (nothing to free) when the lookup
+    /// failed or a quit was asked before it answered.
+    bool resolve(const std::string& host, int port, addrinfo** found);
+    /// Writes the heartbeat's frame for a new connection, if it has one.
+    void writeConnectionFrame(int fd);
     void writeFrame(int fd, SocketRequest* request);
-    void routeFrame(const SocketFrameReader& reader);
+    /// Queues the frame's responses; false, with nothing queued, when they
+    /// would pass the queue bounds.
+    bool routeFrame(const SocketFrameReader& reader);
     void stopThreads();
     /// Wakes the send thread to re-test its flags and queue.
     void wakeSendThread();
@@ -140,18 +176,22 @@ private:
     SocketClientHeartbeat* m_pHeartbeat = nullptr;
     int m_nAutoConnectLevel = 0;
 
-    /// Guards m_requests, m_host and m_port; the send thread waits on m_wake.
+    /// Guards m_requests, m_host, m_port and m_lookup; the send thread waits on m_wake.
     std::mutex m_requestMutex;
     std::condition_variable m_wake;
     /// Retained requests, oldest first.
     std::deque<SocketRequest*> m_requests;
     std::string m_host;
     int m_port = 0;
+    /// The lookup the send thread waits for, so a quit can wake it; may be null.
+    std::shared_ptr<PendingLookup> m_lookup;
 
     /// Guards m_responses and m_pCallbacks' contents.
     std::mutex m_responseMutex;
     /// Retained responses, oldest first.
     std::deque<SocketResponse*> m_responses;
+    /// Bytes held by the buffers of m_responses.
+    size_t m_responseBytes = 0;
     /// The registrations (SocketCallback) in order; owned.
     engine::CCArray* m_pCallbacks = nullptr;
     /// Set (under the response lock) while m_responses is not empty, so the

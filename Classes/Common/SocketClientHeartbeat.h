@@ -2,12 +2,22 @@
 
 #include "cocoa/CCObject.h"
 
+class SocketRequest;
+
 /// What the socket client asks of the heartbeat that watches its connection.
 /// The client has none unless a factory is installed
 /// (`SocketClient::setHeartbeatFactory`); it then makes one when it is
-/// constructed and releases it when it is destroyed. Main thread only.
+/// constructed and releases it when it is destroyed, after both network
+/// threads have ended. Main thread only, except `onConnectionMade`.
 class SocketClientHeartbeat : public engine::CCObject {
 public:
     /// The server clock in whole seconds.
     virtual unsigned int getServerTime() const = 0;
+
+    /// Called on the send thread each time a connection is made, before any
+    /// queued request is written: the frame returned (reference count 1, the
+    /// client releases it) goes out first on the new connection; null sends
+    /// nothing. It runs beside the main thread, so it may only build the
+    /// frame: no registrations, no scheduler, only atomic shared state.
+    virtual SocketRequest* onConnectionMade() { return nullptr; }
 };

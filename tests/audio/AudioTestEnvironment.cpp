@@ -12,3 +12,9 @@ const bool kConfigured = [] {
 }();
 
 }  // namespace
+
+// ThreadSanitizer (tsan preset) reports races inside OpenAL Soft itself: its
+// mixer thread reads device memory that alc* calls on our threads write
+// without a lock the sanitizer can see. Only races with OpenAL Soft's own
+// code in a stack are silenced; races on this module's data still show.
+extern "C" const char* __tsan_default_suppressions() { return "race:libopenal.so.1\n"; }

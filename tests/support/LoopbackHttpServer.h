@@ -5,6 +5,10 @@
 // script for its path (query string excluded): a status, headers and body,
 // after an optional delay; or never (silent); or cut off in the body. Every
 // request is recorded. Unscripted paths answer 404 "no route".
+//
+// Made with Transport::Tls it speaks HTTPS (OpenSSL) with a self-signed
+// certificate for 127.0.0.1 made at start; a client trusts it through
+// certificatePem().
 
 #include <chrono>
 #include <condition_variable>
@@ -50,8 +54,10 @@ struct RecordedRequest {
 
 class LoopbackHttpServer {
 public:
+    enum class Transport { Plain, Tls };
+
     /// Listens at once; check ok().
-    LoopbackHttpServer();
+    explicit LoopbackHttpServer(Transport transport = Transport::Plain);
     /// Hangs up every connection and stops.
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -59,8 +65,10 @@ public:
 
     bool ok() const { return listenFd_ >= 0; }
     int port() const { return port_; }
-    /// "http://127.0.0.1:<port>" + path.
+    /// "http://127.0.0.1:<port>" + path ("https://" with TLS).
     std::string url(const std::string& path) const;
+    /// The server's certificate in PEM; "" without TLS.
+    const std::string& certificatePem() const { return certificatePem_; }
 
     /// Scripts the answer for a path; replaces an earlier script.
     void route(const std::string& path, const ScriptedReply& reply);
@@ -72,6 +80,8 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
+    /// Makes the key, certificate and TLS context; false on failure.
+    bool setUpTls();
     /// Sleeps up to the time or until the server stops; false when stopping.
     bool pause(double seconds);
 
@@ -85,6 +95,9 @@ private:
     bool stopping_ = false;
     std::vector<std::pair<std::string, ScriptedReply>> routes_;
     std::vector<RecordedRequest> requests_;
+    /// SSL_CTX*, owned; null without TLS.
+    void* tlsContext_ = nullptr;
+    std::string certificatePem_;
 };
 
 }  // namespace testsupport

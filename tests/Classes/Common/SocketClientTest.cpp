@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +97,71 @@ int FixedHeartbeat::s_destroyed = 0;
 bool FixedHeartbeat::s_sawClient = false;
 bool FixedHeartbeat::s_clientAliveAtDestruction = false;
 
+/// Log lines holding the text; read only once the threads that log have ended.
+long linesWith(const testsupport::LogCapture& log, const std::string& text) {
+    return std::count_if(log.lines().begin(), log.lines().end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+/// Answers 10013 (the beat) as the frame for every new connection.
+class BeatingHeartbeat : public SocketClientHeartbeat {
+public:
+    unsigned int getServerTime() const override { return 0; }
+    SocketRequest* onConnectionMade() override {
+        ++s_calls;
+        auto* beat = new SocketRequest();
+        beat->getData()->WriteBegin();
+        beat->getData()->WriteUINT8(0);
+        beat->getData()->WriteUINT16(10013);
+        beat->getData()->WriteEnd();
+        beat->setReplyId(10014);
+        return beat;
+    }
+    static std::atomic<int> s_calls;
+};
+std::atomic<int> BeatingHeartbeat::s_calls{0};
+
+/// A resolver that blocks until the test lets it go, then asks getaddrinfo.
+/// Its state is static: an abandoned lookup outlives the client and the test.
+struct HeldResolver {
+    static std::mutex mutex;
+    static std::condition_variable changed;
+    static bool entered;
+    static bool released;
+    static bool returned;
+
+    static void reset() {
+        std::lock_guard<std::mutex> lock(mutex);
+        entered = released = returned = false;
+    }
+    static int resolve(const char* host, const char* service, const addrinfo* hints, addrinfo** result) {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [] { return released; });
+        lock.unlock();
+        const int status = ::getaddrinfo(host, service, hints, result);
+        lock.lock();
+        returned = true;
+        changed.notify_all();
+        return status;
+    }
+    static void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    static bool waitFor(bool* flag, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, timeout, [flag] { return *flag; });
+    }
+};
+std::mutex HeldResolver::mutex;
+std::condition_variable HeldResolver::changed;
+bool HeldResolver::entered = false;
+bool HeldResolver::released = false;
+bool HeldResolver::returned = false;
+
 class SocketClientTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -108,6 +179,8 @@ protected:
         SocketClient::destroyInstance();
         SocketClient::setScheduler(nullptr);
         SocketClient::setHeartbeatFactory(nullptr);
+        SocketClient::setResolver(nullptr);
+        SocketClient::setResponseQueueLimits(0, 0);
         for (Recorder* recorder : recorders) recorder->release();
         recorders.clear();
         scheduler->release();
@@ -551,6 +624,157 @@ TEST_F(SocketClientTest, WithoutASchedulerNothingIsDeliveredButRequestsGoOut) {
     EXPECT_TRUE(log.contains("no scheduler"));
     sendAndWait(1, 1);
     EXPECT_TRUE(socket->isConnected());
+}
+
+TEST_F(SocketClientTest, ClosingDuringASlowHostLookupReturnsWithoutWaitingForIt) {
+    struct Case {
+        const char* name;
+        bool destroy;
+    };
+    for (const Case& c : {Case{"closeConnection", false}, Case{"destroyInstance", true}}) {
+        SCOPED_TRACE(c.name);
+        HeldResolver::reset();
+        SocketClient::setResolver(&HeldResolver::resolve);
+        const int connectionsBefore = server.connectionCount();
+        connectedClient();
+        send(1);
+        ASSERT_TRUE(HeldResolver::waitFor(&HeldResolver::entered));
+
+        // Should closing wait for the lookup, the watchdog lets it go after a
+        // while, so the fault shows as a failed check instead of a hang.
+        std::atomic<bool> closed{false};
+        std::thread watchdog([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!closed && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            HeldResolver::release();
+        });
+        if (c.destroy) {
+            SocketClient::destroyInstance();
+        } else {
+            client()->closeConnection();
+        }
+        bool releasedBeforeReturn = false;
+        {
+            std::lock_guard<std::mutex> lock(HeldResolver::mutex);
+            releasedBeforeReturn = HeldResolver::released;
+        }
+        closed = true;
+        watchdog.join();
+        EXPECT_FALSE(releasedBeforeReturn) << "closing waited for the host-name lookup";
+
+        // The abandoned lookup ends on its own; its answer opens nothing.
+        ASSERT_TRUE(HeldResolver::waitFor(&HeldResolver::returned));
+        SocketClient::setResolver(nullptr);
+        EXPECT_EQ(connectionsBefore, server.connectionCount());
+        if (!c.destroy) {
+            EXPECT_EQ(1u, client()->getSendThreadEndCount());
+        }
+        const size_t framesBefore = server.received().size();
+        connectedClient();
+        send(2);
+        ASSERT_TRUE(server.waitForFrames(framesBefore + 1));
+        EXPECT_EQ(2, server.received().back().id);
+        EXPECT_EQ(connectionsBefore + 1, server.connectionCount());
+        SocketClient::destroyInstance();
+        ASSERT_TRUE(server.waitForPeerClose());
+    }
+}
+
+TEST_F(SocketClientTest, HeartbeatFrameIsTheFirstFrameOnEveryConnection) {
+    BeatingHeartbeat::s_calls = 0;
+    SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new BeatingHeartbeat(); });
+    // Requests queued before the connection exists still go after the beat.
+    send(10101);
+    send(10401);
+    connectedClient();
+    ASSERT_TRUE(server.waitForFrames(3));
+    server.closeConnection();
+    ASSERT_TRUE(waitWithoutFrames([&] { return client()->getSendThreadEndCount() == 1; }));
+    send(10601);
+    ASSERT_TRUE(server.waitForFrames(5));
+    client()->closeConnection();
+    send(10701);
+    ASSERT_TRUE(server.waitForFrames(7));
+
+    const auto frames = server.received();
+    ASSERT_EQ(7u, frames.size());
+    const std::vector<std::pair<int, uint16_t>> expected = {{1, 10013}, {1, 10101}, {1, 10401}, {2, 10013},
+                                                            {2, 10601}, {3, 10013}, {3, 10701}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, frames[i].connection) << "frame " << i;
+        EXPECT_EQ(expected[i].second, frames[i].id) << "frame " << i;
+        if (frames[i].id == 10013) {
+            EXPECT_TRUE(frames[i].body.empty());
+        }
+    }
+    EXPECT_EQ(3, BeatingHeartbeat::s_calls.load());
+}
+
+TEST_F(SocketClientTest, RepliesPastTheQueueBoundCloseTheConnectionAndEmptyTheQueue) {
+    struct Case {
+        const char* name;
+        size_t maxResponses;
+        size_t maxBytes;
+    };
+    // Each frame below routes to two owners; each response holds 15 bytes
+    // (payload length, flag, id, ten body bytes).
+    const Case cases[] = {{"count", 6, 0}, {"bytes", 0, 6 * 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketClient::setResponseQueueLimits(c.maxResponses, c.maxBytes);
+        Recorder* first = recorder("first");
+        Recorder* second = recorder("second");
+        SocketClient* socket = connectedClient();
+        socket->registerResponseObject(10602, Recorder::handler(), first);
+        socket->registerResponseObject(10602, Recorder::handler(), second);
+        const unsigned int endsBefore = socket->getSendThreadEndCount();
+        sendAndWait(1, server.received().size() + 1);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(server.push(10602, ByteVector(10, static_cast<uint8_t>(i))));
+        ASSERT_TRUE(waitForPending(6));
+        EXPECT_EQ(6u * 15u, socket->getPendingResponseBytes());
+        EXPECT_TRUE(socket->isConnected());
+
+        testsupport::LogCapture log;
+        ASSERT_TRUE(server.push(10602, ByteVector(10, 3)));
+        ASSERT_TRUE(server.waitForPeerClose());
+        ASSERT_TRUE(waitWithoutFrames([&] { return socket->getSendThreadEndCount() == endsBefore + 1; }));
+        EXPECT_FALSE(socket->isConnected());
+        EXPECT_EQ(0u, socket->getPendingResponseCount());
+        EXPECT_EQ(0u, socket->getPendingResponseBytes());
+        EXPECT_EQ(1, linesWith(log, "wait for delivery; closing the connection"));
+        pump.runFrames(5);
+        EXPECT_TRUE(deliveries.empty());
+        SocketClient::destroyInstance();
+    }
+}
+
+TEST_F(SocketClientTest, FloodingPeerLosesItsConnectionWhileQueuedBytesStayBounded) {
+    testsupport::LogCapture log;
+    Recorder* owner = recorder("owner");
+    SocketClient* socket = connectedClient();
+    socket->registerResponseObject(11601, Recorder::handler(), owner);
+    sendAndWait(1, 1);
+    // The dispatcher never runs: every frame of the flood stays queued.
+    std::atomic<int> pushed{0};
+    std::thread flood([&] {
+        const ByteVector body(65530, 0x5A);
+        for (int i = 0; i < 5000 && server.push(11601, body); ++i) ++pushed;
+    });
+    size_t largest = 0;
+    while (socket->getSendThreadEndCount() == 0 && largest <= SocketClient::kMaxQueuedResponseBytes) {
+        largest = std::max(largest, socket->getPendingResponseBytes());
+        std::this_thread::yield();
+    }
+    flood.join();
+    EXPECT_LE(largest, SocketClient::kMaxQueuedResponseBytes);
+    EXPECT_LT(pushed.load(), 5000);
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getSendThreadEndCount() == 1; }));
+    EXPECT_FALSE(socket->isConnected());
+    EXPECT_EQ(0u, socket->getPendingResponseCount());
+    EXPECT_EQ(0u, socket->getPendingResponseBytes());
+    EXPECT_EQ(1, linesWith(log, "wait for delivery; closing the connection"));
 }
 
 TEST(SocketClientMacAddress, NamedInterfaceGivesTwelveHexDigits) {

@@ -14,6 +14,7 @@
 #include "CCScheduler.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
+#include "network/detail/CurlTransfer.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
@@ -81,9 +82,13 @@ protected:
     }
 
     CCHttpRequest* makeRequest(CCHttpRequest::HttpRequestType type, const std::string& path, const char* tag) {
+        return makeRequestTo(type, server.url(path), tag);
+    }
+
+    CCHttpRequest* makeRequestTo(CCHttpRequest::HttpRequestType type, const std::string& url, const char* tag) {
         CCHttpRequest* request = new CCHttpRequest();
         request->setRequestType(type);
-        request->setUrl(server.url(path).c_str());
+        request->setUrl(url.c_str());
         request->setTag(tag);
         request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
         return request;
@@ -188,6 +193,132 @@ TEST_F(HttpClient, RedirectToAnotherSchemeIsRefused) {
     EXPECT_FALSE(recorder->deliveries[0].succeed);
     EXPECT_TRUE(recorder->deliveries[0].body.empty());
     EXPECT_FALSE(recorder->deliveries[0].error.empty());
+}
+
+TEST_F(HttpClient, CallerHeadersFollowRedirectsOnlyWithinTheirOrigin) {
+    // Two loopback servers on different ports are different origins; so is
+    // the same port under another host name.
+    testsupport::LoopbackHttpServer other;
+    ASSERT_TRUE(other.ok());
+    const std::string otherHost = "http://localhost:" + std::to_string(server.port());
+    ScriptedReply landing;
+    landing.body = "landed";
+    server.route("/same/start", ScriptedReply::redirect(302, "/same/end"));
+    server.route("/same/end", landing);
+    server.route("/port/start", ScriptedReply::redirect(301, other.url("/port/end")));
+    other.route("/port/end", landing);
+    server.route("/back/start", ScriptedReply::redirect(307, other.url("/back/away")));
+    other.route("/back/away", ScriptedReply::redirect(302, server.url("/back/end")));
+    server.route("/back/end", landing);
+    server.route("/host/start", ScriptedReply::redirect(303, otherHost + "/host/end"));
+    server.route("/host/end", landing);
+
+    struct Case {
+        const char* path;
+        /// Final target and whether the caller's headers reach it.
+        const char* end;
+        bool headersAtEnd;
+    };
+    const Case cases[] = {
+        {"/same/start", "/same/end", true},
+        {"/port/start", "/port/end", false},
+        {"/back/start", "/back/end", false},
+        {"/host/start", "/host/end", false},
+    };
+    for (const Case& c : cases) {
+        CCHttpRequest* request = makeRequest(CCHttpRequest::kHttpGet, c.path, c.path);
+        request->setHeaders({"X-Session: secret-token", "X-Client: 3"});
+        sendAndRelease(request);
+    }
+    const size_t total = sizeof(cases) / sizeof(cases[0]);
+    ASSERT_TRUE(runUntilDelivered(total));
+
+    std::vector<testsupport::RecordedRequest> seen = server.requests();
+    for (const auto& request : other.requests()) seen.push_back(request);
+    for (size_t i = 0; i < total; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(recorder->deliveries[i].succeed);
+        EXPECT_EQ(recorder->deliveries[i].body, "landed");
+        bool startSeen = false;
+        bool endSeen = false;
+        for (const auto& request : seen) {
+            if (request.target == c.path) {
+                startSeen = true;
+                EXPECT_EQ(request.header("X-Session"), "secret-token");
+            } else if (request.target == c.end) {
+                endSeen = true;
+                EXPECT_EQ(request.header("X-Session"), c.headersAtEnd ? "secret-token" : "");
+                EXPECT_EQ(request.header("X-Client"), c.headersAtEnd ? "3" : "");
+            } else if (request.target == "/back/away") {
+                EXPECT_EQ(request.header("X-Session"), "");
+            }
+        }
+        EXPECT_TRUE(startSeen);
+        EXPECT_TRUE(endSeen);
+    }
+}
+
+TEST_F(HttpClient, HttpsIsNeverRedirectedToHttp) {
+    testsupport::LoopbackHttpServer secure(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(secure.ok());
+    struct Trust {
+        explicit Trust(const std::string& pem) { engine::extension::setTrustedCertificatesForTesting(pem); }
+        ~Trust() { engine::extension::setTrustedCertificatesForTesting(""); }
+    } trust(secure.certificatePem());
+    ScriptedReply landing;
+    landing.body = "landed";
+    server.route("/plain", landing);
+    secure.route("/down", ScriptedReply::redirect(302, server.url("/plain")));
+    secure.route("/stay", ScriptedReply::redirect(301, "/end"));
+    secure.route("/end", landing);
+    for (const char* path : {"/down", "/stay"}) {
+        CCHttpRequest* request = makeRequestTo(CCHttpRequest::kHttpGet, secure.url(path), path);
+        request->setHeaders({"X-Session: secret-token"});
+        sendAndRelease(request);
+    }
+    ASSERT_TRUE(runUntilDelivered(2));
+
+    const Delivery& down = recorder->deliveries[0];
+    EXPECT_FALSE(down.succeed);
+    EXPECT_EQ(down.code, 302);
+    EXPECT_TRUE(down.body.empty());
+    EXPECT_NE(down.error.find("https to http"), std::string::npos) << down.error;
+    EXPECT_TRUE(server.requests().empty()) << "nothing went out in clear text";
+
+    const Delivery& stay = recorder->deliveries[1];
+    EXPECT_TRUE(stay.succeed) << stay.error;
+    EXPECT_EQ(stay.body, "landed");
+    const auto seen = secure.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].target, "/end");
+    EXPECT_EQ(seen[2].header("X-Session"), "secret-token");
+}
+
+TEST_F(HttpClient, SelfSignedCertificateIsRefusedUnlessTrusted) {
+    testsupport::LoopbackHttpServer secure(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(secure.ok());
+    ScriptedReply landing;
+    landing.body = "landed";
+    secure.route("/end", landing);
+    sendAndRelease(makeRequestTo(CCHttpRequest::kHttpGet, secure.url("/end"), "untrusted"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_FALSE(recorder->deliveries[0].succeed);
+    EXPECT_EQ(recorder->deliveries[0].code, -1);
+    EXPECT_TRUE(recorder->deliveries[0].body.empty());
+    EXPECT_TRUE(secure.requests().empty());
+}
+
+TEST_F(HttpClient, RedirectChainIsCutAfterTwentyHops) {
+    for (int i = 0; i < 22; ++i) {
+        server.route("/hop" + std::to_string(i), ScriptedReply::redirect(302, "/hop" + std::to_string(i + 1)));
+    }
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/hop0", "loop"));
+    ASSERT_TRUE(runUntilDelivered(1));
+    EXPECT_FALSE(recorder->deliveries[0].succeed);
+    EXPECT_EQ(recorder->deliveries[0].code, 302);
+    EXPECT_FALSE(recorder->deliveries[0].error.empty());
+    EXPECT_EQ(server.requests().size(), 21u);
 }
 
 TEST_F(HttpClient, SilentServerPastTheReadTimeoutFailsWithoutAStatus) {

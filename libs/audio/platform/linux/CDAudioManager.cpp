@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/linux/CDAudioLock.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDSoundEngine.h"
 
@@ -283,6 +284,7 @@ void CDAudioManager::beginInterruption() {
     _interrupted = true;
     for (CDLongAudioSource* channel : audioSourceChannels_) channel->audioPlayerBeginInterruption();
     audioSessionSetActive(false);
+    CDAudioGuard guard;
     if (alcGetCurrentContext() != nullptr) alcMakeContextCurrent(nullptr);
 }
 
@@ -294,8 +296,11 @@ void CDAudioManager::endInterruption() {
         std::this_thread::sleep_for(kReactivationWait);
         active = audioSessionSetActive(true);
     }
-    if (alcGetCurrentContext() == nullptr && soundEngine_->openALContext()) {
-        alcMakeContextCurrent(static_cast<ALCcontext*>(soundEngine_->openALContext()));
+    {
+        CDAudioGuard guard;
+        if (alcGetCurrentContext() == nullptr && soundEngine_->openALContext()) {
+            alcMakeContextCurrent(static_cast<ALCcontext*>(soundEngine_->openALContext()));
+        }
     }
     for (CDLongAudioSource* channel : audioSourceChannels_) {
         channel->audioPlayerEndInterruption(!channel->backgroundMusic() || willPlayBackgroundMusic_);

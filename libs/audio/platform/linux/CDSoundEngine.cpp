@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/linux/CDAudioLock.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDOpenALSupport.h"
 #include "platform/linux/CDSoundSource.h"
@@ -27,6 +28,7 @@ ALCdevice* asDevice(void* p) { return static_cast<ALCdevice*>(p); }
 void CDSoundEngine::setMixerSampleRate(int sampleRate) { s_mixerSampleRate = sampleRate; }
 
 CDSoundEngine::CDSoundEngine() {
+    CDAudioGuard guard;
     _buffers.resize(CD_BUFFERS_START);
     if (initOpenAL()) {
         defineSourceGroups(std::vector<int>{sourceTotal_});
@@ -41,7 +43,9 @@ CDSoundEngine::CDSoundEngine() {
 }
 
 CDSoundEngine::~CDSoundEngine() {
+    // The loader takes the audio lock: join it before holding the lock.
     joinLoader();
+    CDAudioGuard guard;
     if (!context_) {
         if (device_) alcCloseDevice(asDevice(device_));
         return;
@@ -80,6 +84,7 @@ bool CDSoundEngine::initOpenAL() {
 }
 
 void CDSoundEngine::generateBuffers(int first, int last) {
+    CDAudioGuard guard;
     for (int i = first; i < last; ++i) {
         bufferInfo& record = _buffers[i];
         record = bufferInfo();
@@ -154,6 +159,7 @@ int CDSoundEngine::getSourceIndexForSourceGroup(int sourceGroupId) {
             const int candidate = status >> 1;
             bool accept = true;
             if (group.nonInterruptible) {
+                CDAudioGuard guard;
                 ALint state = AL_INITIAL;
                 alGetSourcei(_sources[candidate].sourceId, AL_SOURCE_STATE, &state);
                 accept = (state != AL_PLAYING);
@@ -174,7 +180,19 @@ int CDSoundEngine::getSourceIndexForSourceGroup(int sourceGroupId) {
 unsigned int CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain,
                                       bool loop) {
     if (!enabled_ || !functioning_) return CD_MUTE;
-    const ALuint bufferId = bufferIdForSound(soundId);
+    bool badContext = false;
+    const unsigned int answer = playSoundLocked(soundId, sourceGroupId, pitch, pan, gain, loop, &badContext);
+    // Observers may use OpenAL themselves: posted once no lock is held.
+    if (badContext) CDPostNotification(kCDN_BadAlContext);
+    return answer;
+}
+
+unsigned int CDSoundEngine::playSoundLocked(int soundId, int sourceGroupId, float pitch, float pan, float gain,
+                                            bool loop, bool* badContext) {
+    // The buffer stays loaded until the source holds it: the loader cannot
+    // replace it in between.
+    std::lock_guard<std::mutex> load(_mutexBufferLoad);
+    const ALuint bufferId = loadedBufferIdLocked(soundId);
     if (bufferId == 0) return CD_MUTE;
     if (validGroup(sourceGroupId) && _sourceGroups[sourceGroupId].enabled) return CD_MUTE;
 
@@ -182,6 +200,7 @@ unsigned int CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitc
     if (sourceIndex == static_cast<int>(CD_NO_SOURCE)) return CD_NO_SOURCE;
 
     const ALuint source = _sources[sourceIndex].sourceId;
+    CDAudioGuard guard;
     alGetError();
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -198,7 +217,7 @@ unsigned int CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitc
     }
     if (error != AL_NO_ERROR) {
         lastErrorCode_ = error;
-        if (alcGetCurrentContext() == nullptr) CDPostNotification(kCDN_BadAlContext);
+        *badContext = alcGetCurrentContext() == nullptr;
         return CD_NO_SOURCE;
     }
     _sources[sourceIndex].attachedBufferId = bufferId;
@@ -214,18 +233,21 @@ int CDSoundEngine::sourceIndexForId(unsigned int sourceId) const {
 
 void CDSoundEngine::stopSound(unsigned int sourceId) {
     if (!functioning_ || sourceIndexForId(sourceId) < 0) return;
+    CDAudioGuard guard;
     alSourceStop(sourceId);
     lastErrorCode_ = alGetError();
 }
 
 void CDSoundEngine::pauseSound(unsigned int sourceId) {
     if (!functioning_ || sourceIndexForId(sourceId) < 0) return;
+    CDAudioGuard guard;
     alSourcePause(sourceId);
     lastErrorCode_ = alGetError();
 }
 
 void CDSoundEngine::resumeSound(unsigned int sourceId) {
     if (!functioning_ || sourceIndexForId(sourceId) < 0) return;
+    CDAudioGuard guard;
     ALint state = AL_INITIAL;
     alGetSourcei(sourceId, AL_SOURCE_STATE, &state);
     if (state == AL_PAUSED) alSourcePlay(sourceId);
@@ -234,6 +256,7 @@ void CDSoundEngine::resumeSound(unsigned int sourceId) {
 
 void CDSoundEngine::stopAllSounds() {
     if (!context_) return;
+    CDAudioGuard guard;
     for (int i = 0; i < sourceTotal_; ++i) {
         if (_sources[i].usable) alSourceStop(_sources[i].sourceId);
     }
@@ -256,6 +279,7 @@ void CDSoundEngine::resumeAllSounds() {
 
 void CDSoundEngine::stopSourceGroup(int sourceGroupId) {
     if (!validGroup(sourceGroupId) || !context_) return;
+    CDAudioGuard guard;
     for (int status : _sourceGroups[sourceGroupId].sourceStatuses) alSourceStop(_sources[status >> 1].sourceId);
     alGetError();
 }
@@ -303,6 +327,7 @@ bool CDSoundEngine::loadBufferFromData(int soundId, const void* soundData, int f
     }
     if (record.bufferState != CD_BS_EMPTY && !unloadBufferLocked(soundId)) return false;
     bufferInfo& fresh = _buffers[soundId];
+    CDAudioGuard guard;
     alGetError();
     alBufferData(fresh.bufferId, format, soundData, size, freq);
     const ALenum error = alGetError();
@@ -326,6 +351,7 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
 bool CDSoundEngine::unloadBufferLocked(int soundId) {
     if (soundId < 0 || soundId >= static_cast<int>(_buffers.size()) || !context_) return false;
     bufferInfo& record = _buffers[soundId];
+    CDAudioGuard guard;
     for (int i = 0; i < sourceTotal_; ++i) {
         sourceInfo& source = _sources[i];
         if (!source.usable) continue;
@@ -386,6 +412,10 @@ bool CDSoundEngine::validateBufferId(int soundId) { return bufferIdForSound(soun
 
 unsigned int CDSoundEngine::bufferIdForSound(int soundId) {
     std::lock_guard<std::mutex> lock(_mutexBufferLoad);
+    return loadedBufferIdLocked(soundId);
+}
+
+unsigned int CDSoundEngine::loadedBufferIdLocked(int soundId) const {
     if (soundId < 0 || soundId >= static_cast<int>(_buffers.size())) return 0;
     const bufferInfo& record = _buffers[soundId];
     return record.bufferState == CD_BS_LOADED ? record.bufferId : 0;
@@ -429,6 +459,7 @@ int CDSoundEngine::bufferTotal() {
 float CDSoundEngine::masterGain() const {
     if (mute_) return _preMuteGain;
     if (!context_) return _preMuteGain;
+    CDAudioGuard guard;
     ALfloat gain = 1.0f;
     alGetListenerf(AL_GAIN, &gain);
     return gain;
@@ -443,6 +474,7 @@ void CDSoundEngine::setMasterGain(float gain) {
         _preMuteGain = gain;
         return;
     }
+    CDAudioGuard guard;
     alListenerf(AL_GAIN, gain);
     lastErrorCode_ = alGetError();
 }
@@ -453,6 +485,7 @@ void CDSoundEngine::setMute(bool mute) {
         _preMuteGain = masterGain();
         mute_ = true;
         if (context_) {
+            CDAudioGuard guard;
             alListenerf(AL_GAIN, 0.0f);
             alGetError();
         }

@@ -6,7 +6,9 @@
 // next free source of its group in turn.
 //
 // Main thread, except buffer loading, which runs under the load lock so that
-// the asynchronous loader thread and the main thread never interleave.
+// the asynchronous loader thread and the main thread never interleave. Every
+// OpenAL call runs under the module's audio lock (CDAudioLock.h), so no
+// thread reads or clears another's OpenAL error.
 
 #include <atomic>
 #include <mutex>
@@ -42,6 +44,7 @@ struct sourceInfo {
     bool usable = false;
     unsigned int sourceId = 0;
     /// OpenAL buffer attached by the last successful play; 0 when none.
+    /// Guarded by the engine's load lock (the loader detaches it on unload).
     unsigned int attachedBufferId = 0;
 };
 
@@ -176,6 +179,12 @@ private:
     void generateSources();
     void testGetGain();
     int getSourceIndexForSourceGroup(int sourceGroupId);
+    /// playSound under the load lock; sets *badContext when the play failed
+    /// for want of a current OpenAL context.
+    unsigned int playSoundLocked(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop,
+                                 bool* badContext);
+    /// Under the load lock: the OpenAL buffer of a loaded sound id, 0 otherwise.
+    unsigned int loadedBufferIdLocked(int soundId) const;
     bool validGroup(int sourceGroupId) const;
     bool unloadBufferLocked(int soundId);
     /// Decodes and loads a path already resolved (safe off the main thread).

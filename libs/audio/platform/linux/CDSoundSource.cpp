@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "platform/linux/CDAudioLock.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDSoundEngine.h"
 
@@ -10,6 +11,7 @@ namespace audio {
 
 CDSoundSource::CDSoundSource(unsigned int sourceId, int sourceIndex, CDSoundEngine* engine)
     : _sourceId(sourceId), _sourceIndex(sourceIndex), _engine(engine) {
+    CDAudioGuard guard;
     alGetError();
     ALfloat gain = 1.0f;
     alGetSourcef(_sourceId, AL_GAIN, &gain);
@@ -28,29 +30,39 @@ bool CDSoundSource::recordError() {
 
 bool CDSoundSource::play() {
     if (!enabled_) return false;
-    alGetError();
-    alSourcePlay(_sourceId);
-    if (recordError()) return true;
-    if (alcGetCurrentContext() == nullptr) CDPostNotification(kCDN_BadAlContext);
+    bool badContext = false;
+    {
+        CDAudioGuard guard;
+        alGetError();
+        alSourcePlay(_sourceId);
+        if (recordError()) return true;
+        badContext = alcGetCurrentContext() == nullptr;
+    }
+    // Observers may use OpenAL themselves: posted once the lock is free.
+    if (badContext) CDPostNotification(kCDN_BadAlContext);
     return false;
 }
 
 bool CDSoundSource::stop() {
+    CDAudioGuard guard;
     alSourceStop(_sourceId);
     return recordError();
 }
 
 bool CDSoundSource::pause() {
+    CDAudioGuard guard;
     alSourcePause(_sourceId);
     return recordError();
 }
 
 bool CDSoundSource::rewind() {
+    CDAudioGuard guard;
     alSourceRewind(_sourceId);
     return recordError();
 }
 
 bool CDSoundSource::isPlaying() {
+    CDAudioGuard guard;
     ALint state = AL_INITIAL;
     alGetSourcei(_sourceId, AL_SOURCE_STATE, &state);
     recordError();
@@ -58,6 +70,7 @@ bool CDSoundSource::isPlaying() {
 }
 
 float CDSoundSource::pitch() {
+    CDAudioGuard guard;
     ALfloat value = 1.0f;
     alGetSourcef(_sourceId, AL_PITCH, &value);
     recordError();
@@ -65,12 +78,14 @@ float CDSoundSource::pitch() {
 }
 
 void CDSoundSource::setPitch(float pitch) {
+    CDAudioGuard guard;
     alSourcef(_sourceId, AL_PITCH, pitch);
     recordError();
 }
 
 float CDSoundSource::gain() {
     if (mute_) return _preMuteGain;
+    CDAudioGuard guard;
     ALfloat value = 1.0f;
     alGetSourcef(_sourceId, AL_GAIN, &value);
     recordError();
@@ -82,11 +97,13 @@ void CDSoundSource::setGain(float gain) {
         _preMuteGain = gain;
         return;
     }
+    CDAudioGuard guard;
     alSourcef(_sourceId, AL_GAIN, gain);
     recordError();
 }
 
 float CDSoundSource::pan() {
+    CDAudioGuard guard;
     ALfloat x = 0.0f, y = 0.0f, z = 0.0f;
     alGetSource3f(_sourceId, AL_POSITION, &x, &y, &z);
     recordError();
@@ -94,11 +111,13 @@ float CDSoundSource::pan() {
 }
 
 void CDSoundSource::setPan(float pan) {
+    CDAudioGuard guard;
     alSource3f(_sourceId, AL_POSITION, pan, 0.0f, 0.0f);
     recordError();
 }
 
 bool CDSoundSource::looping() {
+    CDAudioGuard guard;
     ALint value = AL_FALSE;
     alGetSourcei(_sourceId, AL_LOOPING, &value);
     recordError();
@@ -106,6 +125,7 @@ bool CDSoundSource::looping() {
 }
 
 void CDSoundSource::setLooping(bool looping) {
+    CDAudioGuard guard;
     alSourcei(_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     recordError();
 }
@@ -113,6 +133,7 @@ void CDSoundSource::setLooping(bool looping) {
 bool CDSoundSource::attachBuffer(int soundId) {
     const unsigned int bufferId = _engine ? _engine->bufferIdForSound(soundId) : 0;
     if (bufferId == 0) return false;
+    CDAudioGuard guard;
     alGetError();
     alSourceStop(_sourceId);
     alSourcei(_sourceId, AL_BUFFER, static_cast<ALint>(bufferId));
@@ -132,6 +153,7 @@ void CDSoundSource::setMute(bool mute) {
     if (mute) {
         _preMuteGain = gain();
         mute_ = true;
+        CDAudioGuard guard;
         alSourcef(_sourceId, AL_GAIN, 0.0f);
         recordError();
     } else {

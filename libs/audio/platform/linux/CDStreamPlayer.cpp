@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/CCCommon.h"
+#include "platform/linux/CDAudioLock.h"
 
 namespace audio {
 namespace {
@@ -46,6 +47,7 @@ bool CDStreamPlayer::open(const std::string& path) {
     totalFrames_ = std::max<long long>(0, info.frames);
     format_ = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 
+    CDAudioGuard guard;
     alGetError();
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) {
@@ -75,6 +77,7 @@ CDStreamPlayer::~CDStreamPlayer() {
     }
     wake_.notify_all();
     if (feeder_.joinable()) feeder_.join();
+    CDAudioGuard guard;
     if (source_ != 0) {
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
@@ -97,6 +100,8 @@ bool CDStreamPlayer::fillBuffer(unsigned int buffer) {
         got = sf_readf_short(asFile(file_), scratch.data(), kFramesPerBuffer);
         if (got <= 0) return false;
     }
+    CDAudioGuard guard;
+    alGetError();
     alBufferData(buffer, format_, scratch.data(), static_cast<ALsizei>(got * channels_ * sizeof(short)), sampleRate_);
     if (alGetError() != AL_NO_ERROR) return false;
     alSourceQueueBuffers(source_, 1, &buffer);
@@ -111,6 +116,7 @@ void CDStreamPlayer::primeLocked() {
 }
 
 void CDStreamPlayer::flushLocked() {
+    CDAudioGuard guard;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alGetError();
@@ -120,6 +126,7 @@ void CDStreamPlayer::flushLocked() {
 
 long long CDStreamPlayer::positionFramesLocked() const {
     if (queued_.empty()) return restFrame_;
+    CDAudioGuard guard;
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
     alGetError();
@@ -150,6 +157,8 @@ bool CDStreamPlayer::play() {
             primeLocked();
         }
         if (queued_.empty()) return false;
+        CDAudioGuard guard;
+        alGetError();
         alSourcef(source_, AL_GAIN, volume_);
         alSourcePlay(source_);
         if (alGetError() != AL_NO_ERROR) return false;
@@ -163,6 +172,7 @@ bool CDStreamPlayer::play() {
 void CDStreamPlayer::pause() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!playing_) return;
+    CDAudioGuard guard;
     alSourcePause(source_);
     alGetError();
     playing_ = false;
@@ -203,6 +213,7 @@ double CDStreamPlayer::duration() const { return static_cast<double>(totalFrames
 void CDStreamPlayer::setVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
     volume_ = volume;
+    CDAudioGuard guard;
     alSourcef(source_, AL_GAIN, volume);
     alGetError();
 }
@@ -226,31 +237,43 @@ void CDStreamPlayer::feederLoop() {
             wake_.wait(lock);
             continue;
         }
-        ALint processed = 0;
-        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-        for (; processed > 0 && !queued_.empty(); --processed) {
-            ALuint buffer = 0;
-            alSourceUnqueueBuffers(source_, 1, &buffer);
-            queued_.pop_front();
-            freeBuffers_.push_back(buffer);
-        }
-        primeLocked();
-        ALint state = AL_INITIAL;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        alGetError();
-        if (state != AL_PLAYING) {
-            if (queued_.empty()) {
-                // The natural end: back to the start, like a finished player.
-                flushLocked();
-                playing_ = false;
-                finished_ = true;
-                restFrame_ = 0;
-                loopsDone_ = 0;
-                continue;
+        // The audio lock is held for OpenAL calls only: never while decoding
+        // (fillBuffer takes it after reading the file) nor across the wait.
+        {
+            CDAudioGuard guard;
+            ALint processed = 0;
+            alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+            for (; processed > 0 && !queued_.empty(); --processed) {
+                ALuint buffer = 0;
+                alSourceUnqueueBuffers(source_, 1, &buffer);
+                queued_.pop_front();
+                freeBuffers_.push_back(buffer);
             }
-            if (state == AL_STOPPED) alSourcePlay(source_);  // the feeder fell behind
             alGetError();
         }
+        primeLocked();
+        bool ended = false;
+        {
+            CDAudioGuard guard;
+            ALint state = AL_INITIAL;
+            alGetSourcei(source_, AL_SOURCE_STATE, &state);
+            alGetError();
+            if (state != AL_PLAYING) {
+                if (queued_.empty()) {
+                    // The natural end: back to the start, like a finished player.
+                    flushLocked();
+                    playing_ = false;
+                    finished_ = true;
+                    restFrame_ = 0;
+                    loopsDone_ = 0;
+                    ended = true;
+                } else if (state == AL_STOPPED) {
+                    alSourcePlay(source_);  // the feeder fell behind
+                    alGetError();
+                }
+            }
+        }
+        if (ended) continue;
         wake_.wait_for(lock, std::chrono::milliseconds(20));
     }
 }

@@ -8,6 +8,7 @@
 //
 // Control calls are for the main thread; the feeder thread only refills and
 // notes the end of playback, which pollFinished() hands to the main thread.
+// OpenAL calls run under the module's audio lock, taken inside mutex_.
 
 #include <condition_variable>
 #include <deque>

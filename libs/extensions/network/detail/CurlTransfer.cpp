@@ -1,18 +1,24 @@
 // libcurl (OpenSSL flavour) transfers for the HTTP client. Only http and https
-// are allowed, also for redirects; peer and host verification stay on with
-// the system CA bundle; no signals are used (the worker is not the main
-// thread). URLs and bodies are never logged: they carry account data.
+// are allowed; a GET's redirects are followed here, hop by hop, so that a
+// redirect never lowers https to http and the caller's own headers never
+// reach another origin (libcurl would forward them to any host). Peer and
+// host verification stay on with the system CA bundle; no signals are used
+// (the worker is not the main thread). URLs and bodies are never logged:
+// they carry account data.
 
 #include "network/detail/CurlTransfer.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
+#include "network/detail/RedirectRule.h"
 
 namespace engine {
 namespace extension {
@@ -57,11 +63,118 @@ void fail(CCHttpResponse* response, const char* why) {
     response->setErrorBuffer(why);
 }
 
+/// Certificates trusted instead of the system bundle; empty in the game.
+std::mutex s_trustMutex;
+std::string s_trustedPem;
+
+std::string trustedCertificates() {
+    std::lock_guard<std::mutex> lock(s_trustMutex);
+    return s_trustedPem;
+}
+
+/// How many redirects a GET follows; a loop would otherwise spin until the
+/// whole-transfer time-out.
+constexpr int kMaxRedirects = 20;
+
+/// What one request/answer exchange gave.
+struct Hop {
+    CURLcode code = CURLE_OK;
+    /// Status read, 0 when none.
+    long status = 0;
+    /// Absolute target of a redirect answer; empty when there is none.
+    std::string location;
+    std::string error;
+};
+
+/// One exchange on a fresh handle, never following a redirect itself: the
+/// caller decides where each redirect may go and what goes with it.
+Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders, long timeoutMs,
+               WriteTarget* target, const CurlTransferOptions& options) {
+    Hop hop;
+    EasyHandle handle;
+    if (!handle.curl) {
+        hop.code = CURLE_FAILED_INIT;
+        hop.error = "cannot create a transfer handle";
+        return hop;
+    }
+    // One error buffer per transfer: nothing is shared between requests.
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    CURL* curl = handle.curl;
+    CURLcode code = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
+    };
+    set(CURLOPT_ERRORBUFFER, errorBuffer);
+    set(CURLOPT_TIMEOUT_MS, timeoutMs);
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeoutSeconds));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Copied by libcurl; must outlive only the setopt call.
+    const std::string trusted = trustedCertificates();
+    if (!trusted.empty()) {
+        curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
+        set(CURLOPT_CAINFO_BLOB, &blob);
+    }
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &progress);
+    set(CURLOPT_XFERINFODATA, static_cast<const void*>(options.abort));
+    if (withHeaders && !request->getHeaders().empty()) {
+        for (const std::string& line : request->getHeaders()) {
+            curl_slist* grown = curl_slist_append(handle.headers, line.c_str());
+            if (!grown) {
+                hop.code = CURLE_OUT_OF_MEMORY;
+                hop.error = "out of memory for the header list";
+                return hop;
+            }
+            handle.headers = grown;
+        }
+        set(CURLOPT_HTTPHEADER, handle.headers);
+    }
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_WRITEFUNCTION, &writeData);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(target));
+    if (request->getRequestType() == CCHttpRequest::kHttpPost) {
+        static const char kEmpty[] = "";
+        const char* body = request->getRequestData();
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->getRequestDataSize()));
+        set(CURLOPT_POSTFIELDS, body ? body : kEmpty);
+    }
+    if (code != CURLE_OK) {
+        hop.code = code;
+        hop.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        return hop;
+    }
+
+    hop.code = curl_easy_perform(curl);
+    long status = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) hop.status = status;
+    if (hop.code != CURLE_OK) {
+        hop.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(hop.code);
+        return hop;
+    }
+    // libcurl names the absolute target of a 3xx answer with a Location.
+    char* location = nullptr;
+    if (hop.status >= 300 && hop.status < 400 &&
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr) {
+        hop.location = location;
+    }
+    return hop;
+}
+
 }  // namespace
 
 void curlGlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void setTrustedCertificatesForTesting(const std::string& pem) {
+    std::lock_guard<std::mutex> lock(s_trustMutex);
+    s_trustedPem = pem;
 }
 
 void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const CurlTransferOptions& options) {
@@ -77,75 +190,51 @@ void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const
             return;
         }
     }
-    EasyHandle handle;
-    if (!handle.curl) {
-        fail(response, "cannot create a transfer handle");
-        return;
-    }
-    // One error buffer per transfer: nothing is shared between requests.
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    WriteTarget target{response->getResponseData(), options.maxResponseBytes, false};
-    CURL* curl = handle.curl;
-
-    CURLcode code = CURLE_OK;
-    auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
-    };
-    set(CURLOPT_ERRORBUFFER, errorBuffer);
-    set(CURLOPT_TIMEOUT, static_cast<long>(options.totalTimeoutSeconds));
-    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeoutSeconds));
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, &progress);
-    set(CURLOPT_XFERINFODATA, static_cast<const void*>(options.abort));
-    if (!request->getHeaders().empty()) {
-        for (const std::string& line : request->getHeaders()) {
-            curl_slist* grown = curl_slist_append(handle.headers, line.c_str());
-            if (!grown) {
-                fail(response, "out of memory for the header list");
-                return;
+    std::vector<char>* body = response->getResponseData();
+    WriteTarget target{body, options.maxResponseBytes, false};
+    // The caller's headers were set for the origin of its URL: once a
+    // redirect leaves that origin they are dropped for the rest of the chain.
+    bool withHeaders = true;
+    std::string url = request->getUrl();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0, options.totalTimeoutSeconds));
+    for (int redirects = 0;; ++redirects) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            fail(response, "timed out while following redirects");
+            return;
+        }
+        body->clear();
+        const Hop hop = performHop(request, url, withHeaders, static_cast<long>(left.count()), &target, options);
+        if (hop.status != 0) response->setResponseCode(static_cast<int>(hop.status));
+        if (hop.code != CURLE_OK) {
+            std::string why = hop.error;
+            if (target.overflowed) {
+                why = "response body larger than " + std::to_string(options.maxResponseBytes) + " bytes";
             }
-            handle.headers = grown;
+            fail(response, why.c_str());
+            return;
         }
-        set(CURLOPT_HTTPHEADER, handle.headers);
-    }
-    set(CURLOPT_URL, request->getUrl());
-    set(CURLOPT_WRITEFUNCTION, &writeData);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&target));
-    if (type == CCHttpRequest::kHttpGet) {
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        // A redirect loop would otherwise spin until the whole-transfer time-out.
-        set(CURLOPT_MAXREDIRS, 20L);
-    } else {
-        static const char kEmpty[] = "";
-        const char* body = request->getRequestData();
-        set(CURLOPT_POST, 1L);
-        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->getRequestDataSize()));
-        set(CURLOPT_POSTFIELDS, body ? body : kEmpty);
-    }
-    if (code != CURLE_OK) {
-        fail(response, errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-        return;
-    }
-
-    code = curl_easy_perform(curl);
-    long status = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
-        response->setResponseCode(static_cast<int>(status));
-    }
-    if (code != CURLE_OK) {
-        std::string why = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        if (target.overflowed) {
-            why = "response body larger than " + std::to_string(options.maxResponseBytes) + " bytes";
+        // A POST is never redirected: its 3xx answer is its answer.
+        if (type != CCHttpRequest::kHttpGet || hop.location.empty()) {
+            response->setSucceed(hop.status == 200);
+            return;
         }
-        fail(response, why.c_str());
-        return;
+        // A redirect's own body is not the answer.
+        body->clear();
+        if (redirects == kMaxRedirects) {
+            fail(response, "too many redirects");
+            return;
+        }
+        const RedirectRule rule = checkRedirect(url, hop.location);
+        if (!rule.follow) {
+            fail(response, rule.why.c_str());
+            return;
+        }
+        if (!rule.sameOrigin) withHeaders = false;
+        url = hop.location;
     }
-    response->setSucceed(status == 200);
 }
 
 }  // namespace extension

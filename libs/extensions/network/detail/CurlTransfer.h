@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 
 namespace engine {
 namespace extension {
@@ -23,6 +24,11 @@ struct CurlTransferOptions {
 
 /// Must run once on the main thread before any transfer (libcurl's global set-up).
 void curlGlobalInit();
+
+/// For tests against a loopback TLS server: PEM certificates that every
+/// transfer started from now on trusts instead of the system CA bundle; ""
+/// restores the system bundle. Verification itself stays on.
+void setTrustedCertificatesForTesting(const std::string& pem);
 
 /// Performs the request's GET or POST and fills the response: body bytes,
 /// status (-1 when none was read), succeed (transfer worked and status 200)
