@@ -24,6 +24,10 @@ struct TestEnvironment {
         // worker threads still winding down at exit, the leak checker's
         // thread tracer crashed on two-core machines.
         setenv("LP_NUM_THREADS", "0", 0);
+        // No shader disk cache: its writer thread was the one the leak
+        // checker's tracer crashed on under load, and tests have no business
+        // writing into the user's cache folder.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     }
 };
 
