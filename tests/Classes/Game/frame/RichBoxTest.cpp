@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "cocoa/CCArray.h"
@@ -250,6 +252,63 @@ TEST_F(RichBoxTest, ClippingDrawsTextOnlyInsideTheBox)
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
     if (outside) testsupport::saveFrameForInspection(pixels, "clip");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RichBoxTest, ThreeColouredRunsScrolledAndClippedShowEachColourAtItsLabelOnly)
+{
+    RichBox* box = makeBox("<prop ffff0000-40>RRRRRR/n<prop ff00ff00-40>GGGGGG/n<prop ff0000ff-40>BBBBBB/n"
+                           "<prop ffff0000-40>RRRRRR",
+                           240, 100, 1);
+    box->setPosition(CCPoint(200, 400));
+    // Scroll by half a row: the first row is cut at the box's top edge.
+    const float half = static_cast<float>(box->getParser()->getRowElement()[0]->height) / 2;
+    box->contentMove(half);
+    frame();
+    testsupport::Frame pixels;
+    ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+
+    const engine::CCRect clip = box->worldRect();
+    engine::CCArray* labels = box->getContentNode()->getChildren();
+    ASSERT_EQ(labels->count(), 4u);
+    int litOutside = 0;
+    std::vector<int> litInLabel(4, 0), wrongColour(4, 0);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const testsupport::Rgba8 p = pixels.at(x, y);
+            if (std::max({p.r, p.g, p.b}) < 96) continue;
+            const CCPoint world(static_cast<float>(x) + 0.5f, static_cast<float>(pixels.height - 1 - y) + 0.5f);
+            if (!clip.containsPoint(world)) {
+                ++litOutside;
+                continue;
+            }
+            for (unsigned i = 0; i < 4; ++i) {
+                auto* label = static_cast<CCLabelTTF*>(labels->objectAtIndex(i));
+                const CCPoint origin = label->convertToWorldSpace(CCPoint(0, 0));
+                const engine::CCRect rect(origin.x, origin.y, label->getContentSize().width,
+                                          label->getContentSize().height);
+                if (!rect.containsPoint(world)) continue;
+                ++litInLabel[i];
+                const std::uint8_t want[3] = {static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 0),
+                                              static_cast<std::uint8_t>(i == 1 ? 255 : 0),
+                                              static_cast<std::uint8_t>(i == 2 ? 255 : 0)};
+                // Anti-aliased edges are darker, never of another hue.
+                if ((want[0] == 0 && p.r > 40) || (want[1] == 0 && p.g > 40) || (want[2] == 0 && p.b > 40))
+                    ++wrongColour[i];
+            }
+        }
+    }
+    EXPECT_EQ(litOutside, 0);
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_GT(litInLabel[i], 50) << "run " << i;
+        EXPECT_EQ(wrongColour[i], 0) << "run " << i;
+    }
+    // The fourth row lies below the box: clipped away entirely.
+    EXPECT_EQ(litInLabel[3], 0);
+    if (litOutside) testsupport::saveFrameForInspection(pixels, "three-runs");
 }
 
 }  // namespace
