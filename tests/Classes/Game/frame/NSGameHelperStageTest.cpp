@@ -10,8 +10,13 @@
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/QD_DescriptionCommonTable.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "cocoa/CCArray.h"
+#include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_MessageBox3.h"
@@ -299,6 +304,55 @@ TEST_F(NSGameHelperStage, LayoutHookStretchesNineSliceMembersOnly)
     installLayoutHook();
     EXPECT_EQ(engine::extension::CCBReader::getMemberLayoutHook(), &PreReadScale9Sprite);
     engine::extension::CCBReader::setMemberLayoutHook(nullptr);
+}
+
+/// Cells of 200 x 100, `count` of them.
+class Cells : public engine::extension::CCTableViewDataSource {
+public:
+    CCSize cellSizeForTable(engine::extension::CCTableView*) override { return CCSize(200, 100); }
+    engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table, unsigned int) override
+    {
+        engine::extension::CCTableViewCell* cell = table->dequeueCell();
+        return cell ? cell : engine::extension::CCTableViewCell::create();
+    }
+    unsigned int numberOfCellsInTableView(engine::extension::CCTableView*) override { return count; }
+    unsigned int count = 10;
+};
+
+TEST_F(NSGameHelperStage, ReloadKeepsTheScrollPositionWithinTheNewContent)
+{
+    Cells cells;
+    engine::extension::CCTableView* table = engine::extension::CCTableView::create(&cells, CCSize(200, 300));
+    table->reloadData();
+    scene->addChild(table);
+    table->setContentOffset(CCPoint(0, -400), false);
+    reloadDataWithNoMove(table);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, -400);  // still inside [-700, 0]
+    cells.count = 5;                                      // content 500: offsets [-200, 0]
+    reloadDataWithNoMove(table);
+    EXPECT_FLOAT_EQ(table->getContentOffset().y, -200);
+    reloadDataWithNoMove(nullptr);
+    scene->removeChild(table, true);
+}
+
+TEST_F(NSGameHelperStage, WidgetsTakeTitlesAndFramesForEveryState)
+{
+    engine::extension::CCControlButton* button = engine::extension::CCControlButton::create();
+    ASSERT_NE(button, nullptr);
+    setControlButtonTitleAllState(button, "OK");
+    for (unsigned int state : {1u, 2u, 4u, 8u}) {
+        ASSERT_NE(button->getTitleForState(state), nullptr);
+        EXPECT_STREQ(button->getTitleForState(state)->getCString(), "OK") << state;
+    }
+    engine::CCMenuItemImage* item = engine::CCMenuItemImage::create();
+    setMenuItemImage4AllState(item, "rank2");
+    auto* normal = dynamic_cast<engine::CCSprite*>(item->getNormalImage());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(shownFrameX(normal), 4);
+    setMenuItemImage4AllState(item, "no such frame");
+    EXPECT_EQ(shownFrameX(dynamic_cast<engine::CCSprite*>(item->getNormalImage())), 4);
+    setControlButtonTitleAllState(nullptr, "x");
+    setMenuItemImage4AllState(nullptr, "rank2");
 }
 
 }  // namespace
