@@ -22,6 +22,7 @@
 #include "support/DirectorStage.h"
 #include "support/FileUtilsRoots.h"
 #include "support/FramePixels.h"
+#include "support/ImageCompare.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -135,6 +136,25 @@ TEST_F(PageChangeTest, CoverShowsTheSceneThroughTheDiscUnderASeventyPercentVeil)
         seen.a = 255;
         EXPECT_TRUE(std::abs(seen.r - 77) <= 3 && seen.g == 0 && seen.b == 0) << x << "," << y << ": " << seen;
     }
+}
+
+TEST_F(PageChangeTest, CoverFrameMatchesTheVeilWithASquareHole)
+{
+    roots.bundle.write("square.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                                         100, 100, testsupport::solidRgba(100, 100, 255, 255, 255, 255))));
+    scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{255, 0, 0, 255}, 640, 960));
+    engine::CCSprite* cover = engine::CCSprite::create();
+    ASSERT_TRUE(QD_RenderLayer::setFileAndPos(cover, "square.png", CCPoint(200, 300), 1.0f));
+    cover->setPosition(CCPoint(320, 480));
+    scene->addChild(cover);
+    frame();
+    testsupport::Frame pixels;
+    ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+    // 30 % of the red under the veil (alpha 0.7 x 0.7 + 0.3); the hole spans
+    // world x 150-250 and y 250-350, rows 610-709 from the top.
+    testsupport::Frame expected = testsupport::solidFrame(640, 960, testsupport::Rgba8{77, 0, 0, 201});
+    testsupport::fillRect(expected, 150, 610, 100, 100, testsupport::Rgba8{255, 0, 0, 255});
+    EXPECT_TRUE(testsupport::framesMatch(pixels, expected, 3));
 }
 
 }  // namespace
