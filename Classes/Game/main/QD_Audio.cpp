@@ -58,7 +58,7 @@ void QD_Audio::playBackGround(const char* path, bool loop, float fade)
     m_bMusicLoop = loop;
     if (!m_bMusicOn) return;
     m_pEngine->playBackgroundMusic(m_sMusicPath.c_str(), loop);
-    if (fade <= 0) return;
+    if (fade <= 0 || !engine::CCDirector::hasSharedDirector()) return;
     // The fade runs on a node of our own, stepped by the director's action
     // manager whether or not the node is in a scene; a new fade replaces one
     // under way and returns to the volume that one started from.
