@@ -1,14 +1,19 @@
 // resgen: draws the sample resources' placeholder images from short JSON
-// descriptions and writes the sprite sheets' property lists.
+// descriptions, writes the sprite sheets' property lists and short sound
+// tones.
 //
 //   resgen <description.json> <output folder>
 //
-// A description is an object with two optional lists:
+// A description is an object with three optional lists:
 //
 //   { "images": [ SHAPE + { "file": "images/common/box.png" } ... ],
 //     "sheets": [ { "texture": "images/common/buttons.png",
 //                   "plist": "images/common/buttons.plist",
-//                   "frames": [ SHAPE + { "name": "btn_ok.png" } ... ] } ] }
+//                   "frames": [ SHAPE + { "name": "btn_ok.png" } ... ] } ],
+//     "sounds": [ { "file": "sounds/click.wav",
+//                   "frequency": 880,      // Hz, 20..20000
+//                   "duration": 0.08,      // seconds, 0.01..10
+//                   "volume": 0.5 } ] }    // 0..1, optional (0.5)
 //
 //   SHAPE = { "size": [w, h], "fill": "#rrggbb" or "#rrggbbaa",
 //             "radius": 12,                                  // rounded corners, points
@@ -17,6 +22,8 @@
 //
 // Pixels are written as straight-alpha RGBA PNG through the engine's writer;
 // sheets are packed in rows and described in the sheet format 2 property list.
+// Sounds are 16-bit mono 22050 Hz PCM WAVE files of a sine tone with 5 ms
+// fades at both ends.
 // Every output goes through a temporary file and a rename. Any error names the
 // JSON path, exits 1 and leaves earlier outputs as they were.
 
@@ -241,6 +248,48 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
     writeText(plistPath, plist.str());
 }
 
+double numberIn(const Json::Value& object, const char* key, const std::string& path, double low, double high) {
+    const Json::Value& value = object[key];
+    if (!value.isNumeric() || value.asDouble() < low || value.asDouble() > high)
+        fail(path + "." + key, "expected a number in " + std::to_string(low) + ".." + std::to_string(high));
+    return value.asDouble();
+}
+
+void writeTone(const Json::Value& sound, const std::string& path, const std::string& folder) {
+    checkKeys(sound, path, {"file", "frequency", "duration", "volume"});
+    const std::string file = outputPath(folder, sound["file"], path + ".file");
+    const double frequency = numberIn(sound, "frequency", path, 20, 20000);
+    const double duration = numberIn(sound, "duration", path, 0.01, 10);
+    const double volume = sound.isMember("volume") ? numberIn(sound, "volume", path, 0, 1) : 0.5;
+    constexpr int kRate = 22050;
+    const auto frames = static_cast<std::uint32_t>(std::lround(duration * kRate));
+    const double fade = 0.005 * kRate;
+    std::vector<std::uint8_t> wav;
+    auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+    auto put16 = [&wav](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    auto tag = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF");
+    put32(36 + frames * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);          // PCM
+    put16(1);          // mono
+    put32(kRate);
+    put32(kRate * 2);  // bytes per second
+    put16(2);          // bytes per frame
+    put16(16);
+    tag("data");
+    put32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double envelope = std::min({1.0, i / fade, (frames - 1 - i) / fade});
+        const double sample = std::sin(2 * 3.14159265358979 * frequency * i / kRate) * volume * envelope;
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767))));
+    }
+    makeFoldersFor(file);
+    if (!engine::platform::writeFileAtomically(file, wav)) throw std::runtime_error("cannot write " + file);
+}
+
 int run(const std::string& descriptionPath, const std::string& folder) {
     std::ifstream in(descriptionPath, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + descriptionPath);
@@ -250,7 +299,7 @@ int run(const std::string& descriptionPath, const std::string& folder) {
     Json::Value root;
     std::string errors;
     if (!Json::parseFromStream(builder, in, &root, &errors)) throw std::runtime_error(descriptionPath + ": " + errors);
-    checkKeys(root, "$", {"images", "sheets"});
+    checkKeys(root, "$", {"images", "sheets", "sounds"});
     const Json::Value& images = root["images"];
     if (!images.isNull() && !images.isArray()) fail("$.images", "expected a list");
     for (Json::ArrayIndex i = 0; i < images.size(); ++i) {
@@ -267,6 +316,10 @@ int run(const std::string& descriptionPath, const std::string& folder) {
     if (!sheets.isNull() && !sheets.isArray()) fail("$.sheets", "expected a list");
     for (Json::ArrayIndex i = 0; i < sheets.size(); ++i)
         writeSheet(sheets[i], "$.sheets[" + std::to_string(i) + "]", folder);
+    const Json::Value& sounds = root["sounds"];
+    if (!sounds.isNull() && !sounds.isArray()) fail("$.sounds", "expected a list");
+    for (Json::ArrayIndex i = 0; i < sounds.size(); ++i)
+        writeTone(sounds[i], "$.sounds[" + std::to_string(i) + "]", folder);
     return 0;
 }
 

@@ -1,0 +1,7 @@
+#include "main/NSDataExchange.h"
+
+namespace NSDataExchange {
+
+std::string g_LocationName;
+
+}  // namespace NSDataExchange

@@ -1,0 +1,71 @@
+// The Home Land log row: its layout, the rich-text box in "node_attach" and
+// refreshing without duplicating the text.
+
+#include "home/JN_NodeLogInformation.h"
+
+#include <gtest/gtest.h>
+
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "campaign/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
+#include "frame/RichBox.h"
+#include "home/JN_HomeSteadLog.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
+#include "support/DirectorStage.h"
+
+namespace {
+
+class LogRowTest : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override
+    {
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        QD_TutorialManager::getInstance();
+        DirectorStageTest::SetUp();
+        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR);
+        director()->runWithScene(engine::CCScene::create());
+        frame();
+    }
+};
+
+TEST_F(LogRowTest, NullEntryGivesNoRow) { EXPECT_EQ(JN_NodeLogInformation::create(nullptr), nullptr); }
+
+TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
+{
+    JN_HomeSteadLog* log = JN_HomeSteadLog::create();
+    log->setRichText("<prop ff00ff00-20>Ann/n<prop ffffffff-20>watered your field");
+    JN_NodeLogInformation* row = JN_NodeLogInformation::create(log);
+    ASSERT_NE(row, nullptr);
+    director()->getRunningScene()->addChild(row);
+    EXPECT_EQ(row->getContentSize().width, 600);
+    EXPECT_EQ(row->getContentSize().height, 90);
+    engine::CCNode* attach = row->getAttachNode();
+    ASSERT_NE(attach, nullptr);
+    EXPECT_FLOAT_EQ(attach->getPosition().x, 20 - (600 - 560) / 2.0f);
+    RichBox* box = row->getRichBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), attach);
+    EXPECT_EQ(box->getRbContent()->width, 560 - 24);
+    EXPECT_EQ(box->getRbContent()->height, 70 - 10);
+    EXPECT_EQ(box->getRbContent()->scrollable, 0);
+    EXPECT_FALSE(box->isTouchEnabled());
+
+    row->onResetWnd();
+    row->onResetWnd();
+    engine::CCArray* labels = box->getContentNode()->getChildren();
+    ASSERT_NE(labels, nullptr);
+    ASSERT_EQ(labels->count(), 2u);
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(0))->getString(), "Ann");
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(1))->getString(), "watered your field");
+}
+
+TEST_F(LogRowTest, NodeSizeIsTheLayoutRootSize)
+{
+    const engine::CCSize size = JN_NodeLogInformation::getNodeSize();
+    EXPECT_EQ(size.width, 600);
+    EXPECT_EQ(size.height, 90);
+}
+
+}  // namespace
