@@ -54,7 +54,7 @@ protected:
         // The layout reader's shared library lives for the whole process.
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         DirectorStageTest::SetUp();
-        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR);
+        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES);
         roots.bundle.write("xml/car_change.xml", R"(<Property>
   <item star="3" cardFrame="card3" headFrameColor="10,20,30" MonsterHeadFrame="headM3" ItemHeadFrame="headI3"
         rankFrame1="rank1" rankFrame2="rank2" rankFrame3="rank3"/>

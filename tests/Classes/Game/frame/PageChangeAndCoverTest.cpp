@@ -50,7 +50,7 @@ protected:
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         QD_TutorialManager::getInstance();
         DirectorStageTest::SetUp();
-        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR);
+        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES);
         scene = engine::CCScene::create();
         director()->runWithScene(scene);
         frame();

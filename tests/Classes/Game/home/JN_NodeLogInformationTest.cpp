@@ -24,7 +24,7 @@ protected:
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         QD_TutorialManager::getInstance();
         DirectorStageTest::SetUp();
-        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR);
+        engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES);
         director()->runWithScene(engine::CCScene::create());
         frame();
     }

@@ -137,7 +137,7 @@ TEST_F(AudioTest, SoundOffAtStartKeepsEffectsOffUntilSwitchedOn)
 
 class AudioClicks : public AudioTest {
 protected:
-    void SetUp() override { engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR); }
+    void SetUp() override { engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES); }
 };
 
 TEST_F(AudioClicks, ItemsWithoutASoundFilePlayTheDefaultClickUnlessEffectsAreOff)
@@ -210,7 +210,7 @@ TEST_F(AudioFades, APositiveFadeDipsAndEndsAtTheVolumeItStartedFrom)
 
 TEST_F(AudioFades, GeneratedTonesPlayOnTheRealEngine)
 {
-    engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES_DIR);
+    engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES);
     QD_Audio* audio = QD_Audio::getInstance();  // the engine's audio module
     const unsigned int id = audio->playEffect("sounds/click.wav", false);
     EXPECT_NE(id, QD_Audio::kNoEffect);
