@@ -4,7 +4,8 @@
 
 #include "cocoa/CCObject.h"
 
-// The role record of the logged-in player. For now it holds the role name.
+// The role record of the logged-in player. For now it holds what the windows
+// and the feature registry read: the name, the level and the VIP level.
 class QD_RoleData : public engine::CCObject {
 public:
     /// The record, made on first call.
@@ -17,8 +18,17 @@ public:
     /// Null is stored as "".
     void setName(const char* name) { m_name = name ? name : ""; }
 
+    /// The role's level (0 before it is known).
+    int getLevel() const { return m_nLevel; }
+    void setLevel(int level) { m_nLevel = level; }
+    /// The VIP level (0 before it is known).
+    int getVipLevel() const { return m_nVipLevel; }
+    void setVipLevel(int level) { m_nVipLevel = level; }
+
 private:
     QD_RoleData() = default;
 
     std::string m_name;
+    int m_nLevel = 0;
+    int m_nVipLevel = 0;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "frame/CCFunctionWnd.h"
+
+namespace engine {
+class CCLabelTTF;
+class CCMenuItemImage;
+class CCNode;
+class CCParticleSystemQuad;
+class CCSprite;
+}  // namespace engine
+namespace NSGameFunction {
+class CCFunctionInterface;
+}
+
+// One entrance button of a feature ("ccbfiles/obj_function_entrance.ccbi"):
+// its icon and name plate show the feature as open or locked by the role's
+// level; a click opens the feature through its interface, or says at which
+// level it opens. The concrete entrance's setDataSource accepts only its own
+// interface class (see JN_TypedFunctionEntrance).
+class JN_FunctionEntranceWnd : public NSGameFunction::CCFunctionWnd,
+                               public engine::extension::CCBMemberVariableAssigner,
+                               public engine::extension::CCBSelectorResolver {
+public:
+    static constexpr const char* kLayout = "ccbfiles/obj_function_entrance.ccbi";
+
+    ~JN_FunctionEntranceWnd() override;
+    /// Reads the layout with this window as owner, then onInitializedWnd().
+    bool init() override;
+    /// Stops both activation particle systems, then onResetWnd().
+    virtual void onInitializedWnd();
+    /// Open or locked by the role's level; hides the status, flags and event nodes.
+    void onResetWnd() override;
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
+    /// The open look (enable icon frames, "openlable" plate).
+    virtual void setEnable();
+    /// The locked look (disable icon frames, "closelable" plate).
+    virtual void setDisable();
+    virtual void onEntranceClicked(engine::CCObject* sender);
+
+    bool isEnabled() const { return m_bEnabled; }
+    /// The owning interface, or null.
+    NSGameFunction::CCFunctionInterface* getFunction() const;
+    engine::CCMenuItemImage* getMenuIcon() const { return MenuIcon; }
+    engine::CCSprite* getNamePlate() const { return sprite_name; }
+
+protected:
+    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned: the interface outlives it
+
+private:
+    void applyLook(bool enabled);
+
+    bool m_bEnabled = true;
+    engine::CCLabelTTF* open_status = nullptr;
+    engine::CCNode* node_effect = nullptr;
+    engine::CCParticleSystemQuad* effect_activate_red = nullptr;
+    engine::CCParticleSystemQuad* effect_activate_white = nullptr;
+    engine::CCNode* node_flag_1 = nullptr;
+    engine::CCNode* node_flag_2 = nullptr;
+    engine::CCLabelTTF* flag_1 = nullptr;
+    engine::CCLabelTTF* flag_2 = nullptr;
+    engine::CCMenuItemImage* MenuIcon = nullptr;
+    engine::CCSprite* sprite_name = nullptr;
+    engine::CCNode* node_event = nullptr;
+    engine::CCNode* node_namebg = nullptr;
+};

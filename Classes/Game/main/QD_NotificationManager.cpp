@@ -1,0 +1,62 @@
+#include "main/QD_NotificationManager.h"
+
+#include <string>
+
+#include "cocoa/CCArray.h"
+#include "main/QD_NotificationData.h"
+
+namespace {
+
+QD_NotificationManager* g_instance = nullptr;
+std::time_t (*g_clock)() = nullptr;
+
+std::time_t deviceNow() { return g_clock ? g_clock() : std::time(nullptr); }
+
+}  // namespace
+
+QD_NotificationManager* QD_NotificationManager::getInstence()
+{
+    if (!g_instance) g_instance = new QD_NotificationManager();
+    return g_instance;
+}
+
+void QD_NotificationManager::purgeData()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void QD_NotificationManager::setDeviceClock(std::time_t (*clock)()) { g_clock = clock; }
+
+QD_NotificationManager::QD_NotificationManager()
+{
+    m_pTips = new engine::CCArray();
+    m_pTips->init();
+}
+
+QD_NotificationManager::~QD_NotificationManager() { m_pTips->release(); }
+
+QD_NotificationData* QD_NotificationManager::findTips(const char* name) const
+{
+    if (!name) return nullptr;
+    for (unsigned int i = 0; i < m_pTips->count(); ++i) {
+        auto* tip = static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i));
+        if (tip->getName() == name) return tip;
+    }
+    return nullptr;
+}
+
+bool QD_NotificationManager::setLocalTips(const char* text, float seconds, const char* name, int type)
+{
+    if (!name || findTips(name)) return false;
+    auto* tip = new QD_NotificationData(text ? text : "", name, static_cast<int>(seconds),
+                                        static_cast<int>(deviceNow()), type);
+    m_pTips->addObject(tip);
+    tip->release();
+    return true;
+}
+
+void QD_NotificationManager::removeTipsByName(const char* name)
+{
+    if (QD_NotificationData* tip = findTips(name)) m_pTips->removeObject(tip);
+}
