@@ -117,38 +117,14 @@ Bytes encodeTestJpeg(unsigned width, unsigned height, const Bytes& pixels, int q
 Bytes encodeTestTiff(unsigned width, unsigned height, const Bytes& pixels, bool withAlpha) {
     const unsigned channels = withAlpha ? 4 : 3;
     if (pixels.size() < std::size_t{width} * height * channels) return {};
-    char path[] = "/tmp/test-image-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    close(fd);
-    TIFF* tiff = TIFFOpen(path, "w");
-    if (!tiff) return {};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    if (withAlpha) {
-        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-    }
-    for (unsigned y = 0; y < height; ++y) {
-        TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(pixels.data() + y * width * channels), y,
-                          0);
-    }
-    TIFFClose(tiff);
-    FILE* file = std::fopen(path, "rb");
-    Bytes out;
-    if (file) {
-        int c;
-        while ((c = std::fgetc(file)) != EOF) out.push_back(static_cast<std::uint8_t>(c));
-        std::fclose(file);
-    }
-    std::remove(path);
-    return out;
+    TestTiffLayout layout;
+    layout.photometric = PHOTOMETRIC_RGB;
+    layout.samplesPerPixel = static_cast<std::uint16_t>(channels);
+    layout.declareExtraSample = withAlpha;
+    layout.extraSampleKind = EXTRASAMPLE_UNASSALPHA;
+    layout.rowsPerStrip = height;
+    const std::vector<std::uint16_t> samples(pixels.begin(), pixels.begin() + std::size_t{width} * height * channels);
+    return encodeTestTiffSamples(width, height, samples, layout);
 }
 
 Bytes encodeTestTiffSamples(unsigned width, unsigned height, const std::vector<std::uint16_t>& samples,
