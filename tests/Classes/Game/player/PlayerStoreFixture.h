@@ -15,6 +15,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
+#include "frame/QD_Message.h"
 #include "player/ItemManager.h"
 #include "player/QD_DestinyManager.h"
 #include "player/QD_GerManager.h"
@@ -89,7 +90,8 @@ void deliver(Owner* owner, uint16_t id, const Bytes& body)
     response->release();
 }
 
-/// Releases every player store and the socket client they register with.
+/// Releases every player store, the socket client they register with and the
+/// pop-up service their replies use.
 inline void releaseStores()
 {
     QD_GerManager::destroyInstance();
@@ -99,6 +101,7 @@ inline void releaseStores()
     QD_DestinyManager::destroyInstance();
     QD_DescriptionCommonTable::destroyInstance();
     SocketClient::destroyInstance();
+    QD_Message::purgeSharedQD_Message();
 }
 
 /// Data files in a fresh bundle; the stores are released after each test.
