@@ -106,7 +106,7 @@ TEST_F(StoreRequests, ItemRequestBodies)
     const std::vector<std::pair<uint16_t, ByteVector>> expected = {
         {10601, {}},
         {10604, {}},
-        {10607, Bytes().u16(2).u64(5).u64(6).data},
+        {10607, Bytes().u16(2).u64(6).u64(5).data},  // bag order: the star-5 treasure first
         {10611, Bytes().u64(1).u8(2).u64(3).u64(4).data},
         {10617, Bytes().u64(5).u8(6).data},
         {10620, Bytes().u64(7).u64(8).data},
