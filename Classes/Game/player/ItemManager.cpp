@@ -13,6 +13,7 @@
 #include "player/QD_ItemQualityCostTemplete.h"
 #include "player/RewardTemplete.h"
 #include "player/RewardTempleteValue.h"
+#include "player/detail/Saturate.h"
 #include "player/detail/XmlRows.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -429,7 +430,7 @@ unsigned int ItemManager::getItemCostByUID(uint64_t uid) const
     const float price = static_cast<float>(templete->getItemCost()) *
                         (1.0f + 0.1f * static_cast<float>(item->getItemLevel())) *
                         (1.0f + 0.1f * static_cast<float>(item->getItemRank()));
-    return static_cast<unsigned int>(price);
+    return playermath::saturate<unsigned int>(price);
 }
 
 unsigned int ItemManager::getEnhanceItemCostByUID(uint64_t uid) const
@@ -444,7 +445,7 @@ unsigned int ItemManager::getEnhanceItemCostByUID(uint64_t uid) const
     const float e = level != nullptr ? static_cast<float>(level->queryValue("exp")->toInt()) : 0.0f;
     const float t = type != nullptr ? static_cast<float>(type->queryValue("EnhanceCostRatio")->toInt()) / 100.0f : 0.0f;
     const float s = star != nullptr ? static_cast<float>(star->queryValue("EnhanceCostRatio")->toInt()) / 100.0f : 0.0f;
-    return static_cast<unsigned int>(t * (e * s));
+    return playermath::saturate<unsigned int>(t * (e * s));
 }
 
 unsigned int ItemManager::composeCount(ItemData* piece, bool generalPieces) const
@@ -511,7 +512,7 @@ AttributeText attributeText(int kind, float value)
 {
     const bool percent = kind == 13 || kind == 14;
     const float magnitude = std::fabs(value) / (percent ? 100.0f : 1.0f);
-    return {value >= 0 ? " " : "-", static_cast<unsigned int>(magnitude), percent ? "%" : " "};
+    return {value >= 0 ? " " : "-", playermath::saturate<unsigned int>(magnitude), percent ? "%" : " "};
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "player/QD_GerQualityCostSpecialTempleteValue.h"
 #include "player/QD_GerQualityCostTemplete.h"
 #include "player/detail/Request.h"
+#include "player/detail/Saturate.h"
 #include "player/detail/XmlRows.h"
 #include "team/QD_TeamData.h"
 
@@ -35,7 +36,8 @@ bool isExperienceCard(unsigned short type) { return type >= 2 && type <= 6; }
 int calByLevelAndRank(int base, unsigned short level, unsigned short rank)
 {
     const float byLevel = static_cast<float>(base) * (static_cast<float>(level - 1) * 0.1f + 1.0f);
-    return static_cast<int>(byLevel * std::exp2(static_cast<float>(rank) * 0.1f));
+    const float value = byLevel * std::exp2(static_cast<float>(rank) * 0.1f);
+    return playermath::saturate<int>(value);
 }
 
 const char* eatFailureText(uint8_t result)
@@ -318,8 +320,8 @@ unsigned long long QD_GerManager::calEatExpByUID(unsigned long long uid) const
     GerData* ger = getGerDataByUID(uid);
     GerTemplete* templete = ger != nullptr ? getGerTempleteByID(ger->getGerTypeID()) : nullptr;
     if (templete == nullptr || templete->getGerStar() < 1 || templete->getGerStar() > 5) return 0;
-    return static_cast<unsigned long long>(static_cast<double>(ger->getGerExp()) * 0.5 +
-                                           kBonus[templete->getGerStar() - 1]);
+    return playermath::saturate<unsigned long long>(static_cast<double>(ger->getGerExp()) * 0.5 +
+                                                    kBonus[templete->getGerStar() - 1]);
 }
 
 int QD_GerManager::calGerAttack(int base, unsigned short level, unsigned short rank)

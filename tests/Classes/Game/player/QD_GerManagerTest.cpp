@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,10 @@ TEST(GerFormula, AttackAndHpGrowTenPercentPerLevelAndDoubleEveryTenRanks)
         int expected;
     };
     const Case cases[] = {{1000, 1, 0, 1000}, {1000, 2, 0, 1100}, {1000, 1, 1, 1071}, {1000, 11, 10, 4000},
-                          {0, 50, 5, 0},      {-1000, 1, 1, -1071}};
+                          {0, 50, 5, 0},      {-1000, 1, 1, -1071},
+                          // Beyond the int range the result stops at its ends (0 x infinity: 0).
+                          {1000, 1, 65535, INT_MAX}, {-1000, 1, 65535, INT_MIN}, {0, 1, 65535, 0},
+                          {2000000000, 240, 0, INT_MAX}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, QD_GerManager::calGerAttack(c.base, c.level, c.rank)) << c.base << " " << c.level;
         EXPECT_EQ(c.expected, QD_GerManager::calGerHP(c.base, c.level, c.rank)) << c.base << " " << c.level;
