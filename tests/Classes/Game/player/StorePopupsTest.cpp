@@ -23,6 +23,8 @@
 #include "player/QD_DestinyAttribute.h"
 #include "player/QD_DestinyData.h"
 #include "player/QD_SkillData.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {
 
@@ -234,6 +236,21 @@ TEST_F(StorePopups, FailureBoxesOfReinforcementRankUpRefinementAndDailyClaims)
     EXPECT_EQ("领取成功", toastText());
     deliver(items(), 10632, Bytes().u8(0));
     EXPECT_EQ("材料不足", toastText());
+}
+
+TEST_F(StorePopups, ItemIconsComeFromTheItemSheet)
+{
+    engine::CCSprite* icon = engine::CCSprite::create("head_10_1.png");
+    ASSERT_NE(nullptr, icon);
+    engine::CCSpriteFrame* before = icon->displayFrame();
+    items()->setSpriteFrame(icon, "");
+    items()->setSpriteFrame(icon, "no_such_icon.png");
+    EXPECT_TRUE(icon->isFrameDisplayed(before));
+    items()->setSpriteFrame(nullptr, "item_sword.png");
+    items()->setSpriteFrame(icon, items()->getItemTempleteByID(1001)->getIcon());
+    engine::CCSpriteFrame* sword = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("item_sword.png");
+    ASSERT_NE(nullptr, sword);
+    EXPECT_TRUE(icon->isFrameDisplayed(sword));
 }
 
 }  // namespace
