@@ -2,6 +2,8 @@
 
 #include "player/GerData.h"
 #include "player/ItemData.h"
+#include "team/LiBoxTemlete.h"
+#include "team/QD_TeamData.h"
 
 LieutenantData::~LieutenantData()
 {
@@ -21,4 +23,11 @@ void LieutenantData::setEquip(int index, ItemData* item)
     if (item != nullptr) item->retain();
     if (m_pEquip[index] != nullptr) m_pEquip[index]->release();
     m_pEquip[index] = item;
+}
+
+bool LieutenantData::isActive() const
+{
+    if (m_pGer == nullptr) return false;
+    LiBoxTemlete* box = QD_TeamData::getInstance()->getLiBoxTemleteByID(m_nSpecialID);
+    return box != nullptr && box->getValue() == m_pGer->getGerTypeID();
 }

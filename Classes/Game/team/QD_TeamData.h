@@ -7,17 +7,20 @@
 
 class GerData;
 class ItemData;
+class LiBoxTemlete;
 class LieutenantData;
+class QD_DestinyData;
 
 namespace engine {
 class CCArray;
 }
 
 // The player's line-up: six main positions (0 to 5), each with its general
-// and equipment slots, and six lieutenant positions with three slots each.
-// This holds the queries and equip operations the player stores use; the
-// line-up messages and rules are added by the line-up feature. Process-wide
-// singleton; main thread only.
+// and equipment slots, and six lieutenant positions with three slots each;
+// the lieutenant box templates ("xml/item/LiBoxTemlete.xml"). This holds the
+// queries, equip operations and destiny rule the player stores and the
+// general windows use; the line-up messages are added by the line-up feature.
+// Process-wide singleton; main thread only.
 class QD_TeamData : public engine::CCObject {
 public:
     static constexpr int kPositions = 6;
@@ -52,6 +55,27 @@ public:
     bool equipUpLiByItemUID(uint8_t position, uint64_t itemUid);
     bool equipDownLiByItemUID(uint8_t position, ItemData* item);
 
+    /// First box template with that id; null (logged "not find libox %d") when none.
+    LiBoxTemlete* getLiBoxTemleteByID(uint16_t id) const;
+
+    /// Whether a general of that type stands in a main position.
+    bool IsFindInTeam(uint16_t type) const;
+    /// Whether a lieutenant's general has that type and, unless `anyLieutenant`,
+    /// the lieutenant is active.
+    bool IsFindInLiTeam(uint16_t type, bool anyLieutenant) const;
+    /// Whether item slots 1-6 of the position / the lieutenant's three slots
+    /// hold an item of that template.
+    bool IsFindInItem(uint16_t itemId, const TeamDataStruct* position) const;
+    bool IsFindInItem(uint16_t itemId, const LieutenantData* lieutenant) const;
+    /// Destiny state for a main position: 0 inactive (or null), 1 active,
+    /// 2 active through the active lieutenants (general destinies). A need
+    /// without a template counts as found.
+    int IsUnLockDestiny(const QD_DestinyData* destiny, const TeamDataStruct* position) const;
+    /// For a lieutenant: general destinies 2 when every need is among all
+    /// lieutenants, 1 when it is active and every need stands in the line-up;
+    /// item destinies 1 when its three slots hold every need.
+    int IsUnLockDestiny(const QD_DestinyData* destiny, const LieutenantData* lieutenant) const;
+
     /// Line-up requests (no body): 10411 -> 10412, 10450 -> 10451,
     /// 10459 -> 10460, 10469 -> 10470, 10472 -> 10473.
     void cs_ger_pos_list();
@@ -66,4 +90,6 @@ private:
     TeamDataStruct m_positions[kPositions];
     /// Six LieutenantData; owned.
     engine::CCArray* m_lieutenants = nullptr;
+    /// LiBoxTemlete rows in file order; owned.
+    engine::CCArray* m_boxTemplates = nullptr;
 };
