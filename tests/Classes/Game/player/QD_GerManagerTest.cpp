@@ -40,6 +40,8 @@ const char kGenerals[] =
     "<general gertypeid=\"30\" gername=\"Pebble\" gestar=\"3\"/>\n"
     "<general gertypeid=\"3\" gername=\"Feed\" gestar=\"5\"/>\n"
     "<general gertypeid=\"40\" gername=\"Owl\" gestar=\"4\"/>\n"
+    // Numbers wider than their field keep the low bits: kind 65596 is 60, kingdom 258 is 2.
+    "<general gertypeid=\"65596\" gestar=\"1\" gerkingdom=\"258\" gerHpMax=\"-1\"/>\n"
     // Star before name: out of order, so the name and every later attribute stay unread.
     "<general gertypeid=\"50\" gestar=\"2\" gername=\"Late\" gerAttack=\"9\"/>\n"
     "<general/>\n";
@@ -133,6 +135,10 @@ TEST_F(GerStore, TemplateAttributesAreReadInOneForwardPass)
     // attributes is no template.
     EXPECT_EQ(3, sprout->getGerStar());
     EXPECT_EQ(nullptr, store()->getGerTempleteByID(0));
+    GerTemplete* wide = store()->getGerTempleteByID(60);
+    ASSERT_NE(nullptr, wide);
+    EXPECT_EQ(2, wide->getGerKingdom());
+    EXPECT_EQ(0xFFFFFFFFu, wide->getGerHpMax());
 }
 
 TEST_F(GerStore, SkillsDestiniesAndNamedTalents)

@@ -236,6 +236,11 @@ TEST_F(StorePopups, FailureBoxesOfReinforcementRankUpRefinementAndDailyClaims)
     EXPECT_EQ("领取成功", toastText());
     deliver(items(), 10632, Bytes().u8(0));
     EXPECT_EQ("材料不足", toastText());
+
+    QD_Message::sharedQD_Message()->showMessage("", 15.0f);
+    items()->cs_item_sell();
+    EXPECT_EQ("未选择出售道具.", toastText());
+    EXPECT_EQ(0, childrenTagged(popup::kBoxTag));
 }
 
 TEST_F(StorePopups, ItemIconsComeFromTheItemSheet)
