@@ -1,0 +1,16 @@
+#include "player/ItemData.h"
+
+#include "player/ItemManager.h"
+#include "player/ItemTemplete.h"
+
+uint8_t ItemData::getTemplateStar() const
+{
+    ItemTemplete* templete = ItemManager::getInstance()->getItemTempleteByID(m_nItemID);
+    return templete != nullptr ? templete->getItemStar() : 0;
+}
+
+bool ItemData::isSuitPart(int suit) const
+{
+    ItemTemplete* templete = ItemManager::getInstance()->getItemTempleteByID(m_nItemID);
+    return templete != nullptr && templete->getSuitID() == suit;
+}

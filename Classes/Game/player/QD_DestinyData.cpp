@@ -1,0 +1,7 @@
+#include "player/QD_DestinyData.h"
+
+#include "cocoa/CCArray.h"
+
+QD_DestinyData::QD_DestinyData() : m_attributes(new engine::CCArray()) {}
+
+QD_DestinyData::~QD_DestinyData() { m_attributes->release(); }

@@ -1,0 +1,112 @@
+#include "player/QD_DestinyManager.h"
+
+#include "Common/QD_XmlReader.h"
+#include "cocoa/CCArray.h"
+#include "player/QD_DestinyAttribute.h"
+#include "player/QD_DestinyData.h"
+#include "player/detail/XmlRows.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QD_DestinyManager* s_instance = nullptr;
+
+// Reads one "Attribute" element (Type and Value in any order; a missing one
+// stays 0) and names it.
+QD_DestinyAttribute* readAttribute(const xmlNode* node, const QD_DestinyManager& manager, xmlDoc* names)
+{
+    auto* attribute = new QD_DestinyAttribute();
+    for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        if (std::strcmp(playerxml::name(attr), "Type") == 0)
+            attribute->setType(playerxml::toInt(playerxml::text(attr)));
+        else if (std::strcmp(playerxml::name(attr), "Value") == 0)
+            attribute->setValue(static_cast<float>(std::atof(playerxml::text(attr).c_str())));
+    }
+    manager.getDestinyAttribute(attribute, names);
+    return attribute;
+}
+
+}  // namespace
+
+QD_DestinyManager* QD_DestinyManager::getInstance()
+{
+    if (s_instance == nullptr) {
+        s_instance = new QD_DestinyManager();
+        s_instance->load();
+    }
+    return s_instance;
+}
+
+void QD_DestinyManager::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+QD_DestinyManager::~QD_DestinyManager()
+{
+    for (auto& entry : m_destinies) entry.second->release();
+}
+
+QD_DestinyData* QD_DestinyManager::getDestinyDataByID(int id) const
+{
+    auto found = m_destinies.find(static_cast<unsigned int>(id));
+    return found != m_destinies.end() ? found->second : nullptr;
+}
+
+xmlDoc* QD_DestinyManager::openAttributeNames()
+{
+    return QD_XmlReader::readXml("xml/description/general_atrribute.xml");
+}
+
+void QD_DestinyManager::getDestinyAttribute(QD_DestinyAttribute* attribute, xmlDoc* names) const
+{
+    if (attribute == nullptr || names == nullptr) return;
+    const xmlNode* root = xmlDocGetRootElement(names);
+    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
+        if (!playerxml::isElement(node, "Attribute")) continue;
+        for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+            if (std::strcmp(playerxml::name(attr), "Type") == 0) {
+                if (playerxml::toInt(playerxml::text(attr)) != attribute->getType()) break;
+            } else if (std::strcmp(playerxml::name(attr), "Name") == 0) {
+                attribute->setName(playerxml::text(attr));
+                return;
+            }
+        }
+    }
+}
+
+void QD_DestinyManager::load()
+{
+    xmlDoc* doc = QD_XmlReader::readXml("xml/destiny.xml");
+    if (doc == nullptr) return;
+    xmlDoc* names = openAttributeNames();
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
+        if (!playerxml::isElement(node, "destiny")) continue;
+        auto* destiny = new QD_DestinyData();
+        for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+            const char* name = playerxml::name(attr);
+            const std::string value = playerxml::text(attr);
+            if (std::strcmp(name, "destinyID") == 0) destiny->setDestinyID(playerxml::toInt(value));
+            else if (std::strcmp(name, "destinyName") == 0) destiny->setDestinyName(value);
+            else if (std::strcmp(name, "destinyType") == 0) destiny->setDestinyType(playerxml::toInt(value));
+            else if (std::strcmp(name, "destinyNeed1") == 0) destiny->setDestinyNeed1(playerxml::toInt(value));
+            else if (std::strcmp(name, "destinyNeed2") == 0) destiny->setDestinyNeed2(playerxml::toInt(value));
+            else if (std::strcmp(name, "destinyNeed3") == 0) destiny->setDestinyNeed3(playerxml::toInt(value));
+            else if (std::strcmp(name, "destinyNeed4") == 0) destiny->setDestinyNeed4(playerxml::toInt(value));
+        }
+        for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+            if (!playerxml::isElement(child, "Attribute")) continue;
+            QD_DestinyAttribute* attribute = readAttribute(child, *this, names);
+            destiny->getDestinyAttributeArray()->addObject(attribute);
+            attribute->release();
+        }
+        if (!m_destinies.emplace(static_cast<unsigned int>(destiny->getDestinyID()), destiny).second)
+            destiny->release();
+    }
+    if (names != nullptr) xmlFreeDoc(names);
+    xmlFreeDoc(doc);
+}

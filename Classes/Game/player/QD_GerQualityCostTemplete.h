@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "cocoa/CCObject.h"
+#include "player/detail/Property.h"
+
+// One row of "xml/ger_rank.xml": the coins a rank-up costs for a star and rank.
+class QD_GerQualityCostTemplete : public engine::CCObject {
+    QD_RECORD_PROPERTY(uint8_t, m_nStar, Star)
+    QD_RECORD_PROPERTY(uint16_t, m_nQuality, Quality)
+    QD_RECORD_PROPERTY(int64_t, m_nCoin, Coin)
+};

@@ -1,0 +1,78 @@
+#include "player/QD_DestinyManager.h"
+#include "player/QD_SkillManager.h"
+
+#include <gtest/gtest.h>
+
+#include "PlayerStoreFixture.h"
+#include "cocoa/CCArray.h"
+#include "player/QD_DestinyAttribute.h"
+#include "player/QD_DestinyData.h"
+#include "player/QD_SkillData.h"
+
+namespace {
+
+using SkillAndDestinyTables = playertest::StoreTest;
+
+TEST_F(SkillAndDestinyTables, SkillsByIdFirstOneWins)
+{
+    table("skill/skill.xml", "skills",
+          "<skill skillName=\"Bite\" skillID=\"7\" skillIcon=\"i\" skillDescription=\"d\" extra=\"x\"/>"
+          "<skill skillID=\"7\" skillName=\"Second\"/><skill skillName=\"NoId\"/><other skillID=\"9\"/>");
+    QD_SkillManager* skills = QD_SkillManager::getInstance();
+    QD_SkillData* bite = skills->getSkillDataByID(7);
+    ASSERT_NE(nullptr, bite);
+    EXPECT_EQ("Bite", bite->getSkillName());
+    EXPECT_EQ("i", bite->getSkillIcon());
+    EXPECT_EQ("d", bite->getSkillDescription());
+    EXPECT_EQ("NoId", skills->getSkillDataByID(0)->getSkillName());
+    EXPECT_EQ(nullptr, skills->getSkillDataByID(9));
+}
+
+TEST_F(SkillAndDestinyTables, DestiniesWithNamedAttributes)
+{
+    table("destiny.xml", "destinies",
+          "<destiny destinyName=\"Pals\" destinyID=\"3\" destinyType=\"1\" destinyNeed1=\"10\" destinyNeed4=\"40\">"
+          "<Attribute Value=\"2.5\" Type=\"4\"/><Attribute Type=\"8\" Value=\"1\"/><Attribute/></destiny>"
+          "<destiny destinyID=\"3\" destinyName=\"Later\"/><destiny destinyID=\"5\"/>");
+    // The element naming type 4 with "Name" before "Type" names every attribute
+    // it reaches first: a "Name" ends the look-up.
+    table("description/general_atrribute.xml", "Attributes",
+          "<Attribute Type=\"8\" Name=\"Speed\"/><Attribute Type=\"4\" Name=\"Defence\"/>"
+          "<Attribute Name=\"First\" Type=\"99\"/>");
+    QD_DestinyManager* destinies = QD_DestinyManager::getInstance();
+    QD_DestinyData* pals = destinies->getDestinyDataByID(3);
+    ASSERT_NE(nullptr, pals);
+    EXPECT_EQ("Pals", pals->getDestinyName());
+    EXPECT_EQ(1, pals->getDestinyType());
+    EXPECT_EQ(10, pals->getDestinyNeed1());
+    EXPECT_EQ(0, pals->getDestinyNeed2());
+    EXPECT_EQ(40, pals->getDestinyNeed4());
+    engine::CCArray* attributes = pals->getDestinyAttributeArray();
+    ASSERT_EQ(3u, attributes->count());
+    auto* defence = static_cast<QD_DestinyAttribute*>(attributes->objectAtIndex(0));
+    EXPECT_EQ(4, defence->getType());
+    EXPECT_FLOAT_EQ(2.5f, defence->getValue());
+    EXPECT_EQ("Defence", defence->getName());
+    EXPECT_EQ("Speed", static_cast<QD_DestinyAttribute*>(attributes->objectAtIndex(1))->getName());
+    // Type 0 passes the first two elements and meets "Name" first in the third.
+    EXPECT_EQ("First", static_cast<QD_DestinyAttribute*>(attributes->objectAtIndex(2))->getName());
+    EXPECT_EQ(0u, destinies->getDestinyDataByID(5)->getDestinyAttributeArray()->count());
+    EXPECT_EQ(nullptr, destinies->getDestinyDataByID(4));
+
+    auto* unlisted = QD_DestinyAttribute::create(12, 1);
+    xmlDoc* names = QD_DestinyManager::openAttributeNames();
+    destinies->getDestinyAttribute(unlisted, names);
+    xmlFreeDoc(names);
+    EXPECT_EQ("First", unlisted->getName());
+}
+
+TEST_F(SkillAndDestinyTables, MissingFilesGiveEmptyTablesAndNoNames)
+{
+    table("destiny.xml", "destinies", "<destiny destinyID=\"1\"><Attribute Type=\"4\"/></destiny>");
+    EXPECT_EQ(nullptr, QD_SkillManager::getInstance()->getSkillDataByID(0));
+    QD_DestinyData* destiny = QD_DestinyManager::getInstance()->getDestinyDataByID(1);
+    ASSERT_NE(nullptr, destiny);
+    EXPECT_EQ("", static_cast<QD_DestinyAttribute*>(destiny->getDestinyAttributeArray()->objectAtIndex(0))->getName());
+}
+
+}  // namespace
