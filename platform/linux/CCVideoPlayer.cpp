@@ -115,6 +115,8 @@ void CCVideoPlayer::resume() {
 
 bool CCVideoPlayer::isPlaying() { return g_playing; }
 
+bool CCVideoPlayer::isPaused() { return g_standIn && g_standIn->isPaused(); }
+
 std::string CCVideoPlayer::playingPath() { return g_standIn ? g_standIn->path() : std::string(); }
 
 void CCVideoPlayer::updateOrientationWithOrientation(int) {}

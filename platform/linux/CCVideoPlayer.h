@@ -43,6 +43,8 @@ public:
     static void pause();
     static void resume();
     static bool isPlaying();
+    /// A movie shows and is paused (the application is in the background).
+    static bool isPaused();
     /// The path of the movie now showing; "" when none.
     static std::string playingPath();
     /// Portrait only on Linux: nothing to turn.

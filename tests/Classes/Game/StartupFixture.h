@@ -47,6 +47,11 @@ protected:
     }
     void TearDown() override
     {
+        // The last frame runs first: nothing can make a new client after it.
+        if (engine::CCDirector::hasSharedDirector()) {
+            if (engine::CCScene* scene = director()->getRunningScene()) scene->removeAllChildrenWithCleanup(true);
+            frame();
+        }
         engine::extension::CCHttpClient::destroyInstance();
         SocketClient::destroyInstance();
         SocketClient::setScheduler(nullptr);
