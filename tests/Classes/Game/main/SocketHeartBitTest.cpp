@@ -27,6 +27,13 @@ ByteVector u32(uint32_t value)
             static_cast<uint8_t>(value)};
 }
 
+/// A reply owner that counts what reaches it.
+class Probe : public engine::CCObject {
+public:
+    void onReply(engine::CCNode*, void*) { ++replies; }
+    int replies = 0;
+};
+
 class Heartbeat : public gametest::StartupFixture {
 protected:
     void SetUp() override
@@ -166,6 +173,8 @@ TEST_F(Heartbeat, ALossAfterTheLoginPromptsAndTheButtonReconnectsToTheLoginBackg
     EXPECT_STREQ(box->getTextLabel()->getString(), "服务器断开,请重新连接");
     EXPECT_EQ(childrenTagged(popup::kBoxTag), 1);
 
+    Probe probe;
+    client()->registerResponseObject(5555, static_cast<engine::NodeDataSelector>(&Probe::onReply), &probe);
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(1000));
     box->onConfirmClicked(nullptr, 0);
     EXPECT_NE(dynamic_cast<QD_MessageBox3*>(running()->getChildByTag(popup::kBoxTag)), nullptr)
@@ -180,6 +189,12 @@ TEST_F(Heartbeat, ALossAfterTheLoginPromptsAndTheButtonReconnectsToTheLoginBackg
     EXPECT_FALSE(heartbeat()->isReconnecting());
     ASSERT_FALSE(music().empty());
     EXPECT_EQ(music().back(), "play sound/login_bgm.wav loop");
+    // The registration table was emptied: an earlier owner hears nothing,
+    // while the beat's own registrations came back.
+    ASSERT_TRUE(server.push(5555, {1}));
+    ASSERT_TRUE(server.push(SocketHeartBit::kForcedOfflineId, {2}));
+    EXPECT_TRUE(pumpUntil([&] { return toastText() == "帐号被封禁强制下线"; }));
+    EXPECT_EQ(probe.replies, 0);
 }
 
 TEST_F(Heartbeat, TheThirtyFirstUnansweredBeatDeclaresTheLossWithoutSending)
