@@ -30,34 +30,6 @@ constexpr const char* kUpdateText =
     "再重新下载并安装。";
 constexpr const char* kCheckFailed = "版本检测连接超时，检查网路";
 
-struct GateReply {
-    std::string type;
-    std::string version;
-    std::string url;
-};
-
-/// The reply's three members, each a JSON string; false for anything else.
-bool readGateReply(const std::vector<char>& body, GateReply& out) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string error;
-    try {
-        if (!reader->parse(body.data(), body.data() + body.size(), &root, &error)) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (!root.isObject()) return false;
-    const Json::Value& type = root["type"];
-    const Json::Value& version = root["version"];
-    const Json::Value& url = root["url"];
-    if (!type.isString() || !version.isString() || !url.isString()) return false;
-    out.type = type.asString();
-    out.version = version.asString();
-    out.url = url.asString();
-    return true;
-}
-
 bool isWebLink(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
@@ -128,20 +100,25 @@ void QD_SceneLoginBackground::onHttpMsgRecv(engine::CCNode*, void* data) {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
     QD_Message::sharedQD_Message()->removeALLMessage();
     auto* response = static_cast<engine::extension::CCHttpResponse*>(data);
-    GateReply reply;
-    if (!response || response->getResponseCode() != 200 || !readGateReply(*response->getResponseData(), reply)) {
+    std::string type;
+    std::string version;
+    std::string url;
+    const bool read = response && response->getResponseCode() == 200 &&
+                      readGateReply(response->getResponseData()->data(), response->getResponseData()->size(), type,
+                                    version, url);
+    if (!read) {
         if (response && response->getResponseCode() == 200) engine::CCLog("version check: the reply is not understood");
         QD_Message::sharedQD_Message()->showMessage(kCheckFailed);
         pushUpdateWindow();
         return;
     }
-    m_nUpdateKind = std::atoi(reply.type.c_str());
+    m_nUpdateKind = std::atoi(type.c_str());
     if (m_nUpdateKind != 1 && m_nUpdateKind != 2) {
         pushUpdateWindow();
         return;
     }
-    m_strUpdateUrl = reply.url;
-    if (needsUpdate(reply.version, OCandCppHelper::getVervion()))
+    m_strUpdateUrl = url;
+    if (needsUpdate(version, OCandCppHelper::getVervion()))
         showUpdateBox();
     else
         pushUpdateWindow();
@@ -169,6 +146,31 @@ bool QD_SceneLoginBackground::needsUpdate(const std::string& server, const std::
         ++i;
     }
     return false;
+}
+
+bool QD_SceneLoginBackground::readGateReply(const char* body, size_t length, std::string& type, std::string& version,
+                                            std::string& url) {
+    if (!body) return false;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string error;
+    // Members are type-checked before any conversion, so no reply can throw
+    // past here; the reader itself is guarded too.
+    try {
+        if (!reader->parse(body, body + length, &root, &error)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!root.isObject()) return false;
+    const Json::Value& typeValue = root["type"];
+    const Json::Value& versionValue = root["version"];
+    const Json::Value& urlValue = root["url"];
+    if (!typeValue.isString() || !versionValue.isString() || !urlValue.isString()) return false;
+    type = typeValue.asString();
+    version = versionValue.asString();
+    url = urlValue.asString();
+    return true;
 }
 
 void QD_SceneLoginBackground::pushUpdateWindow() {

@@ -47,6 +47,10 @@ public:
     /// one: the local dots are skipped, every other byte is compared as a
     /// signed 8-bit value, and extra bytes of either text never count.
     static bool needsUpdate(const std::string& server, const std::string& local);
+    /// The gate reply's "type", "version" and "url": false unless the body is
+    /// a JSON object whose three members are all strings.
+    static bool readGateReply(const char* body, size_t length, std::string& type, std::string& version,
+                              std::string& url);
 
     engine::CCLabelTTF* getVersionLabel() const { return m_pLabelVersion; }
     int getUpdateKind() const { return m_nUpdateKind; }

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "OCandCppHelper.h"
@@ -273,13 +275,20 @@ void VersionManager::compareVerFile() {
         return;
     }
     m_nTotalCount = static_cast<int>(files->count());
+    // The baseline by name, so each listed file is looked up once.
     CCArray* known = baseline->getFileInfo();
+    std::unordered_multimap<std::string, const FileInfo*> byName;
+    byName.reserve(known->count());
+    for (unsigned int k = 0; k < known->count(); ++k) {
+        const auto* file = static_cast<const FileInfo*>(known->objectAtIndex(k));
+        byName.emplace(file->name, file);
+    }
     for (unsigned int i = 0; i < files->count(); ++i) {
         auto* file = static_cast<FileInfo*>(files->objectAtIndex(i));
         ++m_nCheckedCount;
         bool unchanged = false;
-        for (unsigned int k = 0; k < known->count() && !unchanged; ++k)
-            unchanged = static_cast<FileInfo*>(known->objectAtIndex(k))->sameAs(*file);
+        const auto range = byName.equal_range(file->name);
+        for (auto it = range.first; it != range.second && !unchanged; ++it) unchanged = it->second->sameAs(*file);
         if (unchanged) continue;
         m_pDownloadList->addObject(file);
         if (file->size > 0) {
