@@ -36,6 +36,7 @@ AppController::AppController(engine::CCApplication* application,
 
 AppController::~AppController() {
     if (g_controller == this) g_controller = nullptr;
+    engine::CCEGLView::sharedOpenGLView()->setWindowEventHandler(nullptr, nullptr);
     CCVideoPlayer::setDelegate(nullptr);
     engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this,
                                                                              PelkPlatform::kLoginSuccessNotification);
@@ -48,6 +49,9 @@ bool AppController::didFinishLaunching() {
     // The window and its GL view: the surface the program opened.
     engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
     if (m_surface) view->setSurface(std::move(m_surface));
+    view->setWindowEventHandler(
+        [](engine::platform::WindowEvent event, void* user) { static_cast<AppController*>(user)->onWindowEvent(event); },
+        this);
     // The game works with one touch at a time.
     m_bMultipleTouch = false;
     m_bStatusBarHidden = true;
@@ -125,6 +129,16 @@ void AppController::applicationWillEnterForeground() {
 void AppController::applicationDidReceiveMemoryWarning() { engine::CCDirector::sharedDirector()->purgeCachedData(); }
 
 void AppController::didReceiveLocalNotification() { --m_nBadge; }
+
+void AppController::onWindowEvent(engine::platform::WindowEvent event) {
+    using engine::platform::WindowEvent;
+    switch (event) {
+    case WindowEvent::FocusLost: applicationWillResignActive(); break;
+    case WindowEvent::FocusGained: applicationDidBecomeActive(); break;
+    case WindowEvent::Minimized: applicationDidEnterBackground(); break;
+    case WindowEvent::Restored: applicationWillEnterForeground(); break;
+    }
+}
 
 const std::vector<unsigned char>& AppController::capturedPixels() const {
     static const std::vector<unsigned char> none;

@@ -59,6 +59,10 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void applicationDidReceiveMemoryWarning();
+    /// A window event as the life cycle reads it: focus lost or gained is
+    /// resign or become active; minimised or restored is background or
+    /// foreground.
+    void onWindowEvent(engine::platform::WindowEvent event);
     /// A local notification arrived: the badge goes down by one.
     void didReceiveLocalNotification();
 

@@ -421,6 +421,24 @@ TEST_F(Startup, TheForegroundResumesOnlyTheAudioWhoseSwitchIsOn)
     }
 }
 
+TEST_F(Startup, WindowEventsDriveTheLifeCycle)
+{
+    using engine::platform::WindowEvent;
+    launch();
+    frame();
+    controller->onWindowEvent(WindowEvent::FocusLost);
+    EXPECT_TRUE(director()->isPaused());
+    controller->onWindowEvent(WindowEvent::Minimized);
+    EXPECT_TRUE(animationStopped());
+    EXPECT_TRUE(CCVideoPlayer::isPaused());
+    EXPECT_EQ(music(), std::vector<std::string>{"pause"});
+    controller->onWindowEvent(WindowEvent::Restored);
+    EXPECT_FALSE(animationStopped());
+    EXPECT_FALSE(CCVideoPlayer::isPaused());
+    controller->onWindowEvent(WindowEvent::FocusGained);
+    EXPECT_FALSE(director()->isPaused());
+}
+
 TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
 {
     launch();
