@@ -4,6 +4,7 @@
 // client into the writable folder.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
