@@ -63,8 +63,9 @@ protected:
     }
 
     /// Frames of `dt` until `done` holds or `maxFrames` ran, letting the
-    /// network threads work between frames; answers whether it held.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 3000, double dt = 1.0 / 60)
+    /// network threads work between frames (a millisecond each, so the
+    /// default bound is over ten seconds of real time); answers whether it held.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 10000, double dt = 1.0 / 60)
     {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;

@@ -85,20 +85,23 @@ TEST_F(Heartbeat, TheFirstFrameWithAConnectionBeatsThenEveryTenSecondsAndABit)
     connect();
     // The frame that saw the connection beat at once: the timer starts at 10.
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 1; }, 5));
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    // Waiting in real time, without frames, keeps the beat timer where it is.
+    ASSERT_TRUE(server.waitForFrames(2));
+    EXPECT_EQ(beatsOn(1), 1);
     const int sent = heartbeat()->getHeartBitCount();
     for (int i = 0; i < 9; ++i) frame(1.0);
     EXPECT_EQ(heartbeat()->getHeartBitCount(), sent) << "no beat within ten seconds";
     frame(1.5);
     EXPECT_EQ(heartbeat()->getHeartBitCount(), sent + 1) << "a beat once the timer passed ten seconds";
-    EXPECT_TRUE(pumpUntil([&] { return beatsOn(1) == 2; }));
+    EXPECT_TRUE(server.waitForFrames(3));
+    EXPECT_EQ(beatsOn(1), 2);
 }
 
 TEST_F(Heartbeat, ARepliedTimeSetsTheClockWhichThenRunsSecondBySecond)
 {
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(50000));
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 50000; }, 3000, 0.001));
+    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 50000; }, 10000, 0.001));
     EXPECT_EQ(heartbeat()->getHeartBitCount(), 0);
     // Whole seconds only; the fraction carries over (the reply's frame may
     // have added a millisecond).
@@ -120,13 +123,13 @@ TEST_F(Heartbeat, AZeroOrShortReplyOnlyResetsTheUnansweredCount)
     const Case cases[] = {{"time 0", u32(0)}, {"two bytes", {0x01, 0x02}}, {"empty", {}}};
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(777));
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 777; }, 3000, 0.001));
+    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 777; }, 10000, 0.001));
     for (const Case& c : cases) {
         server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, c.body);
         heartbeat()->setHeartBitCount(5);
         heartbeat()->cs_account_heart();
         EXPECT_EQ(heartbeat()->getHeartBitCount(), 6) << c.name;
-        EXPECT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 0; }, 3000, 0.0001)) << c.name;
+        EXPECT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 0; }, 10000, 0.0001)) << c.name;
         EXPECT_EQ(client()->getServerTime(), 777u) << c.name;
     }
 }
