@@ -128,7 +128,24 @@ void AppController::applicationWillEnterForeground() {
 
 void AppController::applicationDidReceiveMemoryWarning() { engine::CCDirector::sharedDirector()->purgeCachedData(); }
 
-void AppController::didReceiveLocalNotification() { --m_nBadge; }
+void AppController::didReceiveLocalNotification() {
+    // A badge never shows below 0.
+    if (m_nBadge > 0) --m_nBadge;
+}
+
+void AppController::didReceiveRemoteNotification(const std::string& alertText) {
+    client::AlertService::shared().show("通知", alertText, {"取消"}, 0, this);
+}
+
+void AppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& description) {
+    std::string token;
+    for (char c : description)
+        if (c != '<' && c != '>' && c != ' ') token += c;
+    const size_t first = token.find_first_not_of(" \t\r\n");
+    const size_t last = token.find_last_not_of(" \t\r\n");
+    token = first == std::string::npos ? "" : token.substr(first, last - first + 1);
+    OCandCppHelper::setDeviceTocken(token.c_str());
+}
 
 void AppController::onWindowEvent(engine::platform::WindowEvent event) {
     using engine::platform::WindowEvent;

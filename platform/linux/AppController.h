@@ -65,6 +65,12 @@ public:
     void onWindowEvent(engine::platform::WindowEvent event);
     /// A local notification arrived: the badge goes down by one.
     void didReceiveLocalNotification();
+    /// A remote notification arrived: an alert titled "通知" with its text.
+    void didReceiveRemoteNotification(const std::string& alertText);
+    /// The system delivered a push token, described as "<0a1b 2c3d ...>": kept
+    /// as plain hexadecimal text (OCandCppHelper::setDeviceTocken). The
+    /// client never asks for one itself.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& description);
 
     bool engineStarted() const { return m_bEngineStarted; }
     int iconBadgeNumber() const { return m_nBadge; }

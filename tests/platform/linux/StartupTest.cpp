@@ -439,6 +439,27 @@ TEST_F(Startup, WindowEventsDriveTheLifeCycle)
     EXPECT_FALSE(director()->isPaused());
 }
 
+TEST_F(Startup, NotificationsShowAnAlertAndADeliveredTokenIsKeptAsHex)
+{
+    launch();
+    controller->didReceiveRemoteNotification("活动开始了");
+    const client::Alert* alert = client::AlertService::shared().waiting();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title, "通知");
+    EXPECT_EQ(alert->message, "活动开始了");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"取消"});
+    client::AlertService::shared().press(0);
+    EXPECT_TRUE(terminated.empty()) << "only the network alert ends the application";
+
+    EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "");
+    controller->didRegisterForRemoteNotificationsWithDeviceToken("\t<0a1b2c3d 4e5f6a7b>\n");
+    EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "0a1b2c3d4e5f6a7b");
+    OCandCppHelper::setDeviceTocken("");
+    EXPECT_EQ(controller->iconBadgeNumber(), 0);
+    controller->didReceiveLocalNotification();
+    EXPECT_EQ(controller->iconBadgeNumber(), 0) << "never below 0";
+}
+
 TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
 {
     launch();
