@@ -1,10 +1,11 @@
 #include "login/VerFileInfo.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "cocoa/CCArray.h"
 #include "login/FileInfo.h"
@@ -37,7 +38,8 @@ int32_t readInt32(const char* text) {
 VerFileInfo* VerFileInfo::formatWithVerFile(const std::string& name) {
     engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
     std::string path = files->getWritablePath() + name;
-    if (!std::ifstream(path).good()) path = files->fullPathForFilename(name.c_str());
+    // The writable folder's copy when there is one that can be read.
+    if (::access(path.c_str(), R_OK) != 0) path = files->fullPathForFilename(name.c_str());
     auto* info = new VerFileInfo();
     info->m_strPath = path;
     engine::CCSAXParser parser;
