@@ -13,7 +13,10 @@
 #include "frame/QD_MessageBox4.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "cocoa/CCArray.h"
+#include "login/QD_SceneLoading.h"
 #include "login/QD_SceneLoginBackground.h"
+#include "login/QD_SceneReconnect.h"
 #include "support/FakeGameServer.h"
 
 namespace {
@@ -198,6 +201,23 @@ TEST_F(Heartbeat, ALossAfterTheLoginPromptsAndTheButtonReconnectsToTheLoginBackg
     ASSERT_TRUE(server.push(SocketHeartBit::kForcedOfflineId, {2}));
     EXPECT_TRUE(pumpUntil([&] { return toastText() == "帐号被封禁强制下线"; }));
     EXPECT_EQ(probe.replies, 0);
+}
+
+TEST_F(Heartbeat, AReconnectAtLevelTwoResumesInTheReconnectSceneWithALoadingBarrier)
+{
+    connect();
+    client()->canAutoConnect(2);
+    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    server.closeConnection();
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
+    server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(1000));
+    heartbeat()->onReconnectClicked(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return dynamic_cast<QD_SceneReconnect*>(running()) != nullptr; }));
+    ASSERT_EQ(running()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<QD_SceneLoading*>(static_cast<engine::CCNode*>(running()->getChildren()->objectAtIndex(0))),
+              nullptr);
+    EXPECT_TRUE(music().empty()) << "the login music is for the login background only";
+    EXPECT_EQ(beatsOn(2), 1);
 }
 
 TEST_F(Heartbeat, TheThirtyFirstUnansweredBeatDeclaresTheLossWithoutSending)
