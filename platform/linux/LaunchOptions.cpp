@@ -46,11 +46,14 @@ bool parseFrames(const char* text, unsigned int& frames) {
 
 const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
+           "              [--settings PATH]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
            "  --frames N         leave after N frames (headless default: 60)\n"
-           "  --save-frame PATH  write the last frame drawn as a PNG file\n";
+           "  --save-frame PATH  write the last frame drawn as a PNG file\n"
+           "  --settings PATH    read settings from this JSON file over the defaults\n"
+           "                     (default: $CLIENT_SETTINGS, if set)\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -95,6 +98,14 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             options.saveFramePath = text;
+        } else if (std::strcmp(arg, "--settings") == 0) {
+            const char* text = value("--settings");
+            if (!text) return false;
+            if (!*text) {
+                error = "--settings needs a file path";
+                return false;
+            }
+            options.settingsPath = text;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;

@@ -20,6 +20,9 @@ struct LaunchOptions {
     unsigned int frames = 0;
     /// --save-frame PATH: the last frame drawn is written there as a PNG.
     std::string saveFramePath;
+    /// --settings PATH: a settings file read over "settings.json" of the
+    /// resource folder; unset means CLIENT_SETTINGS, if set.
+    std::string settingsPath;
     bool help = false;
 };
 

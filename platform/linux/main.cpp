@@ -1,22 +1,70 @@
 // Entry point of the Linux client program, standing in for the phone's main:
-// opens the GL surface on the backend asked for, starts the engine
-// application and runs its frame loop, then saves the last frame if asked.
+// reads the settings, opens the GL surface on the backend asked for, runs the
+// application controller's launch (which starts the engine application when
+// the network is reachable) and then the frame loop, and saves the last frame
+// if asked.
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "AlertService.h"
+#include "AppController.h"
+#include "AppDelegate.h"
 #include "CCDirector.h"
-#include "ClientApplication.h"
+#include "CCVideoPlayer.h"
+#include "ClientSettings.h"
+#include "Common/SocketClient.h"
 #include "FrameCapture.h"
 #include "LaunchOptions.h"
+#include "OCandCppHelper.h"
+#include "network/CCHttpClient.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
+
+namespace {
+
+/// Built-in defaults, then the bundle's "settings.json", then the file the
+/// command line or CLIENT_SETTINGS names. A bad file is reported and skipped.
+void loadSettings(const client::LaunchOptions& options) {
+    client::ClientSettings& settings = client::ClientSettings::shared();
+    auto* files = dynamic_cast<engine::CCFileUtilsLinux*>(engine::CCFileUtils::sharedFileUtils());
+    if (files) {
+        const std::string bundled = files->getResourceRoot() + "settings.json";
+        struct stat info {};
+        if (stat(bundled.c_str(), &info) == 0) settings.loadFile(bundled);
+    }
+    std::string chosen = options.settingsPath;
+    if (chosen.empty()) {
+        if (const char* fromEnvironment = std::getenv("CLIENT_SETTINGS")) chosen = fromEnvironment;
+    }
+    if (!chosen.empty()) settings.loadFile(chosen);
+}
+
+/// Keeps every shared library loaded now (the GL driver among them) until the
+/// process ends. Terminating the EGL display unloads the driver while
+/// allocations it still refers to live on; unloaded, they would read as
+/// leaks at exit.
+void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     client::LaunchOptions options;
@@ -36,6 +84,7 @@ int main(int argc, char* argv[]) {
     const mode_t userMask = umask(077);
     engine::CCFileUtils::sharedFileUtils();
     umask(userMask);
+    loadSettings(options);
 
     using engine::platform::GLBackendKind;
     const GLBackendKind requested =
@@ -51,20 +100,30 @@ int main(int argc, char* argv[]) {
                      "nothing can be drawn\n");
         return 1;
     }
+    pinLoadedLibraries();
     const bool headless = surface->kind() == GLBackendKind::Headless;
     const char* backendName = surface->name();
+    client::AlertService::shared().setMode(headless ? client::AlertService::Mode::Headless
+                                                    : client::AlertService::Mode::Windowed);
+    OCandCppHelper::setWindowed(!headless);
 
     unsigned int frames = options.frames;
     if (frames == 0 && headless) frames = client::kDefaultHeadlessFrames;
     const bool saveFrame = !options.saveFramePath.empty();
 
-    client::ClientApplication application(std::move(surface), saveFrame ? frames : 0,
-                                          saveFrame && frames == 0);
+    AppDelegate application;
+    auto* controller = new AppController(&application, std::move(surface), saveFrame ? frames : 0,
+                                         saveFrame && frames == 0);
     engine::CCDirectorCaller* caller = engine::CCDirectorCaller::sharedDirectorCaller();
     caller->setTickLimit(frames);
-    application.run();
+    controller->didFinishLaunching();
+    if (controller->engineStarted()) caller->runLoop();
 
     unsigned int drawn = 0;
+    // Network work ends before the scenes that wait for it go.
+    engine::extension::CCHttpClient::destroyInstance();
+    SocketClient::destroyInstance();
+    CCVideoPlayer::reset();
     if (engine::CCDirector::hasSharedDirector()) {
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
         drawn = director->getTotalFrames();
@@ -79,17 +138,18 @@ int main(int argc, char* argv[]) {
 
     int status = 0;
     if (saveFrame) {
-        const auto& pixels = application.capturedPixels();
+        const auto& pixels = controller->capturedPixels();
         if (pixels.empty()) {
             std::fprintf(stderr, "client: no frame was drawn to save\n");
             status = 1;
-        } else if (!client::saveFramePng(options.saveFramePath, application.capturedWidth(),
-                                         application.capturedHeight(), pixels)) {
+        } else if (!client::saveFramePng(options.saveFramePath, controller->capturedWidth(),
+                                         controller->capturedHeight(), pixels)) {
             std::fprintf(stderr, "client: could not write %s\n", options.saveFramePath.c_str());
             status = 1;
         } else {
             std::printf("client: last frame saved to %s\n", options.saveFramePath.c_str());
         }
     }
+    controller->release();
     return status;
 }

@@ -82,6 +82,22 @@ void CCNotificationCenter::removeObserver(CCObject* target, const char* name) {
     }
 }
 
+void CCNotificationCenter::postNotification(const char* name) { postNotification(name, nullptr); }
+
+void CCNotificationCenter::postNotification(const char* name, CCObject* object) {
+    if (!name) return;
+    // A snapshot, retained: handlers may add or remove observers.
+    CCArray* observers = CCArray::createWithArray(m_pObservers);
+    observers->retain();
+    for (CCObject* item : *observers) {
+        auto* observer = static_cast<CCNotificationObserver*>(item);
+        if (std::strcmp(observer->getName(), name) != 0) continue;
+        if (observer->getObject() && observer->getObject() != object) continue;
+        if (observer->getTarget() && observer->getSelector()) (observer->getTarget()->*observer->getSelector())(object);
+    }
+    observers->release();
+}
+
 void CCNotificationCenter::unregisterScriptObserver() {
     CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine();
     if (engine != nullptr && m_nScriptHandler != 0) {

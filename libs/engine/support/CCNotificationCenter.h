@@ -31,6 +31,13 @@ public:
     /// Removes the first observer with this target and name; nothing when absent.
     void removeObserver(CCObject* target, const char* name);
 
+    /// Calls, in registration order, every observer under this name whose
+    /// sender filter is null or `object`, with `object` as argument.
+    /// Observers added or removed by a handler take effect for the next post.
+    void postNotification(const char* name, CCObject* object);
+    /// postNotification(name, nullptr).
+    void postNotification(const char* name);
+
     /// Handle of a script handler; no script engine exists, so always 0.
     int getScriptHandler() const { return m_nScriptHandler; }
     /// Forgets the script handler (asking a script engine, were one set, to

@@ -1,5 +1,5 @@
 # Runs the client program for one case and checks what it did.
-#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|data-folder|bad-option>
+#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|data-folder|bad-option|settings>
 #         -DWORK_DIR=<dir> -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -146,6 +146,28 @@ elseif(CASE STREQUAL "bad-option")
     message(FATAL_ERROR "--help exited with ${status}")
   endif()
   expect_in("${out}" "--save-frame PATH")
+elseif(CASE STREQUAL "settings")
+  # A settings file that is not JSON: one error line naming it, the defaults
+  # stay and the run goes on. CLIENT_SETTINGS names the file when --settings
+  # does not.
+  file(WRITE "${WORK_DIR}/bad.json" "{\"wifi\": tru }")
+  execute_process(COMMAND "${CLIENT}" --headless --frames 2 --settings "${WORK_DIR}/bad.json"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  expect_in("${err}" "settings: ${WORK_DIR}/bad.json: not JSON: Line 1, Column")
+  # Without a network the alert is printed and, with nobody to answer, its
+  # last button ends the run before the engine starts.
+  file(WRITE "${WORK_DIR}/offline.json" "{\"reachable\": false}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "CLIENT_SETTINGS=${WORK_DIR}/offline.json"
+                          "${CLIENT}" --headless --frames 2
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  expect_in("${out}" "alert: [] 请检测网络是否正确 [重试] [取消]")
+  expect_in("${out}" "taking \"取消\"")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

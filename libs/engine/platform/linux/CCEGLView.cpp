@@ -53,6 +53,15 @@ bool CCEGLView::isCloseRequested() const {
     return m_pSurface && m_pSurface->quitRequested();
 }
 
+void CCEGLView::setWindowEventHandler(WindowEventHandler handler, void* user) {
+    m_pWindowEventHandler = handler;
+    m_pWindowEventUser = user;
+}
+
+void CCEGLView::onWindowEvent(platform::WindowEvent event) {
+    if (m_pWindowEventHandler) m_pWindowEventHandler(event, m_pWindowEventUser);
+}
+
 void CCEGLView::onPointer(platform::PointerPhase phase, std::intptr_t id, float x, float y) {
     // While a native text field holds the shown keyboard, a press only takes
     // its focus away; nothing reaches the engine.

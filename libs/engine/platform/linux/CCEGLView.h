@@ -122,6 +122,11 @@ public:
     /// keyboard's return key does. The window calls it for Return and Enter.
     void pressReturnKey();
 
+    /// Receives the window's life-cycle events (focus, minimise, restore);
+    /// null for none. user is passed back as it is.
+    using WindowEventHandler = void (*)(platform::WindowEvent event, void* user);
+    void setWindowEventHandler(WindowEventHandler handler, void* user);
+
 private:
     CCEGLView() = default;
 
@@ -130,11 +135,14 @@ private:
     void onDeleteBackward() override;
     void onMarkedText(const char* utf8) override;
     void onReturn() override;
+    void onWindowEvent(platform::WindowEvent event) override;
     /// Converts the keyboard frame to design units and posts the pair of
     /// notifications for showing or hiding.
     void postKeyboardNotifications(bool show);
 
     std::unique_ptr<platform::GLSurface> m_pSurface;
+    WindowEventHandler m_pWindowEventHandler = nullptr;
+    void* m_pWindowEventUser = nullptr;
     std::string m_sMarkedText;
     /// View points, top-left origin; empty until setKeyboardFrame.
     CCRect m_obKeyboardFrame;

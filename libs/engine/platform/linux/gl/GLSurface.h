@@ -26,6 +26,9 @@ struct GLSurfaceOptions {
 
 enum class PointerPhase { Began, Moved, Ended, Cancelled };
 
+/// What happened to the window, as the application's life cycle sees it.
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
+
 /// Receives the platform input of a surface. Called on the main thread from
 /// GLSurface::pollEvents() only.
 class GLSurfaceListener {
@@ -43,6 +46,8 @@ public:
     /// Return (or keypad Enter) pressed while text input is active; the
     /// platform sends no text for it.
     virtual void onReturn() {}
+    /// The window lost or gained the focus, or was minimised or restored.
+    virtual void onWindowEvent(WindowEvent event) {}
 };
 
 class GLSurface {

@@ -194,6 +194,15 @@ void SdlGLSurface::handle(const SDL_Event& event) {
                 SDL_GetMouseState(&x, &y);
                 sendPointer(PointerPhase::Cancelled, x, y);
             }
+            if (listener_) {
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: listener_->onWindowEvent(WindowEvent::FocusLost); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: listener_->onWindowEvent(WindowEvent::FocusGained); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: listener_->onWindowEvent(WindowEvent::Minimized); break;
+                    case SDL_WINDOWEVENT_RESTORED: listener_->onWindowEvent(WindowEvent::Restored); break;
+                    default: break;
+                }
+            }
             break;
         case SDL_TEXTINPUT:
             if (textInput_ && listener_) {

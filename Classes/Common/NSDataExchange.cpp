@@ -1,0 +1,3 @@
+#include "NSDataExchange.h"
+
+std::string NSDataExchange::g_LocationName;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+/// Process-wide values the platform layer leaves for the game. Main thread.
+class NSDataExchange {
+public:
+    /// The device's region followed directly by its city; empty until the
+    /// location lookup found a place.
+    static std::string g_LocationName;
+};

@@ -1,0 +1,200 @@
+#include "AppController.h"
+
+#include <cstdlib>
+
+#include "AppDelegate.h"
+#include "ClientSettings.h"
+#include "Common/SocketClient.h"
+#include "FrameCapture.h"
+#include "MessagingAppClient.h"
+#include "OCandCppHelper.h"
+#include "PelkPlatform.h"
+#include "CCDirector.h"
+#include "network/CCHttpClient.h"
+#include "network/CCHttpRequest.h"
+#include "platform/CCApplication.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCEGLView.h"
+#include "publisher/QD_VKManager.h"
+#include "support/CCNotificationCenter.h"
+#include "support/CCUserDefault.h"
+
+namespace {
+AppController* g_controller = nullptr;
+}  // namespace
+
+AppController::AppController(engine::CCApplication* application,
+                             std::unique_ptr<engine::platform::GLSurface> surface, unsigned int captureFrame,
+                             bool captureEveryFrame)
+    : m_pApplication(application),
+      m_surface(std::move(surface)),
+      m_uCaptureFrame(captureFrame),
+      m_bCaptureEveryFrame(captureEveryFrame) {
+    m_pSurface = m_surface.get();
+    g_controller = this;
+}
+
+AppController::~AppController() {
+    if (g_controller == this) g_controller = nullptr;
+    engine::CCEGLView::sharedOpenGLView()->setWindowEventHandler(nullptr, nullptr);
+    CCVideoPlayer::setDelegate(nullptr);
+    engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this,
+                                                                             PelkPlatform::kLoginSuccessNotification);
+    if (m_pCapture) m_pCapture->release();
+}
+
+AppController* AppController::shared() { return g_controller; }
+
+bool AppController::didFinishLaunching() {
+    // The window and its GL view: the surface the program opened.
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    if (m_surface) view->setSurface(std::move(m_surface));
+    view->setWindowEventHandler(
+        [](engine::platform::WindowEvent event, void* user) { static_cast<AppController*>(user)->onWindowEvent(event); },
+        this);
+    // The game works with one touch at a time.
+    m_bMultipleTouch = false;
+    m_bStatusBarHidden = true;
+    CCVideoPlayer::setDelegate(this);
+    checkWiFiVK();
+    m_nBadge = 0;
+    sendInstallPing();
+    const client::ClientSettings& settings = client::ClientSettings::shared();
+    MessagingAppClient::registerApp(settings.messagingAppId, settings.messagingAppDescription);
+    return true;
+}
+
+void AppController::checkWiFiVK() {
+    if (!OCandCppHelper::isconnect3G()) {
+        client::AlertService::shared().show("", kNoNetworkMessage, {"重试", "取消"}, kNetworkAlertTag, this);
+        return;
+    }
+    PelkPlatform::defaultPlatform()->setViewOrientation(2);
+    engine::CCNotificationCenter* center = engine::CCNotificationCenter::sharedNotificationCenter();
+    if (!center->observerExisted(this, PelkPlatform::kLoginSuccessNotification))
+        center->addObserver(this, static_cast<engine::CallFuncOSelector>(&AppController::loginSuccess),
+                            PelkPlatform::kLoginSuccessNotification, nullptr);
+    if (m_bEngineStarted || !m_pApplication) return;
+    if ((m_uCaptureFrame > 0 || m_bCaptureEveryFrame) && m_pSurface && !m_pCapture) {
+        m_pCapture = new client::FrameCapture(m_pSurface, m_uCaptureFrame, m_bCaptureEveryFrame);
+        engine::CCDirector::sharedDirector()->setNotificationNode(m_pCapture);
+    }
+    // The engine's run without its loop: the program (or a test) drives the
+    // frames once launching is done.
+    if (!m_pApplication->applicationDidFinishLaunching()) return;
+    engine::CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
+    m_bEngineStarted = true;
+}
+
+void AppController::alertClicked(int tag, int buttonIndex) {
+    if (tag != kNetworkAlertTag) return;
+    if (buttonIndex == 0)
+        checkWiFiVK();
+    else
+        client::AlertService::shared().terminate(0);
+}
+
+void AppController::loginSuccess(engine::CCObject*) {
+    const std::string name = PelkPlatform::defaultPlatform()->getUserName();
+    if (!name.empty()) QD_VKManager::getInstance()->login(name.c_str());
+}
+
+void AppController::playVideo(const char* path) {
+    CCVideoPlayer::cancelPlaying();
+    CCVideoPlayer::setNoSkip(false);
+    CCVideoPlayer::playMovieWithFile(path);
+}
+
+void AppController::moviePlaybackFinished() {
+    // Shared UI helpers' forward: NSGameHelper::GotoCreateRole().
+    AppDelegate::goLogin();
+}
+
+void AppController::applicationWillResignActive() { engine::CCDirector::sharedDirector()->pause(); }
+
+void AppController::applicationDidBecomeActive() { engine::CCDirector::sharedDirector()->resume(); }
+
+void AppController::applicationDidEnterBackground() {
+    CCVideoPlayer::pause();
+    if (m_pApplication) m_pApplication->applicationDidEnterBackground();
+    OCandCppHelper::EnterBackGroud();
+}
+
+void AppController::applicationWillEnterForeground() {
+    CCVideoPlayer::resume();
+    if (m_pApplication) m_pApplication->applicationWillEnterForeground();
+    OCandCppHelper::EnterFront();
+}
+
+void AppController::applicationDidReceiveMemoryWarning() { engine::CCDirector::sharedDirector()->purgeCachedData(); }
+
+void AppController::didReceiveLocalNotification() {
+    // A badge never shows below 0.
+    if (m_nBadge > 0) --m_nBadge;
+}
+
+void AppController::didReceiveRemoteNotification(const std::string& alertText) {
+    client::AlertService::shared().show("通知", alertText, {"取消"}, 0, this);
+}
+
+void AppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& description) {
+    std::string token;
+    for (char c : description)
+        if (c != '<' && c != '>' && c != ' ') token += c;
+    const size_t first = token.find_first_not_of(" \t\r\n");
+    const size_t last = token.find_last_not_of(" \t\r\n");
+    token = first == std::string::npos ? "" : token.substr(first, last - first + 1);
+    OCandCppHelper::setDeviceTocken(token.c_str());
+}
+
+void AppController::onWindowEvent(engine::platform::WindowEvent event) {
+    using engine::platform::WindowEvent;
+    switch (event) {
+    case WindowEvent::FocusLost: applicationWillResignActive(); break;
+    case WindowEvent::FocusGained: applicationDidBecomeActive(); break;
+    case WindowEvent::Minimized: applicationDidEnterBackground(); break;
+    case WindowEvent::Restored: applicationWillEnterForeground(); break;
+    }
+}
+
+const std::vector<unsigned char>& AppController::capturedPixels() const {
+    static const std::vector<unsigned char> none;
+    return m_pCapture ? m_pCapture->pixels() : none;
+}
+
+int AppController::capturedWidth() const { return m_pCapture ? m_pCapture->width() : 0; }
+
+int AppController::capturedHeight() const { return m_pCapture ? m_pCapture->height() : 0; }
+
+std::string AppController::installPingUrl() {
+    const client::ClientSettings& settings = client::ClientSettings::shared();
+    std::string mac = "0";
+    std::string idfa;
+    if (settings.systemMajorVersion < 7) {
+        char* address = SocketClient::getMacAddress();
+        mac = address ? address : "";
+        std::free(address);
+        idfa = "0";
+    } else if (settings.advertisingTrackingAllowed) {
+        idfa = OCandCppHelper::advertisingIdentifier();
+    } else {
+        idfa = "1";
+    }
+    std::string base = settings.activationServer;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + ":" + std::to_string(settings.activationPort) + "/active?mac=" + mac + "&idfa=" + idfa;
+}
+
+void AppController::sendInstallPing() {
+    engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
+    if (defaults->getBoolForKey("issendIdFa")) return;
+    auto* request = new engine::extension::CCHttpRequest();
+    request->setRequestType(engine::extension::CCHttpRequest::kHttpGet);
+    request->setUrl(installPingUrl().c_str());
+    request->setTag("active");
+    // The reply and any failure are ignored: no target.
+    engine::extension::CCHttpClient::getInstance()->send(request);
+    request->release();
+    defaults->setBoolForKey("issendIdFa", true);
+    defaults->flush();
+}

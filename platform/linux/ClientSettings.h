@@ -1,0 +1,56 @@
+#pragma once
+
+// The Linux client's settings: what the phone's application bundle, device and
+// build configuration would tell the game. Defaults are built in; the program
+// reads "settings.json" from the resource folder, then the file named by
+// --settings (or CLIENT_SETTINGS); later values win. A file that cannot be
+// read as a JSON object of known value types changes nothing (one error line
+// naming the file and, for a syntax error, the position). Main thread only.
+
+#include <string>
+
+namespace client {
+
+struct ClientSettings {
+    /// The bundle's short version ("CFBundleShortVersionString") and identifier.
+    std::string bundleShortVersion = "1.0.5";
+    std::string bundleIdentifier = "com.pelk.monster";
+    /// Base addresses, each ending with "/".
+    std::string versionServer = "http://127.0.0.1:8080/";
+    std::string resourceServer = "http://127.0.0.1:8081";
+    std::string activationServer = "http://127.0.0.1";
+    int activationPort = 11000;
+    /// Reachability as the phone's helper would report it; the test host is
+    /// kept for reference and never probed.
+    bool reachable = true;
+    bool wifi = true;
+    std::string reachabilityHost = "www.apple.com";
+    /// Device profile.
+    int systemMajorVersion = 7;
+    bool advertisingTrackingAllowed = true;
+    /// Where the location lookup says the device is; empty for no fix.
+    std::string locationRegion;
+    std::string locationCity;
+    /// Seconds the intro movie stand-in runs.
+    double introDuration = 3.0;
+    /// The application id given to the messaging-app client, and its short title.
+    std::string messagingAppId = "wx3b7e19d0a4f2e6c8";
+    std::string messagingAppDescription = "口袋妖怪";
+    /// The user name the publisher SDK answers after its login; empty for none.
+    std::string publisherUserName;
+
+    /// The process's settings (defaults until something is loaded).
+    static ClientSettings& shared();
+    /// Back to the built-in defaults (tests).
+    static void resetShared();
+
+    /// Reads one JSON file over these settings. False, with one error line,
+    /// when the file cannot be read, is not a JSON object, or holds a known
+    /// key with a value of the wrong type; the settings are then unchanged.
+    /// Unknown keys are ignored.
+    bool loadFile(const std::string& path);
+    /// The same for JSON text; `name` names it in the error line.
+    bool loadText(const std::string& text, const std::string& name);
+};
+
+}  // namespace client

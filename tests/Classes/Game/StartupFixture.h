@@ -1,0 +1,88 @@
+#pragma once
+
+// Fixture for the start-up road's game classes: the window-frame stage plus
+// settings pointing every server at a closed loopback port, the user
+// defaults read afresh from the test's writable folder, the login music
+// recorded instead of played, and the network singletons torn down before the
+// leak check.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientSettings.h"
+#include "Common/SocketClient.h"
+#include "Classes/Game/frame/GameWindowTest.h"
+#include "main/LoginMusic.h"
+#include "network/CCHttpClient.h"
+#include "support/CCUserDefault.h"
+
+namespace gametest {
+
+class StartupFixture : public GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        client::ClientSettings::resetShared();
+        client::ClientSettings& settings = client::ClientSettings::shared();
+        settings.versionServer = "http://127.0.0.1:1/";
+        settings.resourceServer = "http://127.0.0.1:1";
+        settings.activationServer = "http://127.0.0.1";
+        settings.activationPort = 1;
+        engine::CCUserDefault::purgeSharedUserDefault();
+        music().clear();
+        LoginMusic::Player player;
+        player.playBackground = [](const std::string& path, bool loop, bool fade) {
+            music().push_back("play " + path + (loop ? " loop" : "") + (fade ? " fade" : ""));
+        };
+        player.pauseAll = [] { music().push_back("pause"); };
+        player.resume = [](bool musicOn, bool effectsOn) {
+            music().push_back(std::string("resume") + (musicOn ? " music" : "") + (effectsOn ? " effects" : ""));
+        };
+        LoginMusic::setPlayer(player);
+        SocketClient::setScheduler(director()->getScheduler());
+    }
+    void TearDown() override
+    {
+        // The last frame runs first: nothing can make a new client after it.
+        if (engine::CCDirector::hasSharedDirector()) {
+            if (engine::CCScene* scene = director()->getRunningScene()) scene->removeAllChildrenWithCleanup(true);
+            frame();
+        }
+        engine::extension::CCHttpClient::destroyInstance();
+        SocketClient::destroyInstance();
+        SocketClient::setScheduler(nullptr);
+        SocketClient::setHeartbeatFactory(nullptr);
+        LoginMusic::setPlayer(LoginMusic::Player());
+        client::ClientSettings::resetShared();
+        GameWindowTest::TearDown();
+        engine::CCUserDefault::purgeSharedUserDefault();
+    }
+
+    /// Frames of `dt` until `done` holds or `maxFrames` ran, letting the
+    /// network threads work between frames (a millisecond each, so the
+    /// default bound is over ten seconds of real time); answers whether it held.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 10000, double dt = 1.0 / 60)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame(dt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    engine::CCScene* running() { return director()->getRunningScene(); }
+
+    /// What the login-music seam was asked, oldest first.
+    static std::vector<std::string>& music()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+};
+
+}  // namespace gametest

@@ -1,0 +1,474 @@
+#include "AppController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AlertService.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "AppDelegate.h"
+#include "CCVideoPlayer.h"
+#include "ClientSettings.h"
+#include "Common/QD_DescriptionCommonTable.h"
+#include "Common/SocketClient.h"
+#include "MessagingAppClient.h"
+#include "MoviePlayerStandIn.h"
+#include "OCandCppHelper.h"
+#include "PelkPlatform.h"
+#include "campaign/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
+#include "event/QD_EventManager.h"
+#include "frame/QD_Message.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "login/QD_SceneLoginBackground.h"
+#include "main/LoginMusic.h"
+#include "main/SocketHeartBit.h"
+#include "network/CCHttpClient.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "publisher/QD_VKManager.h"
+#include "support/CCNotificationCenter.h"
+#include "support/CCUserDefault.h"
+#include "support/DirectorStage.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDirs.h"
+
+namespace {
+
+using client::ClientSettings;
+
+std::time_t g_now = 100000;
+std::time_t fakeNow() { return g_now; }
+
+std::vector<std::string>& music()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class Startup : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override
+    {
+        if (engine::CCDirector::hasSharedDirector()) {
+            director()->end();
+            director()->mainLoop();
+        }
+        // The shared loader library lives for the whole process.
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        DirectorStageTest::SetUp();
+        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, writable.path());
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCUserDefault::purgeSharedUserDefault();
+        ClientSettings::resetShared();
+        ClientSettings& settings = ClientSettings::shared();
+        settings.versionServer = "http://127.0.0.1:1/";
+        settings.resourceServer = "http://127.0.0.1:1";
+        settings.activationServer = "http://127.0.0.1";
+        settings.activationPort = http.port();
+        settings.introDuration = 2.0;
+        http.route("/active", testsupport::ScriptedReply());
+        client::AlertService::shared().clear();
+        client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
+        client::AlertService::shared().setTerminator([this](int status) { terminated.push_back(status); });
+        MessagingAppClient::resetForTests();
+        QD_EventManager::getInstence()->clearForTests();
+        QD_VKManager::getInstance()->clearForTests();
+        AppDelegate::setClock(&fakeNow);
+        music().clear();
+        LoginMusic::Player player;
+        player.playBackground = [](const std::string& path, bool loop, bool fade) {
+            music().push_back("play " + path + (loop ? " loop" : "") + (fade ? " fade" : ""));
+        };
+        player.pauseAll = [] { music().push_back("pause"); };
+        player.resume = [](bool musicOn, bool effectsOn) {
+            music().push_back(std::string("resume") + (musicOn ? " music" : "") + (effectsOn ? " effects" : ""));
+        };
+        LoginMusic::setPlayer(player);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        CCVideoPlayer::reset();
+        if (engine::CCDirector::hasSharedDirector()) {
+            if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
+            frame();
+        }
+        // After the last frame: nothing can make a new client any more.
+        engine::extension::CCHttpClient::destroyInstance();
+        SocketClient::destroyInstance();
+        SocketClient::setScheduler(nullptr);
+        SocketClient::setHeartbeatFactory(nullptr);
+        QD_Message::purgeSharedQD_Message();
+        QD_TutorialManager::destroyInstance();
+        QD_DescriptionCommonTable::destroyInstance();
+        engine::CCNotificationCenter::purgeNotificationCenter();
+        DirectorStageTest::TearDown();
+        client::AlertService::shared().setTerminator(nullptr);
+        client::AlertService::shared().clear();
+        LoginMusic::setPlayer(LoginMusic::Player());
+        AppDelegate::setClock(nullptr);
+        ClientSettings::resetShared();
+        engine::CCUserDefault::purgeSharedUserDefault();
+        engine::CCFileUtils::purgeFileUtils();
+        engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+
+    struct ControllerDeleter {
+        void operator()(AppController* controller) const { controller->release(); }
+    };
+
+    AppController* launch()
+    {
+        controller.reset(new AppController(&application, nullptr));
+        controller->didFinishLaunching();
+        return controller.get();
+    }
+
+    static bool animationStopped()
+    {
+        auto* displayLink = dynamic_cast<engine::CCDisplayLinkDirector*>(director());
+        return displayLink && displayLink->isAnimationStopped();
+    }
+
+    /// The running scene's first child of type T, or null.
+    template <typename T>
+    T* onStage()
+    {
+        engine::CCScene* scene = director()->getRunningScene();
+        engine::CCArray* children = scene ? scene->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* node = dynamic_cast<T*>(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return node;
+        return nullptr;
+    }
+
+    testsupport::TempDir writable;
+    testsupport::LoopbackHttpServer http;
+    AppDelegate application;
+    std::unique_ptr<AppController, ControllerDeleter> controller;
+    std::vector<int> terminated;
+};
+
+TEST_F(Startup, DesignSizesFollowTheFrame)
+{
+    struct Case {
+        float w, h, designW, designH;
+    };
+    const Case cases[] = {{320, 480, 640, 960},   {640, 960, 640, 960},    {640, 1136, 640, 1136},
+                          {768, 1024, 768, 1024}, {1536, 2048, 768, 1024}, {641, 1136, 768, 1024}};
+    for (const Case& c : cases) {
+        float w = 0;
+        float h = 0;
+        AppDelegate::designSizeForFrame(c.w, c.h, w, h);
+        EXPECT_EQ(w, c.designW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.designH) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(Startup, LaunchConfiguresTheDirectorAndPlaysTheIntroOverAnEmptyScene)
+{
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", true);
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
+    launch();
+    ASSERT_TRUE(controller->engineStarted());
+    EXPECT_FALSE(director()->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(director()->getContentScaleFactor(), 1.0f);
+    float w = 0;
+    float h = 0;
+    AppDelegate::designSizeForFrame(view()->getFrameSize().width, view()->getFrameSize().height, w, h);
+    EXPECT_EQ(view()->getDesignResolutionSize().width, w);
+    EXPECT_EQ(view()->getDesignResolutionSize().height, h);
+    EXPECT_EQ(view()->getResolutionPolicy(), engine::kResolutionFit);
+    const auto& paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    bool hd = false;
+    for (const std::string& path : paths) hd = hd || path.find("resources-iphonehd") != std::string::npos;
+    EXPECT_TRUE(hd);
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("ischeckedupdate", true));
+    EXPECT_TRUE(controller->statusBarHidden());
+    EXPECT_FALSE(controller->multipleTouchEnabled());
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2);
+
+    EXPECT_TRUE(CCVideoPlayer::isPlaying());
+    EXPECT_EQ(CCVideoPlayer::playingPath(), std::string(CLIENT_SAMPLE_RESOURCES) + "/video/video1.mp4");
+    // The scene runs from the first frame; the movie covers it from the next.
+    frame();
+    frame();
+    engine::CCScene* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u) << "the empty scene holds only the movie";
+    EXPECT_NE(onStage<MoviePlayerStandIn>(), nullptr);
+}
+
+TEST_F(Startup, WithoutANetworkTheAlertWaitsAndRetryStartsTheEngine)
+{
+    ClientSettings::shared().reachable = false;
+    launch();
+    EXPECT_FALSE(controller->engineStarted());
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    const client::Alert* alert = client::AlertService::shared().waiting();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title, "");
+    EXPECT_EQ(alert->message, "请检测网络是否正确");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"重试", "取消"}));
+    EXPECT_EQ(alert->tag, 1);
+    // The badge, the registration and the ping do not wait for the answer.
+    EXPECT_EQ(controller->iconBadgeNumber(), 0);
+    EXPECT_EQ(MessagingAppClient::registrationCount(), 1);
+    EXPECT_EQ(MessagingAppClient::registeredAppId(), "wx3b7e19d0a4f2e6c8");
+    EXPECT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+
+    client::AlertService::shared().press(0);  // still no network: asked again
+    EXPECT_FALSE(controller->engineStarted());
+    ASSERT_NE(client::AlertService::shared().waiting(), nullptr);
+    ClientSettings::shared().reachable = true;
+    client::AlertService::shared().press(0);
+    EXPECT_TRUE(controller->engineStarted());
+    EXPECT_TRUE(terminated.empty());
+}
+
+TEST_F(Startup, CancelOnTheNetworkAlertEndsTheApplication)
+{
+    ClientSettings::shared().reachable = false;
+    launch();
+    client::AlertService::shared().press(1);
+    EXPECT_EQ(terminated, std::vector<int>{0});
+    EXPECT_FALSE(controller->engineStarted());
+}
+
+TEST_F(Startup, TheInstallPingGoesOnceWithTheDeviceProfilesIdentifiers)
+{
+    launch();
+    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    const auto requests = http.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    const std::string idfa = OCandCppHelper::advertisingIdentifier();
+    EXPECT_EQ(requests[0].target, "/active?mac=0&idfa=" + idfa);
+    EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("issendIdFa"));
+
+    // A later launch (the defaults read again from their file) sends nothing.
+    engine::CCUserDefault::purgeSharedUserDefault();
+    AppController* later = new AppController(nullptr, nullptr);
+    later->didFinishLaunching();
+    later->release();
+    frames(0.2);
+    EXPECT_EQ(http.requests().size(), 1u);
+}
+
+TEST_F(Startup, ThePingCarriesTheIdentifiersOfTheDeviceProfile)
+{
+    struct Case {
+        int system;
+        bool tracking;
+        std::string mac, idfa;
+    };
+    char* address = SocketClient::getMacAddress();
+    const std::string hardware = address ? address : "";
+    std::free(address);
+    const std::string advertising = OCandCppHelper::advertisingIdentifier();
+    const Case cases[] = {{6, true, hardware, "0"}, {6, false, hardware, "0"}, {7, true, "0", advertising},
+                          {8, false, "0", "1"}};
+    ClientSettings::shared().activationServer = "http://10.0.0.1/";
+    ClientSettings::shared().activationPort = 11000;
+    for (const Case& c : cases) {
+        ClientSettings::shared().systemMajorVersion = c.system;
+        ClientSettings::shared().advertisingTrackingAllowed = c.tracking;
+        EXPECT_EQ(AppController::installPingUrl(), "http://10.0.0.1:11000/active?mac=" + c.mac + "&idfa=" + c.idfa)
+            << c.system << " " << c.tracking;
+    }
+}
+
+TEST_F(Startup, ADocumentsCopyOfTheMovieIsChosenBeforeTheBundles)
+{
+    const std::string copy = writable.write("video/video1.mp4", "not a movie");
+    launch();
+    EXPECT_EQ(CCVideoPlayer::playingPath(), copy);
+}
+
+TEST_F(Startup, ATapEndsTheIntroThenTheLoginMusicAndTheLoginBackgroundFollow)
+{
+    launch();
+    frame();
+    frame();
+    ASSERT_NE(onStage<MoviePlayerStandIn>(), nullptr);
+    tap(100, 100);
+    EXPECT_FALSE(CCVideoPlayer::isPlaying() && CCVideoPlayer::playingPath() != "");
+    EXPECT_EQ(music(), std::vector<std::string>{"play sound/login_bgm.wav loop"});
+    frame();
+    EXPECT_EQ(onStage<MoviePlayerStandIn>(), nullptr);
+    EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
+}
+
+TEST_F(Startup, WithNoSkipTapsDoNothingAndTheIntroRunsItsDuration)
+{
+    launch();
+    CCVideoPlayer::setNoSkip(true);
+    frame();
+    tap(100, 100);
+    frames(1.5);
+    EXPECT_EQ(CCVideoPlayer::playingPath(), std::string(CLIENT_SAMPLE_RESOURCES) + "/video/video1.mp4");
+    EXPECT_TRUE(music().empty());
+    frames(0.6);
+    EXPECT_EQ(CCVideoPlayer::playingPath(), "");
+    EXPECT_EQ(music(), std::vector<std::string>{"play sound/login_bgm.wav loop"});
+    frame();
+    EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
+}
+
+class MovieListener : public CCVideoPlayerDelegate {
+public:
+    void movieStartsPlaying() override { heard.push_back("starts"); }
+    void moviePlaybackFinished() override { heard.push_back("finished"); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(Startup, AMovieFoundNowhereOrWithoutATypePlaysNothingAndTellsNobody)
+{
+    MovieListener listener;
+    CCVideoPlayer::setDelegate(&listener);
+    for (const char* name : {"video/missing.mp4", "video/video1", ""}) {
+        CCVideoPlayer::playMovieWithFile(name);
+        EXPECT_EQ(CCVideoPlayer::playingPath(), "") << name;
+    }
+    EXPECT_TRUE(listener.heard.empty());
+    CCVideoPlayer::playMovieWithFile("video/video1.mp4");
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"starts"});
+    CCVideoPlayer::cancelPlaying();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"starts", "finished"}));
+    CCVideoPlayer::setDelegate(nullptr);
+}
+
+TEST_F(Startup, TheBackgroundPausesTheIntroAndTheForegroundResumesIt)
+{
+    launch();
+    frame();
+    controller->applicationDidEnterBackground();
+    EXPECT_TRUE(CCVideoPlayer::isPaused());
+    EXPECT_TRUE(animationStopped());
+    controller->applicationWillEnterForeground();
+    EXPECT_FALSE(CCVideoPlayer::isPaused());
+    EXPECT_FALSE(animationStopped());
+    frames(2.1);
+    EXPECT_EQ(CCVideoPlayer::playingPath(), "") << "the duration ran on after the foreground";
+}
+
+TEST_F(Startup, TheBackgroundStopsPausesSavesWhenInitialisedAndRecordsTheTime)
+{
+    launch();
+    struct Case {
+        bool initialised;
+        int saves;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        QD_EventManager::getInstence()->clearForTests();
+        music().clear();
+        engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", c.initialised);
+        g_now = 200000;
+        application.applicationDidEnterBackground();
+        EXPECT_TRUE(animationStopped());
+        EXPECT_EQ(music(), std::vector<std::string>{"pause"});
+        EXPECT_EQ(QD_EventManager::getInstence()->saveCount(), c.saves);
+        EXPECT_EQ(application.backgroundTime(), 200000);
+        application.applicationWillEnterForeground();
+    }
+}
+
+TEST_F(Startup, TheForegroundReconnectsOnlyAfterMoreThanFiveMinutesAtLevelTwo)
+{
+    launch();
+    struct Case {
+        int level;
+        int away;
+        bool reconnects;
+    };
+    const Case cases[] = {{2, 300, false}, {2, 301, true}, {1, 3600, false}, {0, 3600, false}};
+    for (const Case& c : cases) {
+        SocketClient::destroyInstance();
+        SocketClient* client = SocketClient::getInstance();
+        client->canAutoConnect(c.level);
+        SocketHeartBit* heartbeat = SocketHeartBit::current();
+        ASSERT_NE(heartbeat, nullptr);
+        heartbeat->setHeartBitCount(9);
+        g_now = 500000;
+        application.applicationDidEnterBackground();
+        g_now += c.away;
+        application.applicationWillEnterForeground();
+        EXPECT_EQ(heartbeat->isReconnecting(), c.reconnects) << c.level << " " << c.away;
+        // The count was set to 4 and the reconnect's beat added one.
+        EXPECT_EQ(heartbeat->getHeartBitCount(), c.reconnects ? 5 : 9) << c.level << " " << c.away;
+    }
+}
+
+TEST_F(Startup, TheForegroundResumesOnlyTheAudioWhoseSwitchIsOn)
+{
+    launch();
+    struct Case {
+        bool musicOff, soundOff;
+        const char* expected;
+    };
+    const Case cases[] = {{false, false, "resume music effects"}, {true, false, "resume effects"},
+                          {false, true, "resume music"}, {true, true, "resume"}};
+    for (const Case& c : cases) {
+        engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicOff", c.musicOff);
+        engine::CCUserDefault::sharedUserDefault()->setBoolForKey("soundOff", c.soundOff);
+        music().clear();
+        application.applicationWillEnterForeground();
+        EXPECT_EQ(music(), std::vector<std::string>{c.expected});
+    }
+}
+
+TEST_F(Startup, WindowEventsDriveTheLifeCycle)
+{
+    using engine::platform::WindowEvent;
+    launch();
+    frame();
+    controller->onWindowEvent(WindowEvent::FocusLost);
+    EXPECT_TRUE(director()->isPaused());
+    controller->onWindowEvent(WindowEvent::Minimized);
+    EXPECT_TRUE(animationStopped());
+    EXPECT_TRUE(CCVideoPlayer::isPaused());
+    EXPECT_EQ(music(), std::vector<std::string>{"pause"});
+    controller->onWindowEvent(WindowEvent::Restored);
+    EXPECT_FALSE(animationStopped());
+    EXPECT_FALSE(CCVideoPlayer::isPaused());
+    controller->onWindowEvent(WindowEvent::FocusGained);
+    EXPECT_FALSE(director()->isPaused());
+}
+
+TEST_F(Startup, NotificationsShowAnAlertAndADeliveredTokenIsKeptAsHex)
+{
+    launch();
+    controller->didReceiveRemoteNotification("活动开始了");
+    const client::Alert* alert = client::AlertService::shared().waiting();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title, "通知");
+    EXPECT_EQ(alert->message, "活动开始了");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"取消"});
+    client::AlertService::shared().press(0);
+    EXPECT_TRUE(terminated.empty()) << "only the network alert ends the application";
+
+    EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "");
+    controller->didRegisterForRemoteNotificationsWithDeviceToken("\t<0a1b2c3d 4e5f6a7b>\n");
+    EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "0a1b2c3d4e5f6a7b");
+    OCandCppHelper::setDeviceTocken("");
+    EXPECT_EQ(controller->iconBadgeNumber(), 0);
+    controller->didReceiveLocalNotification();
+    EXPECT_EQ(controller->iconBadgeNumber(), 0) << "never below 0";
+}
+
+TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
+{
+    launch();
+    ClientSettings::shared().publisherUserName = "";
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
+    EXPECT_TRUE(QD_VKManager::getInstance()->logins().empty());
+    ClientSettings::shared().publisherUserName = "pelk_user";
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
+    EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+}
+
+}  // namespace
