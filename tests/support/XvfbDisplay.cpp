@@ -12,13 +12,6 @@
 #include <vector>
 
 
-// Windowed tests open SDL's session-bus connection, which libdbus never frees
-// completely; the leak check is told to ignore that library. Kept in this file
-// because every windowed test links it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace testsupport {
 
 bool XvfbDisplay::installed() {

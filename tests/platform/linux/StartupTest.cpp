@@ -297,7 +297,7 @@ TEST_F(Startup, ATapEndsTheIntroThenTheLoginMusicAndTheLoginBackgroundFollow)
     ASSERT_NE(onStage<MoviePlayerStandIn>(), nullptr);
     tap(100, 100);
     EXPECT_FALSE(CCVideoPlayer::isPlaying() && CCVideoPlayer::playingPath() != "");
-    EXPECT_EQ(music(), std::vector<std::string>{"play sound/login_bgm.wav loop"});
+    EXPECT_EQ(music(), std::vector<std::string>{"play sounds/music_login.wav loop"});
     frame();
     EXPECT_EQ(onStage<MoviePlayerStandIn>(), nullptr);
     EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
@@ -314,7 +314,7 @@ TEST_F(Startup, WithNoSkipTapsDoNothingAndTheIntroRunsItsDuration)
     EXPECT_TRUE(music().empty());
     frames(0.6);
     EXPECT_EQ(CCVideoPlayer::playingPath(), "");
-    EXPECT_EQ(music(), std::vector<std::string>{"play sound/login_bgm.wav loop"});
+    EXPECT_EQ(music(), std::vector<std::string>{"play sounds/music_login.wav loop"});
     frame();
     EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
 }

@@ -194,7 +194,7 @@ TEST_F(Heartbeat, ALossAfterTheLoginPromptsAndTheButtonReconnectsToTheLoginBackg
     }));
     EXPECT_FALSE(heartbeat()->isReconnecting());
     ASSERT_FALSE(music().empty());
-    EXPECT_EQ(music().back(), "play sound/login_bgm.wav loop");
+    EXPECT_EQ(music().back(), "play sounds/music_login.wav loop");
     // The registration table was emptied: an earlier owner hears nothing,
     // while the beat's own registrations came back.
     ASSERT_TRUE(server.push(5555, {1}));
