@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -89,9 +90,19 @@ inline void step(Stage& stage) {
     }
 }
 
+/// CPU time of the whole process (every thread), milliseconds.
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 /// Frames of the director's main loop (scheduler, clear, visit, present,
 /// autorelease drain) with the sprites moving, window events delivered each
-/// frame as the driver loop does. state.range(0) is the sprite count.
+/// frame as the driver loop does. state.range(0) is the sprite count. The
+/// CPU column is the main thread's; "cpu_all_ms" counts every thread of the
+/// process per frame (a software GL rasterises on worker threads), which a
+/// shared machine disturbs far less than wall time.
 inline void runFrames(benchmark::State& state, engine::CCDirector* director, bool batched,
                       const char* noDirector) {
     if (!director) {
@@ -103,12 +114,15 @@ inline void runFrames(benchmark::State& state, engine::CCDirector* director, boo
     director->replaceScene(makeScene(static_cast<int>(state.range(0)), batched, stage));
     director->mainLoop();
     const unsigned int drawsBefore = engine::g_uNumberOfDraws;
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         view->pollInputEvents();
         step(stage);
         director->mainLoop();
     }
+    const double cpuAll = processCpuMs() - cpuBefore;
     if (state.iterations() > 0) {
+        state.counters["cpu_all_ms"] = cpuAll / static_cast<double>(state.iterations());
         state.counters["draws/frame"] = static_cast<double>(engine::g_uNumberOfDraws - drawsBefore) /
                                         static_cast<double>(state.iterations());
     }
