@@ -123,8 +123,9 @@ inline void runFrames(benchmark::State& state, engine::CCDirector* director, boo
     const double cpuAll = processCpuMs() - cpuBefore;
     if (state.iterations() > 0) {
         state.counters["cpu_all_ms"] = cpuAll / static_cast<double>(state.iterations());
-        state.counters["draws/frame"] = static_cast<double>(engine::g_uNumberOfDraws - drawsBefore) /
-                                        static_cast<double>(state.iterations());
+        state.counters["draws/frame"] =
+            static_cast<double>(engine::g_uNumberOfDraws - drawsBefore) /
+            static_cast<double>(state.iterations());
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -245,8 +245,8 @@ kmMat4 referenceProduct(const kmMat4& a, const kmMat4& b) {
 // leave that shape in one element take the full one. Both give the product
 // bit for bit (finite entries).
 TEST(Mat4, ProductsByPlaneTransformsAndOthersEqualTheDefinition) {
-  const kmMat4 perspectiveLike =
-      fromRows({1.2f, 0.1f, -0.3f, 4, 0.2f, 0.9f, 0.4f, -5, 0.01f, 0.02f, -1.001f, -0.2f, 0, 0, -1, 6});
+  const kmMat4 perspectiveLike = fromRows(
+      {1.2f, 0.1f, -0.3f, 4,  0.2f, 0.9f, 0.4f, -5,  0.01f, 0.02f, -1.001f, -0.2f,  0, 0, -1, 6});
   const kmMat4 rights[] = {
       fromRows({0.866f, -0.5f, 0, 310.5f, 0.5f, 0.866f, 0, 480.25f, 0, 0, 1, 0, 0, 0, 0, 1}),
       fromRows({2, 0.3f, 0, -7, 0.1f, 0.5f, 0, 9, 0, 0, 1, 1.5f, 0, 0, 0, 1}),

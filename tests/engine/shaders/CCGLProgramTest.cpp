@@ -104,7 +104,8 @@ TEST_F(GLProgram, BuiltinsSendOnlyWhatChangedAndSkipMissingUniforms) {
 // changed sends nothing again, and a built-in set by hand in between makes the
 // next call send the stacks' product again, which is then remembered as sent.
 TEST_F(GLProgram, BuiltinsFollowTheStacksAndReplaceAMatrixSetByHand) {
-    CCGLProgram* program = build(engine::ccPositionTextureColor_vert, engine::ccPositionTextureColor_frag);
+    CCGLProgram* program =
+        build(engine::ccPositionTextureColor_vert, engine::ccPositionTextureColor_frag);
     ASSERT_TRUE(program->isValid());
     const GLint mvp = program->getUniformLocation(engine::kCCUniformMVPMatrix);
     ASSERT_GE(mvp, 0);

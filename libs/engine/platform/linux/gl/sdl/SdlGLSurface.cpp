@@ -6,13 +6,15 @@
 //
 // On X11 the context comes from GLX where it can: with Mesa's software driver
 // GLX presents a frame through shared memory, while EGL on X11 sends every
-// frame through the X socket (about 1 ms more per 640x960 frame). The GL
-// dispatch library refuses to make a GLX context current on a thread where an
-// EGL context is current, reporting BadAccess as an X error (which Xlib's
-// default handler turns into an exit), so a window opened while a headless
-// surface is current in this process takes EGL, like the headless surface. A window that cannot be made
-// over GLX is tried once more over EGL. SDL_VIDEO_X11_FORCE_EGL=1 in the
-// environment forces EGL. Wayland always uses EGL.
+// frame through the X socket (about 1 ms more per 640x960 frame). GLX picks
+// the deepest depth buffer offered (24 or 32 bits); 2D drawing never uses it.
+// The GL dispatch library refuses to make a GLX context current on a thread
+// where an EGL context is current, reporting BadAccess as an X error (which
+// Xlib's default handler turns into an exit), so a window opened while a
+// headless surface is current in this process takes EGL, like the headless
+// surface. A window that cannot be made over GLX is tried once more over EGL.
+// SDL_VIDEO_X11_FORCE_EGL=1 in the environment forces EGL. Wayland always
+// uses EGL.
 
 #include <EGL/egl.h>
 #include <SDL.h>
