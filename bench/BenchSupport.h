@@ -1,8 +1,9 @@
 #pragma once
 
 // Shared set-up of the frame benchmarks: the director drawing into a 640x960
-// headless GL surface, started once per program.
+// headless GL surface or SDL window, started once per program.
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,12 +16,28 @@
 
 namespace benchsupport {
 
-/// The director running an empty scene on the process-wide view over a
-/// 640x960 headless surface (design resolution the same size), one frame
-/// already drawn. `clock` (with `user`), when given, is the director's frame
-/// clock from that first frame on; null keeps the time of day. Null when no GL
-/// context can be made; later calls answer the same without trying again (and
-/// without looking at their clock).
+/// The director running an empty scene on the process-wide view over
+/// `surface` (design resolution the same size), one frame already drawn.
+/// `clock` (with `user`), when given, is the director's frame clock from that
+/// first frame on; null keeps the time of day.
+inline engine::CCDirector* startDirectorOn(std::unique_ptr<engine::platform::GLSurface> surface,
+                                           engine::CCFrameClock clock, void* user) {
+    const float width = static_cast<float>(surface->width());
+    const float height = static_cast<float>(surface->height());
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    view->setSurface(std::move(surface));
+    engine::CCDirector* d = engine::CCDirector::sharedDirector();
+    d->setFrameClock(clock, user);
+    d->setOpenGLView(view);
+    view->setDesignResolutionSize(width, height, engine::kResolutionFit);
+    d->runWithScene(engine::CCScene::create());
+    d->mainLoop();
+    return d;
+}
+
+/// The director on a 640x960 headless surface (see startDirectorOn). Null
+/// when no GL context can be made; later calls answer the same without trying
+/// again (and without looking at their clock).
 inline engine::CCDirector* startHeadlessDirector(engine::CCFrameClock clock = nullptr,
                                                  void* user = nullptr) {
     static engine::CCDirector* director = [clock, user]() -> engine::CCDirector* {
@@ -28,16 +45,27 @@ inline engine::CCDirector* startHeadlessDirector(engine::CCFrameClock clock = nu
         options.width = 640;
         options.height = 960;
         auto surface = engine::platform::createHeadlessGLSurface(options);
-        if (!surface) return nullptr;
-        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
-        view->setSurface(std::move(surface));
-        engine::CCDirector* d = engine::CCDirector::sharedDirector();
-        d->setFrameClock(clock, user);
-        d->setOpenGLView(view);
-        view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
-        d->runWithScene(engine::CCScene::create());
-        d->mainLoop();
-        return d;
+        return surface ? startDirectorOn(std::move(surface), clock, user) : nullptr;
+    }();
+    return director;
+}
+
+/// The director on a 640x960 SDL window on X11 (see startDirectorOn), e.g.
+/// under Xvfb; SDL_VIDEODRIVER, when set, picks another driver. Null when no
+/// window can be opened (no display); later calls answer the same without
+/// trying again. A program uses either this or the headless
+/// director, never both: the director and its GL objects belong to one context.
+inline engine::CCDirector* startWindowedDirector() {
+    static engine::CCDirector* director = []() -> engine::CCDirector* {
+        engine::platform::GLSurfaceOptions options;
+        options.width = 640;
+        options.height = 960;
+        options.title = "bench";
+        // Without a display SDL would quietly fall back to an offscreen
+        // driver, which measures nothing a window does.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+        auto surface = engine::platform::createWindowedGLSurface(options);
+        return surface ? startDirectorOn(std::move(surface), nullptr, nullptr) : nullptr;
     }();
     return director;
 }

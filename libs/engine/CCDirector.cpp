@@ -262,7 +262,12 @@ void CCDirector::drawScene() {
 
     if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth is cleared only while depth testing is on: 2D drawing never reads
+    // it, and clearing it costs a pass over the whole surface on a software
+    // rasteriser. The depth buffer itself stays. Code that turns depth testing
+    // on leaves it on across frames (or clears depth itself).
+    glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                       : GL_COLOR_BUFFER_BIT);
 
     // After this frame's scheduler step, before this frame's drawing.
     if (m_pNextScene) setNextScene();

@@ -107,6 +107,8 @@ public:
     virtual void mainLoop() = 0;
 
     /// Time step, scheduler, clear, scene switch, visit, swap; no pool drain.
+    /// The clear takes the colour buffer, and the depth buffer only while
+    /// GL_DEPTH_TEST is enabled.
     void drawScene();
 
     /// The frame clock; null restores the time of day.

@@ -99,6 +99,18 @@ kmMat4* kmMat4Assign(kmMat4* out, const kmMat4* in) {
   return out;
 }
 
+namespace {
+
+/// b maps (x, y, z) to (a x + c y + tx, b x + d y + ty, z + tz): only
+/// elements 0, 1, 4, 5, 12, 13 and 14 may differ from the identity. Node
+/// transforms and translations have this shape.
+bool isPlaneAffine(const kmScalar* m) {
+  return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 &&
+         m[10] == 1 && m[11] == 0 && m[15] == 1;
+}
+
+}  // namespace
+
 kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* a, const kmMat4* b) {
   // Column j of the product is the columns of a weighted by column j of b;
   // written as four 4-wide multiply-adds per column so the compiler can keep
@@ -106,13 +118,25 @@ kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* a, const kmMat4* b) {
   const kmScalar* l = a->mat;
   const kmScalar* r = b->mat;
   kmScalar p[16];
-  for (int j = 0; j < 4; ++j) {
-    const kmScalar b0 = r[j * 4 + 0];
-    const kmScalar b1 = r[j * 4 + 1];
-    const kmScalar b2 = r[j * 4 + 2];
-    const kmScalar b3 = r[j * 4 + 3];
+  if (isPlaneAffine(r)) {
+    // The terms the full product would add as x * 0 are left out and column
+    // 2 is a's own: the same sums in the same order for finite entries, in
+    // 28 multiplications instead of 64.
     for (int i = 0; i < 4; ++i) {
-      p[j * 4 + i] = l[i] * b0 + l[4 + i] * b1 + l[8 + i] * b2 + l[12 + i] * b3;
+      p[i] = l[i] * r[0] + l[4 + i] * r[1];
+      p[4 + i] = l[i] * r[4] + l[4 + i] * r[5];
+      p[8 + i] = l[8 + i];
+      p[12 + i] = l[i] * r[12] + l[4 + i] * r[13] + l[8 + i] * r[14] + l[12 + i];
+    }
+  } else {
+    for (int j = 0; j < 4; ++j) {
+      const kmScalar b0 = r[j * 4 + 0];
+      const kmScalar b1 = r[j * 4 + 1];
+      const kmScalar b2 = r[j * 4 + 2];
+      const kmScalar b3 = r[j * 4 + 3];
+      for (int i = 0; i < 4; ++i) {
+        p[j * 4 + i] = l[i] * b0 + l[4 + i] * b1 + l[8 + i] * b2 + l[12 + i] * b3;
+      }
     }
   }
   std::memcpy(out->mat, p, sizeof(p));

@@ -85,7 +85,7 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vertexSource,
     if (m_uFragShader) {
         glAttachShader(m_uProgram, m_uFragShader);
     }
-    m_uniformValues.clear();
+    forgetSentValues();
     m_bCompiled = compiled;
     return compiled;
 }
@@ -159,6 +159,7 @@ void CCGLProgram::updateUniforms() {
     }
     m_bUsesTime = m_uUniforms[kCCUniformTime] != -1 || m_uUniforms[kCCUniformSinTime] != -1 ||
                   m_uUniforms[kCCUniformCosTime] != -1;
+    forgetSentValues();
     use();
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);
 }
@@ -171,11 +172,46 @@ GLint CCGLProgram::getUniformLocation(unsigned int slot) const {
     return slot < kCCUniform_MAX ? m_uUniforms[slot] : -1;
 }
 
+void CCGLProgram::forgetSentValues() {
+    m_uniformValues.clear();
+    for (SentMatrix& sent : m_builtinMatrices) {
+        sent.known = false;
+    }
+    m_sentProjectionStamp = 0;
+    m_sentModelViewStamp = 0;
+}
+
+int CCGLProgram::builtinMatrixSlot(GLint location) const {
+    for (int slot = kCCUniformPMatrix; slot <= kCCUniformMVPMatrix; ++slot) {
+        if (m_uUniforms[slot] == location) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
     if (location < 0 || !data) {
         return false;
     }
     const auto* begin = static_cast<const unsigned char*>(data);
+    const int slot = builtinMatrixSlot(location);
+    if (slot >= 0) {
+        // Set from outside setUniformsForBuiltins: compared with what it last
+        // sent, and its stamps no longer describe what the GL holds.
+        SentMatrix& sent = m_builtinMatrices[slot];
+        if (bytes == sizeof sent.values && sent.known &&
+            std::memcmp(sent.values, begin, bytes) == 0) {
+            return false;
+        }
+        sent.known = bytes == sizeof sent.values;
+        if (sent.known) {
+            std::memcpy(sent.values, begin, bytes);
+        }
+        m_sentProjectionStamp = 0;
+        m_sentModelViewStamp = 0;
+        return true;
+    }
     auto found = m_uniformValues.find(location);
     if (found == m_uniformValues.end()) {
         m_uniformValues.emplace(location, std::vector<unsigned char>(begin, begin + bytes));
@@ -217,17 +253,40 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat*
     }
 }
 
-void CCGLProgram::setUniformsForBuiltins() {
-    kmMat4 projection;
-    kmMat4 modelView;
-    kmMat4 mvp;
-    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-    kmMat4Multiply(&mvp, &projection, &modelView);
+void CCGLProgram::sendBuiltinMatrix(int slot, const GLfloat* values) {
+    const GLint location = m_uUniforms[slot];
+    if (location < 0) {
+        return;
+    }
+    glUniformMatrix4fv(location, 1, GL_FALSE, values);
+    SentMatrix& sent = m_builtinMatrices[slot];
+    std::memcpy(sent.values, values, sizeof sent.values);
+    sent.known = true;
+}
 
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], projection.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVMatrix], modelView.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVPMatrix], mvp.mat, 1);
+void CCGLProgram::setUniformsForBuiltins() {
+    // A drawn sprite has a model-view of its own: the product is computed
+    // once per change and sent without comparing it with the last one.
+    std::uint64_t projectionStamp = 0;
+    std::uint64_t modelViewStamp = 0;
+    const kmMat4* projection = kmGLGetTop(KM_GL_PROJECTION, &projectionStamp);
+    const kmMat4* modelView = kmGLGetTop(KM_GL_MODELVIEW, &modelViewStamp);
+    if (projection && modelView &&
+        (projectionStamp != m_sentProjectionStamp || modelViewStamp != m_sentModelViewStamp)) {
+        if (projectionStamp != m_sentProjectionStamp) {
+            sendBuiltinMatrix(kCCUniformPMatrix, projection->mat);
+        }
+        if (modelViewStamp != m_sentModelViewStamp) {
+            sendBuiltinMatrix(kCCUniformMVMatrix, modelView->mat);
+        }
+        if (m_uUniforms[kCCUniformMVPMatrix] >= 0) {
+            kmMat4 mvp;
+            kmMat4Multiply(&mvp, projection, modelView);
+            sendBuiltinMatrix(kCCUniformMVPMatrix, mvp.mat);
+        }
+        m_sentProjectionStamp = projectionStamp;
+        m_sentModelViewStamp = modelViewStamp;
+    }
 
     if (m_bUsesTime && CCDirector::hasSharedDirector()) {
         CCDirector* director = CCDirector::sharedDirector();

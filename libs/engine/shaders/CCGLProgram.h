@@ -6,6 +6,7 @@
 // remembers the last value sent to each uniform, so re-sending an unchanged
 // value makes no GL call. Main thread only (GL).
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,9 @@ public:
     /// Sends the projection, model-view and their product from the matrix
     /// stacks; the time vectors when the sources use them (frame count times
     /// animation interval of the director); four random numbers in [0, 1)
-    /// when the sources use CC_Random01.
+    /// when the sources use CC_Random01. The matrices are sent (and their
+    /// product computed) only when a stack's top changed since the last call,
+    /// as the stacks' stamps tell; nothing is compared.
     void setUniformsForBuiltins();
 
     /// The GL program name; 0 before init.
@@ -81,14 +84,32 @@ public:
 
 private:
     bool compileShader(GLuint* shader, GLenum type, const char* source);
+    /// Forgets every value sent (after compiling or linking anew).
+    void forgetSentValues();
+    /// Built-in matrix slot (kCCUniformPMatrix..kCCUniformMVPMatrix) whose
+    /// location this is, or -1.
+    int builtinMatrixSlot(GLint location) const;
+    /// Sends a built-in matrix without comparing and remembers it.
+    void sendBuiltinMatrix(int slot, const GLfloat* values);
 
     GLuint m_uProgram = 0;
     /// Non-zero only between compiling and link().
     GLuint m_uVertShader = 0;
     GLuint m_uFragShader = 0;
     GLint m_uUniforms[kCCUniform_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    /// Last bytes sent to each uniform location.
+    /// Last bytes sent to each uniform location but the built-in matrices'.
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformValues;
+    /// Last value sent to each built-in matrix (P, MV, MVP), when known.
+    struct SentMatrix {
+        GLfloat values[16] = {};
+        bool known = false;
+    };
+    SentMatrix m_builtinMatrices[kCCUniformMVPMatrix + 1];
+    /// Matrix-stack stamps of the projection and model-view that the
+    /// built-in matrices were last sent for; 0 when none (or a built-in
+    /// matrix was set another way since).
+    std::uint64_t m_sentProjectionStamp = 0;
+    std::uint64_t m_sentModelViewStamp = 0;
     bool m_bUsesTime = false;
     /// Every given source compiled.
     bool m_bCompiled = false;

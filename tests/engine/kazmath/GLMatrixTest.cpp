@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace engine {
 namespace {
 
 using kmtest::filled;
+using kmtest::fromRows;
 using kmtest::identity;
 using kmtest::matricesNear;
 using kmtest::translation;
@@ -135,6 +138,53 @@ TEST_F(GLMatrix, PopOfTheBottomMatrixIsRefused) {
   kmGLTranslatef(1, 0, 0);
   kmGLPopMatrix();
   EXPECT_TRUE(matricesNear(top(KM_GL_MODELVIEW), translation(6, 0, 0), 0));
+}
+
+std::uint64_t stamp(kmGLEnum mode) {
+  std::uint64_t value = 0;
+  kmGLGetTop(mode, &value);
+  return value;
+}
+
+// Stamps tell a matrix reader whether a top may have changed: every change
+// gets a new one, a pushed copy shares its original's, and a pop brings the
+// covered matrix's stamp back with it.
+TEST_F(GLMatrix, StampsChangeWithTheTopAndComeBackWithAPop) {
+  const kmMat4 rotation = fromRows({0, -1, 0, 5,  1, 0, 0, 6,  0, 0, 1, 0,  0, 0, 0, 1});
+  const kmMat4 unit = identity();
+  const std::uint64_t start = stamp(KM_GL_MODELVIEW);
+  const std::uint64_t projection = stamp(KM_GL_PROJECTION);
+  EXPECT_NE(start, 0u);
+  EXPECT_NE(start, projection);
+
+  kmGLPushMatrix();
+  EXPECT_EQ(stamp(KM_GL_MODELVIEW), start) << "a pushed copy is the same matrix";
+  kmGLMultMatrix(&unit);
+  EXPECT_EQ(stamp(KM_GL_MODELVIEW), start) << "the identity changes nothing";
+  kmGLMultMatrix(&rotation);
+  const std::uint64_t rotated = stamp(KM_GL_MODELVIEW);
+  EXPECT_NE(rotated, start);
+  kmGLTranslatef(1, 0, 0);
+  const std::uint64_t moved = stamp(KM_GL_MODELVIEW);
+  EXPECT_NE(moved, rotated);
+  kmGLLoadIdentity();
+  EXPECT_NE(stamp(KM_GL_MODELVIEW), moved);
+  EXPECT_NE(stamp(KM_GL_MODELVIEW), start) << "stamps are never handed out twice";
+  kmGLPopMatrix();
+  EXPECT_EQ(stamp(KM_GL_MODELVIEW), start);
+  EXPECT_EQ(stamp(KM_GL_PROJECTION), projection) << "other stacks keep theirs";
+
+  std::uint64_t top = 1;
+  kmMat4 expected = filled(0);
+  kmGLGetMatrix(KM_GL_MODELVIEW, &expected);
+  const kmMat4* got = kmGLGetTop(KM_GL_MODELVIEW, &top);
+  ASSERT_NE(got, nullptr);
+  EXPECT_TRUE(matricesNear(*got, expected, 0));
+  EXPECT_EQ(kmGLGetTop(0x1703, &top), nullptr);
+  EXPECT_EQ(top, 0u);
+
+  kmGLFreeAll();
+  EXPECT_NE(stamp(KM_GL_MODELVIEW), start) << "set up again, the identity is a new matrix";
 }
 
 TEST_F(GLMatrix, PopBeforeFirstUseDoesNothing) {

@@ -221,3 +221,50 @@ TEST(Mat4, IdentityAndAssignOverwriteEveryElement) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+/// The product by the definition, every term summed in column order.
+kmMat4 referenceProduct(const kmMat4& a, const kmMat4& b) {
+  kmMat4 out;
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        sum += a.mat[k * 4 + r] * b.mat[c * 4 + k];
+      }
+      out.mat[c * 4 + r] = sum;
+    }
+  }
+  return out;
+}
+
+// Node transforms (rotation, scale, skew, translation in the plane plus a
+// vertex z) take the shorter path through the multiply; right operands that
+// leave that shape in one element take the full one. Both give the product
+// bit for bit (finite entries).
+TEST(Mat4, ProductsByPlaneTransformsAndOthersEqualTheDefinition) {
+  const kmMat4 perspectiveLike = fromRows(
+      {1.2f, 0.1f, -0.3f, 4,  0.2f, 0.9f, 0.4f, -5,  0.01f, 0.02f, -1.001f, -0.2f,  0, 0, -1, 6});
+  const kmMat4 rights[] = {
+      fromRows({0.866f, -0.5f, 0, 310.5f, 0.5f, 0.866f, 0, 480.25f, 0, 0, 1, 0, 0, 0, 0, 1}),
+      fromRows({2, 0.3f, 0, -7, 0.1f, 0.5f, 0, 9, 0, 0, 1, 1.5f, 0, 0, 0, 1}),
+      translation(10, -20, 0.25f),
+      fromRows({1, 0, 0.5f, 3, 0, 1, 0, 4, 0, 0, 1, 0, 0, 0, 0, 1}),  // x depends on z
+      fromRows({1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 2, 0, 0, 0, 0, 1}),     // z scaled
+      fromRows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1}),  // projective row
+      kDense,
+  };
+  for (const kmMat4* left : {&kDense, &perspectiveLike}) {
+    for (const kmMat4& right : rights) {
+      kmMat4 product;
+      kmMat4Multiply(&product, left, &right);
+      EXPECT_TRUE(matricesNear(product, referenceProduct(*left, right), 0))
+          << "right:" << kmtest::describe(right);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine

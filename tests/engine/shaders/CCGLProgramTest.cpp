@@ -100,6 +100,51 @@ TEST_F(GLProgram, BuiltinsSendOnlyWhatChangedAndSkipMissingUniforms) {
     EXPECT_EQ(calls.total(), 0u);
 }
 
+// The built-in matrices follow the matrix stacks: a push and pop with nothing
+// changed sends nothing again, and a built-in set by hand in between makes the
+// next call send the stacks' product again, which is then remembered as sent.
+TEST_F(GLProgram, BuiltinsFollowTheStacksAndReplaceAMatrixSetByHand) {
+    CCGLProgram* program =
+        build(engine::ccPositionTextureColor_vert, engine::ccPositionTextureColor_frag);
+    ASSERT_TRUE(program->isValid());
+    const GLint mvp = program->getUniformLocation(engine::kCCUniformMVPMatrix);
+    ASSERT_GE(mvp, 0);
+    program->use();
+    engine::kmGLMatrixMode(engine::KM_GL_PROJECTION);
+    engine::kmGLLoadIdentity();
+    engine::kmGLTranslatef(0, 0, -1);
+    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
+    engine::kmGLLoadIdentity();
+    engine::kmGLTranslatef(3, 4, 0);
+
+    GLCallCounter calls;
+    program->setUniformsForBuiltins();
+    engine::kmGLPushMatrix();
+    engine::kmGLPopMatrix();
+    program->setUniformsForBuiltins();
+    EXPECT_EQ(calls.count(GLCall::UniformMatrix4fv), 1u);
+
+    const GLfloat other[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 99, 0, 0, 1};
+    program->setUniformLocationWithMatrix4fv(mvp, other, 1);
+    EXPECT_EQ(calls.count(GLCall::UniformMatrix4fv), 2u);
+    program->setUniformsForBuiltins();
+    EXPECT_EQ(calls.count(GLCall::UniformMatrix4fv), 3u);
+
+    engine::kmMat4 projection;
+    engine::kmMat4 modelView;
+    engine::kmMat4 expected;
+    engine::kmGLGetMatrix(engine::KM_GL_PROJECTION, &projection);
+    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &modelView);
+    engine::kmMat4Multiply(&expected, &projection, &modelView);
+    GLfloat sent[16] = {};
+    glGetUniformfv(program->getProgram(), mvp, sent);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(sent[i], expected.mat[i]) << i;
+    }
+    program->setUniformLocationWithMatrix4fv(mvp, expected.mat, 1);
+    EXPECT_EQ(calls.count(GLCall::UniformMatrix4fv), 3u) << "the product sent is remembered";
+}
+
 TEST_F(GLProgram, TimeAndRandomUniformsAreFedWhenTheSourceUsesThem) {
     CCGLProgram* program = build(kTimeVertex, kPlainFragment);
     ASSERT_TRUE(program->isValid());

@@ -2,24 +2,35 @@
 
 #include "kazmath/GL/mat4stack.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
+/// A matrix stack and the stamp of each of its matrices, bottom first. A
+/// matrix that changes gets a new stamp; a pushed copy shares its original's.
+struct StampedStack {
+  km_mat4_stack matrices;
+  std::vector<std::uint64_t> stamps;
+};
+
 struct MatrixStacks {
-  km_mat4_stack modelview;
-  km_mat4_stack projection;
-  km_mat4_stack texture;
-  km_mat4_stack* current = nullptr;  ///< not owned: one of the three above
+  StampedStack modelview;
+  StampedStack projection;
+  StampedStack texture;
+  StampedStack* current = nullptr;  ///< not owned: one of the three above
   bool initialised = false;
 };
 
 MatrixStacks g_stacks;
+/// Last stamp handed out; 0 is never one (it stands for "none" to callers).
+std::uint64_t g_lastStamp = 0;
 
 /// The stack of a matrix mode, or null for any other value.
-km_mat4_stack* stackForMode(kmGLEnum mode) {
+StampedStack* stackForMode(kmGLEnum mode) {
   switch (mode) {
     case KM_GL_MODELVIEW:
       return &g_stacks.modelview;
@@ -32,15 +43,34 @@ km_mat4_stack* stackForMode(kmGLEnum mode) {
   }
 }
 
+bool isIdentity(const kmMat4& m) {
+  for (int i = 0; i < 16; ++i) {
+    if (m.mat[i] != (i % 5 == 0 ? 1.0f : 0.0f)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The current top changed: it gets a stamp never handed out before.
+void topChanged() {
+  if (!g_stacks.current->stamps.empty()) {
+    g_stacks.current->stamps.back() = ++g_lastStamp;
+  }
+}
+
 void lazyInitialise() {
   if (g_stacks.initialised) {
     return;
   }
   kmMat4 identity;
   kmMat4Identity(&identity);
-  for (km_mat4_stack* stack : {&g_stacks.modelview, &g_stacks.projection, &g_stacks.texture}) {
-    km_mat4_stack_initialize(stack);
-    km_mat4_stack_push(stack, &identity);
+  for (StampedStack* stack : {&g_stacks.modelview, &g_stacks.projection, &g_stacks.texture}) {
+    km_mat4_stack_initialize(&stack->matrices);
+    stack->stamps.clear();
+    if (km_mat4_stack_push(&stack->matrices, &identity)) {
+      stack->stamps.push_back(++g_lastStamp);
+    }
   }
   g_stacks.current = &g_stacks.modelview;
   g_stacks.initialised = true;
@@ -50,43 +80,52 @@ void lazyInitialise() {
 /// not allocate its first matrix.
 kmMat4* currentTop() {
   lazyInitialise();
-  return g_stacks.current->top;
+  return g_stacks.current->matrices.top;
 }
 
 }  // namespace
 
 void kmGLMatrixMode(kmGLEnum mode) {
   lazyInitialise();
-  if (km_mat4_stack* stack = stackForMode(mode)) {
+  if (StampedStack* stack = stackForMode(mode)) {
     g_stacks.current = stack;
   }
 }
 
 void kmGLPushMatrix() {
   if (const kmMat4* top = currentTop()) {
-    km_mat4_stack_push(g_stacks.current, top);
+    StampedStack& stack = *g_stacks.current;
+    if (km_mat4_stack_push(&stack.matrices, top)) {
+      // Grows only past the deepest nesting seen so far, never per frame.
+      stack.stamps.push_back(stack.stamps.back());
+    }
   }
 }
 
 void kmGLPopMatrix() {
   // Every stack keeps its bottom matrix, so a pop never leaves a stack without
   // a top; before set-up there is nothing to pop.
-  if (!g_stacks.initialised || g_stacks.current->item_count <= 1) {
+  if (!g_stacks.initialised || g_stacks.current->matrices.item_count <= 1) {
     return;
   }
-  km_mat4_stack_pop(g_stacks.current);
+  km_mat4_stack_pop(&g_stacks.current->matrices);
+  g_stacks.current->stamps.pop_back();
 }
 
 void kmGLLoadIdentity() {
   if (kmMat4* top = currentTop()) {
     kmMat4Identity(top);
+    topChanged();
   }
 }
 
 void kmGLMultMatrix(const kmMat4* m) {
   kmMat4* top = currentTop();
-  if (top != nullptr && m != nullptr) {
+  // A node at the origin multiplies by the identity: the top, and so its
+  // stamp, stays as it is.
+  if (top != nullptr && m != nullptr && !isIdentity(*m)) {
     kmMat4Multiply(top, top, m);
+    topChanged();
   }
 }
 
@@ -95,21 +134,33 @@ void kmGLTranslatef(float x, float y, float z) {
     kmMat4 translation;
     kmMat4Translation(&translation, x, y, z);
     kmMat4Multiply(top, top, &translation);
+    topChanged();
   }
 }
 
 void kmGLGetMatrix(kmGLEnum mode, kmMat4* out) {
   lazyInitialise();
-  km_mat4_stack* stack = stackForMode(mode);
-  if (stack != nullptr && stack->top != nullptr && out != nullptr) {
-    kmMat4Assign(out, stack->top);
+  StampedStack* stack = stackForMode(mode);
+  if (stack != nullptr && stack->matrices.top != nullptr && out != nullptr) {
+    kmMat4Assign(out, stack->matrices.top);
   }
 }
 
+const kmMat4* kmGLGetTop(kmGLEnum mode, std::uint64_t* stamp) {
+  lazyInitialise();
+  StampedStack* stack = stackForMode(mode);
+  const bool found = stack != nullptr && stack->matrices.top != nullptr;
+  if (stamp != nullptr) {
+    *stamp = found ? stack->stamps.back() : 0;
+  }
+  return found ? stack->matrices.top : nullptr;
+}
+
 void kmGLFreeAll() {
-  km_mat4_stack_release(&g_stacks.modelview);
-  km_mat4_stack_release(&g_stacks.projection);
-  km_mat4_stack_release(&g_stacks.texture);
+  for (StampedStack* stack : {&g_stacks.modelview, &g_stacks.projection, &g_stacks.texture}) {
+    km_mat4_stack_release(&stack->matrices);
+    stack->stamps = {};
+  }
   g_stacks.current = nullptr;
   g_stacks.initialised = false;
 }

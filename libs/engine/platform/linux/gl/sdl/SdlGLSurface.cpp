@@ -1,8 +1,22 @@
 // Windowed GL surface: an SDL2 window with an OpenGL ES 2.0 context (RGBA8
-// colour, 16-bit depth, double buffered, never multisampled). The left mouse
-// button acts as one finger; SDL text input and backspace are forwarded as the
-// keyboard seam. Needs a display SDL can open (X11, Wayland or Xvfb).
+// colour, at least 16-bit depth, double buffered, never multisampled). The
+// left mouse button acts as one finger; SDL text input and backspace are
+// forwarded as the keyboard seam. Needs a display SDL can open (X11, Wayland
+// or Xvfb).
+//
+// On X11 the context comes from GLX where it can: with Mesa's software driver
+// GLX presents a frame through shared memory, while EGL on X11 sends every
+// frame through the X socket (about 1 ms more per 640x960 frame). GLX picks
+// the deepest depth buffer offered (24 or 32 bits); 2D drawing never uses it.
+// The GL dispatch library refuses to make a GLX context current on a thread
+// where an EGL context is current, reporting BadAccess as an X error (which
+// Xlib's default handler turns into an exit), so a window opened while a
+// headless surface is current in this process takes EGL, like the headless
+// surface. A window that cannot be made over GLX is tried once more over EGL.
+// SDL_VIDEO_X11_FORCE_EGL=1 in the environment forces EGL. Wayland always
+// uses EGL.
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include "platform/CCCommon.h"
@@ -37,10 +51,21 @@ public:
     void* getProcAddress(const char* name) const override { return loadEntryPoint(name); }
 
 private:
+    /// Starts SDL's video subsystem, its X11 driver over EGL when forceEgl
+    /// (else GLX). False, with a log line, when no display can be opened.
+    bool startVideo(bool forceEgl);
+    void stopVideo();
+    /// Creates the window and makes its new context current. False, with a
+    /// log line, on failure; closeWindow() then undoes the half made.
+    bool openWindow(const GLSurfaceOptions& options);
+    void closeWindow();
     void handle(const SDL_Event& event);
     void sendPointer(PointerPhase phase, int windowX, int windowY);
 
     bool videoStarted_ = false;
+    /// The context is a GLX one: making it current first releases any EGL
+    /// context current on the thread.
+    bool glx_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool pressed_ = false;
@@ -70,15 +95,63 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
         CCLog("GL surface: invalid size %dx%d", options.width, options.height);
         return false;
     }
-    // OpenGL ES through EGL on X11 too: the same GL stack as the headless
-    // backend, so both kinds of context can live in one process.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const bool eglInUse = eglGetCurrentContext() != EGL_NO_CONTEXT;
+    bool opened = false;
+    if (eglInUse) {
+        CCLog("GL surface: an EGL context is current; the window's context uses EGL as well");
+    } else {
+        if (!startVideo(false)) {
+            return false;
+        }
+        opened = openWindow(options);
+        if (!opened) {
+            closeWindow();
+            stopVideo();
+            CCLog("GL surface: trying the window again over EGL");
+        }
+    }
+    if (!opened && (!startVideo(true) || !openWindow(options))) {
+        return false;
+    }
+    // SDL may have taken EGL on its own (Wayland, no GLX ES support, the
+    // environment's choice); a current EGL context tells.
+    glx_ = eglGetCurrentContext() == EGL_NO_CONTEXT;
+
+    // The driver loop paces frames at the animation interval itself.
+    SDL_GL_SetSwapInterval(0);
+    // SDL starts with text input on; the engine opens it only for its text fields.
+    SDL_StopTextInput();
+
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    ccGLLoadExtensions(&loadEntryPoint);
+    CHECK_GL_ERROR_DEBUG();
+    CCLog("GL surface: window %dx%d over %s (%s)", width_, height_, glx_ ? "GLX" : "EGL",
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+bool SdlGLSurface::startVideo(bool forceEgl) {
+    // SDL's X11 driver reads the hint when the video subsystem starts (a
+    // subsystem already started by another user keeps its choice).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLog("GL surface: SDL cannot open a display: %s", SDL_GetError());
         return false;
     }
     videoStarted_ = true;
+    return true;
+}
 
+void SdlGLSurface::stopVideo() {
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+    }
+}
+
+bool SdlGLSurface::openWindow(const GLSurfaceOptions& options) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -92,6 +165,12 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
+    // Creating a GL window makes contexts current on this thread (GLX probes
+    // its extensions with a temporary one, then the window's own takes over):
+    // an EGL context left current would have GLX refused (see above).
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
@@ -105,25 +184,33 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
         CCLog("GL surface: no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
         return false;
     }
-    if (!makeCurrent()) {
-        return false;
-    }
-    // The driver loop paces frames at the animation interval itself.
-    SDL_GL_SetSwapInterval(0);
-    // SDL starts with text input on; the engine opens it only for its text fields.
-    SDL_StopTextInput();
+    return makeCurrent();
+}
 
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
-    ccGLLoadExtensions(&loadEntryPoint);
-    CHECK_GL_ERROR_DEBUG();
-    CCLog("GL surface: window %dx%d (%s)", width_, height_,
-          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    return true;
+void SdlGLSurface::closeWindow() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
 }
 
 bool SdlGLSurface::makeCurrent() {
+    if (glx_) {
+        if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+            // GLX will not take the thread over from a current EGL context.
+            eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+    } else if (context_ && eglGetCurrentContext() != static_cast<EGLContext>(context_)) {
+        // Another EGL context (a headless surface's) was made current behind
+        // SDL's back; SDL still takes the window's for current and would skip
+        // the switch, so it is told to let go first.
+        SDL_GL_MakeCurrent(window_, nullptr);
+    }
     if (SDL_GL_MakeCurrent(window_, context_) != 0) {
         CCLog("GL surface: the window's context cannot be made current: %s", SDL_GetError());
         return false;
