@@ -138,6 +138,9 @@ bool SdlGLSurface::startVideo(bool forceEgl) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         CCLog("GL surface: SDL cannot open a display: %s", SDL_GetError());
+        // With nothing else of SDL running, SDL_Quit also frees the
+        // thread-local error text the failure left behind.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return false;
     }
     videoStarted_ = true;
