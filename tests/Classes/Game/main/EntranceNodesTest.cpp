@@ -19,10 +19,12 @@
 #include "main/JN_NodeHoverEntry.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/ImageCompare.h"
 
 namespace {
 
@@ -159,6 +161,65 @@ TEST_F(EntranceNodes, ALevelGatedEntranceSaysWhenItOpensAndOpensFromThatLevel)
     EXPECT_FALSE(entry->getEventNode()->isVisible()) << "hidden on every reset";
     entry->onEntranceClicked(nullptr);
     EXPECT_EQ(entry->openings, 1);
+}
+
+/// A rectangle as a layout gives it: centre and size, y from the bottom.
+struct Box {
+    int cx, cy, w, h;
+    int left() const { return cx - w / 2; }
+    int top() const { return 960 - (cy + h / 2); }  // frame rows run from the top
+};
+
+/// A generated frame: border colour, fill inside the border; the rounded
+/// corners and the edges of the border (smoothed by the generator) masked.
+void paintFrame(testsupport::Frame& frame, const Box& box, int border, int radius, testsupport::Rgba8 edge,
+                testsupport::Rgba8 fill, testsupport::Rgba8 mask)
+{
+    testsupport::fillRect(frame, box.left(), box.top(), box.w, box.h, edge);
+    testsupport::fillRect(frame, box.left() + border, box.top() + border, box.w - 2 * border, box.h - 2 * border,
+                          fill);
+    for (int inset : {0, border}) {
+        testsupport::fillRect(frame, box.left() + inset - 1, box.top() + inset - 1, box.w - 2 * inset + 2, 2, mask);
+        testsupport::fillRect(frame, box.left() + inset - 1, box.top() + box.h - inset - 1, box.w - 2 * inset + 2, 2,
+                              mask);
+        testsupport::fillRect(frame, box.left() + inset - 1, box.top() + inset - 1, 2, box.h - 2 * inset + 2, mask);
+        testsupport::fillRect(frame, box.left() + box.w - inset - 1, box.top() + inset - 1, 2, box.h - 2 * inset + 2,
+                              mask);
+    }
+    for (int x : {box.left(), box.left() + box.w - radius - 1})
+        for (int y : {box.top(), box.top() + box.h - radius - 1}) testsupport::fillRect(frame, x, y, radius + 1, radius + 1, mask);
+}
+
+TEST_F(EntranceNodes, ScreenshotOfAnOpenAndALockedEntranceSideBySide)
+{
+    using testsupport::Rgba8;
+    const Rgba8 background{20, 40, 30, 255};
+    scene->addChild(engine::CCLayerColor::create({background.r, background.g, background.b, 255}), -1);
+    QD_RoleData::getInstance()->setLevel(9);
+    engine::CCNode* left = engine::CCNode::create();
+    engine::CCNode* right = engine::CCNode::create();
+    left->setPosition(engine::CCPoint(200, 400));
+    right->setPosition(engine::CCPoint(344, 400));
+    scene->addChild(left);
+    scene->addChild(right);
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(112, left));   // open from level 1
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(109, right));  // opens at 10
+    frames(0.1);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // Each entrance: the icon (84 x 84) centred at (48, 72) of the entrance,
+    // the name plate (96 x 26) at (48, 16); the generated colours of the sheet.
+    const Rgba8 mask{255, 0, 255, 255};
+    testsupport::Frame expected = testsupport::solidFrame(640, 960, background);
+    paintFrame(expected, {248, 472, 84, 84}, 4, 20, {0xff, 0xf4, 0xd0, 255}, {0x3a, 0x9a, 0xe0, 255}, mask);
+    paintFrame(expected, {248, 416, 96, 26}, 2, 12, {0x3a, 0x9a, 0xe0, 255}, {0x2a, 0x3a, 0x60, 255}, mask);
+    paintFrame(expected, {392, 472, 84, 84}, 4, 20, {0x8a, 0x8a, 0x8a, 255}, {0x5a, 0x5a, 0x5a, 255}, mask);
+    paintFrame(expected, {392, 416, 96, 26}, 2, 12, {0x6a, 0x6a, 0x6a, 255}, {0x30, 0x30, 0x30, 255}, mask);
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            if (expected.at(x, y) == mask) testsupport::fillRect(actual, x, y, 1, 1, mask);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace
