@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "../frame/GameWindowTest.h"
@@ -14,6 +16,7 @@
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionItem.h"
 #include "main/JN_FunctionManager.h"
 #include "main/JN_NodeEntryUint.h"
 #include "main/JN_NodeHoverEntry.h"
@@ -25,6 +28,10 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/ImageCompare.h"
+#include "support/LogCapture.h"
+#include "support/TempDirs.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 
 namespace {
 
@@ -220,6 +227,87 @@ TEST_F(EntranceNodes, ScreenshotOfAnOpenAndALockedEntranceSideBySide)
         for (int x = 0; x < expected.width; ++x)
             if (expected.at(x, y) == mask) testsupport::fillRect(actual, x, y, 1, 1, mask);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+/// A bundle with the sample layouts and pictures and its own "xml/" folder.
+class OwnTableBundle {
+public:
+    explicit OwnTableBundle(const std::string& functionsXml)
+    {
+        for (const char* folder : {"ccbfiles", "images"})
+            EXPECT_EQ(symlink((std::string(CLIENT_SAMPLE_RESOURCES) + "/" + folder).c_str(),
+                              (dir.path() + folder).c_str()),
+                      0);
+        if (!functionsXml.empty()) dir.write("xml/functions.xml", functionsXml);
+    }
+    void use(const std::string& writable)
+    {
+        JN_FunctionConfigure::destroyInstance();
+        engine::CCFileUtilsLinux::setResourceRoots(dir.path(), writable);
+        engine::CCFileUtils::purgeFileUtils();
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(EntranceNodes, TheConfigurationToleratesIncompleteRowsRepeatsAndEmptyPages)
+{
+    const std::string longName(60, 'N');  // past any fixed 64-byte toast
+    OwnTableBundle bundle(
+        "<functions resource=\"images/function/function.plist\">\n"
+        "  <page name=\"empty\"/>\n"
+        "  <page name=\"one\">\n"
+        "    <function type=\"109\" level=\"3\" name=\"second\"/>\n"
+        "    <function type=\"302\" level=\"2\"/>\n"
+        "  </page>\n"
+        "  <function type=\"109\" level=\"10\" name=\"" + longName + "\" enable=\"fn_109_on.png\" "
+        "disable=\"fn_109_off.png\" openlable=\"fn_109_name_on.png\" closelable=\"fn_109_name_off.png\"/>\n"
+        "  <function type=\"110\"/>\n"
+        "  <function type=\"70000\" level=\"65537\"/>\n"
+        "</functions>\n");
+    bundle.use(writable.path());
+    JN_FunctionConfigure* config = JN_FunctionConfigure::getInstance();
+    EXPECT_EQ(config->itemCount(), 5u);
+    ASSERT_NE(config->queryFunctionItemByType(109), nullptr);
+    EXPECT_EQ(config->getFunctionLimitLevel(109), 10) << "the root's row comes first and the first found counts";
+    const JN_FunctionItem* bare = config->queryFunctionItemByType(110);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getNeedLevel(), 0);
+    EXPECT_EQ(bare->getFunctionName(), "");
+    EXPECT_EQ(bare->getActivateCcbi(), "");
+    ASSERT_NE(config->queryFunctionItemByType(70000 & 0xFFFF), nullptr) << "16-bit truncation";
+    EXPECT_EQ(config->getFunctionLimitLevel(70000 & 0xFFFF), 1);
+    QD_RoleData::getInstance()->setLevel(2);
+    EXPECT_TRUE(config->getIsRoleOutOfRestrict(302)) << "no restrictions: the item's level";
+
+    QD_RoleData::getInstance()->setLevel(9);
+    CountingEntry* entry = CountingEntry::create(109);
+    ASSERT_NE(entry, nullptr);
+    scene->addChild(entry);
+    entry->onEntranceClicked(nullptr);
+    EXPECT_EQ(toastText(), longName + "将在10级开放") << "the toast is never cut";
+}
+
+TEST_F(EntranceNodes, WithoutTheFunctionTableEntrancesStayAsBuilt)
+{
+    OwnTableBundle bundle("");
+    bundle.use(writable.path());
+    testsupport::LogCapture log;
+    JN_FunctionConfigure* config = JN_FunctionConfigure::getInstance();
+    EXPECT_TRUE(log.contains("[Error]:FunctionConfigure init failed"));
+    EXPECT_EQ(config->getFunctionLimitLevel(109), 0);
+    EXPECT_FALSE(config->getIsRoleOutOfRestrict(109));
+
+    QD_RoleData::getInstance()->setLevel(1);
+    engine::CCNode* host = engine::CCNode::create();
+    scene->addChild(host);
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(109, host));
+    auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(static_cast<engine::CCNode*>(host->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_TRUE(entrance->isEnabled());
+    EXPECT_TRUE(shows(entrance->getMenuIcon()->getNormalImage(), "fn_301_on.png")) << "the layout's own picture";
+    entrance->onEntranceClicked(nullptr);
+    EXPECT_EQ(main->getSubLayer(), nullptr) << "without a row the base click does nothing";
+    EXPECT_EQ(toastText(), "");
 }
 
 }  // namespace
