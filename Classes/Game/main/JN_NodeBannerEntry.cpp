@@ -1,5 +1,7 @@
 #include "main/JN_NodeBannerEntry.h"
 
+#include <cstring>
+
 #include "CCBReader/CCBAnimationManager.h"
 #include "actions/CCCallFuncO.h"
 #include "campaign/QD_TutorialManager.h"
@@ -13,8 +15,6 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-
-#include <cstring>
 
 namespace {
 
