@@ -145,14 +145,6 @@ void OCandCppHelper::RequestCityName() {
     g_locationHelper->startLocation();
 }
 
-void OCandCppHelper::EnterBackGroud() {
-    // The local reminders are scheduled here once the reminder registry exists.
-}
-
-void OCandCppHelper::EnterFront() {
-    // The local reminders are cancelled here once the reminder registry exists.
-}
-
 std::string OCandCppHelper::advertisingIdentifier() {
     const std::string path = engine::CCFileUtils::sharedFileUtils()->getWritablePath() + "AdvertisingIdentifier";
     {

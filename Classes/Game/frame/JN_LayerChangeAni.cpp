@@ -3,9 +3,13 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCDirector.h"
+#include "frame/CCFunctionInterface.h"
 #include "frame/NSGameHelper.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/JN_FunctionManager.h"
 
 JN_LayerChangeAni* JN_LayerChangeAni::create()
 {
@@ -53,13 +57,28 @@ void JN_LayerChangeAni::setCallBack(engine::CCObject* target, engine::CallFuncOS
     m_pfnCallBack = callback;
 }
 
+void JN_LayerChangeAni::change2Target(int functionType)
+{
+    NSGameFunction::CCFunctionInterface* function = nullptr;
+    if (!JN_FunctionManager::getInstance()->queryFunctionByType(functionType, &function) || !function) return;
+    if (!engine::CCDirector::hasSharedDirector()) return;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene) return;
+    JN_LayerChangeAni* animation = create();
+    if (!animation) return;
+    animation->m_nFunctionType = functionType;
+    scene->addChild(animation, kZOrder);
+}
+
 void JN_LayerChangeAni::onClosedCallBack()
 {
     // Kept alive through the switch: the target may remove the animation.
     retain();
-    if (m_pTarget && m_pfnCallBack) (m_pTarget->*m_pfnCallBack)(this);
-    // A function type is opened by the feature registry, which the registry's
-    // own start of this animation provides.
+    if (m_pTarget && m_pfnCallBack) {
+        (m_pTarget->*m_pfnCallBack)(this);
+    } else if (m_nFunctionType != -1) {
+        JN_FunctionManager::getInstance()->goFunction(m_nFunctionType, this);
+    }
     m_pAnimationManager->setAnimationCompletedCallback(
         this, static_cast<engine::CallFuncSelector>(&JN_LayerChangeAni::onAnimationCallBack));
     m_pAnimationManager->runAnimationsForSequenceNamed("open");

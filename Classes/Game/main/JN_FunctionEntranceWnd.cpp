@@ -88,6 +88,11 @@ void JN_FunctionEntranceWnd::onResetWnd()
             setEnable();
         }
     }
+    hideStatusNodes();
+}
+
+void JN_FunctionEntranceWnd::hideStatusNodes()
+{
     hide(open_status);
     hide(node_flag_1);
     hide(node_flag_2);

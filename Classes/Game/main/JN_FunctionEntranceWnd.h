@@ -47,14 +47,22 @@ public:
     NSGameFunction::CCFunctionInterface* getFunction() const;
     engine::CCMenuItemImage* getMenuIcon() const { return MenuIcon; }
     engine::CCSprite* getNamePlate() const { return sprite_name; }
+    /// The badges the owning feature fills (null when the layout lacks them).
+    engine::CCLabelTTF* getOpenStatus() const { return open_status; }
+    engine::CCNode* getFlagNode1() const { return node_flag_1; }
+    engine::CCNode* getFlagNode2() const { return node_flag_2; }
+    engine::CCNode* getEventNode() const { return node_event; }
 
 protected:
+    /// Hides "open_status", "node_flag_1", "node_flag_2" and "node_event" (those bound).
+    void hideStatusNodes();
+
     NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned: the interface outlives it
+    bool m_bEnabled = true;
 
 private:
     void applyLook(bool enabled);
 
-    bool m_bEnabled = true;
     engine::CCLabelTTF* open_status = nullptr;
     engine::CCNode* node_effect = nullptr;
     engine::CCParticleSystemQuad* effect_activate_red = nullptr;

@@ -7,8 +7,11 @@
 #include "CCScheduler.h"
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
+#include "campaign/JN_SynopsisConfig.h"
 #include "frame/CCFunctionInterface.h"
+#include "frame/JN_GlobelModalDlgMsgQueue.h"
 #include "frame/QD_LayerWindow.h"
+#include "main/JN_FunctionRule.h"
 #include "main/QD_NotificationManager.h"
 #include "platform/CCCommon.h"
 #include "arena/JN_Championship.h"
@@ -23,7 +26,9 @@
 #include "home/JN_HomeLandInterface.h"
 #include "shop/JN_CallShopInterface.h"
 #include "shop/JN_NormalShopInterface.h"
+#include "shop/JN_RechargeSystem.h"
 #include "social/JN_FeedBackInterface.h"
+#include "social/JN_SystemDataManager.h"
 #include "tasks/JN_AchievementInterface.h"
 #include "tasks/JN_ChangeCoinInterface.h"
 #include "tasks/JN_ChargeInterface.h"
@@ -153,6 +158,12 @@ void JN_FunctionManager::destroyInstance()
     if (engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(registry);
     registry->release();
+    // The singletons that live as long as one login's registry.
+    JN_GlobelModalDlgMsgQueue::destroyInstance();
+    JN_RechargeSystem::destroyInstance();
+    JN_SynopsisConfig::destroyInstance();
+    JN_SystemDataManager::destroyInstance();
+    JN_FunctionRule::destroyInstance();
 }
 
 void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }

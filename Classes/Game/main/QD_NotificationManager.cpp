@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cocoa/CCArray.h"
+#include "OCandCppHelper.h"
 #include "main/QD_NotificationData.h"
+#include "support/CCUserDefault.h"
 
 namespace {
 
@@ -59,4 +61,28 @@ bool QD_NotificationManager::setLocalTips(const char* text, float seconds, const
 void QD_NotificationManager::removeTipsByName(const char* name)
 {
     if (QD_NotificationData* tip = findTips(name)) m_pTips->removeObject(tip);
+}
+
+void QD_NotificationManager::loadTips()
+{
+    const long long now = static_cast<long long>(deviceNow());
+    const bool exploration = engine::CCUserDefault::sharedUserDefault()->getBoolForKey("adventure");
+    for (unsigned int i = 0; i < m_pTips->count();) {
+        auto* tip = static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i));
+        const long long left = static_cast<long long>(tip->getRecordTime()) + tip->getTime() - now;
+        if (left <= 0) {
+            m_pTips->removeObjectAtIndex(i);
+            continue;
+        }
+        if (tip->getType() == 0 && exploration)
+            OCandCppHelper::setLocalTips(tip->getText().c_str(), static_cast<float>(left), tip->getName().c_str());
+        ++i;
+    }
+}
+
+void QD_NotificationManager::removeTips()
+{
+    for (unsigned int i = 0; i < m_pTips->count(); ++i)
+        OCandCppHelper::cancelLocalTips(static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i))->getName().c_str());
+    m_pTips->removeAllObjects();
 }

@@ -24,6 +24,12 @@ public:
     bool setLocalTips(const char* text, float seconds, const char* name, int type);
     /// Removes the first stored reminder of that name.
     void removeTipsByName(const char* name);
+    /// Reminders whose time has come are dropped; those still due are
+    /// scheduled as local notifications when they are exploration reminders
+    /// (type 0) and the user default "adventure" is on; others stay stored.
+    void loadTips();
+    /// Cancels the notification of every stored reminder, then empties the store.
+    void removeTips();
     /// The stored reminder of that name, or null.
     QD_NotificationData* findTips(const char* name) const;
     /// Stored reminders in insertion order.

@@ -4,8 +4,9 @@
 
 #include "cocoa/CCObject.h"
 
-// The role record of the logged-in player. For now it holds what the windows
-// and the feature registry read: the name, the level and the VIP level.
+// The role record of the logged-in player. For now it holds what the windows,
+// the feature registry and the reminders read: the name, the level, the VIP
+// level, energy and exploration counts with their next times, the night mute.
 class QD_RoleData : public engine::CCObject {
 public:
     /// The record, made on first call.
@@ -25,10 +26,37 @@ public:
     int getVipLevel() const { return m_nVipLevel; }
     void setVipLevel(int level) { m_nVipLevel = level; }
 
+    /// Energy now and its maximum.
+    int getEnergy() const { return m_nEnergy; }
+    void setEnergy(int energy) { m_nEnergy = energy; }
+    int getEnergyMax() const { return m_nEnergyMax; }
+    void setEnergyMax(int energy) { m_nEnergyMax = energy; }
+    /// Server seconds at which the next energy point arrives.
+    unsigned int getNextEnergyTime() const { return m_nNextEnergyTime; }
+    void setNextEnergyTime(unsigned int time) { m_nNextEnergyTime = time; }
+    /// Exploration count now and its maximum.
+    int getDiscoveryTimes() const { return m_nDiscoveryTimes; }
+    void setDiscoveryTimes(int times) { m_nDiscoveryTimes = times; }
+    int getDiscoveryTimesMax() const { return m_nDiscoveryTimesMax; }
+    void setDiscoveryTimesMax(int times) { m_nDiscoveryTimesMax = times; }
+    /// Server seconds at which the next exploration count arrives.
+    unsigned int getNextDscvTime() const { return m_nNextDscvTime; }
+    void setNextDscvTime(unsigned int time) { m_nNextDscvTime = time; }
+    /// 1 when reminders must not sound at night.
+    int getisPushNightMute() const { return m_nPushNightMute; }
+    void setisPushNightMute(int mute) { m_nPushNightMute = mute; }
+
 private:
     QD_RoleData() = default;
 
     std::string m_name;
     int m_nLevel = 0;
     int m_nVipLevel = 0;
+    int m_nEnergy = 0;
+    int m_nEnergyMax = 0;
+    unsigned int m_nNextEnergyTime = 0;
+    int m_nDiscoveryTimes = 0;
+    int m_nDiscoveryTimesMax = 0;
+    unsigned int m_nNextDscvTime = 0;
+    int m_nPushNightMute = 0;
 };

@@ -14,17 +14,27 @@
 #include "frame/PopupTags.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "campaign/JN_SynopsisConfig.h"
+#include "frame/JN_GlobelModalDlgMsgQueue.h"
+#include "frame/JN_LayerChangeAni.h"
+#include "frame/RichBox.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionEntranceWnd.h"
 #include "main/JN_FunctionItem.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
+#include "main/JN_FunctionRule.h"
+#include "main/JN_RuleData.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_NotificationData.h"
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/JN_FunctionActivatedTip.h"
 #include "player/QD_RoleData.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "shop/JN_NormalShopInterface.h"
+#include "shop/JN_RechargeSystem.h"
+#include "social/JN_SystemDataManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -272,6 +282,83 @@ TEST_F(FeatureRegistry, LoadingStoresTheDailyRemindersThatAreStillAhead)
     ASSERT_NE(store->findTips("login_reward"), nullptr);
     EXPECT_EQ(store->findTips("login_reward")->getTime(), 14 * 3600) << "at the next local midnight";
     EXPECT_EQ(store->findTips("login_reward")->getType(), 2);
+}
+
+TEST_F(FeatureRegistry, RulesGiveARichBoxALabelOrNothing)
+{
+    JN_FunctionRule* rules = JN_FunctionRule::getInstance();
+    EXPECT_EQ(rules->ruleCount(), 4u);
+    const engine::CCSize size(300, 200);
+    struct Case {
+        int type;
+        const char* kind;  // "rich", "label" or "none"
+    };
+    for (const Case& c : {Case{203, "rich"}, Case{204, "rich"}, Case{202, "label"}, Case{201, "label"},
+                          Case{999, "none"}}) {
+        CCNode* node = rules->craeteRuleNodeByType(c.type, size);
+        const std::string kind = !node                                          ? "none"
+                                 : dynamic_cast<RichBox*>(node)                 ? "rich"
+                                 : dynamic_cast<engine::CCLabelTTF*>(node) ? "label"
+                                                                                 : "other";
+        EXPECT_EQ(kind, c.kind) << c.type;
+    }
+    ASSERT_NE(rules->getRuleByType(202), nullptr);
+    EXPECT_EQ(rules->getRuleByType(202)->getContent(), "玲珑塔每天12:25开启，15级以上可以挑战塔主。");
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(rules->craeteRuleNodeByType(202, size));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), rules->getRuleByType(202)->getContent());
+}
+
+TEST_F(FeatureRegistry, WithoutTheRuleFileThereAreNoRules)
+{
+    testsupport::TempDir empty;
+    engine::CCFileUtilsLinux::setResourceRoots(empty.path(), writable.path());
+    engine::CCFileUtils::purgeFileUtils();
+    JN_FunctionRule* rules = JN_FunctionRule::getInstance();
+    EXPECT_EQ(rules->ruleCount(), 0u);
+    EXPECT_EQ(rules->craeteRuleNodeByType(203, engine::CCSize(100, 100)), nullptr);
+    EXPECT_FALSE(rules->readConfig());
+    JN_FunctionRule::destroyInstance();
+    engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, writable.path());
+    engine::CCFileUtils::purgeFileUtils();
+}
+
+TEST_F(FeatureRegistry, DestroyingTheRegistryDestroysTheSingletonsOfItsLogin)
+{
+    JN_GlobelModalDlgMsgQueue::getInstance()->addMsgWnd(QD_SceneMain::create());
+    JN_RechargeSystem::getInstance();
+    JN_SynopsisConfig::getInstance();
+    JN_SystemDataManager::getInstance();
+    JN_FunctionRule::getInstance();
+    JN_FunctionManager::destroyInstance();
+    registry = nullptr;
+    EXPECT_FALSE(JN_FunctionManager::hasInstance());
+    EXPECT_FALSE(JN_GlobelModalDlgMsgQueue::hasInstance());
+    EXPECT_FALSE(JN_RechargeSystem::hasInstance());
+    EXPECT_FALSE(JN_SynopsisConfig::hasInstance());
+    EXPECT_FALSE(JN_SystemDataManager::hasInstance());
+    EXPECT_FALSE(JN_FunctionRule::hasInstance());
+}
+
+TEST_F(FeatureRegistry, ThePageChangeOpensAKnownFeatureWhileTheScreenIsCovered)
+{
+    const unsigned int before = scene->getChildrenCount();
+    JN_LayerChangeAni::change2Target(999);
+    EXPECT_EQ(scene->getChildrenCount(), before) << "an unknown type shows no animation";
+
+    JN_LayerChangeAni::change2Target(301);
+    ASSERT_EQ(scene->getChildrenCount(), before + 1);
+    auto* animation =
+        dynamic_cast<JN_LayerChangeAni*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(before)));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->getZOrder(), JN_LayerChangeAni::kZOrder);
+    EXPECT_EQ(animation->getFunctionType(), 301);
+    EXPECT_EQ(main->getMainLayer(), nullptr) << "nothing switches before the screen is covered";
+    frames(0.4);  // "close" has ended
+    EXPECT_NE(main->getMainLayer(), nullptr) << "the home screen opened while covered";
+    EXPECT_EQ(animation->getParent(), scene) << "still uncovering";
+    frames(0.5);
+    EXPECT_EQ(scene->getChildrenCount(), before) << "the animation removed itself";
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "frame/JN_GlobelModalDlgMsgQueue.h"
+
+#include "CCDirector.h"
+#include "frame/QD_LayerWindow.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/QD_SceneMain.h"
+
+namespace {
+JN_GlobelModalDlgMsgQueue* g_instance = nullptr;
+}
+
+JN_GlobelModalDlgMsgQueue* JN_GlobelModalDlgMsgQueue::getInstance()
+{
+    if (!g_instance) g_instance = new JN_GlobelModalDlgMsgQueue();
+    return g_instance;
+}
+
+bool JN_GlobelModalDlgMsgQueue::hasInstance() { return g_instance != nullptr; }
+
+void JN_GlobelModalDlgMsgQueue::destroyInstance()
+{
+    if (!g_instance) return;
+    JN_GlobelModalDlgMsgQueue* queue = g_instance;
+    g_instance = nullptr;
+    queue->release();
+}
+
+void JN_GlobelModalDlgMsgQueue::popFront()
+{
+    QD_LayerWindow* window = front();
+    if (!window || !engine::CCDirector::hasSharedDirector()) return;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene) return;
+    scene->addChild(window, QD_SceneMain::runningMainScene() ? kOverMainSceneZOrder : kTopZOrder);
+    removeFront();
+}

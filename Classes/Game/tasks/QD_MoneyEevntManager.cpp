@@ -1,0 +1,34 @@
+#include "tasks/QD_MoneyEevntManager.h"
+
+#include "tasks/QD_MoneyEventEnergy.h"
+
+namespace {
+QD_MoneyEevntManager* g_instance = nullptr;
+}
+
+QD_MoneyEevntManager* QD_MoneyEevntManager::getInstance()
+{
+    if (!g_instance) g_instance = new QD_MoneyEevntManager();
+    return g_instance;
+}
+
+void QD_MoneyEevntManager::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+QD_MoneyEevntManager::QD_MoneyEevntManager()
+{
+    for (QD_MoneyEventEnergy*& record : m_pEnergy) record = new QD_MoneyEventEnergy();
+}
+
+QD_MoneyEevntManager::~QD_MoneyEevntManager()
+{
+    for (QD_MoneyEventEnergy* record : m_pEnergy) record->release();
+}
+
+QD_MoneyEventEnergy* QD_MoneyEevntManager::getEventEnergyByIndex(int index) const
+{
+    return index == 0 || index == 1 ? m_pEnergy[index] : nullptr;
+}
