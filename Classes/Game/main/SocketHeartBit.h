@@ -41,6 +41,9 @@ public:
     virtual int getHeartBitCount() { return m_nHeartBitCount; }
     virtual void setHeartBitCount(int count) { m_nHeartBitCount = count; }
     unsigned int getServerTime() const override { return m_uServerTime; }
+    /// The first frame on every new connection is a beat (built on the send
+    /// thread; buildBeatRequest touches no shared state).
+    SocketRequest* onConnectionMade() override { return buildBeatRequest(); }
 
     /// The per-frame step: clock, beat, end of a failed reconnect, prompt.
     void Tick(float dt);

@@ -88,16 +88,20 @@ TEST_F(Heartbeat, TheFirstFrameWithAConnectionBeatsThenEveryTenSecondsAndABit)
     connect();
     // The frame that saw the connection beat at once: the timer starts at 10.
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 1; }, 5));
+    // On the wire: the connection's own beat first (written by the send
+    // thread before anything queued), then the request, then the tick's beat.
+    ASSERT_TRUE(server.waitForFrames(3));
+    ASSERT_FALSE(server.received().empty());
+    EXPECT_EQ(server.received().front().id, SocketHeartBit::kBeatId) << "the first frame on the connection";
+    EXPECT_EQ(beatsOn(1), 2);
     // Waiting in real time, without frames, keeps the beat timer where it is.
-    ASSERT_TRUE(server.waitForFrames(2));
-    EXPECT_EQ(beatsOn(1), 1);
     const int sent = heartbeat()->getHeartBitCount();
     for (int i = 0; i < 9; ++i) frame(1.0);
     EXPECT_EQ(heartbeat()->getHeartBitCount(), sent) << "no beat within ten seconds";
     frame(1.5);
     EXPECT_EQ(heartbeat()->getHeartBitCount(), sent + 1) << "a beat once the timer passed ten seconds";
-    EXPECT_TRUE(server.waitForFrames(3));
-    EXPECT_EQ(beatsOn(1), 2);
+    EXPECT_TRUE(server.waitForFrames(4));
+    EXPECT_EQ(beatsOn(1), 3);
 }
 
 TEST_F(Heartbeat, ARepliedTimeSetsTheClockWhichThenRunsSecondBySecond)
@@ -145,7 +149,7 @@ TEST_F(Heartbeat, ForcedOfflineShowsTheReasonAsAToastAndKeepsTheConnection)
     };
     const Case cases[] = {{1, "帐号异地登录强制下线"}, {2, "帐号被封禁强制下线"}, {7, "帐号强制下线，未知原因"}, {0, "帐号强制下线，未知原因"}};
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     for (const Case& c : cases) {
         ASSERT_TRUE(server.push(SocketHeartBit::kForcedOfflineId, {c.reason}));
         EXPECT_TRUE(pumpUntil([&] { return toastText() == c.text; })) << int(c.reason) << ": " << toastText();
@@ -156,7 +160,7 @@ TEST_F(Heartbeat, ForcedOfflineShowsTheReasonAsAToastAndKeepsTheConnection)
 TEST_F(Heartbeat, BeforeTheAccountLoginALossShowsNothing)
 {
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     server.closeConnection();
     ASSERT_TRUE(pumpUntil([&] { return !client()->isConnected(); }));
     frames(0.5);
@@ -169,7 +173,7 @@ TEST_F(Heartbeat, ALossAfterTheLoginPromptsAndTheButtonReconnectsToTheLoginBackg
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
     connect();
     client()->canAutoConnect(1);
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);  // an indicator the prompt replaces
     server.closeConnection();
     ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) &&
@@ -207,7 +211,7 @@ TEST_F(Heartbeat, AReconnectAtLevelTwoResumesInTheReconnectSceneWithALoadingBarr
 {
     connect();
     client()->canAutoConnect(2);
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     server.closeConnection();
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(1000));
@@ -217,14 +221,19 @@ TEST_F(Heartbeat, AReconnectAtLevelTwoResumesInTheReconnectSceneWithALoadingBarr
     EXPECT_NE(dynamic_cast<QD_SceneLoading*>(static_cast<engine::CCNode*>(running()->getChildren()->objectAtIndex(0))),
               nullptr);
     EXPECT_TRUE(music().empty()) << "the login music is for the login background only";
-    EXPECT_EQ(beatsOn(2), 1);
+    EXPECT_GE(beatsOn(2), 1);
+    for (const auto& frame : server.received()) {
+        if (frame.connection != 2) continue;
+        EXPECT_EQ(frame.id, SocketHeartBit::kBeatId) << "the new connection opens with a beat";
+        break;
+    }
 }
 
 TEST_F(Heartbeat, TheThirtyFirstUnansweredBeatDeclaresTheLossWithoutSending)
 {
     connect();
     client()->canAutoConnect(1);
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     heartbeat()->setHeartBitCount(29);
     heartbeat()->cs_account_heart();
     EXPECT_EQ(heartbeat()->getHeartBitCount(), 30);
@@ -242,7 +251,7 @@ TEST_F(Heartbeat, AfterASuccessfulReconnectANewLossPromptsAgain)
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
     connect();
     client()->canAutoConnect(1);
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     server.closeConnection();
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
 
@@ -262,7 +271,7 @@ TEST_F(Heartbeat, AReconnectThatCannotConnectEndsWithItsSendThread)
 {
     connect();
     client()->canAutoConnect(1);
-    ASSERT_TRUE(pumpUntil([&] { return beatsOn(1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() >= 1 && beatsOn(1) >= 2; }));
     client()->setServerPort(1);  // nothing listens there
     server.closeConnection();
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
