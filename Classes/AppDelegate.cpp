@@ -6,6 +6,8 @@
 #include "Common/SocketClient.h"
 #include "IOSPlayVideo.h"
 #include "OCandCppHelper.h"
+#include "frame/NSGameHelper.h"
+#include "player/ItemManager.h"
 #include "event/QD_EventManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneLoginBackground.h"
@@ -55,6 +57,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Shared UI helpers' forward: NSGameHelper::RequestCityName().
     OCandCppHelper::RequestCityName();
+    // Layout members are laid out (nine-slice sizes) as the reader binds them.
+    NSGameHelper::installLayoutHook();
+    // The background step's login-reward reminders follow the item store's
+    // first daily state of type 2.
+    OCandCppHelper::setDailyRewardQuery([](int& value, bool& taken) {
+        return ItemManager::getInstance()->firstDailyState(2, value, taken);
+    });
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

@@ -2,14 +2,16 @@
 
 #include "Common/QD_GameInfo.h"
 #include "SimpleAudioEngine.h"
+#include "main/QD_Audio.h"
 #include "support/CCUserDefault.h"
 
 namespace {
 
-// The audio service's calls, through the engine's audio engine until it
-// lands: QD_Audio::playBackGround(path, loop, fade) and its switch-aware resume.
+// Music goes through the audio service, which honours the music switch;
+// pausing and resuming everything on the way to and from the background is
+// the engine's.
 void enginePlayBackground(const std::string& path, bool loop, bool) {
-    audio::SimpleAudioEngine::sharedEngine()->playBackgroundMusic(path.c_str(), loop);
+    QD_Audio::getInstance()->playBackGround(path.c_str(), loop, 0);
 }
 
 void enginePauseAll() {

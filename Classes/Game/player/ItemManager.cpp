@@ -5,6 +5,7 @@
 #include "Common/QD_XmlReader.h"
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
+#include "player/DailyRewardValue.h"
 #include "player/GerTemplete.h"
 #include "player/ItemData.h"
 #include "player/ItemTemplete.h"
@@ -677,4 +678,16 @@ void ItemManager::removeItemAfterSell()
         if (static_cast<ItemData*>(m_pItemArray->objectAtIndex(i))->getReadyForSell())
             m_pItemArray->removeObjectAtIndex(i);
     updateSubArray();
+}
+
+bool ItemManager::firstDailyState(uint8_t type, int& value, bool& taken) const
+{
+    for (unsigned int i = 0; m_pDailyStateArray && i < m_pDailyStateArray->count(); ++i) {
+        auto* state = static_cast<DailyRewardValue*>(m_pDailyStateArray->objectAtIndex(i));
+        if (state->getType() != type) continue;
+        value = state->getValue();
+        taken = state->getIsGet() != 0;
+        return true;
+    }
+    return false;
 }

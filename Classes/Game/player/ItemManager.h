@@ -137,6 +137,9 @@ public:
     /// The materials (ItemData) become the pending list.
     void cs_item_eat(uint64_t treasureUid, engine::CCArray* materials);
     void cs_item_use_info();
+    /// The first daily-reward state of `type`: its value (the reward day)
+    /// and whether it is taken; false when the list holds none.
+    bool firstDailyState(uint8_t type, int& value, bool& taken) const;
     void cs_daily_get_list();
     void cs_daily_draw(uint8_t type);
 
