@@ -47,8 +47,11 @@ public:
     /// Registers the creator of a kind (replacing an earlier one; empty
     /// removes it). Kinds without a creator end with no layer.
     static void registerResultLayer(uint32_t kind, ResultCreator creator);
-    /// Asks a feature for a replay again: replay type, the layer (popped
-    /// already). Set by the features that can answer; unset asks nobody.
+    /// Asks the feature that reported a fight for its replay again (the
+    /// layer is popped already): replay type (0 mail, 1 king, 2 emperor,
+    /// 3 top eight, 4 cross-server, other values by fight kind), the layer
+    /// with its replay id, table and kind. True when handled; otherwise a
+    /// record's replay target and selector are called.
     using ReplayRequester = std::function<bool(uint8_t replayType, QD_SceneGame* layer)>;
     static void setReplayRequester(ReplayRequester requester);
     /// Makes the fight readers push their campaign and encounter battles
