@@ -106,7 +106,8 @@ bool QD_ActionManager::onAssignCCBMemberVariable(engine::CCObject* target, const
 {
     if (target != this || !bindMember(name, "mpcover", node, m_pCover)) return false;
     m_pCover->setVisible(false);
-    if (m_pNode && m_pNode->getSpriteFace()) {
+    // Without a card picture (no general template) the cover keeps its laid-out look.
+    if (m_pNode && m_pNode->getSpriteFace() && *m_pNode->getFilaeName()) {
         QD_RenderLayer::setFileAndPos(m_pCover, m_pNode->getFilaeName(), m_pNode->getWorldPlace(),
                                       0.9f * m_pNode->getSpriteFace()->getScaleX());
     }
