@@ -159,7 +159,8 @@ QD_SceneGame* QD_SceneGame::create(sc_fight* fight)
 {
     auto* layer = new QD_SceneGame();
     if (!layer->init(fight)) {
-        delete layer;  // frees the record
+        delete layer;           // frees the record
+        setTimeScale(1.0f);     // a stored speed-up applied by the constructor
         return nullptr;
     }
     layer->autorelease();
