@@ -308,3 +308,60 @@ TEST_F(BattleScene, TheBackgroundTakesAFrameOrAnImageFile)
 }
 
 }  // namespace
+
+namespace {
+
+class BattlePauses : public battletest::BattleStage {};
+
+TEST_F(BattlePauses, LeadInRowsPlayBeforeStartAndTypesOutsideTheTableArePauseZero)
+{
+    writable.write("Res/xml/actiontime.xml",
+                   "<t><actiontime actionType1=\"2\" actionType2=\"2\" time=\"0.5\"/>"
+                   "<actiontime actionType1=\"20\" actionType2=\"2\" time=\"9\"/>"
+                   "<actiontime actionType1=\"-1\" actionType2=\"2\" time=\"9\"/>"
+                   "<actiontime actionType1=\"2\" actionType2=\"1000\" time=\"9\"/></t>");
+    writable.write("Res/xml/action/action.xml",
+                   "<r><action actionID=\"0\" actionName=\"idle\" actionType=\"0\"/>"
+                   "<action actionID=\"101\" actionName=\"skill\" actionType=\"2\"/>"
+                   "<action actionID=\"2\" actionName=\"attack\" actionType=\"2\"/>"
+                   "<action actionID=\"3\" actionName=\"hurt\" actionType=\"1000\"/>"
+                   "<action actionID=\"4\" actionName=\"hurt\" actionType=\"-1\"/></r>");
+    engine::CCFileUtils::purgeFileUtils();
+    QD_ActionData::destroyInstance();
+    fighttest::BodyWriter body;
+    body.u16(2).fighter(1, 1, 1, 100, 100, 0, 1).fighter(2, 1, -1, 100, 100, 0, 1);
+    // Play order: lead-ins 0 and 101, then 2, 2, 3 (type 1000), 4 (type -1), 2.
+    body.u16(7)
+        .action(1, 2, 0, {}, 0, 0, 0)
+        .action(1, 4, 0, {}, 0, 0, 0)
+        .action(1, 3, 0, {}, 0, 0, 0)
+        .action(1, 2, 0, {}, 0, 0, 0)
+        .action(1, 2, 0, {}, 0, 0, 0)
+        .action(-1, 101, 0, {}, 0, 0, 0)
+        .action(1, 0, 0, {}, 0, 0, 0)
+        .u8(1);
+    SerBuffer buffer = fighttest::bufferOf(body.bytes);
+    QD_NetStructFight reader;
+    sc_fight* fight = reader.sc_fight_request(&buffer);
+    ASSERT_NE(fight, nullptr);
+    fight->kind = 7;
+    QD_SceneGame* layer = pushFight(fight);
+    EXPECT_FLOAT_EQ(layer->pauseBetween(2, 2), 0.5f);
+    EXPECT_FLOAT_EQ(layer->pauseBetween(20, 2), 0.0f);
+    EXPECT_FLOAT_EQ(layer->pauseBetween(-1, 2), 0.0f);
+    EXPECT_FLOAT_EQ(layer->pauseBetween(2, 1000), 0.0f);
+    ASSERT_TRUE(runUntil("over"));
+    std::vector<std::string> order;
+    for (const std::string& line : trace) {
+        const std::size_t space = line.find(' ');
+        if (line.find(" enter") == std::string::npos) order.push_back(line.substr(space + 1));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"ready", "row 1 0", "row -1 101", "start", "row 1 2", "row 1 2",
+                                               "row 1 3", "row 1 4", "row 1 2", "over"}));
+    // 0.5 s between the two attacks (30 frames and the one that passes it),
+    // then no pause before the row of type 1000 beyond the frames that step it.
+    EXPECT_NEAR(frameOf("row 1 3") - frameOf("row 1 2"), 33, 1);
+    EXPECT_NEAR(frameOf("row 1 4") - frameOf("row 1 3"), 2, 1);
+}
+
+}  // namespace
