@@ -109,7 +109,7 @@ void PlayReplay(benchmark::State& state)
         int frame = 0;
         auto step = [&] {
             ++frame;
-            if (frame % drawEvery == 0) {
+            if (frame == 1 || frame % drawEvery == 0) {  // the first frame switches to the battle
                 g_clock += 1.0 / 60;
                 director->mainLoop();
             } else {
