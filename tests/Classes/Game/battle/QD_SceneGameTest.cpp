@@ -365,3 +365,65 @@ TEST_F(BattlePauses, LeadInRowsPlayBeforeStartAndTypesOutsideTheTableArePauseZer
 }
 
 }  // namespace
+
+namespace {
+
+class RandomFights : public battletest::BattleStage {};
+
+/// Seeded random fights with any positions, ids, target counts and flags:
+/// each must reach the end of playback within a frame budget.
+TEST_F(RandomFights, EveryDecodableFightEndsWithinItsBudget)
+{
+    uint32_t state = 12345u;
+    auto next = [&state](uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    const uint8_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 101, 200, 250};
+    for (int fightNumber = 0; fightNumber < 4; ++fightNumber) {
+        fighttest::BodyWriter body;
+        const int fighters = 1 + static_cast<int>(next(10));
+        body.u16(static_cast<uint16_t>(fighters));
+        for (int i = 0; i < fighters; ++i)
+            body.fighter(i, static_cast<uint16_t>(next(3000)), static_cast<int8_t>(static_cast<int>(next(17)) - 8),
+                         next(2000), next(3) == 0 ? 0 : 1 + next(2000), next(400) - 100,
+                         static_cast<int8_t>(next(256)));
+        const int rows = static_cast<int>(next(25));
+        body.u16(static_cast<uint16_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+            std::vector<int8_t> targets(next(9));
+            for (int8_t& t : targets) t = static_cast<int8_t>(static_cast<int>(next(17)) - 8);
+            body.action(static_cast<int8_t>(static_cast<int>(next(17)) - 8), ids[next(sizeof ids)],
+                        static_cast<uint16_t>(targets.size()), targets, static_cast<int8_t>(next(256)),
+                        static_cast<int32_t>(next(4000)) - 2000, static_cast<uint8_t>(next(256)));
+        }
+        body.u8(static_cast<uint8_t>(next(3)));
+        SerBuffer buffer = fighttest::bufferOf(body.bytes);
+        QD_NetStructFight reader(1, 0, next(2) ? "101010" : nullptr, 0, 0, 0, 0);
+        sc_fight* fight = reader.sc_fight_request(&buffer);
+        ASSERT_NE(fight, nullptr) << fightNumber;
+        fight->kind = 7;
+        trace.clear();
+        frameNumber = 0;
+        pushFight(fight);
+        EXPECT_TRUE(runUntil("result", 60 * 60)) << "fight " << fightNumber << " stalled";
+        EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+        director()->popScene();
+        frame();
+    }
+}
+
+TEST_F(RandomFights, ATapDuringPlaySwapsDetailsAndIndicators)
+{
+    QD_SceneGame* layer = pushFight(workedFight(7));
+    ASSERT_TRUE(runUntil("start"));
+    QD_NodeShow* mine = layer->getActorByindexAndType(0, 1);
+    EXPECT_FALSE(mine->isDetailShow()) << "details hidden from the start";
+    EXPECT_TRUE(layer->isTouchEnabled());
+    tap(10, 10);
+    EXPECT_TRUE(mine->isDetailShow());
+    tap(10, 10);
+    EXPECT_FALSE(mine->isDetailShow());
+}
+
+}  // namespace
