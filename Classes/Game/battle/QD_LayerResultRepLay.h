@@ -24,6 +24,7 @@ public:
     static void registerKinds();
     ~QD_LayerResultRepLay() override;
 
+    using QD_LayerWindow::init;
     bool init(QD_SceneGame* scene);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override

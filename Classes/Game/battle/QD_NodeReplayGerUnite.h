@@ -23,6 +23,7 @@ public:
     static QD_NodeReplayGerUnite* create(uint16_t typeId, uint16_t rank, uint16_t level, bool dead);
     ~QD_NodeReplayGerUnite() override;
 
+    using QD_LayerWindow::init;
     bool init(uint16_t typeId, uint16_t rank, uint16_t level, bool dead);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override

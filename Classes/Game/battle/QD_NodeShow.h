@@ -35,6 +35,7 @@ public:
     static QD_NodeShow* createQD_NodeShow(p_fighter* fighter, int side, engine::CCNode* scene);
     ~QD_NodeShow() override;
 
+    using engine::CCNode::init;
     virtual bool init(p_fighter* fighter, int side, engine::CCNode* scene);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
     {

@@ -83,6 +83,7 @@ public:
     virtual void setTable(unsigned char table) { m_nTable = table; }
     virtual unsigned char getReplayType() const { return m_nReplayType; }
     virtual void setReplayType(unsigned char type) { m_nReplayType = type; }
+    using engine::CCLayer::init;
     virtual bool init(sc_fight* fight);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
