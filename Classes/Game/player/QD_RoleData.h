@@ -5,8 +5,9 @@
 #include "cocoa/CCObject.h"
 
 // The role record of the logged-in player. For now it holds what the windows,
-// the feature registry and the reminders read: the name, the level, the VIP
-// level, energy and exploration counts with their next times, the night mute.
+// the feature registry, the reminders and the fight readers read: the id,
+// the name, the level, the experience, the VIP level, energy and exploration
+// counts with their next times, the night mute and the first-loss mark.
 class QD_RoleData : public engine::CCObject {
 public:
     /// The record, made on first call.
@@ -22,6 +23,15 @@ public:
     /// The role's level (0 before it is known).
     int getLevel() const { return m_nLevel; }
     void setLevel(int level) { m_nLevel = level; }
+    /// The role id (0 before it is known).
+    int getUID() const { return m_nUID; }
+    void setUID(int uid) { m_nUID = uid; }
+    /// The role's experience total.
+    unsigned long long getEXP() const { return m_nEXP; }
+    void setEXP(unsigned long long exp) { m_nEXP = exp; }
+    /// True once the player has lost a campaign fight.
+    bool getPveHasFailed() const { return m_bPveHasFailed; }
+    void setPveHasFailed(bool failed) { m_bPveHasFailed = failed; }
     /// The VIP level (0 before it is known).
     int getVipLevel() const { return m_nVipLevel; }
     void setVipLevel(int level) { m_nVipLevel = level; }
@@ -59,4 +69,7 @@ private:
     int m_nDiscoveryTimesMax = 0;
     unsigned int m_nNextDscvTime = 0;
     int m_nPushNightMute = 0;
+    int m_nUID = 0;
+    unsigned long long m_nEXP = 0;
+    bool m_bPveHasFailed = false;
 };

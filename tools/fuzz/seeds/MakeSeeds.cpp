@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -307,6 +308,35 @@ void socketSeeds() {
     seed(f, "bad-length", {7, 0x00, 0x03, 0x00, 0x00, 0x01});
 }
 
+void fightSeeds() {
+    // The body of a campaign reply: result 1, skipped u16, a two-fighter,
+    // three-row fight, a reward with an entry, an item and a general, score 3.
+    const Bytes fight = {
+        0x00, 0x02,
+        0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x03, 0xFF, 0x01, 0, 0, 0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0, 0, 0x32, 0x0C,
+        0, 0, 0, 0, 0, 0, 0x02, 0x02, 0x07, 0xD1, 0xFF, 0, 0, 0x01, 0x2C, 0, 0, 0x01, 0x2C, 0, 0, 0, 0x64, 0xFD,
+        0x00, 0x03,
+        0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x4C, 0x10,
+        0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x88, 0x40,
+        0x01, 0x02, 0, 0x01, 0xFF, 0x19, 0, 0, 0, 0, 0,
+        0x01};
+    const Bytes reward = {0, 1, 0, 0, 0, 0x96, 0, 0, 0, 0x28, 0, 1, 0, 0, 0, 0, 0x3C, 1, 0, 0, 0, 0,
+                          0, 1, 0x4E, 0x27, 0, 0, 0, 5, 0, 1, 0, 0x0D, 0, 0x1E, 0x03, 0xFF};
+    auto with = [](std::uint8_t selector, std::initializer_list<const Bytes*> parts, Bytes tail) {
+        Bytes out{selector};
+        for (const Bytes* part : parts) out.insert(out.end(), part->begin(), part->end());
+        out.insert(out.end(), tail.begin(), tail.end());
+        return out;
+    };
+    const Bytes head = {1, 0, 0};
+    const char* f = "fight_record_fuzzer";
+    seed(f, "fight-body", with(0, {&fight}, {}));
+    seed(f, "reward-body", with(1, {&reward}, {}));
+    seed(f, "reply-10207", with(2, {&head, &fight, &reward}, {3}));
+    seed(f, "reply-10508", with(3, {&head, &fight, &reward}, {3, 1}));
+    seed(f, "refusal-10207", Bytes{2, 3, 0, 0});
+}
+
 void serverListSeeds() {
     const char* s = "server_list_fuzzer";
     seed(s, "two-servers", text("2,North,1,127.0.0.1,8000\n1,South,2,game.example.net,8001"));
@@ -343,5 +373,6 @@ int main(int argc, char** argv) {
     aescryptSeeds();
     socketSeeds();
     serverListSeeds();
+    fightSeeds();
     return g_failed ? 1 : 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "cocoa/CCObject.h"
+
+// The energy shortage dialogue of the fight replies. The refill-by-items
+// offer and the role's energy purchase (price, daily limit, purchases made,
+// buy, top up) belong to records that are not part of battle playback; they
+// are reached through these hooks, which their owners set. Unset hooks answer
+// false, 0 or do nothing. Main thread only.
+class FightEnergyOffer : public engine::CCObject {
+public:
+    struct Hooks {
+        /// Shows the refill-by-items window for energy; true when it did.
+        std::function<bool()> showRefillOffer;
+        /// Diamonds one purchase of 10 energy costs.
+        std::function<int()> needGold;
+        /// Purchases allowed today.
+        std::function<int()> buyLimit;
+        /// Purchases made today.
+        std::function<int()> buyTimes;
+        /// Buys energy (the box's confirm button).
+        std::function<void()> buyEnergy;
+        /// Opens the top-up (the box's "充值" button).
+        std::function<void()> charge;
+    };
+    /// The hooks in use; assign to set them.
+    static Hooks& hooks();
+
+    /// Runs the dialogue: the refill offer first, else a purchase box while
+    /// purchases remain, else the limit toast (VIP above 15) or a top-up box.
+    static void show();
+
+    void onBuy(engine::CCObject* sender);
+    void onCharge(engine::CCObject* sender);
+};

@@ -1,0 +1,62 @@
+// The worked record's battle field at "ready", both sides entered, compared
+// with frames painted from the flat colours of the sample art: the card
+// pictures of the two fighters (inside their frames, clear of the camp icon,
+// the rank frame and the second fighter's anger aura) and two empty holders
+// showing the background. Label areas are not part of the compared regions.
+
+#include <gtest/gtest.h>
+
+#include "BattleStage.h"
+#include "support/FramePixels.h"
+#include "support/ImageCompare.h"
+
+namespace {
+
+using battletest::BattleStage;
+using testsupport::Frame;
+using testsupport::Rgba8;
+
+/// The rectangle (top-left origin) of `frame` as a frame of its own.
+Frame crop(const Frame& frame, int x, int y, int width, int height)
+{
+    Frame out;
+    out.width = width;
+    out.height = height;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const Rgba8 p = frame.at(x + column, y + row);
+            out.pixels.insert(out.pixels.end(), {p.r, p.g, p.b, p.a});
+        }
+    return out;
+}
+
+class BattleScreenshot : public BattleStage {};
+
+TEST_F(BattleScreenshot, BothCardsAndTheEmptyHoldersAtReady)
+{
+    QD_SceneGame* layer = pushFight(workedFight(7));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(runUntil("ready"));
+    frame();
+    Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    const Rgba8 card{0x4a, 0x7f, 0xd0, 0xff};
+    const Rgba8 field{0x28, 0x38, 0x4c, 0xff};
+    struct Region {
+        const char* what;
+        int x, y, width, height;  // top-left origin, 960 points high
+        Rgba8 colour;
+    };
+    // Holder a1 at (160, 300) and b1 at (160, 660); a card's picture is
+    // 56 x 72 centred 32 right of and 52 above its holder.
+    for (const Region& r : {Region{"card of position 1", 172, 960 - 378, 40, 46, card},
+                            Region{"card of position -1 beside its aura", 200, 960 - 745, 12, 30, card},
+                            Region{"empty holder 2", 330, 960 - 380, 40, 50, field},
+                            Region{"empty holder -5", 330, 960 - 880, 40, 50, field}}) {
+        const Frame expected = testsupport::solidFrame(r.width, r.height, r.colour);
+        EXPECT_TRUE(testsupport::framesMatch(crop(actual, r.x, r.y, r.width, r.height), expected, 2)) << r.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "battle/QD_LayerResultRepLay.h"
+
+#include <gtest/gtest.h>
+
+#include "BattleStage.h"
+#include "battle/QD_NodeReplayGerUnite.h"
+#include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
+
+namespace {
+
+using battletest::BattleStage;
+using fighttest::BodyWriter;
+
+class ReplayResult : public BattleStage {
+protected:
+    /// A kind-7 replay with first-side fighters at 2 and 5 and second-side
+    /// ones at 1, 3 and 6, skipped to its result.
+    QD_SceneGame* endedReplay(int firstSideHp, uint8_t replayType = 255)
+    {
+        QD_LayerResultRepLay::registerKinds();
+        BodyWriter body;
+        body.u16(5)
+            .fighter(1, 11, 2, 100, 100, 0, 4)
+            .fighter(2, 12, 5, 100, 100, 0, 10)
+            .fighter(3, 13, -1, 100, 100, 0, 1)
+            .fighter(4, 14, -3, 100, 100, 0, 5)
+            .fighter(5, 15, -6, 100, 100, 0, 0);
+        body.u16(3)
+            .action(5, 3, 0, {}, 0, firstSideHp - 100, 0)
+            .action(2, 3, 0, {}, 0, firstSideHp - 100, 0)
+            .action(-3, 3, 0, {}, 0, -100, 0)
+            .u8(firstSideHp > 0 ? 1 : 0);
+        SerBuffer buffer = fighttest::bufferOf(body.bytes);
+        QD_NetStructFight reader(1, 0, nullptr, 0, 0, 0, 0);
+        sc_fight* fight = reader.sc_fight_request(&buffer);
+        fight->kind = 7;
+        QD_RoleData::getInstance()->setLevel(30);
+        QD_SceneGame* layer = push(QD_SceneGame::scene(fight, "Attacker", "Defender", 77ULL, 3, replayType));
+        layer->onMainMenuClick(nullptr);
+        runUntil("result");
+        return layer;
+    }
+    static QD_LayerResultRepLay* windowOf(QD_SceneGame* layer)
+    {
+        engine::CCArray* children = layer->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* w = dynamic_cast<QD_LayerResultRepLay*>(children->objectAtIndex(i))) return w;
+        return nullptr;
+    }
+    static std::vector<QD_NodeReplayGerUnite*> tiles(engine::CCNode* column)
+    {
+        std::vector<QD_NodeReplayGerUnite*> found;
+        engine::CCArray* children = column->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* t = dynamic_cast<QD_NodeReplayGerUnite*>(children->objectAtIndex(i))) found.push_back(t);
+        return found;
+    }
+};
+
+TEST_F(ReplayResult, TilesPerSideNamesAndOutcome)
+{
+    QD_SceneGame* layer = endedReplay(40);
+    QD_LayerResultRepLay* window = windowOf(layer);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getZOrder(), 20);
+    EXPECT_FALSE(layer->isTouchEnabled());
+
+    const engine::CCSize column = window->getMyColumn()->getContentSize();
+    const std::vector<QD_NodeReplayGerUnite*> mine = tiles(window->getMyColumn());
+    ASSERT_EQ(mine.size(), 2u) << "positions 2 and 5, gaps skipped";
+    EXPECT_FLOAT_EQ(mine[0]->getPosition().x, column.width / 2);
+    EXPECT_FLOAT_EQ(mine[0]->getPosition().y, 0.5f * column.height);
+    EXPECT_FLOAT_EQ(mine[1]->getPosition().y, -0.5f * column.height);
+    EXPECT_FALSE(mine[0]->getDeadMark()->isVisible());
+    const std::vector<QD_NodeReplayGerUnite*> theirs = tiles(window->getEnemyColumn());
+    ASSERT_EQ(theirs.size(), 3u);
+    EXPECT_FALSE(theirs[0]->getDeadMark()->isVisible());
+    EXPECT_TRUE(theirs[1]->getDeadMark()->isVisible()) << "HP 0 at the end";
+    EXPECT_TRUE(window->getSuccessNode()->isVisible());
+    EXPECT_FALSE(window->getFailedNode()->isVisible());
+    EXPECT_STREQ(window->getMyName()->getString(), "Defender");
+    EXPECT_STREQ(window->getEnemyName()->getString(), "Attacker");
+    // Badges: rank 4 -> 3, rank 10 -> 1; ranks 1 and 0 hidden, rank 5 -> 2.
+    EXPECT_TRUE(mine[0]->getEliteSprite()->isVisible());
+    EXPECT_FALSE(theirs[0]->getEliteSprite()->isVisible());
+    EXPECT_TRUE(theirs[1]->getEliteSprite()->isVisible());
+    EXPECT_FALSE(theirs[2]->getEliteSprite()->isVisible());
+    EXPECT_FALSE(mine[0]->getLevelLabel()->isVisible());
+}
+
+TEST_F(ReplayResult, EveryFirstSideFighterDeadShowsFailed)
+{
+    QD_LayerResultRepLay* window = windowOf(endedReplay(0));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->getSuccessNode()->isVisible());
+    EXPECT_TRUE(window->getFailedNode()->isVisible());
+}
+
+TEST_F(ReplayResult, BadgeNumbersByRank)
+{
+    struct Case {
+        int rank;
+        int badge;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 3}, Case{4, 3}, Case{5, 2}, Case{9, 2}, Case{10, 1},
+                          Case{255, 1}})
+        EXPECT_EQ(QD_NodeReplayGerUnite::eliteBadge(c.rank), c.badge) << c.rank;
+}
+
+TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
+{
+    QD_SceneGame* layer = endedReplay(40);
+    QD_LayerResultRepLay* window = windowOf(layer);
+    ASSERT_NE(window, nullptr);
+    engine::CCScene* battle = director()->getRunningScene();
+    window->onBackClicked(nullptr, 0);
+    window->onBackClicked(nullptr, 0);
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), scene) << "popped once, back on the scene below";
+    EXPECT_EQ(audio.music.back(), "sounds/music_game.wav loop");
+    (void)battle;
+
+    std::vector<int> asked;
+    QD_SceneGame::setReplayRequester([&](uint8_t type, QD_SceneGame* from) {
+        asked.push_back(type);
+        EXPECT_EQ(from->getReplayID(), 77u);
+        EXPECT_EQ(from->getTable(), 3);
+        return true;
+    });
+    trace.clear();
+    window = windowOf(endedReplay(40, 0));
+    ASSERT_NE(window, nullptr);
+    window->onReplayClicked(nullptr, 0);
+    frame();
+    EXPECT_EQ(asked, std::vector<int>{0});
+    EXPECT_EQ(director()->getRunningScene(), scene);
+}
+
+}  // namespace
