@@ -181,7 +181,7 @@ void QD_LayerWindow::onCheckTutorial()
     for (unsigned int i = 0; i < m_pTutorialArray->count(); ++i) {
         auto* anchor = static_cast<CCNode*>(m_pTutorialArray->objectAtIndex(i));
         const int tag = anchor->getTag();
-        if (tutorial->canTriggerByTagID(tag) != 1) {
+        if (!tutorial->canTriggerByTagID(tag)) {
             anchor->removeAllChildrenWithCleanup(true);
             continue;
         }
@@ -213,7 +213,7 @@ void QD_LayerWindow::dropTutorialDialogWhileBlocked()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (!tutorial->getHasTutorialDilog() || !(tutorial->isBlockedByPopup() || tutorial->getIsPause())) return;
-    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getStatusID());
+    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getCurTypeID());
     CCNode* host = QD_TutorialManager::tutorialHost();
     if (step && host) host->removeChildByTag(step->getTagID(), true);
     tutorial->setHasTutorialDilog(false);
