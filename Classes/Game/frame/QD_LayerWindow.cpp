@@ -195,15 +195,18 @@ void QD_LayerWindow::onCheckTutorial()
         }
         CCNode* host = QD_TutorialManager::tutorialHost();
         if (!host) continue;  // nothing to point with; the step stays available
+        CCNode* shown = nullptr;
         if (tag < kFirstDialogTag) {
-            QD_LayerTutorial* pointer = QD_LayerTutorial::create(anchor);
+            shown = QD_LayerTutorial::create(anchor);
             CCNode* anchorParent = anchor->getParent();
-            pointer->setPosition(anchorParent ? anchorParent->convertToWorldSpace(anchor->getPosition())
-                                              : anchor->getPosition());
-            host->addChild(pointer, kTutorialZOrder, tag);
+            if (shown)
+                shown->setPosition(anchorParent ? anchorParent->convertToWorldSpace(anchor->getPosition())
+                                                : anchor->getPosition());
         } else {
-            host->addChild(QD_LayerTutorialDialog::create(), kTutorialZOrder, tag);
+            shown = QD_LayerTutorialDialog::create();
         }
+        if (!shown) continue;  // its layout is missing (logged by the reader); nothing points
+        host->addChild(shown, kTutorialZOrder, tag);
         tutorial->setHasTutorialDilog(true);
         tutorial->setIsOpen(true);
     }
