@@ -263,6 +263,8 @@ void QD_TutorialManager::addTemplete(QD_TutorialTemplete* step)
         }
     }
     m_templetes.push_back(step);
+    if (std::find(m_triggerLevels.begin(), m_triggerLevels.end(), step->getRoleLevel()) == m_triggerLevels.end())
+        m_triggerLevels.push_back(step->getRoleLevel());
     m_nMaxTypeID = std::max(m_nMaxTypeID, step->getTypeID());
     m_nMaxPart = std::max(m_nMaxPart, step->getPart());
     if (!stateByID(step->getTypeID())) {

@@ -84,8 +84,9 @@ public:
     /// Rebuilds the step states from Part.
     void initData();
     /// Appends a step with a fresh state, or, when a template with its id
-    /// exists, puts it in that template's place and keeps the state. For code
-    /// that builds steps without the file (tools and tests).
+    /// exists, puts it in that template's place and keeps the state; a new
+    /// step's role level joins the trigger levels, as a file row's does. For
+    /// code that builds steps without the file (tools and tests).
     void addTemplete(QD_TutorialTemplete* step);
     /// The first template with that id, or null.
     QD_TutorialTemplete* getTempleteByID(int id) const;

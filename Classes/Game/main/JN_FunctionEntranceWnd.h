@@ -49,6 +49,9 @@ public:
     engine::CCSprite* getNamePlate() const { return sprite_name; }
 
 protected:
+    /// init() with another entrance layout (same members).
+    bool initWithLayout(const char* layout);
+
     NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned: the interface outlives it
 
 private:
