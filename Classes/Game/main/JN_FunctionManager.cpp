@@ -18,6 +18,7 @@
 #include "boss/JN_ResearchInstituteInterface.h"
 #include "campaign/JN_AbsolvedInterface.h"
 #include "campaign/JN_AdventureEntry.h"
+#include "campaign/JN_SynopsisConfig.h"
 #include "growth/JN_CommandFormation.h"
 #include "growth/JN_ComposeInterface.h"
 #include "home/JN_HomeLandInterface.h"
@@ -153,6 +154,8 @@ void JN_FunctionManager::destroyInstance()
     if (engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(registry);
     registry->release();
+    // The campaign plots are read again on their next use.
+    JN_SynopsisConfig::destroyInstance();
 }
 
 void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }

@@ -5,7 +5,7 @@
 #include "cocoa/CCObject.h"
 
 // The role record of the logged-in player. For now it holds what the windows
-// and the feature registry read: the name, the level and the VIP level.
+// and the feature registry read: the name, the level, the VIP level and the sex.
 class QD_RoleData : public engine::CCObject {
 public:
     /// The record, made on first call.
@@ -24,6 +24,9 @@ public:
     /// The VIP level (0 before it is known).
     int getVipLevel() const { return m_nVipLevel; }
     void setVipLevel(int level) { m_nVipLevel = level; }
+    /// The role's sex: 1 male, anything else female (0 before it is known).
+    int getSex() const { return m_nSex; }
+    void setSex(int sex) { m_nSex = sex; }
 
 private:
     QD_RoleData() = default;
@@ -31,4 +34,5 @@ private:
     std::string m_name;
     int m_nLevel = 0;
     int m_nVipLevel = 0;
+    int m_nSex = 0;
 };
