@@ -250,6 +250,8 @@ void QD_TutorialManager::addTemplete(QD_TutorialTemplete* step)
 {
     if (!step) return;
     step->retain();
+    if (std::find(m_triggerLevels.begin(), m_triggerLevels.end(), step->getRoleLevel()) == m_triggerLevels.end())
+        m_triggerLevels.push_back(step->getRoleLevel());
     for (QD_TutorialTemplete*& existing : m_templetes) {
         if (existing->getTypeID() == step->getTypeID()) {
             existing->release();
@@ -263,8 +265,6 @@ void QD_TutorialManager::addTemplete(QD_TutorialTemplete* step)
         }
     }
     m_templetes.push_back(step);
-    if (std::find(m_triggerLevels.begin(), m_triggerLevels.end(), step->getRoleLevel()) == m_triggerLevels.end())
-        m_triggerLevels.push_back(step->getRoleLevel());
     m_nMaxTypeID = std::max(m_nMaxTypeID, step->getTypeID());
     m_nMaxPart = std::max(m_nMaxPart, step->getPart());
     if (!stateByID(step->getTypeID())) {

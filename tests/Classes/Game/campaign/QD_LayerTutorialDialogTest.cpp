@@ -8,6 +8,9 @@
 #include "campaign/QD_LayerTutorial.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "main/JN_RoleSoundSystem.h"
+#include "main/QD_Audio.h"
+#include "main/QD_AudioEngine.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace {
@@ -220,6 +223,41 @@ TEST_F(DialogTest, SkipWhileOpenReportsTheEndAndRemovesTheOverlay)
     const auto frames = sent(3);
     const std::vector<std::pair<uint16_t, ByteVector>> expected{{10136, u16(1)}, {10155, u16(2)}, {10136, u16(3)}};
     EXPECT_EQ(frames, expected);
+}
+
+/// Plays nothing; writes down the effects started.
+class VoiceLog : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char* path, bool) override
+    {
+        played.push_back(path);
+        return 1;
+    }
+    void stopEffect(unsigned int) override {}
+    std::vector<std::string> played;
+};
+
+TEST_F(DialogTest, AStepWithASoundPlaysThatRoleVoiceAndOneWithoutPlaysNothing)
+{
+    VoiceLog voices;
+    QD_Audio::getInstance()->setEngine(&voices);
+    QD_TutorialManager* tutorial = tutorialWith(
+        "<tutorial id=\"1\" part=\"1\" tagid=\"2001\" text=\"a\" sound=\"20\"/>\n"
+        "<tutorial id=\"2\" part=\"1\" tagid=\"2002\" text=\"b\" sound=\"\"/>\n");
+    for (int id : {1, 2}) {
+        tutorial->setCurTypeID(id);
+        QD_LayerTutorialDialog* box = QD_LayerTutorialDialog::create();
+        ASSERT_NE(box, nullptr);
+        host->addChild(box, 4, 2000 + id);
+    }
+    EXPECT_EQ(voices.played, std::vector<std::string>{"sounds/voice_guide.wav"});
+    host->removeAllChildrenWithCleanup(true);
+    JN_RoleSoundSystem::destroyInstance();
+    QD_Audio::destroyInstance();
 }
 
 }  // namespace
