@@ -7,6 +7,7 @@
 #include "campaign/QD_LayerTutorial.h"
 #include "campaign/QD_LayerTutorialDialog.h"
 #include "campaign/QD_TutorialTemplete.h"
+#include "main/QD_SceneMain.h"
 
 namespace {
 
@@ -264,6 +265,36 @@ TEST_F(TutorialTest, BlockingEntriesAndPauseSuspendTheShownStep)
         frame();
         EXPECT_NE(host->getChildByTag(1101), nullptr) << entry << ": shown again";
     }
+}
+
+/// The chapter window stand-in: a window the test marks as the chapter window.
+QD_LayerWindow* g_chapterWindow = nullptr;
+bool isChapterWindow(QD_LayerWindow* window) { return window && window == g_chapterWindow; }
+
+TEST_F(TutorialTest, StepsAreCompletedUnseenOnlyInTheChapterWindow)
+{
+    // Row 6 carries gataOpenSkip 2 for step 5: while step 5 is the last passed
+    // and the chapter window is current, steps 6 and 7 pass unseen.
+    QD_TutorialManager* tutorial = tutorialWith(kTwoParts);
+    QD_RoleData::getInstance()->setLevel(5);
+    guideState(1);
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    QD_LayerWindow* chapter = QD_LayerWindow::create();
+    main->replaceSubLayer(chapter);
+    QD_TutorialManager::setChapterWindowTest(&isChapterWindow);
+    EXPECT_EQ(tutorial->GataOpenSkip(), 0) << "another window is current";
+    g_chapterWindow = chapter;
+    EXPECT_EQ(tutorial->GataOpenSkip(), 2);
+    windowWithAnchor(2001);
+    EXPECT_EQ(host->getChildrenCount(), 0u) << "nothing is shown";
+    EXPECT_TRUE(tutorial->isPassed(6));
+    EXPECT_TRUE(tutorial->isPassed(7));
+    const auto frames = sent(2);
+    const std::vector<std::pair<uint16_t, ByteVector>> expected{{10136, u16(6)}, {10136, u16(7)}};
+    EXPECT_EQ(frames, expected);
+    QD_TutorialManager::setChapterWindowTest(nullptr);
+    g_chapterWindow = nullptr;
 }
 
 TEST_F(TutorialTest, TheUnlockNoticeOpensHomeOnlyAtATriggerLevel)

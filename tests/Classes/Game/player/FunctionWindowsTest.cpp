@@ -14,6 +14,7 @@
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
+#include "player/JN_LayerFunctionRule.h"
 #include "player/JN_NodeCommandEntrance.h"
 #include "player/QD_RoleData.h"
 
@@ -141,6 +142,31 @@ TEST_F(FunctionWindows, ACommandEntranceIsLockedBelowItsFunctionsLevel)
         EXPECT_EQ(entrance->isEnabled(), level >= 20) << level;
     }
     EXPECT_EQ(JN_NodeCommandEntrance::create(nullptr), nullptr);
+}
+
+engine::CCNode* ruleOf(int type, const engine::CCSize& size)
+{
+    if (type != 7) return nullptr;
+    CCNode* rule = CCNode::create();
+    rule->setContentSize(size);
+    rule->setTag(7);
+    return rule;
+}
+
+TEST_F(FunctionWindows, TheRuleWindowShowsTheRuleTablesNodeAndKeepsItsAreaForAnUnknownType)
+{
+    JN_LayerFunctionRule::setRuleNodeSource(&ruleOf);
+    JN_LayerFunctionRule* known = JN_LayerFunctionRule::create(7);
+    ASSERT_NE(known, nullptr);
+    ASSERT_EQ(known->getRuleNode()->getChildrenCount(), 1u);
+    CCNode* rule = known->getRuleNode()->getChildByTag(7);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->getContentSize().width, known->getRuleNode()->getContentSize().width);
+    EXPECT_STREQ(known->getTitle()->getString(), "规则说明") << "the layout's title stays";
+    JN_LayerFunctionRule* unknown = JN_LayerFunctionRule::create(8);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->getRuleNode()->getChildrenCount(), 0u);
+    JN_LayerFunctionRule::setRuleNodeSource(nullptr);
 }
 
 }  // namespace
