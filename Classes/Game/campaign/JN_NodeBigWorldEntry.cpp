@@ -1,5 +1,6 @@
 #include "campaign/JN_NodeBigWorldEntry.h"
 
+#include "Common/SocketClient.h"
 #include "campaign/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "frame/CCFunctionInterface.h"
@@ -20,8 +21,20 @@ JN_NodeBigWorldEntry* JN_NodeBigWorldEntry::create()
         entrance->release();
         return nullptr;
     }
+    SocketClient::getInstance()->registerResponseObject(
+        kRoleLevelPush, static_cast<engine::NodeDataSelector>(&JN_NodeBigWorldEntry::onServerMsgRecv), entrance);
     entrance->autorelease();
     return entrance;
+}
+
+JN_NodeBigWorldEntry::~JN_NodeBigWorldEntry()
+{
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRoleLevelPush, this);
+}
+
+void JN_NodeBigWorldEntry::onMsgDeliver(int messageId, SerBuffer*)
+{
+    if (messageId == kRoleLevelPush) onResetWnd();
 }
 
 void JN_NodeBigWorldEntry::onResetWnd()

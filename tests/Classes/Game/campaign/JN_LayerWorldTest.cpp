@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../frame/GameWindowTest.h"
+#include "Common/SocketRequest.h"
+#include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "campaign/JN_LayerFlipFunctionWnd.h"
 #include "campaign/JN_NodeBigWorldEntry.h"
@@ -131,7 +133,18 @@ TEST_F(WorldMenu, TheEntranceOpensAtTheWorldsUnlockLevelAndSaysWhenOtherwise)
     ASSERT_NE(toast, nullptr);
     EXPECT_STREQ(toast->getTextLabel()->getString(), "世界地图将在1级开放");
     QD_RoleData::getInstance()->setLevel(1);
-    entrance->onResetWnd();
+    // The role-level push refreshes the entrance.
+    auto* request = new SocketRequest();
+    auto* push = new SocketResponse(request);
+    SerBuffer* data = push->getData();
+    data->WriteBegin();
+    data->WriteUINT8(0);
+    data->WriteUINT16(JN_NodeBigWorldEntry::kRoleLevelPush);
+    data->WriteUINT8(1);
+    data->WriteEnd();
+    entrance->onServerMsgRecv(nullptr, push);
+    push->release();
+    request->release();
     EXPECT_TRUE(entrance->isOpen());
     EXPECT_TRUE(entrance->isEnabled());
     entrance->onEntranceClicked(nullptr);
