@@ -13,7 +13,7 @@ namespace {
 
 using namespace tutorialtest;
 
-/// Part 1 at ids 1 to 5 (tags 1101..1105), part 2 at 6 and 7.
+/// Guide checkpoint 1 holds steps 1 to 5 (tags 1101..1105), checkpoint 2 steps 6 and 7.
 const char* kTwoParts =
     "<tutorial id=\"1\" part=\"1\" tagid=\"1101\" rolelevel=\"1\"/>\n"
     "<tutorial id=\"2\" part=\"1\" tagid=\"1102\" rolelevel=\"1\"/>\n"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the tutorial tests: a fixture whose tutorial reads a step
+// What the tutorial tests share: a fixture whose tutorial reads a step
 // file the test writes, with the command layer (tag 107) in the running
 // scene, a socket client connected to a fake game server whose replies the
 // director's frames deliver, and a window that offers anchors.
