@@ -156,7 +156,8 @@ TEST_F(StoryPlayer, PortraitsStandLeftRightOrNowhereAndEachLineStopsTheLastSound
         "<plot headIcon=\"pic_npc_1.png\" headPos=\"2\" sound=\"sounds/a.wav\" text=\"a\"/>"
         "<plot headIcon=\"pic_mal1_1.png\" headPos=\"1\" sound=\"\" text=\"b\"/>"
         "<plot headIcon=\"../../etc/passwd\" headPos=\"1\" sound=\"sounds/c.wav\" text=\"c\"/>"
-        "<plot headIcon=\"pic_fem1_1.png\" headPos=\"3\" sound=\"sounds/d.wav\" text=\"d\"/>"));
+        "<plot headIcon=\"pic_fem1_1.png\" headPos=\"3\" sound=\"sounds/d.wav\" text=\"d\"/>"
+        "<plot headIcon=\"images/none_here\" headPos=\"2\" sound=\"\" text=\"e\"/>"));
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(shows(player->getRight(), "pic_npc_1.png"));
     EXPECT_EQ(player->getLeft()->getChildrenCount(), 0u);
@@ -173,8 +174,15 @@ TEST_F(StoryPlayer, PortraitsStandLeftRightOrNowhereAndEachLineStopsTheLastSound
     frames(0.1);
     player->onNextStepClicked(nullptr);
     EXPECT_EQ(player->getLeft()->getChildrenCount() + player->getRight()->getChildrenCount(), 0u);
+    frames(0.1);
+    player->onNextStepClicked(nullptr);
+    ASSERT_EQ(player->getRight()->getChildrenCount(), 1u) << "a missing image file: an empty portrait";
+    EXPECT_EQ(static_cast<engine::CCSprite*>(player->getRight()->getChildren()->objectAtIndex(0))->getTexture(),
+              nullptr);
+    frames(0.1);
+    EXPECT_EQ(shown(player), "e") << "the line still plays";
     const std::vector<std::string> expected{"play sounds/a.wav", "stop 0", "play sounds/c.wav", "stop 1",
-                                            "play sounds/d.wav"};
+                                            "play sounds/d.wav", "stop 2"};
     EXPECT_EQ(effects.calls, expected);
 }
 

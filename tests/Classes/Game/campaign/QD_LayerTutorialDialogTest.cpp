@@ -225,6 +225,19 @@ TEST_F(DialogTest, SkipWhileOpenReportsTheEndAndRemovesTheOverlay)
     EXPECT_EQ(frames, expected);
 }
 
+TEST_F(DialogTest, SkipWithoutAnOpenStepOnlyRemovesTheOverlay)
+{
+    QD_TutorialManager* tutorial = tutorialWith(kSteps);
+    guideState(0);
+    QD_LayerTutorial* overlay = QD_LayerTutorial::create(nullptr);
+    ASSERT_NE(overlay, nullptr);
+    host->addChild(overlay, 4, 1101);
+    overlay->onSkipClicked(nullptr, 0);
+    EXPECT_EQ(host->getChildByTag(1101), nullptr);
+    EXPECT_FALSE(tutorial->getSkipTutorial());
+    EXPECT_FALSE(tutorial->isPassed(1));
+}
+
 /// Plays nothing; writes down the effects started.
 class VoiceLog : public QD_AudioEngine {
 public:
