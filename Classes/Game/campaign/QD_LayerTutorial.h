@@ -1,16 +1,52 @@
 #pragma once
 
-#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "frame/QD_LayerWindow.h"
 
-// The pointer layer shown over a tutorial anchor (highlight and finger). For
-// now a plain layer that remembers its anchor; the tutorial's look grows here.
-class QD_LayerTutorial : public engine::CCLayer {
+namespace engine {
+class CCMenu;
+namespace extension {
+class CCControlButton;
+}
+}  // namespace engine
+
+// The highlight shown around a tutorial anchor ("ccbfiles/obj_tutorial_pos.ccbi",
+// drawn centred on the overlay's origin, which the window hook puts on the
+// anchor), with the skip box ("ccbfiles/obj_tutorial_skip.ccbi") pinned 10
+// points from the screen's top left corner.
+class QD_LayerTutorial : public QD_LayerWindow,
+                         public engine::extension::CCBMemberVariableAssigner,
+                         public engine::extension::CCBSelectorResolver {
 public:
-    /// An autoreleased pointer layer for `anchor` (not retained; may be null).
-    static QD_LayerTutorial* create(engine::CCNode* anchor);
+    /// Touch priority of the highlight's menu and the skip button: above windows.
+    static constexpr int kTouchPriority = -129;
 
-    engine::CCNode* getAnchor() const { return m_pAnchor; }
+    /// An autoreleased overlay for `target` (not retained; may be null), or
+    /// null when a layout cannot be read.
+    static QD_LayerTutorial* create(engine::CCNode* target);
+    ~QD_LayerTutorial() override;
+
+    /// The anchor the overlay was made for (not owned).
+    engine::CCNode* getAnchor() const { return m_pTarget; }
+    engine::CCMenu* getMenu() const { return m_pMenu; }
+    engine::CCNode* getSkip() const { return m_pSkip; }
+    engine::extension::CCControlButton* getSkipButton() const { return m_pSkipButton; }
+
+    /// Pins the skip box to the screen's top left corner and shows it.
+    void onResetWnd() override;
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
+
+    /// Skips the whole tutorial while a step is open, then removes the overlay.
+    void onSkipClicked(engine::CCObject* sender, unsigned int event);
 
 private:
-    engine::CCNode* m_pAnchor = nullptr;  // not owned
+    bool initWithTarget(engine::CCNode* target);
+
+    engine::CCNode* m_pTarget = nullptr;                          // not owned
+    engine::CCMenu* m_pMenu = nullptr;                            // retained
+    engine::CCNode* m_pSkip = nullptr;                            // retained
+    engine::extension::CCControlButton* m_pSkipButton = nullptr;  // retained
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,83 +10,158 @@
 namespace engine {
 class CCNode;
 }
+class QD_LayerWindow;
+class QD_TutorialData;
 class QD_TutorialTemplete;
+class SerBuffer;
 
-// The tutorial's state as the window frame asks it: whether a step waits for
-// the player (open), whether the tutorial is paused or blocked by a pop-up
-// that must not be interrupted, whether a pointer or dialog is on the tutorial
-// host (the running scene's child tagged 107), the current step and the step
-// templates. Main thread only.
+// The tutorial ("guide"): the step templates of "xml/tutorial/tutorial.xml",
+// the per-step passed flags derived from the server's guide state (a part
+// number), the current step, and what suspends the tutorial (pause and the
+// blocking table). Windows ask it every frame whether one of their "tutorial"
+// anchors is the next step; the overlay or dialogue box of a step lives on
+// the command layer (the running scene's child tagged 107).
 //
-// This is the part the windows consult; the guide's steps, the server's guide
-// state and the role-level condition are filled in by the tutorial itself.
+// Before the guide-state reply there are no step states: every id counts as
+// passed and nothing triggers. Main thread only.
 class QD_TutorialManager : public engine::CCObject {
 public:
-    /// Tag of the tutorial host among the running scene's children.
+    /// Tag of the command layer among the running scene's children.
     static constexpr int kHostTag = 107;
     /// Anchors (and steps) use tags from here on.
     static constexpr int kFirstAnchorTag = 1100;
-    /// Guide-state request (no body) and its reply.
+    /// Guide messages.
+    static constexpr unsigned short kLogGuideState = 10136;
     static constexpr unsigned short kGuideStateRequest = 10153;
     static constexpr unsigned short kGuideStateReply = 10154;
+    static constexpr unsigned short kSetGuideStateRequest = 10155;
+    static constexpr unsigned short kSetGuideStateReply = 10156;
+    /// The step file.
+    static constexpr const char* kTutorialFile = "xml/tutorial/tutorial.xml";
 
-    /// The tutorial, made on the first call.
+    /// The tutorial, made on the first call (reads the file, registers 10154 and 10156).
     static QD_TutorialManager* getInstance();
     /// Releases the tutorial; the next getInstance() makes a new one.
     static void destroyInstance();
     /// The running scene's child tagged 107, or null.
     static engine::CCNode* tutorialHost();
+    /// Whether a window is the chapter window (the only one where steps are
+    /// completed unseen). Set by the chapter window's module; null: none is.
+    using WindowTest = bool (*)(QD_LayerWindow* window);
+    static void setChapterWindowTest(WindowTest test) { s_chapterWindowTest = test; }
 
     ~QD_TutorialManager() override;
 
-    bool getIsOpen() const { return m_bIsOpen; }
-    void setIsOpen(bool open) { m_bIsOpen = open; }
-    bool getIsPause() const { return m_bIsPause; }
-    void setIsPause(bool paused) { m_bIsPause = paused; }
-    bool getHasTutorialDilog() const { return m_bHasDialog; }
-    void setHasTutorialDilog(bool shown) { m_bHasDialog = shown; }
-    /// Id of the current step.
-    int getStatusID() const { return m_nStatusID; }
-    void setStatusID(int id) { m_nStatusID = id; }
+    virtual bool getIsOpen() const { return m_bIsOpen; }
+    virtual void setIsOpen(bool open) { m_bIsOpen = open; }
+    /// The step that is shown or due next.
+    virtual int getCurTypeID() const { return m_nCurTypeID; }
+    virtual void setCurTypeID(int id) { m_nCurTypeID = id; }
+    /// The last passed step id.
+    virtual int getStatusID() const { return m_nStatusID; }
+    virtual void setStatusID(int id) { m_nStatusID = id; }
+    virtual int getStatusNeedDel() const { return m_nStatusNeedDel; }
+    virtual void setStatusNeedDel(int value) { m_nStatusNeedDel = value; }
+    /// The guide state the server sent (10154).
+    virtual int getPart() const { return m_nPart; }
+    virtual void setPart(int part) { m_nPart = part; }
+    virtual bool getSkipTutorial() const { return m_bSkipTutorial; }
+    virtual void setSkipTutorial(bool skip) { m_bSkipTutorial = skip; }
+    virtual bool getIsPause() const { return m_bIsPause; }
+    virtual void setIsPause(bool paused) { m_bIsPause = paused; }
+    virtual bool getHasTutorialDilog() const { return m_bHasDialog; }
+    virtual void setHasTutorialDilog(bool shown) { m_bHasDialog = shown; }
 
-    /// Pop-ups that must not be interrupted set their entry while they show.
-    void setPopupFlag(const std::string& name, bool shown) { m_popupFlags[name] = shown; }
-    /// True while any pop-up flag is set.
+    /// The blocking table: a window's class name -> whether it blocks now.
+    std::map<std::string, bool>& getBlockingTable() { return m_blocking; }
+    /// Sets the entry of `name` in the blocking table.
+    void setPopupFlag(const std::string& name, bool shown) { m_blocking[name] = shown; }
+    /// True while any blocking entry is true.
     bool isBlockedByPopup() const;
 
-    /// Adds a step (retained); a second step with the same id replaces the first.
+    /// Empties the templates and reads the step file; false when it cannot be read.
+    bool initTemplete();
+    /// Rebuilds the step states from Part.
+    void initData();
+    /// Appends a step with a fresh state, or, when a template with its id
+    /// exists, puts it in that template's place and keeps the state; a new
+    /// step's role level joins the trigger levels, as a file row's does. For
+    /// code that builds steps without the file (tools and tests).
     void addTemplete(QD_TutorialTemplete* step);
-    /// The step with that id, or null.
+    /// The first template with that id, or null.
     QD_TutorialTemplete* getTempleteByID(int id) const;
+    /// The passed flag of step `id`; true when no state has that id.
+    bool isPassed(int id) const;
+    /// Distinct "rolelevel" values of the file, in order of first appearance.
+    const std::vector<int>& getTriggerLevels() const { return m_triggerLevels; }
+    int getMaxPart() const { return m_nMaxPart; }
+    int getMaxTypeID() const { return m_nMaxTypeID; }
 
-    /// 1 when the tutorial is neither paused nor blocked, the tag is an anchor
-    /// tag and a step for that tag can start now (it then becomes the current
-    /// step); otherwise 0. When paused or blocked it also takes the step's
-    /// layer off the host and clears the open flag.
-    int canTriggerByTagID(int tag);
-    /// Steps to skip at the current step (set by the window that allows it).
-    int GataOpenSkip() const { return m_nOpenSkip; }
-    void setOpenSkip(int steps) { m_nOpenSkip = steps; }
-    /// Completes the current step: marks it passed, takes its layer off the
-    /// host, clears the open and has-dialog flags and moves to the step that
-    /// follows it (if any).
+    /// Whether step `id` may show now; on true it becomes the current step.
+    bool canTriggerByTypeID(int id);
+    /// Whether the anchor tagged `tag` shows a step now (the first eligible in
+    /// file order becomes current). While paused or blocked it also takes the
+    /// shown step off the command layer, clears IsOpen and answers false.
+    bool canTriggerByTagID(int tag);
+    /// Completes the current step (the argument is unused): marks it passed,
+    /// reports it (10136, and 10155 for a completion node), removes its layer
+    /// and moves on by one. Nothing when the current step has no state.
     void triggerComplete(bool save);
+    /// Finishes the tutorial at once and reports it.
+    void skipTutorial();
 
-    /// Asks the server for the guide state (10153, no body).
+    /// Steps to complete unseen now: the forced value when set, else the last
+    /// passed step's gataOpenSkip while the chapter window is current; 0 = show.
+    int GataOpenSkip() const;
+    /// Forces GataOpenSkip's answer; 0 returns to the rule.
+    void setOpenSkip(int steps) { m_nOpenSkip = steps; }
+    /// 0-based list row of the anchor (last passed step's cellIndex - 1), else 0.
+    int getCellIndex() const;
+    /// Function type the world menu points at (last passed step's funid), else 0.
+    int getFunID() const;
+    /// Whether the campaign result goes home after the last passed step.
+    bool getCompletePveGoHome() const;
+    /// False when the role's level is one of the trigger levels, else true.
+    bool getNextLayerRoleLevelUp() const;
+
+    /// 10153 (no body): asks for the guide state.
     void cs_role_get_guide_state();
+    /// 10155 {uint16 part}.
+    void cs_role_set_guide_state(uint16_t part);
+    /// 10136 {uint16 step id}; no reply.
+    void cs_role_log_guide_state(uint16_t id);
+    /// Reads 10154 {uint16 part} from the body; a short body changes nothing.
+    void sc_role_get_guide_state(SerBuffer* body);
+    /// Reply handler of 10154 and 10156.
+    void onServerMsgRecv(engine::CCNode* sender, void* response);
 
 private:
     QD_TutorialManager() = default;
-    QD_TutorialTemplete* templeteForTag(int tag) const;
-    static void removeFromHost(int tag);
+    QD_TutorialData* stateByID(int id) const;
+    /// Template of the last passed step, or null.
+    QD_TutorialTemplete* lastPassedTemplete() const;
+    /// Removes the layer of the current step from the command layer.
+    void removeCurrentFromHost() const;
+    void clearTempletes();
+    void clearStates();
+    void finish();
 
     bool m_bIsOpen = false;
+    int m_nCurTypeID = 0;
+    int m_nStatusID = 200;
+    int m_nStatusNeedDel = 0;
+    int m_nPart = 0;
+    bool m_bSkipTutorial = false;
     bool m_bIsPause = false;
     bool m_bHasDialog = false;
-    int m_nStatusID = 0;
     int m_nOpenSkip = 0;
-    std::map<std::string, bool> m_popupFlags;
-    std::vector<QD_TutorialTemplete*> m_steps;  // retained, in the order added
+    int m_nMaxPart = 0;
+    int m_nMaxTypeID = 0;
+    std::vector<QD_TutorialTemplete*> m_templetes;  // retained, file order
+    std::vector<QD_TutorialData*> m_states;         // retained, template order
+    std::vector<int> m_triggerLevels;
+    std::map<std::string, bool> m_blocking;
 
     static QD_TutorialManager* s_pInstance;
+    static WindowTest s_chapterWindowTest;
 };

@@ -1,11 +1,16 @@
 #include "campaign/QD_TutorialTemplete.h"
 
-QD_TutorialTemplete* QD_TutorialTemplete::create(int id, int tagId, int previousId)
+QD_TutorialTemplete* QD_TutorialTemplete::create()
 {
     auto* step = new QD_TutorialTemplete();
-    step->m_nID = id;
-    step->m_nTagID = tagId;
-    step->m_nPreviousID = previousId;
     step->autorelease();
+    return step;
+}
+
+QD_TutorialTemplete* QD_TutorialTemplete::create(int id, int tagId)
+{
+    QD_TutorialTemplete* step = create();
+    step->m_nTypeID = id;
+    step->m_nTagID = tagId;
     return step;
 }

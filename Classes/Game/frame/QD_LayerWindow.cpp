@@ -181,7 +181,7 @@ void QD_LayerWindow::onCheckTutorial()
     for (unsigned int i = 0; i < m_pTutorialArray->count(); ++i) {
         auto* anchor = static_cast<CCNode*>(m_pTutorialArray->objectAtIndex(i));
         const int tag = anchor->getTag();
-        if (tutorial->canTriggerByTagID(tag) != 1) {
+        if (!tutorial->canTriggerByTagID(tag)) {
             anchor->removeAllChildrenWithCleanup(true);
             continue;
         }
@@ -195,15 +195,18 @@ void QD_LayerWindow::onCheckTutorial()
         }
         CCNode* host = QD_TutorialManager::tutorialHost();
         if (!host) continue;  // nothing to point with; the step stays available
+        CCNode* shown = nullptr;
         if (tag < kFirstDialogTag) {
-            QD_LayerTutorial* pointer = QD_LayerTutorial::create(anchor);
+            shown = QD_LayerTutorial::create(anchor);
             CCNode* anchorParent = anchor->getParent();
-            pointer->setPosition(anchorParent ? anchorParent->convertToWorldSpace(anchor->getPosition())
-                                              : anchor->getPosition());
-            host->addChild(pointer, kTutorialZOrder, tag);
+            if (shown)
+                shown->setPosition(anchorParent ? anchorParent->convertToWorldSpace(anchor->getPosition())
+                                                : anchor->getPosition());
         } else {
-            host->addChild(QD_LayerTutorialDialog::create(), kTutorialZOrder, tag);
+            shown = QD_LayerTutorialDialog::create();
         }
+        if (!shown) continue;  // its layout is missing (logged by the reader); nothing points
+        host->addChild(shown, kTutorialZOrder, tag);
         tutorial->setHasTutorialDilog(true);
         tutorial->setIsOpen(true);
     }
@@ -213,7 +216,7 @@ void QD_LayerWindow::dropTutorialDialogWhileBlocked()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (!tutorial->getHasTutorialDilog() || !(tutorial->isBlockedByPopup() || tutorial->getIsPause())) return;
-    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getStatusID());
+    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getCurTypeID());
     CCNode* host = QD_TutorialManager::tutorialHost();
     if (step && host) host->removeChildByTag(step->getTagID(), true);
     tutorial->setHasTutorialDilog(false);

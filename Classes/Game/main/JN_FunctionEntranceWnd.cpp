@@ -62,10 +62,12 @@ NSGameFunction::CCFunctionInterface* JN_FunctionEntranceWnd::getFunction() const
     return dynamic_cast<NSGameFunction::CCFunctionInterface*>(m_pDataSource);
 }
 
-bool JN_FunctionEntranceWnd::init()
+bool JN_FunctionEntranceWnd::init() { return initWithLayout(kLayout); }
+
+bool JN_FunctionEntranceWnd::initWithLayout(const char* layout)
 {
     if (!engine::CCLayer::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(layout);
     if (!root) return false;
     addChild(root);
     onInitializedWnd();

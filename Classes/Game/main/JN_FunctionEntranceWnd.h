@@ -56,6 +56,8 @@ public:
 protected:
     /// Hides "open_status", "node_flag_1", "node_flag_2" and "node_event" (those bound).
     void hideStatusNodes();
+    /// init() with another entrance layout (same members).
+    bool initWithLayout(const char* layout);
 
     NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned: the interface outlives it
     bool m_bEnabled = true;

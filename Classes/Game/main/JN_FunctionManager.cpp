@@ -21,6 +21,7 @@
 #include "boss/JN_ResearchInstituteInterface.h"
 #include "campaign/JN_AbsolvedInterface.h"
 #include "campaign/JN_AdventureEntry.h"
+#include "campaign/JN_SynopsisConfig.h"
 #include "growth/JN_CommandFormation.h"
 #include "growth/JN_ComposeInterface.h"
 #include "home/JN_HomeLandInterface.h"

@@ -22,6 +22,9 @@ public:
     void replaceSubLayer(QD_LayerWindow* window) override;
     /// Back to the home window (function type 301).
     virtual void goLayerHome();
+    /// Closes the command bar's pop-out menu (the PVE menu); the placeholder
+    /// scene has no command bar, so nothing happens yet.
+    virtual void onCloseCommander() {}
 
     QD_LayerWindow* getMainLayer() const { return m_pMainLayer; }
 

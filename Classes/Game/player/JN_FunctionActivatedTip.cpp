@@ -2,7 +2,15 @@
 
 #include <cstring>
 
+#include "campaign/QD_TutorialManager.h"
 #include "frame/CCFunctionInterface.h"
+#include "main/JN_FunctionManager.h"
+
+JN_FunctionActivatedTip::PendingPrompt JN_FunctionActivatedTip::s_encounterListPrompt = nullptr;
+
+namespace {
+constexpr const char* kChapterWindow = "JN_LayerChapterWnd";
+}
 
 JN_FunctionActivatedTip* JN_FunctionActivatedTip::create(const char* ccbiPath)
 {
@@ -34,42 +42,62 @@ void JN_FunctionActivatedTip::setFunctionInterface(NSGameFunction::CCFunctionInt
     m_pFunction = function;
 }
 
+void JN_FunctionActivatedTip::onEnter()
+{
+    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, true);
+    QD_LayerWindow::onEnter();
+}
+
+void JN_FunctionActivatedTip::onExit()
+{
+    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, false);
+    QD_LayerWindow::onExit();
+}
+
 bool JN_FunctionActivatedTip::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {
     return QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
 }
 
-engine::CallFuncOSelector JN_FunctionActivatedTip::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
-{
-    return nullptr;
-}
-
-engine::ControlSelector JN_FunctionActivatedTip::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
+engine::CallFuncOSelector JN_FunctionActivatedTip::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                                  const char* name)
 {
     if (target != this || !name) return nullptr;
-    if (std::strcmp(name, "onGoClicked") == 0)
-        return static_cast<engine::ControlSelector>(&JN_FunctionActivatedTip::onGoClicked);
-    if (std::strcmp(name, "onCloseClicked") == 0)
-        return static_cast<engine::ControlSelector>(&JN_FunctionActivatedTip::onCloseClicked);
+    if (std::strcmp(name, "onGoIndexClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&JN_FunctionActivatedTip::onGoIndexClick);
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&JN_FunctionActivatedTip::onCloseClick);
     return nullptr;
 }
 
-void JN_FunctionActivatedTip::onGoClicked(engine::CCObject*, unsigned int)
+engine::ControlSelector JN_FunctionActivatedTip::onResolveCCBCCControlSelector(engine::CCObject*, const char*)
 {
-    retain();
-    NSGameFunction::CCFunctionInterface* function = m_pFunction;
-    if (function) function->retain();
-    if (getParent()) removeFromParentAndCleanup(true);
-    if (function) {
+    return nullptr;
+}
+
+void JN_FunctionActivatedTip::onGoIndexClick(engine::CCObject*)
+{
+    retain();  // the feature opened below may replace the scene's layers
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    tutorial->setPopupFlag(kChapterWindow, false);
+    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    if (!tutorial->getNextLayerRoleLevelUp() && !tutorial->getSkipTutorial()) {
+        // A tutorial step starts at this level: home first, so it can show.
+        JN_FunctionManager::getInstance()->goFunction(kHomeFunction, this);
+    } else if (NSGameFunction::CCFunctionInterface* function = m_pFunction) {
+        function->retain();
         function->onEnterThisFunction(this);
         function->release();
     }
+    if (getParent()) removeFromParentAndCleanup(true);
     release();
 }
 
-void JN_FunctionActivatedTip::onCloseClicked(engine::CCObject*, unsigned int)
+void JN_FunctionActivatedTip::onCloseClick(engine::CCObject*)
 {
     retain();
+    QD_TutorialManager::getInstance()->setPopupFlag(kChapterWindow, false);
+    if (s_encounterListPrompt) s_encounterListPrompt();
     if (getParent()) removeFromParentAndCleanup(true);
     release();
 }

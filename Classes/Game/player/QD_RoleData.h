@@ -6,8 +6,9 @@
 
 // The role record of the logged-in player. For now it holds what the windows,
 // the feature registry, the reminders and the fight readers read: the id,
-// the name, the level, the experience, the VIP level, energy and exploration
-// counts with their next times, the night mute and the first-loss mark.
+// the name, the level, the experience, the VIP level, the sex, energy and
+// exploration counts with their next times, the night mute and the
+// first-loss mark.
 class QD_RoleData : public engine::CCObject {
 public:
     /// The record, made on first call.
@@ -35,6 +36,9 @@ public:
     /// The VIP level (0 before it is known).
     int getVipLevel() const { return m_nVipLevel; }
     void setVipLevel(int level) { m_nVipLevel = level; }
+    /// The role's sex: 1 male, anything else female (0 before it is known).
+    int getSex() const { return m_nSex; }
+    void setSex(int sex) { m_nSex = sex; }
 
     /// Energy now and its maximum.
     int getEnergy() const { return m_nEnergy; }
@@ -72,4 +76,5 @@ private:
     int m_nUID = 0;
     unsigned long long m_nEXP = 0;
     bool m_bPveHasFailed = false;
+    int m_nSex = 0;
 };

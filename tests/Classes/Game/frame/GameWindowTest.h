@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Common/SocketClient.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "cocoa/CCArray.h"
 #include "campaign/QD_TutorialManager.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
+#include "player/QD_RoleData.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -30,6 +32,8 @@ protected:
         }
         // The shared loader library lives for the whole process.
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        // Singletons another fixture left alive go before the leak count starts.
+        releaseGameSingletons();
         DirectorStageTest::SetUp();
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, writable.path());
         engine::CCFileUtils::purgeFileUtils();
@@ -47,11 +51,20 @@ protected:
             frame();
         }
         QD_Message::purgeSharedQD_Message();
-        QD_TutorialManager::destroyInstance();
+        releaseGameSingletons();
         QD_DescriptionCommonTable::destroyInstance();
         DirectorStageTest::TearDown();
         engine::CCFileUtils::purgeFileUtils();
         engine::CCFileUtilsLinux::setResourceRoots("", "");
+    }
+
+    /// The tutorial, the socket client its messages make and the role record
+    /// it reads.
+    static void releaseGameSingletons()
+    {
+        QD_TutorialManager::destroyInstance();
+        SocketClient::destroyInstance();
+        QD_RoleData::destroyInstance();
     }
 
     /// The running scene's children with `tag`.

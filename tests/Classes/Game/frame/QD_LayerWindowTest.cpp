@@ -136,7 +136,7 @@ TEST_F(WindowBase, AnAnchorGetsAPointerBelowTag2000AndASpeechDialogFrom2000)
         }
         EXPECT_TRUE(tutorial->getIsOpen());
         EXPECT_TRUE(tutorial->getHasTutorialDilog());
-        EXPECT_EQ(tutorial->getStatusID(), 7);
+        EXPECT_EQ(tutorial->getCurTypeID(), 7);
         window->removeFromParentAndCleanup(true);
         host->removeAllChildrenWithCleanup(true);
     }
@@ -150,7 +150,7 @@ TEST_F(WindowBase, WithoutAHostNothingIsAddedAndAWindowWithoutAnchorsNeverAsks)
     scene->addChild(window);
     frame();
     EXPECT_FALSE(tutorial->getIsOpen()) << "nothing shown, so no step is waiting";
-    EXPECT_EQ(tutorial->getStatusID(), 1) << "the step was offered";
+    EXPECT_EQ(tutorial->getCurTypeID(), 1) << "the step was offered";
 
     QD_TutorialManager::destroyInstance();
     tutorial = QD_TutorialManager::getInstance();
@@ -159,7 +159,7 @@ TEST_F(WindowBase, WithoutAHostNothingIsAddedAndAWindowWithoutAnchorsNeverAsks)
     TestWindow* plain = TestWindow::create("plain");
     scene->addChild(plain);
     frame();
-    EXPECT_EQ(tutorial->getStatusID(), 0) << "no anchor, no question";
+    EXPECT_EQ(tutorial->getCurTypeID(), 0) << "no anchor, no question";
     EXPECT_EQ(host->getChildrenCount(), 0u);
 }
 
@@ -178,15 +178,16 @@ TEST_F(WindowBase, ARefusedAnchorLosesItsChildrenAndSkippedStepsAreCompleted)
     // Three steps on one tag chain; skipping two completes 1 and 2.
     tutorial->setIsPause(false);
     tutorial->addTemplete(QD_TutorialTemplete::create(1, 1200));
-    tutorial->addTemplete(QD_TutorialTemplete::create(2, 1250, 1));
-    tutorial->addTemplete(QD_TutorialTemplete::create(3, 1300, 2));
+    tutorial->addTemplete(QD_TutorialTemplete::create(2, 1250));
+    tutorial->addTemplete(QD_TutorialTemplete::create(3, 1300));
     tutorial->setOpenSkip(2);
     anchor->addChild(CCNode::create());
     frame();
-    EXPECT_TRUE(tutorial->getTempleteByID(1)->isPassed());
-    EXPECT_TRUE(tutorial->getTempleteByID(2)->isPassed());
-    EXPECT_FALSE(tutorial->getTempleteByID(3)->isPassed());
-    EXPECT_EQ(tutorial->getStatusID(), 3);
+    EXPECT_TRUE(tutorial->isPassed(1));
+    EXPECT_TRUE(tutorial->isPassed(2));
+    EXPECT_FALSE(tutorial->isPassed(3));
+    EXPECT_EQ(tutorial->getCurTypeID(), 3);
+    EXPECT_EQ(tutorial->getStatusID(), 2) << "the last passed step";
     EXPECT_EQ(anchor->getChildrenCount(), 0u);
     EXPECT_EQ(host->getChildrenCount(), 0u) << "skipped steps show nothing";
 }

@@ -199,7 +199,7 @@ TEST_F(PopupService, ConfirmCompletesTheTutorialStepCallsTheTargetAndCloses)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     tutorial->addTemplete(QD_TutorialTemplete::create(4, 1500));
-    tutorial->setStatusID(4);
+    tutorial->setCurTypeID(4);
     tutorial->setIsOpen(true);
     Asker* asker = Asker::create();
     scene->addChild(asker);
@@ -210,7 +210,7 @@ TEST_F(PopupService, ConfirmCompletesTheTutorialStepCallsTheTargetAndCloses)
     EXPECT_EQ(asker->calls, std::vector<std::string>{"yes"});
     EXPECT_EQ(asker->lastArgument, asker) << "the target is the argument";
     EXPECT_EQ(childrenTagged(popup::kBoxTag), 0);
-    EXPECT_TRUE(tutorial->getTempleteByID(4)->isPassed());
+    EXPECT_TRUE(tutorial->isPassed(4));
 
     service()->showMessage("T", "x", "yes", "no", asker, kYes, kNo);
     frame();

@@ -109,11 +109,11 @@ TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     tutorial->addTemplete(QD_TutorialTemplete::create(2, 1200));
-    tutorial->setStatusID(2);
+    tutorial->setCurTypeID(2);
     tutorial->setIsOpen(true);
     QD_RoleData::getInstance()->setLevel(9);
     registry->goFunction(109, nullptr);
-    EXPECT_TRUE(tutorial->getTempleteByID(2)->isPassed());
+    EXPECT_TRUE(tutorial->isPassed(2));
     EXPECT_EQ(toastText(), "训练师，此功能10级开放");
     EXPECT_EQ(main->getSubLayer(), nullptr);
     QD_RoleData::getInstance()->setLevel(10);

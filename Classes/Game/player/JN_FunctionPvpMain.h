@@ -1,0 +1,13 @@
+#pragma once
+
+#include "campaign/JN_FunctionPveMain.h"
+
+// The PVP command page: the PVE menu's window with the PVP list
+// ("ccbfiles/obj_command_list_pvp.ccbi"); slot 1 holds the arena (204).
+class JN_FunctionPvpMain : public JN_FunctionPveMain {
+public:
+    static JN_FunctionPvpMain* create();
+
+    bool init() override;
+    void initFunctions() override;
+};

@@ -1,0 +1,16 @@
+#include "tasks/JN_FunctionBigWorldInterface.h"
+
+#include "campaign/JN_LayerWorld.h"
+#include "campaign/JN_NodeBigWorldEntry.h"
+#include "campaign/QD_TutorialManager.h"
+
+QD_LayerWindow* JN_FunctionBigWorldInterface::createEntryDialog() { return JN_NodeBigWorldEntry::create(); }
+
+QD_LayerWindow* JN_FunctionBigWorldInterface::createFunctionDialog() { return JN_LayerWorld::create(); }
+
+void JN_FunctionBigWorldInterface::onEntryClicked(engine::CCObject*)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    if (QD_LayerWindow* world = createFunctionDialog()) replaceMainSceneLayer(world);
+}

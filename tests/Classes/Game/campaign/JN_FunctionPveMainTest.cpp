@@ -1,0 +1,110 @@
+#include "campaign/JN_FunctionPveMain.h"
+
+#include <gtest/gtest.h>
+
+#include "../frame/GameWindowTest.h"
+#include "frame/CCFunctionInterface.h"
+#include "frame/LayoutReading.h"
+#include "frame/PopupTags.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionEntranceWnd.h"
+#include "main/JN_FunctionManager.h"
+#include "main/QD_NotificationManager.h"
+#include "main/QD_SceneMain.h"
+#include "player/JN_FunctionPvpMain.h"
+#include "player/QD_RoleData.h"
+#include "touch_dispatcher/CCTouch.h"
+
+namespace {
+
+using engine::CCNode;
+
+/// A main scene that counts requests to close its command pop-out.
+class CountingMain : public QD_SceneMain {
+public:
+    void onCloseCommander() override { ++closes; }
+    int closes = 0;
+};
+
+class PveMenu : public gametest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        main = createWithInit<CountingMain>();
+        scene->addChild(main, 0, QD_SceneMain::kTag);
+        JN_FunctionManager::getInstance();
+    }
+    void TearDown() override
+    {
+        if (scene) scene->removeAllChildrenWithCleanup(true);
+        JN_FunctionManager::destroyInstance();
+        JN_FunctionConfigure::destroyInstance();
+        QD_NotificationManager::purgeData();
+        GameWindowTest::TearDown();
+    }
+    /// The function type of the entrance in slot `index`, 0 for none.
+    static int entranceIn(JN_FunctionPveMain* menu, int index)
+    {
+        auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(menu->getSlot(index)->getChildByTag(index));
+        return entrance && entrance->getFunction() ? entrance->getFunction()->getFunctionType() : 0;
+    }
+    CountingMain* main = nullptr;
+};
+
+TEST_F(PveMenu, SlotsOneAndTwoGetCampaignAndExplorationWhateverTheLevel)
+{
+    for (int level : {0, 50}) {
+        QD_RoleData::getInstance()->setLevel(level);
+        JN_FunctionPveMain* menu = JN_FunctionPveMain::create();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(entranceIn(menu, 0), 303) << level;
+        EXPECT_EQ(entranceIn(menu, 1), 304) << level;
+        for (int i = 2; i < JN_FunctionPveMain::kSlotCount; ++i) {
+            ASSERT_NE(menu->getSlot(i), nullptr);
+            EXPECT_EQ(menu->getSlot(i)->getChildrenCount(), 0u) << i;
+        }
+    }
+    JN_FunctionPvpMain* pvp = JN_FunctionPvpMain::create();
+    ASSERT_NE(pvp, nullptr);
+    EXPECT_EQ(entranceIn(pvp, 0), 204);
+    EXPECT_EQ(pvp->getSlot(1)->getChildrenCount(), 0u);
+}
+
+TEST_F(PveMenu, ATouchLeftRightOrAboveTheStripClosesTheMenuAndNoTouchIsClaimed)
+{
+    JN_FunctionPveMain* menu = JN_FunctionPveMain::create();
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu, 5);
+    frame();
+    // The strip is 640 x 160 at (0, 120); the menu's own space is the scene's.
+    struct Case {
+        float x, y;
+        bool closes;
+    } cases[] = {{-5, 200, true}, {645, 200, true}, {320, 300, true}, {320, 200, false}, {320, 60, false}};
+    for (const Case& c : cases) {
+        const int before = main->closes;
+        engine::CCTouch touch;
+        touch.setTouchInfo(0, c.x, director()->getWinSize().height - c.y);
+        EXPECT_FALSE(menu->ccTouchBegan(&touch, nullptr)) << c.x << "," << c.y;
+        EXPECT_EQ(main->closes - before, c.closes ? 1 : 0) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PveMenu, CloseWaitsBehindTheIndicatorAndRemovesTheMenuWhenItsTimelineEnds)
+{
+    JN_FunctionPveMain* menu = JN_FunctionPveMain::create();
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu, 5);
+    frame();
+    menu->onOpen();
+    frames(0.5);
+    EXPECT_EQ(menu->getParent(), scene) << "open leaves it";
+    menu->onClose();
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 1) << "the waiting indicator";
+    frames(0.5);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 0);
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "only the main scene is left";
+}
+
+}  // namespace

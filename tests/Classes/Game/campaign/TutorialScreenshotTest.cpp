@@ -1,0 +1,149 @@
+// The tutorial's highlight overlay and dialogue box from the sample layouts
+// over a solid scene, compared with frames painted from the layouts'
+// rectangles and the generated colours. Label areas and the rounded or
+// round edges of generated art are masked in both frames; labels are checked
+// for ink on their own.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TutorialTestKit.h"
+#include "campaign/QD_LayerTutorial.h"
+#include "campaign/QD_LayerTutorialDialog.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "support/ImageCompare.h"
+
+namespace {
+
+using namespace tutorialtest;
+using testsupport::Rgba8;
+
+constexpr int kHeight = 960;
+const Rgba8 kScene{40, 120, 200, 255};
+const Rgba8 kMask{255, 0, 255, 255};
+
+/// `src` (straight alpha `alpha`, 0..1) blended over `dst` as a colour layer draws.
+Rgba8 overStraight(Rgba8 dst, Rgba8 src, double alpha)
+{
+    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * alpha + d * (1 - alpha))); };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
+            static_cast<std::uint8_t>(std::lround(255 * alpha * alpha + dst.a * (1 - alpha)))};
+}
+
+/// A texture pixel (straight colour, alpha 0..255) drawn premultiplied over `dst`.
+Rgba8 overTexture(Rgba8 dst, Rgba8 src)
+{
+    const double a = src.a / 255.0;
+    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a))); };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
+            static_cast<std::uint8_t>(std::lround(src.a + dst.a * (1 - a)))};
+}
+
+/// A rectangle by centre and size, y from the bottom as the layouts give it.
+struct Box {
+    int cx, cy, w, h;
+    int left() const { return cx - w / 2; }
+    int top() const { return kHeight - (cy + h / 2); }
+};
+
+void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
+{
+    testsupport::fillRect(frame, box.left(), box.top(), box.w, box.h, colour);
+}
+
+/// Paints the band between the box's edge and `inset` inside it.
+void maskEdges(testsupport::Frame& frame, const Box& box, int inset)
+{
+    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, box.w + 4, inset + 2, kMask);
+    testsupport::fillRect(frame, box.left() - 2, box.top() + box.h - inset, box.w + 4, inset + 2, kMask);
+    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, inset + 2, box.h + 4, kMask);
+    testsupport::fillRect(frame, box.left() + box.w - inset, box.top() - 2, inset + 2, box.h + 4, kMask);
+}
+
+bool hasInk(const testsupport::Frame& frame, const Box& area, Rgba8 background)
+{
+    for (int y = area.top(); y < area.top() + area.h; ++y)
+        for (int x = area.left(); x < area.left() + area.w; ++x) {
+            const Rgba8 p = frame.at(x, y);
+            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 90)
+                return true;
+        }
+    return false;
+}
+
+class TutorialScreenshot : public TutorialTest {
+protected:
+    void SetUp() override
+    {
+        TutorialTest::SetUp();
+        scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
+    }
+};
+
+TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipBoxTopLeft)
+{
+    tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1101\" rolelevel=\"0\"/>\n");
+    guideState(0);
+    AnchorWindow* window = AnchorWindow::create();
+    window->addAnchor(1101, engine::CCPoint(200, 500));
+    scene->addChild(window);
+    ASSERT_NE(dynamic_cast<QD_LayerTutorial*>(host->getChildByTag(1101)), nullptr);
+    frames(0.1);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The highlight: a 120-point disc centred on the anchor, filled with
+    // #ffe06a at 0x30 inside a 6-point ring. The skip button: 140 x 64 with
+    // its top left corner 10 points from the screen's top left, from the blue
+    // frame of "images/common/buttons.plist".
+    const Box disc{200, 500, 124, 124};
+    const Box discInside{200, 500, 70, 70};
+    const Box skip{80, kHeight - 10 - 32, 140, 64};
+    const Box skipTitle{80, kHeight - 10 - 32, 90, 40};
+    const Rgba8 glow = overTexture(kScene, {0xff, 0xe0, 0x6a, 0x30});
+    const Rgba8 blue = overTexture(kScene, {0x3a, 0x78, 0xd0, 0xff});
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
+    paint(expected, discInside, glow);
+    paint(expected, skip, blue);
+    EXPECT_TRUE(hasInk(actual, skipTitle, blue)) << "the skip title is drawn";
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, disc, (disc.w - discInside.w) / 2);
+        maskEdges(*frame, skip, 16);
+        paint(*frame, skipTitle, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(TutorialScreenshot, DialogueBoxOnceTypingHasFinished)
+{
+    tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"2001\" rolelevel=\"0\" text=\"你好吗\"/>\n");
+    guideState(0);
+    windowWithAnchor(2001);
+    auto* box = dynamic_cast<QD_LayerTutorialDialog*>(host->getChildByTag(2001));
+    ASSERT_NE(box, nullptr);
+    frames(0.5);  // typing (3 frames) and the 0.3 s opening animation are over
+    ASSERT_FALSE(box->isTyping());
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The speaker on the left (160 x 200 at 30, 270), the box (600 x 220 at
+    // 20, 40, opacity 230), the text area (560 x 180, top left at 40, 240).
+    const Box speaker{110, 370, 160, 200};
+    const Box panel{320, 150, 600, 220};
+    const Box text{320, 150, 560, 180};
+    const Rgba8 panelFill = overStraight(kScene, {30, 42, 68, 255}, 230 / 255.0);
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
+    paint(expected, speaker, {80, 140, 220, 255});
+    paint(expected, panel, panelFill);
+    EXPECT_TRUE(hasInk(actual, text, panelFill)) << "the text is drawn";
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        paint(*frame, text, kMask);
+        // Layer edges may fall on either side of a pixel boundary.
+        maskEdges(*frame, speaker, 2);
+        maskEdges(*frame, panel, 2);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+}  // namespace

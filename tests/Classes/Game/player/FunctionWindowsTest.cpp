@@ -1,0 +1,172 @@
+#include "player/JN_FunctionActivatedTip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../frame/GameWindowTest.h"
+#include "campaign/QD_TutorialTemplete.h"
+#include "frame/CCFunctionInterface.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionManager.h"
+#include "main/JN_FunctionPlaceholderWnd.h"
+#include "main/QD_NotificationManager.h"
+#include "main/QD_SceneMain.h"
+#include "player/JN_LayerFunctionRule.h"
+#include "player/JN_NodeCommandEntrance.h"
+#include "player/QD_RoleData.h"
+
+namespace {
+
+using engine::CCNode;
+using NSGameFunction::CCFunctionInterface;
+
+/// A feature that records being opened.
+class OpenedFunction : public CCFunctionInterface {
+public:
+    QD_LayerWindow* createEntryDialog() override { return nullptr; }
+    QD_LayerWindow* createFunctionDialog() override { return nullptr; }
+    int getFunctionType() override { return 109; }
+    void onEnterThisFunction(engine::CCObject*) override { ++opened; }
+    int opened = 0;
+};
+
+int prompts = 0;
+void countPrompt() { ++prompts; }
+
+class FunctionWindows : public gametest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        main = QD_SceneMain::create();
+        scene->addChild(main, 0, QD_SceneMain::kTag);
+        JN_FunctionManager::getInstance();
+        tutorial = QD_TutorialManager::getInstance();
+        function = new OpenedFunction();
+        prompts = 0;
+    }
+    void TearDown() override
+    {
+        JN_FunctionActivatedTip::setEncounterListPrompt(nullptr);
+        function->release();
+        JN_FunctionManager::destroyInstance();
+        JN_FunctionConfigure::destroyInstance();
+        QD_NotificationManager::purgeData();
+        GameWindowTest::TearDown();
+    }
+    JN_FunctionActivatedTip* shownTip()
+    {
+        JN_FunctionActivatedTip* tip = JN_FunctionActivatedTip::create("ccbfiles/obj_function_activate.ccbi");
+        EXPECT_NE(tip, nullptr);
+        if (!tip) return nullptr;
+        tip->setFunctionInterface(function);
+        scene->addChild(tip, 4);
+        return tip;
+    }
+    bool blocked(const char* name) { return tutorial->getBlockingTable()[name]; }
+
+    QD_SceneMain* main = nullptr;
+    QD_TutorialManager* tutorial = nullptr;
+    OpenedFunction* function = nullptr;
+};
+
+TEST_F(FunctionWindows, TheUnlockPopUpBlocksTheTutorialWhileItShows)
+{
+    JN_FunctionActivatedTip* tip = shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(blocked("JN_FunctionActivatedTip"));
+    tip->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(blocked("JN_FunctionActivatedTip"));
+    EXPECT_EQ(JN_FunctionActivatedTip::create("ccbfiles/missing.ccbi"), nullptr);
+}
+
+TEST_F(FunctionWindows, GoOpensTheFeatureOrHomeWhenAStepStartsAtThisLevel)
+{
+    struct Case {
+        int level;
+        bool skipped;
+        bool home;
+    } cases[] = {{5, true, false}, {6, false, false}, {5, false, true}};  // home last: it stays
+    for (const Case& c : cases) {
+        tutorial = QD_TutorialManager::getInstance();
+        QD_TutorialTemplete* step = QD_TutorialTemplete::create(3, 1200);
+        step->setRoleLevel(5);
+        tutorial->addTemplete(step);
+        tutorial->setSkipTutorial(c.skipped);
+        tutorial->setCurTypeID(3);
+        tutorial->setIsOpen(true);
+        tutorial->getBlockingTable()["JN_LayerChapterWnd"] = true;
+        QD_RoleData::getInstance()->setLevel(c.level);
+        const int before = function->opened;
+        JN_FunctionActivatedTip* tip = shownTip();
+        ASSERT_NE(tip, nullptr);
+        tip->onGoIndexClick(nullptr);
+        EXPECT_EQ(tip->getParent() == nullptr, true);
+        EXPECT_FALSE(blocked("JN_LayerChapterWnd"));
+        EXPECT_FALSE(blocked("JN_FunctionActivatedTip"));
+        EXPECT_TRUE(tutorial->isPassed(3)) << "the open step is completed";
+        EXPECT_EQ(function->opened, before + (c.home ? 0 : 1)) << c.level << " " << c.skipped;
+        auto* home = dynamic_cast<JN_FunctionPlaceholderWnd*>(main->getSubLayer());
+        EXPECT_EQ(home != nullptr && home->getFeatureName() == "主页", c.home) << c.level << " " << c.skipped;
+        QD_TutorialManager::destroyInstance();
+    }
+}
+
+TEST_F(FunctionWindows, CloseClearsTheChapterBlockAndAsksTheEncounterListForItsPrompt)
+{
+    JN_FunctionActivatedTip::setEncounterListPrompt(&countPrompt);
+    tutorial->getBlockingTable()["JN_LayerChapterWnd"] = true;
+    JN_FunctionActivatedTip* tip = shownTip();
+    ASSERT_NE(tip, nullptr);
+    tip->onCloseClick(nullptr);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(blocked("JN_LayerChapterWnd"));
+    EXPECT_EQ(function->opened, 0);
+    JN_FunctionActivatedTip::setEncounterListPrompt(nullptr);
+    tip = shownTip();
+    tip->onCloseClick(nullptr) ;
+    EXPECT_EQ(prompts, 1) << "no list: nothing asked";
+}
+
+TEST_F(FunctionWindows, ACommandEntranceIsLockedBelowItsFunctionsLevel)
+{
+    CCFunctionInterface* arena = nullptr;
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->queryFunctionByType(205, &arena));
+    for (int level : {19, 20}) {
+        QD_RoleData::getInstance()->setLevel(level);
+        JN_NodeCommandEntrance* entrance = JN_NodeCommandEntrance::create(arena);
+        ASSERT_NE(entrance, nullptr);
+        EXPECT_EQ(entrance->isEnabled(), level >= 20) << level;
+    }
+    EXPECT_EQ(JN_NodeCommandEntrance::create(nullptr), nullptr);
+}
+
+engine::CCNode* ruleOf(int type, const engine::CCSize& size)
+{
+    if (type != 7) return nullptr;
+    CCNode* rule = CCNode::create();
+    rule->setContentSize(size);
+    rule->setTag(7);
+    return rule;
+}
+
+TEST_F(FunctionWindows, TheRuleWindowShowsTheRuleTablesNodeAndKeepsItsAreaForAnUnknownType)
+{
+    JN_LayerFunctionRule::setRuleNodeSource(&ruleOf);
+    JN_LayerFunctionRule* known = JN_LayerFunctionRule::create(7);
+    ASSERT_NE(known, nullptr);
+    ASSERT_EQ(known->getRuleNode()->getChildrenCount(), 1u);
+    CCNode* rule = known->getRuleNode()->getChildByTag(7);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->getContentSize().width, known->getRuleNode()->getContentSize().width);
+    EXPECT_STREQ(known->getTitle()->getString(), "规则说明") << "the layout's title stays";
+    JN_LayerFunctionRule* unknown = JN_LayerFunctionRule::create(8);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->getRuleNode()->getChildrenCount(), 0u);
+    JN_LayerFunctionRule::setRuleNodeSource(nullptr);
+}
+
+}  // namespace
