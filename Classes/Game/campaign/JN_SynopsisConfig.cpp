@@ -19,6 +19,8 @@ JN_SynopsisConfig* JN_SynopsisConfig::getInstance()
     return g_instance;
 }
 
+bool JN_SynopsisConfig::hasInstance() { return g_instance != nullptr; }
+
 void JN_SynopsisConfig::destroyInstance()
 {
     delete g_instance;

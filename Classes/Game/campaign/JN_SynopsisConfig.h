@@ -15,6 +15,8 @@ public:
     /// "[Error]:JN_SynopsisConfig init failed" and leaves it empty.
     static JN_SynopsisConfig* getInstance();
     static void destroyInstance();
+    /// True while the table exists.
+    static bool hasInstance();
     virtual ~JN_SynopsisConfig();
 
     /// Reads the file; false when it cannot be opened.
