@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -63,6 +65,8 @@ struct LoginCase {
     bool dropKey;
     int result;
 };
+
+void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.name; }
 
 class DevServerLogin : public DevServerHttp, public ::testing::WithParamInterface<LoginCase> {};
 
@@ -170,6 +174,8 @@ struct MalformedCase {
     const char* name;
     std::string request;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class DevServerMalformed : public DevServerHttp, public ::testing::WithParamInterface<MalformedCase> {};
 

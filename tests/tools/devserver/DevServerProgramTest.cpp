@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -198,6 +200,8 @@ struct RefusedRun {
     /// Text the error output holds.
     std::string expected;
 };
+
+void PrintTo(const RefusedRun& c, std::ostream* os) { *os << c.name; }
 
 class DevServerProgramRefuses : public DevServerProgram, public ::testing::WithParamInterface<RefusedRun> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 namespace {
@@ -14,6 +16,8 @@ struct BadWorld {
     /// The start of the first error line.
     std::string expected;
 };
+
+void PrintTo(const BadWorld& c, std::ostream* os) { *os << c.name; }
 
 /// A minimal valid world with `extra` members added at the top level.
 std::string minimal(const std::string& extra, const std::string& servers = R"([{"name": "a", "id": 1}])") {
