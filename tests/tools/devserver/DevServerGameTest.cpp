@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -259,6 +261,45 @@ TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
     uint16_t templateId = 0;
     ASSERT_TRUE(second.buffer.ReadUINT16(&templateId));
     EXPECT_EQ(4, templateId);
+}
+
+TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
+    const auto guest = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    ASSERT_EQ(1, guest.json["result"].asInt());
+    client.call(12301, 12302, [](SerBuffer& b) { writeString(b, "1.2"); });
+    Reply login = devtest::login(server, client, guest.json["account"].asString(),
+                                 guest.json["password"].asString(), true);
+    uint16_t result = 0;
+    uint8_t hasRole = 9;
+    ASSERT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(0, hasRole);
+    client.call(10016, 10017, [](SerBuffer& b) { writeString(b, "Brock"); });
+    client.call(10003, 10004, [](SerBuffer& b) {
+        writeString(b, "Brock");
+        b.WriteUINT8(1);
+    });
+    client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1007); });
+
+    // The loading barrier's requests in its order; 11601 goes three times.
+    const uint16_t requests[] = {10101, 11801, 10401, 10601, 10604, 10411, 10201, 10512, 10710, 10701, 12007,
+                                 12101, 10901, 11001, 10302, 11420, 11901, 11943, 11360, 11250, 12450, 11301,
+                                 11601, 11601, 11601, 11701, 10153, 10124, 10518, 10450, 10459, 10469, 10472,
+                                 12606, 12608, 12608, 12801, 11945, 10128, 12920, 10637, 10801, 12106};
+    const std::set<uint16_t> counted = {10102, 10154, 10202, 10303, 10402, 10412, 10451, 10460, 10470, 10513, 10519, 10602,
+                                        10605, 10638, 10702, 10711, 10802, 10902, 11002, 11102, 11602, 12008, 12102, 12103};
+    for (uint16_t id : requests) client.send(id, id == 10302 ? [](SerBuffer& b) { b.WriteUINT32(0); }
+                                                             : std::function<void(SerBuffer&)>());
+    int countedReplies = 0;
+    Reply reply;
+    for (size_t i = 0; i < std::size(requests);) {
+        ASSERT_TRUE(client.receive(reply)) << "reply " << i;
+        // The role is in the game from 10101 on, so a broadcast may come in between.
+        if (reply.id == 10301 || reply.id == 10308) continue;
+        countedReplies += counted.count(reply.id) != 0 ? 1 : 0;
+        ++i;
+    }
+    EXPECT_EQ(24, countedReplies);
 }
 
 TEST(DevServerStart, APortInUseIsAClearError) {

@@ -209,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"CutEscape", "GET /guest?devid=%4 HTTP/1.1\r\n\r\n"},
                       MalformedCase{"BadLength", "POST /create/ HTTP/1.1\r\nContent-Length: ten\r\n\r\n"},
                       MalformedCase{"HeaderWithoutColon", "GET /notice HTTP/1.1\r\nbroken header\r\n\r\n"},
-                      MalformedCase{"RelativeTarget", "GET notice HTTP/1.1\r\n\r\n"}),
+                      MalformedCase{"RelativeTarget", "GET notice HTTP/1.1\r\n\r\n"},
+                      MalformedCase{"ChunkedBody",
+                                    "POST /create/ HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=b\r\n0\r\n\r\n"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerHttp, LogsEveryRequestWithSecretsMasked) {

@@ -85,6 +85,11 @@ size_t parseHead(const std::string& head, HttpRequest& request) {
         request.headerLines.push_back(line);
         lineStart = end + 2;
     }
+    const std::string encoding = lower(request.header("Transfer-Encoding"));
+    if (!encoding.empty() && encoding != "identity" && request.error.empty()) {
+        request.error = "only Content-Length bodies are read";
+        return 0;
+    }
     const std::string length = request.header("Content-Length");
     if (length.empty()) return 0;
     size_t value = 0;
