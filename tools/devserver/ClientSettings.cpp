@@ -48,7 +48,7 @@ bool writeClientSettings(const std::string& path, int httpPort, int activationPo
     root[settingskeys::kVersionServer] = base;
     root[settingskeys::kAccountServer] = base;
     root[settingskeys::kPushServer] = base;
-    root[settingskeys::kResourceServer] = base;
+    root[settingskeys::kResourceServer] = "http://127.0.0.1:" + std::to_string(httpPort);
     root[settingskeys::kActivationServer] = "http://127.0.0.1";
     root[settingskeys::kActivationPort] = activationPort;
     root[settingskeys::kChannelType] = 0;

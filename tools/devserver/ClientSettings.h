@@ -9,15 +9,15 @@
 namespace devserver {
 
 namespace settingskeys {
-constexpr const char* kVersionServer = "version_server";
-constexpr const char* kAccountServer = "account_server";
-constexpr const char* kPushServer = "push_server";
-constexpr const char* kResourceServer = "resource_server";
-constexpr const char* kActivationServer = "activation_server";
-constexpr const char* kActivationPort = "activation_port";
-constexpr const char* kChannelType = "channel_type";
-constexpr const char* kPasswordSalt = "password_salt";
-constexpr const char* kLoginSalt = "login_salt";
+constexpr const char* kVersionServer = "versionServer";
+constexpr const char* kAccountServer = "accountServer";
+constexpr const char* kPushServer = "pushServer";
+constexpr const char* kResourceServer = "resourceServer";
+constexpr const char* kActivationServer = "activationServer";
+constexpr const char* kActivationPort = "activationPort";
+constexpr const char* kChannelType = "channelType";
+constexpr const char* kPasswordSalt = "passwordSalt";
+constexpr const char* kLoginSalt = "loginSalt";
 }  // namespace settingskeys
 
 /// The two login-digest salts.
@@ -31,8 +31,10 @@ struct Salts {
 bool readSalts(const std::string& path, Salts& salts, std::string& error);
 
 /// Writes the client settings for a dev server whose HTTP and activation
-/// ports are given: every base address points at 127.0.0.1, channel type 0,
-/// and the salts. Written to a temporary file and renamed into place.
+/// ports are given: the version, account and push base addresses
+/// ("http://127.0.0.1:P/"), the resource server's address without the slash
+/// (the updater appends "/jn/chn/"), the activation address and port, channel
+/// type 0, and the salts. Written to a temporary file and renamed into place.
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
                          std::string& error);
 

@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     }
     if (dataPath.empty()) return usage("--data is required");
     if (settingsPath.empty()) return usage("--write-settings is required");
-    // The client's default settings sit beside the data folder in the resources.
-    if (defaultsPath.empty()) defaultsPath = directoryOf(dataPath) + "/../settings.json";
+    // The client's default settings are the bundle's, beside the data folder in the resources.
+    if (defaultsPath.empty()) defaultsPath = directoryOf(dataPath) + "/../bundle/settings.json";
 
     devserver::World world;
     std::vector<std::string> errors;

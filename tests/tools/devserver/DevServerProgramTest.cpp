@@ -153,14 +153,15 @@ TEST_F(DevServerProgram, WritesTheSettingsPrintsThePortsAndReleasesThemOnSigterm
     std::istringstream text(testsupport::readFile(settings));
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &written, nullptr));
     const std::string base = "http://127.0.0.1:" + std::to_string(http) + "/";
-    for (const char* key : {"version_server", "account_server", "push_server", "resource_server"}) {
+    for (const char* key : {"versionServer", "accountServer", "pushServer"}) {
         EXPECT_EQ(base, written[key].asString()) << key;
     }
-    EXPECT_EQ("http://127.0.0.1", written["activation_server"].asString());
-    EXPECT_EQ(activation, written["activation_port"].asInt());
-    EXPECT_EQ(0, written["channel_type"].asInt());
-    EXPECT_EQ("0123456789abcde", written["password_salt"].asString());
-    EXPECT_EQ("fedcba987654", written["login_salt"].asString());
+    EXPECT_EQ("http://127.0.0.1:" + std::to_string(http), written["resourceServer"].asString());
+    EXPECT_EQ("http://127.0.0.1", written["activationServer"].asString());
+    EXPECT_EQ(activation, written["activationPort"].asInt());
+    EXPECT_EQ(0, written["channelType"].asInt());
+    EXPECT_EQ("0123456789abcde", written["passwordSalt"].asString());
+    EXPECT_EQ("fedcba987654", written["loginSalt"].asString());
 
     // The server answers on what it printed.
     EXPECT_EQ(200, devtest::get(http, "/update_info?name=x&projectID=0").status);
@@ -182,6 +183,17 @@ TEST_F(DevServerProgram, StopsWhenItsParentClosesStandardInput) {
     Program program(args(), errors);
     ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);
     program.closeInput();
+    EXPECT_EQ(0, program.wait());
+}
+
+TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
+    // Laid out as the resources are: devserver/world.json beside bundle/settings.json.
+    const std::string world = dir.write("res/devserver/world.json", testsupport::readFile(DEVSERVER_WORLD));
+    dir.write("res/bundle/settings.json", devtest::defaultsText());
+    Program program({"--data", world, "--write-settings", settings}, errors);
+    ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);
+    EXPECT_NE(std::string::npos, testsupport::readFile(settings).find("fedcba987654"));
+    program.signal(SIGTERM);
     EXPECT_EQ(0, program.wait());
 }
 

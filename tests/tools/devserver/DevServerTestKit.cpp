@@ -40,7 +40,7 @@ const char* const kWorld = R"({
 
 devserver::Salts testSalts() { return devserver::Salts{"0123456789abcde", "fedcba987654"}; }
 
-std::string defaultsText() { return R"({"password_salt": "0123456789abcde", "login_salt": "fedcba987654"})"; }
+std::string defaultsText() { return R"({"passwordSalt": "0123456789abcde", "loginSalt": "fedcba987654"})"; }
 
 devserver::World world(const std::string& text) {
     devserver::World out;
