@@ -50,6 +50,27 @@ protected:
     GameClient client{server.gamePort()};
 };
 
+TEST_F(DevServerGame, FramesSplitAcrossWritesAreCutWhole) {
+    // 12301 with "1.2", sent as three writes that split the length and the body.
+    const std::vector<uint8_t> whole = {0, 10, 0, 0x30, 0x0D, 0, 3, '1', '.', '2'};
+    client.sendRaw({whole.begin(), whole.begin() + 1});
+    client.sendRaw({whole.begin() + 1, whole.begin() + 8});
+    client.sendRaw({whole.begin() + 8, whole.end()});
+    Reply reply;
+    ASSERT_TRUE(client.receive(reply));
+    EXPECT_EQ(12302, reply.id);
+    uint8_t result = 0;
+    ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
+    EXPECT_EQ(1, result);
+}
+
+TEST_F(DevServerGame, AFrameShorterThanItsHeaderEndsTheConnectionAndTheNextIsServed) {
+    client.sendRaw({0, 3, 0});
+    EXPECT_TRUE(client.closedByPeer());
+    GameClient next(server.gamePort());
+    next.call(10013, 10014);
+}
+
 TEST_F(DevServerGame, HeartbeatCarriesTheServerTime) {
     const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
     Reply reply = client.call(10013, 10014);

@@ -121,6 +121,17 @@ void GameClient::send(uint16_t id, const std::function<void(SerBuffer&)>& write)
               ::send(m_fd, buffer.m_vecData.data(), buffer.m_vecData.size(), MSG_NOSIGNAL));
 }
 
+void GameClient::sendRaw(const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+}
+
+bool GameClient::closedByPeer(std::chrono::milliseconds timeout) {
+    pollfd fd{m_fd, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    uint8_t byte = 0;
+    return ::recv(m_fd, &byte, 1, 0) <= 0;
+}
+
 bool GameClient::receive(Reply& reply, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_reader.state() == SocketFrameReader::State::Reading) {

@@ -56,6 +56,10 @@ public:
     void send(uint16_t id, const std::function<void(SerBuffer&)>& write = nullptr);
     /// The next frame within the time-out; false when none came.
     bool receive(Reply& reply, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    /// Sends bytes as they are.
+    void sendRaw(const std::vector<uint8_t>& bytes);
+    /// Whether the server has closed the connection, within the time-out.
+    bool closedByPeer(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     /// Sends a request and reads its reply; the test fails when the id differs.
     Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
 
