@@ -2,7 +2,6 @@
 
 #include "net/FrameServer.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
