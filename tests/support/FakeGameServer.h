@@ -1,18 +1,20 @@
 #pragma once
 
-#include <atomic>
+#include "net/FrameServer.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace testsupport {
 
-using ByteVector = std::vector<uint8_t>;
+using ByteVector = peernet::ByteVector;
 
 /// One frame the fake server received from the client.
 struct ReceivedFrame {
@@ -23,7 +25,8 @@ struct ReceivedFrame {
     ByteVector body;
 };
 
-/// A scripted game server on 127.0.0.1 and an ephemeral port, for tests.
+/// A scripted game server on 127.0.0.1 and an ephemeral port, for tests,
+/// built on the dev server's frame peer.
 ///
 /// It accepts connections one after another (a new one replaces the current
 /// one), cuts the client's frames (u16 big-endian length of the whole frame,
@@ -46,9 +49,9 @@ public:
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
-    bool listening() const { return m_listenFd >= 0; }
+    bool listening() const { return m_server->listening(); }
     static const char* host() { return "127.0.0.1"; }
-    int port() const { return m_port; }
+    int port() const { return m_server->port(); }
 
     /// Answers every frame `requestId` with one frame `replyId` whose body the
     /// builder makes. A later call for the same request id replaces it. The
@@ -93,28 +96,18 @@ private:
         BodyBuilder builder;
     };
 
-    void serve();
-    void acceptOne();
-    /// Reads what is waiting on the current connection; false when it closed.
-    bool readAvailable();
-    void cutFrames();
-    void closeCurrentLocked();
-    bool sendLocked(const uint8_t* data, size_t size);
+    void onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    void onConnection(int connection, bool open);
 
-    int m_listenFd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_closeRequested{false};
-    std::thread m_thread;
-
-    /// Guards everything below and every write to the connection.
+    /// Guards everything below; taken inside the peer's own lock.
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_connFd = -1;
     int m_connections = 0;
-    ByteVector m_inbox;
+    bool m_open = false;
     std::vector<ReceivedFrame> m_received;
     std::map<uint16_t, Script> m_script;
+    /// Declared last: it stops (and calls back for the last time) first.
+    std::unique_ptr<peernet::FrameServer> m_server;
 };
 
 }  // namespace testsupport

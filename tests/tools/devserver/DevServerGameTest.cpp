@@ -1,0 +1,344 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using devtest::GameClient;
+using devtest::Reply;
+using devtest::readString;
+using devtest::writeString;
+
+class DevServerGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(client.connected());
+    }
+    bool startServer() {
+        std::string error;
+        const bool ok = server.start(error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return lines;
+    }
+
+    std::mutex logMutex;
+    std::vector<std::string> lines;
+    devserver::DevServer server{devtest::world(), devtest::testSalts(), [this](const std::string& line) {
+                                    std::lock_guard<std::mutex> lock(logMutex);
+                                    lines.push_back(line);
+                                }};
+    // Members start in declaration order: the server listens before the client connects.
+    bool started = startServer();
+    GameClient client{server.gamePort()};
+};
+
+TEST_F(DevServerGame, FramesSplitAcrossWritesAreCutWhole) {
+    // 12301 with "1.2", sent as three writes that split the length and the body.
+    const std::vector<uint8_t> whole = {0, 10, 0, 0x30, 0x0D, 0, 3, '1', '.', '2'};
+    client.sendRaw({whole.begin(), whole.begin() + 1});
+    client.sendRaw({whole.begin() + 1, whole.begin() + 8});
+    client.sendRaw({whole.begin() + 8, whole.end()});
+    Reply reply;
+    ASSERT_TRUE(client.receive(reply));
+    EXPECT_EQ(12302, reply.id);
+    uint8_t result = 0;
+    ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
+    EXPECT_EQ(1, result);
+}
+
+TEST_F(DevServerGame, AFrameShorterThanItsHeaderEndsTheConnectionAndTheNextIsServed) {
+    client.sendRaw({0, 3, 0});
+    EXPECT_TRUE(client.closedByPeer());
+    GameClient next(server.gamePort());
+    next.call(10013, 10014);
+}
+
+TEST_F(DevServerGame, HeartbeatCarriesTheServerTime) {
+    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    Reply reply = client.call(10013, 10014);
+    uint32_t time = 0;
+    ASSERT_TRUE(reply.buffer.ReadUINT32(&time));
+    EXPECT_LE(before, time);
+    EXPECT_GE(static_cast<uint32_t>(std::time(nullptr)), time);
+}
+
+TEST_F(DevServerGame, VersionIsAcceptedFromTheLowestVersionOn) {
+    const std::pair<const char*, uint8_t> cases[] = {{"1.2", 1}, {"1.10", 1}, {"2.0", 1}, {"1.1.9", 2}, {"", 2}};
+    for (const auto& c : cases) {
+        Reply reply = client.call(12301, 12302, [&](SerBuffer& b) { writeString(b, c.first); });
+        uint8_t result = 0;
+        ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
+        EXPECT_EQ(c.second, result) << "version \"" << c.first << "\"";
+    }
+}
+
+TEST_F(DevServerGame, AccountLoginNeedsTheTicketIssuedOverHttp) {
+    // A ticket the server never issued.
+    Reply refused = client.call(10001, 10002, [](SerBuffer& b) {
+        b.WriteUINT32(11);
+        b.WriteUINT32(0);
+        writeString(b, "ash");
+        writeString(b, "not-a-ticket");
+        writeString(b, "");
+        b.WriteUINT16(1);
+        writeString(b, "0");
+        b.WriteUINT16(0);
+    });
+    uint16_t result = 0;
+    ASSERT_TRUE(refused.buffer.ReadUINT16(&result));
+    EXPECT_EQ(2, result);
+    // A short body is refused the same way.
+    Reply shortBody = client.call(10001, 10002, [](SerBuffer& b) { b.WriteUINT32(11); });
+    ASSERT_TRUE(shortBody.buffer.ReadUINT16(&result));
+    EXPECT_EQ(2, result);
+
+    Reply accepted = devtest::login(server, client, "ash", "pika");
+    uint8_t hasRole = 0, entry = 0, invite = 9;
+    ASSERT_TRUE(accepted.buffer.ReadUINT16(&result));
+    ASSERT_TRUE(accepted.buffer.ReadUINT8(&hasRole));
+    ASSERT_TRUE(accepted.buffer.ReadUINT8(&entry));
+    ASSERT_TRUE(accepted.buffer.ReadUINT8(&invite));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(1, hasRole);
+    EXPECT_EQ(1, entry);
+    EXPECT_EQ(0, invite);
+}
+
+TEST_F(DevServerGame, BarrierRepliesCarryTheRolesStores) {
+    devtest::login(server, client, "ash", "pika");
+
+    Reply generals = client.call(10401, 10402);
+    uint16_t count = 0;
+    uint64_t uid = 0, power = 0, exp = 0;
+    uint16_t type = 0, rank = 0, level = 0;
+    uint32_t attack = 0, hp = 0;
+    ASSERT_TRUE(generals.buffer.ReadUINT16(&count));
+    ASSERT_EQ(1, count);
+    ASSERT_TRUE(generals.buffer.ReadUINT64(&uid) && generals.buffer.ReadUINT16(&type) &&
+                generals.buffer.ReadUINT16(&rank) && generals.buffer.ReadUINT16(&level) &&
+                generals.buffer.ReadUINT32(&attack) && generals.buffer.ReadUINT32(&hp) &&
+                generals.buffer.ReadUINT64(&power) && generals.buffer.ReadUINT64(&exp));
+    EXPECT_EQ((std::vector<uint64_t>{501, 1001, 2, 5, 10, 20, 30, 40}),
+              (std::vector<uint64_t>{uid, type, rank, level, attack, hp, power, exp}));
+    EXPECT_EQ(0u, generals.buffer.remaining());
+
+    Reply items = client.call(10601, 10602);
+    uint16_t id = 0, number = 0, itemExp = 0;
+    uint8_t itemLevel = 0, itemRank = 0;
+    uint32_t expiry = 0;
+    ASSERT_TRUE(items.buffer.ReadUINT16(&count));
+    ASSERT_EQ(1, count);
+    ASSERT_TRUE(items.buffer.ReadUINT64(&uid) && items.buffer.ReadUINT16(&id) && items.buffer.ReadUINT8(&itemLevel) &&
+                items.buffer.ReadUINT8(&itemRank) && items.buffer.ReadUINT16(&number) &&
+                items.buffer.ReadUINT32(&expiry) && items.buffer.ReadUINT16(&itemExp));
+    EXPECT_EQ((std::vector<uint64_t>{701, 20001, 1, 2, 5, 9, 3}),
+              (std::vector<uint64_t>{uid, id, itemLevel, itemRank, number, expiry, itemExp}));
+    EXPECT_EQ(0u, items.buffer.remaining());
+
+    Reply worn = client.call(10604, 10605);
+    uint64_t wearer = 0;
+    uint8_t pos = 0;
+    ASSERT_TRUE(worn.buffer.ReadUINT16(&count));
+    ASSERT_EQ(1, count);
+    ASSERT_TRUE(worn.buffer.ReadUINT64(&uid) && worn.buffer.ReadUINT16(&id) && worn.buffer.ReadUINT8(&itemLevel) &&
+                worn.buffer.ReadUINT8(&itemRank) && worn.buffer.ReadUINT64(&wearer) && worn.buffer.ReadUINT8(&pos) &&
+                worn.buffer.ReadUINT32(&expiry) && worn.buffer.ReadUINT16(&itemExp));
+    EXPECT_EQ((std::vector<uint64_t>{702, 30001, 4, 5, 501, 2, 6, 7}),
+              (std::vector<uint64_t>{uid, id, itemLevel, itemRank, wearer, pos, expiry, itemExp}));
+
+    Reply use = client.call(10637, 10638);
+    uint8_t left = 0;
+    ASSERT_TRUE(use.buffer.ReadUINT16(&count) && use.buffer.ReadUINT16(&id) && use.buffer.ReadUINT8(&left));
+    EXPECT_EQ((std::vector<int>{1, 20001, 3}), (std::vector<int>{count, id, left}));
+
+    Reply daily = client.call(11001, 11002);
+    uint8_t dailyType = 0, value = 0, got = 0;
+    ASSERT_TRUE(daily.buffer.ReadUINT16(&count) && daily.buffer.ReadUINT8(&dailyType) &&
+                daily.buffer.ReadUINT8(&value) && daily.buffer.ReadUINT8(&got));
+    EXPECT_EQ((std::vector<int>{1, 1, 2, 1}), (std::vector<int>{count, dailyType, value, got}));
+
+    Reply notices = client.call(10302, 10303, [](SerBuffer& b) { b.WriteUINT32(0); });
+    uint32_t top = 0, content = 0, noticeId = 0;
+    ASSERT_TRUE(notices.buffer.ReadUINT16(&count) && notices.buffer.ReadUINT32(&top) &&
+                notices.buffer.ReadUINT32(&content));
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(1u, top);
+    EXPECT_EQ(2u, content);
+    ASSERT_TRUE(notices.buffer.ReadUINT16(&count));
+    ASSERT_EQ(2, count);
+    ASSERT_TRUE(notices.buffer.ReadUINT32(&noticeId));
+    EXPECT_EQ(1u, noticeId);
+    EXPECT_EQ("t1", readString(notices.buffer));
+    EXPECT_EQ("top text", readString(notices.buffer));
+}
+
+TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
+    devtest::login(server, client, "ash", "pika");
+    // Request and counted reply of the loading barrier whose bodies come later: empty.
+    const uint16_t emptyOnes[] = {10101, 10153, 10201, 10411, 10450, 10459, 10469, 10512,
+                                  10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101};
+    for (uint16_t id : emptyOnes) {
+        Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
+        EXPECT_EQ(0u, reply.buffer.remaining()) << id;
+    }
+}
+
+TEST_F(DevServerGame, UnknownIdsAreLoggedOnceAndNotAnswered) {
+    client.send(10999);
+    client.send(10999);
+    Reply reply = client.call(10013, 10014);  // the next frame is the heartbeat's
+    const auto lines = logLines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "tcp unknown message id 10999, not answered"));
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "tcp 10999"));
+}
+
+TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
+    Reply login = devtest::login(server, client, "misty", "togepi");
+    uint16_t result = 0;
+    uint8_t hasRole = 9, entry = 9, invite = 0;
+    ASSERT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole) &&
+                login.buffer.ReadUINT8(&entry) && login.buffer.ReadUINT8(&invite));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(0, hasRole);
+    EXPECT_EQ(2, invite);
+
+    auto u8Reply = [&](uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {
+        Reply reply = client.call(id, replyId, write);
+        uint8_t value = 0;
+        EXPECT_TRUE(reply.buffer.ReadUINT8(&value));
+        return static_cast<int>(value);
+    };
+    EXPECT_EQ(3, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "Ash"); }));  // taken
+    EXPECT_EQ(5, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "ABCDEFGHI"); }));
+    EXPECT_EQ(1, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "小霞"); }));
+    EXPECT_EQ(4, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1001); }));  // no role yet
+    EXPECT_EQ(1, u8Reply(10003, 10004, [](SerBuffer& b) {
+                  writeString(b, "小霞");
+                  b.WriteUINT8(2);
+              }));
+    EXPECT_EQ(6, u8Reply(10003, 10004, [](SerBuffer& b) {
+                  writeString(b, "小霞2");
+                  b.WriteUINT8(2);
+              }));
+    EXPECT_EQ(1, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1004); }));
+    EXPECT_EQ(2, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1004); }));
+
+    Reply generals = client.call(10401, 10402);
+    uint16_t count = 0, type = 0;
+    uint64_t uid = 0;
+    ASSERT_TRUE(generals.buffer.ReadUINT16(&count) && generals.buffer.ReadUINT64(&uid) &&
+                generals.buffer.ReadUINT16(&type));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(1004, type);
+    EXPECT_GT(uid, 501u);  // not one of the data's ids
+
+    // A new connection logs in again and finds the role.
+    GameClient again(server.gamePort());
+    Reply second = devtest::login(server, again, "misty", "togepi");
+    ASSERT_TRUE(second.buffer.ReadUINT16(&result) && second.buffer.ReadUINT8(&hasRole));
+    EXPECT_EQ(1, hasRole);
+}
+
+TEST_F(DevServerGame, InviteCodeIsAnswered) {
+    Reply good = client.call(11820, 11821, [](SerBuffer& b) { writeString(b, "FRIEND1"); });
+    uint8_t result = 0;
+    ASSERT_TRUE(good.buffer.ReadUINT8(&result));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("FRIEND1", readString(good.buffer));
+    Reply empty = client.call(11820, 11821, [](SerBuffer& b) { writeString(b, ""); });
+    ASSERT_TRUE(empty.buffer.ReadUINT8(&result));
+    EXPECT_EQ(2, result);
+}
+
+TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
+    Reply none;
+    EXPECT_FALSE(client.receive(none, std::chrono::milliseconds(1500)));  // nothing before login
+    devtest::login(server, client, "ash", "pika");
+    client.call(10101, 10102);
+    Reply first, second;
+    ASSERT_TRUE(client.receive(first, std::chrono::seconds(5)));
+    ASSERT_TRUE(client.receive(second, std::chrono::seconds(5)));
+    EXPECT_EQ(10301, first.id);
+    EXPECT_EQ("hi all", readString(first.buffer));
+    EXPECT_EQ(10308, second.id);
+    uint16_t templateId = 0;
+    ASSERT_TRUE(second.buffer.ReadUINT16(&templateId));
+    EXPECT_EQ(4, templateId);
+}
+
+TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
+    const auto guest = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    ASSERT_EQ(1, guest.json["result"].asInt());
+    client.call(12301, 12302, [](SerBuffer& b) { writeString(b, "1.2"); });
+    Reply login = devtest::login(server, client, guest.json["account"].asString(),
+                                 guest.json["password"].asString(), true);
+    uint16_t result = 0;
+    uint8_t hasRole = 9;
+    ASSERT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(0, hasRole);
+    client.call(10016, 10017, [](SerBuffer& b) { writeString(b, "Brock"); });
+    client.call(10003, 10004, [](SerBuffer& b) {
+        writeString(b, "Brock");
+        b.WriteUINT8(1);
+    });
+    client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1007); });
+
+    // The loading barrier's requests in its order; 11601 goes three times.
+    const uint16_t requests[] = {10101, 11801, 10401, 10601, 10604, 10411, 10201, 10512, 10710, 10701, 12007,
+                                 12101, 10901, 11001, 10302, 11420, 11901, 11943, 11360, 11250, 12450, 11301,
+                                 11601, 11601, 11601, 11701, 10153, 10124, 10518, 10450, 10459, 10469, 10472,
+                                 12606, 12608, 12608, 12801, 11945, 10128, 12920, 10637, 10801, 12106};
+    const std::set<uint16_t> counted = {10102, 10154, 10202, 10303, 10402, 10412, 10451, 10460, 10470, 10513, 10519, 10602,
+                                        10605, 10638, 10702, 10711, 10802, 10902, 11002, 11102, 11602, 12008, 12102, 12103};
+    for (uint16_t id : requests) client.send(id, id == 10302 ? [](SerBuffer& b) { b.WriteUINT32(0); }
+                                                             : std::function<void(SerBuffer&)>());
+    int countedReplies = 0;
+    Reply reply;
+    for (size_t i = 0; i < std::size(requests);) {
+        ASSERT_TRUE(client.receive(reply)) << "reply " << i;
+        // The role is in the game from 10101 on, so a broadcast may come in between.
+        if (reply.id == 10301 || reply.id == 10308) continue;
+        countedReplies += counted.count(reply.id) != 0 ? 1 : 0;
+        ++i;
+    }
+    EXPECT_EQ(24, countedReplies);
+}
+
+TEST(DevServerStart, APortInUseIsAClearError) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    ASSERT_EQ(0, ::listen(fd, 1));
+    ASSERT_EQ(0, ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length));
+    const int busy = ntohs(address.sin_port);
+    devserver::DevServer server(devtest::world(), devtest::testSalts(), [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(server.start(error, 0, busy));
+    EXPECT_EQ("HTTP port: cannot bind 127.0.0.1:" + std::to_string(busy) + ": Address already in use", error);
+    EXPECT_EQ(0, server.gamePort());  // nothing stays open
+    ::close(fd);
+}
+
+}  // namespace

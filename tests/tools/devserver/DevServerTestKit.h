@@ -1,0 +1,80 @@
+#pragma once
+
+// What the dev server's tests share: a small world, the salts, an HTTP GET
+// through libcurl, and a game-server client built on the client's own message
+// buffer and frame reader.
+
+#include "Common/SerBuffer.h"
+#include "Common/SocketFrameReader.h"
+#include "DevServer.h"
+
+#include <json/json.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devtest {
+
+/// A world with a role account, a role-less account, three servers and two broadcasts.
+extern const char* const kWorld;
+/// The salts of the test defaults.
+devserver::Salts testSalts();
+/// The defaults file text holding them.
+std::string defaultsText();
+
+/// Parses `text` as the world (the test fails when it does not parse).
+devserver::World world(const std::string& text = kWorld);
+
+struct HttpResult {
+    long status = 0;
+    std::string body;
+    Json::Value json;
+};
+/// GET (or POST with `form`) 127.0.0.1:port + target through libcurl.
+HttpResult get(int port, const std::string& target);
+HttpResult post(int port, const std::string& target, const std::string& form);
+
+/// MD5 hex, as the client digests.
+std::string md5(const std::string& text);
+
+/// One received reply: id and a buffer positioned at the body.
+struct Reply {
+    uint16_t id = 0;
+    SerBuffer buffer;
+};
+
+/// A blocking game-server client on 127.0.0.1.
+class GameClient {
+public:
+    explicit GameClient(int port);
+    ~GameClient();
+    bool connected() const { return m_fd >= 0; }
+    /// Sends one request whose body `write` appends.
+    void send(uint16_t id, const std::function<void(SerBuffer&)>& write = nullptr);
+    /// The next frame within the time-out; false when none came.
+    bool receive(Reply& reply, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    /// Sends bytes as they are.
+    void sendRaw(const std::vector<uint8_t>& bytes);
+    /// Whether the server has closed the connection, within the time-out.
+    bool closedByPeer(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    /// Sends a request and reads its reply; the test fails when the id differs.
+    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
+
+private:
+    int m_fd = -1;
+    SocketFrameReader m_reader;
+};
+
+/// Writes a string field as the client does.
+void writeString(SerBuffer& buffer, const std::string& text);
+/// Reads a string field; "" for an empty or short one.
+std::string readString(SerBuffer& buffer);
+
+/// Logs in over HTTP and on the socket; returns the 10002 reply.
+Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
+            bool guest = false);
+
+}  // namespace devtest

@@ -1,0 +1,107 @@
+#include "WorldData.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <fstream>
+
+namespace {
+
+struct BadWorld {
+    const char* name;
+    std::string text;
+    /// The start of the first error line.
+    std::string expected;
+};
+
+void PrintTo(const BadWorld& c, std::ostream* os) { *os << c.name; }
+
+/// A minimal valid world with `extra` members added at the top level.
+std::string minimal(const std::string& extra, const std::string& servers = R"([{"name": "a", "id": 1}])") {
+    return "{\"version_gate\": {\"type\": \"0\", \"version\": \"1\", \"url\": \"u\"},\n"
+           "\"resources\": {\"version\": \"1\"},\n"
+           "\"servers\": " + servers + extra + "}";
+}
+
+class WorldDataBad : public ::testing::TestWithParam<BadWorld> {};
+
+TEST_P(WorldDataBad, IsRefusedNamingTheFilePlaceAndFault) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(devserver::parseWorld(GetParam().text, "w.json", world, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(0u, errors.front().find(GetParam().expected)) << "got: " << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldDataBad,
+    ::testing::Values(
+        BadWorld{"SyntaxError", "{\n  \"notice\": \"x\",\n  oops\n}", "w.json:3:3: syntax error"},
+        BadWorld{"TrailingComma", "{\"notice\": \"x\",}", "w.json:1:"},
+        BadWorld{"UnknownTopKey", minimal(",\n\"colour\": 1"), "w.json:4:11: unknown key \"colour\" in the world"},
+        BadWorld{"WrongType", minimal(",\n\"notice\": 5"), "w.json:4:11: \"notice\" of the world must be a string"},
+        BadWorld{"ServerWithoutId", minimal("", "[{\"name\": \"a\"}]"), "w.json:3:13: a server needs \"id\""},
+        BadWorld{"ServerIdOutOfRange", minimal("", "[{\"name\": \"a\", \"id\": 70000}]"),
+                 "w.json:3:33: \"id\" of a server must be a whole number from 0 to 65535"},
+        BadWorld{"ServerNameWithComma", minimal("", "[{\"name\": \"a,b\", \"id\": 1}]"),
+                 "w.json:3:22: a server name must be non-empty"},
+        BadWorld{"AccountWithoutPassword", minimal(",\n\"accounts\": [{\"account\": \"x\", \"accid\": 3}]"),
+                 "w.json:4:14: an account needs \"password\""},
+        BadWorld{"DuplicateAccid",
+                 minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3},"
+                         " {\"account\": \"y\", \"password\": \"p\", \"accid\": 3}]"),
+                 "w.json:4:104: a second account with accid 3"},
+        BadWorld{"UnknownRoleKey",
+                 minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
+                         " \"role\": {\"name\": \"r\", \"gold\": 1}}]"),
+                 "w.json:4:90: unknown key \"gold\" in a role"},
+        BadWorld{"NegativeLevel",
+                 minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
+                         " \"role\": {\"name\": \"r\", \"generals\": [{\"uid\": 1, \"type\": 2, \"level\": -1}]}}]"),
+                 "w.json:4:126: \"level\" of a general must be a whole number"},
+        BadWorld{"ResourceEscapingItsFolder",
+                 "{\"version_gate\": {\"type\": \"0\", \"version\": \"1\", \"url\": \"u\"}, \"resources\": {\"version\": "
+                 "\"1\", \"files\": [{\"name\": \"../x\", \"text\": \"\"}]}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
+                 "w.json:1:110: resource name \"../x\" must be a relative path"},
+        BadWorld{"BroadcastParameterOfUnknownKind",
+                 minimal(",\n\"broadcasts\": {\"messages\": [{\"template\": 1, \"params\": [{\"colour\": 1}]}]}"),
+                 "w.json:4:67: unknown key \"colour\" in a broadcast parameter"},
+        BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
+                 "w.json:1:1: the world needs \"version_gate\""}),
+    [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });
+
+TEST(WorldData, ReadsTheSampleWorld) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    EXPECT_FALSE(world.servers.empty());
+    EXPECT_TRUE(std::any_of(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.state == 1; }));
+    EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return a.role; }));
+    EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
+}
+
+TEST(WorldData, EncodesBroadcastsAndChecksumsResources) {
+    const devserver::World world = devtest::world();
+    ASSERT_EQ(2u, world.broadcasts.size());
+    EXPECT_EQ(10301, world.broadcasts[0].id);
+    EXPECT_EQ(devserver::Bytes({0, 6, 'h', 'i', ' ', 'a', 'l', 'l'}), world.broadcasts[0].body);
+    EXPECT_EQ(10308, world.broadcasts[1].id);
+    // template 4, three parameters: u8 9, string "x", item record 10616.
+    EXPECT_EQ(devserver::Bytes({0, 4, 0, 3, 241, 9, 246, 0, 1, 'x', 0x29, 0x78, 0x4E, 0x21, 1, 2, 0, 3}),
+              world.broadcasts[1].body);
+    ASSERT_EQ(1u, world.resourceFiles.size());
+    EXPECT_EQ(devtest::md5("<a/>"), world.resourceFiles[0].checksum);
+}
+
+TEST(WorldData, ComparesVersionsByNumber) {
+    EXPECT_LT(devserver::compareVersions("1.9", "1.10"), 0);
+    EXPECT_EQ(0, devserver::compareVersions("1.2", "1.2.0"));
+    EXPECT_GT(devserver::compareVersions("2", "1.99"), 0);
+    EXPECT_LT(devserver::compareVersions("", "1"), 0);
+    EXPECT_LT(devserver::compareVersions("x", "0"), 0);
+}
+
+}  // namespace

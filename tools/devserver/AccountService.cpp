@@ -1,0 +1,272 @@
+#include "AccountService.h"
+
+#include <json/json.h>
+
+namespace devserver {
+namespace {
+
+using peernet::HttpReply;
+using peernet::HttpRequest;
+
+std::string toJson(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
+HttpReply jsonReply(int status, const Json::Value& value) {
+    HttpReply reply;
+    reply.status = status;
+    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
+    reply.body = toJson(value);
+    return reply;
+}
+
+HttpReply result(int code) {
+    Json::Value body(Json::objectValue);
+    body["result"] = code;
+    return jsonReply(200, body);
+}
+
+HttpReply failure(int status, const std::string& message) {
+    Json::Value body(Json::objectValue);
+    body["error"] = message;
+    return jsonReply(status, body);
+}
+
+/// The value of the first parameter of that name; false when absent.
+bool param(const std::vector<std::pair<std::string, std::string>>& params, const char* name, std::string& out) {
+    for (const auto& p : params) {
+        if (p.first == name) {
+            out = p.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool plainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '@' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+bool isDigest(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+std::string xmlAttribute(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+AccountService::AccountService(WorldState& state, int gamePort, LogSink log)
+    : m_state(state), m_gamePort(gamePort), m_log(std::move(log)) {}
+
+std::string AccountService::serverListText() const {
+    std::string text;
+    for (const Server& server : m_state.world().servers) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(server.state) + "," + server.name + "," + std::to_string(server.id) + ",127.0.0.1," +
+                std::to_string(m_gamePort);
+    }
+    return text;
+}
+
+std::string AccountService::miniVersionList() const {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Ver>\n  <Signature Version=\"" +
+           xmlAttribute(m_state.world().resourceVersion) + "\"/>\n</Ver>\n";
+}
+
+std::string AccountService::fullVersionList() const {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Ver>\n  <Signature Version=\"" +
+                       xmlAttribute(m_state.world().resourceVersion) + "\"/>\n";
+    for (const ResourceFile& file : m_state.world().resourceFiles) {
+        text += "  <File Name=\"" + xmlAttribute(file.name) + "\" Size=\"" + std::to_string(file.content.size()) +
+                "\" Version=\"" + std::to_string(file.version) + "\" CheckSum=\"" + file.checksum + "\"/>\n";
+    }
+    return text + "</Ver>\n";
+}
+
+HttpReply AccountService::handle(const HttpRequest& request) {
+    if (!request.error.empty()) {
+        m_log("http 400 " + request.error);
+        return failure(400, request.error);
+    }
+    const std::string path = request.path();
+    const size_t mark = request.target.find('?');
+    const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+    const bool form = request.method == "POST";
+    m_log("http " + request.method + " " + path + (query.empty() ? "" : "?" + maskSecrets(query)) +
+          (form && !request.body.empty() ? " " + maskSecrets(request.body) : ""));
+    if (request.method != "GET" && request.method != "POST") return failure(400, "unsupported method");
+    Params params;
+    Params bodyParams;
+    if (!peernet::parseForm(query, params) || (form && !peernet::parseForm(request.body, bodyParams))) {
+        return failure(400, "bad percent escape");
+    }
+    params.insert(params.end(), bodyParams.begin(), bodyParams.end());
+
+    static const std::string kResources = "/jn/chn/";
+    if (path.compare(0, kResources.size(), kResources) == 0) return resource(path.substr(kResources.size()));
+
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const World& world = m_state.world();
+    if (path == "/update_info") {
+        Json::Value body(Json::objectValue);
+        body["type"] = world.gateType;
+        body["version"] = world.gateVersion;
+        body["url"] = world.gateUrl;
+        return jsonReply(200, body);
+    }
+    if (path == "/notice") {
+        Json::Value body(Json::objectValue);
+        body["result"] = 0;
+        body["notice"] = world.notice;
+        return jsonReply(200, body);
+    }
+    if (path == "/server_list") {
+        Json::Value body(Json::objectValue);
+        body["result"] = 0;
+        body["server_list"] = serverListText();
+        return jsonReply(200, body);
+    }
+    if (path == "/baseinfo/") return baseInfo(params);
+    if (path == "/guest") return guest();
+    if (path == "/login_wrmp_ios") return sessionLogin(params);
+    if (path == "/create/") return create(params);
+    if (path == "/bind") return bind(params);
+    if (path == "/select" || path == "/record_dev") {
+        m_state.recorded.emplace_back(path.substr(1), query);
+        return result(0);
+    }
+    return failure(404, "no route for " + path);
+}
+
+HttpReply AccountService::handleActivation(const HttpRequest& request) {
+    if (!request.error.empty()) {
+        m_log("activation 400 " + request.error);
+        return failure(400, request.error);
+    }
+    const size_t mark = request.target.find('?');
+    const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+    m_log("activation " + request.method + " " + request.path() + (query.empty() ? "" : "?" + query));
+    Params params;
+    if (!peernet::parseForm(query, params)) return failure(400, "bad percent escape");
+    if (request.path() != "/active") return failure(404, "no route for " + request.path());
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.recorded.emplace_back("active", query);
+    return result(0);
+}
+
+HttpReply AccountService::loginReply(AccountEntry& entry) {
+    const std::string& ticket = m_state.issueTicket(entry);
+    Json::Value body(Json::objectValue);
+    body["result"] = 0;
+    body["accid"] = entry.account.accid;
+    body["valid_time"] = std::to_string(entry.validTime);
+    body["login_ticket"] = ticket;
+    body["server_list"] = serverListText();
+    return jsonReply(200, body);
+}
+
+HttpReply AccountService::baseInfo(const Params& params) {
+    std::string account, key, curtime;
+    if (!param(params, "account", account) || !param(params, "loginkey", key) || !param(params, "curtime", curtime) ||
+        account.empty() || key.empty() || curtime.empty()) {
+        return result(3);
+    }
+    AccountEntry* entry = m_state.findByName(account);
+    if (entry == nullptr) return result(1);
+    if (md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) return result(2);
+    return loginReply(*entry);
+}
+
+HttpReply AccountService::guest() {
+    AccountEntry& entry = m_state.addGuest();
+    Json::Value body(Json::objectValue);
+    body["result"] = 1;
+    body["account"] = entry.account.name;
+    body["password"] = entry.account.password;
+    return jsonReply(200, body);
+}
+
+HttpReply AccountService::sessionLogin(const Params& params) {
+    std::string session;
+    if (!param(params, "sessionID", session) || session.empty()) return result(3);
+    AccountEntry* entry = m_state.findByName(session);
+    if (entry == nullptr) return result(1);
+    return loginReply(*entry);
+}
+
+HttpReply AccountService::create(const Params& params) {
+    std::string account, password;
+    if (!param(params, "account", account) || !param(params, "password", password) || account.empty() ||
+        !isDigest(password)) {
+        return result(2);
+    }
+    if (!plainName(account)) return result(3);
+    if (m_state.findByName(account) != nullptr) return result(1);
+    m_state.addAccount(account, password, false);
+    return result(0);
+}
+
+HttpReply AccountService::bind(const Params& params) {
+    std::string account, key, curtime, newAccount, newPassword;
+    if (!param(params, "account", account) || !param(params, "loginkey", key) || !param(params, "curtime", curtime) ||
+        !param(params, "newaccount", newAccount) || !param(params, "newpassword", newPassword) ||
+        !isDigest(newPassword) || newAccount.empty()) {
+        return result(2);
+    }
+    AccountEntry* entry = m_state.findByName(account);
+    if (entry == nullptr || md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) {
+        return result(4);
+    }
+    if (!plainName(newAccount)) return result(3);
+    if (newAccount != account && m_state.findByName(newAccount) != nullptr) return result(1);
+    entry->account.name = newAccount;
+    entry->account.guest = false;
+    entry->account.password.clear();
+    entry->passwordKey = newPassword;
+    return result(0);
+}
+
+HttpReply AccountService::resource(const std::string& name) {
+    HttpReply reply;
+    if (name == "MiniVer.xml" || name == "NewVer.xml") {
+        reply.headers.push_back("Content-Type: text/xml; charset=utf-8");
+        reply.body = name == "MiniVer.xml" ? miniVersionList() : fullVersionList();
+        return reply;
+    }
+    // The world is not changed after start, so its files need no lock.
+    for (const ResourceFile& file : m_state.world().resourceFiles) {
+        if (file.name == name) {
+            reply.headers.push_back("Content-Type: application/octet-stream");
+            reply.body = file.content;
+            return reply;
+        }
+    }
+    return failure(404, "no resource " + name);
+}
+
+}  // namespace devserver

@@ -1,0 +1,41 @@
+#pragma once
+
+// The hand-off to the client: the settings file the dev server writes, and the
+// salts it takes from the client's own default settings so the two never
+// drift. Every key name the two share is in this file.
+
+#include <string>
+
+namespace devserver {
+
+namespace settingskeys {
+constexpr const char* kVersionServer = "versionServer";
+constexpr const char* kAccountServer = "accountServer";
+constexpr const char* kPushServer = "pushServer";
+constexpr const char* kResourceServer = "resourceServer";
+constexpr const char* kActivationServer = "activationServer";
+constexpr const char* kActivationPort = "activationPort";
+constexpr const char* kChannelType = "channelType";
+constexpr const char* kPasswordSalt = "passwordSalt";
+constexpr const char* kLoginSalt = "loginSalt";
+}  // namespace settingskeys
+
+/// The two login-digest salts.
+struct Salts {
+    std::string password;
+    std::string login;
+};
+
+/// Reads the salts from the client's default settings file; false with a
+/// message naming the file (and the place, for a syntax error) otherwise.
+bool readSalts(const std::string& path, Salts& salts, std::string& error);
+
+/// Writes the client settings for a dev server whose HTTP and activation
+/// ports are given: the version, account and push base addresses
+/// ("http://127.0.0.1:P/"), the resource server's address without the slash
+/// (the updater appends "/jn/chn/"), the activation address and port, channel
+/// type 0, and the salts. Written to a temporary file and renamed into place.
+bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
+                         std::string& error);
+
+}  // namespace devserver

@@ -1,0 +1,68 @@
+#include "DevServer.h"
+
+namespace devserver {
+
+DevServer::DevServer(World world, Salts salts, LogSink log)
+    : m_log(std::move(log)), m_state(std::move(world), std::move(salts)), m_game(m_state, m_log) {}
+
+DevServer::~DevServer() { stop(); }
+
+void DevServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopChanged.notify_all();
+    if (m_broadcaster.joinable()) m_broadcaster.join();
+    m_activation.reset();
+    m_http.reset();
+    m_frames.reset();
+}
+
+bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
+    m_frames = std::make_unique<peernet::FrameServer>(
+        [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
+        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort);
+    if (!m_frames->listening()) {
+        error = "game port: " + m_frames->error();
+        stop();
+        return false;
+    }
+    m_accounts = std::make_unique<AccountService>(m_state, m_frames->port(), m_log);
+    m_http = std::make_unique<peernet::HttpServer>(
+        [this](const peernet::HttpRequest& request) { return m_accounts->handle(request); }, httpPort);
+    if (!m_http->listening()) {
+        error = "HTTP port: " + m_http->error();
+        stop();
+        return false;
+    }
+    m_activation = std::make_unique<peernet::HttpServer>(
+        [this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, activationPort);
+    if (!m_activation->listening()) {
+        error = "activation port: " + m_activation->error();
+        stop();
+        return false;
+    }
+    m_broadcaster = std::thread([this] { broadcastLoop(); });
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> DevServer::recorded() {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    return m_state.recorded;
+}
+
+void DevServer::broadcastLoop() {
+    const auto interval = std::chrono::seconds(m_state.world().broadcastInterval);
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    while (!m_stopChanged.wait_for(lock, interval, [this] { return m_stopping; })) {
+        lock.unlock();
+        Broadcast broadcast;
+        if (m_game.nextBroadcast(broadcast) && m_frames->push(broadcast.id, broadcast.body)) {
+            m_log("tcp push " + std::to_string(broadcast.id));
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace devserver

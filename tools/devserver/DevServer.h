@@ -1,0 +1,56 @@
+#pragma once
+
+// The dev server in one object: the game port, the HTTP port and the
+// activation port, all on 127.0.0.1, and the thread that sends the data's
+// broadcasts while a role is in the game. Stopping is the destructor.
+
+#include "AccountService.h"
+#include "GameService.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+#include "net/HttpServer.h"
+
+#include <condition_variable>
+#include <memory>
+#include <thread>
+
+namespace devserver {
+
+class DevServer {
+public:
+    /// Takes the checked world; `log` is called from the server threads.
+    DevServer(World world, Salts salts, LogSink log);
+    /// Stops the broadcasts and closes every port.
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    /// Binds the three ports (0: free ones) and starts serving; false with a
+    /// message when a port cannot be bound (nothing then stays open).
+    bool start(std::string& error, int gamePort = 0, int httpPort = 0, int activationPort = 0);
+
+    int gamePort() const { return m_frames ? m_frames->port() : 0; }
+    int httpPort() const { return m_http ? m_http->port() : 0; }
+    int activationPort() const { return m_activation ? m_activation->port() : 0; }
+
+    /// The decoded queries of the recorded calls ("select", "record_dev", "active"), in arrival order.
+    std::vector<std::pair<std::string, std::string>> recorded();
+
+private:
+    void broadcastLoop();
+    void stop();
+
+    LogSink m_log;
+    WorldState m_state;
+    GameService m_game;
+    std::unique_ptr<AccountService> m_accounts;
+    std::unique_ptr<peernet::FrameServer> m_frames;
+    std::unique_ptr<peernet::HttpServer> m_http;
+    std::unique_ptr<peernet::HttpServer> m_activation;
+    std::thread m_broadcaster;
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopChanged;
+    bool m_stopping = false;
+};
+
+}  // namespace devserver

@@ -1,0 +1,269 @@
+#include "GameService.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace devserver {
+namespace {
+
+/// Reads a request body in wire order; a read past the end fails and moves nothing.
+class BodyReader {
+public:
+    explicit BodyReader(const Bytes& body) : m_body(body) {}
+    bool u8(uint8_t& out) { return read(1, out); }
+    bool u16(uint16_t& out) { return read(2, out); }
+    bool u32(uint32_t& out) { return read(4, out); }
+    bool string(std::string& out) {
+        uint16_t length = 0;
+        if (!u16(length)) return false;
+        if (m_body.size() - m_pos < length) return false;
+        out.assign(m_body.begin() + static_cast<long>(m_pos), m_body.begin() + static_cast<long>(m_pos + length));
+        m_pos += length;
+        return true;
+    }
+
+private:
+    template <typename T>
+    bool read(size_t size, T& out) {
+        if (m_body.size() - m_pos < size) return false;
+        uint64_t value = 0;
+        for (size_t i = 0; i < size; ++i) value = (value << 8) | m_body[m_pos + i];
+        m_pos += size;
+        out = static_cast<T>(value);
+        return true;
+    }
+    const Bytes& m_body;
+    size_t m_pos = 0;
+};
+
+/// Characters of UTF-8 text; invalid bytes count one each.
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+/// Role names of 1 to 8 characters are accepted, as the client's own check.
+constexpr size_t kMaxRoleName = 8;
+
+}  // namespace
+
+BodyWriter& BodyWriter::u8(uint64_t v) {
+    m_bytes.push_back(static_cast<uint8_t>(v));
+    return *this;
+}
+BodyWriter& BodyWriter::u16(uint64_t v) {
+    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+    m_bytes.push_back(static_cast<uint8_t>(v));
+    return *this;
+}
+BodyWriter& BodyWriter::u32(uint64_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) m_bytes.push_back(static_cast<uint8_t>(v >> shift));
+    return *this;
+}
+BodyWriter& BodyWriter::u64(uint64_t v) {
+    for (int shift = 56; shift >= 0; shift -= 8) m_bytes.push_back(static_cast<uint8_t>(v >> shift));
+    return *this;
+}
+BodyWriter& BodyWriter::string(const std::string& s) {
+    const size_t size = std::min<size_t>(s.size(), 0xFFFF);
+    u16(size);
+    m_bytes.insert(m_bytes.end(), s.begin(), s.begin() + static_cast<long>(size));
+    return *this;
+}
+
+Bytes generalsBody(const Role* role) {
+    BodyWriter w;
+    w.u16(role ? role->generals.size() : 0);
+    if (role) {
+        for (const General& g : role->generals) {
+            w.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
+        }
+    }
+    return w.bytes();
+}
+
+Bytes itemsBody(const Role* role) {
+    BodyWriter w;
+    w.u16(role ? role->items.size() : 0);
+    if (role) {
+        for (const Item& i : role->items) {
+            w.u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u16(i.count).u32(i.rankExpiry).u16(i.exp);
+        }
+    }
+    return w.bytes();
+}
+
+Bytes wornItemsBody(const Role* role) {
+    BodyWriter w;
+    w.u16(role ? role->worn.size() : 0);
+    if (role) {
+        for (const WornItem& i : role->worn) {
+            w.u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u64(i.general).u8(i.pos).u32(i.rankExpiry).u16(i.exp);
+        }
+    }
+    return w.bytes();
+}
+
+Bytes itemUseBody(const Role* role) {
+    BodyWriter w;
+    w.u16(role ? role->itemUse.size() : 0);
+    if (role) {
+        for (const ItemUse& u : role->itemUse) w.u16(u.item).u8(u.left);
+    }
+    return w.bytes();
+}
+
+Bytes dailyBody(const Role* role) {
+    BodyWriter w;
+    w.u16(role ? role->daily.size() : 0);
+    if (role) {
+        for (const DailyState& d : role->daily) w.u8(d.type).u8(d.value).u8(d.got);
+    }
+    return w.bytes();
+}
+
+Bytes noticesBody(const World& world) {
+    BodyWriter w;
+    w.u16(2).u32(world.topNotice).u32(world.contentNotice);
+    w.u16(world.notices.size());
+    for (const Notice& n : world.notices) w.u32(n.id).string(n.title).string(n.text);
+    return w.bytes();
+}
+
+bool GameService::answersEmpty(uint16_t id) {
+    // The loading barrier's requests whose reply layouts the dev server does
+    // not fill: counted ones answered so the barrier completes, and the
+    // uncounted ones so no manager waits.
+    static const uint16_t kIds[] = {
+        10101, 10153, 10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
+        11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
+        12920, 12106,
+    };
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+GameService::GameService(WorldState& state, LogSink log) : m_state(state), m_log(std::move(log)) {}
+
+void GameService::onConnection(int connection, bool open) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_account = nullptr;
+    m_inGame = false;
+    m_log("tcp connection " + std::to_string(connection) + (open ? " opened" : " closed"));
+}
+
+void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+    m_log("tcp " + std::to_string(frame.id));
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    if (!answer(frame, replier) && m_unknownLogged.insert(frame.id).second) {
+        m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
+    }
+}
+
+bool GameService::nextBroadcast(Broadcast& out) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const std::vector<Broadcast>& all = m_state.world().broadcasts;
+    if (!m_inGame || all.empty()) return false;
+    out = all[m_nextBroadcast % all.size()];
+    ++m_nextBroadcast;
+    return true;
+}
+
+bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+    const Role* role = m_account != nullptr && m_account->account.role ? &*m_account->account.role : nullptr;
+    switch (frame.id) {
+        case 10013: {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            replier.send(10014, BodyWriter().u32(std::chrono::duration_cast<std::chrono::seconds>(now).count()).bytes());
+            return true;
+        }
+        case 12301: {
+            std::string version;
+            BodyReader(frame.body).string(version);
+            const bool tooOld = compareVersions(version, m_state.world().lowestClientVersion) < 0;
+            replier.send(12302, BodyWriter().u8(tooOld ? 2 : 1).bytes());
+            return true;
+        }
+        case 10001: replier.send(10002, accountLogin(frame.body)); return true;
+        case 10016: replier.send(10017, roleNameCheck(frame.body)); return true;
+        case 10003: replier.send(10004, createRole(frame.body)); return true;
+        case 10182: replier.send(10183, selectStarter(frame.body)); return true;
+        case 11820: {
+            std::string code;
+            BodyReader(frame.body).string(code);
+            replier.send(11821, code.empty() ? BodyWriter().u8(2).bytes() : BodyWriter().u8(1).string(code).bytes());
+            return true;
+        }
+        case 10401: replier.send(10402, generalsBody(role)); return true;
+        case 10601: replier.send(10602, itemsBody(role)); return true;
+        case 10604: replier.send(10605, wornItemsBody(role)); return true;
+        case 10637: replier.send(10638, itemUseBody(role)); return true;
+        case 11001: replier.send(11002, dailyBody(role)); return true;
+        case 10302: replier.send(10303, noticesBody(m_state.world())); return true;
+        default: break;
+    }
+    if (!answersEmpty(frame.id)) return false;
+    // The role-information request opens the game for this connection.
+    if (frame.id == 10101 && role != nullptr) m_inGame = true;
+    replier.send(static_cast<uint16_t>(frame.id + 1), Bytes());
+    return true;
+}
+
+Bytes GameService::accountLogin(const Bytes& body) {
+    BodyReader in(body);
+    uint32_t accid = 0;
+    uint32_t validTime = 0;
+    std::string account;
+    std::string ticket;
+    const bool read = in.u32(accid) && in.u32(validTime) && in.string(account) && in.string(ticket);
+    AccountEntry* entry = read ? m_state.findById(accid) : nullptr;
+    if (entry == nullptr || entry->ticket.empty() || entry->ticket != ticket || entry->account.name != account) {
+        m_account = nullptr;
+        return BodyWriter().u16(2).bytes();
+    }
+    m_account = entry;
+    m_inGame = false;
+    const Role* role = entry->account.role ? &*entry->account.role : nullptr;
+    return BodyWriter().u16(1).u8(role ? 1 : 0).u8(role ? role->entry : 0).u8(entry->account.invite).bytes();
+}
+
+Bytes GameService::roleNameCheck(const Bytes& body) const {
+    std::string name;
+    BodyReader(body).string(name);
+    if (name.empty() || characters(name) > kMaxRoleName) return BodyWriter().u8(5).bytes();
+    if (m_state.roleNameTaken(name)) return BodyWriter().u8(3).bytes();
+    return BodyWriter().u8(1).bytes();
+}
+
+Bytes GameService::createRole(const Bytes& body) {
+    BodyReader in(body);
+    std::string name;
+    uint8_t sex = 0;
+    if (!in.string(name) || !in.u8(sex) || m_account == nullptr) return BodyWriter().u8(2).bytes();
+    if (m_account->account.role) return BodyWriter().u8(6).bytes();
+    if (name.empty() || characters(name) > kMaxRoleName) return BodyWriter().u8(5).bytes();
+    if (m_state.roleNameTaken(name)) return BodyWriter().u8(3).bytes();
+    Role role;
+    role.name = name;
+    role.sex = sex == 1 ? 1 : 2;
+    role.entry = 1;
+    m_account->account.role = std::move(role);
+    return BodyWriter().u8(1).bytes();
+}
+
+Bytes GameService::selectStarter(const Bytes& body) {
+    uint16_t type = 0;
+    const bool read = BodyReader(body).u16(type);
+    if (m_account == nullptr || !m_account->account.role) return BodyWriter().u8(4).bytes();
+    if (!read || type == 0) return BodyWriter().u8(3).bytes();
+    Role& role = *m_account->account.role;
+    if (!role.generals.empty()) return BodyWriter().u8(2).bytes();
+    General starter;
+    starter.uid = m_state.nextGeneralUid();
+    starter.type = type;
+    role.generals.push_back(starter);
+    role.entry = 1;
+    return BodyWriter().u8(1).bytes();
+}
+
+}  // namespace devserver

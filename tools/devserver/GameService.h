@@ -1,0 +1,72 @@
+#pragma once
+
+// The game-server side of the dev server: answers the client's frames on the
+// one connection the frame server holds, checks the account login against the
+// tickets issued over HTTP, and says when the data's broadcasts are due.
+
+#include "Log.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <set>
+
+namespace devserver {
+
+class GameService {
+public:
+    /// `state` and `log` are not owned and outlive the service.
+    GameService(WorldState& state, LogSink log);
+
+    /// The frame server's handler: one reply (or none) per frame.
+    void onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    /// The frame server's connection hook: every new or closed connection
+    /// starts without a login.
+    void onConnection(int connection, bool open);
+    /// The broadcast due now, in data order round and round; false while no
+    /// role is in the game or the data has none.
+    bool nextBroadcast(Broadcast& out);
+
+    /// Request ids whose reply is one with the next id and an empty body.
+    static bool answersEmpty(uint16_t id);
+
+private:
+    /// Answers `frame`; the state lock is held. False for an id it does not know.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    Bytes accountLogin(const Bytes& body);
+    Bytes roleNameCheck(const Bytes& body) const;
+    Bytes createRole(const Bytes& body);
+    Bytes selectStarter(const Bytes& body);
+
+    WorldState& m_state;
+    LogSink m_log;
+    /// The account logged in on the current connection; null before 10001 succeeds.
+    AccountEntry* m_account = nullptr;
+    bool m_inGame = false;
+    size_t m_nextBroadcast = 0;
+    std::set<uint16_t> m_unknownLogged;
+};
+
+/// Big-endian body writer of the reply layouts.
+class BodyWriter {
+public:
+    BodyWriter& u8(uint64_t v);
+    BodyWriter& u16(uint64_t v);
+    BodyWriter& u32(uint64_t v);
+    BodyWriter& u64(uint64_t v);
+    /// u16 length and the bytes; longer text is cut at 65535 bytes.
+    BodyWriter& string(const std::string& s);
+    const Bytes& bytes() const { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+};
+
+/// The reply bodies the loading barrier reads for a role.
+Bytes generalsBody(const Role* role);
+Bytes itemsBody(const Role* role);
+Bytes wornItemsBody(const Role* role);
+Bytes itemUseBody(const Role* role);
+Bytes dailyBody(const Role* role);
+Bytes noticesBody(const World& world);
+
+}  // namespace devserver

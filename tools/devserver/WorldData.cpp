@@ -1,0 +1,565 @@
+#include "WorldData.h"
+
+#include <json/json.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace devserver {
+namespace {
+
+constexpr uint64_t kU8 = 0xFF;
+constexpr uint64_t kU16 = 0xFFFF;
+constexpr uint64_t kU32 = 0xFFFFFFFFull;
+constexpr uint64_t kU64 = std::numeric_limits<uint64_t>::max();
+
+void putU8(Bytes& out, uint64_t v) { out.push_back(static_cast<uint8_t>(v)); }
+void putU16(Bytes& out, uint64_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+void putU32(Bytes& out, uint64_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+void putU64(Bytes& out, uint64_t v) {
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+void putString(Bytes& out, const std::string& s) {
+    putU16(out, s.size());
+    out.insert(out.end(), s.begin(), s.end());
+}
+
+/// Walks the parsed document, checking keys and types; every fault is kept
+/// with the place it was found.
+class Checker {
+public:
+    Checker(const std::string& path, const std::string& text, std::vector<std::string>& errors)
+        : m_path(path), m_text(text), m_errors(errors) {}
+
+    void fault(const Json::Value& at, const std::string& message) {
+        m_errors.push_back(where(static_cast<size_t>(at.getOffsetStart())) + message);
+    }
+    std::string where(size_t offset) const {
+        size_t line = 1;
+        size_t column = 1;
+        for (size_t i = 0; i < offset && i < m_text.size(); ++i) {
+            if (m_text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        return m_path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    }
+
+    bool isObject(const Json::Value& v, const std::string& what) {
+        if (v.isObject()) return true;
+        fault(v, what + " must be an object");
+        return false;
+    }
+    /// Reports every key of `v` that is not in `keys`.
+    void onlyKeys(const Json::Value& v, const std::string& what, std::initializer_list<const char*> keys) {
+        for (const std::string& name : v.getMemberNames()) {
+            bool known = false;
+            for (const char* key : keys) known = known || name == key;
+            if (!known) fault(v[name], "unknown key \"" + name + "\" in " + what);
+        }
+    }
+    bool number(const Json::Value& v, const char* key, const std::string& what, uint64_t max, uint64_t& out,
+                bool required) {
+        if (!v.isMember(key)) {
+            if (required) fault(v, what + " needs \"" + key + "\"");
+            return false;
+        }
+        const Json::Value& field = v[key];
+        if (!field.isUInt64() || field.asUInt64() > max) {
+            fault(field, "\"" + std::string(key) + "\" of " + what + " must be a whole number from 0 to " +
+                             std::to_string(max));
+            return false;
+        }
+        out = field.asUInt64();
+        return true;
+    }
+    template <typename T>
+    void field(const Json::Value& v, const char* key, const std::string& what, T& out, bool required = false) {
+        uint64_t value = 0;
+        if (number(v, key, what, static_cast<uint64_t>(std::numeric_limits<T>::max()), value, required)) {
+            out = static_cast<T>(value);
+        }
+    }
+    bool text(const Json::Value& v, const char* key, const std::string& what, std::string& out, bool required) {
+        if (!v.isMember(key)) {
+            if (required) fault(v, what + " needs \"" + key + "\"");
+            return false;
+        }
+        if (!v[key].isString()) {
+            fault(v[key], "\"" + std::string(key) + "\" of " + what + " must be a string");
+            return false;
+        }
+        out = v[key].asString();
+        return true;
+    }
+    bool flag(const Json::Value& v, const char* key, const std::string& what, bool& out) {
+        if (!v.isMember(key)) return false;
+        if (!v[key].isBool()) {
+            fault(v[key], "\"" + std::string(key) + "\" of " + what + " must be true or false");
+            return false;
+        }
+        out = v[key].asBool();
+        return true;
+    }
+    /// The array under `key`, or null when absent or not an array (reported).
+    const Json::Value* array(const Json::Value& v, const char* key, const std::string& what, bool required) {
+        if (!v.isMember(key)) {
+            if (required) fault(v, what + " needs \"" + key + "\"");
+            return nullptr;
+        }
+        if (!v[key].isArray()) {
+            fault(v[key], "\"" + std::string(key) + "\" of " + what + " must be a list");
+            return nullptr;
+        }
+        return &v[key];
+    }
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    const std::string& m_text;
+    std::vector<std::string>& m_errors;
+};
+
+bool nameIsSafe(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    return name.back() != '/';
+}
+
+bool accountNameIsPlain(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '@' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void readGateAndResources(Checker& c, const Json::Value& root, World& world) {
+    if (root.isMember("version_gate") && c.isObject(root["version_gate"], "\"version_gate\"")) {
+        const Json::Value& gate = root["version_gate"];
+        c.onlyKeys(gate, "\"version_gate\"", {"type", "version", "url"});
+        c.text(gate, "type", "\"version_gate\"", world.gateType, true);
+        c.text(gate, "version", "\"version_gate\"", world.gateVersion, true);
+        c.text(gate, "url", "\"version_gate\"", world.gateUrl, true);
+    } else if (!root.isMember("version_gate")) {
+        c.fault(root, "the world needs \"version_gate\"");
+    }
+    if (!root.isMember("resources")) {
+        c.fault(root, "the world needs \"resources\"");
+        return;
+    }
+    const Json::Value& resources = root["resources"];
+    if (!c.isObject(resources, "\"resources\"")) return;
+    c.onlyKeys(resources, "\"resources\"", {"version", "files"});
+    c.text(resources, "version", "\"resources\"", world.resourceVersion, true);
+    const Json::Value* files = c.array(resources, "files", "\"resources\"", false);
+    if (files == nullptr) return;
+    std::set<std::string> names;
+    for (const Json::Value& entry : *files) {
+        const std::string what = "a resource file";
+        if (!c.isObject(entry, what)) continue;
+        c.onlyKeys(entry, what, {"name", "version", "text", "file"});
+        ResourceFile file;
+        if (c.text(entry, "name", what, file.name, true) && !nameIsSafe(file.name)) {
+            c.fault(entry["name"], "resource name \"" + file.name +
+                                       "\" must be a relative path without \"..\", \".\" or empty parts");
+        }
+        if (!names.insert(file.name).second) c.fault(entry["name"], "a second resource named \"" + file.name + "\"");
+        c.field(entry, "version", what, file.version);
+        std::string source;
+        const bool inline_ = c.text(entry, "text", what, file.content, false);
+        const bool fromFile = c.text(entry, "file", what, source, false);
+        if (inline_ == fromFile) {
+            c.fault(entry, "a resource file needs exactly one of \"text\" and \"file\"");
+        } else if (fromFile) {
+            const std::string full = source.size() > 0 && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
+            std::ifstream in(full, std::ios::binary);
+            if (!in) {
+                c.fault(entry["file"], "cannot read \"" + full + "\"");
+            } else {
+                std::ostringstream content;
+                content << in.rdbuf();
+                file.content = content.str();
+            }
+        }
+        file.checksum = md5Hex(file.content);
+        world.resourceFiles.push_back(std::move(file));
+    }
+}
+
+void readServers(Checker& c, const Json::Value& root, World& world) {
+    const Json::Value* servers = c.array(root, "servers", "the world", true);
+    if (servers == nullptr) return;
+    if (servers->empty()) c.fault(*servers, "\"servers\" must name at least one server");
+    std::set<int> ids;
+    for (const Json::Value& entry : *servers) {
+        const std::string what = "a server";
+        if (!c.isObject(entry, what)) continue;
+        c.onlyKeys(entry, what, {"name", "id", "state"});
+        Server server;
+        if (c.text(entry, "name", what, server.name, true) &&
+            (server.name.empty() || server.name.find_first_of(",\n") != std::string::npos)) {
+            c.fault(entry["name"], "a server name must be non-empty and hold no comma or line feed");
+        }
+        uint64_t id = 0;
+        if (c.number(entry, "id", what, kU16, id, true)) {
+            server.id = static_cast<int>(id);
+            if (!ids.insert(server.id).second) c.fault(entry["id"], "a second server with id " + std::to_string(id));
+        }
+        uint64_t state = 2;
+        if (c.number(entry, "state", what, 255, state, false)) server.state = static_cast<int>(state);
+        world.servers.push_back(std::move(server));
+    }
+}
+
+void readRole(Checker& c, const Json::Value& v, Role& role) {
+    const std::string what = "a role";
+    c.onlyKeys(v, what, {"name", "sex", "entry", "generals", "items", "worn", "item_use", "daily"});
+    if (c.text(v, "name", what, role.name, true) && role.name.empty()) c.fault(v["name"], "a role name must not be empty");
+    uint64_t sex = 0;
+    if (c.number(v, "sex", what, kU8, sex, false)) {
+        if (sex != 1 && sex != 2) c.fault(v["sex"], "\"sex\" must be 1 (male) or 2 (female)");
+        role.sex = static_cast<uint8_t>(sex);
+    }
+    c.field(v, "entry", what, role.entry);
+    if (const Json::Value* list = c.array(v, "generals", what, false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "a general")) continue;
+            c.onlyKeys(e, "a general", {"uid", "type", "rank", "level", "attack", "hp", "power", "exp"});
+            General g;
+            c.field(e, "uid", "a general", g.uid, true);
+            c.field(e, "type", "a general", g.type, true);
+            c.field(e, "rank", "a general", g.rank);
+            c.field(e, "level", "a general", g.level);
+            c.field(e, "attack", "a general", g.attack);
+            c.field(e, "hp", "a general", g.hp);
+            c.field(e, "power", "a general", g.power);
+            c.field(e, "exp", "a general", g.exp);
+            role.generals.push_back(g);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "items", what, false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "an item")) continue;
+            c.onlyKeys(e, "an item", {"uid", "id", "level", "rank", "count", "rank_expiry", "exp"});
+            Item item;
+            c.field(e, "uid", "an item", item.uid, true);
+            c.field(e, "id", "an item", item.id, true);
+            c.field(e, "level", "an item", item.level);
+            c.field(e, "rank", "an item", item.rank);
+            c.field(e, "count", "an item", item.count);
+            c.field(e, "rank_expiry", "an item", item.rankExpiry);
+            c.field(e, "exp", "an item", item.exp);
+            role.items.push_back(item);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "worn", what, false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "a worn item")) continue;
+            c.onlyKeys(e, "a worn item", {"uid", "id", "level", "rank", "general", "pos", "rank_expiry", "exp"});
+            WornItem item;
+            c.field(e, "uid", "a worn item", item.uid, true);
+            c.field(e, "id", "a worn item", item.id, true);
+            c.field(e, "level", "a worn item", item.level);
+            c.field(e, "rank", "a worn item", item.rank);
+            c.field(e, "general", "a worn item", item.general, true);
+            c.field(e, "pos", "a worn item", item.pos);
+            c.field(e, "rank_expiry", "a worn item", item.rankExpiry);
+            c.field(e, "exp", "a worn item", item.exp);
+            role.worn.push_back(item);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "item_use", what, false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "an item-use limit")) continue;
+            c.onlyKeys(e, "an item-use limit", {"item", "left"});
+            ItemUse use;
+            c.field(e, "item", "an item-use limit", use.item, true);
+            c.field(e, "left", "an item-use limit", use.left, true);
+            role.itemUse.push_back(use);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "daily", what, false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "a daily state")) continue;
+            c.onlyKeys(e, "a daily state", {"type", "value", "got"});
+            DailyState state;
+            c.field(e, "type", "a daily state", state.type, true);
+            c.field(e, "value", "a daily state", state.value);
+            c.field(e, "got", "a daily state", state.got);
+            role.daily.push_back(state);
+        }
+    }
+}
+
+void readAccounts(Checker& c, const Json::Value& root, World& world) {
+    const Json::Value* accounts = c.array(root, "accounts", "the world", false);
+    if (accounts == nullptr) return;
+    std::set<std::string> names;
+    std::set<uint32_t> ids;
+    for (const Json::Value& entry : *accounts) {
+        const std::string what = "an account";
+        if (!c.isObject(entry, what)) continue;
+        c.onlyKeys(entry, what, {"account", "password", "accid", "guest", "invite", "role"});
+        Account account;
+        if (c.text(entry, "account", what, account.name, true)) {
+            if (!accountNameIsPlain(account.name)) {
+                c.fault(entry["account"], "an account name holds only letters, digits and \"_.@-\"");
+            } else if (!names.insert(account.name).second) {
+                c.fault(entry["account"], "a second account named \"" + account.name + "\"");
+            }
+        }
+        if (c.text(entry, "password", what, account.password, true) && account.password.empty()) {
+            c.fault(entry["password"], "an account password must not be empty");
+        }
+        uint64_t accid = 0;
+        if (c.number(entry, "accid", what, kU32, accid, true)) {
+            account.accid = static_cast<uint32_t>(accid);
+            if (accid == 0) c.fault(entry["accid"], "\"accid\" must not be 0");
+            if (!ids.insert(account.accid).second) c.fault(entry["accid"], "a second account with accid " + std::to_string(accid));
+        }
+        c.flag(entry, "guest", what, account.guest);
+        c.field(entry, "invite", what, account.invite);
+        if (entry.isMember("role") && !entry["role"].isNull() && c.isObject(entry["role"], "\"role\"")) {
+            Role role;
+            readRole(c, entry["role"], role);
+            account.role = std::move(role);
+        }
+        world.accounts.push_back(std::move(account));
+    }
+}
+
+void readNotices(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("login_notices")) return;
+    const Json::Value& v = root["login_notices"];
+    if (!c.isObject(v, "\"login_notices\"")) return;
+    c.onlyKeys(v, "\"login_notices\"", {"top", "content", "notices"});
+    c.field(v, "top", "\"login_notices\"", world.topNotice);
+    c.field(v, "content", "\"login_notices\"", world.contentNotice);
+    if (const Json::Value* list = c.array(v, "notices", "\"login_notices\"", false)) {
+        for (const Json::Value& e : *list) {
+            if (!c.isObject(e, "a notice")) continue;
+            c.onlyKeys(e, "a notice", {"id", "title", "text"});
+            Notice notice;
+            c.field(e, "id", "a notice", notice.id, true);
+            c.text(e, "title", "a notice", notice.title, false);
+            c.text(e, "text", "a notice", notice.text, true);
+            world.notices.push_back(std::move(notice));
+        }
+    }
+}
+
+/// One parameter of a template broadcast, written with its tag.
+void readParameter(Checker& c, const Json::Value& p, Bytes& body) {
+    if (!c.isObject(p, "a broadcast parameter")) return;
+    if (p.size() != 1) {
+        c.fault(p, "a broadcast parameter has exactly one key: u8, u16, u32, u64, bool, string, item or general");
+        return;
+    }
+    const std::string kind = p.getMemberNames().front();
+    const std::string what = "a broadcast parameter";
+    uint64_t value = 0;
+    if (kind == "u8" && c.number(p, "u8", what, kU8, value, true)) {
+        putU8(body, 241), putU8(body, value);
+    } else if (kind == "u16" && c.number(p, "u16", what, kU16, value, true)) {
+        putU8(body, 242), putU16(body, value);
+    } else if (kind == "u32" && c.number(p, "u32", what, kU32, value, true)) {
+        putU8(body, 243), putU32(body, value);
+    } else if (kind == "u64" && c.number(p, "u64", what, kU64, value, true)) {
+        putU8(body, 244), putU64(body, value);
+    } else if (kind == "bool") {
+        bool yes = false;
+        if (c.flag(p, "bool", what, yes)) putU8(body, 245), putU8(body, yes ? 1 : 0);
+    } else if (kind == "string") {
+        std::string text;
+        if (c.text(p, "string", what, text, true)) putU8(body, 246), putString(body, text);
+    } else if (kind == "item") {
+        const Json::Value& item = p["item"];
+        if (!c.isObject(item, "an item parameter")) return;
+        c.onlyKeys(item, "an item parameter", {"id", "level", "rank", "count"});
+        uint16_t id = 0, count = 1;
+        uint8_t level = 0, rank = 0;
+        c.field(item, "id", "an item parameter", id, true);
+        c.field(item, "level", "an item parameter", level);
+        c.field(item, "rank", "an item parameter", rank);
+        c.field(item, "count", "an item parameter", count);
+        putU16(body, 10616), putU16(body, id), putU8(body, level), putU8(body, rank), putU16(body, count);
+    } else if (kind == "general") {
+        const Json::Value& general = p["general"];
+        if (!c.isObject(general, "a general parameter")) return;
+        c.onlyKeys(general, "a general parameter", {"type", "rank", "level"});
+        uint16_t type = 0, rank = 0, level = 1;
+        c.field(general, "type", "a general parameter", type, true);
+        c.field(general, "rank", "a general parameter", rank);
+        c.field(general, "level", "a general parameter", level);
+        putU16(body, 10418), putU16(body, rank), putU16(body, level), putU16(body, type);
+    } else if (kind != "u8" && kind != "u16" && kind != "u32" && kind != "u64" && kind != "string") {
+        c.fault(p[kind], "unknown key \"" + kind + "\" in a broadcast parameter");
+    }
+}
+
+void readBroadcasts(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("broadcasts")) return;
+    const Json::Value& v = root["broadcasts"];
+    if (!c.isObject(v, "\"broadcasts\"")) return;
+    c.onlyKeys(v, "\"broadcasts\"", {"interval_seconds", "messages"});
+    uint64_t interval = 5;
+    if (c.number(v, "interval_seconds", "\"broadcasts\"", 3600, interval, false)) {
+        if (interval == 0) c.fault(v["interval_seconds"], "\"interval_seconds\" must be at least 1");
+        world.broadcastInterval = static_cast<int>(interval);
+    }
+    const Json::Value* list = c.array(v, "messages", "\"broadcasts\"", false);
+    if (list == nullptr) return;
+    for (const Json::Value& e : *list) {
+        const std::string what = "a broadcast";
+        if (!c.isObject(e, what)) continue;
+        c.onlyKeys(e, what, {"text", "template", "params"});
+        Broadcast broadcast;
+        std::string text;
+        if (e.isMember("text") == e.isMember("template")) {
+            c.fault(e, "a broadcast needs exactly one of \"text\" and \"template\"");
+            continue;
+        }
+        if (c.text(e, "text", what, text, false)) {
+            broadcast.id = 10301;
+            putString(broadcast.body, text);
+            if (e.isMember("params")) c.fault(e["params"], "a text broadcast takes no \"params\"");
+        } else {
+            uint64_t id = 0;
+            c.number(e, "template", what, kU16, id, true);
+            broadcast.id = 10308;
+            putU16(broadcast.body, id);
+            const Json::Value* params = c.array(e, "params", what, false);
+            putU16(broadcast.body, params != nullptr ? params->size() : 0);
+            if (params != nullptr) {
+                for (const Json::Value& p : *params) readParameter(c, p, broadcast.body);
+            }
+        }
+        world.broadcasts.push_back(std::move(broadcast));
+    }
+}
+
+/// Turns jsoncpp's "* Line L, Column C\n  message" report into our lines.
+void addSyntaxErrors(const std::string& path, const std::string& report, std::vector<std::string>& errors) {
+    std::istringstream lines(report);
+    std::string line;
+    std::string place;
+    while (std::getline(lines, line)) {
+        int l = 0;
+        int col = 0;
+        if (std::sscanf(line.c_str(), "* Line %d, Column %d", &l, &col) == 2) {
+            place = path + ":" + std::to_string(l) + ":" + std::to_string(col) + ": ";
+        } else if (!place.empty()) {
+            const size_t start = line.find_first_not_of(' ');
+            if (start == std::string::npos || line.compare(start, 4, "See ") == 0) continue;
+            errors.push_back(place + "syntax error: " + line.substr(start));
+            place.clear();
+        }
+    }
+    if (errors.empty()) errors.push_back(path + ":1:1: syntax error");
+}
+
+}  // namespace
+
+std::string md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+int compareVersions(const std::string& a, const std::string& b) {
+    // A part that is not a number reads as -1, below every number.
+    auto parts = [](const std::string& s) {
+        std::vector<long long> out;
+        std::stringstream in(s);
+        std::string part;
+        while (std::getline(in, part, '.')) {
+            bool digits = !part.empty() && part.size() < 18;
+            for (char ch : part) digits = digits && ch >= '0' && ch <= '9';
+            out.push_back(digits ? std::stoll(part) : -1);
+        }
+        return out;
+    };
+    const std::vector<long long> x = parts(a);
+    const std::vector<long long> y = parts(b);
+    for (size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const long long p = i < x.size() ? x[i] : 0;
+        const long long q = i < y.size() ? y[i] : 0;
+        if (p != q) return p < q ? -1 : 1;
+    }
+    return 0;
+}
+
+bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
+    errors.clear();
+    world = World();
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string report;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &report)) {
+        addSyntaxErrors(path, report, errors);
+        return false;
+    }
+    Checker c(path, text, errors);
+    if (!c.isObject(root, "the world")) return false;
+    c.onlyKeys(root, "the world",
+               {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
+                "lowest_client_version"});
+    readGateAndResources(c, root, world);
+    c.text(root, "notice", "the world", world.notice, false);
+    c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
+    readServers(c, root, world);
+    readAccounts(c, root, world);
+    readNotices(c, root, world);
+    readBroadcasts(c, root, world);
+    return errors.empty();
+}
+
+bool readWorld(const std::string& path, World& world, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.assign(1, path + ": cannot open the world file");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseWorld(text.str(), path, world, errors);
+}
+
+}  // namespace devserver

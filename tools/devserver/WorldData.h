@@ -1,0 +1,149 @@
+#pragma once
+
+// The dev server's world: everything it answers with, read once from a
+// readable JSON file before anything listens. Reading checks every key and
+// type; each fault is reported as "FILE:LINE:COLUMN: message" and the whole
+// file is refused.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+using Bytes = std::vector<uint8_t>;
+
+/// One owned general as the generals list carries it.
+struct General {
+    uint64_t uid = 0;
+    uint16_t type = 0;
+    uint16_t rank = 0;
+    uint16_t level = 1;
+    uint32_t attack = 0;
+    /// 0 lets the client compute attack and HP from the template.
+    uint32_t hp = 0;
+    uint64_t power = 0;
+    uint64_t exp = 0;
+};
+
+/// One bag item.
+struct Item {
+    uint64_t uid = 0;
+    uint16_t id = 0;
+    uint8_t level = 0;
+    uint8_t rank = 0;
+    uint16_t count = 1;
+    uint32_t rankExpiry = 0;
+    uint16_t exp = 0;
+};
+
+/// One item worn by a general.
+struct WornItem {
+    uint64_t uid = 0;
+    uint16_t id = 0;
+    uint8_t level = 0;
+    uint8_t rank = 0;
+    uint64_t general = 0;
+    uint8_t pos = 0;
+    uint32_t rankExpiry = 0;
+    uint16_t exp = 0;
+};
+
+struct ItemUse {
+    uint16_t item = 0;
+    uint8_t left = 0;
+};
+
+struct DailyState {
+    uint8_t type = 0;
+    uint8_t value = 0;
+    uint8_t got = 0;
+};
+
+struct Role {
+    std::string name;
+    /// 1 male, 2 female.
+    uint8_t sex = 2;
+    /// 1 enters the game at once; anything else plays the opening story first.
+    uint8_t entry = 1;
+    std::vector<General> generals;
+    std::vector<Item> items;
+    std::vector<WornItem> worn;
+    std::vector<ItemUse> itemUse;
+    std::vector<DailyState> daily;
+};
+
+struct Account {
+    std::string name;
+    /// The password as typed (registered) or as handed out (guest).
+    std::string password;
+    bool guest = false;
+    uint32_t accid = 0;
+    /// 2 asks the client for the invite-code box at role creation.
+    uint8_t invite = 0;
+    std::optional<Role> role;
+};
+
+struct Server {
+    std::string name;
+    int id = 0;
+    /// 1 maintenance, 2 new, other values full.
+    int state = 2;
+};
+
+struct Notice {
+    uint32_t id = 0;
+    std::string title;
+    std::string text;
+};
+
+struct ResourceFile {
+    /// Path below the resource base and the client's writable folder.
+    std::string name;
+    int version = 1;
+    std::string content;
+    /// MD5 of the content, lower-case hex.
+    std::string checksum;
+};
+
+/// A broadcast push ready to send.
+struct Broadcast {
+    uint16_t id = 0;
+    Bytes body;
+};
+
+struct World {
+    std::string gateType = "0";
+    std::string gateVersion;
+    std::string gateUrl;
+    std::string resourceVersion = "1";
+    std::vector<ResourceFile> resourceFiles;
+    std::string notice;
+    std::vector<Server> servers;
+    std::vector<Account> accounts;
+    uint32_t topNotice = 0;
+    uint32_t contentNotice = 0;
+    std::vector<Notice> notices;
+    std::vector<Broadcast> broadcasts;
+    /// Seconds between two broadcast pushes.
+    int broadcastInterval = 5;
+    /// 12301 with a version below this one is answered 2.
+    std::string lowestClientVersion = "0";
+};
+
+/// Reads and checks the world file; on any fault returns false and fills
+/// `errors` with one "FILE:LINE:COLUMN: message" line per fault.
+bool readWorld(const std::string& path, World& world, std::vector<std::string>& errors);
+/// The same over text already read; `path` names it in messages and anchors
+/// the files that resource entries name.
+bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors);
+
+/// Compares dotted versions numerically ("1.10" > "1.9"); a missing part counts
+/// as 0. Answers -1, 0 or 1; a part that is not a number sorts below every number.
+int compareVersions(const std::string& a, const std::string& b);
+
+/// MD5 of bytes as 32 lower-case hex digits.
+std::string md5Hex(const std::string& bytes);
+
+}  // namespace devserver

@@ -1,0 +1,89 @@
+#include "WorldState.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace devserver {
+
+std::string randomHex(size_t length) {
+    std::vector<unsigned char> bytes((length + 1) / 2);
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        // The system source failed; a seeded engine still gives distinct tickets.
+        std::random_device device;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    out.resize(length);
+    return out;
+}
+
+WorldState::WorldState(World world, Salts salts) : m_world(std::move(world)), m_salts(std::move(salts)) {
+    for (const Account& account : m_world.accounts) {
+        AccountEntry entry;
+        entry.account = account;
+        entry.passwordKey = account.guest ? account.password : md5Hex(account.password + m_salts.password);
+        m_lastAccid = std::max(m_lastAccid, account.accid);
+        if (account.role) {
+            for (const General& g : account.role->generals) m_lastGeneralUid = std::max(m_lastGeneralUid, g.uid);
+        }
+        m_accounts.push_back(std::move(entry));
+    }
+}
+
+AccountEntry* WorldState::findByName(const std::string& name) {
+    for (AccountEntry& entry : m_accounts) {
+        if (entry.account.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+AccountEntry* WorldState::findById(uint32_t accid) {
+    for (AccountEntry& entry : m_accounts) {
+        if (entry.account.accid == accid) return &entry;
+    }
+    return nullptr;
+}
+
+AccountEntry& WorldState::addAccount(const std::string& name, const std::string& passwordKey, bool guest) {
+    AccountEntry entry;
+    entry.account.name = name;
+    entry.account.guest = guest;
+    entry.account.accid = ++m_lastAccid;
+    entry.passwordKey = passwordKey;
+    m_accounts.push_back(std::move(entry));
+    return m_accounts.back();
+}
+
+AccountEntry& WorldState::addGuest() {
+    std::string name;
+    do {
+        name = "guest" + std::to_string(++m_guests);
+    } while (findByName(name) != nullptr);
+    const std::string password = randomHex(12);
+    AccountEntry& entry = addAccount(name, password, true);
+    entry.account.password = password;
+    return entry;
+}
+
+const std::string& WorldState::issueTicket(AccountEntry& entry) {
+    entry.ticket = randomHex(32);
+    entry.validTime = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        24 * 3600);
+    return entry.ticket;
+}
+
+bool WorldState::roleNameTaken(const std::string& name) const {
+    return std::any_of(m_accounts.begin(), m_accounts.end(),
+                       [&](const AccountEntry& e) { return e.account.role && e.account.role->name == name; });
+}
+
+}  // namespace devserver

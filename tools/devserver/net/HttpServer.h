@@ -1,0 +1,135 @@
+#pragma once
+
+// An HTTP/1.1 peer on 127.0.0.1: listens on a port (0 picks a free one); each
+// connection carries one request, which is parsed (request line, headers,
+// Content-Length body) and handed to a handler whose reply is sent with
+// "Connection: close". A request that cannot be parsed reaches the handler with
+// `error` set, so the owner decides the 400 it answers.
+//
+// The byte stream is plain by default; a stream factory may wrap each accepted
+// socket (the test peer's TLS mode does). Used by the dev server and the tests.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+#include <utility>
+
+namespace peernet {
+
+struct HttpRequest {
+    std::string method;
+    /// Path and query exactly as sent.
+    std::string target;
+    /// Header lines in arrival order, as sent ("Name: value").
+    std::vector<std::string> headerLines;
+    std::string body;
+    /// Why the request could not be parsed; empty for a well-formed one.
+    std::string error;
+
+    /// The target up to "?" (the whole target without one).
+    std::string path() const { return target.substr(0, target.find('?')); }
+    /// Value of the first header with this name (any case); "" when absent.
+    std::string header(const std::string& name) const;
+};
+
+struct HttpReply {
+    int status = 200;
+    /// Extra header lines, "Name: value" each.
+    std::vector<std::string> headers;
+    std::string body;
+    /// Wait before answering, in seconds.
+    double delaySeconds = 0.0;
+    /// Read the request, then send nothing until the client hangs up.
+    bool silent = false;
+    /// Announce the whole body but close after this many body bytes (-1: send all).
+    long long closeAfterBodyBytes = -1;
+
+    static HttpReply redirect(int status, const std::string& location) {
+        HttpReply reply;
+        reply.status = status;
+        reply.headers.push_back("Location: " + location);
+        return reply;
+    }
+};
+
+/// One accepted connection's byte stream.
+class HttpStream {
+public:
+    virtual ~HttpStream() = default;
+    /// Bytes can be read without waiting for the socket (a decoder holds some).
+    virtual bool buffered() const { return false; }
+    /// Reads up to `size` bytes; 0 or less when the peer is gone.
+    virtual ssize_t readSome(char* buffer, size_t size) = 0;
+    virtual bool sendAll(const char* data, size_t size) = 0;
+    /// Ends the stream; `orderly` first says the reply is complete. Closes the socket.
+    virtual void close(bool orderly) = 0;
+};
+
+class HttpServer {
+public:
+    /// Runs on the connection's thread, possibly on several at once.
+    using Handler = std::function<HttpReply(const HttpRequest& request)>;
+    /// Wraps an accepted socket; null refuses it (the factory then closed it).
+    using StreamFactory = std::function<std::unique_ptr<HttpStream>(int fd)>;
+
+    /// Largest header block and body accepted; larger requests are malformed.
+    static constexpr size_t kMaxHeaderBytes = 64 * 1024;
+    static constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
+
+    /// Binds 127.0.0.1:`port` (0: a free port) and starts at once; check listening().
+    explicit HttpServer(Handler handler, int port = 0, StreamFactory streams = nullptr);
+    /// Hangs up every connection and stops.
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    bool listening() const { return m_listenFd >= 0; }
+    const std::string& error() const { return m_error; }
+    int port() const { return m_port; }
+
+    /// The plain stream over a socket.
+    static std::unique_ptr<HttpStream> plainStream(int fd);
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+    /// Sleeps up to the time or until the server stops; false when stopping.
+    bool pause(double seconds);
+    /// Waits until the socket is readable; false on time-out or stop.
+    bool waitReadable(int fd, int timeoutMs);
+
+    Handler m_handler;
+    StreamFactory m_streams;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::string m_error;
+    int m_wakePipe[2] = {-1, -1};
+    std::thread m_acceptor;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<bool> done;  ///< set under m_mutex when the thread ends
+    };
+    /// Finished connection threads are joined by the acceptor as it goes.
+    std::vector<Connection> m_connections;
+};
+
+/// Decodes "%XX" escapes ("+" stays as it is: the client never encodes, so a
+/// literal "+" is data). False for a "%" not followed by two hex digits.
+bool percentDecode(const std::string& text, std::string& out);
+
+/// Splits "a=1&b=2" into decoded pairs in order. False when a value or name
+/// holds a bad escape.
+bool parseForm(const std::string& text, std::vector<std::pair<std::string, std::string>>& out);
+
+}  // namespace peernet
