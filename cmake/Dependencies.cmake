@@ -42,7 +42,9 @@ if(CLIENT_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   client_pkg(nettle nettle)   # second AES Crypt implementation in the client-core tests
-  client_pkg(ssl libssl)      # the loopback HTTPS server of the HTTP client tests
+endif()
+if(CLIENT_BUILD_TESTS OR CLIENT_BUILD_BENCHMARKS)
+  client_pkg(ssl libssl)      # the loopback HTTPS test server (tests, benchmarks over it)
 endif()
 if(CLIENT_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
