@@ -13,63 +13,28 @@
 #include "campaign/QD_LayerTutorialDialog.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 
 namespace {
 
 using namespace tutorialtest;
 using testsupport::Rgba8;
-
-constexpr int kHeight = 960;
+using testsupport::layoutframe::Box;
+using testsupport::layoutframe::hasInk;
+using testsupport::layoutframe::overStraight;
+using testsupport::layoutframe::overTexture;
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 const Rgba8 kScene{40, 120, 200, 255};
 const Rgba8 kMask{255, 0, 255, 255};
 
-/// `src` (straight alpha `alpha`, 0..1) blended over `dst` as a colour layer draws.
-Rgba8 overStraight(Rgba8 dst, Rgba8 src, double alpha)
-{
-    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * alpha + d * (1 - alpha))); };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
-            static_cast<std::uint8_t>(std::lround(255 * alpha * alpha + dst.a * (1 - alpha)))};
-}
-
-/// A texture pixel (straight colour, alpha 0..255) drawn premultiplied over `dst`.
-Rgba8 overTexture(Rgba8 dst, Rgba8 src)
-{
-    const double a = src.a / 255.0;
-    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a))); };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
-            static_cast<std::uint8_t>(std::lround(src.a + dst.a * (1 - a)))};
-}
-
-/// A rectangle by centre and size, y from the bottom as the layouts give it.
-struct Box {
-    int cx, cy, w, h;
-    int left() const { return cx - w / 2; }
-    int top() const { return kHeight - (cy + h / 2); }
-};
-
 void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
 {
-    testsupport::fillRect(frame, box.left(), box.top(), box.w, box.h, colour);
+    testsupport::layoutframe::paint(frame, box, 0, colour);
 }
 
-/// Paints the band between the box's edge and `inset` inside it.
 void maskEdges(testsupport::Frame& frame, const Box& box, int inset)
 {
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, box.w + 4, inset + 2, kMask);
-    testsupport::fillRect(frame, box.left() - 2, box.top() + box.h - inset, box.w + 4, inset + 2, kMask);
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, inset + 2, box.h + 4, kMask);
-    testsupport::fillRect(frame, box.left() + box.w - inset, box.top() - 2, inset + 2, box.h + 4, kMask);
-}
-
-bool hasInk(const testsupport::Frame& frame, const Box& area, Rgba8 background)
-{
-    for (int y = area.top(); y < area.top() + area.h; ++y)
-        for (int x = area.left(); x < area.left() + area.w; ++x) {
-            const Rgba8 p = frame.at(x, y);
-            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 90)
-                return true;
-        }
-    return false;
+    testsupport::layoutframe::maskEdges(frame, box, inset, kMask);
 }
 
 class TutorialScreenshot : public TutorialTest {

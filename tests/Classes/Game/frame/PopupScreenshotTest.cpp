@@ -12,61 +12,14 @@
 #include "frame/QD_MessageBox2.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 
 namespace {
 
 using testsupport::Rgba8;
+using namespace testsupport::layoutframe;
 
-constexpr int kHeight = 960;
-
-/// `src` (straight alpha `alpha`, 0..1) blended over `dst` as a colour layer draws.
-Rgba8 overStraight(Rgba8 dst, Rgba8 src, double alpha)
-{
-    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * alpha + d * (1 - alpha))); };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
-            static_cast<std::uint8_t>(std::lround(255 * alpha * alpha + dst.a * (1 - alpha)))};
-}
-
-/// A texture pixel (straight colour, alpha 0..255) drawn premultiplied over `dst`.
-Rgba8 overTexture(Rgba8 dst, Rgba8 src)
-{
-    const double a = src.a / 255.0;
-    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a))); };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
-            static_cast<std::uint8_t>(std::lround(src.a + dst.a * (1 - a)))};
-}
-
-/// A rectangle given as the layout gives it: centre and size, y from the bottom.
-struct Box {
-    int cx, cy, w, h;
-    int left() const { return cx - w / 2; }
-    int top() const { return kHeight - (cy + h / 2); }  // frame rows run from the top
-};
-
-void paint(testsupport::Frame& frame, const Box& box, int inset, Rgba8 colour)
-{
-    testsupport::fillRect(frame, box.left() + inset, box.top() + inset, box.w - 2 * inset, box.h - 2 * inset, colour);
-}
-
-/// Paints the band between the box's edge and `inset` inside it.
-void maskEdges(testsupport::Frame& frame, const Box& box, int inset, Rgba8 colour)
-{
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, box.w + 4, inset + 2, colour);
-    testsupport::fillRect(frame, box.left() - 2, box.top() + box.h - inset, box.w + 4, inset + 2, colour);
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, inset + 2, box.h + 4, colour);
-    testsupport::fillRect(frame, box.left() + box.w - inset, box.top() - 2, inset + 2, box.h + 4, colour);
-}
-
-bool hasInk(const testsupport::Frame& frame, const Box& area, Rgba8 background)
-{
-    for (int y = area.top(); y < area.top() + area.h; ++y)
-        for (int x = area.left(); x < area.left() + area.w; ++x) {
-            const Rgba8 p = frame.at(x, y);
-            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 90)
-                return true;
-        }
-    return false;
-}
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 
 class PopupScreenshot : public gametest::GameWindowTest {};
 

@@ -12,52 +12,12 @@
 #include "login/QD_LayerVersionCheck.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 
 namespace {
 
 using testsupport::Rgba8;
-
-constexpr int kHeight = 960;
-
-/// A texture pixel (straight colour, alpha 0..255) drawn premultiplied over `dst`.
-Rgba8 overTexture(Rgba8 dst, Rgba8 src)
-{
-    const double a = src.a / 255.0;
-    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * a + d * (1 - a))); };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
-            static_cast<std::uint8_t>(std::lround(src.a + dst.a * (1 - a)))};
-}
-
-/// A rectangle given as the layout gives it: centre and size, y from the bottom.
-struct Box {
-    int cx, cy, w, h;
-    int left() const { return cx - w / 2; }
-    int top() const { return kHeight - (cy + h / 2); }
-};
-
-void paint(testsupport::Frame& frame, const Box& box, int inset, Rgba8 colour)
-{
-    testsupport::fillRect(frame, box.left() + inset, box.top() + inset, box.w - 2 * inset, box.h - 2 * inset, colour);
-}
-
-void maskEdges(testsupport::Frame& frame, const Box& box, int inset, Rgba8 colour)
-{
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, box.w + 4, inset + 2, colour);
-    testsupport::fillRect(frame, box.left() - 2, box.top() + box.h - inset, box.w + 4, inset + 2, colour);
-    testsupport::fillRect(frame, box.left() - 2, box.top() - 2, inset + 2, box.h + 4, colour);
-    testsupport::fillRect(frame, box.left() + box.w - inset, box.top() - 2, inset + 2, box.h + 4, colour);
-}
-
-bool hasInk(const testsupport::Frame& frame, const Box& area, Rgba8 background)
-{
-    for (int y = area.top(); y < area.top() + area.h; ++y)
-        for (int x = area.left(); x < area.left() + area.w; ++x) {
-            const Rgba8 p = frame.at(x, y);
-            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 90)
-                return true;
-        }
-    return false;
-}
+using namespace testsupport::layoutframe;
 
 class LoginScreenshot : public gametest::StartupFixture {};
 
@@ -88,7 +48,7 @@ TEST_F(LoginScreenshot, TheLoginBackgroundWithTheUpdateWindowOverIt)
     const Box description{320, 225, 520, 34};
     const Box percent{320, 170, 240, 40};
 
-    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, background);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, logo, 0, logoFill);
     paint(expected, panel, 0, panelFill);
     const Rgba8 mask{255, 0, 255, 255};
