@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "player/GerTemplete.h"
+#include "player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
@@ -36,7 +39,7 @@ int QD_NodeReplayGerUnite::eliteBadge(int rank)
     return 0;
 }
 
-bool QD_NodeReplayGerUnite::init(uint16_t, uint16_t rank, uint16_t levelValue, bool dead)
+bool QD_NodeReplayGerUnite::init(uint16_t typeId, uint16_t rank, uint16_t levelValue, bool dead)
 {
     if (!QD_LayerWindow::init()) return false;
     engine::CCNode* root = loadResource("ccbfiles/obj_general_unit3.ccbi");
@@ -44,6 +47,8 @@ bool QD_NodeReplayGerUnite::init(uint16_t, uint16_t rank, uint16_t levelValue, b
     addChild(root);
     setContentSize(root->getContentSize());
     if (m_pNodeIsDead) m_pNodeIsDead->setVisible(dead);
+    QD_GerManager* gers = QD_GerManager::getInstance();
+    const GerTemplete* templete = gers->getGerTempleteByID(typeId);
     if (level) {
         char text[16];
         if (levelValue != 0)
@@ -52,6 +57,12 @@ bool QD_NodeReplayGerUnite::init(uint16_t, uint16_t rank, uint16_t levelValue, b
             std::snprintf(text, sizeof text, " ");
         level->setString(text);
         level->setVisible(false);
+    }
+    // Without a template the face and frame stay as laid out.
+    if (templete) {
+        const int shape = NSGameHelper::getShapeTypeByRank(rank);
+        NSGameHelper::setSpriteFrame(sprite_face, templete->getGerFace(static_cast<unsigned short>(shape)));
+        NSGameHelper::setHeadFrame(sprite_quality, templete->getGerStar(), 0, rank);
     }
     if (sprite_elite) {
         const int badge = eliteBadge(rank);
@@ -63,6 +74,10 @@ bool QD_NodeReplayGerUnite::init(uint16_t, uint16_t rank, uint16_t levelValue, b
             std::snprintf(frameName, sizeof frameName, "pic_icon_elite_%d.png", badge);
             if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(frameName)) sprite_elite->setDisplayFrame(frame);
         }
+    }
+    if (name) {
+        name->setString(gers->getGerRealName(typeId, rank).c_str());
+        if (templete) NSGameHelper::setQualityColor(name, templete->getGerStar());
     }
     return true;
 }

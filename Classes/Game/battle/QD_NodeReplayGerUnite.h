@@ -41,6 +41,9 @@ public:
     engine::CCSprite* getEliteSprite() const { return sprite_elite; }
     engine::CCNode* getDeadMark() const { return m_pNodeIsDead; }
     engine::CCLabelTTF* getLevelLabel() const { return level; }
+    engine::CCSprite* getFaceSprite() const { return sprite_face; }
+    engine::CCSprite* getQualitySprite() const { return sprite_quality; }
+    engine::CCLabelTTF* getNameLabel() const { return name; }
 
 private:
     engine::CCSprite* sprite_face = nullptr;     // retained

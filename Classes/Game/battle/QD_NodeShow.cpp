@@ -1,6 +1,7 @@
 #include "battle/QD_NodeShow.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
@@ -14,9 +15,14 @@
 #include "battle/QD_SceneGame.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "platform/CCCommon.h"
+#include "player/GerTemplete.h"
+#include "player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {
 
@@ -84,10 +90,38 @@ bool QD_NodeShow::init(p_fighter* fighter, int side, engine::CCNode* scene)
     addChild(m_pRoot, 0);
     setContentSize(engine::CCSize(64, 96));
     m_pActionManager = new QD_ActionManager(this, m_pScene);
-    // The general templates are not part of battle playback yet: the card
-    // keeps its laid-out picture and frames, and the bars work.
-    setSpriteFrame(nullptr);
+    GerTemplete* templete = QD_GerManager::getInstance()->getGerTempleteByID(m_fighter.typeId);
+    // Without a template the card keeps its laid-out picture, frames and name;
+    // the bars still work.
+    setSpriteFrame(templete ? showCard(templete) : nullptr);
     return true;
+}
+
+engine::CCSpriteFrame* QD_NodeShow::showCard(const GerTemplete* templete)
+{
+    const int shape = NSGameHelper::getShapeTypeByRank(m_fighter.rank);
+    const char* card = templete->getGerCard(static_cast<unsigned short>(shape));
+    m_cardFile = card ? card : "";
+    engine::CCSpriteFrame* face = NSGameHelper::createSpriteFrame(m_cardFile.c_str());
+    if (!face && !m_cardFile.empty()) engine::CCLog("Fighter card: image %s cannot be loaded", m_cardFile.c_str());
+
+    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("pic_1.plist");
+    if (m_pCamp && templete->getGerKingdom() >= 1) {
+        char camp[32];
+        std::snprintf(camp, sizeof camp, "ico_camp_%d.png", templete->getGerKingdom() - 1);
+        NSGameHelper::setSpriteFrameWithFrameCache(m_pCamp, camp);
+    }
+    const int star = templete->getGerStar();
+    NSGameHelper::setQualityFrameByStar(m_pStarFrame, star);
+    NSGameHelper::setRankFrame(m_pRankFrame, star, m_fighter.rank);
+    if (m_pCardVisible) m_pCardVisible->setVisible(true);
+    if (m_pGerName) {
+        const char* name = templete->getGerName(static_cast<unsigned short>(shape));
+        m_pGerName->setString(name ? name : "");
+        NSGameHelper::setQualityColor(m_pGerName, star);
+    }
+    return face;
 }
 
 bool QD_NodeShow::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

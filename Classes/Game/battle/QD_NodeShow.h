@@ -18,6 +18,7 @@ class CCBAnimationManager;
 }
 }  // namespace engine
 
+class GerTemplete;
 class QD_ActionManager;
 class QD_SceneGame;
 
@@ -89,6 +90,10 @@ public:
     engine::CCNode* getNodeSP() const { return m_pNodeSP; }
     engine::CCNode* getCardVisible() const { return m_pCardVisible; }
     engine::CCSprite* getSpriteFace() const { return m_pSpriteFace; }
+    engine::CCSprite* getCamp() const { return m_pCamp; }
+    engine::CCSprite* getStarFrame() const { return m_pStarFrame; }
+    engine::CCSprite* getRankFrame() const { return m_pRankFrame; }
+    engine::CCLabelTTF* getGerNameLabel() const { return m_pGerName; }
 
     bool getTargetPtByIndexPos(int position, engine::CCPoint* out) const;
     bool getRowTargetPosByType(int target, engine::CCPoint* out) const;
@@ -98,6 +103,9 @@ public:
 private:
     QD_NodeShow() = default;
     void setSpriteFrame(engine::CCSpriteFrame* frame);
+    /// Card file, camp icon, star and rank frames and name from the general's
+    /// template; the card picture's frame (null when its image is missing).
+    engine::CCSpriteFrame* showCard(const GerTemplete* templete);
     void onStartAction();
     void executeAction();
     void AnimationCompletedCallback();

@@ -22,6 +22,9 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/QD_Audio.h"
 #include "main/QD_AudioEngine.h"
+#include "player/JN_CardPropertyMgr.h"
+#include "player/QD_DestinyManager.h"
+#include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
@@ -72,6 +75,9 @@ protected:
         QD_RoleData::destroyInstance();
         QD_ActionData::destroyInstance();
         JN_BattleConfigData::destroyInstance();
+        QD_GerManager::destroyInstance();
+        QD_DestinyManager::destroyInstance();
+        JN_CardPropertyMgr::destroyInstance();
         GameWindowTest::TearDown();
     }
 

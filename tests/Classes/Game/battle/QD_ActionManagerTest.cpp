@@ -11,6 +11,8 @@
 #include "menu_nodes/CCMenu.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -19,13 +21,14 @@ using battletest::BattleStage;
 using fighttest::BodyWriter;
 
 /// A battle with fighters at 1 (HP 30 of 100, SP 0) and -1 (HP 900 of 1000,
-/// SP 99, a boss when asked), rows played by hand.
+/// SP 99, a boss when asked), rows played by hand. The first side's general
+/// kind is 1 (no template) unless asked.
 class ActionPlayer : public BattleStage {
 protected:
-    void start(const char* bossMarks = "000000")
+    void start(const char* bossMarks = "000000", uint16_t myKind = 1)
     {
         BodyWriter body;
-        body.u16(2).fighter(1, 1, 1, 30, 100, 0, 1).fighter(2, 1, -1, 900, 1000, 99, 1).u16(0).u8(1);
+        body.u16(2).fighter(1, myKind, 1, 30, 100, 0, 1).fighter(2, 1, -1, 900, 1000, 99, 1).u16(0).u8(1);
         SerBuffer buffer = fighttest::bufferOf(body.bytes);
         QD_NetStructFight reader(1, 0, bossMarks, 0, 0, 0, 0);
         sc_fight* fight = reader.sc_fight_request(&buffer);
@@ -229,6 +232,17 @@ protected:
             if (static_cast<engine::CCNode*>(children->objectAtIndex(i))->getZOrder() == 8) ++count;
         return count;
     }
+    /// The "mpcover" sprite of the cut-in on screen (the layout's second child).
+    engine::CCSprite* cover() const
+    {
+        engine::CCArray* children = layer->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* node = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            if (node->getZOrder() != 8 || !node->getChildren() || node->getChildrenCount() < 2) continue;
+            return dynamic_cast<engine::CCSprite*>(node->getChildren()->objectAtIndex(1));
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(CutIn, ChanceZeroNeverShows)
@@ -257,6 +271,32 @@ TEST_F(CutIn, ChanceHundredPausesPlaybackForTheEffectTime)
     EXPECT_TRUE(layer->isTouchEnabled());
     EXPECT_TRUE(layer->getMenu()->isTouchEnabled());
     EXPECT_EQ(numbers().size(), 1u);
+}
+
+TEST_F(CutIn, CoverIsTheDimmedCardOfAFighterWithATemplate)
+{
+    withChance(100);
+    start("000000", 10);  // kind 10: a card picture
+    play(1, 10, -1);
+    engine::CCSprite* dimmed = cover();
+    ASSERT_NE(dimmed, nullptr);
+    EXPECT_TRUE(dimmed->isVisible());
+    EXPECT_TRUE(dimmed->isFlipY()) << "drawn through a render texture";
+    const engine::CCSize window = director()->getWinSize();
+    EXPECT_FLOAT_EQ(dimmed->getTexture()->getContentSize().width, window.width);
+}
+
+TEST_F(CutIn, CoverStaysAsLaidOutWithoutACardPicture)
+{
+    withChance(100);
+    start();  // kind 1: no template
+    play(1, 10, -1);
+    engine::CCSprite* laidOut = cover();
+    ASSERT_NE(laidOut, nullptr);
+    EXPECT_FALSE(laidOut->isFlipY());
+    engine::CCSpriteFrame* card = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("card_face.png");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(laidOut->isFrameDisplayed(card));
 }
 
 }  // namespace

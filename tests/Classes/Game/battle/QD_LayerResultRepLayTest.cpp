@@ -5,6 +5,9 @@
 #include "BattleStage.h"
 #include "battle/QD_NodeReplayGerUnite.h"
 #include "cocoa/CCArray.h"
+#include "frame/NSGameHelper.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -136,6 +139,42 @@ TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
     frame();
     EXPECT_EQ(asked, std::vector<int>{0});
     EXPECT_EQ(director()->getRunningScene(), scene);
+}
+
+TEST_F(ReplayResult, TilesTakeFaceFrameAndNameFromTheTemplate)
+{
+    writable.write("Res/xml/car_change.xml",
+                   R"(<Property><item star="4" cardFrame="a" headFrameColor="1,2,3" MonsterHeadFrame="ico_camp_3.png"
+                      ItemHeadFrame="ico_camp_2.png"/></Property>)");
+    engine::CCFileUtils::purgeFileUtils();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("pic_1.plist");
+    engine::CCSprite* star4 = engine::CCSprite::create();
+    NSGameHelper::setQualityColor(star4, 4);
+    struct Case {
+        uint16_t type;
+        uint16_t rank;
+        const char* face;  // null: as laid out
+        const char* name;
+    };
+    // Kind 11 is star 4; kind 13 has no template.
+    for (const Case& c : {Case{11, 4, "head_11_1.png", "杰尼龟 +4"}, Case{11, 10, "head_11_2.png", "卡咪龟"},
+                          Case{11, 23, "head_11_3.png", "水箭龟 +3"}, Case{13, 4, nullptr, " "}}) {
+        QD_NodeReplayGerUnite* tile = QD_NodeReplayGerUnite::create(c.type, c.rank, 0, false);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_STREQ(tile->getNameLabel()->getString(), c.name) << c.type << "/" << c.rank;
+        engine::CCSpriteFrame* head = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ico_camp_3.png");
+        ASSERT_NE(head, nullptr);
+        if (c.face) {
+            EXPECT_EQ(tile->getFaceSprite()->getTexture(), engine::CCTextureCache::sharedTextureCache()->addImage(c.face))
+                << c.face;
+            EXPECT_TRUE(tile->getQualitySprite()->isFrameDisplayed(head)) << "star 4's monster head frame";
+            EXPECT_EQ(tile->getNameLabel()->getColor().b, star4->getColor().b);
+            EXPECT_EQ(tile->getNameLabel()->getColor().g, star4->getColor().g);
+        } else {
+            EXPECT_FALSE(tile->getQualitySprite()->isFrameDisplayed(head));
+        }
+        tile->cleanup();  // a rank effect's timeline runs on its nodes
+    }
 }
 
 }  // namespace
