@@ -8,8 +8,7 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-
-JN_LayerFunctionRule::RuleNodeSource JN_LayerFunctionRule::s_ruleSource = nullptr;
+#include "main/JN_FunctionRule.h"
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
 {
@@ -38,8 +37,8 @@ bool JN_LayerFunctionRule::init()
 
 void JN_LayerFunctionRule::setRuleType(int ruleType)
 {
-    if (!m_pNodeRule || !s_ruleSource) return;
-    engine::CCNode* rule = s_ruleSource(ruleType, m_pNodeRule->getContentSize());
+    if (!m_pNodeRule) return;
+    engine::CCNode* rule = JN_FunctionRule::getInstance()->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
     if (!rule) return;
     m_pNodeRule->removeAllChildrenWithCleanup(true);
     m_pNodeRule->addChild(rule);

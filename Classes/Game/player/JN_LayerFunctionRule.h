@@ -12,18 +12,12 @@ class CCScale9Sprite;
 }  // namespace engine
 
 // The rule window of a feature ("ccbfiles/gui_function_rule.ccbi"): the rule
-// text of a rule type, laid out by the rule table, in "m_pNodeRule"; the
-// title keeps the layout's text. "onCloseClick" closes it.
+// text of a rule type, laid out by the rule table (JN_FunctionRule), in
+// "m_pNodeRule"; the title keeps the layout's text. "onCloseClick" closes it.
 class JN_LayerFunctionRule : public QD_LayerWindow,
                              public engine::extension::CCBMemberVariableAssigner,
                              public engine::extension::CCBSelectorResolver {
 public:
-    /// The rule table's "rule node of a type laid out for a size" (null when
-    /// the type is unknown). Set by the module that holds the rule table;
-    /// null: no rule is known.
-    using RuleNodeSource = engine::CCNode* (*)(int ruleType, const engine::CCSize& size);
-    static void setRuleNodeSource(RuleNodeSource source) { s_ruleSource = source; }
-
     /// Null when the layout cannot be read.
     static JN_LayerFunctionRule* create(int ruleType);
     ~JN_LayerFunctionRule() override;
@@ -44,5 +38,4 @@ private:
     engine::CCLabelTTF* m_pTitle = nullptr;                      // retained
     engine::extension::CCScale9Sprite* scale9sprite = nullptr;   // retained
     engine::CCNode* m_pNodeRule = nullptr;                       // retained
-    static RuleNodeSource s_ruleSource;
 };

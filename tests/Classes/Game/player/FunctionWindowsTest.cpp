@@ -7,7 +7,9 @@
 
 #include "../frame/GameWindowTest.h"
 #include "campaign/QD_TutorialTemplete.h"
+#include "cocoa/CCArray.h"
 #include "frame/CCFunctionInterface.h"
+#include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -144,29 +146,30 @@ TEST_F(FunctionWindows, ACommandEntranceIsLockedBelowItsFunctionsLevel)
     EXPECT_EQ(JN_NodeCommandEntrance::create(nullptr), nullptr);
 }
 
-engine::CCNode* ruleOf(int type, const engine::CCSize& size)
-{
-    if (type != 7) return nullptr;
-    CCNode* rule = CCNode::create();
-    rule->setContentSize(size);
-    rule->setTag(7);
-    return rule;
-}
-
 TEST_F(FunctionWindows, TheRuleWindowShowsTheRuleTablesNodeAndKeepsItsAreaForAnUnknownType)
 {
-    JN_LayerFunctionRule::setRuleNodeSource(&ruleOf);
-    JN_LayerFunctionRule* known = JN_LayerFunctionRule::create(7);
-    ASSERT_NE(known, nullptr);
-    ASSERT_EQ(known->getRuleNode()->getChildrenCount(), 1u);
-    CCNode* rule = known->getRuleNode()->getChildByTag(7);
-    ASSERT_NE(rule, nullptr);
-    EXPECT_EQ(rule->getContentSize().width, known->getRuleNode()->getContentSize().width);
-    EXPECT_STREQ(known->getTitle()->getString(), "规则说明") << "the layout's title stays";
-    JN_LayerFunctionRule* unknown = JN_LayerFunctionRule::create(8);
-    ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->getRuleNode()->getChildrenCount(), 0u);
-    JN_LayerFunctionRule::setRuleNodeSource(nullptr);
+    struct Case {
+        int type;
+        const char* kind;  // what the rule table gives: "rich", "label" or "none"
+    };
+    for (const Case& c : {Case{203, "rich"}, Case{202, "label"}, Case{999, "none"}}) {
+        JN_LayerFunctionRule* window = JN_LayerFunctionRule::create(c.type);
+        ASSERT_NE(window, nullptr) << c.type;
+        EXPECT_STREQ(window->getTitle()->getString(), "规则说明") << "the layout's title stays";
+        CCNode* area = window->getRuleNode();
+        if (std::string(c.kind) == "none") {
+            EXPECT_EQ(area->getChildrenCount(), 0u) << c.type;
+            continue;
+        }
+        ASSERT_EQ(area->getChildrenCount(), 1u) << c.type;
+        auto* rule = static_cast<CCNode*>(area->getChildren()->objectAtIndex(0));
+        EXPECT_EQ(std::string(dynamic_cast<RichBox*>(rule) ? "rich" : "label"), c.kind) << c.type;
+        EXPECT_FLOAT_EQ(rule->getContentSize().width, area->getContentSize().width) << c.type;
+    }
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(
+        static_cast<CCNode*>(JN_LayerFunctionRule::create(202)->getRuleNode()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getString(), "玲珑塔每天12:25开启，15级以上可以挑战塔主。");
 }
 
 }  // namespace
