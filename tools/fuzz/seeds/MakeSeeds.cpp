@@ -355,6 +355,125 @@ void serverListSeeds() {
     seed(j, "not-object", text("[\"server_list\", -0, true, false, null]"));
 }
 
+/// Big-endian message body writer (the socket protocol's byte order).
+struct Body {
+    Bytes bytes;
+    Body& u8(unsigned v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    Body& u16(unsigned v) { return u8(v >> 8).u8(v); }
+    Body& u32(std::uint32_t v) { return u16(v >> 16).u16(v & 0xFFFFu); }
+    Body& u64(std::uint64_t v) { return u32(static_cast<std::uint32_t>(v >> 32)).u32(static_cast<std::uint32_t>(v)); }
+    /// A 38-byte general: uid, kind, rank, level, attack, HP max, power, exp.
+    Body& general(std::uint64_t uid, unsigned kind, unsigned rank, unsigned level, std::uint32_t hpMax) {
+        return u64(uid).u16(kind).u16(rank).u16(level).u32(hpMax / 8).u32(hpMax).u64(1200).u64(450);
+    }
+    /// A 20-byte bag item: uid, item id, level, rank, count, rank expiry, exp.
+    Body& item(std::uint64_t uid, unsigned id, unsigned count) {
+        return u64(uid).u16(id).u8(3).u8(1).u16(count).u32(0).u16(12);
+    }
+    /// A 29-byte worn item: uid, item id, level, rank, wearer, slot, rank expiry, exp.
+    Body& wornItem(std::uint64_t uid, unsigned id, std::uint64_t wearer, unsigned slot) {
+        return u64(uid).u16(id).u8(5).u8(2).u64(wearer).u8(slot).u32(86400).u16(0);
+    }
+};
+
+void playerStoreSeeds() {
+    // The first byte picks the handler (modulo 29): 0-8 the generals replies
+    // in the fuzz program's order (10402, 10415, 10405, 10421, 10406, 10423,
+    // 10425, 10430, 10474), 9-26 the item replies in the item store's order
+    // (10602, 10605, 10613, 10614, 10612, 10610, 10608, 10618, 11002, 11006,
+    // 10619, 10621, 10623, 10624, 10626, 10632, 10634, 10638), 27 a reward
+    // list, 28 a skipped repeated block. The rest is the body.
+    struct Case {
+        unsigned pick;
+        const char* name;
+        Body body;
+    };
+    const Case cases[] = {
+        {0, "ger-info", Body().u16(3).general(1, 10, 12, 30, 2400).general(2, 11, 0, 1, 0).general(3, 3, 0, 1, 1)},
+        {1, "ger-sell", Body().u8(1)},
+        {2, "ger-update", Body().u64(1).u16(13).u16(31).u32(400).u32(0).u64(1300).u64(500)},
+        {3, "ger-update-exp", Body().u64(2).u64(99999)},
+        {4, "ger-new", Body().general(4, 20, 25, 60, 9000)},
+        {5, "ger-eat-failed", Body().u8(3).u64(1)},
+        {6, "ger-up-rank", Body().u8(1).u64(1).u64(2)},
+        {6, "ger-up-rank-rebirth", Body().u8(13)},
+        {7, "ger-delete", Body().u16(2).u64(3).u64(77)},
+        {8, "ger-new-list", Body().u16(2).general(5, 12, 5, 10, 2600).general(6, 10, 0, 1, 0)},
+        {9, "item-bag", Body().u16(3).item(101, 20007, 5).item(102, 1001, 1).item(103, 30001, 20)},
+        {10, "item-equip", Body().u16(2).wornItem(201, 1001, 1, 1).wornItem(202, 1002, 5, 3)},
+        {11, "item-new", Body().u16(1).item(104, 20008, 2)},
+        {12, "item-update", Body().u16(2).u64(101).u16(9).u64(999).u16(1)},
+        {13, "item-up-equip", Body().u8(1).u64(1).u8(2).u64(102)},
+        {14, "item-down-equip", Body().u8(1).u64(1).u8(2)},
+        {15, "item-sell-refused", Body().u8(2)},
+        {16, "item-use", Body().u8(1).u64(101).u8(2)},
+        {17, "daily-list", Body().u16(2).u8(1).u8(3).u8(0).u8(2).u8(7).u8(1)},
+        {18, "daily-draw", Body().u8(1).u8(1).u8(3).u8(1)},
+        {19, "item-delete", Body().u16(2).u64(103).u64(555)},
+        {20, "item-reinforce", Body().u8(1).u64(102).u16(9)},
+        {21, "item-max-reinforce", Body().u8(1).u64(102).u16(3).u16(10).u16(12).u16(15)},
+        {22, "item-update-rank", Body().u64(102).u8(4).u32(3600)},
+        {23, "item-up-rank", Body().u8(1).u64(102).u64(104).u8(6).u8(3)},
+        {24, "item-compose", Body().u8(1).u16(30001)},
+        {25, "item-eat", Body().u8(1).u64(201).u8(3).u16(40)},
+        {26, "item-use-info", Body().u16(2).u16(20007).u8(3).u16(20008).u8(0)},
+        {27, "reward-list", Body().u16(4).u8(1).u32(150).u8(5).u32(2).u8(6).u32((20007u << 16) | 5).u8(7).u32((10u << 16) | 1)},
+        {28, "repeated-block", Body().u16(2).u8(1).u32(1).u8(7).u32(2).u8(0xAB)},
+    };
+    for (const Case& c : cases) {
+        Bytes input{static_cast<std::uint8_t>(c.pick)};
+        input.insert(input.end(), c.body.bytes.begin(), c.body.bytes.end());
+        seed("player_store_fuzzer", c.name, input);
+    }
+}
+
+void richTextSeeds() {
+    // Two bytes of wrapping width (little-endian, 1 + value % 2000 points), then the markup.
+    const char* f = "rich_text_fuzzer";
+    auto markup = [](unsigned width, const std::string& body) {
+        Bytes out{static_cast<std::uint8_t>(width - 1), static_cast<std::uint8_t>((width - 1) >> 8)};
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    seed(f, "plain", markup(200, "plain text without markup"));
+    seed(f, "styled-runs",
+         markup(300, "<prop FFFFD700-20-Helvetica-1-0>\xe6\x97\xa0\xe5\xb0\xbd\xe6\xb7\xb1\xe6\xb8\x8a/n"
+                     "<prop FFFFFFFF-16-Helvetica-0-1>\xe6\xaf\x8f\xe5\xa4\xa9 07:58<prop FF00FF00-12--2-2>right"));
+    seed(f, "breaks", markup(120, "one\ntwo\r\nthree/nfour/"));
+    seed(f, "wrapping", markup(40, "<prop FF102030-24>a long line that wraps at forty points"));
+    seed(f, "odd-tags", markup(1, "<b>bold</b><prop>x<prop FFFFFFFF-999-Font-7-9>y<prop - - -<unclosed prop"));
+}
+
+void verFileSeeds() {
+    // The updater's version lists: the signature's version, then the files.
+    const char* f = "ver_file_fuzzer";
+    seed(f, "full",
+         text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Ver>\n  <Signature Version=\"1.0.6\"/>\n"
+              "  <File Name=\"Res/xml/functions.xml\" Size=\"1204\" Version=\"3\" CheckSum=\"1.0.5\"/>\n"
+              "  <File Name=\"Res/images/a.png\" Size=\"88\" Version=\"1\" CheckSum=\"9e107d9d372bb6826bd81d3542a419d6\"/>\n"
+              "</Ver>\n"));
+    seed(f, "signature-only", text("<?xml version=\"1.0\"?><List><Signature Version=\"2\"/></List>"));
+    seed(f, "odd-values",
+         text("<Ver><Signature Version=\"1.10.0.1\">text</Signature>"
+              "<File Name=\"../escape\" Size=\"-1\" Version=\"99999999999\" CheckSum=\"1.9\"/>"
+              "<File Name=\"/abs\" Size=\"x\" CheckSum=\"\"/><File/>"
+              "<File Name=\"\xe6\x96\xb0 &amp; &#x41;\" Size=\"2147483648\" Version=\"2\" CheckSum=\"1..2\"/></Ver>"));
+}
+
+void gateReplySeeds() {
+    // The version gate's JSON reply: update kind, newest version, store link.
+    const char* f = "gate_reply_fuzzer";
+    seed(f, "optional-update", text("{\"type\":\"2\",\"version\":\"1.0.6\",\"url\":\"https://example.net/app\"}"));
+    seed(f, "forced-update", text("{\"type\":\"1\",\"version\":\"2.0.0\",\"url\":\"http://example.net/x?a=1&b=\\u00e9\"}"));
+    seed(f, "no-update", text("{\"type\":\"0\",\"version\":\"1.0.5\",\"url\":\"\"}"));
+    seed(f, "wrong-types", text("{\"type\":2,\"version\":[1,0],\"url\":null}"));
+    seed(f, "missing-member", text("{\"type\":\"2\",\"version\":\"9.9.9\"}"));
+    seed(f, "not-object", text("[\"type\",\"2\"] trailing"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -374,5 +493,9 @@ int main(int argc, char** argv) {
     socketSeeds();
     serverListSeeds();
     fightSeeds();
+    playerStoreSeeds();
+    richTextSeeds();
+    verFileSeeds();
+    gateReplySeeds();
     return g_failed ? 1 : 0;
 }
