@@ -16,6 +16,7 @@
 #include "platform/linux/CCDirectorCaller.h"
 #include "platform/linux/CCEGLView.h"
 #include "publisher/QD_VKManager.h"
+#include "publisher/QD_WeChatManager.h"
 #include "support/CCNotificationCenter.h"
 #include "support/CCUserDefault.h"
 
@@ -97,6 +98,20 @@ void AppController::alertClicked(int tag, int buttonIndex) {
 void AppController::loginSuccess(engine::CCObject*) {
     const std::string name = PelkPlatform::defaultPlatform()->getUserName();
     if (!name.empty()) QD_VKManager::getInstance()->login(name.c_str());
+}
+
+bool AppController::handleOpenURL(const std::string& url) {
+    MessagingAppClient::handleOpenURL(url, this);
+    return true;
+}
+
+bool AppController::openURL(const std::string& url, const std::string&, const std::string&) {
+    return MessagingAppClient::handleOpenURL(url, this);
+}
+
+void AppController::onResp(const MessagingAppMessage& response) {
+    if (response.kind == MessagingAppMessage::Kind::SendMessageResponse && response.errorCode == 0)
+        QD_WeChatManager::getInstance()->onSendSuccess();
 }
 
 void AppController::playVideo(const char* path) {

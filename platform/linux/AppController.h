@@ -6,7 +6,7 @@
 // badge, sends the one-time install ping and registers with the
 // messaging-app client. It is the movie player's delegate and the target of
 // the life-cycle events (tests call the hooks; windowed runs have SDL's
-// window events drive them). The phone's root view controller has no
+// window events drive them), and the messaging app's delegate. The phone's root view controller has no
 // counterpart: the Linux client is portrait only and never rotates.
 
 #include <memory>
@@ -15,6 +15,7 @@
 
 #include "AlertService.h"
 #include "CCVideoPlayer.h"
+#include "MessagingAppClient.h"
 #include "cocoa/CCObject.h"
 #include "platform/linux/gl/GLSurface.h"
 
@@ -26,7 +27,10 @@ namespace client {
 class FrameCapture;
 }
 
-class AppController : public engine::CCObject, public client::AlertDelegate, public CCVideoPlayerDelegate {
+class AppController : public engine::CCObject,
+                      public client::AlertDelegate,
+                      public CCVideoPlayerDelegate,
+                      public MessagingAppDelegate {
 public:
     static constexpr int kNetworkAlertTag = 1;
     static constexpr const char* kNoNetworkMessage = "请检测网络是否正确";
@@ -51,6 +55,17 @@ public:
     void loginSuccess(engine::CCObject* object);
     /// Cancels any movie, allows skipping and plays the file.
     static void playVideo(const char* path);
+
+    /// A URL the system opened the application with: handed to the
+    /// messaging-app client with this controller as its delegate; true.
+    bool handleOpenURL(const std::string& url);
+    /// The same with the opening application; the client's answer.
+    bool openURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation);
+    /// The messaging app's requests are accepted and ignored.
+    void onReq(const MessagingAppMessage&) override {}
+    /// A share answered with success (a send-message response, error code 0)
+    /// is reported to the sharing glue; other answers are ignored.
+    void onResp(const MessagingAppMessage& response) override;
 
     void movieStartsPlaying() override {}
     void moviePlaybackFinished() override;

@@ -29,6 +29,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "publisher/QD_VKManager.h"
+#include "publisher/QD_WeChatManager.h"
 #include "support/CCNotificationCenter.h"
 #include "support/CCUserDefault.h"
 #include "support/DirectorStage.h"
@@ -76,6 +77,7 @@ protected:
         MessagingAppClient::resetForTests();
         QD_EventManager::getInstence()->clearForTests();
         QD_VKManager::getInstance()->clearForTests();
+        QD_WeChatManager::getInstance()->clearForTests();
         AppDelegate::setClock(&fakeNow);
         music().clear();
         LoginMusic::Player player;
@@ -469,6 +471,39 @@ TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
     ClientSettings::shared().publisherUserName = "pelk_user";
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
     EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+}
+
+TEST_F(Startup, OpenedUrlsReachTheMessagingAppAndOnlyASuccessfulShareIsReported)
+{
+    launch();
+    using Kind = MessagingAppMessage::Kind;
+    struct Case {
+        std::vector<MessagingAppMessage> answers;
+        int reported;  // successes the sharing glue hears
+    };
+    const Case cases[] = {
+        {{{Kind::SendMessageResponse, 0}}, 1},
+        {{{Kind::SendMessageResponse, -2}}, 0},  // cancelled
+        {{{Kind::OtherResponse, 0}}, 0},
+        {{{Kind::Request, 0}}, 0},
+        {{{Kind::Request, 0}, {Kind::SendMessageResponse, 0}, {Kind::SendMessageResponse, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        QD_WeChatManager::getInstance()->clearForTests();
+        for (const MessagingAppMessage& answer : c.answers) MessagingAppClient::queueForTests(answer);
+        EXPECT_TRUE(controller->handleOpenURL("wx3b7e19d0a4f2e6c8://platformId=wechat"));
+        EXPECT_EQ(QD_WeChatManager::getInstance()->sendSuccesses(), c.reported);
+    }
+    EXPECT_EQ(MessagingAppClient::handledUrls().size(), 5u);
+    EXPECT_EQ(MessagingAppClient::handledUrls().back(), "wx3b7e19d0a4f2e6c8://platformId=wechat");
+
+    // The second form answers what the client answered.
+    QD_WeChatManager::getInstance()->clearForTests();
+    EXPECT_TRUE(controller->handleOpenURL("other://nothing")) << "the first form always answers true";
+    EXPECT_FALSE(controller->openURL("other://nothing", "com.example.browser", ""));
+    MessagingAppClient::queueForTests({Kind::SendMessageResponse, 0});
+    EXPECT_TRUE(controller->openURL("wx3b7e19d0a4f2e6c8://x", "com.tencent.xin", ""));
+    EXPECT_EQ(QD_WeChatManager::getInstance()->sendSuccesses(), 1);
 }
 
 }  // namespace
