@@ -12,6 +12,7 @@
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "player/QD_GerManager.h"
+#include "player/QD_NodeGerCard.h"
 
 QD_LayerRewardOne* QD_LayerRewardOne::create(uint8_t type, uint16_t typeID, uint32_t num, uint8_t rank)
 {
@@ -47,6 +48,11 @@ bool QD_LayerRewardOne::init(uint8_t type, uint16_t typeID, uint32_t num, uint8_
 
 void QD_LayerRewardOne::onResetWnd()
 {
+    if (m_nType == 2 && m_pCard) {
+        m_pCard->removeAllChildrenWithCleanup(true);
+        if (QD_NodeGerCard* card = QD_NodeGerCard::create(static_cast<short>(m_nTypeID), m_nRank))
+            m_pCard->addChild(card);
+    }
     if (!m_pName) return;
     char text[256];
     if (m_nType == 2) {

@@ -43,6 +43,8 @@ public:
     uint16_t getShareType() const { return m_nShareType; }
     void setShareType(uint16_t type) { m_nShareType = type; }
     engine::CCLabelTTF* getNameLabel() const { return m_pName; }
+    /// The node that receives a general's card.
+    engine::CCNode* getCardNode() const { return m_pCard; }
 
 private:
     uint8_t m_nType = 0;

@@ -259,6 +259,8 @@ TEST_F(RewardWindows, RewardListShownOverTheWindow)
     EXPECT_EQ(10, single->getTypeID());
     EXPECT_EQ(3u, single->getNum());
     EXPECT_STREQ("[小火龙]*3", single->getNameLabel()->getString());
+    ASSERT_NE(nullptr, single->getCardNode());
+    EXPECT_EQ(1u, single->getCardNode()->getChildrenCount()) << "the general's card";
     single->onCommitClicked(nullptr, 0);
     EXPECT_EQ(nullptr, window->getSubLayer());
 
