@@ -23,6 +23,8 @@
 #include "player/QD_NodeGerCard.h"
 #include "player/QD_NodeGerSkillDetail.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/FakeGameServer.h"
+#include "support/FramePump.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "team/LieutenantData.h"
@@ -219,6 +221,40 @@ TEST_F(GerDetailWindow, LineUpGeneralAsksForItsAttributesOnce)
     later->onNodeAttributeClick(nullptr);
     EXPECT_EQ(2, later->getCurrentIndex());
     EXPECT_EQ(0, childrenTagged(popup::kBoxTag));
+}
+
+TEST_F(GerDetailWindow, DetailRequestAndReplyThroughTheSocket)
+{
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(server.listening());
+    SocketClient::setScheduler(director()->getScheduler());
+    SocketClient* socket = SocketClient::getInstance();
+    socket->setServerIP(testsupport::FakeGameServer::host());
+    socket->setServerPort(server.port());
+
+    GerData* ger = own();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
+    ASSERT_NE(nullptr, window);
+    scene->addChild(window);
+    Bytes reply;
+    reply.u64(7);
+    for (int i = 0; i < 14; ++i) reply.u16(static_cast<uint64_t>(100 + i));
+    server.answer(QD_LayerGerDetail::kDetailRequest, QD_LayerGerDetail::kDetailReply, reply.data);
+
+    window->onNodeAttributeClick(nullptr);
+    ASSERT_TRUE(server.waitForFrames(1));
+    ASSERT_EQ(1u, server.received().size());
+    EXPECT_EQ(QD_LayerGerDetail::kDetailRequest, server.received()[0].id);
+    EXPECT_EQ(Bytes().u64(7).data, server.received()[0].body);
+    testsupport::FramePump pump([this](float dt) { frame(dt); });
+    EXPECT_TRUE(pump.runUntil([&] { return window->getCurrentIndex() == 2; }, 10000));
+    EXPECT_EQ(14u, ger->getAttributeList()->count());
+    EXPECT_EQ("物理防御:110", text(window->getAttributeLabel(3)));
+
+    scene->removeAllChildrenWithCleanup(true);
+    SocketClient::destroyInstance();
+    SocketClient::setScheduler(nullptr);
 }
 
 TEST_F(GerDetailWindow, TabsSwitchPagesAndTheSelectedLook)
