@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ccTypes.h"
 #include "cocoa/CCGeometry.h"
 
 namespace engine {
+class CCArray;
 class CCLabelTTF;
 class CCMenuItemImage;
 class CCNode;
@@ -20,6 +23,7 @@ class CCTableView;
 }  // namespace engine
 
 class JN_LayerShielding;
+struct sMailReward;
 class QD_MessageBox3;
 class RichBox;
 
@@ -32,7 +36,8 @@ class RichBox;
 //
 // Sections: colours and frames, widgets (NSGameHelper.cpp); formats, value
 // lists and text checks (NSGameHelperText.cpp); shields, layout, text boxes
-// and effects (NSGameHelperLayout.cpp).
+// and effects (NSGameHelperLayout.cpp); icons, cards and store queries
+// (NSGameHelperStores.cpp).
 namespace NSGameHelper {
 
 // ---- Colours and frames ----
@@ -145,5 +150,61 @@ void stopAllParticle(engine::CCParticleSystem* system);
 void BeginAllParticle(engine::CCParticleSystem* system);
 /// Reloads the table and keeps its scroll position within the new content.
 void reloadDataWithNoMove(engine::extension::CCTableView* table);
+
+// ---- Icons and cards from the stores ----
+
+/// Item icon, name (star colour) and item head frame of a template; false
+/// without the template.
+bool setItemIconDetailByTid(uint16_t itemId, int rank, engine::CCSprite* icon, engine::CCLabelTTF* nameLabel,
+                            engine::CCSprite* headFrame);
+/// As by template, for an owned item, with "%s+%d" of the name and its rank;
+/// false without the item.
+bool setItemIconDetailByUid(uint64_t uid, engine::CCSprite* icon, engine::CCLabelTTF* nameLabel,
+                            engine::CCSprite* headFrame);
+/// Face and name of the rank's form (star colour), general head frame with the
+/// rank effect; false without the template.
+bool setMonsterIconDetailByTid(uint16_t typeId, int rank, engine::CCSprite* icon, engine::CCLabelTTF* nameLabel,
+                               engine::CCSprite* headFrame);
+/// As by template, for an owned general, with "%s+%d" of the name and its rank.
+bool setMonsterIconDetailByUid(uint64_t uid, engine::CCSprite* icon, engine::CCLabelTTF* nameLabel,
+                               engine::CCSprite* headFrame);
+/// Card image and name of the rank's form, quality and rank frames of the
+/// star; the label keeps its colour. False without the template.
+bool setMonsterCardDetailByTid(uint16_t typeId, int rank, engine::CCSprite* card, engine::CCLabelTTF* nameLabel,
+                               engine::CCSprite* qualityFrame, engine::CCSprite* rankFrame);
+bool setMonsterCardDetailByUid(uint64_t uid, engine::CCSprite* card, engine::CCLabelTTF* nameLabel,
+                               engine::CCSprite* qualityFrame, engine::CCSprite* rankFrame);
+
+// ---- Store queries ----
+// The list queries append the uids of the matches to `out` in store order and
+// answer whether `out` is non-empty. Filter: -1 all, 2 not in use, 1 in use,
+// any other value none. Experience cards and Home Land generals are never
+// general candidates.
+
+bool getEquipItemsFromItemManagerByTid(std::vector<uint64_t>& out, uint16_t itemId, int filter);
+bool getEquipItemsFromItemManagerByStar(std::vector<uint64_t>& out, int star, int filter);
+bool getAllEquipItemsFromItemManager(std::vector<uint64_t>& out, int maxStar, int filter);
+bool getMonstersFromGerManagerByTid(std::vector<uint64_t>& out, uint16_t typeId, int filter);
+bool getMonstersFromGerManagerByStar(std::vector<uint64_t>& out, int star, int filter);
+bool getAllMonstersUidFromGerManager(std::vector<uint64_t>& out, int maxStar, int filter);
+/// Every owned general but experience cards and Home Land generals.
+bool getAllValideMonstersUidFromGerManager(std::vector<uint64_t>& out);
+/// The items of that id among the other items (no use filter).
+void getOtherItemByTypeID(uint16_t itemId, std::vector<uint64_t>& out);
+/// Whether the owned general is an experience card; false when not owned.
+bool checkIsExperienceCard(uint64_t uid);
+/// Whether the general stands in the line-up and an equipment slot (1-6) of
+/// its position holds an item of that id.
+bool gerHasEquipThisItem(uint64_t uid, uint16_t itemId);
+/// Whether the free items (not worn or placed) cover every material of the
+/// composition; each owned record counts once, whatever its stack number.
+/// False without the composition.
+bool getItemMaterialComplateStatus(uint16_t composeId);
+/// The same over the generals outside the line-up.
+bool getGerMaterialComplateStatus(uint16_t composeId);
+/// Appends a type-1 value per item entry, then a type-2 value per general
+/// entry; false for null arguments or an empty reward, else whether `array`
+/// is non-empty.
+bool mailRewardConvert2ValueTemplateArray(const sMailReward* reward, engine::CCArray* array);
 
 }  // namespace NSGameHelper

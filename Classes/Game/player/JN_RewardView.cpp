@@ -2,6 +2,9 @@
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
+#include "frame/QD_LayerWindow.h"
+#include "player/QD_LayerRewardMore.h"
+#include "player/QD_LayerRewardOne.h"
 #include "player/RewardTempleteValue.h"
 
 #include <cstdint>
@@ -58,4 +61,23 @@ unsigned int JN_RewardView::readRewardList(SerBuffer* buf, engine::CCArray* out)
         if (!whole) break;
     }
     return read;
+}
+
+void JN_RewardView::showRewardMoreWithSerbuffer(SerBuffer* buf, QD_LayerWindow* window)
+{
+    if (buf == nullptr) return;
+    if (window == nullptr) {
+        skipRepeatedSerbuffer(buf);
+        return;
+    }
+    auto* values = engine::CCArray::create();
+    readRewardList(buf, values);
+    QD_LayerWindow* popup = nullptr;
+    if (values->count() == 1) {
+        auto* value = static_cast<RewardTempleteValue*>(values->objectAtIndex(0));
+        popup = QD_LayerRewardOne::create(value->getType(), value->getValueID(), value->getNumber(), 0);
+    } else if (values->count() > 1) {
+        popup = QD_LayerRewardMore::create(values);
+    }
+    if (popup) window->pushLayer(popup, false);
 }

@@ -4,6 +4,7 @@ namespace engine {
 class CCArray;
 }
 
+class QD_LayerWindow;
 class RewardTempleteValue;
 struct SerBuffer;
 
@@ -25,4 +26,8 @@ public:
     /// Reads a reward list, appending one new RewardTempleteValue per record
     /// to `out`; stops at a record the buffer cannot supply. The number read.
     static unsigned int readRewardList(SerBuffer* buf, engine::CCArray* out);
+    /// Reads a reward list and shows it over `window` (pushed, not covering):
+    /// one value in QD_LayerRewardOne, more in QD_LayerRewardMore. Without a
+    /// window the list is skipped; a count of 0 shows nothing.
+    static void showRewardMoreWithSerbuffer(SerBuffer* buf, QD_LayerWindow* window);
 };

@@ -1,0 +1,74 @@
+#include "player/QD_LayerRewardMore.h"
+
+#include <cstring>
+
+#include "campaign/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
+#include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
+#include "frame/QD_MessageBox3.h"
+
+QD_LayerRewardMore* QD_LayerRewardMore::create(engine::CCArray* values)
+{
+    auto* popup = new QD_LayerRewardMore();
+    if (!popup->init(values)) {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+QD_LayerRewardMore::~QD_LayerRewardMore()
+{
+    releaseMember(m_pValues);
+    releaseMember(m_pNodeScroll);
+}
+
+bool QD_LayerRewardMore::init(engine::CCArray* values)
+{
+    if (!QD_LayerWindow::init()) return false;
+    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) addChild(shield);
+    m_pValues = engine::CCArray::create();
+    m_pValues->retain();
+    if (values) m_pValues->addObjectsFromArray(values);
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    onResetWnd();
+    return true;
+}
+
+void QD_LayerRewardMore::setCallBack(engine::CCObject* target, engine::CallFuncOSelector selector)
+{
+    m_pTarget = target;
+    m_pSelector = selector;
+}
+
+bool QD_LayerRewardMore::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this) return false;
+    return bindMember(name, "m_pNodeScroll", node, m_pNodeScroll);
+}
+
+engine::CallFuncOSelector QD_LayerRewardMore::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
+{
+    return nullptr;
+}
+
+engine::ControlSelector QD_LayerRewardMore::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onCommitClicked") == 0)
+        return static_cast<engine::ControlSelector>(&QD_LayerRewardMore::onCommitClicked);
+    return nullptr;
+}
+
+void QD_LayerRewardMore::onCommitClicked(engine::CCObject* sender, unsigned int)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    if (m_pTarget && m_pSelector) (m_pTarget->*m_pSelector)(sender);
+    popLayer(false);
+}
