@@ -18,6 +18,9 @@
 #include "login/QD_ServerList.h"
 #include "net/HttpServer.h"
 #include "publisher/QD_VKManager.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -319,6 +322,59 @@ TEST_F(FirstLogin, ASessionTransportFailureFetchesTheNotice)
     EXPECT_EQ(http.requests()[1].target, "/notice?type=1");
     EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
     EXPECT_FALSE(panel->isLoggedIn());
+}
+
+TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    const Rgba8 sceneColour{40, 120, 200, 255};
+    scene->addChild(engine::CCLayerColor::create({sceneColour.r, sceneColour.g, sceneColour.b, 255}), -1);
+    http.route("/login_wrmp_ios", reply(loginBody()));
+    QD_LayerFirstLogin* panel = enter(43);
+    panel->onLoginStart("u1");
+    ASSERT_TRUE(requestsReach(1));
+    ASSERT_TRUE(handled());
+    ASSERT_TRUE(panel->getLayoutRoot()->isVisible());
+    frames(0.1);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The layout: the server line ("images/login/login_line.png", 440 x 64 at
+    // 320, 330) with its three labels, the guest button (blue) and the login
+    // button (yellow), 220 x 72 at (190, 210) and (450, 210). The account
+    // line stays hidden on the publisher channel.
+    const Rgba8 lineFill = overTexture(sceneColour, {0x10, 0x18, 0x2a, 0xc0});
+    const Rgba8 blueFill = overTexture(sceneColour, {0x3a, 0x78, 0xd0, 0xff});
+    const Rgba8 yellowFill = overTexture(sceneColour, {0xe0, 0xa9, 0x3a, 0xff});
+    const Box line{320, 330, 440, 64};
+    const Box guest{190, 210, 220, 72};
+    const Box login{450, 210, 220, 72};
+    const Box serverId{175, 330, 74, 40};
+    const Box serverName{335, 330, 174, 40};
+    const Box serverStatus{500, 330, 40, 40};
+    const Box guestTitle{190, 210, 150, 44};
+    const Box loginTitle{450, 210, 90, 44};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
+    paint(expected, line, 0, lineFill);
+    paint(expected, guest, 0, blueFill);
+    paint(expected, login, 0, yellowFill);
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, line, 14, mask);
+        maskEdges(*frame, guest, 16, mask);
+        maskEdges(*frame, login, 16, mask);
+    }
+    EXPECT_TRUE(hasInk(actual, serverId, lineFill)) << "the zone is drawn";
+    EXPECT_TRUE(hasInk(actual, serverName, lineFill)) << "the server name is drawn";
+    EXPECT_TRUE(hasInk(actual, serverStatus, lineFill)) << "the state is drawn";
+    EXPECT_TRUE(hasInk(actual, guestTitle, blueFill)) << "the guest button's title is drawn";
+    EXPECT_TRUE(hasInk(actual, loginTitle, yellowFill)) << "the login button's title is drawn";
+    for (testsupport::Frame* frame : {&actual, &expected})
+        for (const Box* label : {&serverId, &serverName, &serverStatus, &guestTitle, &loginTitle})
+            paint(*frame, *label, 0, mask);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace
