@@ -21,6 +21,7 @@
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "support/FakeGameServer.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -36,8 +37,12 @@ ScriptedReply reply(const std::string& body, int status = 200)
     return scripted;
 }
 
-std::string loginBody(const std::string& list = "2,ServerName,7,127.0.0.1,9000")
+/// The game server the offered servers point at.
+int g_gamePort = 9000;
+
+std::string loginBody(const std::string& list = "")
 {
+    if (list.empty()) return loginBody("2,ServerName,7,127.0.0.1," + std::to_string(g_gamePort));
     return "{\"result\":0,\"accid\":4242,\"valid_time\":\"3600\",\"login_ticket\":\"tk\",\"server_list\":\"" + list +
            "\"}";
 }
@@ -65,6 +70,8 @@ protected:
     {
         StartupFixture::SetUp();
         ASSERT_TRUE(http.ok());
+        ASSERT_TRUE(game.listening());
+        g_gamePort = game.port();
         client::ClientSettings& settings = client::ClientSettings::shared();
         settings.accountServer = http.url("/");
         settings.versionServer = http.url("/");
@@ -109,12 +116,20 @@ protected:
         auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
         return toast ? toast->getTextLabel()->getString() : "";
     }
-    static int versionRequests(QD_LayerFirstLogin* panel)
+    /// Version messages the game server received.
+    int versionRequests()
     {
-        return panel->getSceneServerList() ? panel->getSceneServerList()->getVersionRequestCount() : -1;
+        int count = 0;
+        for (const auto& frame : game.received()) count += frame.id == QD_SceneServerList::kVersionRequest;
+        return count;
+    }
+    bool versionSent()
+    {
+        return pumpUntil([&] { return versionRequests() == 1; }, 3000);
     }
 
     testsupport::LoopbackHttpServer http;
+    testsupport::FakeGameServer game;
 };
 
 TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
@@ -150,9 +165,9 @@ TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
     EXPECT_EQ(QD_ServerList::getInstance()->getValidTime(), 3600u);
     EXPECT_EQ(QD_ServerList::getInstance()->getLoginTicket(), "tk");
 
-    EXPECT_EQ(versionRequests(panel), 0);
+    EXPECT_EQ(versionRequests(), 0);
     panel->onLoginClicked(nullptr, 0);
-    EXPECT_EQ(versionRequests(panel), 1);
+    EXPECT_TRUE(versionSent()) << "the login button starts the socket login";
     EXPECT_FALSE(panel->getSceneServerList()->isVisible());
 }
 
@@ -223,7 +238,7 @@ TEST_F(FirstLogin, ARememberedAccountLogsInWithItsDigestAndGoesOnToTheSocketLogi
     EXPECT_EQ(list->getLoginTicket(), "tk");
     EXPECT_EQ(list->getValidTime(), 3600u);
     EXPECT_FALSE(list->getIsGuest());
-    EXPECT_EQ(versionRequests(panel), 1) << "the socket login starts without another press";
+    EXPECT_TRUE(versionSent()) << "the socket login starts without another press";
 }
 
 TEST_F(FirstLogin, RefusedLoginsShowTheirText)
@@ -267,7 +282,7 @@ TEST_F(FirstLogin, AGuestAccountLogsInWithItsOwnPasswordAndIsNotRemembered)
     panel->onLoginClicked(nullptr, 0);
     EXPECT_TRUE(panel->isGuest());
     ASSERT_TRUE(requestsReach(3));
-    ASSERT_TRUE(pumpUntil([&] { return versionRequests(panel) == 1; }));
+    ASSERT_TRUE(versionSent());
     const std::string device = OCandCppHelper::getUniString();
     const Pairs guest = queryOf(http.requests()[1].target);
     EXPECT_EQ(http.requests()[1].path(), "/guest");

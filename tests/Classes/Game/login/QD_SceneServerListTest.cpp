@@ -1,0 +1,254 @@
+#include "login/QD_SceneServerList.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../StartupFixture.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "OCandCppHelper.h"
+#include "campaign/QD_SceneStory.h"
+#include "cocoa/CCString.h"
+#include "frame/PopupTags.h"
+#include "frame/QD_MessageBox2.h"
+#include "frame/QD_MessageBox3.h"
+#include "frame/QD_MessageBox4.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "login/QD_SceneLoading.h"
+#include "login/QD_SceneLoginBackground.h"
+#include "login/QD_SceneRoleCreate.h"
+#include "login/QD_ServerList.h"
+#include "support/FakeGameServer.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+using testsupport::ByteVector;
+
+void putText(ByteVector& out, const std::string& text)
+{
+    out.push_back(static_cast<uint8_t>(text.size() >> 8));
+    out.push_back(static_cast<uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+void put16(ByteVector& out, unsigned value)
+{
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+void put32(ByteVector& out, unsigned value)
+{
+    put16(out, value >> 16);
+    put16(out, value & 0xFFFF);
+}
+
+/// The child of `node` of type T, or null.
+template <typename T>
+T* childOf(engine::CCNode* node)
+{
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (T* typed = dynamic_cast<T*>(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return typed;
+    return nullptr;
+}
+
+class SocketLogin : public gametest::StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(http.ok());
+        ASSERT_TRUE(game.listening());
+        client::ClientSettings& settings = client::ClientSettings::shared();
+        settings.accountServer = http.url("/");
+        settings.pushServer = http.url("/");
+        settings.bundleShortVersion = "1.0.5";
+        settings.channelType = 43;
+        OCandCppHelper::resetForTests();
+        OCandCppHelper::setDeviceTocken("");
+
+        QD_ServerList* list = QD_ServerList::getInstance();
+        const std::string port = std::to_string(game.port());
+        Json::Value reply;
+        reply["server_list"] = "1,Closed,5,127.0.0.1," + port + "\n2,Open,7,127.0.0.1," + port;
+        reply["login_ticket"] = "ticket-1";
+        ASSERT_TRUE(list->initList(reply));
+        list->setAccount("player");
+        list->setAccountId("4242");
+        list->setValidTime(3600);
+        QD_ServerList::m_nSelectServerid = 7;
+        SocketClient::getInstance()->setServerIP("127.0.0.1");
+        SocketClient::getInstance()->setServerPort(game.port());
+    }
+    void TearDown() override
+    {
+        if (engine::CCScene* scene = running()) scene->removeAllChildrenWithCleanup(true);
+        QD_ServerList::destroyInstance();
+        StartupFixture::TearDown();
+        QD_ServerList::m_nSelectServerid = 0;
+    }
+
+    /// A new window in the running scene.
+    QD_SceneServerList* open()
+    {
+        QD_SceneServerList* window = QD_SceneServerList::create();
+        EXPECT_NE(window, nullptr);
+        running()->addChild(window);
+        return window;
+    }
+    std::vector<testsupport::ReceivedFrame> framesWithId(uint16_t id)
+    {
+        std::vector<testsupport::ReceivedFrame> out;
+        for (const auto& frame : game.received())
+            if (frame.id == id) out.push_back(frame);
+        return out;
+    }
+    bool received(uint16_t id, size_t count = 1)
+    {
+        return pumpUntil([&] { return framesWithId(id).size() >= count; }, 3000);
+    }
+    std::string toastText()
+    {
+        auto* toast = dynamic_cast<QD_MessageBox4*>(running()->getChildByTag(popup::kToastTag));
+        return toast ? toast->getTextLabel()->getString() : "";
+    }
+    static ByteVector accepted(uint8_t hasRole, uint8_t entry, uint8_t invite)
+    {
+        return {0, 1, hasRole, entry, invite};
+    }
+
+    testsupport::LoopbackHttpServer http;
+    testsupport::FakeGameServer game;
+};
+
+TEST_F(SocketLogin, AServerInMaintenanceSendsNothing)
+{
+    QD_ServerList::m_nSelectServerid = 5;
+    open()->cs_version();
+    EXPECT_EQ(toastText(), "服务器维护中,请稍后重试");
+    frames(0.3);
+    EXPECT_TRUE(game.received().empty());
+    EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(SocketLogin, TheVersionThenTheAccountLoginWithEveryField)
+{
+    game.answer(QD_SceneServerList::kVersionRequest, QD_SceneServerList::kVersionReply, ByteVector{1});
+    QD_SceneServerList* window = open();
+    window->cs_version();
+    auto* indicator = dynamic_cast<QD_MessageBox3*>(running()->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_TRUE(received(QD_SceneServerList::kAccountLoginRequest));
+
+    ByteVector version;
+    putText(version, "1.0.5");
+    EXPECT_EQ(framesWithId(QD_SceneServerList::kVersionRequest)[0].body, version);
+
+    char* mac = SocketClient::getMacAddress();
+    const std::string hardware = mac ? mac : "";
+    std::free(mac);
+    ByteVector login;
+    put32(login, 4242);
+    put32(login, 3600);
+    putText(login, "player");
+    putText(login, "ticket-1");
+    putText(login, hardware);
+    put16(login, 7);
+    putText(login, OCandCppHelper::getUniString());
+    put16(login, 43);
+    EXPECT_EQ(framesWithId(QD_SceneServerList::kAccountLoginRequest)[0].body, login);
+
+    ASSERT_TRUE(http.waitForRequests(2, std::chrono::seconds(10)));
+    EXPECT_EQ(http.requests()[0].target, "/select?accid=4242&serverID=7");
+    EXPECT_EQ(http.requests()[1].target, "/record_dev?accid=4242&devid=");
+}
+
+TEST_F(SocketLogin, TheAccountLoginReplyLeadsOnOrShowsItsText)
+{
+    struct Case {
+        ByteVector reply;
+        std::function<bool(QD_SceneServerList*)> done;
+        const char* what;
+    };
+    // Neighbouring cases show different texts, so a toast left over from the
+    // case before never passes for the next one.
+    const Case cases[] = {
+        {{0}, [this](QD_SceneServerList*) { return toastText() == "服务器验证失败,请重试."; },
+         "short"},
+        {{0, 2}, [this](QD_SceneServerList*) { return toastText() == "key错误请重试."; }, "2"},
+        {{0, 3}, [this](QD_SceneServerList*) { return toastText() == "key超时请重试."; }, "3"},
+        {{0, 4}, [this](QD_SceneServerList*) { return toastText() == "帐号被封禁."; }, "4"},
+        {{0, 5},
+         [this](QD_SceneServerList*) { return toastText() == "服务器人数已满,请稍后重试"; }, "5"},
+        {{0, 7}, [this](QD_SceneServerList*) { return toastText() == "服务器验证失败,请重试."; }, "7"},
+        {accepted(1, 1, 0),
+         [](QD_SceneServerList* window) { return childOf<QD_SceneLoading>(window) != nullptr; },
+         "loading barrier"},
+        {accepted(1, 0, 0),
+         [this](QD_SceneServerList*) {
+             auto* story = childOf<QD_SceneStory>(running());
+             return story && story->getPart() == 2;
+         },
+         "story"},
+        {accepted(0, 0, 2),
+         [this](QD_SceneServerList*) {
+             return childOf<QD_SceneRoleCreate>(running()) && QD_ServerList::getInstance()->getIsShowCode() &&
+                    !QD_ServerList::getInstance()->getisCreateRole();
+         },
+         "role creation with the invite code"},
+        {accepted(0, 0, 1),
+         [this](QD_SceneServerList*) {
+             return childOf<QD_SceneRoleCreate>(running()) && !QD_ServerList::getInstance()->getIsShowCode();
+         },
+         "role creation"},
+    };
+    game.answer(QD_SceneServerList::kVersionRequest, QD_SceneServerList::kVersionReply, ByteVector{1});
+    size_t attempts = 0;
+    for (const Case& c : cases) {
+        SocketClient::getInstance()->canAutoConnect(0);
+        game.answer(QD_SceneServerList::kAccountLoginRequest, QD_SceneServerList::kAccountLoginReply, c.reply);
+        QD_SceneServerList* window = open();
+        window->retain();
+        window->cs_version();
+        ++attempts;
+        ASSERT_TRUE(received(QD_SceneServerList::kAccountLoginRequest, attempts)) << c.what;
+        EXPECT_TRUE(pumpUntil([&] { return c.done(window); }, 3000)) << c.what;
+        const bool accepted = c.reply.size() == 5;
+        EXPECT_EQ(SocketClient::getInstance()->getCanAutoConnect(), accepted ? 1 : 0) << c.what;
+        window->removeFromParentAndCleanup(true);
+        window->release();
+    }
+}
+
+TEST_F(SocketLogin, AClientTooOldIsSentBackToTheVersionGate)
+{
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
+    game.answer(QD_SceneServerList::kVersionRequest, QD_SceneServerList::kVersionReply, ByteVector{2});
+    QD_SceneServerList* window = open();
+    window->cs_version();
+    ASSERT_TRUE(pumpUntil([&] { return window->isUpdateRequired(); }, 3000));
+    auto* box = dynamic_cast<QD_MessageBox2*>(running()->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->getTitleLabel()->getString(), "系统提示");
+    EXPECT_STREQ(box->getTextLabel()->getString(), "客户端版本需要更新后才可以继续游戏！");
+    EXPECT_STREQ(box->getOk2Button()->getTitleForState(engine::extension::CCControlStateNormal)->getCString(), "更新");
+    EXPECT_TRUE(framesWithId(QD_SceneServerList::kAccountLoginRequest).empty());
+
+    // A later account-login reply is ignored.
+    window->sc_account_login(nullptr);
+    EXPECT_EQ(childOf<QD_SceneRoleCreate>(running()), nullptr);
+    EXPECT_EQ(toastText(), "");
+
+    music().clear();
+    box->onConfirmClicked2(nullptr, 0);
+    ASSERT_TRUE(pumpUntil([&] { return childOf<QD_SceneLoginBackground>(running()) != nullptr; }, 100));
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("ischeckedupdate", true));
+    ASSERT_FALSE(music().empty());
+    EXPECT_EQ(music()[0], "play sounds/music_game.wav loop");
+}
+
+}  // namespace
