@@ -1,5 +1,6 @@
 #include "login/QD_SceneServerList.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,9 +13,14 @@
 #include "OCandCppHelper.h"
 #include "campaign/QD_SceneStory.h"
 #include "frame/CCFunctionDataSource.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
 #include "login/AccountProtocol.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "login/QD_LayerFirstLogin.h"
+#include "login/QD_NodeServerInfo.h"
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneRoleCreate.h"
@@ -66,11 +72,118 @@ QD_SceneServerList* QD_SceneServerList::create() {
 }
 
 QD_SceneServerList::~QD_SceneServerList() {
+    releaseMember(m_pServerList);
     unscheduleAllSelectors();
     if (SocketClient::isAlive()) {
         SocketClient::getInstance()->unregisterResponseObject(kVersionReply, this);
         SocketClient::getInstance()->unregisterResponseObject(kAccountLoginReply, this);
     }
+}
+
+bool QD_SceneServerList::init() {
+    if (!engine::CCLayer::init()) return false;
+    // The cell layout is read once only for its "CellSize".
+    readLayout("ccbfiles/obj_gameserver.ccbi", this);
+    if (engine::CCNode* root = loadResource("ccbfiles/gui_login_choosegs.ccbi")) addChild(root);
+    if (m_pServerList) {
+        m_pTable = engine::extension::CCTableView::create(this, m_pServerList->getContentSize());
+        if (m_pTable) {
+            m_pTable->setDelegate(this);
+            m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+            m_pTable->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
+            m_pTable->setSwaller(false);
+            m_pServerList->addChild(m_pTable);
+            m_pTable->reloadData();
+        }
+    }
+    return true;
+}
+
+bool QD_SceneServerList::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
+                                                   engine::CCNode* node) {
+    if (target != this || !name || !node) return true;
+    if (std::strcmp(name, "ServerList") == 0) {
+        node->retain();
+        if (m_pServerList) m_pServerList->release();
+        m_pServerList = node;
+    } else if (std::strcmp(name, "CellSize") == 0) {
+        m_cellSize = node->getContentSize();
+    }
+    return true;
+}
+
+engine::CallFuncOSelector QD_SceneServerList::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                             const char* name) {
+    if (target != this || !name || std::strcmp(name, "onCloseClick") != 0) return nullptr;
+    return static_cast<engine::CallFuncOSelector>(&QD_SceneServerList::onBackClicked);
+}
+
+void QD_SceneServerList::onBackClicked(engine::CCObject* sender) {
+    for (engine::CCNode* node = this; node; node = node->getParent()) {
+        if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(node)) {
+            panel->onServerListClosed(sender);
+            return;
+        }
+    }
+}
+
+engine::CCSize QD_SceneServerList::cellSizeForTable(engine::extension::CCTableView*) { return m_cellSize; }
+
+unsigned int QD_SceneServerList::numberOfCellsInTableView(engine::extension::CCTableView*) {
+    const QD_ServerList* list = QD_ServerList::getInstance();
+    const int servers = list->getServerCount();
+    return static_cast<unsigned int>((list->getRecentCount() > 0 ? 3 : 1) + servers / 2 + servers % 2);
+}
+
+void QD_SceneServerList::addServerNode(engine::CCNode* row, const ServerListEntry* entry, int slot) {
+    if (!entry) return;
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%d区", entry->id);
+    QD_NodeServerInfo* node =
+        QD_NodeServerInfo::create(zone, entry->name.c_str(), entry->state, static_cast<unsigned>(entry->id));
+    if (!node) return;
+    node->setPosition(engine::CCPoint(static_cast<float>(slot) * node->getNodeSize().width, 0));
+    row->addChild(node);
+}
+
+engine::extension::CCTableViewCell* QD_SceneServerList::tableCellAtIndex(engine::extension::CCTableView* table,
+                                                                        unsigned int idx) {
+    if (idx >= numberOfCellsInTableView(table)) return nullptr;
+    auto* cell = engine::extension::CCTableViewCell::create();
+    if (!cell) return nullptr;
+    cell->setContentSize(m_cellSize);
+    const QD_ServerList* list = QD_ServerList::getInstance();
+    const bool withRecent = list->getRecentCount() > 0;
+    const char* title = nullptr;
+    if (withRecent && idx == 0) title = "最近登陆过的服务器";
+    if ((withRecent && idx == 2) || (!withRecent && idx == 0)) title = "全部服务器";
+    if (title) {
+        engine::CCLabelTTF* label = engine::CCLabelTTF::create(title, "Helvetica", 28, m_cellSize,
+                                                               engine::kCCTextAlignmentCenter,
+                                                               engine::kCCVerticalTextAlignmentCenter);
+        if (label) {
+            label->setColor(engine::ccColor3B{255, 255, 0});
+            label->setAnchorPoint(engine::CCPoint(0, 0));
+            label->setPosition(engine::CCPoint(m_cellSize.width / 2, 0));
+            cell->addChild(label);
+        }
+        return cell;
+    }
+    engine::CCNode* row = engine::CCNode::create();
+    row->setPosition(engine::CCPoint(m_cellSize.width / 2, m_cellSize.height / 2));
+    cell->addChild(row);
+    if (withRecent && idx == 1) {
+        // A recent server no longer offered leaves its place empty.
+        for (int i = 0; i < 2; ++i) {
+            const int id = list->getLatestServerIDByIndex(i);
+            addServerNode(row, id >= 0 ? list->getServerListByID(id) : nullptr, i);
+        }
+        return cell;
+    }
+    const int first = withRecent ? 2 * static_cast<int>(idx) - 6 : 2 * static_cast<int>(idx) - 2;
+    addServerNode(row, list->getServerListByIndex(first), 0);
+    addServerNode(row, list->getServerListByIndex(first + 1), 1);
+    return cell;
 }
 
 void QD_SceneServerList::cs_version() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,10 +19,13 @@
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "login/QD_LayerFirstLogin.h"
+#include "login/QD_NodeServerInfo.h"
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneRoleCreate.h"
 #include "login/QD_ServerList.h"
+#include "platform/CCFileUtils.h"
 #include "support/FakeGameServer.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -249,6 +253,125 @@ TEST_F(SocketLogin, AClientTooOldIsSentBackToTheVersionGate)
     EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("ischeckedupdate", true));
     ASSERT_FALSE(music().empty());
     EXPECT_EQ(music()[0], "play sounds/music_game.wav loop");
+}
+
+/// The server cells of a table row, in slot order.
+std::vector<QD_NodeServerInfo*> serversIn(engine::CCNode* cell)
+{
+    std::vector<QD_NodeServerInfo*> out;
+    engine::CCArray* rows = cell ? cell->getChildren() : nullptr;
+    for (unsigned int i = 0; rows && i < rows->count(); ++i) {
+        engine::CCArray* nodes = static_cast<engine::CCNode*>(rows->objectAtIndex(i))->getChildren();
+        for (unsigned int j = 0; nodes && j < nodes->count(); ++j)
+            if (auto* node = dynamic_cast<QD_NodeServerInfo*>(static_cast<engine::CCNode*>(nodes->objectAtIndex(j))))
+                out.push_back(node);
+    }
+    return out;
+}
+
+class ServerTable : public SocketLogin {
+protected:
+    /// Offers n servers with ids 1..n (state 2), then sets the recent ids.
+    void offer(int n, const std::vector<int>& recent)
+    {
+        std::string text;
+        for (int i = 1; i <= n; ++i)
+            text += "2,S" + std::to_string(i) + "," + std::to_string(i) + ",127.0.0.1," + std::to_string(game.port()) + "\n";
+        Json::Value reply;
+        reply["server_list"] = text;
+        QD_ServerList* list = QD_ServerList::getInstance();
+        list->initList(reply);
+        // Start from no recent servers: the file goes and is read again.
+        std::remove((engine::CCFileUtils::sharedFileUtils()->getWritablePath() + "RecentlyServerList.sl").c_str());
+        list->loadRecentlyServerList();
+        for (auto it = recent.rbegin(); it != recent.rend(); ++it) list->addRecentlyServerId(static_cast<unsigned>(*it));
+    }
+};
+
+TEST_F(ServerTable, RowsAreTitlesAndPairsOfServers)
+{
+    struct Case {
+        int servers;
+        std::vector<int> recent;
+        unsigned int rows;
+    };
+    const Case cases[] = {{5, {}, 4}, {4, {1}, 5}, {0, {}, 1}, {3, {2, 1}, 5}, {200, {3, 4}, 103}};
+    for (const Case& c : cases) {
+        offer(c.servers, c.recent);
+        ASSERT_EQ(QD_ServerList::getInstance()->getRecentCount(), static_cast<int>(c.recent.size()));
+        QD_SceneServerList* window = open();
+        ASSERT_NE(window->getTableView(), nullptr);
+        EXPECT_EQ(window->numberOfCellsInTableView(window->getTableView()), c.rows) << c.servers;
+        EXPECT_EQ(window->tableCellAtIndex(window->getTableView(), c.rows), nullptr);
+        window->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ServerTable, RecentServersComeFirstAndAGoneOneLeavesAGap)
+{
+    offer(3, {2, 9});
+    QD_SceneServerList* window = open();
+    engine::extension::CCTableView* table = window->getTableView();
+    const engine::CCSize cell = window->cellSizeForTable(table);
+    EXPECT_GT(cell.width, 0);
+    const char* titles[][2] = {{"0", "最近登陆过的服务器"}, {"2", "全部服务器"}};
+    for (const auto& title : titles) {
+        engine::extension::CCTableViewCell* row = window->tableCellAtIndex(table, std::atoi(title[0]));
+        auto* label = childOf<engine::CCLabelTTF>(row);
+        ASSERT_NE(label, nullptr);
+        EXPECT_STREQ(label->getString(), title[1]);
+        EXPECT_STREQ(label->getFontName(), "Helvetica");
+        EXPECT_EQ(label->getFontSize(), 28);
+        EXPECT_EQ(label->getColor().r, 255);
+        EXPECT_EQ(label->getColor().g, 255);
+        EXPECT_EQ(label->getColor().b, 0);
+        EXPECT_EQ(label->getPositionX(), cell.width / 2);
+    }
+    const auto recent = serversIn(window->tableCellAtIndex(table, 1));
+    ASSERT_EQ(recent.size(), 1u) << "id 9 is no longer offered";
+    EXPECT_EQ(recent[0]->getServerId(), 2u);
+    EXPECT_EQ(recent[0]->getZoneText(), "2区");
+    const auto pair = serversIn(window->tableCellAtIndex(table, 3));
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0]->getServerId(), 1u);
+    EXPECT_EQ(pair[1]->getServerId(), 2u);
+    EXPECT_EQ(pair[1]->getPositionX() - pair[0]->getPositionX(), pair[0]->getNodeSize().width);
+    const auto last = serversIn(window->tableCellAtIndex(table, 4));
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0]->getServerName(), "S3");
+}
+
+TEST_F(ServerTable, ATappedServerBecomesTheSelectedOneOnThePanel)
+{
+    offer(3, {1});
+    client::ClientSettings::shared().channelType = 2;
+    QD_LayerFirstLogin* panel = QD_LayerFirstLogin::create();
+    ASSERT_NE(panel, nullptr);
+    running()->addChild(panel);
+    panel->onClickServerList(nullptr);
+    QD_SceneServerList* window = panel->getSceneServerList();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(panel->getLayoutRoot()->isVisible());
+    engine::extension::CCTableViewCell* row = window->getTableView()->cellAtIndex(3);
+    const auto nodes = serversIn(row);
+    ASSERT_EQ(nodes.size(), 2u);
+    nodes[1]->onZoneNodeClick(nullptr);
+    EXPECT_EQ(QD_ServerList::m_nSelectServerid, 2);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
+    EXPECT_EQ(QD_ServerList::getInstance()->getLatestServerIDByIndex(0), 2);
+    EXPECT_EQ(QD_ServerList::getInstance()->getLatestServerIDByIndex(1), 1);
+    EXPECT_STREQ(panel->getServerNameLabel()->getString(), "S2");
+    EXPECT_STREQ(panel->getServerIdLabel()->getString(), "2区");
+
+    // The recent servers were saved: a fresh read finds them.
+    ASSERT_TRUE(QD_ServerList::getInstance()->loadRecentlyServerList());
+    EXPECT_EQ(QD_ServerList::getInstance()->getLatestServerIDByIndex(0), 2);
+
+    panel->onClickServerList(nullptr);
+    window->onBackClicked(nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
 }
 
 }  // namespace
