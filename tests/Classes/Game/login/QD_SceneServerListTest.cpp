@@ -25,7 +25,10 @@
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneRoleCreate.h"
 #include "login/QD_ServerList.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "platform/CCFileUtils.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 #include "support/FakeGameServer.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -372,6 +375,58 @@ TEST_F(ServerTable, ATappedServerBecomesTheSelectedOneOnThePanel)
     window->onBackClicked(nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
+}
+
+TEST_F(ServerTable, ScreenshotWithARecentRowAndTwoServers)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    offer(2, {1});
+    const Rgba8 sceneColour{40, 120, 200, 255};
+    running()->addChild(engine::CCLayerColor::create({sceneColour.r, sceneColour.g, sceneColour.b, 255}), -1);
+    open();
+    frames(0.1);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The layout: the box (560 x 760 at the centre), its title at (320, 820)
+    // and close button (40 x 40 at 560, 820); the table (520 x 640 from 60,
+    // 140) fills from its top (y 780) with rows 90 high: title, the recent
+    // server, title, servers 1 and 2. Server cells ("images/login/server_cell.png",
+    // 240 x 80) sit at x 190 and 450 of their row.
+    const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 cellFill = overTexture(boxFill, {0x2a, 0x3a, 0x5c, 0xff});
+    const Rgba8 closeFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
+    const Box box{320, 480, 560, 760};
+    const Box close{560, 820, 40, 40};
+    const Box cells[] = {{190, 645, 240, 80}, {190, 465, 240, 80}, {450, 465, 240, 80}};
+    const Box titles[] = {{320, 820, 200, 44}, {320, 735, 260, 60}, {320, 555, 260, 60}};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
+    paint(expected, box, 0, boxFill);
+    paint(expected, close, 0, closeFill);
+    for (const Box& cell : cells) paint(expected, cell, 0, cellFill);
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, box, 18, mask);
+        maskEdges(*frame, close, 14, mask);
+        for (const Box& cell : cells) maskEdges(*frame, cell, 12, mask);
+    }
+    for (const Box& title : titles) EXPECT_TRUE(hasInk(actual, title, boxFill)) << "a title at " << title.cy;
+    std::vector<Box> texts;
+    for (const Box& cell : cells) {
+        const Box names{cell.cx - 60, cell.cy, 100, 56};
+        const Box status{cell.cx + 90, cell.cy, 40, 40};
+        EXPECT_TRUE(hasInk(actual, names, cellFill)) << "zone and name at " << cell.cx << "," << cell.cy;
+        EXPECT_TRUE(hasInk(actual, status, cellFill)) << "state at " << cell.cx << "," << cell.cy;
+        texts.push_back(names);
+        texts.push_back(status);
+    }
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        for (const Box& title : titles) paint(*frame, title, 0, mask);
+        for (const Box& text : texts) paint(*frame, text, 0, mask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace
