@@ -189,7 +189,12 @@ engine::extension::CCTableViewCell* QD_SceneServerList::tableCellAtIndex(engine:
 void QD_SceneServerList::cs_version() {
     const unsigned id = QD_ServerList::m_nSelectServerid;
     const ServerListEntry* entry = QD_ServerList::getInstance()->getServerListByID(static_cast<int>(id));
-    if (entry && entry->state == 1) {
+    if (!entry) {
+        // No address to log in at: the account reply offered no such server.
+        engine::CCLog("socket login: the selected server %u is not offered", id);
+        return;
+    }
+    if (entry->state == 1) {
         QD_Message::sharedQD_Message()->showMessage("服务器维护中,请稍后重试");
         return;
     }

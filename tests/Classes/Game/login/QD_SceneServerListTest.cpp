@@ -132,11 +132,13 @@ protected:
     testsupport::FakeGameServer game;
 };
 
-TEST_F(SocketLogin, AServerInMaintenanceSendsNothing)
+TEST_F(SocketLogin, AServerInMaintenanceOrNotOfferedSendsNothing)
 {
     QD_ServerList::m_nSelectServerid = 5;
     open()->cs_version();
     EXPECT_EQ(toastText(), "服务器维护中,请稍后重试");
+    QD_ServerList::m_nSelectServerid = 99;
+    open()->cs_version();
     frames(0.3);
     EXPECT_TRUE(game.received().empty());
     EXPECT_TRUE(http.requests().empty());
