@@ -31,6 +31,8 @@ const Key kKeys[] = {
     {"bundleShortVersion", Kind::Text, &fieldOf<std::string, &ClientSettings::bundleShortVersion>},
     {"bundleIdentifier", Kind::Text, &fieldOf<std::string, &ClientSettings::bundleIdentifier>},
     {"versionServer", Kind::Text, &fieldOf<std::string, &ClientSettings::versionServer>},
+    {"accountServer", Kind::Text, &fieldOf<std::string, &ClientSettings::accountServer>},
+    {"pushServer", Kind::Text, &fieldOf<std::string, &ClientSettings::pushServer>},
     {"resourceServer", Kind::Text, &fieldOf<std::string, &ClientSettings::resourceServer>},
     {"activationServer", Kind::Text, &fieldOf<std::string, &ClientSettings::activationServer>},
     {"activationPort", Kind::Integer, &fieldOf<int, &ClientSettings::activationPort>},
@@ -46,6 +48,9 @@ const Key kKeys[] = {
     {"messagingAppId", Kind::Text, &fieldOf<std::string, &ClientSettings::messagingAppId>},
     {"messagingAppDescription", Kind::Text,
      &fieldOf<std::string, &ClientSettings::messagingAppDescription>},
+    {"channelType", Kind::Integer, &fieldOf<int, &ClientSettings::channelType>},
+    {"passwordSalt", Kind::Text, &fieldOf<std::string, &ClientSettings::passwordSalt>},
+    {"loginSalt", Kind::Text, &fieldOf<std::string, &ClientSettings::loginSalt>},
     {"publisherUserName", Kind::Text, &fieldOf<std::string, &ClientSettings::publisherUserName>},
 };
 

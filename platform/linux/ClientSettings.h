@@ -17,6 +17,8 @@ struct ClientSettings {
     std::string bundleIdentifier = "com.pelk.monster";
     /// Base addresses, each ending with "/".
     std::string versionServer = "http://127.0.0.1:8080/";
+    std::string accountServer = "http://127.0.0.1:8082/";
+    std::string pushServer = "http://127.0.0.1:8083/";
     std::string resourceServer = "http://127.0.0.1:8081";
     std::string activationServer = "http://127.0.0.1";
     int activationPort = 11000;
@@ -36,6 +38,13 @@ struct ClientSettings {
     /// The application id given to the messaging-app client, and its short title.
     std::string messagingAppId = "wx3b7e19d0a4f2e6c8";
     std::string messagingAppDescription = "口袋妖怪";
+    /// The build's distribution channel: 43 is the publisher SDK's login,
+    /// 0 and 1 the game's own accounts.
+    int channelType = 43;
+    /// The login-digest salts shared with the account server (15 and 12
+    /// ASCII characters). Secrets: never logged.
+    std::string passwordSalt = "m0nst3r-pwd-slt";
+    std::string loginSalt = "m0nst3r-lgn!";
     /// The user name the publisher SDK answers after its login; empty for none.
     std::string publisherUserName;
 

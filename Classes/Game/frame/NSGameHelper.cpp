@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CCBReader/CCBReader.h"
+#include "ClientSettings.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/DescriptionCommonUnit.h"
 #include "Common/QD_DescriptionCommonTable.h"
@@ -185,5 +186,7 @@ void setSpriteFrameWithFrameCache(engine::CCSprite* sprite, const char* frameNam
     if (!sprite || !frameName) return;
     if (engine::CCSpriteFrame* frame = frameCache()->spriteFrameByName(frameName)) sprite->setDisplayFrame(frame);
 }
+
+int getSrcType() { return client::ClientSettings::shared().channelType; }
 
 }  // namespace NSGameHelper

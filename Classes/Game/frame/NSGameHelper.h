@@ -83,6 +83,10 @@ void setSpriteFrameWithFrameCache(engine::CCSprite* sprite, const char* frameNam
 
 // ---- Formats ----
 
+/// The build's distribution-channel type (setting "channelType", 43 unless
+/// set), sent with the account and socket logins.
+int getSrcType();
+
 /// "%02d时%02d分%02d秒" of hours, minutes, seconds; negative seconds read as 0.
 std::string formatTimeStringHMS(long long secs);
 /// "%02d:%02d:%02d" of the same values.

@@ -34,6 +34,10 @@ std::string LoginMusic::path() { return QD_GameInfo::GetConfigValue("background_
 
 void LoginMusic::play() { g_player.playBackground(path(), true, false); }
 
+void LoginMusic::playEntry(int entry) {
+    g_player.playBackground(QD_GameInfo::GetConfigValue("background_music.xml", entry, "filepath"), true, false);
+}
+
 void LoginMusic::pauseAll() { g_player.pauseAll(); }
 
 void LoginMusic::resumeBySwitches() {

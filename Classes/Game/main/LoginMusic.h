@@ -22,6 +22,9 @@ public:
     static std::string path();
     /// Plays the login music looping, without fade.
     static void play();
+    /// Plays the "filepath" of that entry of "background_music.xml" looping,
+    /// without fade.
+    static void playEntry(int entry);
     /// Pauses the background music and every effect.
     static void pauseAll();
     /// Resumes by the player's switches (user defaults "musicOff", "soundOff").

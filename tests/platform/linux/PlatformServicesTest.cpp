@@ -108,6 +108,13 @@ TEST_F(PlatformServices, TheShippedSettingsFileHoldsEveryKeyWithItsDefault)
     EXPECT_EQ(fromFile.bundleShortVersion, defaults.bundleShortVersion);
     EXPECT_EQ(fromFile.activationPort, 11000);
     EXPECT_EQ(fromFile.messagingAppId, "wx3b7e19d0a4f2e6c8");
+    // The dev server takes its salts from this file: they must be the built-in ones.
+    EXPECT_EQ(fromFile.passwordSalt, defaults.passwordSalt);
+    EXPECT_EQ(fromFile.loginSalt, defaults.loginSalt);
+    EXPECT_EQ(fromFile.accountServer, defaults.accountServer);
+    EXPECT_EQ(fromFile.pushServer, defaults.pushServer);
+    EXPECT_EQ(defaults.channelType, 43);
+    EXPECT_EQ(fromFile.channelType, 0) << "the shipped bundle uses the game's own accounts";
 }
 
 TEST_F(PlatformServices, CreateFileWithPathMakesMissingFoldersOnce)
