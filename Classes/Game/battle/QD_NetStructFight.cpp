@@ -81,6 +81,16 @@ T* allocZeroed()
     return static_cast<T*>(block);
 }
 
+/// Appends a record-allocated copy of `read` (a wholly read entry) at the tail.
+template <typename T>
+void appendCopy(T**& tail, const T& read)
+{
+    T* entry = allocZeroed<T>();
+    *entry = read;
+    entry->next = nullptr;
+    append(tail, entry);
+}
+
 }  // namespace
 
 void QD_NetStructFight::setBattleLauncher(BattleLauncher launcher) { launcherSlot() = std::move(launcher); }
@@ -145,10 +155,7 @@ bool QD_NetStructFight::structDatas(SerBuffer* buffer, sc_fight* fight)
         const int8_t rank = wire.i8();
         read.rank = rank < 1 ? 0 : static_cast<uint8_t>(rank);
         if (!wire.ok()) break;
-        auto* fighter = allocZeroed<p_fighter>();
-        *fighter = read;
-        fighter->next = nullptr;
-        append(fighterTail, fighter);
+        appendCopy(fighterTail, read);
     }
 
     const uint16_t actionCount = wire.u16();
@@ -197,10 +204,7 @@ p_reward* QD_NetStructFight::sc_fight_reward(SerBuffer* buffer)
         read.exp = wire.u32();
         read.levelUp = wire.u8();
         if (!wire.ok()) break;
-        auto* entry = allocZeroed<p_ger_exp>();
-        *entry = read;
-        entry->next = nullptr;
-        append(expTail, entry);
+        appendCopy(expTail, read);
     }
     reward->reserved = wire.u32();
 
@@ -213,10 +217,7 @@ p_reward* QD_NetStructFight::sc_fight_reward(SerBuffer* buffer)
         read.rank = wire.u8();
         read.count = wire.u16();
         if (!wire.ok()) break;
-        auto* drop = allocZeroed<p_drop>();
-        *drop = read;
-        drop->next = nullptr;
-        append(dropTail, drop);
+        appendCopy(dropTail, read);
     }
     const int16_t generalCount = wire.i16();
     for (int i = 0; wire.ok() && i < generalCount; ++i) {
@@ -226,10 +227,7 @@ p_reward* QD_NetStructFight::sc_fight_reward(SerBuffer* buffer)
         read.typeId = wire.u16();
         read.count = kFightDropGeneral;
         if (!wire.ok()) break;
-        auto* drop = allocZeroed<p_drop>();
-        *drop = read;
-        drop->next = nullptr;
-        append(dropTail, drop);
+        appendCopy(dropTail, read);
     }
     if (!wire.ok()) {
         freeRewardRecord(reward);

@@ -165,11 +165,13 @@ void ItemManager::cs_daily_draw(uint8_t type)
 
 // ------------------------------------------------------------------ records
 
-bool ItemManager::readItemRecord(SerBuffer* buf, ItemData* item)
+namespace {
+
+/// The fields every item record starts with: uid, template id, level, rank.
+/// Each read field is stored; false when one is missing.
+bool readItemHead(SerBuffer* buf, ItemData* item)
 {
-    if (buf == nullptr || item == nullptr) return false;
     uint64_t u64 = 0;
-    uint32_t u32 = 0;
     uint16_t u16 = 0;
     uint8_t u8 = 0;
     bool complete = true;
@@ -177,6 +179,17 @@ bool ItemManager::readItemRecord(SerBuffer* buf, ItemData* item)
     if (buf->ReadUINT16(&u16)) item->setItemID(u16); else complete = false;
     if (buf->ReadUINT8(&u8)) item->setItemLevel(u8); else complete = false;
     if (buf->ReadUINT8(&u8)) item->setItemRank(u8); else complete = false;
+    return complete;
+}
+
+}  // namespace
+
+bool ItemManager::readItemRecord(SerBuffer* buf, ItemData* item)
+{
+    if (buf == nullptr || item == nullptr) return false;
+    uint32_t u32 = 0;
+    uint16_t u16 = 0;
+    bool complete = readItemHead(buf, item);
     if (buf->ReadUINT16(&u16)) item->setItemNumber(u16); else complete = false;
     if (buf->ReadUINT32(&u32)) item->setItemRankOverTim(u32); else complete = false;
     if (buf->ReadUINT16(&u16)) item->setExp(u16); else complete = false;
@@ -190,11 +203,7 @@ bool ItemManager::readWornItemRecord(SerBuffer* buf, ItemData* item)
     uint32_t u32 = 0;
     uint16_t u16 = 0;
     uint8_t u8 = 0;
-    bool complete = true;
-    if (buf->ReadUINT64(&u64)) item->setItemUID(u64); else complete = false;
-    if (buf->ReadUINT16(&u16)) item->setItemID(u16); else complete = false;
-    if (buf->ReadUINT8(&u8)) item->setItemLevel(u8); else complete = false;
-    if (buf->ReadUINT8(&u8)) item->setItemRank(u8); else complete = false;
+    bool complete = readItemHead(buf, item);
     if (buf->ReadUINT64(&u64)) item->setItemGerID(u64); else complete = false;
     if (buf->ReadUINT8(&u8)) item->setItemPos(u8); else complete = false;
     if (buf->ReadUINT32(&u32)) item->setItemRankOverTim(u32); else complete = false;
