@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ClientSettings.h"
 #include "Common/md5.h"
@@ -14,6 +15,8 @@
 #include "frame/NSGameHelper.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
+#include "network/CCHttpResponse.h"
+#include "platform/CCCommon.h"
 
 namespace AccountProtocol {
 
@@ -151,6 +154,17 @@ bool parseObject(const char* body, std::size_t length, Json::Value& out) {
     }
     if (!root.isObject()) return false;
     out.swap(root);
+    return true;
+}
+
+bool readResponse(void* response, Json::Value& out) {
+    auto* finished = static_cast<engine::extension::CCHttpResponse*>(response);
+    if (!finished || finished->getResponseCode() != 200) return false;
+    const std::vector<char>* body = finished->getResponseData();
+    if (!body || !parseObject(body->data(), body->size(), out)) {
+        engine::CCLog("account server: the reply is not understood");
+        return false;
+    }
     return true;
 }
 

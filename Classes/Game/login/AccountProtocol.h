@@ -70,6 +70,11 @@ std::string recordDeviceUrl(const std::string& accountId);
 /// including nesting the reader refuses.
 bool parseObject(const char* body, std::size_t length, Json::Value& out);
 
+/// The JSON object of a finished request (`response` is the
+/// CCHttpResponse); false when the transfer failed (code other than 200) or
+/// the body is not a JSON object. Both count as the call's transport failure.
+bool readResponse(void* response, Json::Value& out);
+
 /// A login reply (account login, publisher-session login).
 struct LoginReply {
     int result = -1;

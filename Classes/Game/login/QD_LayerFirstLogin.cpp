@@ -13,6 +13,7 @@
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/AccountProtocol.h"
+#include "login/QD_LayerAccountMgr.h"
 #include "login/QD_LocalAccountFile.h"
 #include "login/QD_SceneServerList.h"
 #include "login/QD_ServerList.h"
@@ -30,18 +31,7 @@ constexpr const char* kConnectFailed = "连接服务器失败,请确认网络连
 constexpr float kShortWait = 15.0f;
 constexpr float kLongWait = 600.0f;
 
-/// The reply's JSON object, or false when the transfer failed or the body is
-/// not a JSON object (both count as a transport failure).
-bool readReply(void* data, Json::Value& reply) {
-    auto* response = static_cast<engine::extension::CCHttpResponse*>(data);
-    if (!response || response->getResponseCode() != 200) return false;
-    const std::vector<char>* body = response->getResponseData();
-    if (!AccountProtocol::parseObject(body->data(), body->size(), reply)) {
-        engine::CCLog("account server: the reply is not understood");
-        return false;
-    }
-    return true;
-}
+bool readReply(void* data, Json::Value& reply) { return AccountProtocol::readResponse(data, reply); }
 
 QD_Message* popups() { return QD_Message::sharedQD_Message(); }
 
@@ -152,6 +142,19 @@ QD_SceneServerList* QD_LayerFirstLogin::getSceneServerList() {
         if (m_pSceneServerList) pushLayer(m_pSceneServerList, false);
     }
     return m_pSceneServerList;
+}
+
+QD_LayerAccountMgr* QD_LayerFirstLogin::getSceneAccountMgr() {
+    if (!m_pSceneAccountMgr) {
+        m_pSceneAccountMgr = QD_LayerAccountMgr::create();
+        if (m_pSceneAccountMgr) pushLayer(m_pSceneAccountMgr, false);
+    }
+    return m_pSceneAccountMgr;
+}
+
+void QD_LayerFirstLogin::saveAccount() {
+    if (!QD_LocalAccountFile::save(m_sAccount, m_sPassword, m_bGuest))
+        engine::CCLog("first login: the account could not be remembered");
 }
 
 void QD_LayerFirstLogin::setAccountLabel() {
@@ -379,8 +382,18 @@ void QD_LayerFirstLogin::sc_http_notice(engine::CCNode*, void* data) {
 }
 
 void QD_LayerFirstLogin::onClickInputAccount(engine::CCObject*) {
-    // The account manager window is not part of this build yet.
-    engine::CCLog("first login: the account manager is not available");
+    QD_LayerAccountMgr* manager = getSceneAccountMgr();
+    if (!manager) return;
+    manager->setVisible(true);
+    manager->onExistAccountLogin(nullptr);
+    showRoot(false);
+}
+
+void QD_LayerFirstLogin::onAccountMgrReturnBack() {
+    saveAccount();
+    if (m_pSceneAccountMgr) m_pSceneAccountMgr->setVisible(false);
+    showRoot(true);
+    setAccountLabel();
 }
 
 void QD_LayerFirstLogin::onClickServerList(engine::CCObject*) {

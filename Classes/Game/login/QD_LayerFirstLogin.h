@@ -13,6 +13,7 @@ class CCControlButton;
 }  // namespace extension
 }  // namespace engine
 
+class QD_LayerAccountMgr;
 class QD_SceneServerList;
 class QD_ServerList;
 
@@ -49,6 +50,12 @@ public:
     void onServerListClosed(engine::CCObject* sender);
     /// The server list window, made (and pushed as a child) on first use.
     QD_SceneServerList* getSceneServerList();
+    /// The account manager window, made (and pushed as a child) on first use.
+    QD_LayerAccountMgr* getSceneAccountMgr();
+    /// The account manager closes: the account, password and guest field are
+    /// remembered in the account file, the manager hides and the panel shows
+    /// again with the account line refreshed.
+    void onAccountMgrReturnBack();
 
     // Layout handlers.
     void onClickInputAccount(engine::CCObject* sender);
@@ -93,6 +100,8 @@ private:
     /// Points the socket client at the selected server.
     void setDefaultServerInfo();
     void setAccountLabel();
+    /// Writes the account file with the account, password and guest field.
+    void saveAccount();
     void showRoot(bool shown);
 
     QD_ServerList* m_pServerList = nullptr;  // not owned
@@ -103,6 +112,7 @@ private:
     std::string m_sPassword;
     bool m_bGuest = false;
     QD_SceneServerList* m_pSceneServerList = nullptr;  // child window
+    QD_LayerAccountMgr* m_pSceneAccountMgr = nullptr;  // child window
     engine::CCLabelTTF* m_pLabelAccount = nullptr;  // retained
     engine::CCLabelTTF* m_pServerID = nullptr;  // retained
     engine::CCLabelTTF* m_pServerName = nullptr;  // retained
