@@ -24,14 +24,15 @@ const InputError kMismatch{"", "密码不匹配."};
 }  // namespace
 
 std::string withoutSixPerEmSpaces(const std::string& text) {
+    // One pass that also drops a sequence the removal itself brings together
+    // (bytes around a removed character), so the result never holds one.
     std::string out;
     out.reserve(text.size());
-    std::size_t from = 0;
-    for (std::size_t hit = text.find(kSixPerEm); hit != std::string::npos; hit = text.find(kSixPerEm, from)) {
-        out.append(text, from, hit - from);
-        from = hit + kSixPerEmBytes;
+    for (const char c : text) {
+        out += c;
+        if (out.size() >= kSixPerEmBytes && out.compare(out.size() - kSixPerEmBytes, kSixPerEmBytes, kSixPerEm) == 0)
+            out.resize(out.size() - kSixPerEmBytes);
     }
-    out.append(text, from, std::string::npos);
     return out;
 }
 

@@ -14,7 +14,8 @@ class CCEditBox;
 namespace accountforms {
 
 /// `text` without any U+2006 SIX-PER-EM SPACE (bytes E2 80 86), which
-/// composing keyboards put between syllables; every other byte stays.
+/// composing keyboards put between syllables; the result holds none, and
+/// every other character stays.
 std::string withoutSixPerEmSpaces(const std::string& text);
 
 /// Removes the U+2006 characters from the box's text; the text is set back
