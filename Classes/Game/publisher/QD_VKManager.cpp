@@ -9,11 +9,11 @@ QD_VKManager* QD_VKManager::getInstance() {
 
 void QD_VKManager::login(const char* userName) {
     m_logins.emplace_back(userName ? userName : "");
-    if (m_pDelegate) m_pDelegate->onLoginStart(userName ? userName : "");
+    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate)) panel->onLoginStart(userName ? userName : "");
 }
 
 void QD_VKManager::goLogin() { ++m_nGoLogin; }
 
-void QD_VKManager::unregistDelegate(QD_LayerFirstLogin* panel) {
-    if (m_pDelegate == panel) m_pDelegate = nullptr;
+void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {
+    if (m_pDelegate == receiver) m_pDelegate = nullptr;
 }
