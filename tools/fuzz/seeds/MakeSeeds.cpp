@@ -474,6 +474,25 @@ void gateReplySeeds() {
     seed(f, "not-object", text("[\"type\",\"2\"] trailing"));
 }
 
+void accountReplySeeds() {
+    // The account server's replies: logins, guest accounts, registration and
+    // binding results, the notice; then the kinds the readers must refuse.
+    const char* f = "account_reply_fuzzer";
+    seed(f, "login", text("{\"result\":0,\"accid\":4242,\"valid_time\":\"3600\",\"login_ticket\":\"tk-1\","
+                          "\"server_list\":\"2,North,7,127.0.0.1,9000\\n1,South,8,h.example.net,9001\"}"));
+    seed(f, "login-refused", text("{\"result\":2}"));
+    seed(f, "guest", text("{\"result\":1,\"account\":\"guest_17\",\"password\":\"p\\u00e9ss\"}"));
+    seed(f, "guest-refused", text("{\"result\":0,\"account\":\"\",\"password\":null}"));
+    seed(f, "registration", text("{\"result\":3}"));
+    seed(f, "notice", text("{\"notice\":\"\\u7ef4\\u62a4 22:00\\n\"}"));
+    seed(f, "wrong-types", text("{\"result\":0,\"accid\":\"4242\",\"valid_time\":3600,\"login_ticket\":[]}"));
+    seed(f, "big-numbers", text("{\"result\":4294967296,\"accid\":1e300,\"valid_time\":\"-1\"}"));
+    seed(f, "negative-accid", text("{\"result\":0,\"accid\":-1}"));
+    seed(f, "deep", text("{\"result\":" + std::string(300, '[') + std::string(300, ']') + "}"));
+    seed(f, "not-object", text("[0, {\"result\":0}]"));
+    seed(f, "trailing", text("{\"result\":0} {\"result\":1}"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,5 +516,6 @@ int main(int argc, char** argv) {
     richTextSeeds();
     verFileSeeds();
     gateReplySeeds();
+    accountReplySeeds();
     return g_failed ? 1 : 0;
 }
