@@ -11,6 +11,7 @@
 #include "OCandCppHelper.h"
 #include "login/QD_LocalAccountFile.h"
 #include "login/QD_SceneLogin.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -221,6 +222,52 @@ TEST_F(Registration, TheCloseButtonLeavesAsTheModeSays)
     EXPECT_NE(childOf<QD_SceneLogin>(running()), nullptr);
     frames(0.2);
     EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(Registration, NoPasswordKeyOrAccountAddressReachesTheLog)
+{
+    testsupport::LogCapture log;
+    QD_ServerList* list = QD_ServerList::getInstance();
+    list->setAccount("g1");
+    list->setPassword("guestSecret");
+    list->setIsGuest(true);
+    http.route("/bind", httpReply("{\"result\":0}"));
+    http.route("/create/", httpReply("<html>", 200));
+    http.route("/baseinfo/", httpReply("{\"result\":0,\"accid\":5,\"valid_time\":\"1\",\"login_ticket\":\"tk\"}"));
+
+    QD_SceneRegist* registration = QD_SceneRegist::create();
+    running()->addChild(registration);
+    fill(registration, "alice", "Secret1", "Secret1", "");
+    registration->onCommitClicked(nullptr, 0);
+    ASSERT_TRUE(requestsReach(1));
+    ASSERT_TRUE(pumpUntil([this] { return !boxText().empty() && !waiting(); }));
+    closePopups();
+
+    QD_SceneRegist* binding = QD_SceneRegist::create(QD_SceneRegist::kBindTag);
+    running()->addChild(binding);
+    fill(binding, "bob", "Secret2", "Secret2", "");
+    binding->onCommitClicked(nullptr, 0);
+    ASSERT_TRUE(requestsReach(2));
+    ASSERT_TRUE(pumpUntil([] { return QD_LocalAccountFile::exists(); }));
+
+    QD_SceneLogin* login = QD_SceneLogin::create();
+    running()->addChild(login);
+    login->onLoginClicked(nullptr, 0);
+    ASSERT_TRUE(requestsReach(3));
+    ASSERT_TRUE(handled());
+    frame();
+
+    std::vector<std::string> secrets = {"Secret1", "Secret2", "guestSecret", digest("Secret1"), digest("Secret2"),
+                                        "bind?", "baseinfo", "create/", "loginkey"};
+    for (const auto& request : http.requests()) {
+        const gametest::FormPairs pairs =
+            request.method == "POST" ? gametest::formOf(request.body) : gametest::queryOf(request.target);
+        for (const auto& pair : pairs)
+            if (pair.first == "loginkey" || pair.first == "password") secrets.push_back(pair.second);
+    }
+    EXPECT_TRUE(log.contains("account server: the reply is not understood")) << "the log was captured";
+    for (const std::string& line : log.lines())
+        for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 }  // namespace
