@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AccountWindowsFixture.h"
+#include "CCBReader/CCNodeLoader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "OCandCppHelper.h"
 #include "login/QD_LocalAccountFile.h"
@@ -197,6 +198,10 @@ TEST_F(Registration, TheLoaderNameIsRegisteredOnlyWhileAWindowLives)
     EXPECT_NE(registeredLoader(), nullptr);
     QD_SceneRegist* second = QD_SceneRegist::create(QD_SceneRegist::kBindTag);
     second->retain();
+    // A layout node of the class is built as a registration-mode window.
+    auto* made = dynamic_cast<QD_SceneRegist*>(registeredLoader()->loadCCNode(nullptr, nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isBinding());
     first->release();
     frame();  // the frame's pool drains the autoreleased windows
     EXPECT_NE(registeredLoader(), nullptr) << "another window still lives";
