@@ -31,8 +31,6 @@ constexpr const char* kConnectFailed = "连接服务器失败,请确认网络连
 constexpr float kShortWait = 15.0f;
 constexpr float kLongWait = 600.0f;
 
-bool readReply(void* data, Json::Value& reply) { return AccountProtocol::readResponse(data, reply); }
-
 QD_Message* popups() { return QD_Message::sharedQD_Message(); }
 
 bool ownAccounts() {
@@ -265,7 +263,7 @@ void QD_LayerFirstLogin::sc_http_revServerList(engine::CCNode*, void* data) {
     popups()->removeALLMessage();
     Json::Value reply;
     int result = -1;
-    if (!readReply(data, reply) || !AccountProtocol::readResult(reply, result) || result != 0) {
+    if (!AccountProtocol::readResponse(data, reply) || !AccountProtocol::readResult(reply, result) || result != 0) {
         popups()->showMessage("服务器列表获取失败");
         return;
     }
@@ -279,7 +277,7 @@ void QD_LayerFirstLogin::sc_http_account_verify(engine::CCNode*, void* data) {
     popups()->removeALLMessage();
     Json::Value reply;
     AccountProtocol::LoginReply login;
-    if (!readReply(data, reply) || !AccountProtocol::readLoginReply(reply, login)) {
+    if (!AccountProtocol::readResponse(data, reply) || !AccountProtocol::readLoginReply(reply, login)) {
         popups()->showMessage(kConnectFailed);
         return;
     }
@@ -308,7 +306,8 @@ void QD_LayerFirstLogin::onGuestHttpMsgRecv(engine::CCNode*, void* data) {
     int result = 0;
     std::string account;
     std::string password;
-    if (!readReply(data, reply) || !AccountProtocol::readGuestReply(reply, result, account, password)) {
+    if (!AccountProtocol::readResponse(data, reply) ||
+        !AccountProtocol::readGuestReply(reply, result, account, password)) {
         popups()->removeALLMessage();
         popups()->showMessage("连接超时，检查网路");
         showRoot(true);
@@ -341,7 +340,7 @@ void QD_LayerFirstLogin::onHttpMsgRecv(engine::CCNode*, void* data) {
         return;
     }
     popups()->removeALLMessage();
-    if (!readReply(data, reply) || !AccountProtocol::readLoginReply(reply, login)) {
+    if (!AccountProtocol::readResponse(data, reply) || !AccountProtocol::readLoginReply(reply, login)) {
         popups()->showMessage(kConnectFailed);
         showRoot(true);
         return;
@@ -373,7 +372,7 @@ void QD_LayerFirstLogin::onHttpMsgRecv(engine::CCNode*, void* data) {
 void QD_LayerFirstLogin::sc_http_notice(engine::CCNode*, void* data) {
     Json::Value reply;
     std::string notice;
-    if (!readReply(data, reply) || !AccountProtocol::readNotice(reply, notice)) {
+    if (!AccountProtocol::readResponse(data, reply) || !AccountProtocol::readNotice(reply, notice)) {
         popups()->removeALLMessage();
         popups()->showMessage("公告服务器连接超时，检查网路");
         return;

@@ -170,7 +170,8 @@ TEST_F(OlderLogin, ARememberedGuestUsesItsStoredPasswordUntilAnotherAccountIsTyp
     other->getPasswordBox()->setText("bobpw");
     // The accepted login replaces the layer: only what it stored is left to look at.
     query = logIn(other);
-    EXPECT_EQ(gametest::valueOf(query, "loginkey"), loginKey("bob", digest("bobpw"), gametest::valueOf(query, "curtime")));
+    EXPECT_EQ(gametest::valueOf(query, "loginkey"),
+              loginKey("bob", digest("bobpw"), gametest::valueOf(query, "curtime")));
     EXPECT_FALSE(QD_ServerList::getInstance()->getIsGuest());
 }
 
