@@ -1,0 +1,408 @@
+// The client program's walk: the walk file's grammar, and whole runs of the
+// built client against the built dev server, as scripts/run.sh does: the
+// login road of resources/devrun/walk.txt with a PNG per screen and the dev
+// server's log in road order, a walk whose window never comes, and a walk
+// file that does not parse.
+
+#include "WalkScript.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/image/ImageCodec.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+#include "support/TempDirs.h"
+
+namespace {
+
+using client::WalkStep;
+
+// The grammar --------------------------------------------------------------
+
+TEST(WalkScript, ReadsEveryStepWithItsLine)
+{
+    const char* text =
+        "# the road\n"
+        "\n"
+        "wait QD_LayerFirstLogin\n"
+        "  wait-gone QD_MessageBox3 2.5  \n"
+        "tap 320 330.5\n"
+        "type 小智 and friends\n"
+        "shot first-login\n"
+        "wait engine::CCScene 600\n";
+    std::vector<WalkStep> steps;
+    std::string error;
+    ASSERT_TRUE(client::parseWalkScript(text, "walk.txt", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, WalkStep::Kind::Wait);
+    EXPECT_EQ(steps[0].text, "QD_LayerFirstLogin");
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[0].timeoutSeconds, client::kDefaultWalkTimeoutSeconds);
+    EXPECT_EQ(steps[1].kind, WalkStep::Kind::WaitGone);
+    EXPECT_EQ(steps[1].timeoutSeconds, 2.5);
+    EXPECT_EQ(steps[1].source, "wait-gone QD_MessageBox3 2.5");
+    EXPECT_EQ(steps[2].kind, WalkStep::Kind::Tap);
+    EXPECT_EQ(steps[2].x, 320.0f);
+    EXPECT_EQ(steps[2].y, 330.5f);
+    EXPECT_EQ(steps[3].kind, WalkStep::Kind::Type);
+    EXPECT_EQ(steps[3].text, "小智 and friends");
+    EXPECT_EQ(steps[4].kind, WalkStep::Kind::Shot);
+    EXPECT_EQ(steps[4].text, "first-login");
+    EXPECT_EQ(steps[5].timeoutSeconds, 600.0);
+    EXPECT_EQ(steps[5].line, 8);
+}
+
+TEST(WalkScript, AFaultyLineIsNamedAndNothingIsKept)
+{
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"click 1 2", "unknown step \"click\""},
+        {"tap 320", "tap needs X and Y"},
+        {"tap 320 abc", "\"abc\" is not a coordinate"},
+        {"tap 320 480 7", "tap needs X and Y"},
+        {"tap -1 480", "\"-1\" is not a coordinate"},
+        {"tap 1e9 480", "\"1e9\" is not a coordinate"},
+        {"tap nan 480", "\"nan\" is not a coordinate"},
+        {"wait", "wait needs a class name"},
+        {"wait QD_SceneMain 0", "\"0\" is not a time-out"},
+        {"wait QD_SceneMain 601", "\"601\" is not a time-out"},
+        {"wait QD_SceneMain 5s", "\"5s\" is not a time-out"},
+        {"wait Bad-Name", "\"Bad-Name\" is not a class name"},
+        {"wait-gone A 1 2", "wait-gone needs a class name"},
+        {"type", "type needs a text"},
+        {"shot ../escape", "\"../escape\" is not a plain file name"},
+        {"shot a b", "shot needs one file name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<WalkStep> steps(1);
+        std::string error;
+        const std::string text = std::string("wait A\n# fine so far\n") + c.line + "\nwait B\n";
+        EXPECT_FALSE(client::parseWalkScript(text, "road.txt", steps, error)) << c.line;
+        EXPECT_EQ(error.rfind("road.txt:3: ", 0), 0u) << c.line << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+        EXPECT_EQ(steps.size(), 1u) << "the steps are left as they were";
+    }
+}
+
+TEST(WalkScript, AMissingFileIsNamed)
+{
+    std::vector<WalkStep> steps;
+    std::string error;
+    EXPECT_FALSE(client::loadWalkScript("/nonexistent/walk.txt", steps, error));
+    EXPECT_EQ(error, "/nonexistent/walk.txt: cannot be read");
+}
+
+TEST(WalkScript, TheRoadsWalkFileParses)
+{
+    std::vector<WalkStep> steps;
+    std::string error;
+    ASSERT_TRUE(client::loadWalkScript(CLIENT_WALK_FILE, steps, error)) << error;
+    EXPECT_GE(steps.size(), 8u);
+}
+
+// Whole runs ---------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+/// A started program: its standard output and error go to files, its
+/// standard input is a pipe this side holds (closing it stops the dev server).
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
+          bool pipeOutput = false, const std::string& dataDir = "")
+    {
+        int input[2];
+        int output[2] = {-1, -1};
+        if (::pipe2(input, O_CLOEXEC) != 0) return;
+        if (pipeOutput && ::pipe2(output, O_CLOEXEC) != 0) return;
+        std::vector<std::string> copies(args);
+        std::vector<char*> argv;
+        for (std::string& arg : copies) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            const int out = pipeOutput ? output[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) ::dup2(out, STDOUT_FILENO);
+            if (err >= 0) ::dup2(err, STDERR_FILENO);
+            if (!dataDir.empty()) ::setenv("CLIENT_DATA_DIR", dataDir.c_str(), 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        m_input = input[1];
+        if (pipeOutput) {
+            ::close(output[1]);
+            m_output = output[0];
+        }
+        m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_done) {
+            ::kill(m_pid, SIGKILL);
+            wait(std::chrono::seconds(10));
+        }
+        for (int fd : {m_input, m_output, m_pidfd})
+            if (fd >= 0) ::close(fd);
+    }
+
+    bool started() const { return m_pid > 0 && m_pidfd >= 0; }
+    void closeInput()
+    {
+        if (m_input >= 0) ::close(m_input);
+        m_input = -1;
+    }
+    /// Waits for the exit within the time-out; false when it did not end.
+    bool wait(std::chrono::milliseconds timeout)
+    {
+        if (m_done) return true;
+        pollfd fd{m_pidfd, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+        int status = 0;
+        if (::waitpid(m_pid, &status, 0) != m_pid) return false;
+        m_done = true;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    int status() const { return m_status; }
+    /// One line of the piped standard output within the time-out; "" when none.
+    std::string readLine(std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        for (;;) {
+            const std::size_t end = m_text.find('\n');
+            if (end != std::string::npos) {
+                std::string line = m_text.substr(0, end);
+                m_text.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd fd{m_output, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return "";
+            char buffer[256];
+            const ssize_t got = ::read(m_output, buffer, sizeof buffer);
+            if (got <= 0) return "";
+            m_text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    int m_input = -1;
+    int m_output = -1;
+    bool m_done = false;
+    int m_status = -1;
+    std::string m_text;
+};
+
+/// The dev server on the sample world, and the client walking against it.
+class WalkRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<Child>(
+            std::vector<std::string>{DEVSERVER_PROGRAM, "--data", DEVSERVER_WORLD, "--defaults",
+                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json"},
+            "", dir.path() + "devserver.log", true);
+        ASSERT_TRUE(server->started());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_FALSE(server->readLine(std::chrono::seconds(20)).empty()) << "the dev server gives its ports";
+    }
+    void TearDown() override
+    {
+        if (!server) return;
+        server->closeInput();
+        EXPECT_TRUE(server->wait(std::chrono::seconds(20)));
+        EXPECT_EQ(server->status(), 0);
+    }
+
+    /// Runs the client on a fresh writable folder with the walk; its status,
+    /// or -1 when it did not end within the time-out.
+    int walk(const std::string& walkFile, std::chrono::seconds timeout)
+    {
+        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + "settings.json", "--walk", walkFile,
+                      "--shots", shots()},
+                     dir.path() + "client.out", dir.path() + "client.err", false, dir.path() + "data");
+        if (!client.started() || !client.wait(timeout)) return -1;
+        return client.status();
+    }
+    std::string shots() const { return dir.path() + "shots"; }
+    std::string clientOutput() const { return testsupport::readFile(dir.path() + "client.out"); }
+    std::string clientErrors() const { return testsupport::readFile(dir.path() + "client.err"); }
+    std::vector<std::string> savedPngs() const
+    {
+        std::vector<std::string> names;
+        std::istringstream out(clientOutput());
+        std::string line;
+        const std::string prefix = "walk: saved " + shots() + "/";
+        while (std::getline(out, line))
+            if (line.rfind(prefix, 0) == 0) names.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+        return names;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<Child> server;
+};
+
+/// Reads a saved PNG as a frame; false when it cannot be read.
+bool readPng(const std::string& path, testsupport::Frame& frame)
+{
+    const std::string bytes = testsupport::readFile(path);
+    engine::platform::DecodedImage image;
+    if (bytes.empty() ||
+        !engine::platform::decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image))
+        return false;
+    frame.width = static_cast<int>(image.width);
+    frame.height = static_cast<int>(image.height);
+    frame.pixels.assign(image.pixels.get(), image.pixels.get() + std::size_t{image.width} * image.height * 4);
+    return true;
+}
+
+/// The first-login panel over the login background as the layouts place them
+/// (gui_login_main, gui_login_first), text regions masked.
+void expectFirstLoginPanel(testsupport::Frame& actual)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    const Rgba8 background{0x1c, 0x3a, 0x5e, 0xff};
+    const Rgba8 logoFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
+    const Rgba8 lineFill = overTexture(background, {0x10, 0x18, 0x2a, 0xc0});
+    const Rgba8 blueFill = overTexture(background, {0x3a, 0x78, 0xd0, 0xff});
+    const Rgba8 yellowFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
+    const Box logo{320, 700, 420, 180};
+    const Box accountLine{320, 420, 440, 64};
+    const Box serverLine{320, 330, 440, 64};
+    const Box guest{190, 210, 220, 72};
+    const Box login{450, 210, 220, 72};
+    const Box version{540, 34, 180, 32};
+    const Box accountTitle{175, 420, 74, 40};
+    const Box account{335, 420, 174, 40};
+    const Box serverId{175, 330, 74, 40};
+    const Box serverName{335, 330, 174, 40};
+    const Box serverStatus{500, 330, 40, 40};
+    const Box guestTitle{190, 210, 150, 44};
+    const Box loginTitle{450, 210, 90, 44};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
+    paint(expected, logo, 0, logoFill);
+    paint(expected, accountLine, 0, lineFill);
+    paint(expected, serverLine, 0, lineFill);
+    paint(expected, guest, 0, blueFill);
+    paint(expected, login, 0, yellowFill);
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, logo, 30, mask);
+        maskEdges(*frame, accountLine, 14, mask);
+        maskEdges(*frame, serverLine, 14, mask);
+        maskEdges(*frame, guest, 16, mask);
+        maskEdges(*frame, login, 16, mask);
+    }
+    EXPECT_TRUE(hasInk(actual, account, lineFill)) << "the guest's account label is drawn";
+    EXPECT_TRUE(hasInk(actual, serverName, lineFill)) << "the chosen server's name is drawn";
+    EXPECT_TRUE(hasInk(actual, loginTitle, yellowFill)) << "the login button's title is drawn";
+    for (testsupport::Frame* frame : {&actual, &expected})
+        for (const Box* label : {&version, &accountTitle, &account, &serverId, &serverName, &serverStatus,
+                                 &guestTitle, &loginTitle})
+            paint(*frame, *label, 0, mask);
+    for (auto* frame : {&actual, &expected})
+        for (std::size_t i = 3; i < frame->pixels.size(); i += 4) frame->pixels[i] = 255;
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
+{
+    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    // One PNG per screen of the road, numbered in order, and the walk's shot.
+    for (const char* name : {"01-MoviePlayerStandIn.png", "02-QD_LayerFirstLogin.png", "03-QD_SceneServerList.png",
+                             "04-QD_LayerFirstLogin.png", "login-ready.png"})
+        EXPECT_TRUE(contains(saved, name)) << name << " among " << all;
+    EXPECT_TRUE(contains(saved, "05-QD_SceneRoleCreate.png") || contains(saved, "05-QD_SceneLoading.png") ||
+                contains(saved, "05-QD_LoginNotice.png"))
+        << "the socket login leads on: " << all;
+    for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
+
+    // Every layout and table the road read was in the compiled resources.
+    const std::string output = clientOutput() + clientErrors();
+    EXPECT_EQ(output.find("CCBReader: cannot read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[xml "), std::string::npos) << output;
+
+    // The dev server's log in road order, by the script the run command uses.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string check =
+        std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + dir.path() + "devserver.log > " + dir.path() + "road.txt";
+    EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
+                                             << testsupport::readFile(dir.path() + "devserver.log");
+
+    testsupport::Frame panel;
+    ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));
+    ASSERT_EQ(panel.width, 640);
+    ASSERT_EQ(panel.height, 960);
+    expectFirstLoginPanel(panel);
+}
+
+TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)
+{
+    const std::string walkFile = dir.write("broken.txt",
+                                           "wait MoviePlayerStandIn 20\n"
+                                           "# never built\n"
+                                           "wait QD_NoSuchWindow 2\n"
+                                           "shot never\n");
+    const auto start = Clock::now();
+    const int status = walk(walkFile, std::chrono::seconds(40));
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "the client ended by itself";
+    EXPECT_NE(clientErrors().find("walk: line 3: \"wait QD_NoSuchWindow 2\" failed: timed out after 2 s"),
+              std::string::npos)
+        << clientErrors();
+    EXPECT_LT(took, 30.0) << "the run ends soon after the step's time-out";
+    testsupport::Frame last;
+    EXPECT_TRUE(readPng(shots() + "/last-frame.png", last));
+    EXPECT_EQ(last.width, 640);
+    EXPECT_EQ(::access((shots() + "/never.png").c_str(), F_OK), -1) << "no step after the failed one ran";
+}
+
+TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
+{
+    const std::string walkFile = dir.write("faulty.txt", "wait MoviePlayerStandIn\ntap 320 four-eighty\n");
+    EXPECT_EQ(walk(walkFile, std::chrono::seconds(20)), 2);
+    EXPECT_NE(clientErrors().find(walkFile + ":2: \"four-eighty\" is not a coordinate"), std::string::npos)
+        << clientErrors();
+    EXPECT_EQ(clientOutput().find("frames drawn"), std::string::npos) << "no frame was drawn";
+    EXPECT_EQ(::access(shots().c_str(), F_OK), -1) << "nothing was made";
+    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("/active"), std::string::npos)
+        << "no install ping: the client never launched";
+}
+
+}  // namespace
