@@ -19,7 +19,9 @@
 #include <chrono>
 #include <memory>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +119,77 @@ TEST(WalkScript, TheRoadsWalkFileParses)
     std::string error;
     ASSERT_TRUE(client::loadWalkScript(CLIENT_WALK_FILE, steps, error)) << error;
     EXPECT_GE(steps.size(), 8u);
+}
+
+// The sample set -----------------------------------------------------------
+
+/// The road's windows and the pop-ups and headers they show, by class; a
+/// class whose file does not exist yet is not part of the road yet.
+const char* const kRoadClasses[] = {
+    "QD_Message", "QD_MessageBox2", "QD_MessageBox3", "QD_MessageBox5", "QD_MessageListWnd", "QD_SceneMain",
+    "JN_LayerHome", "QD_LayerWarningHeader", "QD_LayerRoleInfoHeader", "QD_LayerChatMain",
+    "JN_LayerSelectMonster", "JN_LayerFlipWindow", "QD_SceneStory",
+};
+
+TEST(SampleSet, EveryLayoutAndTableTheRoadsWindowsReadIsCompiled)
+{
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(CLIENT_SOURCE_DIR) / "Classes" / "Game";
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game / "login"))
+        if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game)) {
+        for (const char* name : kRoadClasses)
+            if (entry.path().filename() == std::string(name) + ".cpp") sources.push_back(entry.path());
+    }
+    ASSERT_GE(sources.size(), 10u);
+
+    // Every quoted layout or table path in those files.
+    std::set<std::string> paths;
+    for (const fs::path& source : sources) {
+        const std::string text = testsupport::readFile(source.string());
+        for (const char* prefix : {"\"ccbfiles/", "\"xml/"}) {
+            for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+                const std::size_t end = text.find('"', at + 1);
+                if (end == std::string::npos) break;
+                const std::string path = text.substr(at + 1, end - at - 1);
+                auto endsWith = [&](const std::string& tail) {
+                    return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+                };
+                if (endsWith(".ccbi") || endsWith(".xml")) paths.insert(path);
+            }
+        }
+    }
+    ASSERT_TRUE(paths.count("ccbfiles/gui_login_first.ccbi")) << "the scan finds the road's layouts";
+    const fs::path compiled(CLIENT_SAMPLE_RESOURCES);
+    for (const std::string& path : paths) {
+        // A table may ship only as its scrambled twin.
+        const bool present = fs::exists(compiled / path) ||
+                             (path.size() > 4 && fs::exists(compiled / (path.substr(0, path.size() - 4) + ".xb")));
+        EXPECT_TRUE(present) << path << " is read on the road but not in the compiled resources";
+    }
+}
+
+TEST(SampleSet, TheBundleCarriesTheSettingsTheMovieAndTheAnnouncedResourceVersion)
+{
+    namespace fs = std::filesystem;
+    const fs::path compiled(CLIENT_SAMPLE_RESOURCES);
+    EXPECT_TRUE(fs::exists(compiled / "settings.json"));
+    EXPECT_TRUE(fs::exists(compiled / "video" / "video1.mp4"));
+    const std::string res = testsupport::readFile((compiled / "Res.xml").string());
+    const std::string world = testsupport::readFile(DEVSERVER_WORLD);
+    // The number after `key` up to the next quote.
+    auto numberAfter = [](const std::string& text, const std::string& key) {
+        const std::size_t at = text.find(key);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = text.find_first_of("0123456789", at + key.size());
+        const std::size_t end = text.find('"', start);
+        return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
+    };
+    const std::string bundled = numberAfter(res, "<Signature Version=");
+    const std::string announced = numberAfter(world.substr(world.find("\"resources\"")), "\"version\"");
+    ASSERT_FALSE(bundled.empty());
+    EXPECT_EQ(bundled, announced) << "the update window finds nothing to download";
 }
 
 // Whole runs ---------------------------------------------------------------
