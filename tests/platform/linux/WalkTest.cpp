@@ -6,6 +6,8 @@
 
 #include "WalkScript.h"
 
+#include "ScriptedInputSurface.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -119,6 +121,79 @@ TEST(WalkScript, TheRoadsWalkFileParses)
     std::string error;
     ASSERT_TRUE(client::loadWalkScript(CLIENT_WALK_FILE, steps, error)) << error;
     EXPECT_GE(steps.size(), 8u);
+}
+
+// The input seam -----------------------------------------------------------
+
+/// A surface with its own pending events (a window's), recording switches.
+class FakeWindowSurface : public engine::platform::GLSurface {
+public:
+    FakeWindowSurface()
+    {
+        width_ = 640;
+        height_ = 960;
+    }
+    engine::platform::GLBackendKind kind() const override { return engine::platform::GLBackendKind::Windowed; }
+    unsigned int defaultFramebuffer() const override { return 0; }
+    bool makeCurrent() override { return true; }
+    void present() override {}
+    void pollEvents() override
+    {
+        if (listener() && pendingClick) listener()->onPointer(engine::platform::PointerPhase::Began, 1, 5, 6);
+        pendingClick = false;
+    }
+    void setTextInputActive(bool active) override { textInput = active; }
+    void* getProcAddress(const char*) const override { return nullptr; }
+    bool pendingClick = false;
+    bool textInput = false;
+};
+
+class RecordingListener : public engine::platform::GLSurfaceListener {
+public:
+    void onPointer(engine::platform::PointerPhase phase, std::intptr_t id, float x, float y) override
+    {
+        events.push_back("pointer " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
+                         std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    }
+    void onTextInput(const char* utf8) override { events.push_back(std::string("text ") + utf8); }
+    std::vector<std::string> events;
+};
+
+TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEventsAtTheNextPoll)
+{
+    auto window = std::make_unique<FakeWindowSurface>();
+    FakeWindowSurface* inner = window.get();
+    client::ScriptedInputSurface surface(std::move(window));
+    EXPECT_EQ(surface.width(), 640);
+    RecordingListener listener;
+    surface.setListener(&listener);
+    using engine::platform::PointerPhase;
+    surface.queuePointer(PointerPhase::Began, 320, 480);
+    surface.queuePointer(PointerPhase::Ended, 321, 481);
+    surface.queueText("小智");
+    inner->pendingClick = true;
+    EXPECT_TRUE(listener.events.empty()) << "nothing is delivered before the poll";
+    EXPECT_TRUE(surface.hasQueuedInput());
+    surface.pollEvents();
+    EXPECT_FALSE(surface.hasQueuedInput());
+    ASSERT_EQ(listener.events.size(), 4u);
+    EXPECT_EQ(listener.events[0], "pointer 0 1 5,6") << "the window's own click";
+    EXPECT_EQ(listener.events[1].substr(0, 10), "pointer 0 ");
+    EXPECT_EQ(listener.events[2].substr(0, 10), "pointer 2 ");
+    EXPECT_EQ(listener.events[1].substr(10, listener.events[1].rfind(' ') - 10),
+              listener.events[2].substr(10, listener.events[2].rfind(' ') - 10))
+        << "down and up are one finger";
+    EXPECT_EQ(listener.events[1].substr(listener.events[1].rfind(' ') + 1), "320,480");
+    EXPECT_EQ(listener.events[3], "text 小智");
+
+    surface.setTextInputActive(true);
+    EXPECT_TRUE(surface.textInputActive());
+    EXPECT_TRUE(inner->textInput) << "the window's text input follows";
+    surface.queuePointer(PointerPhase::Began, 1, 1);
+    surface.pollEvents();
+    EXPECT_NE(listener.events.back().substr(10, listener.events.back().rfind(' ') - 10),
+              listener.events[1].substr(10, listener.events[1].rfind(' ') - 10))
+        << "a new press is a new finger";
 }
 
 // The sample set -----------------------------------------------------------
