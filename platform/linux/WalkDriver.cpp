@@ -99,13 +99,14 @@ void WalkDriver::trackScreen() {
     engine::CCNode* window = moving ? nullptr : sceneWindow(scene);
     const ScreenKey key{scene, window};
     if (key != m_screen) {
+        // This frame is the new screen's first.
         m_screen = key;
-        m_screenFrames = 0;
+        m_screenFrames = 1;
         m_screenPending = !moving && key != m_savedScreen;
         if (m_screenPending) m_screenName = className(window);
-        return;
+    } else {
+        ++m_screenFrames;
     }
-    ++m_screenFrames;
     if (!m_screenPending || m_screenFrames < kSettleFrames) return;
     m_screenPending = false;
     m_savedScreen = key;
