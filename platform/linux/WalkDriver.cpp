@@ -127,6 +127,7 @@ void WalkDriver::playStep() {
         if (step.kind != WalkStep::Kind::Wait && step.kind != WalkStep::Kind::WaitGone && m_screenPending) return;
         m_stepStarted = true;
         m_stepStart = std::chrono::steady_clock::now();
+        m_stepFirstFrame = m_frame;
         m_stepFrames = 0;
         m_tapPhase = 0;
     }
@@ -192,7 +193,8 @@ void WalkDriver::playStep() {
 void WalkDriver::finishStep() {
     const WalkStep& step = m_steps[m_next];
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
-    std::printf("walk: line %d: %s (%.2f s)\n", step.line, step.source.c_str(), took);
+    std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, step.source.c_str(), took,
+                m_frame - m_stepFirstFrame + 1);
     std::fflush(stdout);
     ++m_next;
     m_stepStarted = false;

@@ -90,6 +90,7 @@ private:
     int m_tapPhase = 0;
     bool m_stepStarted = false;
     std::chrono::steady_clock::time_point m_stepStart;
+    unsigned long m_stepFirstFrame = 0;
     std::chrono::steady_clock::time_point m_start;
 
     ScreenKey m_screen;
