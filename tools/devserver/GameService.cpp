@@ -208,8 +208,9 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(10156, BodyWriter().u8(1).bytes());
             return true;
         }
-        // The tutorial's step log needs no reply.
-        case 10136: return true;
+        // Notes that take no reply: the tutorial's step log, the role's city.
+        case 10136:
+        case 10159: return true;
         default: break;
     }
     if (!answersEmpty(frame.id)) return false;

@@ -225,6 +225,15 @@ TEST_F(DevServerGame, TheTutorialsPartIsTheRolesAndASetPartIsKept) {
                                [](const std::string& line) { return line.find("unknown") != std::string::npos; }));
 }
 
+TEST_F(DevServerGame, TheRolesCityIsTakenWithoutAReply) {
+    devtest::login(server, client, "ash", "pika");
+    client.send(10159, [](SerBuffer& b) { writeString(b, "北京"); });
+    client.call(10013, 10014);  // the next frame is the heartbeat's
+    const auto lines = logLines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "tcp 10159"));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "tcp unknown message id 10159, not answered"));
+}
+
 TEST_F(DevServerGame, UnknownIdsAreLoggedOnceAndNotAnswered) {
     client.send(10999);
     client.send(10999);
