@@ -267,6 +267,68 @@ TEST(SampleSet, TheBundleCarriesTheSettingsTheMovieAndTheAnnouncedResourceVersio
     EXPECT_EQ(bundled, announced) << "the update window finds nothing to download";
 }
 
+// The road-order check of the run command -----------------------------------
+
+TEST(RoadOrder, TheDevServersLogIsCheckedForTheRoadsOrder)
+{
+    const std::string road =
+        "game 127.0.0.1:1\n"
+        "activation GET /active?mac=0&idfa=X\n"
+        "http GET /update_info?name=a\n"
+        "http GET /jn/chn/MiniVer.xml\n"
+        "http GET /server_list?srctype=0\n"
+        "http GET /guest?macaddr=X\n"
+        "http GET /baseinfo/?account=guest1&loginkey=***\n"
+        "tcp connection 1 opened\n"
+        "tcp 10013\n"
+        "http GET /select?accid=1&serverID=1\n"
+        "tcp 12301\n"
+        "tcp 10001\n"
+        "http GET /record_dev?accid=1&devid=\n"
+        "tcp 10101\n";
+    auto without = [&](const std::string& line) {
+        std::string text = road;
+        text.erase(text.find(line), line.size() + 1);
+        return text;
+    };
+    auto swapped = [&](const std::string& a, const std::string& b) {
+        std::string text = road;
+        const std::size_t i = text.find(a);
+        text.replace(i, a.size(), std::string(b.size(), '#'));
+        const std::size_t j = text.find(b);
+        text.replace(j, b.size(), a);
+        text.replace(text.find(std::string(b.size(), '#')), b.size(), b);
+        return text;
+    };
+    struct Case {
+        std::string log;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {road, 0, "road order: ok"},
+        {without("http GET /guest?macaddr=X"), 1, "no guest request"},
+        {swapped("http GET /guest?macaddr=X", "http GET /baseinfo/?account=guest1&loginkey=***"), 1,
+         "baseinfo/ (line 6) before guest"},
+        {swapped("tcp 12301", "tcp 10001"), 1, "10001 (line 11) before 12301"},
+        {swapped("http GET /select?accid=1&serverID=1", "http GET /record_dev?accid=1&devid="), 1,
+         "record_dev (line 10) before select"},
+        {swapped("tcp 10001", "tcp 10101"), 1, "game request 10101 (line 12) before the account login"},
+        {swapped("http GET /update_info?name=a", "activation GET /active?mac=0&idfa=X"), 1,
+         "update_info (line 2) before active"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string log = dir.write("devserver.log", c.log);
+        const std::string command =
+            std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + log + " > " + dir.path() + "out.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.says;
+        const std::string out = testsupport::readFile(dir.path() + "out.txt");
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
 // Whole runs ---------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;
