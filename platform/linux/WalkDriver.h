@@ -56,10 +56,15 @@ public:
     const std::string& className(const engine::CCNode* node);
 
 private:
+    /// Compared by address only, never dereferenced: the class name (a cache
+    /// entry, stable per class) tells a new window at a reused address apart.
     struct ScreenKey {
         const void* scene = nullptr;
         const void* window = nullptr;
-        bool operator==(const ScreenKey& other) const { return scene == other.scene && window == other.window; }
+        const std::string* windowClass = nullptr;
+        bool operator==(const ScreenKey& other) const {
+            return scene == other.scene && window == other.window && windowClass == other.windowClass;
+        }
         bool operator!=(const ScreenKey& other) const { return !(*this == other); }
     };
 
