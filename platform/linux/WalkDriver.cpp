@@ -39,10 +39,12 @@ void designToPixels(float x, float y, float& px, float& py) {
 
 }  // namespace
 
-WalkDriver::WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir)
+WalkDriver::WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir,
+                       double settleTimeoutSeconds)
     : m_steps(std::move(steps)),
       m_pSurface(surface),
       m_shotsDir(std::move(shotsDir)),
+      m_settleTimeout(settleTimeoutSeconds),
       m_start(std::chrono::steady_clock::now()) {}
 
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
@@ -115,16 +117,40 @@ void WalkDriver::trackScreen() {
     saveFrame(name);
 }
 
+bool WalkDriver::holdForScreen() {
+    if (!m_screenPending) {
+        m_holding = false;
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_holding) {
+        m_holding = true;
+        m_holdStart = now;
+    }
+    // A screen that never settles must not stall the walk for ever.
+    return std::chrono::duration<double>(now - m_holdStart).count() < m_settleTimeout;
+}
+
 void WalkDriver::playStep() {
     if (m_next >= m_steps.size()) {
         // The last change of screen is saved before the walk ends.
-        if (!m_screenPending) finish(Status::Succeeded);
+        if (holdForScreen()) return;
+        if (m_screenPending) std::printf("walk: the last screen did not settle; it is not saved\n");
+        finish(Status::Succeeded);
         return;
     }
     const WalkStep& step = m_steps[m_next];
     if (!m_stepStarted) {
         // Inputs and shots wait for a changed screen to settle and be saved first.
-        if (step.kind != WalkStep::Kind::Wait && step.kind != WalkStep::Kind::WaitGone && m_screenPending) return;
+        if (step.kind != WalkStep::Kind::Wait && step.kind != WalkStep::Kind::WaitGone) {
+            if (holdForScreen()) return;
+            if (m_screenPending) {
+                char why[64];
+                std::snprintf(why, sizeof why, "the screen did not settle within %g s", m_settleTimeout);
+                fail(why);
+                return;
+            }
+        }
         m_stepStarted = true;
         m_stepStart = std::chrono::steady_clock::now();
         m_stepFirstFrame = m_frame;

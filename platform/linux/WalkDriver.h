@@ -40,8 +40,10 @@ public:
     enum class Status { Running, Succeeded, Failed };
 
     /// `surface` is not owned and outlives the driver; `shotsDir` may be
-    /// empty (nothing is saved) and must exist otherwise.
-    WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir);
+    /// empty (nothing is saved) and must exist otherwise. A step held for a
+    /// changing screen fails after `settleTimeoutSeconds`.
+    WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir,
+               double settleTimeoutSeconds = kDefaultWalkTimeoutSeconds);
 
     void visit() override;
 
@@ -72,6 +74,9 @@ private:
     void trackScreen();
     /// Plays the current step as far as this frame allows.
     void playStep();
+    /// True while a changed screen is still settling and has had less than
+    /// the settle time-out to do so.
+    bool holdForScreen();
     void finishStep();
     void fail(const std::string& why);
     void finish(Status status);
@@ -88,6 +93,7 @@ private:
     std::vector<WalkStep> m_steps;
     ScriptedInputSurface* m_pSurface;  // not owned
     std::string m_shotsDir;
+    double m_settleTimeout;
     Status m_status = Status::Running;
     std::size_t m_next = 0;
     /// Per step: frames in the step's condition, the tap's phase, the step's start.
@@ -103,6 +109,8 @@ private:
     std::string m_screenName;
     unsigned int m_screenFrames = 0;
     bool m_screenPending = false;
+    bool m_holding = false;
+    std::chrono::steady_clock::time_point m_holdStart;
     unsigned int m_shotNumber = 0;
     unsigned long m_frame = 0;
 

@@ -15,6 +15,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "ScriptedInputSurface.h"
+#include "cocoa/CCArray.h"
 #include "WalkScript.h"
 #include "GUI/CCEditBox/CCEditBoxImpl.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -51,12 +52,13 @@ protected:
     }
 
     /// Starts the walk given as walk-file text (the test fails when it does not parse).
-    WalkDriver* start(const std::string& text)
+    WalkDriver* start(const std::string& text, double settleTimeoutSeconds = client::kDefaultWalkTimeoutSeconds)
     {
         std::vector<client::WalkStep> steps;
         std::string error;
         EXPECT_TRUE(client::parseWalkScript(text, "walk.txt", steps, error)) << error;
-        auto* driver = new WalkDriver(std::move(steps), input, shots.path().substr(0, shots.path().size() - 1));
+        auto* driver = new WalkDriver(std::move(steps), input, shots.path().substr(0, shots.path().size() - 1),
+                                      settleTimeoutSeconds);
         director()->setNotificationNode(driver);
         driver->release();
         return driver;
@@ -133,6 +135,24 @@ TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)
     EXPECT_EQ(driver->currentStep()->line, 2);
     EXPECT_TRUE(saved("last-frame.png"));
     EXPECT_FALSE(saved("never.png"));
+}
+
+TEST_F(WalkDriverTest, ATapHeldForAScreenThatNeverSettlesFailsAfterTheSettleTimeOut)
+{
+    WalkDriver* driver = start("tap 10 10\n", 0.05);
+    // A new first layer every frame: the screen never stays the same.
+    bool ended = false;
+    for (int i = 0; i < 100000 && !ended; ++i) {
+        scene->removeChild(static_cast<engine::CCNode*>(scene->getChildren()->objectAtIndex(0)), true);
+        scene->addChild(engine::CCLayerColor::create({20, 40, 60, 255}), -1);
+        view()->pollInputEvents();
+        frame();
+        ended = driver->status() != WalkDriver::Status::Running;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    EXPECT_EQ(driver->currentStep()->line, 1);
+    EXPECT_EQ(driver->savedShots(), std::vector<std::string>{"last-frame.png"}) << "no screen, only the last frame";
 }
 
 TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)
