@@ -13,7 +13,8 @@
 //   type TEXT                  the rest of the line, typed into the focused field
 //   shot NAME                  saves the frame as NAME.png in the shots folder
 //
-// Taps, typing and shots first let a changed screen settle (and be saved).
+// Taps, typing and shots first let a changed screen settle (and be saved);
+// a screen still changing after 30 s fails the step.
 // CLASS is a demangled C++ class name ("QD_LayerFirstLogin"); X and Y are
 // points of the design area, origin at the bottom left as the layouts give
 // them.
