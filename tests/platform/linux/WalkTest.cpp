@@ -552,13 +552,24 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    // One PNG per screen of the road, numbered in order, and the walk's shot.
-    for (const char* name : {"01-MoviePlayerStandIn.png", "02-QD_LayerFirstLogin.png", "03-QD_SceneServerList.png",
-                             "04-QD_LayerFirstLogin.png", "login-ready.png"})
-        EXPECT_TRUE(contains(saved, name)) << name << " among " << all;
-    EXPECT_TRUE(contains(saved, "05-QD_SceneRoleCreate.png") || contains(saved, "05-QD_SceneLoading.png") ||
-                contains(saved, "05-QD_LoginNotice.png"))
+    // One PNG per screen of the road, numbered from 01 in order (the movie's
+    // is there unless its three seconds passed in fewer than the frames a
+    // screen needs to settle), and the walk's shot.
+    std::vector<std::string> screens;
+    for (const std::string& name : saved) {
+        if (name.size() < 4 || name[2] != '-') continue;
+        char number[3] = {name[0], name[1], 0};
+        EXPECT_EQ(std::atoi(number), static_cast<int>(screens.size()) + 1) << all;
+        screens.push_back(name.substr(3, name.size() - 7));
+    }
+    if (!screens.empty() && screens.front() == "MoviePlayerStandIn") screens.erase(screens.begin());
+    ASSERT_EQ(screens.size(), 4u) << all;
+    EXPECT_EQ(screens[0], "QD_LayerFirstLogin");
+    EXPECT_EQ(screens[1], "QD_SceneServerList");
+    EXPECT_EQ(screens[2], "QD_LayerFirstLogin");
+    EXPECT_TRUE(screens[3] == "QD_SceneRoleCreate" || screens[3] == "QD_LoginNotice" || screens[3] == "QD_SceneMain")
         << "the socket login leads on: " << all;
+    EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
 
     // Every layout and table the road read was in the compiled resources.
@@ -584,7 +595,7 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)
 {
     const std::string walkFile = dir.write("broken.txt",
-                                           "wait MoviePlayerStandIn 20\n"
+                                           "# a window that is\n"
                                            "# never built\n"
                                            "wait QD_NoSuchWindow 2\n"
                                            "shot never\n");
