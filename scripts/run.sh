@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the client, the dev server and the sample
 # resources (release, no tests), starts the dev server on loopback and runs
-# the client against it on a fresh writable folder.
+# the client against it.
 #
-# Extra arguments go to the client (see `client --help`). Without any, the
-# client runs headless for 600 frames (ten seconds of game time) and keeps
-# the last frame as a PNG; --windowed opens a window until it is closed. The
-# dev server stops when the client does; its log, the client's writable folder
-# and the PNG are in the run folder printed at the end.
+#   bash scripts/run.sh             headless: the client walks the login road
+#                                   (resources/devrun/walk.txt) on a fresh
+#                                   writable folder and saves a PNG of every
+#                                   screen; the script prints the PNG folder,
+#                                   the time from client start to the last PNG,
+#                                   and checks the dev server's log for the
+#                                   road's order
+#   bash scripts/run.sh --windowed  the same server, the client in a window and
+#                                   no walk; the writable folder under
+#                                   build/release/devrun-data is kept between
+#                                   runs (remembered account, recent servers)
+#
+# Other arguments go to the client after the walk's (see `client --help`).
+# The dev server stops when the client does, also when the client is killed;
+# its log is in the run folder printed at the end. The exit status is the
+# client's, or 1 when the road's order is wrong.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,11 +31,13 @@ run_dir=$(mktemp -d "${TMPDIR:-/tmp}/monster-run.XXXXXX")
 settings="$run_dir/settings.json"
 
 # The dev server watches its standard input: it stops when this script's end
-# of the pipe closes, also when the script is killed.
+# of the pipe closes, also when the script is killed. Its request log goes to
+# the run folder; its standard output gives the ports once they are bound and
+# the settings file is written.
 coproc DEVSERVER {
   exec "$bin/tools/devserver/devserver" --data resources/devserver/world.json \
     --defaults resources/bundle/settings.json --write-settings "$settings" \
-    > "$run_dir/devserver.log" 2>&1
+    2> "$run_dir/devserver.log"
 }
 stop_devserver() {
   if [[ -n "${DEVSERVER_PID:-}" ]]; then
@@ -34,25 +47,45 @@ stop_devserver() {
 }
 trap stop_devserver EXIT
 
-for _ in $(seq 100); do
-  [[ -s "$settings" ]] && break
-  if ! kill -0 "$DEVSERVER_PID" 2>/dev/null; then
+for _ in 1 2 3; do
+  if ! IFS= read -r -t 60 line <&"${DEVSERVER[0]}"; then
     cat "$run_dir/devserver.log" >&2
     echo "run: the dev server did not start" >&2
     exit 1
   fi
-  sleep 0.1
+  echo "run: dev server $line"
 done
-[[ -s "$settings" ]] || { echo "run: the dev server wrote no settings" >&2; exit 1; }
 
-args=("$@")
-if ((${#args[@]} == 0)); then
-  args=(--frames 600 --save-frame "$run_dir/last-frame.png")
-fi
+windowed=0
+for arg in "$@"; do [[ "$arg" == --windowed ]] && windowed=1; done
 
 status=0
-CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --settings "$settings" "${args[@]}" || status=$?
+if ((windowed)); then
+  data_dir="$PWD/$bin/devrun-data"
+  mkdir -p "$data_dir"
+  CLIENT_DATA_DIR="$data_dir" "$bin/platform/linux/client" --settings "$settings" "$@" || status=$?
+  stop_devserver
+  trap - EXIT
+  echo "run: folder $run_dir (dev server log); writable folder $data_dir"
+  exit "$status"
+fi
+
+shots="$run_dir/shots"
+start_ns=$(date +%s%N)
+CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
+  --walk resources/devrun/walk.txt --shots "$shots" "$@" || status=$?
 stop_devserver
 trap - EXIT
-echo "run: folder $run_dir (dev server log, writable folder, frames)"
+
+last_png=$(ls -t "$shots"/*.png 2>/dev/null | head -n 1 || true)
+if [[ -n "$last_png" ]]; then
+  took_ms=$(( ($(date -r "$last_png" +%s%N) - start_ns) / 1000000 ))
+  printf 'run: %d.%03d s from client start to the last PNG (%s)\n' \
+    $((took_ms / 1000)) $((took_ms % 1000)) "$(basename "$last_png")"
+fi
+if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
+  ((status != 0)) || status=1
+fi
+echo "run: PNGs in $shots"
+echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

@@ -42,6 +42,13 @@ AppController::~AppController() {
     engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this,
                                                                              PelkPlatform::kLoginSuccessNotification);
     if (m_pCapture) m_pCapture->release();
+    if (m_pFrameHook) m_pFrameHook->release();
+}
+
+void AppController::setFrameHook(engine::CCNode* hook) {
+    if (hook) hook->retain();
+    if (m_pFrameHook) m_pFrameHook->release();
+    m_pFrameHook = hook;
 }
 
 AppController* AppController::shared() { return g_controller; }
@@ -76,9 +83,17 @@ void AppController::checkWiFiVK() {
         center->addObserver(this, static_cast<engine::CallFuncOSelector>(&AppController::loginSuccess),
                             PelkPlatform::kLoginSuccessNotification, nullptr);
     if (m_bEngineStarted || !m_pApplication) return;
-    if ((m_uCaptureFrame > 0 || m_bCaptureEveryFrame) && m_pSurface && !m_pCapture) {
+    if ((m_uCaptureFrame > 0 || m_bCaptureEveryFrame) && m_pSurface && !m_pCapture)
         m_pCapture = new client::FrameCapture(m_pSurface, m_uCaptureFrame, m_bCaptureEveryFrame);
-        engine::CCDirector::sharedDirector()->setNotificationNode(m_pCapture);
+    // Both visit after the scene: the capture first, so the hook may end the
+    // run after the frame the capture keeps.
+    if (m_pCapture && m_pFrameHook) {
+        engine::CCNode* both = engine::CCNode::create();
+        both->addChild(m_pCapture);
+        both->addChild(m_pFrameHook);
+        engine::CCDirector::sharedDirector()->setNotificationNode(both);
+    } else if (m_pCapture || m_pFrameHook) {
+        engine::CCDirector::sharedDirector()->setNotificationNode(m_pCapture ? m_pCapture : m_pFrameHook);
     }
     // The engine's run without its loop: the program (or a test) drives the
     // frames once launching is done.

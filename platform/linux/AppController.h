@@ -21,6 +21,7 @@
 
 namespace engine {
 class CCApplication;
+class CCNode;
 }
 
 namespace client {
@@ -88,6 +89,10 @@ public:
     /// client never asks for one itself.
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& description);
 
+    /// A node visited after the scene in every frame once the engine runs
+    /// (the program's walk); retained. Set before didFinishLaunching.
+    void setFrameHook(engine::CCNode* hook);
+
     bool engineStarted() const { return m_bEngineStarted; }
     int iconBadgeNumber() const { return m_nBadge; }
     bool statusBarHidden() const { return m_bStatusBarHidden; }
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<engine::platform::GLSurface> m_surface;
     engine::platform::GLSurface* m_pSurface = nullptr;  // owned by the view once launched
     client::FrameCapture* m_pCapture = nullptr;         // retained
+    engine::CCNode* m_pFrameHook = nullptr;             // retained
     unsigned int m_uCaptureFrame = 0;
     bool m_bCaptureEveryFrame = false;
     bool m_bEngineStarted = false;

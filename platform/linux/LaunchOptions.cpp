@@ -46,14 +46,18 @@ bool parseFrames(const char* text, unsigned int& frames) {
 
 const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
-           "              [--settings PATH]\n"
+           "              [--settings PATH] [--walk FILE] [--shots DIR]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
            "  --frames N         leave after N frames (headless default: 60)\n"
            "  --save-frame PATH  write the last frame drawn as a PNG file\n"
            "  --settings PATH    read settings from this JSON file over the defaults\n"
-           "                     (default: $CLIENT_SETTINGS, if set)\n";
+           "                     (default: $CLIENT_SETTINGS, if set)\n"
+           "  --walk FILE        play the walk file's steps (wait, tap, type, shot), then leave;\n"
+           "                     the status is 0 only when every step was done\n"
+           "  --shots DIR        save the walk's frames there: one PNG per new screen,\n"
+           "                     the shot steps, and the last frame of a failed step\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -106,10 +110,22 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             options.settingsPath = text;
+        } else if (std::strcmp(arg, "--walk") == 0 || std::strcmp(arg, "--shots") == 0) {
+            const char* text = value(arg);
+            if (!text) return false;
+            if (!*text) {
+                error = std::string(arg) + " needs a path";
+                return false;
+            }
+            (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;
         }
+    }
+    if (!options.shotsDir.empty() && options.walkPath.empty()) {
+        error = "--shots needs --walk";
+        return false;
     }
     return true;
 }

@@ -23,6 +23,10 @@ struct LaunchOptions {
     /// --settings PATH: a settings file read over "settings.json" of the
     /// resource folder; unset means CLIENT_SETTINGS, if set.
     std::string settingsPath;
+    /// --walk FILE: plays the walk file's steps (WalkScript.h), then leaves.
+    std::string walkPath;
+    /// --shots DIR: where the walk saves its frames (made when missing).
+    std::string shotsDir;
     bool help = false;
 };
 

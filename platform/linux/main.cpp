@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AlertService.h"
 #include "AppController.h"
@@ -23,6 +24,9 @@
 #include "FrameCapture.h"
 #include "LaunchOptions.h"
 #include "OCandCppHelper.h"
+#include "ScriptedInputSurface.h"
+#include "WalkDriver.h"
+#include "WalkScript.h"
 #include "network/CCHttpClient.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -64,6 +68,20 @@ void pinLoadedLibraries() {
         nullptr);
 }
 
+/// The shots folder: made when missing (parents must exist). False, with
+/// `error`, when it cannot be made or is no folder.
+bool prepareShotsDir(const std::string& path, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        error = "--shots: " + path + " is not a folder";
+        return false;
+    }
+    if (mkdir(path.c_str(), 0755) == 0) return true;
+    error = "--shots: cannot make the folder " + path;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -76,6 +94,14 @@ int main(int argc, char* argv[]) {
     if (options.help) {
         std::fputs(client::launchUsage(), stdout);
         return 0;
+    }
+    // A walk that cannot be played is refused before anything starts.
+    std::vector<client::WalkStep> walk;
+    const bool walking = !options.walkPath.empty();
+    if (walking && (!client::loadWalkScript(options.walkPath, walk, error) ||
+                    (!options.shotsDir.empty() && !prepareShotsDir(options.shotsDir, error)))) {
+        std::fprintf(stderr, "client: %s\n", error.c_str());
+        return 2;
     }
 
     // The file utilities create the data folder (saved account, settings,
@@ -101,6 +127,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     pinLoadedLibraries();
+    // The walk's touches and text enter where the window's events do.
+    client::ScriptedInputSurface* walkSurface = nullptr;
+    if (walking) {
+        auto scripted = std::make_unique<client::ScriptedInputSurface>(std::move(surface));
+        walkSurface = scripted.get();
+        surface = std::move(scripted);
+    }
     const bool headless = surface->kind() == GLBackendKind::Headless;
     const char* backendName = surface->name();
     client::AlertService::shared().setMode(headless ? client::AlertService::Mode::Headless
@@ -108,12 +141,19 @@ int main(int argc, char* argv[]) {
     OCandCppHelper::setWindowed(!headless);
 
     unsigned int frames = options.frames;
-    if (frames == 0 && headless) frames = client::kDefaultHeadlessFrames;
+    // A walk ends itself; --frames still caps it.
+    if (frames == 0 && headless && !walking) frames = client::kDefaultHeadlessFrames;
     const bool saveFrame = !options.saveFramePath.empty();
 
     AppDelegate application;
     auto* controller = new AppController(&application, std::move(surface), saveFrame ? frames : 0,
                                          saveFrame && frames == 0);
+    client::WalkDriver* walker = nullptr;
+    if (walking) {
+        walker = new client::WalkDriver(std::move(walk), walkSurface, options.shotsDir);
+        controller->setFrameHook(walker);
+        walker->release();
+    }
     engine::CCDirectorCaller* caller = engine::CCDirectorCaller::sharedDirectorCaller();
     caller->setTickLimit(frames);
     controller->didFinishLaunching();
@@ -149,6 +189,17 @@ int main(int argc, char* argv[]) {
         } else {
             std::printf("client: last frame saved to %s\n", options.saveFramePath.c_str());
         }
+    }
+    if (walker && walker->status() != client::WalkDriver::Status::Succeeded) {
+        if (walker->status() == client::WalkDriver::Status::Running) {
+            const client::WalkStep* step = walker->currentStep();
+            if (step)
+                std::fprintf(stderr, "walk: the run ended at line %d: \"%s\" before the walk was done\n", step->line,
+                             step->source.c_str());
+            else
+                std::fprintf(stderr, "walk: the run ended before the last screen was saved\n");
+        }
+        status = 1;
     }
     controller->release();
     return status;

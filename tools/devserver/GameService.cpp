@@ -136,7 +136,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10101, 10153, 10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
+        10101, 10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
         11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
         12920, 12106,
     };
@@ -200,6 +200,17 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10637: replier.send(10638, itemUseBody(role)); return true;
         case 11001: replier.send(11002, dailyBody(role)); return true;
         case 10302: replier.send(10303, noticesBody(m_state.world())); return true;
+        case 10153: replier.send(10154, BodyWriter().u16(role ? role->guide : 0).bytes()); return true;
+        case 10155: {
+            uint16_t part = 0;
+            if (BodyReader(frame.body).u16(part) && m_account != nullptr && m_account->account.role)
+                m_account->account.role->guide = part;
+            replier.send(10156, BodyWriter().u8(1).bytes());
+            return true;
+        }
+        // Notes that take no reply: the tutorial's step log, the role's city.
+        case 10136:
+        case 10159: return true;
         default: break;
     }
     if (!answersEmpty(frame.id)) return false;

@@ -241,7 +241,7 @@ void readServers(Checker& c, const Json::Value& root, World& world) {
 
 void readRole(Checker& c, const Json::Value& v, Role& role) {
     const std::string what = "a role";
-    c.onlyKeys(v, what, {"name", "sex", "entry", "generals", "items", "worn", "item_use", "daily"});
+    c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily"});
     if (c.text(v, "name", what, role.name, true) && role.name.empty()) c.fault(v["name"], "a role name must not be empty");
     uint64_t sex = 0;
     if (c.number(v, "sex", what, kU8, sex, false)) {
@@ -249,6 +249,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role) {
         role.sex = static_cast<uint8_t>(sex);
     }
     c.field(v, "entry", what, role.entry);
+    c.field(v, "guide", what, role.guide);
     if (const Json::Value* list = c.array(v, "generals", what, false)) {
         for (const Json::Value& e : *list) {
             if (!c.isObject(e, "a general")) continue;

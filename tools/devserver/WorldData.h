@@ -67,6 +67,8 @@ struct Role {
     uint8_t sex = 2;
     /// 1 enters the game at once; anything else plays the opening story first.
     uint8_t entry = 1;
+    /// The tutorial's part: every step before the next part's first is passed.
+    uint16_t guide = 0;
     std::vector<General> generals;
     std::vector<Item> items;
     std::vector<WornItem> worn;

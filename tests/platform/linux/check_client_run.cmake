@@ -127,7 +127,9 @@ elseif(CASE STREQUAL "bad-option")
   # Each bad command line, as "arguments separated by spaces|what the error names".
   set(bad_lines "--size 100x100|--size" "--size 640x960x2|--size" "--frames 0|--frames"
                 "--frames -3|--frames" "--frames 12abc|--frames" "--frames|needs a value"
-                "--save-frame|needs a value" "--fullscreen|unknown option")
+                "--save-frame|needs a value" "--fullscreen|unknown option"
+                "--walk|needs a value" "--shots ${WORK_DIR}/shots|--shots needs --walk"
+                "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read")
   foreach(line IN LISTS bad_lines)
     string(FIND "${line}" "|" bar)
     string(SUBSTRING "${line}" 0 ${bar} arguments)
@@ -146,6 +148,7 @@ elseif(CASE STREQUAL "bad-option")
     message(FATAL_ERROR "--help exited with ${status}")
   endif()
   expect_in("${out}" "--save-frame PATH")
+  expect_in("${out}" "--walk FILE")
 elseif(CASE STREQUAL "settings")
   # A settings file that is not JSON: one error line naming it, the defaults
   # stay and the run goes on. CLIENT_SETTINGS names the file when --settings

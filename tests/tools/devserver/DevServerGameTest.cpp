@@ -193,12 +193,45 @@ TEST_F(DevServerGame, BarrierRepliesCarryTheRolesStores) {
 TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
     devtest::login(server, client, "ash", "pika");
     // Request and counted reply of the loading barrier whose bodies come later: empty.
-    const uint16_t emptyOnes[] = {10101, 10153, 10201, 10411, 10450, 10459, 10469, 10512,
+    const uint16_t emptyOnes[] = {10101, 10201, 10411, 10450, 10459, 10469, 10512,
                                   10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101};
     for (uint16_t id : emptyOnes) {
         Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
         EXPECT_EQ(0u, reply.buffer.remaining()) << id;
     }
+}
+
+TEST_F(DevServerGame, TheTutorialsPartIsTheRolesAndASetPartIsKept) {
+    auto part = [&] {
+        Reply reply = client.call(10153, 10154);
+        uint16_t value = 0xFFFF;
+        EXPECT_TRUE(reply.buffer.ReadUINT16(&value));
+        EXPECT_EQ(0u, reply.buffer.remaining());
+        return static_cast<int>(value);
+    };
+    EXPECT_EQ(0, part()) << "no role logged in";
+    devtest::login(server, client, "ash", "pika");
+    EXPECT_EQ(3, part());
+    // The step log is taken without a reply: the next frame is the heartbeat's.
+    client.send(10136, [](SerBuffer& b) { b.WriteUINT16(1203); });
+    client.call(10013, 10014);
+    Reply set = client.call(10155, 10156, [](SerBuffer& b) { b.WriteUINT16(7); });
+    uint8_t result = 0;
+    EXPECT_TRUE(set.buffer.ReadUINT8(&result));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(7, part());
+    const auto lines = logLines();
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find("unknown") != std::string::npos; }));
+}
+
+TEST_F(DevServerGame, TheRolesCityIsTakenWithoutAReply) {
+    devtest::login(server, client, "ash", "pika");
+    client.send(10159, [](SerBuffer& b) { writeString(b, "北京"); });
+    client.call(10013, 10014);  // the next frame is the heartbeat's
+    const auto lines = logLines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "tcp 10159"));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "tcp unknown message id 10159, not answered"));
 }
 
 TEST_F(DevServerGame, UnknownIdsAreLoggedOnceAndNotAnswered) {

@@ -23,7 +23,7 @@ const char* const kWorld = R"({
   "servers": [ { "name": "one", "id": 1, "state": 2 }, { "name": "two", "id": 7, "state": 1 } ],
   "accounts": [
     { "account": "ash", "password": "pika", "accid": 11, "invite": 0,
-      "role": { "name": "Ash", "sex": 1, "entry": 1,
+      "role": { "name": "Ash", "sex": 1, "entry": 1, "guide": 3,
         "generals": [ { "uid": 501, "type": 1001, "rank": 2, "level": 5, "attack": 10, "hp": 20, "power": 30, "exp": 40 } ],
         "items": [ { "uid": 701, "id": 20001, "level": 1, "rank": 2, "count": 5, "rank_expiry": 9, "exp": 3 } ],
         "worn": [ { "uid": 702, "id": 30001, "level": 4, "rank": 5, "general": 501, "pos": 2, "rank_expiry": 6, "exp": 7 } ],

@@ -1,0 +1,267 @@
+#include "WalkDriver.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "CCDirector.h"
+#include "FrameCapture.h"
+#include "ScriptedInputSurface.h"
+#include "cocoa/CCArray.h"
+#include "frame/QD_LayerWindow.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransitionScene.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCEGLView.h"
+
+namespace client {
+
+namespace {
+
+/// A node shown on screen: it and every ancestor visible.
+bool isShown(const engine::CCNode* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+/// Design point (origin bottom left) to surface pixels (origin top left), as
+/// the view maps the other way for touches.
+void designToPixels(float x, float y, float& px, float& py) {
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    const engine::CCRect& viewport = view->getViewPortRect();
+    const float designHeight = view->getDesignResolutionSize().height;
+    px = x * view->getScaleX() + viewport.origin.x;
+    py = (designHeight - y) * view->getScaleY() + viewport.origin.y;
+}
+
+}  // namespace
+
+WalkDriver::WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir,
+                       double settleTimeoutSeconds)
+    : m_steps(std::move(steps)),
+      m_pSurface(surface),
+      m_shotsDir(std::move(shotsDir)),
+      m_settleTimeout(settleTimeoutSeconds),
+      m_start(std::chrono::steady_clock::now()) {}
+
+const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
+
+const std::string& WalkDriver::className(const engine::CCNode* node) {
+    static const std::string none;
+    if (!node) return none;
+    const std::type_info& type = typeid(*node);
+    auto found = m_classNames.find(std::type_index(type));
+    if (found != m_classNames.end()) return found->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Engine classes sit in a namespace; the walk names them as the layouts do.
+    const std::size_t colon = name.rfind("::");
+    if (name.compare(0, 8, "engine::") == 0 && colon != std::string::npos) name = name.substr(colon + 2);
+    return m_classNames.emplace(std::type_index(type), std::move(name)).first->second;
+}
+
+double WalkDriver::elapsedSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+void WalkDriver::visit() {
+    ++m_frame;
+    if (m_status != Status::Running) return;
+    trackScreen();
+    if (m_status != Status::Running) return;
+    playStep();
+}
+
+engine::CCNode* WalkDriver::sceneWindow(engine::CCScene* scene) {
+    engine::CCNode* root = nullptr;
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; children && i < children->count() && !root; ++i) {
+        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (child->isVisible()) root = child;
+    }
+    if (!root) return scene;
+    auto* window = dynamic_cast<QD_LayerWindow*>(root);
+    if (!window) return root;
+    // Empty windows (content slots waiting for a window) are not screens.
+    while (QD_LayerWindow* sub = window->getSubLayer()) {
+        if (typeid(*sub) == typeid(QD_LayerWindow) || !isShown(sub)) break;
+        window = sub;
+    }
+    return window;
+}
+
+void WalkDriver::trackScreen() {
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    const bool moving = !scene || dynamic_cast<engine::CCTransitionScene*>(scene) != nullptr;
+    engine::CCNode* window = moving ? nullptr : sceneWindow(scene);
+    const ScreenKey key{scene, window, window ? &className(window) : nullptr};
+    if (key != m_screen) {
+        // This frame is the new screen's first.
+        m_screen = key;
+        m_screenFrames = 1;
+        m_screenPending = !moving && key != m_savedScreen;
+        if (m_screenPending) m_screenName = *key.windowClass;
+    } else {
+        ++m_screenFrames;
+    }
+    if (!m_screenPending || m_screenFrames < kSettleFrames) return;
+    m_screenPending = false;
+    m_savedScreen = key;
+    char name[256];
+    std::snprintf(name, sizeof name, "%02u-%s.png", ++m_shotNumber, m_screenName.c_str());
+    saveFrame(name);
+}
+
+bool WalkDriver::holdForScreen() {
+    if (!m_screenPending) {
+        m_holding = false;
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_holding) {
+        m_holding = true;
+        m_holdStart = now;
+    }
+    // A screen that never settles must not stall the walk for ever.
+    return std::chrono::duration<double>(now - m_holdStart).count() < m_settleTimeout;
+}
+
+void WalkDriver::playStep() {
+    if (m_next >= m_steps.size()) {
+        // The last change of screen is saved before the walk ends.
+        if (holdForScreen()) return;
+        if (m_screenPending) std::printf("walk: the last screen did not settle; it is not saved\n");
+        finish(Status::Succeeded);
+        return;
+    }
+    const WalkStep& step = m_steps[m_next];
+    if (!m_stepStarted) {
+        // Inputs and shots wait for a changed screen to settle and be saved first.
+        if (step.kind != WalkStep::Kind::Wait && step.kind != WalkStep::Kind::WaitGone) {
+            if (holdForScreen()) return;
+            if (m_screenPending) {
+                char why[64];
+                std::snprintf(why, sizeof why, "the screen did not settle within %g s", m_settleTimeout);
+                fail(why);
+                return;
+            }
+        }
+        m_stepStarted = true;
+        m_stepStart = std::chrono::steady_clock::now();
+        m_stepFirstFrame = m_frame;
+        m_stepFrames = 0;
+        m_tapPhase = 0;
+    }
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    switch (step.kind) {
+        case WalkStep::Kind::Wait:
+        case WalkStep::Kind::WaitGone: {
+            const bool seen = scene && isShown(scene) && findVisible(scene, step.text);
+            const bool met = step.kind == WalkStep::Kind::Wait ? seen : !seen;
+            m_stepFrames = met ? m_stepFrames + 1 : 0;
+            const unsigned int needed = step.kind == WalkStep::Kind::Wait ? kSettleFrames : 1;
+            if (m_stepFrames >= needed) {
+                finishStep();
+                return;
+            }
+            const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
+            if (waited >= step.timeoutSeconds) {
+                char why[64];
+                std::snprintf(why, sizeof why, "timed out after %g s", step.timeoutSeconds);
+                fail(why);
+            }
+            return;
+        }
+        case WalkStep::Kind::Tap: {
+            // Down in one frame, up in the next, as a finger does.
+            if (m_pSurface->hasQueuedInput()) return;
+            using engine::platform::PointerPhase;
+            float px = 0;
+            float py = 0;
+            designToPixels(step.x, step.y, px, py);
+            if (m_tapPhase == 0) {
+                m_pSurface->queuePointer(PointerPhase::Began, px, py);
+            } else if (m_tapPhase == 1) {
+                m_pSurface->queuePointer(PointerPhase::Ended, px, py);
+            } else {
+                finishStep();
+                return;
+            }
+            ++m_tapPhase;
+            return;
+        }
+        case WalkStep::Kind::Type:
+            if (m_tapPhase == 0) {
+                if (!m_pSurface->textInputActive()) {
+                    fail("no text field holds the keyboard");
+                    return;
+                }
+                m_pSurface->queueText(step.text);
+                m_tapPhase = 1;
+            } else if (!m_pSurface->hasQueuedInput()) {
+                finishStep();
+            }
+            return;
+        case WalkStep::Kind::Shot:
+            if (saveFrame(step.text + ".png"))
+                finishStep();
+            else
+                fail("the frame could not be saved");
+            return;
+    }
+}
+
+void WalkDriver::finishStep() {
+    const WalkStep& step = m_steps[m_next];
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
+    std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, step.source.c_str(), took,
+                m_frame - m_stepFirstFrame + 1);
+    std::fflush(stdout);
+    ++m_next;
+    m_stepStarted = false;
+}
+
+void WalkDriver::fail(const std::string& why) {
+    const WalkStep& step = m_steps[m_next];
+    std::fprintf(stderr, "walk: line %d: \"%s\" failed: %s\n", step.line, step.source.c_str(), why.c_str());
+    std::fflush(stderr);
+    saveFrame("last-frame.png");
+    finish(Status::Failed);
+}
+
+void WalkDriver::finish(Status status) {
+    m_status = status;
+    if (status == Status::Succeeded) {
+        std::printf("walk: done after %.2f s, %lu frames\n", elapsedSeconds(), m_frame);
+        std::fflush(stdout);
+    }
+    engine::CCDirectorCaller::sharedDirectorCaller()->stop();
+}
+
+bool WalkDriver::findVisible(engine::CCNode* node, const std::string& name) {
+    if (!node->isVisible()) return false;
+    if (className(node) == name) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (findVisible(static_cast<engine::CCNode*>(children->objectAtIndex(i)), name)) return true;
+    return false;
+}
+
+bool WalkDriver::saveFrame(const std::string& fileName) {
+    if (m_shotsDir.empty()) return true;
+    engine::platform::GLSurface* surface = m_pSurface;
+    if (!surface->readPixels(m_pixels)) return false;
+    const std::string path = m_shotsDir + "/" + fileName;
+    if (!saveFramePng(path, surface->width(), surface->height(), m_pixels)) return false;
+    m_saved.push_back(fileName);
+    std::printf("walk: saved %s (frame %lu, %.2f s)\n", path.c_str(), m_frame, elapsedSeconds());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace client

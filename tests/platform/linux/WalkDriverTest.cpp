@@ -1,0 +1,177 @@
+// The walk played inside a running director: waits on visible classes, taps
+// and typed text entering through the scripted-input surface as a window's
+// events do, the PNG of every settled screen, shots, and the failures.
+
+#include "WalkDriver.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "ScriptedInputSurface.h"
+#include "cocoa/CCArray.h"
+#include "WalkScript.h"
+#include "GUI/CCEditBox/CCEditBoxImpl.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "support/DirectorStage.h"
+#include "support/TempDirs.h"
+
+namespace {
+
+using client::WalkDriver;
+
+class WalkDriverTest : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override
+    {
+        DirectorStageTest::SetUp();
+        auto scripted = std::make_unique<client::ScriptedInputSurface>(
+            std::make_unique<testsupport::BorrowedSurface>(&surface(), nullptr));
+        input = scripted.get();
+        view()->setSurface(std::move(scripted));
+        view()->setViewContentScaleFactor(1);
+        scene = engine::CCScene::create();
+        engine::CCLayerColor* background = engine::CCLayerColor::create({20, 40, 60, 255});
+        scene->addChild(background);
+        director()->runWithScene(scene);
+        frame();
+    }
+    void TearDown() override
+    {
+        engine::CCDirectorCaller::destroy();
+        DirectorStageTest::TearDown();
+    }
+
+    /// Starts the walk given as walk-file text (the test fails when it does not parse).
+    WalkDriver* start(const std::string& text, double settleTimeoutSeconds = client::kDefaultWalkTimeoutSeconds)
+    {
+        std::vector<client::WalkStep> steps;
+        std::string error;
+        EXPECT_TRUE(client::parseWalkScript(text, "walk.txt", steps, error)) << error;
+        auto* driver = new WalkDriver(std::move(steps), input, shots.path().substr(0, shots.path().size() - 1),
+                                      settleTimeoutSeconds);
+        director()->setNotificationNode(driver);
+        driver->release();
+        return driver;
+    }
+    /// Frames as the driver loop runs them (input first) until the walk ends;
+    /// false when it has not ended after `limit` frames.
+    bool play(WalkDriver* driver, int limit = 100000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            view()->pollInputEvents();
+            frame();
+            if (driver->status() != WalkDriver::Status::Running) return true;
+        }
+        return false;
+    }
+    bool saved(const std::string& name) const { return ::access((shots.path() + name).c_str(), R_OK) == 0; }
+
+    client::ScriptedInputSurface* input = nullptr;
+    engine::CCScene* scene = nullptr;
+    testsupport::TempDir shots;
+};
+
+TEST_F(WalkDriverTest, ATappedFieldTakesTheTypedTextAndEachSettledScreenIsSaved)
+{
+    engine::extension::CCEditBox* box = engine::extension::CCEditBox::create();
+    ASSERT_TRUE(box->initWithSizeAndBackgroundSprite(engine::CCSize(200, 40),
+                                                     engine::extension::CCScale9Sprite::create(),
+                                                     engine::CCPoint(320, 500)));
+    scene->addChild(box);
+    WalkDriver* driver = start(
+        "wait CCEditBox 30\n"
+        "tap 320 500\n"
+        "type 小智2\n"
+        "shot typed\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_STREQ(box->getText(), "小智2");
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "typed.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+    for (const std::string& name : expected) EXPECT_TRUE(saved(name)) << name;
+    box->getImpl()->closeKeyboard();
+}
+
+TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)
+{
+    WalkDriver* driver = start(
+        "wait CCLayerColor 30\n"
+        "wait CCLayer 30\n"
+        "tap 10 10\n");
+    // The second scene comes in the frame after the first wait is met.
+    int frames = 0;
+    while (driver->currentStep() && driver->currentStep()->line == 1 && frames++ < 1000) {
+        view()->pollInputEvents();
+        frame();
+    }
+    engine::CCScene* next = engine::CCScene::create();
+    next->addChild(engine::CCLayer::create());
+    director()->replaceScene(next);
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "02-CCLayer.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+}
+
+TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)
+{
+    WalkDriver* driver = start(
+        "wait CCLayerColor 30\n"
+        "wait NoSuchWindow 0.05\n"
+        "shot never\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    ASSERT_NE(driver->currentStep(), nullptr);
+    EXPECT_EQ(driver->currentStep()->line, 2);
+    EXPECT_TRUE(saved("last-frame.png"));
+    EXPECT_FALSE(saved("never.png"));
+}
+
+TEST_F(WalkDriverTest, ATapHeldForAScreenThatNeverSettlesFailsAfterTheSettleTimeOut)
+{
+    WalkDriver* driver = start("tap 10 10\n", 0.05);
+    // A new first layer every frame: the screen never stays the same.
+    bool ended = false;
+    for (int i = 0; i < 100000 && !ended; ++i) {
+        scene->removeChild(static_cast<engine::CCNode*>(scene->getChildren()->objectAtIndex(0)), true);
+        scene->addChild(engine::CCLayerColor::create({20, 40, 60, 255}), -1);
+        view()->pollInputEvents();
+        frame();
+        ended = driver->status() != WalkDriver::Status::Running;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    EXPECT_EQ(driver->currentStep()->line, 1);
+    EXPECT_EQ(driver->savedShots(), std::vector<std::string>{"last-frame.png"}) << "no screen, only the last frame";
+}
+
+TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)
+{
+    WalkDriver* driver = start("type hello\nshot never\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    EXPECT_EQ(driver->currentStep()->line, 1);
+    EXPECT_FALSE(saved("never.png"));
+}
+
+TEST_F(WalkDriverTest, HiddenNodesDoNotCountAsVisible)
+{
+    engine::CCLayer* hidden = engine::CCLayer::create();
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    WalkDriver* driver = start("wait-gone CCLayer 5\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << "the only CCLayer is hidden";
+}
+
+}  // namespace

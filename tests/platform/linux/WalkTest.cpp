@@ -1,0 +1,629 @@
+// The client program's walk: the walk file's grammar, and whole runs of the
+// built client against the built dev server, as scripts/run.sh does: the
+// login road of resources/devrun/walk.txt with a PNG per screen and the dev
+// server's log in road order, a walk whose window never comes, and a walk
+// file that does not parse.
+
+#include "WalkScript.h"
+
+#include "ScriptedInputSurface.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/image/ImageCodec.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+#include "support/TempDirs.h"
+
+namespace {
+
+using client::WalkStep;
+
+// The grammar --------------------------------------------------------------
+
+TEST(WalkScript, ReadsEveryStepWithItsLine)
+{
+    const char* text =
+        "# the road\n"
+        "\n"
+        "wait QD_LayerFirstLogin\n"
+        "  wait-gone QD_MessageBox3 2.5  \n"
+        "tap 320 330.5\n"
+        "type 小智 and friends\n"
+        "shot first-login\n"
+        "wait engine::CCScene 600\n";
+    std::vector<WalkStep> steps;
+    std::string error;
+    ASSERT_TRUE(client::parseWalkScript(text, "walk.txt", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, WalkStep::Kind::Wait);
+    EXPECT_EQ(steps[0].text, "QD_LayerFirstLogin");
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[0].timeoutSeconds, client::kDefaultWalkTimeoutSeconds);
+    EXPECT_EQ(steps[1].kind, WalkStep::Kind::WaitGone);
+    EXPECT_EQ(steps[1].timeoutSeconds, 2.5);
+    EXPECT_EQ(steps[1].source, "wait-gone QD_MessageBox3 2.5");
+    EXPECT_EQ(steps[2].kind, WalkStep::Kind::Tap);
+    EXPECT_EQ(steps[2].x, 320.0f);
+    EXPECT_EQ(steps[2].y, 330.5f);
+    EXPECT_EQ(steps[3].kind, WalkStep::Kind::Type);
+    EXPECT_EQ(steps[3].text, "小智 and friends");
+    EXPECT_EQ(steps[4].kind, WalkStep::Kind::Shot);
+    EXPECT_EQ(steps[4].text, "first-login");
+    EXPECT_EQ(steps[5].timeoutSeconds, 600.0);
+    EXPECT_EQ(steps[5].line, 8);
+}
+
+TEST(WalkScript, AFaultyLineIsNamedAndNothingIsKept)
+{
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"click 1 2", "unknown step \"click\""},
+        {"tap 320", "tap needs X and Y"},
+        {"tap 320 abc", "\"abc\" is not a coordinate"},
+        {"tap 320 480 7", "tap needs X and Y"},
+        {"tap -1 480", "\"-1\" is not a coordinate"},
+        {"tap 1e9 480", "\"1e9\" is not a coordinate"},
+        {"tap nan 480", "\"nan\" is not a coordinate"},
+        {"wait", "wait needs a class name"},
+        {"wait QD_SceneMain 0", "\"0\" is not a time-out"},
+        {"wait QD_SceneMain 601", "\"601\" is not a time-out"},
+        {"wait QD_SceneMain 5s", "\"5s\" is not a time-out"},
+        {"wait Bad-Name", "\"Bad-Name\" is not a class name"},
+        {"wait-gone A 1 2", "wait-gone needs a class name"},
+        {"type", "type needs a text"},
+        {"shot ../escape", "\"../escape\" is not a plain file name"},
+        {"shot a b", "shot needs one file name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<WalkStep> steps(1);
+        std::string error;
+        const std::string text = std::string("wait A\n# fine so far\n") + c.line + "\nwait B\n";
+        EXPECT_FALSE(client::parseWalkScript(text, "road.txt", steps, error)) << c.line;
+        EXPECT_EQ(error.rfind("road.txt:3: ", 0), 0u) << c.line << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+        EXPECT_EQ(steps.size(), 1u) << "the steps are left as they were";
+    }
+}
+
+TEST(WalkScript, AMissingFileIsNamed)
+{
+    std::vector<WalkStep> steps;
+    std::string error;
+    EXPECT_FALSE(client::loadWalkScript("/nonexistent/walk.txt", steps, error));
+    EXPECT_EQ(error, "/nonexistent/walk.txt: cannot be read");
+}
+
+TEST(WalkScript, TheRoadsWalkFileParses)
+{
+    std::vector<WalkStep> steps;
+    std::string error;
+    ASSERT_TRUE(client::loadWalkScript(CLIENT_WALK_FILE, steps, error)) << error;
+    EXPECT_GE(steps.size(), 8u);
+}
+
+// The input seam -----------------------------------------------------------
+
+/// A surface with its own pending events (a window's), recording switches.
+class FakeWindowSurface : public engine::platform::GLSurface {
+public:
+    FakeWindowSurface()
+    {
+        width_ = 640;
+        height_ = 960;
+    }
+    engine::platform::GLBackendKind kind() const override { return engine::platform::GLBackendKind::Windowed; }
+    unsigned int defaultFramebuffer() const override { return 0; }
+    bool makeCurrent() override { return true; }
+    void present() override {}
+    void pollEvents() override
+    {
+        if (listener() && pendingClick) listener()->onPointer(engine::platform::PointerPhase::Began, 1, 5, 6);
+        pendingClick = false;
+    }
+    void setTextInputActive(bool active) override { textInput = active; }
+    void* getProcAddress(const char*) const override { return nullptr; }
+    bool pendingClick = false;
+    bool textInput = false;
+};
+
+class RecordingListener : public engine::platform::GLSurfaceListener {
+public:
+    void onPointer(engine::platform::PointerPhase phase, std::intptr_t id, float x, float y) override
+    {
+        events.push_back("pointer " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
+                         std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    }
+    void onTextInput(const char* utf8) override { events.push_back(std::string("text ") + utf8); }
+    std::vector<std::string> events;
+};
+
+TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEventsAtTheNextPoll)
+{
+    auto window = std::make_unique<FakeWindowSurface>();
+    FakeWindowSurface* inner = window.get();
+    client::ScriptedInputSurface surface(std::move(window));
+    EXPECT_EQ(surface.width(), 640);
+    RecordingListener listener;
+    surface.setListener(&listener);
+    using engine::platform::PointerPhase;
+    surface.queuePointer(PointerPhase::Began, 320, 480);
+    surface.queuePointer(PointerPhase::Ended, 321, 481);
+    surface.queueText("小智");
+    inner->pendingClick = true;
+    EXPECT_TRUE(listener.events.empty()) << "nothing is delivered before the poll";
+    EXPECT_TRUE(surface.hasQueuedInput());
+    surface.pollEvents();
+    EXPECT_FALSE(surface.hasQueuedInput());
+    ASSERT_EQ(listener.events.size(), 4u);
+    EXPECT_EQ(listener.events[0], "pointer 0 1 5,6") << "the window's own click";
+    EXPECT_EQ(listener.events[1].substr(0, 10), "pointer 0 ");
+    EXPECT_EQ(listener.events[2].substr(0, 10), "pointer 2 ");
+    EXPECT_EQ(listener.events[1].substr(10, listener.events[1].rfind(' ') - 10),
+              listener.events[2].substr(10, listener.events[2].rfind(' ') - 10))
+        << "down and up are one finger";
+    EXPECT_EQ(listener.events[1].substr(listener.events[1].rfind(' ') + 1), "320,480");
+    EXPECT_EQ(listener.events[3], "text 小智");
+
+    surface.setTextInputActive(true);
+    EXPECT_TRUE(surface.textInputActive());
+    EXPECT_TRUE(inner->textInput) << "the window's text input follows";
+    surface.queuePointer(PointerPhase::Began, 1, 1);
+    surface.pollEvents();
+    EXPECT_NE(listener.events.back().substr(10, listener.events.back().rfind(' ') - 10),
+              listener.events[1].substr(10, listener.events[1].rfind(' ') - 10))
+        << "a new press is a new finger";
+}
+
+// The sample set -----------------------------------------------------------
+
+/// The road's windows and the pop-ups and headers they show, by class; a
+/// class whose file does not exist yet is not part of the road yet.
+const char* const kRoadClasses[] = {
+    "QD_Message", "QD_MessageBox2", "QD_MessageBox3", "QD_MessageBox5", "QD_MessageListWnd", "QD_SceneMain",
+    "JN_LayerHome", "QD_LayerWarningHeader", "QD_LayerRoleInfoHeader", "QD_LayerChatMain",
+    "JN_LayerSelectMonster", "JN_LayerFlipWindow", "QD_SceneStory",
+};
+
+TEST(SampleSet, EveryLayoutAndTableTheRoadsWindowsReadIsCompiled)
+{
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(CLIENT_SOURCE_DIR) / "Classes" / "Game";
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game / "login"))
+        if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game)) {
+        for (const char* name : kRoadClasses)
+            if (entry.path().filename() == std::string(name) + ".cpp") sources.push_back(entry.path());
+    }
+    ASSERT_GE(sources.size(), 10u);
+
+    // Every quoted layout or table path in those files.
+    std::set<std::string> paths;
+    for (const fs::path& source : sources) {
+        const std::string text = testsupport::readFile(source.string());
+        for (const char* prefix : {"\"ccbfiles/", "\"xml/"}) {
+            for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+                const std::size_t end = text.find('"', at + 1);
+                if (end == std::string::npos) break;
+                const std::string path = text.substr(at + 1, end - at - 1);
+                auto endsWith = [&](const std::string& tail) {
+                    return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+                };
+                if (endsWith(".ccbi") || endsWith(".xml")) paths.insert(path);
+            }
+        }
+    }
+    ASSERT_TRUE(paths.count("ccbfiles/gui_login_first.ccbi")) << "the scan finds the road's layouts";
+    const fs::path compiled(CLIENT_SAMPLE_RESOURCES);
+    for (const std::string& path : paths) {
+        // A table may ship only as its scrambled twin.
+        const bool present = fs::exists(compiled / path) ||
+                             (path.size() > 4 && fs::exists(compiled / (path.substr(0, path.size() - 4) + ".xb")));
+        EXPECT_TRUE(present) << path << " is read on the road but not in the compiled resources";
+    }
+}
+
+TEST(SampleSet, TheBundleCarriesTheSettingsTheMovieAndTheAnnouncedResourceVersion)
+{
+    namespace fs = std::filesystem;
+    const fs::path compiled(CLIENT_SAMPLE_RESOURCES);
+    EXPECT_TRUE(fs::exists(compiled / "settings.json"));
+    EXPECT_TRUE(fs::exists(compiled / "video" / "video1.mp4"));
+    const std::string res = testsupport::readFile((compiled / "Res.xml").string());
+    const std::string world = testsupport::readFile(DEVSERVER_WORLD);
+    // The number after `key` up to the next quote.
+    auto numberAfter = [](const std::string& text, const std::string& key) {
+        const std::size_t at = text.find(key);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = text.find_first_of("0123456789", at + key.size());
+        const std::size_t end = text.find('"', start);
+        return start == std::string::npos || end == std::string::npos ? std::string() : text.substr(start, end - start);
+    };
+    const std::string bundled = numberAfter(res, "<Signature Version=");
+    const std::string announced = numberAfter(world.substr(world.find("\"resources\"")), "\"version\"");
+    ASSERT_FALSE(bundled.empty());
+    EXPECT_EQ(bundled, announced) << "the update window finds nothing to download";
+}
+
+// The road-order check of the run command -----------------------------------
+
+TEST(RoadOrder, TheDevServersLogIsCheckedForTheRoadsOrder)
+{
+    const std::string road =
+        "game 127.0.0.1:1\n"
+        "activation GET /active?mac=0&idfa=X\n"
+        "http GET /update_info?name=a\n"
+        "http GET /jn/chn/MiniVer.xml\n"
+        "http GET /server_list?srctype=0\n"
+        "http GET /guest?macaddr=X\n"
+        "http GET /baseinfo/?account=guest1&loginkey=***\n"
+        "tcp connection 1 opened\n"
+        "tcp 10013\n"
+        "http GET /select?accid=1&serverID=1\n"
+        "tcp 12301\n"
+        "tcp 10001\n"
+        "http GET /record_dev?accid=1&devid=\n"
+        "tcp 10101\n";
+    auto without = [&](const std::string& line) {
+        std::string text = road;
+        text.erase(text.find(line), line.size() + 1);
+        return text;
+    };
+    auto swapped = [&](const std::string& a, const std::string& b) {
+        std::string text = road;
+        const std::size_t i = text.find(a);
+        text.replace(i, a.size(), std::string(b.size(), '#'));
+        const std::size_t j = text.find(b);
+        text.replace(j, b.size(), a);
+        text.replace(text.find(std::string(b.size(), '#')), b.size(), b);
+        return text;
+    };
+    struct Case {
+        std::string log;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {road, 0, "road order: ok"},
+        {without("http GET /guest?macaddr=X"), 1, "no guest request"},
+        {swapped("http GET /guest?macaddr=X", "http GET /baseinfo/?account=guest1&loginkey=***"), 1,
+         "baseinfo/ (line 6) before guest"},
+        {swapped("tcp 12301", "tcp 10001"), 1, "10001 (line 11) before 12301"},
+        {swapped("http GET /select?accid=1&serverID=1", "http GET /record_dev?accid=1&devid="), 1,
+         "record_dev (line 10) before select"},
+        {swapped("tcp 10001", "tcp 10101"), 1, "game request 10101 (line 12) before the account login"},
+        {swapped("http GET /update_info?name=a", "activation GET /active?mac=0&idfa=X"), 1,
+         "update_info (line 2) before active"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string log = dir.write("devserver.log", c.log);
+        const std::string command =
+            std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + log + " > " + dir.path() + "out.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.says;
+        const std::string out = testsupport::readFile(dir.path() + "out.txt");
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+// Whole runs ---------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+/// A started program: its standard output and error go to files, its
+/// standard input is a pipe this side holds (closing it stops the dev server).
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
+          bool pipeOutput = false, const std::string& dataDir = "")
+    {
+        int input[2];
+        int output[2] = {-1, -1};
+        if (::pipe2(input, O_CLOEXEC) != 0) return;
+        if (pipeOutput && ::pipe2(output, O_CLOEXEC) != 0) return;
+        std::vector<std::string> copies(args);
+        std::vector<char*> argv;
+        for (std::string& arg : copies) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            const int out = pipeOutput ? output[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0) ::dup2(out, STDOUT_FILENO);
+            if (err >= 0) ::dup2(err, STDERR_FILENO);
+            if (!dataDir.empty()) ::setenv("CLIENT_DATA_DIR", dataDir.c_str(), 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        m_input = input[1];
+        if (pipeOutput) {
+            ::close(output[1]);
+            m_output = output[0];
+        }
+        m_pidfd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_done) {
+            ::kill(m_pid, SIGKILL);
+            wait(std::chrono::seconds(10));
+        }
+        for (int fd : {m_input, m_output, m_pidfd})
+            if (fd >= 0) ::close(fd);
+    }
+
+    bool started() const { return m_pid > 0 && m_pidfd >= 0; }
+    void closeInput()
+    {
+        if (m_input >= 0) ::close(m_input);
+        m_input = -1;
+    }
+    /// Waits for the exit within the time-out; false when it did not end.
+    bool wait(std::chrono::milliseconds timeout)
+    {
+        if (m_done) return true;
+        pollfd fd{m_pidfd, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+        int status = 0;
+        if (::waitpid(m_pid, &status, 0) != m_pid) return false;
+        m_done = true;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    int status() const { return m_status; }
+    /// One line of the piped standard output within the time-out; "" when none.
+    std::string readLine(std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        for (;;) {
+            const std::size_t end = m_text.find('\n');
+            if (end != std::string::npos) {
+                std::string line = m_text.substr(0, end);
+                m_text.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd fd{m_output, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return "";
+            char buffer[256];
+            const ssize_t got = ::read(m_output, buffer, sizeof buffer);
+            if (got <= 0) return "";
+            m_text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    int m_input = -1;
+    int m_output = -1;
+    bool m_done = false;
+    int m_status = -1;
+    std::string m_text;
+};
+
+/// The dev server on the sample world, and the client walking against it.
+class WalkRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<Child>(
+            std::vector<std::string>{DEVSERVER_PROGRAM, "--data", DEVSERVER_WORLD, "--defaults",
+                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json"},
+            "", dir.path() + "devserver.log", true);
+        ASSERT_TRUE(server->started());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_FALSE(server->readLine(std::chrono::seconds(20)).empty()) << "the dev server gives its ports";
+    }
+    void TearDown() override
+    {
+        if (!server) return;
+        server->closeInput();
+        EXPECT_TRUE(server->wait(std::chrono::seconds(20)));
+        EXPECT_EQ(server->status(), 0);
+    }
+
+    /// Runs the client on a fresh writable folder with the walk; its status,
+    /// or -1 when it did not end within the time-out.
+    int walk(const std::string& walkFile, std::chrono::seconds timeout)
+    {
+        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + "settings.json", "--walk", walkFile,
+                      "--shots", shots()},
+                     dir.path() + "client.out", dir.path() + "client.err", false, dir.path() + "data");
+        if (!client.started() || !client.wait(timeout)) return -1;
+        return client.status();
+    }
+    std::string shots() const { return dir.path() + "shots"; }
+    std::string clientOutput() const { return testsupport::readFile(dir.path() + "client.out"); }
+    std::string clientErrors() const { return testsupport::readFile(dir.path() + "client.err"); }
+    std::vector<std::string> savedPngs() const
+    {
+        std::vector<std::string> names;
+        std::istringstream out(clientOutput());
+        std::string line;
+        const std::string prefix = "walk: saved " + shots() + "/";
+        while (std::getline(out, line))
+            if (line.rfind(prefix, 0) == 0) names.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+        return names;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<Child> server;
+};
+
+/// Reads a saved PNG as a frame; false when it cannot be read.
+bool readPng(const std::string& path, testsupport::Frame& frame)
+{
+    const std::string bytes = testsupport::readFile(path);
+    engine::platform::DecodedImage image;
+    if (bytes.empty() ||
+        !engine::platform::decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image))
+        return false;
+    frame.width = static_cast<int>(image.width);
+    frame.height = static_cast<int>(image.height);
+    frame.pixels.assign(image.pixels.get(), image.pixels.get() + std::size_t{image.width} * image.height * 4);
+    return true;
+}
+
+/// The first-login panel over the login background as the layouts place them
+/// (gui_login_main, gui_login_first), text regions masked.
+void expectFirstLoginPanel(testsupport::Frame& actual)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    const Rgba8 background{0x1c, 0x3a, 0x5e, 0xff};
+    const Rgba8 logoFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
+    const Rgba8 lineFill = overTexture(background, {0x10, 0x18, 0x2a, 0xc0});
+    const Rgba8 blueFill = overTexture(background, {0x3a, 0x78, 0xd0, 0xff});
+    const Rgba8 yellowFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
+    const Box logo{320, 700, 420, 180};
+    const Box accountLine{320, 420, 440, 64};
+    const Box serverLine{320, 330, 440, 64};
+    const Box guest{190, 210, 220, 72};
+    const Box login{450, 210, 220, 72};
+    const Box version{540, 34, 180, 32};
+    const Box accountTitle{175, 420, 74, 40};
+    const Box account{335, 420, 174, 40};
+    const Box serverId{175, 330, 74, 40};
+    const Box serverName{335, 330, 174, 40};
+    const Box serverStatus{500, 330, 40, 40};
+    const Box guestTitle{190, 210, 150, 44};
+    const Box loginTitle{450, 210, 90, 44};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
+    paint(expected, logo, 0, logoFill);
+    paint(expected, accountLine, 0, lineFill);
+    paint(expected, serverLine, 0, lineFill);
+    paint(expected, guest, 0, blueFill);
+    paint(expected, login, 0, yellowFill);
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, logo, 30, mask);
+        maskEdges(*frame, accountLine, 14, mask);
+        maskEdges(*frame, serverLine, 14, mask);
+        maskEdges(*frame, guest, 16, mask);
+        maskEdges(*frame, login, 16, mask);
+    }
+    EXPECT_TRUE(hasInk(actual, account, lineFill)) << "the guest's account label is drawn";
+    EXPECT_TRUE(hasInk(actual, serverName, lineFill)) << "the chosen server's name is drawn";
+    EXPECT_TRUE(hasInk(actual, loginTitle, yellowFill)) << "the login button's title is drawn";
+    for (testsupport::Frame* frame : {&actual, &expected})
+        for (const Box* label : {&version, &accountTitle, &account, &serverId, &serverName, &serverStatus,
+                                 &guestTitle, &loginTitle})
+            paint(*frame, *label, 0, mask);
+    for (auto* frame : {&actual, &expected})
+        for (std::size_t i = 3; i < frame->pixels.size(); i += 4) frame->pixels[i] = 255;
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
+{
+    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    // One PNG per screen of the road, numbered from 01 in order (the movie's
+    // is there unless its three seconds passed in fewer than the frames a
+    // screen needs to settle), and the walk's shot.
+    std::vector<std::string> screens;
+    for (const std::string& name : saved) {
+        if (name.size() < 4 || name[2] != '-') continue;
+        char number[3] = {name[0], name[1], 0};
+        EXPECT_EQ(std::atoi(number), static_cast<int>(screens.size()) + 1) << all;
+        screens.push_back(name.substr(3, name.size() - 7));
+    }
+    if (!screens.empty() && screens.front() == "MoviePlayerStandIn") screens.erase(screens.begin());
+    ASSERT_EQ(screens.size(), 4u) << all;
+    EXPECT_EQ(screens[0], "QD_LayerFirstLogin");
+    EXPECT_EQ(screens[1], "QD_SceneServerList");
+    EXPECT_EQ(screens[2], "QD_LayerFirstLogin");
+    EXPECT_TRUE(screens[3] == "QD_SceneRoleCreate" || screens[3] == "QD_LoginNotice" || screens[3] == "QD_SceneMain")
+        << "the socket login leads on: " << all;
+    EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
+    for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
+
+    // Every layout and table the road read was in the compiled resources.
+    const std::string output = clientOutput() + clientErrors();
+    EXPECT_EQ(output.find("CCBReader: cannot read"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[xml "), std::string::npos) << output;
+
+    // The dev server's log in road order, by the script the run command uses.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string check =
+        std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + dir.path() + "devserver.log > " + dir.path() + "road.txt";
+    EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
+                                             << testsupport::readFile(dir.path() + "devserver.log");
+
+    testsupport::Frame panel;
+    ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));
+    ASSERT_EQ(panel.width, 640);
+    ASSERT_EQ(panel.height, 960);
+    expectFirstLoginPanel(panel);
+}
+
+TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)
+{
+    const std::string walkFile = dir.write("broken.txt",
+                                           "# a window that is\n"
+                                           "# never built\n"
+                                           "wait QD_NoSuchWindow 2\n"
+                                           "shot never\n");
+    const auto start = Clock::now();
+    const int status = walk(walkFile, std::chrono::seconds(40));
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "the client ended by itself";
+    EXPECT_NE(clientErrors().find("walk: line 3: \"wait QD_NoSuchWindow 2\" failed: timed out after 2 s"),
+              std::string::npos)
+        << clientErrors();
+    EXPECT_LT(took, 30.0) << "the run ends soon after the step's time-out";
+    testsupport::Frame last;
+    EXPECT_TRUE(readPng(shots() + "/last-frame.png", last));
+    EXPECT_EQ(last.width, 640);
+    EXPECT_EQ(::access((shots() + "/never.png").c_str(), F_OK), -1) << "no step after the failed one ran";
+}
+
+TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
+{
+    const std::string walkFile = dir.write("faulty.txt", "wait MoviePlayerStandIn\ntap 320 four-eighty\n");
+    EXPECT_EQ(walk(walkFile, std::chrono::seconds(20)), 2);
+    EXPECT_NE(clientErrors().find(walkFile + ":2: \"four-eighty\" is not a coordinate"), std::string::npos)
+        << clientErrors();
+    EXPECT_EQ(clientOutput().find("frames drawn"), std::string::npos) << "no frame was drawn";
+    EXPECT_EQ(::access(shots().c_str(), F_OK), -1) << "nothing was made";
+    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("/active"), std::string::npos)
+        << "no install ping: the client never launched";
+}
+
+}  // namespace
