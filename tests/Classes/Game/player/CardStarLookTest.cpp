@@ -19,16 +19,7 @@ using widgettest::WidgetTest;
 
 class CardStarLook : public WidgetTest {
 protected:
-    /// Puts a card-star table in a folder searched before the bundle.
-    void downloadedTable(const std::string& contents)
-    {
-        writable.write("xml/car_change.xb", contents);
-        engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
-        std::vector<std::string> paths = files->getSearchPaths();
-        const std::string first = std::string(writable.path()) + "/";
-        if (paths.empty() || paths.front() != first) paths.insert(paths.begin(), first);
-        files->setSearchPaths(paths);
-    }
+    void downloadedTable(const std::string& contents) { downloaded("xml/car_change.xb", contents); }
     static const std::string& rankFrame(int star, int rank)
     {
         return JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(star)->getRankFrameByRank(rank);

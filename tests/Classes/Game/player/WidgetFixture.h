@@ -17,7 +17,10 @@
 #include "PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "frame/QD_LayerWindow.h"
 #include "main/QD_Audio.h"
+#include "main/QD_AudioEngine.h"
+#include "platform/CCFileUtils.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/RewardTempleteValue.h"
 #include "sprite_nodes/CCSprite.h"
@@ -28,6 +31,23 @@
 
 namespace widgettest {
 
+/// Writes down the sound effects started; plays nothing.
+class EffectRecorder : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char* path, bool loop) override
+    {
+        effects.push_back(std::string(path) + (loop ? " loop" : " once"));
+        return 1;
+    }
+    void stopEffect(unsigned int) override {}
+
+    std::vector<std::string> effects;
+};
+
 class WidgetTest : public gametest::GameWindowTest {
 protected:
     void SetUp() override
@@ -35,6 +55,7 @@ protected:
         GameWindowTest::SetUp();
         playertest::releaseStores();
         JN_CardPropertyMgr::destroyInstance();
+        QD_Audio::getInstance()->setEngine(&sounds);
     }
     void TearDown() override
     {
@@ -48,6 +69,29 @@ protected:
         QD_Audio::destroyInstance();
         GameWindowTest::TearDown();
     }
+
+    /// The main-scene layer (tag 101) with `current` as its current sub-layer.
+    QD_LayerWindow* mainSceneWith(QD_LayerWindow* current)
+    {
+        QD_LayerWindow* main = QD_LayerWindow::create();
+        scene->addChild(main, 0, 101);
+        if (current) main->pushLayer(current, false);
+        return main;
+    }
+
+    /// Writes `relative` into a folder searched before the bundle (a
+    /// downloaded file that beats the bundle's).
+    void downloaded(const std::string& relative, const std::string& contents)
+    {
+        writable.write(relative, contents);
+        engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+        std::vector<std::string> paths = files->getSearchPaths();
+        const std::string first = std::string(writable.path()) + "/";
+        if (paths.empty() || paths.front() != first) paths.insert(paths.begin(), first);
+        files->setSearchPaths(paths);
+    }
+
+    EffectRecorder sounds;
 
     /// Owned generals: (uid, type, rank, level).
     struct Ger {
