@@ -1,6 +1,7 @@
 // Screenshots of the widgets from the sample layouts over a solid scene: a
 // general icon of rank 13, an item icon of an owned sword, the ten-reward
-// pop-up with seven generals and a one-reward pop-up of a rank-13 general,
+// pop-up with seven generals, a one-reward pop-up of a rank-13 general and a
+// several-rewards pop-up with three item cells,
 // each compared with a frame painted from the flat-colour art. Labels and the
 // rank effects are masked and the labels checked for ink on their own; the
 // anti-aliased edges of discs, rounded corners and scaled cards are masked
@@ -12,6 +13,7 @@
 
 #include "WidgetFixture.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "player/QD_LayerRewardMore.h"
 #include "player/QD_LayerRewardOne.h"
 #include "player/QD_LayerRewardTen.h"
 #include "player/QD_NodeGer.h"
@@ -244,6 +246,50 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     maskEdgesBoth(actual, expected, card, 8);
     maskEdgesBoth(actual, expected, kingdom, 4);
     maskEdgesBoth(actual, expected, rankFrame, 4);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(WidgetScreenshot, SeveralRewardsPopUpWithThreeItemCells)
+{
+    QD_LayerRewardMore* popup = QD_LayerRewardMore::create(values({{1, 1001, 1}, {1, 1002, 2}, {1, 1003, 3}}));
+    ASSERT_NE(nullptr, popup);
+    scene->addChild(popup);
+    testsupport::Frame actual = shot();
+
+    // The layout: a black veil at 160; the row's frame (600 x 160 from 20,
+    // 400) holding three 120-point cells centred in it (at 200, 320 and 440,
+    // 480), each a 112 x 152 colour layer with the item's picture (64 x 64,
+    // rounded 10) inside the head frame of its star (72 x 72, a 4-point
+    // border) 14 points above the centre and the name 48 below; the button
+    // (180 x 64 at 320, 260).
+    const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
+    const Rgba8 cellFill{60, 70, 100, 255};
+    struct Cell {
+        int cx;
+        Rgba8 frame, picture;
+    };
+    const Cell cells[] = {{200, {0x40, 0x90, 0xff, 0xff}, {0xc8, 0x4a, 0x3a, 0xff}},
+                          {320, {0xb0, 0x50, 0xff, 0xff}, {0x5a, 0x86, 0xc8, 0xff}},
+                          {440, {0xff, 0xa0, 0x00, 0xff}, {0x7a, 0x7a, 0x8a, 0xff}}};
+    for (const Cell& c : cells) {
+        paint(expected, Box{c.cx, 480, 112, 152}, 0, cellFill);
+        paint(expected, Box{c.cx, 494, 72, 72}, 0, c.frame);
+        paint(expected, Box{c.cx, 494, 64, 64}, 0, c.picture);
+        maskLabel(actual, expected, Box{c.cx, 432, 110, 22}, cellFill, "a cell's name and count");
+    }
+    const Rgba8 buttonFill = overTexture(veiled, {0xe0, 0xa9, 0x3a, 0xff});
+    const Box button{320, 260, 180, 64};
+    const Box buttonTitle{320, 260, 120, 40};
+    paint(expected, button, 0, buttonFill);
+    EXPECT_TRUE(hasInk(actual, buttonTitle, buttonFill)) << "the button's title";
+    maskBoth(actual, expected, buttonTitle);
+    maskEdgesBoth(actual, expected, button, 16);
+    for (const Cell& c : cells) {
+        maskEdgesBoth(actual, expected, Box{c.cx, 480, 112, 152}, 1);
+        maskEdgesBoth(actual, expected, Box{c.cx, 494, 64, 64}, 5);
+        maskEdgesBoth(actual, expected, Box{c.cx, 494, 72, 72}, 1);
+    }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
