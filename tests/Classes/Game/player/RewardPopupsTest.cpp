@@ -9,7 +9,9 @@
 #include "campaign/QD_TutorialTemplete.h"
 #include "frame/QD_MessageBox3.h"
 #include "player/JN_LayerRewardContainer.h"
+#include "player/JN_NodeGerView.h"
 #include "player/JN_NodeItemIcon.h"
+#include "player/JN_NodeRewardItem.h"
 #include "player/JN_NodeRewardCard.h"
 #include "player/QD_ItemCard.h"
 #include "player/QD_LayerRewardMore.h"
@@ -339,6 +341,39 @@ TEST_F(RewardPopups, RewardCardShowsTheItemIconOrTheFirstFormCard)
     EXPECT_TRUE(showsWholeImage(picture, "card_10_1.png")) << "the first form's card at any rank";
     EXPECT_STREQ("小火龙\n品阶:+3  等级:7", ger->getTextLabel()->getString());
     EXPECT_EQ(0u, ger->getItemNode()->getChildrenCount());
+}
+
+TEST_F(RewardPopups, OddRanksAndIdsWithoutTemplatesBuildEveryWidget)
+{
+    const int ranks[] = {0, 9, 10, 19, 20, 255};
+    const uint16_t generals[] = {10, 999};
+    const uint16_t items[] = {1001, 4242};
+    for (int rank : ranks) {
+        for (uint16_t id : generals) {
+            for (engine::CCNode* node : std::initializer_list<engine::CCNode*>{
+                     QD_NodeGerCard::create(static_cast<short>(id), rank),
+                     QD_LayerRewardOne::create(2, id, 1, static_cast<uint8_t>(rank)),
+                     QD_LayerRewardOne::createGer(2, id, 1, static_cast<uint8_t>(rank)),
+                     JN_NodeGerView::create(id, 1, static_cast<unsigned short>(rank))}) {
+                ASSERT_NE(nullptr, node) << "general " << id << " rank " << rank;
+                scene->addChild(node);
+            }
+        }
+        for (uint16_t id : items) {
+            for (engine::CCNode* node : std::initializer_list<engine::CCNode*>{
+                     JN_NodeItemIcon::create(id, rank), QD_LayerRewardOne::createItem(1, id, 1, static_cast<uint8_t>(rank)),
+                     JN_NodeRewardItem::create(id, static_cast<unsigned int>(rank))}) {
+                ASSERT_NE(nullptr, node) << "item " << id << " rank " << rank;
+                scene->addChild(node);
+            }
+        }
+    }
+    // Rank 255 is form 26: the third form's name, "+5".
+    QD_LayerRewardOne* top = QD_LayerRewardOne::create(2, 10, 1, 255);
+    EXPECT_STREQ("[喷火龙+5]*1", top->getNameLabel()->getString());
+    QD_LayerRewardOne* perfect = QD_LayerRewardOne::create(1, 1001, 1, 255);
+    EXPECT_STREQ("火焰之剑+255*1", perfect->getNameLabel()->getString());
+    frames(0.05);
 }
 
 }  // namespace
