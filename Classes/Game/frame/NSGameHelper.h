@@ -157,7 +157,8 @@ void reloadDataWithNoMove(engine::extension::CCTableView* table);
 
 // ---- Icons and cards from the stores ----
 
-/// Item icon, name (star colour) and item head frame of a template; false
+/// Item icon (with the card-star table's rank-edge effect as its child from
+/// rank 10), name (star colour) and item head frame of a template; false
 /// without the template.
 bool setItemIconDetailByTid(uint16_t itemId, int rank, engine::CCSprite* icon, engine::CCLabelTTF* nameLabel,
                             engine::CCSprite* headFrame);

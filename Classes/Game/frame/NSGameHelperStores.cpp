@@ -13,6 +13,7 @@
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
+#include "player/JN_CardPropertyMgr.h"
 #include "player/QD_GerManager.h"
 #include "player/RewardTempleteValue.h"
 #include "shop/JN_ComposeMgr.h"
@@ -99,6 +100,13 @@ bool setItemIconDetailByTid(uint16_t itemId, int rank, engine::CCSprite* icon, e
     if (icon) {
         setSpriteFrame(icon, item->getIcon().c_str());
         icon->removeAllChildrenWithCleanup(true);
+        // The rank-edge effect rides on the picture, centred on it.
+        if (engine::CCNode* effect = JN_CardPropertyMgr::getInstance()->creatEffectByRank(
+                static_cast<unsigned short>(rank < 0 ? 0 : rank > 0xFFFF ? 0xFFFF : rank))) {
+            const engine::CCSize& size = icon->getContentSize();
+            effect->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
+            icon->addChild(effect);
+        }
     }
     if (nameLabel) {
         nameLabel->setString(item->getName().c_str());

@@ -15,5 +15,5 @@ public:
     /// False for a null or empty list. Cards in list order, stopping at the
     /// first entry that is not a JN_RewardDataDetail; an entry whose card
     /// cannot be made is skipped. Content size: card width x entries, card height.
-    virtual bool init(engine::CCArray* details);
+    bool init(engine::CCArray* details) override;
 };

@@ -1,6 +1,47 @@
 #include "player/JN_LayerRewardContainer.h"
 
+#include "campaign/JN_GerView.h"
 #include "cocoa/CCArray.h"
+#include "player/JN_NodeGerView.h"
+#include "player/JN_NodeRewardGer.h"
+#include "player/JN_NodeRewardItem.h"
+#include "player/RewardTempleteValue.h"
+
+JN_LayerRewardContainer* JN_LayerRewardContainer::create(engine::CCArray* values)
+{
+    auto* row = new JN_LayerRewardContainer();
+    if (!row->init(values)) {
+        row->release();
+        return nullptr;
+    }
+    row->autorelease();
+    return row;
+}
+
+bool JN_LayerRewardContainer::init(engine::CCArray* values)
+{
+    if (!engine::CCLayer::init() || !values || values->count() == 0) return false;
+    setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+    if (JN_NodeRewardItem* probe = JN_NodeRewardItem::create(0, 0))
+        if (probe->getSizeNode()) m_cellSize = probe->getSizeNode()->getContentSize();
+    removeAllChildrenWithCleanup(true);
+    for (engine::CCObject* element : *values) {
+        engine::CCNode* cell = nullptr;
+        if (auto* value = dynamic_cast<RewardTempleteValue*>(element)) {
+            if (value->getType() == 2)
+                cell = JN_NodeRewardGer::create(value->getValueID(), value->getNumber());
+            else
+                cell = JN_NodeRewardItem::create(value->getValueID(), value->getNumber());
+        } else if (auto* view = dynamic_cast<JN_GerView*>(element)) {
+            cell = JN_NodeGerView::create(view->getTypeID(), view->getLevel(), view->getRank());
+        }
+        if (!cell) continue;
+        addChild(cell);
+        cell->setContentSize(m_cellSize);
+    }
+    setContentSize(engine::CCSize(m_cellSize.width * static_cast<float>(values->count()), m_cellSize.height));
+    return true;
+}
 
 void JN_LayerRewardContainer::setContentSize(const engine::CCSize& size)
 {

@@ -8,6 +8,7 @@
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
+#include "player/JN_NodeItemIcon.h"
 #include "player/QD_GerManager.h"
 #include "shop/JN_RewardDataDetail.h"
 #include "sprite_nodes/CCSprite.h"
@@ -89,8 +90,10 @@ void JN_NodeRewardCard::updateItem()
 {
     ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(m_nTemplateID);
     if (!item) return;
-    // The item's icon belongs in "m_pNodeItem"; the icon cell is not part of
-    // this row yet, so the card shows the item by its text.
+    if (m_pNodeItem) {
+        m_pNodeItem->removeAllChildrenWithCleanup(true);
+        if (JN_NodeItemIcon* icon = JN_NodeItemIcon::create(m_nTemplateID, m_nRank)) m_pNodeItem->addChild(icon);
+    }
     showText(item->getName().c_str(), item->getItemStar());
 }
 

@@ -27,7 +27,8 @@ public:
 
     /// Stores the four values and refreshes.
     virtual void setDetail(uint16_t type, uint16_t id, uint16_t rank, uint32_t level);
-    /// Kind 1: the item's name, rank and level in its star's colour; nothing
+    /// Kind 1: the item icon (with its rank effect) and the item's name, rank
+    /// and level in its star's colour; nothing
     /// for an unknown item.
     virtual void updateItem();
     /// Kind 2: the first-form card image and the general's name, rank and

@@ -7,6 +7,8 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_MessageBox3.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "player/JN_LayerRewardContainer.h"
 
 QD_LayerRewardMore* QD_LayerRewardMore::create(engine::CCArray* values)
 {
@@ -37,6 +39,49 @@ bool QD_LayerRewardMore::init(engine::CCArray* values)
     addChild(root);
     onResetWnd();
     return true;
+}
+
+bool QD_LayerRewardMore::initWithRewardLayer(JN_LayerRewardContainer* container)
+{
+    if (!container || !QD_LayerWindow::init()) return false;
+    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) addChild(shield);
+    if (!m_pValues) {
+        m_pValues = engine::CCArray::create();
+        m_pValues->retain();
+    }
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    if (!m_pNodeScroll) return true;
+    m_pNodeScroll->removeAllChildrenWithCleanup(true);
+    const engine::CCSize& frame = m_pNodeScroll->getContentSize();
+    m_pScrollView = engine::extension::CCScrollView::create(frame);
+    if (!m_pScrollView) return true;
+    m_pScrollView->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
+    m_pNodeScroll->addChild(m_pScrollView);
+    container->setContentSize(frame);
+    m_pScrollView->setContainer(container);
+    return true;
+}
+
+void QD_LayerRewardMore::onResetWnd()
+{
+    if (!m_pValues || m_pValues->count() == 0 || !m_pNodeScroll) return;
+    if (m_pScrollView) {
+        m_pScrollView->removeFromParentAndCleanup(true);
+        m_pScrollView = nullptr;
+    }
+    JN_LayerRewardContainer* row = JN_LayerRewardContainer::create(m_pValues);
+    if (!row) return;
+    const engine::CCSize& frame = m_pNodeScroll->getContentSize();
+    m_pScrollView = engine::extension::CCScrollView::create(frame);
+    if (!m_pScrollView) return;
+    m_pNodeScroll->addChild(m_pScrollView);
+    m_pScrollView->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+    if (row->getContentSize().width < frame.width)
+        row->setContentSize(engine::CCSize(frame.width, row->getContentSize().height));
+    m_pScrollView->setContainer(row);
+    m_pScrollView->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
 }
 
 void QD_LayerRewardMore::setCallBack(engine::CCObject* target, engine::CallFuncOSelector selector)

@@ -430,6 +430,21 @@ void playerStoreSeeds() {
     }
 }
 
+void rewardBlockSeeds() {
+    // Five uint32 amounts, uint16 n item views {uint16 id, uint8 level, uint8
+    // rank, uint16 number}, uint16 m general views {uint16 rank, level, type};
+    // whatever follows is a second block.
+    const Body empty = Body().u32(0).u32(0).u32(0).u32(0).u32(0).u16(0).u16(0);
+    const Body full = Body().u32(500).u32(20).u32(30).u32(10).u32(5).u16(2).u16(1001).u8(3).u8(12).u16(1)
+                          .u16(2010).u8(0).u8(0).u16(30).u16(1).u16(13).u16(40).u16(10);
+    Body twice = full;
+    twice.bytes.insert(twice.bytes.end(), empty.bytes.begin(), empty.bytes.end());
+    seed("reward_block_fuzzer", "empty", empty.bytes);
+    seed("reward_block_fuzzer", "full", full.bytes);
+    seed("reward_block_fuzzer", "twice", twice.bytes);
+    seed("reward_block_fuzzer", "short-count", Body().u32(1).u32(0).u32(0).u32(0).u32(0).u16(65535).u16(1001).bytes);
+}
+
 void richTextSeeds() {
     // Two bytes of wrapping width (little-endian, 1 + value % 2000 points), then the markup.
     const char* f = "rich_text_fuzzer";
@@ -513,6 +528,7 @@ int main(int argc, char** argv) {
     serverListSeeds();
     fightSeeds();
     playerStoreSeeds();
+    rewardBlockSeeds();
     richTextSeeds();
     verFileSeeds();
     gateReplySeeds();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleStage.h"
+#include "DataFilesFixture.h"
 #include "battle/QD_NodeReplayGerUnite.h"
 #include "cocoa/CCArray.h"
 #include "frame/NSGameHelper.h"
@@ -143,9 +144,10 @@ TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
 
 TEST_F(ReplayResult, TilesTakeFaceFrameAndNameFromTheTemplate)
 {
-    writable.write("Res/xml/car_change.xml",
-                   R"(<Property><item star="4" cardFrame="a" headFrameColor="1,2,3" MonsterHeadFrame="ico_camp_3.png"
-                      ItemHeadFrame="ico_camp_2.png"/></Property>)");
+    // The card-star table is read only in its scrambled form.
+    writable.write("Res/xml/car_change.xb",
+                   datafiles::scrambled(R"(<Property><item star="4" cardFrame="a" headFrameColor="1,2,3" MonsterHeadFrame="ico_camp_3.png"
+                      ItemHeadFrame="ico_camp_2.png"/></Property>)"));
     engine::CCFileUtils::purgeFileUtils();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("pic_1.plist");
     engine::CCSprite* star4 = engine::CCSprite::create();

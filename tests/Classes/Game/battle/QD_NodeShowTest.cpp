@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BattleStage.h"
+#include "DataFilesFixture.h"
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
@@ -25,11 +26,12 @@ protected:
     {
         BattleStage::SetUp();
         // Star 4 (the sample kinds 10 and 11) gets a row naming frames of "pic_1.plist".
-        writable.write("Res/xml/car_change.xml",
-                       R"(<Property><item star="4" cardFrame="pic_icon_elite_1.png" headFrameColor="1,2,3"
+        // The card-star table is read only in its scrambled form.
+        writable.write("Res/xml/car_change.xb",
+                       datafiles::scrambled(R"(<Property><item star="4" cardFrame="pic_icon_elite_1.png" headFrameColor="1,2,3"
                           MonsterHeadFrame="ico_camp_3.png" ItemHeadFrame="ico_camp_2.png"
                           rankFrame1="pic_icon_elite_3.png" rankFrame2="pic_icon_elite_2.png"
-                          rankFrame3="ico_camp_1.png"/></Property>)");
+                          rankFrame3="ico_camp_1.png"/></Property>)"));
         engine::CCFileUtils::purgeFileUtils();
     }
     /// A battle with kind 10, rank 12 at position 1 and the template-less

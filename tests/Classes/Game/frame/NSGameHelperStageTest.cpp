@@ -9,6 +9,7 @@
 
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Common/QD_Aescypt.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
@@ -55,12 +56,13 @@ protected:
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         DirectorStageTest::SetUp();
         engine::CCFileUtils::sharedFileUtils()->addSearchPath(CLIENT_SAMPLE_RESOURCES);
-        roots.bundle.write("xml/car_change.xml", R"(<Property>
+        // The card-star table is read only in its scrambled form.
+        roots.bundle.write("xml/car_change.xb", scrambled(R"(<Property>
   <item star="3" cardFrame="card3" headFrameColor="10,20,30" MonsterHeadFrame="headM3" ItemHeadFrame="headI3"
         rankFrame1="rank1" rankFrame2="rank2" rankFrame3="rank3"/>
   <item star="3" cardFrame="second" headFrameColor="1,1,1"/>
   <item star="4" cardFrame="card4" headFrameColor="300,-5"/>
-</Property>)");
+</Property>)"));
         QD_DescriptionCommonTable::destroyInstance();
         JN_CardPropertyMgr::destroyInstance();
         scene = engine::CCScene::create();
@@ -79,6 +81,14 @@ protected:
         QD_DescriptionCommonTable::destroyInstance();
         JN_CardPropertyMgr::destroyInstance();
         DirectorStageTest::TearDown();
+    }
+
+    /// The ".xb" twin of an XML text.
+    static std::string scrambled(const std::string& plain) {
+        std::string out;
+        for (unsigned char c : plain) out += static_cast<char>(QD_Aescypt::encodeByte(c));
+        out += static_cast<char>(QD_Aescypt::encodeByte(0xFF));
+        return out;
     }
 
     static float shownFrameX(engine::CCSprite* sprite) { return sprite->getTextureRect().origin.x; }

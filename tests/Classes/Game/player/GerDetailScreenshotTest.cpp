@@ -41,7 +41,9 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
 
     // The layout: an opaque background; stars (28-point discs) at
     // (290 + 40 k, 840), four of them lit for a 4-star kind; the card of form
-    // 2 ("card_10_2.png", 160 x 220) at (150, 720); four tabs (140 x 56) at
+    // 2 ("card_10_2.png", 160 x 220) at (150, 720) with its kingdom icon (a
+    // 12-point disc, 62 left and 92 up) and the rank frame of ranks 10-19
+    // (60 x 16, 96 down) from "pic_1.plist" and "pic_3.plist"; four tabs (140 x 56) at
     // (95 + 150 i, 520), the first showing the selected frame; the close
     // button (a 56-point disc) at (600, 920). The experience bar is empty.
     const Rgba8 background{20, 24, 40, 255};
@@ -52,10 +54,14 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
     const Rgba8 closeFill{0xc0, 0x30, 0x30, 0xff};
     const Box card{150, 720, 160, 220};
     const Box close{600, 920, 56, 56};
+    const Box kingdom{88, 812, 12, 12};
+    const Box rankFrame{150, 624, 60, 16};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     for (int k = 0; k < 4; ++k) paint(expected, Box{290 + 40 * k, 840, 28, 28}, 0, star);
     paint(expected, card, 0, cardFill);
+    paint(expected, kingdom, 0, Rgba8{0xe0, 0x40, 0x40, 0xff});
+    paint(expected, rankFrame, 0, Rgba8{0x40, 0xa0, 0xff, 0xff});
     for (int i = 0; i < 4; ++i) paint(expected, Box{95 + 150 * i, 520, 140, 56}, 0, i == 0 ? tabSelected : tabNormal);
     paint(expected, close, 0, closeFill);
 
@@ -72,6 +78,8 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
         for (const Box* text : {&name, &forms, &lines, &skills}) paint(*frame, *text, 0, mask);
         for (int k = 0; k < 7; ++k) maskEdges(*frame, Box{290 + 40 * k, 840, 28, 28}, 6, mask);
         maskEdges(*frame, card, 14, mask);
+        maskEdges(*frame, kingdom, 4, mask);
+        maskEdges(*frame, rankFrame, 4, mask);
         maskEdges(*frame, close, 10, mask);
         for (int i = 0; i < 4; ++i) {
             maskEdges(*frame, Box{95 + 150 * i, 520, 140, 56}, 1, mask);

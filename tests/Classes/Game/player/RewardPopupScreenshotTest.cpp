@@ -56,7 +56,9 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
     // The layout: a black veil at 160; the row area (600 x 280 from 20, 340)
     // holding 180-point cards, each a 170 x 250 colour layer round its centre
     // with its text 100 points below; the critical mark (160 x 60 from
-    // 240, 660); the button (180 x 64 at 320, 260) from the yellow frame of
+    // 240, 660); each card's item icon ("item_sword.png", 64 x 64) 30 points
+    // above its centre inside the 72-point head frame of star 3 (a 4-point
+    // border of "pic_3.plist"); the button (180 x 64 at 320, 260) from the yellow frame of
     // "images/common/buttons.plist".
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
     const Rgba8 cardFill{70, 50, 110, 255};
@@ -68,7 +70,11 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
     const Box buttonTitle{320, 260, 120, 40};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
-    for (const Box& card : cards) paint(expected, card, 0, cardFill);
+    for (const Box& card : cards) {
+        paint(expected, card, 0, cardFill);
+        paint(expected, Box{card.cx, card.cy + 30, 72, 72}, 0, Rgba8{0x40, 0x90, 0xff, 0xff});
+        paint(expected, Box{card.cx, card.cy + 30, 64, 64}, 0, Rgba8{0xc8, 0x4a, 0x3a, 0xff});
+    }
     paint(expected, crit, 0, critFill);
     paint(expected, button, 0, buttonFill);
 
@@ -82,7 +88,11 @@ TEST_F(RewardPopupScreenshot, ThreeCardsCentredWithTheCriticalMark)
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, button, 16, mask);
         paint(*frame, buttonTitle, 0, mask);
-        for (const Box& card : cards) maskEdges(*frame, card, 1, mask);
+        for (const Box& card : cards) {
+            maskEdges(*frame, card, 1, mask);
+            maskEdges(*frame, Box{card.cx, card.cy + 30, 64, 64}, 5, mask);  // rounded corners
+            maskEdges(*frame, Box{card.cx, card.cy + 30, 72, 72}, 1, mask);  // the sheet's filtered edge
+        }
         maskEdges(*frame, crit, 1, mask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
