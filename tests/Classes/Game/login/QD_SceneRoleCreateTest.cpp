@@ -340,6 +340,48 @@ TEST_F(RoleCreation, AGrantedStarterStartsOneBarrierAndTheRoadEndsAtTheNotice)
     EXPECT_EQ(music().size(), 1u) << "the road completed once";
 }
 
+TEST_F(RoleCreation, Screenshot)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    open();
+    frames(0.1);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".role");
+
+    // "images/entry/role_stage.png" fills the screen; the male figure (220 x
+    // 400 at scale 0.7) stands smaller than the female one; the female button
+    // shows its selected frame.
+    const Rgba8 stage{0x2b, 0x4a, 0x3c, 0xff};
+    const Box male{210, 600, 154, 280};
+    const Box female{430, 600, 220, 400};
+    const Box maleButton{230, 330, 120, 60};
+    const Box femaleButton{410, 330, 120, 60};
+    const Box heading{320, 910, 220, 48};
+    const Box nameBox{290, 250, 364, 68};
+    const Box random{540, 250, 124, 68};
+    const Box next{320, 120, 246, 78};
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, stage);
+    paint(expected, male, 0, {0x3a, 0x78, 0xd0, 0xff});
+    paint(expected, female, 0, {0xd0, 0x5a, 0x8a, 0xff});
+    paint(expected, maleButton, 0, {0x24, 0x50, 0x9a, 0xff});
+    paint(expected, femaleButton, 0, {0xd0, 0x5a, 0x8a, 0xff});
+    EXPECT_TRUE(hasInk(actual, heading, stage)) << "the heading";
+    EXPECT_TRUE(hasInk(actual, nameBox, stage)) << "the name box";
+    EXPECT_TRUE(hasInk(actual, random, stage)) << "the random button";
+    EXPECT_TRUE(hasInk(actual, next, stage)) << "the next-step button";
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, male, 34, mask);
+        maskEdges(*frame, female, 48, mask);
+        maskEdges(*frame, maleButton, 14, mask);
+        maskEdges(*frame, femaleButton, 16, mask);
+        for (const Box* area : {&heading, &nameBox, &random, &next}) paint(*frame, *area, 0, mask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 class StarterChoice : public RoleCreation {};
 
 TEST_F(StarterChoice, TheCandidatesComeInFileOrderAndEachButtonOpensItsConfirmation)
