@@ -9,7 +9,7 @@
 namespace engine {
 class CCNode;
 }
-class SerBuffer;
+struct SerBuffer;
 
 /// One notice from the game server.
 struct sNoticeInfo {

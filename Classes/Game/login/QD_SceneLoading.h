@@ -7,7 +7,7 @@
 namespace engine {
 class CCNode;
 }
-class SerBuffer;
+struct SerBuffer;
 
 /// The loading barrier: an invisible layer added to whatever is on screen
 /// that releases every per-player manager, re-creates them through their

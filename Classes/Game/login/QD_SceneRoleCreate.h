@@ -16,7 +16,7 @@ class CCMenuItemImage;
 class CCScene;
 class CCSprite;
 }  // namespace engine
-class SerBuffer;
+struct SerBuffer;
 
 /// Role creation: the player picks a sex (buttons or a swipe across the
 /// figures), takes or edits a proposed random name and goes on; the name is

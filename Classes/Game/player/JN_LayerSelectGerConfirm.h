@@ -14,6 +14,7 @@ public:
     /// Autoreleased; null for an index above 2 or a layout that cannot be read.
     static JN_LayerSelectGerConfirm* create(uint16_t index);
 
+    using QD_LayerWindow::init;
     virtual bool init(uint16_t index);
     virtual engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
     {

@@ -9,7 +9,7 @@
 namespace engine {
 class CCScene;
 }
-class SerBuffer;
+struct SerBuffer;
 
 /// The starter-monster choice ("ccbfiles/gui_role_chooseger.ccbi"): three
 /// candidates from "xml/chooseger.xml" in file order; each button opens the
