@@ -288,6 +288,21 @@ TEST_F(LoadingBarrier, GivesUpAfterSixHundredSecondsAndLeadsBackToTheLogin)
     barrier->release();
 }
 
+TEST_F(LoadingBarrier, AReLoginThatNeverReachesTheRequestsGivesUpToo)
+{
+    RoadScenario::Options options;
+    options.loginResult = 3;
+    scenario.script(options);
+    SocketClient::getInstance()->canAutoConnect(2);
+    QD_SceneLoading* barrier = addBarrier();
+    ASSERT_TRUE(pumpUntil([&] { return toastText() == "key超时请重试."; }, 3000));
+    frames(601.0, 1.0);
+    EXPECT_TRUE(barrier->isTimedOut());
+    ASSERT_NE(box(), nullptr);
+    EXPECT_STREQ(box()->getTextLabel()->getString(), "连接服务器失败,请确认网络连接");
+    drop(barrier);
+}
+
 class Reconnect : public LoadingBarrier {
 protected:
     void SetUp() override
