@@ -6,8 +6,9 @@ namespace engine {
 class CCScene;
 }
 
-/// The story scene's layer. An empty layer that remembers its story part
-/// until the starter story is built.
+/// The story scene's layer: one opening story part. So far only part 2's
+/// follow-up is played: once the layer is on screen, the starter-monster
+/// choice replaces the scene. Other parts remember their number only.
 class QD_SceneStory : public engine::CCLayer {
 public:
     /// A new scene whose only child is the story layer of that part; autoreleased.
@@ -15,6 +16,12 @@ public:
     static QD_SceneStory* create(int part);
     int getPart() const { return m_nPart; }
 
+    void onEnter() override;
+    /// Carries out the part's follow-up (part 2: the starter-monster choice).
+    void onStoryOver();
+
 private:
+    void followUp(float dt);
+
     int m_nPart = 0;
 };

@@ -1,11 +1,31 @@
 #include "login/QD_SceneReconnect.h"
 
-engine::CCScene* QD_SceneReconnect::scene() {
-    auto* scene = new QD_SceneReconnect();
-    if (!scene->init()) {
-        scene->release();
+#include "frame/LayoutReading.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+
+engine::CCScene* QD_SceneReconnect::scene()
+{
+    engine::CCScene* scene = engine::CCScene::create();
+    if (!scene) return nullptr;
+    if (QD_SceneReconnect* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+QD_SceneReconnect* QD_SceneReconnect::create()
+{
+    auto* layer = new QD_SceneReconnect();
+    if (!layer->init()) {
+        layer->release();
         return nullptr;
     }
-    scene->autorelease();
-    return scene;
+    layer->autorelease();
+    return layer;
+}
+
+bool QD_SceneReconnect::init()
+{
+    if (!engine::CCLayer::init()) return false;
+    // Without its layout the screen stays empty; the barrier works on.
+    if (engine::CCNode* root = readLayout("ccbfiles/gui_main_loading.ccbi", this)) addChild(root);
+    return true;
 }

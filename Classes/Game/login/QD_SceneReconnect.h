@@ -1,12 +1,20 @@
 #pragma once
 
-#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 
-/// The scene the game shows while it logs in again after a reconnect at
-/// level 2; the loading barrier is added to it. An empty scene until the
-/// reconnect scene is built.
-class QD_SceneReconnect : public engine::CCScene {
+namespace engine {
+class CCScene;
+}
+
+/// The screen shown while the game logs in again after a reconnect at level
+/// 2 ("ccbfiles/gui_main_loading.ccbi"); the heartbeat adds a loading
+/// barrier beside it, which replaces the scene with the login notice.
+class QD_SceneReconnect : public engine::CCLayer {
 public:
-    /// Autoreleased; null on failure.
+    /// A new scene holding one reconnect layer; autoreleased; null on failure.
     static engine::CCScene* scene();
+    /// Autoreleased; null on failure.
+    static QD_SceneReconnect* create();
+    /// Reads the layout with this layer as owner and adds it.
+    bool init() override;
 };

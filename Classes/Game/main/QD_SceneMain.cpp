@@ -7,6 +7,14 @@
 
 QD_SceneMain* QD_SceneMain::create() { return createWithInit<QD_SceneMain>(); }
 
+engine::CCScene* QD_SceneMain::scene()
+{
+    engine::CCScene* scene = engine::CCScene::create();
+    if (!scene) return nullptr;
+    if (QD_SceneMain* main = create()) scene->addChild(main, 0, kTag);
+    return scene;
+}
+
 QD_SceneMain* QD_SceneMain::runningMainScene()
 {
     if (!engine::CCDirector::hasSharedDirector()) return nullptr;

@@ -2,6 +2,10 @@
 
 #include "frame/QD_LayerWindow.h"
 
+namespace engine {
+class CCScene;
+}
+
 // The in-game main scene's window (tag 101 in the running scene) with its two
 // layer slots: the main layer (home screen, Home Land, world map) and the
 // content slot in which feature windows stand (the window base's sub-layer).
@@ -13,6 +17,8 @@ public:
     static constexpr int kTag = 101;
 
     static QD_SceneMain* create();
+    /// A new scene holding the main scene at tag 101, z-order 0; autoreleased.
+    static engine::CCScene* scene();
     /// The main scene in the running scene, or null.
     static QD_SceneMain* runningMainScene();
 

@@ -60,6 +60,18 @@ public:
     int getisPushNightMute() const { return m_nPushNightMute; }
     void setisPushNightMute(int mute) { m_nPushNightMute = mute; }
 
+    // The login's first requests (no bodies).
+    /// 10101, reply 10102.
+    void cs_role_info();
+    /// 11801, reply 11802.
+    void cs_invite_info();
+    /// 10124, reply 10125.
+    void cs_role_setting();
+    /// 10128, reply 10129.
+    void cs_role_buy_coin_value();
+    /// Sends nothing.
+    void cs_role_challengegod_info() {}
+
 private:
     QD_RoleData() = default;
 

@@ -1,5 +1,8 @@
 #include "tasks/QD_MoneyEevntManager.h"
 
+#include <ctime>
+
+#include "player/detail/Request.h"
 #include "tasks/QD_MoneyEventEnergy.h"
 
 namespace {
@@ -31,4 +34,14 @@ QD_MoneyEevntManager::~QD_MoneyEevntManager()
 QD_MoneyEventEnergy* QD_MoneyEevntManager::getEventEnergyByIndex(int index) const
 {
     return index == 0 || index == 1 ? m_pEnergy[index] : nullptr;
+}
+
+void QD_MoneyEevntManager::cs_activity_get_list() { playermsg::send(11901, 11902); }
+
+void QD_MoneyEevntManager::cs_activity_energy() { playermsg::send(11943, 11944); }
+
+void QD_MoneyEevntManager::cs_activity_sign_emperor_info()
+{
+    playermsg::send(11945, 11946);
+    m_signEmperor.setLastRequestTime(std::time(nullptr));
 }

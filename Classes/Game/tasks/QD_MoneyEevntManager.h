@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/QD_MoneySignEmperor.h"
+
 class QD_MoneyEventEnergy;
 
 // The activities manager. For now it holds the two energy-claim windows the
@@ -15,9 +17,20 @@ public:
     /// The noon (0) or evening (1) window; null for any other index. Owned by the manager.
     QD_MoneyEventEnergy* getEventEnergyByIndex(int index) const;
 
+    /// The activity list: 11901 (no body), reply 11902.
+    void cs_activity_get_list();
+    /// The energy-claim windows: 11943 (no body), reply 11944.
+    void cs_activity_energy();
+    /// The worship sign-in information: 11945 (no body), reply 11946; the
+    /// record's last request time becomes the device time.
+    void cs_activity_sign_emperor_info();
+    /// The worship sign-in record; owned by the manager.
+    const QD_MoneySignEmperor& getSignEmperor() const { return m_signEmperor; }
+
 private:
     QD_MoneyEevntManager();
     ~QD_MoneyEevntManager();
 
     QD_MoneyEventEnergy* m_pEnergy[2] = {nullptr, nullptr};  // owned
+    QD_MoneySignEmperor m_signEmperor;
 };

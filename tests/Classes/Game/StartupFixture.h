@@ -15,7 +15,10 @@
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
 #include "Classes/Game/frame/GameWindowTest.h"
+#include "battle/QD_ActionData.h"
+#include "login/QD_SceneLoading.h"
 #include "main/LoginMusic.h"
+#include "player/QD_DestinyManager.h"
 #include "network/CCHttpClient.h"
 #include "support/CCUserDefault.h"
 
@@ -52,6 +55,11 @@ protected:
             if (engine::CCScene* scene = director()->getRunningScene()) scene->removeAllChildrenWithCleanup(true);
             frame();
         }
+        // A loading barrier the road reached re-created every per-player store
+        // (the generals' store also reads the destiny table).
+        QD_SceneLoading::clearData();
+        QD_ActionData::destroyInstance();
+        QD_DestinyManager::destroyInstance();
         engine::extension::CCHttpClient::destroyInstance();
         SocketClient::destroyInstance();
         SocketClient::setScheduler(nullptr);

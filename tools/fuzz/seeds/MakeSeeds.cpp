@@ -508,6 +508,36 @@ void accountReplySeeds() {
     seed(f, "trailing", text("{\"result\":0} {\"result\":1}"));
 }
 
+void noticeReplySeeds() {
+    // The login notices' reply body: u16 id count and the ids (top first),
+    // then u16 notice count and each notice (u32 id, two u16-prefixed strings).
+    const char* f = "notice_reply_fuzzer";
+    auto notice = [](Bytes& out, unsigned id, const std::string& text) {
+        putBE16(out, id >> 16);
+        putBE16(out, id & 0xFFFF);
+        putBE16(out, 0);
+        putBE16(out, static_cast<unsigned>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+    };
+    Bytes two;
+    putBE16(two, 2);
+    for (unsigned id : {1u, 2u}) {
+        putBE16(two, id >> 16);
+        putBE16(two, id & 0xFFFF);
+    }
+    putBE16(two, 2);
+    notice(two, 1, "<prop ffffff00-24>Title");
+    notice(two, 2, "Line one/nLine two");
+    seed(f, "two-notices", two);
+    Bytes none;
+    putBE16(none, 0);
+    putBE16(none, 0);
+    seed(f, "none", none);
+    Bytes cut = two;
+    cut.resize(cut.size() - 3);
+    seed(f, "cut", cut);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -533,5 +563,6 @@ int main(int argc, char** argv) {
     verFileSeeds();
     gateReplySeeds();
     accountReplySeeds();
+    noticeReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -230,6 +230,10 @@ TEST_F(SocketLogin, TheAccountLoginReplyLeadsOnOrShowsItsText)
         EXPECT_EQ(SocketClient::getInstance()->getCanAutoConnect(), accepted ? 1 : 0) << c.what;
         window->removeFromParentAndCleanup(true);
         window->release();
+        // The next case starts on a scene of its own: the story goes on to the
+        // starter choice by itself, which must not replace the next case's scene.
+        director()->replaceScene(engine::CCScene::create());
+        frame();
     }
 }
 

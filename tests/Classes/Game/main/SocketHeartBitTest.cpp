@@ -216,10 +216,15 @@ TEST_F(Heartbeat, AReconnectAtLevelTwoResumesInTheReconnectSceneWithALoadingBarr
     ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(1000));
     heartbeat()->onReconnectClicked(nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return dynamic_cast<QD_SceneReconnect*>(running()) != nullptr; }));
-    ASSERT_EQ(running()->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<QD_SceneLoading*>(static_cast<engine::CCNode*>(running()->getChildren()->objectAtIndex(0))),
-              nullptr);
+    // The reconnect layer and, beside it, the new loading barrier.
+    auto childAt = [this](unsigned int i) {
+        return static_cast<engine::CCNode*>(running()->getChildren()->objectAtIndex(i));
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        return running()->getChildrenCount() >= 1 && dynamic_cast<QD_SceneReconnect*>(childAt(0)) != nullptr;
+    }));
+    ASSERT_GE(running()->getChildrenCount(), 2u);
+    EXPECT_NE(dynamic_cast<QD_SceneLoading*>(childAt(1)), nullptr);
     EXPECT_TRUE(music().empty()) << "the login music is for the login background only";
     EXPECT_GE(beatsOn(2), 1);
     for (const auto& frame : server.received()) {

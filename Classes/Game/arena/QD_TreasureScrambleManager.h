@@ -1,0 +1,18 @@
+#pragma once
+
+// The treasure-robbing store.
+// So far the login's share: made on first use, released before every
+// login, and the first requests it sends. Main thread only.
+class QD_TreasureScrambleManager {
+public:
+    /// The store, made on first use.
+    static QD_TreasureScrambleManager* getInstance();
+    /// Releases the store; the next getInstance() makes a new one.
+    static void destroyInstance();
+
+    /// The plunder information: 10901 (no body), reply 10902.
+    void cs_plunder_info();
+
+private:
+    QD_TreasureScrambleManager() = default;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// The shops' store: purchase counts, the exploration shop and the box shop.
+// So far the login's share: made on first use, released before every
+// login, and the first requests it sends. Main thread only.
+class QD_ShopManager {
+public:
+    /// The store, made on first use.
+    static QD_ShopManager* getInstance();
+    /// Releases the store; the next getInstance() makes a new one.
+    static void destroyInstance();
+
+    /// The exploration shop met: 10710 (no body), reply 10711.
+    void cs_shop_encounter();
+
+    /// The purchase counts: 10701 (no body), reply 10702.
+    void cs_shop_buy_num();
+
+    /// The box shop: 12007 (no body), reply 12008.
+    void cs_box_shop_info();
+
+private:
+    QD_ShopManager() = default;
+};

@@ -1,0 +1,150 @@
+// The loading barrier against a fake game server that answers every counted
+// request at once: from the barrier's start to the login notice on screen, in
+// frames of 1/60 s on a fake clock (counter "frames") and in wall time with
+// unthrottled frames; and the barrier's set-up alone (the 34 releases, the
+// stores made again and about 50 requests written).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Common/SocketClient.h"
+#include "battle/QD_ActionData.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCPoolManager.h"
+#include "login/QD_LoginNotice.h"
+#include "login/QD_SceneLoading.h"
+#include "main/LoginMusic.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "support/FakeGameServer.h"
+#include "support/RoadScenario.h"
+
+namespace {
+
+/// The frame clock: advanced by exactly one frame per main loop.
+double g_now = 1000.0;
+void fakeClock(engine::cc_timeval* now, void*)
+{
+    now->tv_sec = static_cast<int32_t>(g_now);
+    now->tv_usec = static_cast<int32_t>((g_now - static_cast<double>(now->tv_sec)) * 1e6);
+}
+
+struct Stage {
+    testsupport::FakeGameServer game;
+    testsupport::RoadScenario scenario{game};
+    bool ok = false;
+};
+
+Stage* stage()
+{
+    static Stage* s = [] {
+        auto* made = new Stage();
+        char folder[] = "/tmp/loading_barrier_bench.XXXXXX";
+        if (!mkdtemp(folder)) return made;
+        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, folder);
+        engine::CCFileUtils::purgeFileUtils();
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        if (!benchsupport::startHeadlessDirector(&fakeClock, nullptr) || !made->game.listening()) return made;
+        LoginMusic::Player silent;
+        silent.playBackground = [](const std::string&, bool, bool) {};
+        silent.pauseAll = [] {};
+        silent.resume = [](bool, bool) {};
+        LoginMusic::setPlayer(silent);
+        SocketClient::setScheduler(engine::CCDirector::sharedDirector()->getScheduler());
+        SocketClient::getInstance()->setServerIP(testsupport::FakeGameServer::host());
+        SocketClient::getInstance()->setServerPort(made->game.port());
+        made->scenario.script({});
+        made->ok = true;
+        return made;
+    }();
+    return s;
+}
+
+bool noticeRunning()
+{
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    engine::CCArray* children = scene ? scene->getChildren() : nullptr;
+    return children && children->count() > 0 &&
+           dynamic_cast<QD_LoginNotice*>(static_cast<engine::CCNode*>(children->objectAtIndex(0)));
+}
+
+/// Runs the barrier to the notice; the frames it took, or -1 after 10000.
+int runBarrier(double frameSeconds, bool yieldBetweenFrames)
+{
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    SocketClient::getInstance()->canAutoConnect(0);
+    engine::CCScene* scene = engine::CCScene::create();
+    director->replaceScene(scene);
+    g_now += frameSeconds;
+    director->mainLoop();
+    QD_SceneLoading* barrier = QD_SceneLoading::create();
+    scene->addChild(barrier);
+    for (int frames = 1; frames <= 10000; ++frames) {
+        g_now += frameSeconds;
+        director->mainLoop();
+        if (noticeRunning()) return frames;
+        if (yieldBetweenFrames) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return -1;
+}
+
+void BarrierToNoticeInFrames(benchmark::State& state)
+{
+    if (!stage()->ok) {
+        state.SkipWithError("no GL context or no fake server");
+        return;
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        frames = runBarrier(1.0 / 60, true);
+        if (frames < 0) {
+            state.SkipWithError("the barrier did not complete");
+            return;
+        }
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BarrierToNoticeInFrames)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BarrierToNoticeUnthrottled(benchmark::State& state)
+{
+    if (!stage()->ok) {
+        state.SkipWithError("no GL context or no fake server");
+        return;
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        frames = runBarrier(1.0 / 60, false);
+        if (frames < 0) {
+            state.SkipWithError("the barrier did not complete");
+            return;
+        }
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BarrierToNoticeUnthrottled)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void ClearDataAndInitData(benchmark::State& state)
+{
+    if (!stage()->ok) {
+        state.SkipWithError("no GL context or no fake server");
+        return;
+    }
+    SocketClient::getInstance()->canAutoConnect(0);
+    for (auto _ : state) {
+        QD_SceneLoading* barrier = QD_SceneLoading::create();
+        benchmark::DoNotOptimize(barrier);
+        state.PauseTiming();
+        engine::CCPoolManager::sharedPoolManager()->pop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ClearDataAndInitData)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
