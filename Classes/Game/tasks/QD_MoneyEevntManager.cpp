@@ -1,9 +1,12 @@
 #include "tasks/QD_MoneyEevntManager.h"
 
+#include "player/detail/Request.h"
 #include "tasks/QD_MoneyEventEnergy.h"
+#include "tasks/QD_MoneySignEmperor.h"
 
 namespace {
 QD_MoneyEevntManager* g_instance = nullptr;
+std::time_t (*g_deviceClock)() = nullptr;
 }
 
 QD_MoneyEevntManager* QD_MoneyEevntManager::getInstance()
@@ -21,14 +24,24 @@ void QD_MoneyEevntManager::destroyInstance()
 QD_MoneyEevntManager::QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy*& record : m_pEnergy) record = new QD_MoneyEventEnergy();
+    m_pSignEmperor = new QD_MoneySignEmperor();
 }
 
 QD_MoneyEevntManager::~QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy* record : m_pEnergy) record->release();
+    m_pSignEmperor->release();
 }
 
 QD_MoneyEventEnergy* QD_MoneyEevntManager::getEventEnergyByIndex(int index) const
 {
     return index == 0 || index == 1 ? m_pEnergy[index] : nullptr;
+}
+
+void QD_MoneyEevntManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
+
+void QD_MoneyEevntManager::cs_activity_sign_emperor_info()
+{
+    playermsg::send(kSignEmperorInfoRequest, kSignEmperorInfoReply);
+    m_pSignEmperor->setLastRequestTime(g_deviceClock ? g_deviceClock() : std::time(nullptr));
 }
