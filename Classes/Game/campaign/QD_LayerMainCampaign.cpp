@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "main/JN_RoleSoundSystem.h"
 #include "main/detail/PlaceholderPanel.h"
 
 QD_LayerMainCampaign* QD_LayerMainCampaign::create(int page)
 {
+    // The window speaks when it opens (its row of the voice table).
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerMainCampaign>("QD_LayerMainCampaign");
     auto* window = new QD_LayerMainCampaign();
     if (!window->initWithPage(page)) {
         delete window;

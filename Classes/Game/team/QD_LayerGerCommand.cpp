@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "main/JN_RoleSoundSystem.h"
 #include "main/detail/PlaceholderPanel.h"
 
 QD_LayerGerCommand* QD_LayerGerCommand::create(int page)
 {
+    // The window speaks when it opens (its row of the voice table).
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerGerCommand>("QD_LayerGerCommand");
     auto* window = new QD_LayerGerCommand();
     if (!window->initWithPage(page)) {
         delete window;

@@ -24,6 +24,7 @@
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "main/JN_RoleSoundSystem.h"
+#include "main/QD_Audio.h"
 #include "main/QD_NotificationManager.h"
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
@@ -93,6 +94,7 @@ protected:
         QD_TeamData::destroyInstance();
         QD_GerManager::destroyInstance();
         JN_RoleSoundSystem::destroyInstance();
+        QD_Audio::destroyInstance();
         QD_MoneyEevntManager::destroyInstance();
         QD_CallGeneralData::destroyInstance();
         QD_ChapterManager::destroyInstance();
