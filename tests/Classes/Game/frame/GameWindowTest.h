@@ -27,7 +27,9 @@
 #include "main/QD_Audio.h"
 #include "main/QD_NotificationManager.h"
 #include "player/ItemManager.h"
+#include "player/QD_DestinyManager.h"
 #include "player/QD_GerManager.h"
+#include "player/QD_SkillManager.h"
 #include "shop/QD_CallGeneralData.h"
 #include "tasks/QD_MoneyEevntManager.h"
 #include "team/QD_TeamData.h"
@@ -93,6 +95,8 @@ protected:
         ItemManager::destroyInstance();
         QD_TeamData::destroyInstance();
         QD_GerManager::destroyInstance();
+        QD_SkillManager::destroyInstance();
+        QD_DestinyManager::destroyInstance();
         JN_RoleSoundSystem::destroyInstance();
         QD_Audio::destroyInstance();
         QD_MoneyEevntManager::destroyInstance();
