@@ -212,35 +212,67 @@ QD_HeadMessage* QD_LayerWarningHeader::readMessage(int id, SerBuffer* body)
 
 engine::CCObject* QD_LayerWarningHeader::getStringBuffer(SerBuffer* buffer)
 {
+    // A parameter whose value the body does not hold ends the list like an
+    // unknown tag: reading on would take its bytes for tags.
     uint8_t tag = 0;
     if (!buffer->ReadUINT8(&tag)) return nullptr;
     switch (tag) {
-    case 241: return engine::CCString::createWithFormat("%d", readInt<uint8_t>(buffer));
-    case 242: return engine::CCString::createWithFormat("%d", readInt<uint16_t>(buffer));
-    case 243: return engine::CCString::createWithFormat("%d", static_cast<int>(readInt<uint32_t>(buffer)));
-    case 244: return engine::CCString::createWithFormat("%lld", static_cast<long long>(readInt<uint64_t>(buffer)));
-    case 245: return engine::CCString::create(readInt<uint8_t>(buffer) == 1 ? "是" : "否");
-    case 246: return engine::CCString::create(readString(buffer));
+    case 241:
+    case 245: {
+        uint8_t value = 0;
+        if (!buffer->ReadUINT8(&value)) return nullptr;
+        if (tag == 245) return engine::CCString::create(value == 1 ? "是" : "否");
+        return engine::CCString::createWithFormat("%d", value);
+    }
+    case 242: {
+        uint16_t value = 0;
+        if (!buffer->ReadUINT16(&value)) return nullptr;
+        return engine::CCString::createWithFormat("%d", value);
+    }
+    case 243: {
+        uint32_t value = 0;
+        if (!buffer->ReadUINT32(&value)) return nullptr;
+        return engine::CCString::createWithFormat("%d", static_cast<int>(value));
+    }
+    case 244: {
+        uint64_t value = 0;
+        if (!buffer->ReadUINT64(&value)) return nullptr;
+        return engine::CCString::createWithFormat("%lld", static_cast<long long>(value));
+    }
+    case 246: {
+        uint16_t length = 0;
+        if (!buffer->ReadUINT16(&length) || buffer->remaining() < length) return nullptr;
+        std::string value(length, '\0');
+        if (length > 0 && !buffer->Read(&value[0], length)) return nullptr;
+        return engine::CCString::create(value);
+    }
     default: break;
     }
     uint8_t low = 0;
     if (!buffer->ReadUINT8(&low)) return nullptr;
     const int record = (tag << 8) | low;
     if (record == kItemRecord) {
+        uint16_t id = 0, number = 0;
+        uint8_t level = 0, rank = 0;
+        if (!buffer->ReadUINT16(&id) || !buffer->ReadUINT8(&level) || !buffer->ReadUINT8(&rank) ||
+            !buffer->ReadUINT16(&number))
+            return nullptr;
         QD_MessageSpItem* item = QD_MessageSpItem::create();
         item->setRewardType(2);
-        item->setRewardValue(readInt<uint16_t>(buffer));
-        item->setRewardLevel(readInt<uint8_t>(buffer));
-        item->setRewardRank(readInt<uint8_t>(buffer));
-        item->setRewardNum(readInt<uint16_t>(buffer));
+        item->setRewardValue(id);
+        item->setRewardLevel(level);
+        item->setRewardRank(rank);
+        item->setRewardNum(number);
         return item;
     }
     if (record == kGerRecord) {
+        uint16_t rank = 0, level = 0, type = 0;
+        if (!buffer->ReadUINT16(&rank) || !buffer->ReadUINT16(&level) || !buffer->ReadUINT16(&type)) return nullptr;
         QD_MessageSpItem* item = QD_MessageSpItem::create();
         item->setRewardType(1);
-        item->setRewardRank(static_cast<uint8_t>(readInt<uint16_t>(buffer)));
-        item->setRewardLevel(readInt<uint16_t>(buffer));
-        item->setRewardValue(readInt<uint16_t>(buffer));
+        item->setRewardRank(static_cast<uint8_t>(rank));
+        item->setRewardLevel(level);
+        item->setRewardValue(type);
         item->setRewardNum(1);
         return item;
     }

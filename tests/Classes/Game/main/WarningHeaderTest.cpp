@@ -180,6 +180,9 @@ TEST_F(WarningHeader, TemplatesTakeTheirParametersInPlaceholderOrderAndColour)
         {Body().u16(1).u16(3).u8(243).u32(7).u8(244).u64(8).u8(245).u8(1), {std_("服务器将在"), std_("7"), std_("分钟后维护")}},
         // An unknown record id ends the list: the placeholder shows nothing.
         {Body().u16(1).u16(2).put(0x1234, 2).u8(241).u8(9), {std_("服务器将在"), std_("分钟后维护")}},
+        // A parameter cut short ends the list as well.
+        {Body().u16(1).u16(2).u8(244).u32(1), {std_("服务器将在"), std_("分钟后维护")}},
+        {Body().u16(1).u16(1).u8(246).u16(9).u8('a'), {std_("服务器将在"), std_("分钟后维护")}},
         // A missing item template leaves a space.
         {Body().u16(1).u16(1).put(10616, 2).u16(7777).u8(1).u8(0).u16(1), {std_("服务器将在"), std_(" "), std_("分钟后维护")}},
         // Placeholders cut short at the end, and a long template.
