@@ -1,6 +1,6 @@
 // Main-scene costs: building the scene (command bar, main scene with home,
-// headers and chat strip) the first time and once its layouts and textures
-// are cached; one idle frame with a broadcast crossing the strip; rendering
+// headers and chat strip) the first time (the stores the loading barrier made
+// already exist) and once its layouts and textures are cached; one idle frame with a broadcast crossing the strip; rendering
 // one template broadcast with six parameters.
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,10 @@
 #include "main/QD_SceneMain.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "main/JN_FunctionManager.h"
+#include "player/ItemManager.h"
 #include "player/QD_RoleData.h"
+#include "team/QD_TeamData.h"
 
 namespace {
 
@@ -31,7 +34,13 @@ bool startWithSampleResources()
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         QD_RoleData::getInstance()->setName("训练师");
         QD_RoleData::getInstance()->setLevel(10);
-        return benchsupport::startHeadlessDirector() != nullptr;
+        if (!benchsupport::startHeadlessDirector()) return false;
+        // The stores the loading barrier has made before the main scene is
+        // built: the registry and the item and line-up stores.
+        JN_FunctionManager::getInstance();
+        ItemManager::getInstance();
+        QD_TeamData::getInstance();
+        return true;
     }();
     return started;
 }
@@ -77,8 +86,11 @@ QD_HeadMessage* message(int id, const std::vector<uint8_t>& body)
 
 std::vector<uint8_t> text(const std::string& value)
 {
-    std::vector<uint8_t> out{static_cast<uint8_t>(value.size() >> 8), static_cast<uint8_t>(value.size())};
-    out.insert(out.end(), value.begin(), value.end());
+    std::vector<uint8_t> out;
+    out.reserve(value.size() + 2);
+    out.push_back(static_cast<uint8_t>(value.size() >> 8));
+    out.push_back(static_cast<uint8_t>(value.size()));
+    for (char c : value) out.push_back(static_cast<uint8_t>(c));
     return out;
 }
 
