@@ -73,8 +73,10 @@ public:
     virtual int getMainLayerStatus() const { return m_nMainLayerStatus; }
     virtual void setMainLayerStatus(int status) { m_nMainLayerStatus = status; }
 
-    /// Opens layer type `main` with `sub` passed on (see the class's table in
-    /// the source); always records both and closes the hubs first.
+    /// Records both statuses, closes the hubs, then opens by `main`: 1 home
+    /// (only when a feature window is in the slot), 2 campaign (tag 102),
+    /// 3 PVP, 4 command page, 5 goods shop (straight into the slot), 6 events,
+    /// 7 settings; `sub` is the page or tab passed on. Other values open nothing.
     void enterLayer(int main, int sub);
     /// Empties the sub-layer slot and shows the home again.
     virtual void goLayerHome();
