@@ -1,39 +1,139 @@
 #pragma once
 
+#include <ctime>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
 #include "frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCScene;
 }
+class JN_FunctionPveMain;
+class JN_FunctionPvpMain;
+class QD_LayerRoleInfoHeader;
+class QD_LayerWarningHeader;
 
-// The in-game main scene's window (tag 101 in the running scene) with its two
-// layer slots: the main layer (home screen, Home Land, world map) and the
-// content slot in which feature windows stand (the window base's sub-layer).
-//
-// For now this is the slot behaviour the feature registry and the dialog
-// queues rely on; the main scene's own look and messages grow here.
-class QD_SceneMain : public QD_LayerWindow {
+// The in-game main scene's window (tag 101 in the running scene). It owns the
+// two layer slots every feature window is shown in: the main-layer holder
+// (z 0; its only child is the current main window: the home, Home Land or the
+// world map) and the sub-layer slot (z 99; the window base's content slot,
+// holding an empty window when no feature window is open). Above them stand
+// the PVE/PVP hubs (z 20), the role-info header (z 100) and the broadcast
+// header (z 101). It also runs a one-second housekeeping timer and checks the
+// invite code typed at login once. Main thread only.
+class QD_SceneMain : public QD_LayerWindow,
+                     public engine::extension::CCBMemberVariableAssigner,
+                     public engine::extension::CCBSelectorResolver {
 public:
     static constexpr int kTag = 101;
+    static constexpr int kSubLayerZOrder = 99;
+    static constexpr int kHubZOrder = 20;
+    static constexpr int kRoleInfoZOrder = 100;
+    static constexpr int kWarningZOrder = 101;
+    /// The chat strip in the running scene.
+    static constexpr int kChatTag = 110;
+    static constexpr int kChatZOrder = 2;
+    /// The function type of the home command.
+    static constexpr int kHomeFunction = 301;
+    static constexpr int kInviteRequest = 11820;
+    static constexpr int kInviteReply = 11821;
+    /// Seconds the waiting indicator stands while the invite code is checked.
+    static constexpr float kInviteWaitSeconds = 20.0f;
+    static constexpr float kRecoveryInterval = 1.0f;
 
-    static QD_SceneMain* create();
-    /// A new scene holding the main scene at tag 101, z-order 0; autoreleased.
+    /// The running scene with the command bar (tag 107, z 1), the main scene
+    /// (tag 101, z 0) and the chat strip (tag 110, z 2).
     static engine::CCScene* scene();
+    /// The main scene built into `scene` (the chat strip goes there; null:
+    /// no chat strip); null when it cannot be built.
+    static QD_SceneMain* create(engine::CCScene* scene = nullptr);
     /// The main scene in the running scene, or null.
     static QD_SceneMain* runningMainScene();
 
-    /// `window` takes the main layer's place and becomes the content slot's window.
-    virtual void replaceMainLayer(QD_LayerWindow* window);
-    /// `window` takes the content slot, dropping the stack that stood there.
-    void replaceSubLayer(QD_LayerWindow* window) override;
-    /// Back to the home window (function type 301).
-    virtual void goLayerHome();
-    /// Closes the command bar's pop-out menu (the PVE menu); the placeholder
-    /// scene has no command bar, so nothing happens yet.
-    virtual void onCloseCommander() {}
+    QD_SceneMain();
+    ~QD_SceneMain() override;
 
-    QD_LayerWindow* getMainLayer() const { return m_pMainLayer; }
+    void tick(float dt) override;
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    /// Empties the holder, puts `window` into the sub-layer slot, purges
+    /// unused frames and textures, shows the header as `window` asks and plays
+    /// its voice. Nothing for a null window or an empty slot.
+    void replaceSubLayer(QD_LayerWindow* window) override;
+    /// Builds the slots, headers, home and chat strip; true.
+    virtual bool init(engine::CCScene* scene);
+    /// init(null): no chat strip.
+    bool init() override { return init(nullptr); }
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
+    /// Shows `window` as the main window (the slot is emptied first). Nothing for null.
+    virtual void replaceMainLayer(QD_LayerWindow* window);
+    virtual int getSubLayerStatus() const { return m_nSubLayerStatus; }
+    virtual void setSubLayerStatus(int status) { m_nSubLayerStatus = status; }
+    virtual int getMainLayerStatus() const { return m_nMainLayerStatus; }
+    virtual void setMainLayerStatus(int status) { m_nMainLayerStatus = status; }
+
+    /// Records both statuses, closes the hubs, then opens by `main`: 1 home
+    /// (only when a feature window is in the slot), 2 campaign (tag 102),
+    /// 3 PVP, 4 command page, 5 goods shop (straight into the slot), 6 events,
+    /// 7 settings; `sub` is the page or tab passed on. Other values open nothing.
+    void enterLayer(int main, int sub);
+    /// Empties the sub-layer slot and shows the home again.
+    virtual void goLayerHome();
+    /// Closes the PVE and the PVP hub if open.
+    virtual void onCloseCommander();
+    QD_LayerRoleInfoHeader* getLayerRoleInfoHeader() const { return m_pRoleInfoHeader; }
+    QD_LayerWarningHeader* getWarningHeader() const { return m_pWarningHeader; }
+    /// Reply handler of 11821 (`data` is the SocketResponse).
+    void onServerMsgRecv(engine::CCNode* node, void* data);
+    /// Every second: the worship sign-in refresh, the daily reset of the item
+    /// use limits, the one-time location report.
+    void tickOfRecovery(float dt);
+
+    // Named buttons of layouts owned by the main scene.
+    void onMainClicked(engine::CCObject* sender);
+    void onPVEClicked(engine::CCObject* sender);
+    void onPVPClicked(engine::CCObject* sender);
+    void onRoleClicked(engine::CCObject* sender);
+    void onShopClicked(engine::CCObject* sender);
+    void onOtherClicked(engine::CCObject* sender);
+
+    void onEnter() override;
+    void onExit() override;
+
+    /// The holder of the main window.
+    QD_LayerWindow* getMainLayerHolder() const { return m_pMainLayerHolder; }
+    /// The current main window (the holder's first child), or null.
+    QD_LayerWindow* getMainLayer() const;
+    int getMainFunctionType() const { return m_nMainFunctionType; }
+    JN_FunctionPveMain* getPveMain() const { return m_pPveMain; }
+    JN_FunctionPvpMain* getPvpMain() const { return m_pPvpMain; }
+
+    /// The server clock the timer reads (whole seconds); null: the socket
+    /// client's heartbeat clock.
+    static void setServerClock(unsigned int (*clock)());
+    /// Whether this process has reported the location (10159); settable so a
+    /// new session of the process (or a test) can start over.
+    static bool getLocationSent();
+    static void setLocationSent(bool sent);
 
 private:
-    QD_LayerWindow* m_pMainLayer = nullptr;  // a child
+    /// Drops the sprite frames, then the textures, nothing uses any more.
+    static void purgeUnusedResources();
+    void toggleHub(bool pve);
+    /// Whether a feature window (not the empty stand-in) is in the slot.
+    bool slotHoldsWindow() const;
+
+    int m_nSubLayerStatus = 0;
+    int m_nMainLayerStatus = 1;
+    int m_nMainFunctionType = kHomeFunction;
+    QD_LayerRoleInfoHeader* m_pRoleInfoHeader = nullptr;  // child
+    QD_LayerWarningHeader* m_pWarningHeader = nullptr;    // child
+    JN_FunctionPveMain* m_pPveMain = nullptr;             // child while open
+    JN_FunctionPvpMain* m_pPvpMain = nullptr;             // child while open
+    QD_LayerWindow* m_pMainLayerHolder = nullptr;         // child
+    bool m_bInviteRegistered = false;
+    /// Local calendar day (year * 1000 + day of year) of the last reset of
+    /// the item use limits; -1 before the first tick.
+    int m_nLastResetDay = -1;
 };

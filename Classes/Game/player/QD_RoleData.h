@@ -4,6 +4,12 @@
 
 #include "cocoa/CCObject.h"
 
+/// A feature the main scene opens when it is next entered (0: none; 1 to 8
+/// name the features of the main scene's table).
+enum kSceneTipLayerType : int {
+    kSceneTipLayerType_None = 0,
+};
+
 // The role record of the logged-in player. For now it holds what the windows,
 // the feature registry, the reminders and the fight readers read: the id,
 // the name, the level, the experience, the VIP level, the sex, energy and
@@ -71,6 +77,20 @@ public:
     void cs_role_buy_coin_value();
     /// Sends nothing.
     void cs_role_challengegod_info() {}
+    // ---- main scene: will-show layer, invite code, location
+    /// The feature to open when the main scene is next entered (0: none).
+    kSceneTipLayerType getWillShowLayer() const { return m_willShowLayer; }
+    void setWillShowLayer(kSceneTipLayerType layer) { m_willShowLayer = layer; }
+    /// Whether the role has entered a valid invite code.
+    bool getisInputInviteCode() const { return m_bInputInviteCode; }
+    void setisInputInviteCode(bool entered) { m_bInputInviteCode = entered; }
+    /// The role's invite string (from the invite-code check or the invite info).
+    const std::string& getInviteString() const { return m_inviteString; }
+    void setInviteString(const std::string& text) { m_inviteString = text; }
+    static constexpr int kChangeLocationRequest = 10159;
+    /// Sends 10159 carrying NSDataExchange::g_LocationName; no result is used.
+    void cs_role_change_location();
+    // ---- end main scene
 
 private:
     QD_RoleData() = default;
@@ -89,4 +109,7 @@ private:
     unsigned long long m_nEXP = 0;
     bool m_bPveHasFailed = false;
     int m_nSex = 0;
+    kSceneTipLayerType m_willShowLayer = kSceneTipLayerType_None;
+    bool m_bInputInviteCode = false;
+    std::string m_inviteString;
 };

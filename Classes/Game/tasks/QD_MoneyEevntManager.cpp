@@ -1,12 +1,12 @@
 #include "tasks/QD_MoneyEevntManager.h"
 
-#include <ctime>
-
 #include "player/detail/Request.h"
 #include "tasks/QD_MoneyEventEnergy.h"
+#include "tasks/QD_MoneySignEmperor.h"
 
 namespace {
 QD_MoneyEevntManager* g_instance = nullptr;
+std::time_t (*g_deviceClock)() = nullptr;
 }
 
 QD_MoneyEevntManager* QD_MoneyEevntManager::getInstance()
@@ -24,11 +24,13 @@ void QD_MoneyEevntManager::destroyInstance()
 QD_MoneyEevntManager::QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy*& record : m_pEnergy) record = new QD_MoneyEventEnergy();
+    m_pSignEmperor = new QD_MoneySignEmperor();
 }
 
 QD_MoneyEevntManager::~QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy* record : m_pEnergy) record->release();
+    m_pSignEmperor->release();
 }
 
 QD_MoneyEventEnergy* QD_MoneyEevntManager::getEventEnergyByIndex(int index) const
@@ -40,8 +42,10 @@ void QD_MoneyEevntManager::cs_activity_get_list() { playermsg::send(11901, 11902
 
 void QD_MoneyEevntManager::cs_activity_energy() { playermsg::send(11943, 11944); }
 
+void QD_MoneyEevntManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
+
 void QD_MoneyEevntManager::cs_activity_sign_emperor_info()
 {
-    playermsg::send(11945, 11946);
-    m_signEmperor.setLastRequestTime(std::time(nullptr));
+    playermsg::send(kSignEmperorInfoRequest, kSignEmperorInfoReply);
+    m_pSignEmperor->setLastRequestTime(g_deviceClock ? g_deviceClock() : std::time(nullptr));
 }

@@ -2,11 +2,12 @@
 
 #include <ctime>
 
-// The worship sign-in record of the activities manager: so far only when its
-// information was last asked for.
-class QD_MoneySignEmperor {
+#include "cocoa/CCObject.h"
+
+// The worship sign-in record of the activities: for now, when its info was
+// last asked for (device seconds; 0 before the first request).
+class QD_MoneySignEmperor : public engine::CCObject {
 public:
-    /// Device time (seconds) of the last sign-in information request; 0 before.
     std::time_t getLastRequestTime() const { return m_lastRequestTime; }
     void setLastRequestTime(std::time_t time) { m_lastRequestTime = time; }
 

@@ -365,6 +365,11 @@ struct Body {
     Body& u16(unsigned v) { return u8(v >> 8).u8(v); }
     Body& u32(std::uint32_t v) { return u16(v >> 16).u16(v & 0xFFFFu); }
     Body& u64(std::uint64_t v) { return u32(static_cast<std::uint32_t>(v >> 32)).u32(static_cast<std::uint32_t>(v)); }
+    Body& str(const std::string& text) {
+        u16(static_cast<unsigned>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
     /// A 38-byte general: uid, kind, rank, level, attack, HP max, power, exp.
     Body& general(std::uint64_t uid, unsigned kind, unsigned rank, unsigned level, std::uint32_t hpMax) {
         return u64(uid).u16(kind).u16(rank).u16(level).u32(hpMax / 8).u32(hpMax).u64(1200).u64(450);
@@ -540,6 +545,32 @@ void noticeReplySeeds() {
 
 }  // namespace
 
+void broadcastSeeds() {
+    // The first byte picks the push: 0 10212, 1 10301, 2 10307, 3 10308,
+    // 4 30001, 5 30002, 6 30003; the rest is the body.
+    struct Case {
+        int pick;
+        const char* name;
+        Body body;
+    } cases[] = {
+        {0, "lucky-drop", Body().str("name").u32(1003).u8(2).u16(5).u16(1)},
+        {1, "free-text", Body().str("server maintenance soon")},
+        {2, "template", Body().u16(4)},
+        {3, "template-every-tag", Body().u16(2).u16(8).u8(241).u8(1).u8(242).u16(2).u8(243).u32(3).u8(244).u64(4)
+                                      .u8(245).u8(1).u8(246).str("x").u16(10616).u16(1003).u8(1).u8(12).u16(1)
+                                      .u16(10418).u16(2).u16(30).u16(10)},
+        {3, "template-unknown-record", Body().u16(1).u16(2).u16(0x1234).u8(241).u8(9)},
+        {4, "treasure-draw", Body().str("name").u8(4).u32(500)},
+        {5, "evolved", Body().str("name").u16(3).u16(0).u16(10)},
+        {6, "refined", Body().str("name").u16(1003).u8(0).u8(12)},
+    };
+    for (const Case& c : cases) {
+        Bytes input{static_cast<std::uint8_t>(c.pick)};
+        input.insert(input.end(), c.body.bytes.begin(), c.body.bytes.end());
+        seed("broadcast_push_fuzzer", c.name, input);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -564,5 +595,6 @@ int main(int argc, char** argv) {
     gateReplySeeds();
     accountReplySeeds();
     noticeReplySeeds();
+    broadcastSeeds();
     return g_failed ? 1 : 0;
 }

@@ -7,15 +7,32 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketClient.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "cocoa/CCArray.h"
 #include "campaign/QD_TutorialManager.h"
+#include "frame/QD_LayerWindow.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "player/QD_RoleData.h"
+#include "campaign/QD_ChapterManager.h"
+#include "login/QD_ServerList.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionManager.h"
+#include "main/JN_RoleSoundSystem.h"
+#include "main/QD_Audio.h"
+#include "main/QD_NotificationManager.h"
+#include "player/ItemManager.h"
+#include "player/QD_DestinyManager.h"
+#include "player/QD_GerManager.h"
+#include "player/QD_SkillManager.h"
+#include "shop/QD_CallGeneralData.h"
+#include "tasks/QD_MoneyEevntManager.h"
+#include "team/QD_TeamData.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -59,12 +76,41 @@ protected:
     }
 
     /// The tutorial, the socket client its messages make and the role record
-    /// it reads.
+    /// it reads; the main scene's registry, stores and records.
     static void releaseGameSingletons()
     {
         QD_TutorialManager::destroyInstance();
         SocketClient::destroyInstance();
         QD_RoleData::destroyInstance();
+        releaseMainSceneSingletons();
+    }
+    /// What the main scene's home, headers and timer make.
+    static void releaseMainSceneSingletons()
+    {
+        if (JN_FunctionManager::hasInstance()) {
+            JN_FunctionManager::destroyInstance();
+            JN_FunctionConfigure::destroyInstance();
+            QD_NotificationManager::purgeData();
+        }
+        ItemManager::destroyInstance();
+        QD_TeamData::destroyInstance();
+        QD_GerManager::destroyInstance();
+        QD_SkillManager::destroyInstance();
+        QD_DestinyManager::destroyInstance();
+        JN_RoleSoundSystem::destroyInstance();
+        QD_Audio::destroyInstance();
+        QD_MoneyEevntManager::destroyInstance();
+        QD_CallGeneralData::destroyInstance();
+        QD_ChapterManager::destroyInstance();
+        QD_ServerList::destroyInstance();
+    }
+
+    /// The feature window open in `main`'s content slot, or null while the
+    /// slot holds only its empty stand-in (a plain window).
+    static QD_LayerWindow* openedWindow(QD_LayerWindow* main)
+    {
+        QD_LayerWindow* window = main ? main->getSubLayer() : nullptr;
+        return window && typeid(*window) != typeid(QD_LayerWindow) ? window : nullptr;
     }
 
     /// The running scene's children with `tag`.

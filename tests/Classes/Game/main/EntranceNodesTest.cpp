@@ -99,7 +99,7 @@ TEST_F(EntranceNodes, ABannerWithoutUnlockLevelShowsItsDisablePictureAndIgnoresT
     banner->onChapterClicked(nullptr);
     frame();
     frame();
-    EXPECT_EQ(main->getSubLayer(), nullptr);
+    EXPECT_EQ(openedWindow(main), nullptr);
 }
 
 TEST_F(EntranceNodes, AnEnabledBannersTapOpensTheFeatureOnTheNextActionStep)
@@ -110,9 +110,9 @@ TEST_F(EntranceNodes, AnEnabledBannersTapOpensTheFeatureOnTheNextActionStep)
     EXPECT_TRUE(banner->isEnabled());
     EXPECT_TRUE(shows(banner->getMenuItemImage()->getNormalImage(), "fn_501_on.png"));
     banner->onChapterClicked(nullptr);
-    EXPECT_EQ(main->getSubLayer(), nullptr) << "not at once";
+    EXPECT_EQ(openedWindow(main), nullptr) << "not at once";
     frame();
-    EXPECT_NE(main->getSubLayer(), nullptr) << "the feature opened on the next step";
+    EXPECT_NE(openedWindow(main), nullptr) << "the feature opened on the next step";
 
     banner->showActivities(true);
     ASSERT_NE(banner->getAnimationManager()->getRunningSequence(), nullptr);
@@ -134,7 +134,7 @@ TEST_F(EntranceNodes, AHoverEntranceShowsOnlyOpenPicturesAndOpensAtOnce)
     EXPECT_EQ(toastText(), "训练师，此功能5级开放") << "the interface's own gate";
     QD_RoleData::getInstance()->setLevel(5);
     hover->onEntranceClicked(nullptr);
-    EXPECT_NE(main->getSubLayer(), nullptr) << "opened at once";
+    EXPECT_NE(openedWindow(main), nullptr) << "opened at once";
 
     JN_NodeHoverEntry* none = JN_NodeHoverEntry::create(503);
     ASSERT_NE(none, nullptr);
@@ -202,6 +202,7 @@ TEST_F(EntranceNodes, ScreenshotOfAnOpenAndALockedEntranceSideBySide)
     using testsupport::Rgba8;
     const Rgba8 background{20, 40, 30, 255};
     scene->addChild(engine::CCLayerColor::create({background.r, background.g, background.b, 255}), -1);
+    main->setVisible(false);  // only the two entrances are drawn
     QD_RoleData::getInstance()->setLevel(9);
     engine::CCNode* left = engine::CCNode::create();
     engine::CCNode* right = engine::CCNode::create();
@@ -306,7 +307,7 @@ TEST_F(EntranceNodes, WithoutTheFunctionTableEntrancesStayAsBuilt)
     EXPECT_TRUE(entrance->isEnabled());
     EXPECT_TRUE(shows(entrance->getMenuIcon()->getNormalImage(), "fn_301_on.png")) << "the layout's own picture";
     entrance->onEntranceClicked(nullptr);
-    EXPECT_EQ(main->getSubLayer(), nullptr) << "without a row the base click does nothing";
+    EXPECT_EQ(openedWindow(main), nullptr) << "without a row the base click does nothing";
     EXPECT_EQ(toastText(), "");
 }
 

@@ -91,16 +91,19 @@ TEST_F(FeatureRegistry, HoldsExactlyTheThirtyTwoTypesCreatedInTheirOrder)
 TEST_F(FeatureRegistry, GoFunctionOpensByTypeOrAnswersFalse)
 {
     EXPECT_FALSE(registry->goFunction(999, nullptr));
-    EXPECT_EQ(main->getSubLayer(), nullptr);
+    EXPECT_EQ(openedWindow(main), nullptr);
 
+    QD_LayerWindow* before = main->getMainLayer();
     EXPECT_TRUE(registry->goFunction(301, nullptr));
     QD_LayerWindow* home = main->getMainLayer();
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(main->getSubLayer(), home);
+    EXPECT_NE(home, before) << "a new home window";
+    EXPECT_EQ(home->getParent(), main->getMainLayerHolder());
+    EXPECT_EQ(openedWindow(main), nullptr) << "the content slot is emptied";
 
     QD_RoleData::getInstance()->setLevel(10);
     EXPECT_TRUE(registry->goFunction(109, nullptr));
-    auto* shop = dynamic_cast<JN_FunctionPlaceholderWnd*>(main->getSubLayer());
+    auto* shop = dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main));
     ASSERT_NE(shop, nullptr) << "the shop's window took the content slot";
     EXPECT_EQ(shop->getFeatureName(), "商店");
 }
@@ -115,10 +118,10 @@ TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)
     registry->goFunction(109, nullptr);
     EXPECT_TRUE(tutorial->isPassed(2));
     EXPECT_EQ(toastText(), "训练师，此功能10级开放");
-    EXPECT_EQ(main->getSubLayer(), nullptr);
+    EXPECT_EQ(openedWindow(main), nullptr);
     QD_RoleData::getInstance()->setLevel(10);
     registry->goFunction(109, nullptr);
-    EXPECT_NE(main->getSubLayer(), nullptr) << "at the need level the window opens";
+    EXPECT_NE(openedWindow(main), nullptr) << "at the need level the window opens";
 }
 
 /// A feature that records the replies it decodes.
@@ -222,7 +225,7 @@ TEST_F(FeatureRegistry, EntrancesShowOpenOrLockedByLevelAndSaySoWhenLocked)
     entrance->onEntranceClicked(nullptr);
     EXPECT_EQ(toastText(), "商店将在10级开放");
     EXPECT_TRUE(log.contains("function is not opened"));
-    EXPECT_EQ(main->getSubLayer(), nullptr);
+    EXPECT_EQ(openedWindow(main), nullptr);
 
     QD_RoleData::getInstance()->setLevel(10);
     entrance->dirty();
@@ -231,7 +234,7 @@ TEST_F(FeatureRegistry, EntrancesShowOpenOrLockedByLevelAndSaySoWhenLocked)
     EXPECT_TRUE(entrance->isEnabled());
     EXPECT_TRUE(entrance->getNamePlate()->isFrameDisplayed(frames->spriteFrameByName("fn_109_name_on.png")));
     entrance->onEntranceClicked(nullptr);
-    EXPECT_NE(main->getSubLayer(), nullptr) << "an open entrance opens its feature";
+    EXPECT_NE(openedWindow(main), nullptr) << "an open entrance opens its feature";
 
     EXPECT_FALSE(registry->bindEntry2Target(999, host));
     EXPECT_FALSE(registry->bindEntry2Target(109, nullptr));
@@ -353,9 +356,11 @@ TEST_F(FeatureRegistry, ThePageChangeOpensAKnownFeatureWhileTheScreenIsCovered)
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->getZOrder(), JN_LayerChangeAni::kZOrder);
     EXPECT_EQ(animation->getFunctionType(), 301);
-    EXPECT_EQ(main->getMainLayer(), nullptr) << "nothing switches before the screen is covered";
+    QD_LayerWindow* home = main->getMainLayer();
+    EXPECT_EQ(main->getMainLayer(), home) << "nothing switches before the screen is covered";
     frames(0.4);  // "close" has ended
-    EXPECT_NE(main->getMainLayer(), nullptr) << "the home screen opened while covered";
+    EXPECT_NE(main->getMainLayer(), home) << "a new home screen opened while covered";
+    EXPECT_NE(main->getMainLayer(), nullptr);
     EXPECT_EQ(animation->getParent(), scene) << "still uncovering";
     frames(0.5);
     EXPECT_EQ(scene->getChildrenCount(), before) << "the animation removed itself";

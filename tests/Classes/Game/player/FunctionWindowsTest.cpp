@@ -15,6 +15,7 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "main/QD_NotificationManager.h"
+#include "main/JN_LayerHome.h"
 #include "main/QD_SceneMain.h"
 #include "player/JN_LayerFunctionRule.h"
 #include "player/JN_NodeCommandEntrance.h"
@@ -103,6 +104,7 @@ TEST_F(FunctionWindows, GoOpensTheFeatureOrHomeWhenAStepStartsAtThisLevel)
         tutorial->getBlockingTable()["JN_LayerChapterWnd"] = true;
         QD_RoleData::getInstance()->setLevel(c.level);
         const int before = function->opened;
+        QD_LayerWindow* homeBefore = main->getMainLayer();
         JN_FunctionActivatedTip* tip = shownTip();
         ASSERT_NE(tip, nullptr);
         tip->onGoIndexClick(nullptr);
@@ -111,8 +113,9 @@ TEST_F(FunctionWindows, GoOpensTheFeatureOrHomeWhenAStepStartsAtThisLevel)
         EXPECT_FALSE(blocked("JN_FunctionActivatedTip"));
         EXPECT_TRUE(tutorial->isPassed(3)) << "the open step is completed";
         EXPECT_EQ(function->opened, before + (c.home ? 0 : 1)) << c.level << " " << c.skipped;
-        auto* home = dynamic_cast<JN_FunctionPlaceholderWnd*>(main->getSubLayer());
-        EXPECT_EQ(home != nullptr && home->getFeatureName() == "主页", c.home) << c.level << " " << c.skipped;
+        QD_LayerWindow* shownHome = main->getMainLayer();
+        EXPECT_EQ(shownHome != homeBefore && dynamic_cast<JN_LayerHome*>(shownHome) != nullptr, c.home)
+            << c.level << " " << c.skipped;
         QD_TutorialManager::destroyInstance();
     }
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cocoa/CCObject.h"
+#include "player/detail/Property.h"
+
+// One dungeon template of "xml/chapter/chapter_<id>.xml". For now it holds
+// what the broadcast header names: the id, the number and the name.
+class QD_DungeonData : public engine::CCObject {
+public:
+    std::string name;
+
+    QD_RECORD_PROPERTY(uint16_t, m_nID, ID)
+    QD_RECORD_PROPERTY(uint16_t, m_nNumber, Number)
+};

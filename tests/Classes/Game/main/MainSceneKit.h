@@ -1,0 +1,150 @@
+#pragma once
+
+// What the main-scene tests share: the real main scene built by scene() and
+// running, a socket client connected to a fake game server whose requests the
+// tests read, and feeding reply frames straight into a handler.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../frame/GameWindowTest.h"
+#include "Common/SocketClient.h"
+#include "Common/SocketRequest.h"
+#include "Common/SocketResponse.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "support/CCUserDefault.h"
+#include "SimpleAudioEngine.h"
+#include "main/QD_Audio.h"
+#include "main/QD_SceneMain.h"
+#include "support/FakeGameServer.h"
+
+namespace mainscenetest {
+
+using testsupport::ByteVector;
+
+/// Big-endian message bytes, field by field.
+struct Body {
+    ByteVector bytes;
+    Body& u8(uint64_t v) { return put(v, 1); }
+    Body& u16(uint64_t v) { return put(v, 2); }
+    Body& u32(uint64_t v) { return put(v, 4); }
+    Body& u64(uint64_t v) { return put(v, 8); }
+    Body& str(const std::string& text)
+    {
+        u16(text.size());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    Body& put(uint64_t v, int n)
+    {
+        for (int i = n - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+};
+
+/// Feeds frame `id` with `body` to `owner`'s reply handler as the socket
+/// client's dispatcher does.
+template <typename Owner>
+void deliver(Owner* owner, uint16_t id, const ByteVector& body)
+{
+    auto* request = new SocketRequest();
+    auto* response = new SocketResponse(request);
+    SerBuffer* data = response->getData();
+    data->WriteBegin();
+    data->WriteUINT8(0);
+    data->WriteUINT16(id);
+    for (uint8_t byte : body) data->WriteUINT8(byte);
+    data->WriteEnd();
+    owner->onServerMsgRecv(nullptr, response);
+    response->release();
+    request->release();
+}
+
+class MainSceneTest : public gametest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        QD_SceneMain::setLocationSent(false);
+        // Windows that speak find their voice; nothing is played.
+        QD_Audio::getInstance()->setEffectsoundOpen(false);
+        SocketClient::setScheduler(director()->getScheduler());
+        SocketClient* socket = SocketClient::getInstance();
+        socket->setServerIP(testsupport::FakeGameServer::host());
+        socket->setServerPort(server.port());
+    }
+    void TearDown() override
+    {
+        QD_SceneMain::setServerClock(nullptr);
+        QD_SceneMain::setLocationSent(false);
+        releaseGameSingletons();
+        // The audio service's voices read the settings and reach the engine.
+        engine::CCUserDefault::purgeSharedUserDefault();
+        audio::SimpleAudioEngine::end();
+        SocketClient::setScheduler(nullptr);
+        GameWindowTest::TearDown();
+    }
+
+    /// Runs the main scene's scene; the main scene in it.
+    QD_SceneMain* runMainScene()
+    {
+        engine::CCScene* built = QD_SceneMain::scene();
+        director()->replaceScene(built);
+        frame();
+        scene = built;
+        return dynamic_cast<QD_SceneMain*>(scene->getChildByTag(QD_SceneMain::kTag));
+    }
+
+    /// The ids of the frames the server received, after waiting for `count`
+    /// (or the time-out).
+    std::vector<uint16_t> sentIds(size_t count)
+    {
+        server.waitForFrames(count);
+        std::vector<uint16_t> ids;
+        for (const auto& frame : server.received()) ids.push_back(frame.id);
+        return ids;
+    }
+    /// Every frame id the client has sent so far: a marker request goes out
+    /// last and the ids before it are answered (requests go out in order).
+    std::vector<uint16_t> sentSoFar()
+    {
+        constexpr uint16_t kMarker = 1;
+        auto* request = new SocketRequest();
+        SerBuffer* data = request->getData();
+        data->WriteBegin();
+        data->WriteUINT8(0);
+        data->WriteUINT16(kMarker);
+        data->WriteEnd();
+        SocketClient::getInstance()->Send(request);
+        request->release();
+        ++m_markers;
+        const int markers = m_markers;
+        std::vector<testsupport::ReceivedFrame> frames = server.received();
+        for (int round = 0; round < 100; ++round) {
+            int seen = 0;
+            for (const auto& frame : frames) seen += frame.id == kMarker;
+            if (seen >= markers) break;
+            server.waitForFrames(frames.size() + 1, std::chrono::milliseconds(100));
+            frames = server.received();
+        }
+        std::vector<uint16_t> ids;
+        for (const auto& frame : frames)
+            if (frame.id != kMarker) ids.push_back(frame.id);
+        return ids;
+    }
+    /// The body of the first received frame `id` (empty when none).
+    ByteVector sentBody(uint16_t id)
+    {
+        for (const auto& frame : server.received())
+            if (frame.id == id) return frame.body;
+        return {};
+    }
+
+    testsupport::FakeGameServer server;
+    int m_markers = 0;
+};
+
+}  // namespace mainscenetest

@@ -1,0 +1,485 @@
+// The main scene: what scene() builds, the layer table and the two slots, the
+// hubs, the invite-code check, the one-second timer and the will-show layer.
+
+#include <ctime>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "MainSceneKit.h"
+#include "arena/QD_LayerPVP.h"
+#include "campaign/JN_FunctionPveMain.h"
+#include "campaign/QD_LayerMainCampaign.h"
+#include "campaign/QD_TutorialManager.h"
+#include "campaign/QD_TutorialTemplete.h"
+#include "Common/NSDataExchange.h"
+#include "frame/JN_GlobelAchievementMsgQueue.h"
+#include "frame/PopupTags.h"
+#include "frame/QD_MessageBox4.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "login/QD_ServerList.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionItem.h"
+#include "main/JN_FunctionManager.h"
+#include "main/JN_FunctionPlaceholderWnd.h"
+#include "main/JN_LayerCommand.h"
+#include "main/JN_LayerHome.h"
+#include "main/QD_LayerWarningHeader.h"
+#include "player/ItemManager.h"
+#include "player/JN_UseItemRule.h"
+#include "main/JN_RoleSoundSystem.h"
+#include "player/JN_FunctionPvpMain.h"
+#include "player/QD_LayerRoleInfoHeader.h"
+#include "player/QD_RoleData.h"
+#include "social/QD_LayerChatMain.h"
+#include "social/QD_LayerSettingMain.h"
+#include "sprite_nodes/CCSpriteFrame.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "tasks/JN_TaskSystemInterface.h"
+#include "tasks/QD_LayerAllEvent.h"
+#include "tasks/QD_MoneyEevntManager.h"
+#include "team/QD_LayerGerCommand.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+
+namespace mainscenetest {
+namespace {
+
+using engine::CCNode;
+
+/// The clock both the timer and the sign-in record read.
+std::time_t g_now = 0;
+unsigned int serverNow() { return static_cast<unsigned int>(g_now); }
+std::time_t deviceNow() { return g_now; }
+
+/// Noon of the local day `days` after 1 March 2026.
+std::time_t localNoon(int days)
+{
+    std::tm date{};
+    date.tm_year = 2026 - 1900;
+    date.tm_mon = 2;
+    date.tm_mday = 1 + days;
+    date.tm_hour = 12;
+    date.tm_isdst = -1;
+    return std::mktime(&date);
+}
+
+std::string toastText(engine::CCScene* scene)
+{
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    return toast ? toast->getTextLabel()->getString() : "";
+}
+
+bool isPlain(QD_LayerWindow* window) { return window && typeid(*window) == typeid(QD_LayerWindow); }
+
+int count(const std::vector<uint16_t>& ids, uint16_t id)
+{
+    int n = 0;
+    for (uint16_t each : ids) n += each == id;
+    return n;
+}
+
+class SceneMain : public MainSceneTest {
+protected:
+    void TearDown() override
+    {
+        QD_MoneyEevntManager::setDeviceClock(nullptr);
+        NSDataExchange::g_LocationName.clear();
+        MainSceneTest::TearDown();
+    }
+};
+
+TEST_F(SceneMain, TheSceneHoldsTheBarTheMainSceneAndTheChatStripAndTheMainSceneItsLayers)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->getZOrder(), 0);
+    auto* command = dynamic_cast<JN_LayerCommand*>(scene->getChildByTag(JN_LayerCommand::kTag));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->getZOrder(), 1);
+    auto* chat = dynamic_cast<QD_LayerChatMain*>(scene->getChildByTag(QD_SceneMain::kChatTag));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getZOrder(), 2);
+
+    QD_LayerWindow* holder = main->getMainLayerHolder();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getParent(), main);
+    EXPECT_EQ(holder->getZOrder(), 0);
+    auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
+    ASSERT_NE(home, nullptr) << "the home command's main window";
+    EXPECT_EQ(holder->getChildrenCount(), 1u);
+    QD_LayerWindow* slot = main->getSubLayer();
+    EXPECT_TRUE(isPlain(slot)) << "an empty window stands in the slot";
+    EXPECT_EQ(slot->getParent(), main);
+    EXPECT_EQ(slot->getZOrder(), 99);
+    QD_LayerRoleInfoHeader* header = main->getLayerRoleInfoHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getZOrder(), 100);
+    EXPECT_TRUE(header->isVisible());
+    ASSERT_NE(main->getWarningHeader(), nullptr);
+    EXPECT_EQ(main->getWarningHeader()->getZOrder(), 101);
+    EXPECT_EQ(main->getMainFunctionType(), 301);
+    EXPECT_EQ(main->getMainLayerStatus(), 1);
+    EXPECT_EQ(main->getSubLayerStatus(), 0);
+}
+
+TEST_F(SceneMain, GoingToTheHomeCommandMakesANewHomeTheMainLayerAndEmptiesTheSlot)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWindow* first = main->getMainLayer();
+    main->enterLayer(4, 22);
+    EXPECT_EQ(main->getMainLayer(), nullptr) << "a feature window empties the holder";
+    EXPECT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
+    auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home, first);
+    EXPECT_TRUE(isPlain(main->getSubLayer()));
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "the home asks for the header";
+    EXPECT_EQ(main->getMainFunctionType(), 301);
+}
+
+TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        int main, sub;
+        const std::type_info& window;
+        int page;  // -1: the window has none
+    } cases[] = {
+        {2, 7, typeid(QD_LayerMainCampaign), 7}, {3, 20, typeid(QD_LayerPVP), 20},
+        {4, 22, typeid(QD_LayerGerCommand), 22}, {6, 6, typeid(QD_LayerAllEvent), 6},
+        {7, 3, typeid(QD_LayerSettingMain), -1},
+    };
+    for (const Case& c : cases) {
+        main->enterLayer(1, 0);
+        main->onPVEClicked(nullptr);
+        ASSERT_NE(main->getPveMain(), nullptr);
+        main->enterLayer(c.main, c.sub);
+        EXPECT_EQ(main->getMainLayerStatus(), c.main);
+        EXPECT_EQ(main->getSubLayerStatus(), c.sub);
+        EXPECT_EQ(main->getPveMain(), nullptr) << c.main << ": the hubs are closed";
+        QD_LayerWindow* window = main->getSubLayer();
+        ASSERT_NE(window, nullptr) << c.main;
+        EXPECT_EQ(typeid(*window), c.window) << c.main;
+        EXPECT_EQ(window->getParent(), main);
+        EXPECT_EQ(main->getMainLayer(), nullptr) << c.main << ": the holder is emptied";
+        EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible()) << c.main << ": the window does not ask for it";
+        if (auto* campaign = dynamic_cast<QD_LayerMainCampaign*>(window)) {
+            EXPECT_EQ(campaign->getTag(), 102);
+            EXPECT_EQ(campaign->getPage(), c.page);
+        }
+        if (auto* pvp = dynamic_cast<QD_LayerPVP*>(window)) { EXPECT_EQ(pvp->getTab(), c.page); }
+        if (auto* command = dynamic_cast<QD_LayerGerCommand*>(window)) { EXPECT_EQ(command->getPage(), c.page); }
+        if (auto* events = dynamic_cast<QD_LayerAllEvent*>(window)) { EXPECT_EQ(events->getPage(), c.page); }
+    }
+}
+
+TEST_F(SceneMain, TheGoodsShopTakesTheSlotWithoutTheOtherStepsOfASlotChange)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWindow* home = main->getMainLayer();
+    main->enterLayer(5, 23);
+    EXPECT_EQ(main->getMainLayerStatus(), 5);
+    EXPECT_EQ(main->getSubLayerStatus(), 23);
+    auto* shop = dynamic_cast<JN_FunctionPlaceholderWnd*>(main->getSubLayer());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getFeatureName(), "商店");
+    EXPECT_EQ(main->getMainLayer(), home) << "the holder keeps the home";
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "the header keeps its state";
+}
+
+TEST_F(SceneMain, HomeEmptiesAnOccupiedSlotAndOtherValuesOnlyRecordTheStatuses)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWindow* home = main->getMainLayer();
+    QD_LayerWindow* slot = main->getSubLayer();
+    main->enterLayer(1, 0);
+    EXPECT_EQ(main->getMainLayer(), home) << "an empty slot: nothing changes";
+    EXPECT_EQ(main->getSubLayer(), slot);
+    main->enterLayer(9, 4);
+    EXPECT_EQ(main->getMainLayerStatus(), 9);
+    EXPECT_EQ(main->getSubLayerStatus(), 4);
+    EXPECT_EQ(main->getMainLayer(), home);
+    EXPECT_EQ(main->getSubLayer(), slot);
+
+    main->enterLayer(4, 22);
+    main->enterLayer(1, 0);
+    EXPECT_TRUE(isPlain(main->getSubLayer())) << "the slot is emptied";
+    EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << "the home is shown again";
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+/// A window that asks for the role-info header.
+class HeaderWindow : public QD_LayerWindow {
+public:
+    static HeaderWindow* create()
+    {
+        auto* window = new HeaderWindow();
+        window->init();
+        window->autorelease();
+        return window;
+    }
+    HeaderWindow() { m_bShowRoleInfoPanel = true; }
+};
+
+TEST_F(SceneMain, ASlotChangePurgesUnusedArtSetsTheHeaderAndIgnoresNull)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWindow* slot = main->getSubLayer();
+    main->replaceSubLayer(nullptr);
+    main->replaceMainLayer(nullptr);
+    EXPECT_EQ(main->getSubLayer(), slot);
+    EXPECT_NE(main->getMainLayer(), nullptr);
+
+    // A frame that nothing else uses.
+    engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage("images/login/login_bg.png");
+    ASSERT_NE(texture, nullptr);
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        engine::CCSpriteFrame::createWithTexture(texture, engine::CCRect(0, 0, 8, 8)), "unused-by-anyone.png");
+    frame();  // the frame's own autorelease reference goes
+    main->replaceSubLayer(QD_LayerGerCommand::create(1));
+    EXPECT_EQ(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("unused-by-anyone.png"), nullptr);
+    EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+    int voice = 0;
+    EXPECT_TRUE(JN_RoleSoundSystem::getInstance()->queryKeyByNode(main->getSubLayer(), voice));
+    EXPECT_EQ(voice, 10) << "the command page speaks";
+
+    main->replaceSubLayer(HeaderWindow::create());
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    tutorial->addTemplete(QD_TutorialTemplete::create(2, 1200));
+    tutorial->setCurTypeID(2);
+    tutorial->setIsOpen(true);
+
+    main->onPVPClicked(nullptr);
+    ASSERT_NE(main->getPvpMain(), nullptr);
+    EXPECT_EQ(main->getPvpMain()->getParent(), main);
+    EXPECT_EQ(main->getPvpMain()->getZOrder(), 20);
+    EXPECT_FALSE(tutorial->isPassed(2)) << "the PVP button does not complete the step";
+
+    main->onPVEClicked(nullptr);
+    EXPECT_TRUE(tutorial->isPassed(2)) << "the PVE button completes the step";
+    ASSERT_NE(main->getPveMain(), nullptr);
+    EXPECT_EQ(main->getPveMain()->getZOrder(), 20);
+    EXPECT_EQ(main->getPvpMain(), nullptr) << "opening PVE closes PVP";
+
+    main->onPVEClicked(nullptr);
+    EXPECT_EQ(main->getPveMain(), nullptr) << "pressed again it closes";
+
+    main->onPVEClicked(nullptr);
+    main->onPVPClicked(nullptr);
+    EXPECT_EQ(main->getPveMain(), nullptr);
+    ASSERT_NE(main->getPvpMain(), nullptr);
+    main->onCloseCommander();
+    EXPECT_EQ(main->getPveMain(), nullptr);
+    EXPECT_EQ(main->getPvpMain(), nullptr);
+    frames(0.5);  // the closed hubs remove themselves when "close" ends
+    unsigned int hubs = 0;
+    for (unsigned int i = 0; i < main->getChildrenCount(); ++i)
+        hubs += dynamic_cast<JN_FunctionPveMain*>(static_cast<CCNode*>(main->getChildren()->objectAtIndex(i))) != nullptr;
+    EXPECT_EQ(hubs, 0u);
+}
+
+TEST_F(SceneMain, TheNamedButtonsResolveByName)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    for (const char* name :
+         {"onMainClicked", "onPVEClicked", "onPVPClicked", "onRoleClicked", "onShopClicked", "onOtherClicked"})
+        EXPECT_NE(main->onResolveCCBCCMenuItemSelector(main, name), nullptr) << name;
+    EXPECT_EQ(main->onResolveCCBCCMenuItemSelector(main, "onNothing"), nullptr);
+    EXPECT_EQ(main->onResolveCCBCCMenuItemSelector(nullptr, "onMainClicked"), nullptr);
+    main->onRoleClicked(nullptr);
+    EXPECT_EQ(main->getMainLayerStatus(), 4);
+    EXPECT_EQ(main->getSubLayerStatus(), 22);
+    main->onOtherClicked(nullptr);
+    EXPECT_EQ(main->getMainLayerStatus(), 6);
+    main->onShopClicked(nullptr);
+    EXPECT_EQ(main->getSubLayerStatus(), 23);
+    main->onMainClicked(nullptr);
+    EXPECT_EQ(main->getMainLayerStatus(), 1);
+    EXPECT_TRUE(isPlain(main->getSubLayer()));
+}
+
+TEST_F(SceneMain, AnInviteCodeIsCheckedOnceAndTheReplySaysWhetherItHeld)
+{
+    QD_ServerList::getInstance()->setInviteCode("FRIEND42");
+    engine::CCScene* before = scene;
+    engine::CCScene* built = QD_SceneMain::scene();
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(before->getChildByTag(popup::kBoxTag), nullptr) << "the waiting indicator";
+    EXPECT_EQ(QD_ServerList::getInstance()->getInviteCode(), "") << "the code is used once";
+    director()->replaceScene(built);
+    frame();
+    scene = built;
+    auto* main = dynamic_cast<QD_SceneMain*>(scene->getChildByTag(QD_SceneMain::kTag));
+    ASSERT_NE(main, nullptr);
+    const std::vector<uint16_t> ids = sentSoFar();
+    EXPECT_EQ(count(ids, 11820), 1);
+    EXPECT_EQ(sentBody(11820), Body().str("FRIEND42").bytes);
+
+    struct Case {
+        ByteVector reply;
+        const char* toast;
+        bool accepted;
+        const char* invite;
+    } cases[] = {
+        {Body().u8(0).bytes, "好友邀请码不正确。您可以在设置的邀请有礼中重新输入！", false, ""},
+        {Body().u8(1).str("INV-9").bytes, "邀请码验证成功", true, "INV-9"},
+        {Body().u8(1).bytes, "邀请码验证成功", true, ""},  // no string after the result
+    };
+    for (const Case& c : cases) {
+        QD_RoleData::destroyInstance();
+        deliver(main, QD_SceneMain::kInviteReply, c.reply);
+        EXPECT_EQ(toastText(scene), c.toast);
+        EXPECT_EQ(QD_RoleData::getInstance()->getisInputInviteCode(), c.accepted);
+        EXPECT_EQ(QD_RoleData::getInstance()->getInviteString(), c.invite);
+    }
+    deliver(main, 11822, Body().u8(1).bytes);
+    EXPECT_EQ(toastText(scene), "邀请码验证成功") << "another id is ignored";
+}
+
+TEST_F(SceneMain, WithoutAnInviteCodeNothingIsSentAndNoIndicatorShows)
+{
+    engine::CCScene* before = scene;
+    engine::CCScene* built = QD_SceneMain::scene();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(before->getChildByTag(popup::kBoxTag), nullptr);
+    director()->replaceScene(built);
+    frame();
+    scene = built;
+    EXPECT_EQ(count(sentSoFar(), 11820), 0);
+}
+
+TEST_F(SceneMain, TheTimerSignsInOncePerLocalDayResetsTheLimitsOnADayChangeAndReportsTheLocationOnce)
+{
+    g_now = localNoon(0);
+    QD_SceneMain::setServerClock(&serverNow);
+    QD_MoneyEevntManager::setDeviceClock(&deviceNow);
+    NSDataExchange::g_LocationName = "上海";
+    ItemManager* items = ItemManager::getInstance();
+    ASSERT_EQ(items->getUseItemLastTimesByTID(20001), 5);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(count(sentSoFar(), 11945), 0) << "the first run is a second away";
+
+    // Spent limits survive the first tick: it only records the day.
+    auto spend = [items] {
+        auto* rule = new JN_UseItemRule();
+        rule->setItemTID(20001);
+        rule->setLastTime(1);
+        items->setUseItemLastTimes(rule);
+        rule->release();
+    };
+    spend();
+    frames(1.05);
+    std::vector<uint16_t> ids = sentSoFar();
+    EXPECT_EQ(count(ids, 11945), 1) << "the first tick of the day asks";
+    EXPECT_EQ(count(ids, 10159), 1);
+    EXPECT_EQ(sentBody(10159), Body().str("上海").bytes);
+    EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1);
+
+    g_now += 3 * 3600;
+    frames(3.0);
+    ids = sentSoFar();
+    EXPECT_EQ(count(ids, 11945), 1) << "once per local day";
+    EXPECT_EQ(count(ids, 10159), 1) << "once per process";
+    EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1);
+
+    g_now = localNoon(1);
+    frames(1.05);
+    ids = sentSoFar();
+    EXPECT_EQ(count(ids, 11945), 2) << "the next local day asks again";
+    EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 5) << "the limits are reset";
+    spend();
+    frames(2.0);
+    EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1) << "once per day";
+
+    // A new main scene in the same process does not report the location again.
+    runMainScene();
+    frames(1.05);
+    EXPECT_EQ(count(sentSoFar(), 10159), 1);
+}
+
+TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
+{
+    struct Case {
+        int value;
+        int level;
+        int opened;  // the function type whose window opens; 0 none
+        bool newHome;
+    } cases[] = {
+        {1, 99, 109, false}, {2, 99, 109, false}, {3, 99, 105, false}, {4, 99, 306, false}, {5, 99, 304, false},
+        {6, 99, 106, false}, {8, 99, 104, false}, {7, 99, 0, true},    {1, 9, 0, false},    {9, 99, 0, false},
+        {-2, 99, 0, false},
+    };
+    for (const Case& c : cases) {
+        QD_RoleData::getInstance()->setLevel(c.level);
+        QD_RoleData::getInstance()->setWillShowLayer(static_cast<kSceneTipLayerType>(c.value));
+        engine::CCScene* built = QD_SceneMain::scene();
+        auto* main = dynamic_cast<QD_SceneMain*>(built->getChildByTag(QD_SceneMain::kTag));
+        ASSERT_NE(main, nullptr);
+        QD_LayerWindow* firstHome = main->getMainLayer();
+        director()->replaceScene(built);
+        frame();
+        scene = built;
+        EXPECT_EQ(QD_RoleData::getInstance()->getWillShowLayer(), 0) << c.value;
+        QD_LayerWindow* opened = openedWindow(main);
+        if (c.opened == 0) {
+            EXPECT_EQ(opened, nullptr) << c.value << " at level " << c.level;
+        } else {
+            auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
+            ASSERT_NE(window, nullptr) << c.value;
+            EXPECT_EQ(window->getFeatureName(),
+                      JN_FunctionConfigure::getInstance()->queryFunctionItemByType(c.opened)->getFunctionName())
+                << c.value;
+        }
+        if (c.newHome) {
+            EXPECT_NE(main->getMainLayer(), firstHome) << c.value;
+            EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << c.value;
+        } else if (c.opened == 0) {
+            EXPECT_EQ(main->getMainLayer(), firstHome) << c.value;
+        }
+    }
+    // A function that is not registered is skipped; the value is reset all the same.
+    JN_FunctionManager::getInstance()->safeRelease(105);
+    QD_RoleData::getInstance()->setWillShowLayer(static_cast<kSceneTipLayerType>(3));
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(openedWindow(main), nullptr);
+    EXPECT_EQ(QD_RoleData::getInstance()->getWillShowLayer(), 0);
+}
+
+TEST_F(SceneMain, EveryEntryPlaysTheWaitingAchievementMessage)
+{
+    auto* tasks = JN_FunctionManager::getInstance()->queryFunctionByType<JN_TaskSystemInterface>(101);
+    ASSERT_NE(tasks, nullptr);
+    QD_LayerWindow* first = QD_LayerWindow::create();
+    tasks->getAchievementQueue()->addMsgWnd(first);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(first->getParent(), main);
+    EXPECT_EQ(first->getZOrder(), JN_GlobelAchievementMsgQueue::kMainSceneZOrder);
+
+    QD_LayerWindow* second = QD_LayerWindow::create();
+    tasks->getAchievementQueue()->addMsgWnd(second);
+    main->retain();
+    main->removeFromParentAndCleanup(false);
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    main->release();
+    EXPECT_EQ(second->getParent(), main) << "shown on the next entry";
+}
+
+}  // namespace
+}  // namespace mainscenetest
