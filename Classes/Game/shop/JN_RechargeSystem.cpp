@@ -17,3 +17,5 @@ void JN_RechargeSystem::destroyInstance()
     delete g_instance;
     g_instance = nullptr;
 }
+
+bool JN_RechargeSystem::showRechargeWndByType(int, QD_LayerWindow*) { return false; }

@@ -3,6 +3,8 @@
 // The refill offers of the top-up feature.
 // For now only its lifetime: the feature registry destroys it when it is
 // destroyed itself. Main thread only.
+class QD_LayerWindow;
+
 class JN_RechargeSystem {
 public:
     /// The singleton, made on first use.
@@ -11,6 +13,12 @@ public:
     static bool hasInstance();
     /// Destroys it; the next getInstance() makes a fresh one.
     static void destroyInstance();
+
+    /// The refill offer of `kind` (1 energy, 2 exploration counts, 3
+    /// challenge counts) over `window`. The offer window is not built yet, so
+    /// nothing is shown and the answer is false: callers show their purchase
+    /// boxes.
+    bool showRechargeWndByType(int kind, QD_LayerWindow* window);
 
 private:
     JN_RechargeSystem() = default;
