@@ -84,6 +84,14 @@ protected:
         writable.write("Res/xml/" + name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + rootAttributes +
                                               ">\n" + rows + "</" + root + ">\n");
     }
+    /// Writes the scrambled ".xb" twin of "xml/<name>" (for tables the sample
+    /// resources ship scrambled, which the reader prefers).
+    void twinTable(const std::string& name, const std::string& root, const std::string& rows)
+    {
+        std::string xb = name.substr(0, name.size() - 4) + ".xb";
+        writable.write("Res/xml/" + xb, datafiles::scrambled("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
+                                                               ">\n" + rows + "</" + root + ">\n"));
+    }
     /// Writes a table that cannot be parsed.
     void brokenTable(const std::string& name) { writable.write("Res/xml/" + name, "<not closed"); }
 
