@@ -58,6 +58,8 @@ protected:
         roleneighbours::reset();
         PayMentViewBridge::sharedPayMentView()->clear();
         QD_Audio::getInstance()->setEngine(&silent);
+        // Replies reach the records on the director's frames.
+        SocketClient::setScheduler(director()->getScheduler());
     }
     void TearDown() override
     {
@@ -66,6 +68,7 @@ protected:
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         releaseAll();
+        SocketClient::setScheduler(nullptr);
         engine::CCUserDefault::purgeSharedUserDefault();
         GameWindowTest::TearDown();
     }
@@ -77,12 +80,15 @@ protected:
         playertest::releaseStores();
     }
 
-    /// Writes "xml/<name>" into the downloaded folder (read before the sample one).
+    /// Writes "xml/<name>" and its ".xb" twin into the downloaded folder
+    /// (read before the sample ones).
     void table(const std::string& name, const std::string& root, const std::string& rows,
                const std::string& rootAttributes = "")
     {
-        writable.write("Res/xml/" + name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + rootAttributes +
-                                              ">\n" + rows + "</" + root + ">\n");
+        const std::string plain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + rootAttributes + ">\n" +
+                                  rows + "</" + root + ">\n";
+        writable.write("Res/xml/" + name, plain);
+        writable.write("Res/xml/" + name.substr(0, name.size() - 4) + ".xb", datafiles::scrambled(plain));
     }
     /// Writes the scrambled ".xb" twin of "xml/<name>" (for tables the sample
     /// resources ship scrambled, which the reader prefers).
@@ -93,7 +99,11 @@ protected:
                                                                ">\n" + rows + "</" + root + ">\n"));
     }
     /// Writes a table that cannot be parsed.
-    void brokenTable(const std::string& name) { writable.write("Res/xml/" + name, "<not closed"); }
+    void brokenTable(const std::string& name)
+    {
+        writable.write("Res/xml/" + name, "<not closed");
+        writable.write("Res/xml/" + name.substr(0, name.size() - 4) + ".xb", datafiles::scrambled("<not closed"));
+    }
 
     QD_RoleData* role() { return QD_RoleData::getInstance(); }
 
