@@ -420,4 +420,22 @@ TEST_F(RoleRecord, RequestsGoOutWithTheirBodies)
     EXPECT_EQ(10101, got[3].id);
 }
 
+TEST_F(RoleRecord, PurchaseAndTopUpResultsCutShortApplyNothingHalfway)
+{
+    const Bytes bought = Bytes().u8(1).u8(1).u16(40).u16(2);
+    for (size_t keep = 0; keep < bought.data.size(); ++keep) {
+        deliver(role(), 10106,
+                Bytes().raw(std::vector<uint8_t>(bought.data.begin(), bought.data.begin() + keep)));
+        EXPECT_EQ(200, role()->getEnergy()) << keep;
+        EXPECT_EQ(0, role()->getEnergyBuyTimes()) << keep;
+    }
+    const Bytes paid = Bytes().u8(1).u32(300).u8(0);
+    for (size_t keep = 0; keep < paid.data.size(); ++keep) {
+        clearPopups();
+        deliver(role(), 10196, Bytes().raw(std::vector<uint8_t>(paid.data.begin(), paid.data.begin() + keep)));
+        EXPECT_EQ(keep >= 5 ? 300 : 0, role()->getGoldPay()) << keep;
+        EXPECT_EQ(0, childrenTagged(popup::kToastTag)) << keep;
+    }
+}
+
 }  // namespace

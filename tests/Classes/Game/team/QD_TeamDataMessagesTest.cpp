@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "../player/RoleDataFixture.h"
@@ -334,6 +335,84 @@ TEST_F(LineUpMessages, SuitCheckCountsTheSuitPartsOfTheWholeStructure)
     EXPECT_FALSE(team()->checkSuitActivate(nullptr, team()->getTeamData(0)));
 }
 
+/// Everything the line-up record holds, as text.
+std::string snapshot()
+{
+    QD_TeamData* team = QD_TeamData::getInstance();
+    std::string out;
+    auto uid = [](engine::CCObject* object, bool ger) -> std::string {
+        if (object == nullptr) return "-";
+        return std::to_string(ger ? static_cast<GerData*>(object)->getGerID() : static_cast<ItemData*>(object)->getItemUID());
+    };
+    for (int i = 0; i < QD_TeamData::kPositions; ++i) {
+        TeamDataStruct* position = team->getTeamData(i);
+        out += "P" + uid(position->ger, true);
+        if (position->ger != nullptr) out += "/" + std::to_string(position->ger->getGerFightPower());
+        for (ItemData* item : position->items) out += "," + uid(item, false);
+        LieutenantData* l = team->getLieutenant(i);
+        out += " L" + uid(l->getGer(), true) + "," + uid(l->getEquip1(), false) + "," + uid(l->getEquip2(), false) +
+               "," + uid(l->getEquip3(), false);
+        for (int v : {int(l->getSpecialID()), int(l->getAtkID()), int(l->getHP()), int(l->getLock1()),
+                      int(l->getLock2()), int(l->getLock3()), int(l->getIsUlock())})
+            out += "," + std::to_string(v);
+        out += "\n";
+    }
+    return out + "free " + std::to_string(team->getFreeTimes());
+}
+
+TEST_F(LineUpMessages, PositionsOutsideOneToSixChangeNothing)
+{
+    deliver(team(), 10412, entry(entry(Bytes().u16(2), 1, 1, {11}), 2, 3));
+    deliver(team(), 10451, entry(Bytes().u16(1), 4, 2, {12}));
+    deliver(team(), 10460, info(Bytes().u16(1), 2, 5, 1, 6, 0, 7, 1));
+    const std::string before = snapshot();
+    using Build = std::function<Bytes(uint8_t)>;
+    const std::pair<uint16_t, Build> messages[] = {
+        {10408, [](uint8_t p) { return Bytes().u8(1).u8(p).u64(3); }},
+        {10410, [](uint8_t p) { return Bytes().u8(1).u8(p).u8(1); }},
+        {10410, [](uint8_t p) { return Bytes().u8(1).u8(1).u8(p); }},
+        {10440, [](uint8_t p) { return Bytes().u16(1).u8(p).u64(999); }},
+        {10453, [](uint8_t p) { return Bytes().u8(1).u8(p).u64(3); }},
+        {10457, [](uint8_t p) { return info(Bytes().u8(1).u16(1), p, 9, 1, 9, 1, 9, 1); }},
+        {10460, [](uint8_t p) { return info(Bytes().u16(1), p, 9, 1, 9, 1, 9, 1); }},
+        {10462, [](uint8_t p) { return Bytes().u8(1).u8(p).u8(2); }},
+        {10462, [](uint8_t p) { return Bytes().u8(1).u8(2).u8(p); }},
+        {10468, [](uint8_t p) { return info(Bytes().u8(1), p, 9, 1, 9, 1, 9, 1); }},
+        {10470, [](uint8_t p) { return Bytes().u16(1).u8(p); }},
+    };
+    for (const auto& message : messages)
+        for (uint8_t p : {0, 7, 255}) {
+            deliver(team(), message.first, message.second(p));
+            EXPECT_EQ(before, snapshot()) << message.first << " position " << int(p);
+        }
+    // The lists skip such an entry and take the others.
+    deliver(team(), 10412, entry(entry(Bytes().u16(2), 3, 0, {12}), 1, 6));
+    EXPECT_EQ(1u, uidAt(5));
+    EXPECT_EQ(nullptr, at(0));
+    deliver(team(), 10451, entry(entry(Bytes().u16(2), 3, 255, {12}), 4, 6));
+    EXPECT_EQ(owned(4), team()->getLieutenant(5)->getGer());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(nullptr, team()->getLieutenant(i)->getGer()) << i;
+}
+
+TEST_F(LineUpMessages, ListsCutAtEveryByteStopAtTheFirstMissingField)
+{
+    Bytes full;
+    entry(entry(full.u16(2), 1, 1, {11, 12}), 2, 2, {13});
+    for (uint16_t id : {uint16_t{10412}, uint16_t{10451}}) {
+        for (size_t keep = 0; keep <= full.data.size(); ++keep) {
+            Bytes part;
+            part.raw(std::vector<uint8_t>(full.data.begin(), full.data.begin() + keep));
+            deliver(team(), id, part);
+            // A general is placed once its uid, position and item count are
+            // read (byte 13 for the first entry, 40 for the second).
+            GerData* first = id == 10412 ? at(0) : team()->getLieutenant(0)->getGer();
+            GerData* second = id == 10412 ? at(1) : team()->getLieutenant(1)->getGer();
+            EXPECT_EQ(keep >= 13 ? owned(1) : nullptr, first) << id << " cut " << keep;
+            EXPECT_EQ(keep >= 40 ? owned(2) : nullptr, second) << id << " cut " << keep;
+        }
+    }
+}
+
 Bytes compareRecord(uint32_t id, const std::string& name, uint16_t level, uint64_t power,
                     std::initializer_list<std::array<uint16_t, 3>> gers)
 {
@@ -362,6 +441,32 @@ TEST_F(LineUpMessages, ViewOfAnotherLineUpOpensTheCompareScreen)
     EXPECT_EQ(41, ger->getGerLevel());
     EXPECT_EQ(11, ger->getGerTypeID());
     EXPECT_EQ(0u, opened[1].first->getGerArray()->count());
+}
+
+TEST_F(LineUpMessages, RequestsGoOutWithTheirBodies)
+{
+    connect();
+    team()->cs_ger_standup(2, 77);
+    team()->cs_ger_move_pos(1, 3);
+    team()->cs_ger_view_other(55, 9);
+    EXPECT_EQ(9, team()->getLastServerID());
+    team()->cs_ger_view_other_dtl(56, 8);
+    team()->cs_ger_lieu_standup(4, 78);
+    team()->cs_ger_lieu_untie(5);
+    team()->cs_team_view_other(57);
+    team()->cs_team_view_other_dtl(58);
+    team()->cs_ger_pos_list();
+    const auto got = receivedFrames(9);
+    ASSERT_EQ(9u, got.size());
+    const std::pair<uint16_t, Bytes> expected[] = {
+        {10407, Bytes().u8(2).u64(77)}, {10409, Bytes().u8(1).u8(3)},   {10419, Bytes().u32(55).u16(9)},
+        {10442, Bytes().u32(56).u16(8)}, {10452, Bytes().u8(4).u64(78)}, {10456, Bytes().u8(5)},
+        {13527, Bytes().u32(57)},        {13529, Bytes().u32(58)},       {10411, Bytes()},
+    };
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(expected[i].first, got[i].id) << i;
+        EXPECT_EQ(expected[i].second.data, got[i].body) << i;
+    }
 }
 
 TEST(TeamCompareRecord, RecordsBackToBackEachGetTheirOwnGenerals)
