@@ -14,6 +14,7 @@
 #include "Common/platform/linux/LocalNotificationStore.h"
 #include "OCandCppHelper.h"
 #include "RoleDataFixture.h"
+#include "support/LogCapture.h"
 #include "cocoa/CCString.h"
 
 namespace {
@@ -383,6 +384,7 @@ TEST_F(RoleRecord, TopUpResultShowsTheFirstTopUpOrSuccessBox)
 TEST_F(RoleRecord, RequestsGoOutWithTheirBodies)
 {
     connect();
+    testsupport::LogCapture log;
     role()->cs_role_pay_ios("receipt-bytes", "unkown");
     deliver(role(), 10107, Bytes().u16(12));
     EXPECT_EQ(12, role()->getLevel());
@@ -412,6 +414,11 @@ TEST_F(RoleRecord, RequestsGoOutWithTheirBodies)
             << address;
     }
     EXPECT_EQ(0, got[0].body.back());
+    deliver(role(), 10191, text(Bytes().u8(2), "receipt-bytes"));
+    EXPECT_FALSE(log.contains("receipt-bytes")) << "the store receipt is never logged";
+    if (!address.empty()) {
+        EXPECT_FALSE(log.contains(address)) << "nor the device address";
+    }
 
     EXPECT_EQ(10128, got[1].id);
     EXPECT_TRUE(got[1].body.empty());
