@@ -140,8 +140,8 @@ bool QD_LayerRoleInfoHeader::init()
     showCoin();
     showReputation();
     setFormatted(ttf_FightPower, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
-    showExpText();
-    m_pExpTimer = makeBar(spriteExp, roleExp, expPercent());
+    const float exp = showExpText();
+    m_pExpTimer = makeBar(spriteExp, roleExp, exp);
     m_pEnergyTimer = makeBar(spriteEnergy, roleEnergy, energyPercent());
     showEnergy(false);
     updateHead();
@@ -180,14 +180,23 @@ void QD_LayerRoleInfoHeader::expOfLevel(long long& into, long long& span)
     span = end - start;
 }
 
+namespace {
+
+float shareOf(long long into, long long span)
+{
+    // A table with a zero span would divide by zero: an empty bar then.
+    if (span <= 0) return 0;
+    return std::clamp(100.0f * static_cast<float>(into) / static_cast<float>(span), 0.0f, 100.0f);
+}
+
+}  // namespace
+
 float QD_LayerRoleInfoHeader::expPercent()
 {
     long long into = 0;
     long long span = 0;
     expOfLevel(into, span);
-    // A table with a zero span would divide by zero: an empty bar then.
-    if (span <= 0) return 0;
-    return std::clamp(100.0f * static_cast<float>(into) / static_cast<float>(span), 0.0f, 100.0f);
+    return shareOf(into, span);
 }
 
 float QD_LayerRoleInfoHeader::energyPercent()
@@ -200,12 +209,14 @@ float QD_LayerRoleInfoHeader::energyPercent()
 
 void QD_LayerRoleInfoHeader::showLevel() { setFormatted(roleLevel, "%d", int(QD_RoleData::getInstance()->getLevel())); }
 
-void QD_LayerRoleInfoHeader::showExpText()
+float QD_LayerRoleInfoHeader::showExpText()
 {
+    // The level table is read from its file on every lookup: once per refresh.
     long long into = 0;
     long long span = 0;
     expOfLevel(into, span);
     setFormatted(roleExp, "%lld/%lld", into, span);
+    return shareOf(into, span);
 }
 
 void QD_LayerRoleInfoHeader::showEnergy(bool animate)
@@ -239,18 +250,19 @@ void QD_LayerRoleInfoHeader::showReputation()
 
 void QD_LayerRoleInfoHeader::showVip() { NSGameHelper::setVIPNumber(QD_RoleData::getInstance()->getVipLevel(), roleVip); }
 
-void QD_LayerRoleInfoHeader::runLevelUpBar()
+void QD_LayerRoleInfoHeader::runLevelUpBar(float target)
 {
     if (m_pExpTimer == nullptr) return;
     m_pExpTimer->runAction(engine::CCSequence::create(
         engine::CCDelayTime::create(kExpDelay),
         engine::CCProgressFromTo::create(kExpStep, m_pExpTimer->getPercentage(), 100),
-        engine::CCProgressFromTo::create(kExpStep, 0, expPercent())));
+        engine::CCProgressFromTo::create(kExpStep, 0, target)));
 }
 
-void QD_LayerRoleInfoHeader::runExpBar()
+void QD_LayerRoleInfoHeader::runExpBar(float target)
 {
     if (m_pExpTimer == nullptr) return;
+    m_fExpTarget = target;
     m_pExpTimer->runAction(engine::CCSequence::create(
         engine::CCDelayTime::create(kExpDelay),
         engine::CCCallFunc::create(this, static_cast<engine::CallFuncSelector>(&QD_LayerRoleInfoHeader::onExpPauseOver))));
@@ -260,7 +272,7 @@ void QD_LayerRoleInfoHeader::onExpPauseOver()
 {
     if (m_pExpTimer == nullptr) return;
     const float current = m_pExpTimer->getPercentage();
-    const float target = expPercent();
+    const float target = m_fExpTarget;
     if (current > target) {
         m_pExpTimer->runAction(engine::CCSequence::create(engine::CCProgressFromTo::create(kExpStep, current, 100),
                                                           engine::CCProgressFromTo::create(kExpStep, 0, target)));
@@ -280,13 +292,11 @@ void QD_LayerRoleInfoHeader::onServerMsgRecv(engine::CCNode*, void* response)
     case 10114: showEnergy(true); break;
     case 10107:
         showLevel();
-        showExpText();
-        runLevelUpBar();
+        runLevelUpBar(showExpText());
         showEnergy(true);
         break;
     case 10108:
-        runExpBar();
-        showExpText();
+        runExpBar(showExpText());
         break;
     case 10109: showCoin(); break;
     case 10110: showReputation(); break;

@@ -78,16 +78,17 @@ private:
     /// Replaces `sprite` by a bar timer in its place; `text` goes above it.
     engine::CCProgressTimer* makeBar(engine::CCSprite* sprite, engine::CCLabelTTF* text, float percent);
     void showLevel();
-    void showExpText();
+    /// Writes the experience text; answers the bar's new share.
+    float showExpText();
     void showEnergy(bool animate);
     void showGold();
     void showCoin();
     void showReputation();
     void showVip();
     /// The level push: after the pause, to full, then from 0 to the new share.
-    void runLevelUpBar();
+    void runLevelUpBar(float target);
     /// The experience push: after the pause, `onExpPauseOver` decides.
-    void runExpBar();
+    void runExpBar(float target);
     void onExpPauseOver();
 
     // Bound layout members, each retained.
@@ -107,4 +108,6 @@ private:
     // The two bars, children of the layout (not retained).
     engine::CCProgressTimer* m_pExpTimer = nullptr;
     engine::CCProgressTimer* m_pEnergyTimer = nullptr;
+    /// Share the experience bar moves to after the pause of an experience push.
+    float m_fExpTarget = 0;
 };

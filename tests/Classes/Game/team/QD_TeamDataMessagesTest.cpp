@@ -469,6 +469,25 @@ TEST_F(LineUpMessages, RequestsGoOutWithTheirBodies)
     }
 }
 
+TEST_F(LineUpMessages, EmptyOrBrokenTablesLeaveTheRulesAtTheirStart)
+{
+    QD_TeamData::destroyInstance();
+    brokenTable("item/LiBoxTemlete.xml");
+    writable.write("Res/xml/item/ger_assistant.xml", "");
+    writable.write("Res/xml/item/ger_assistant.xb", "");
+    brokenTable("item/ger_assistant_lock.xml");
+    table("ger_fightNum_to_buff.xml", "buffs", "");
+    testsupport::LogCapture log;
+    EXPECT_EQ(nullptr, team()->getLiBoxTemleteByID(5));
+    EXPECT_EQ(0, team()->getLieutenant(0)->getLockLevel());
+    EXPECT_EQ(0, team()->getLieutenant(0)->getReputation());
+    EXPECT_EQ(0u, team()->getLockCost(0)->gold);
+    EXPECT_EQ(0, team()->getFightPowerToAddByFightPower(100000));
+    team()->getLieutenant(0)->setGer(owned(1));
+    team()->getLieutenant(0)->setSpecialID(5);
+    EXPECT_FALSE(team()->getLieutenant(0)->isActive());
+}
+
 TEST(TeamCompareRecord, RecordsBackToBackEachGetTheirOwnGenerals)
 {
     const size_t live = engine::CCObject::liveObjectCount();
