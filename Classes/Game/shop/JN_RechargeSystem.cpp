@@ -18,4 +18,8 @@ void JN_RechargeSystem::destroyInstance()
     g_instance = nullptr;
 }
 
-bool JN_RechargeSystem::showRechargeWndByType(int, QD_LayerWindow*) { return false; }
+bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow*)
+{
+    m_askedKinds.push_back(kind);
+    return false;
+}

@@ -14,6 +14,7 @@
 #include "player/QD_RoleData.h"
 #include "player/QD_TitleTemplete.h"
 #include "player/QD_VipConfig.h"
+#include "shop/JN_RechargeSystem.h"
 
 namespace {
 
@@ -239,7 +240,10 @@ TEST_F(RoleTables, EnergyBelowItsCapOffersThePurchaseAtTodaysPrice)
     role()->setEnergy(20);
     role()->setGold(5);
     role()->setGoldBoune(5);
+    JN_RechargeSystem::destroyInstance();
     role()->buyEenergy();
+    EXPECT_EQ(std::vector<int>{1}, JN_RechargeSystem::getInstance()->getAskedKinds()) << "the refill offer first";
+    JN_RechargeSystem::destroyInstance();
     EXPECT_EQ(std::make_pair(std::string("购买体力"), std::string("训练师，是否需要花费10钻石回复60点体力？")),
               boxTexts());
     confirm();
