@@ -185,9 +185,9 @@ TEST_F(RoleHeader, TheHeaderReadsThePushTheRecordStoredFirst)
     connect();
     role();
     ASSERT_NE(nullptr, header());
-    // The energy push comes as the answer to a role info request.
-    server.answer(10101, 10114, Bytes().u16(77).u32(9).data);
-    role()->cs_role_info();
+    role()->cs_role_info();  // opens the connection
+    ASSERT_TRUE(server.waitForFrames(1));
+    ASSERT_TRUE(server.push(10114, Bytes().u16(77).u32(9).data));
     testsupport::FramePump pump([this](float dt) { frame(dt); });
     ASSERT_TRUE(pump.runUntil([&] { return text(header()->getEnergyLabel()) != "215/120"; }, 3000));
     EXPECT_EQ("77/120", text(header()->getEnergyLabel()));
