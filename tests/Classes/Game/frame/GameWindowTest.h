@@ -16,6 +16,8 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "player/QD_RoleData.h"
+#include "player/QD_TitleManager.h"
+#include "team/QD_TeamData.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -59,12 +61,14 @@ protected:
     }
 
     /// The tutorial, the socket client its messages make and the role record
-    /// it reads.
+    /// it reads; the line-up record and the title table the role header reads.
     static void releaseGameSingletons()
     {
         QD_TutorialManager::destroyInstance();
         SocketClient::destroyInstance();
         QD_RoleData::destroyInstance();
+        QD_TeamData::destroyInstance();
+        QD_TitleManager::destroyInstance();
     }
 
     /// The running scene's children with `tag`.
