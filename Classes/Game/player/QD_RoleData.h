@@ -170,6 +170,8 @@ public:
     void cs_role_pay_ios(const char* receipt, const char* text);
     /// 11801 -> 11802, empty body.
     void cs_invite_info();
+    /// Sends nothing (the challenge-god counts arrive as 12702 by themselves).
+    void cs_role_challengegod_info() {}
 
     /// The handler of all 30 reply ids.
     void onServerMsgRecv(engine::CCNode* node, void* response);
