@@ -9,6 +9,7 @@
 
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
+#include "Common/NSDataExchange.h"
 #include "Common/SocketResponse.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
@@ -16,7 +17,6 @@
 #include "frame/QD_LayerWindow.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "main/NSDataExchange.h"
 #include "main/QD_Audio.h"
 #include "player/RoleNeighbours.h"
 #include "player/detail/Request.h"
@@ -133,7 +133,8 @@ void QD_RoleData::cs_role_push_setting(uint8_t kind, uint16_t value)
 
 void QD_RoleData::cs_role_change_location()
 {
-    playermsg::send(10159, 10159, [](SerBuffer& data) { writeText(&data, NSDataExchange::g_LocationName.c_str()); });
+    playermsg::send(kChangeLocationRequest, kChangeLocationRequest,
+                    [](SerBuffer& data) { writeText(&data, NSDataExchange::g_LocationName.c_str()); });
 }
 
 void QD_RoleData::cs_role_pay_ios(const char* receipt, const char* text)

@@ -16,6 +16,12 @@ namespace playermsg {
 class WireReader;
 }
 
+/// A feature the main scene opens when it is next entered (0: none; 1 to 8
+/// name the features of the main scene's table).
+enum kSceneTipLayerType : int {
+    kSceneTipLayerType_None = 0,
+};
+
 /// Currency kinds of getCurrency: 1 diamonds (without the bonus), 2 coins,
 /// 3 badges, 4 spending points.
 enum kmCurrency_Type { kmCurrency_Gold = 1, kmCurrency_Coin = 2, kmCurrency_Reputation = 3, kmCurrency_GoldUsed = 4 };
@@ -123,7 +129,7 @@ public:
     QD_RECORD_PROPERTY(uint8_t, m_nRoleEmperorLimit, RoleEmperorLimit)
     QD_RECORD_PROPERTY(uint32_t, m_nLastWeiXinShareSec, LastWeiXinShareSec)
     /// Feature the main scene opens when next entered (1-8), 0 none.
-    QD_RECORD_PROPERTY(int, m_nWillShowLayer, WillShowLayer)
+    QD_RECORD_PROPERTY(kSceneTipLayerType, m_nWillShowLayer, WillShowLayer)
     QD_RECORD_PROPERTY(uint8_t, m_nWeiboCount, WeiboCount)
     QD_RECORD_PROPERTY(uint32_t, m_nBuyConinValue, BuyConinValue)
     /// 0: the title's card frame by sex; else quality * 10000000 + general type id.
@@ -148,6 +154,8 @@ public:
     std::string m_strPayDesc;
     /// The player's own invite code (11802).
     std::string m_strInviteCode;
+    const std::string& getInviteString() const { return m_strInviteCode; }
+    void setInviteString(const std::string& text) { m_strInviteCode = text; }
     /// QD_VipConfig, QD_PayTemplete and JN_FirstPayTemplete rows in file
     /// order; owned (retained) by the record, never null.
     engine::CCArray* m_pVipConfigs = nullptr;
@@ -163,6 +171,7 @@ public:
     void cs_role_buy_coin_value();
     /// 10150 -> 10151: kind 1 ladder reminder, 2 night mute; value 1 on.
     void cs_role_push_setting(uint8_t kind, uint16_t value);
+    static constexpr int kChangeLocationRequest = 10159;
     /// 10159 with the located city name; no reply is awaited.
     void cs_role_change_location();
     /// 10190 -> 10191: the store receipt, 1001, `text`, the device address, 0.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Common/platform/linux/LocalNotificationStore.h"
+#include "Common/NSDataExchange.h"
 #include "OCandCppHelper.h"
 #include "RoleDataFixture.h"
 #include "support/LogCapture.h"
@@ -391,8 +392,12 @@ TEST_F(RoleRecord, RequestsGoOutWithTheirBodies)
     deliver(role(), 10107, Bytes().u8(1));  // short: nothing, no request
     role()->cs_role_push_setting(2, 1);
     role()->cs_role_info();
-    const auto got = receivedFrames(4);
-    ASSERT_EQ(4u, got.size());
+    const std::string located = NSDataExchange::g_LocationName;
+    NSDataExchange::g_LocationName = "广东深圳";
+    role()->cs_role_change_location();
+    NSDataExchange::g_LocationName = located;
+    const auto got = receivedFrames(5);
+    ASSERT_EQ(5u, got.size());
 
     EXPECT_EQ(10190, got[0].id);
     Bytes head;
@@ -425,6 +430,10 @@ TEST_F(RoleRecord, RequestsGoOutWithTheirBodies)
     EXPECT_EQ(10150, got[2].id);
     EXPECT_EQ(Bytes().u8(2).u16(1).data, got[2].body);
     EXPECT_EQ(10101, got[3].id);
+    EXPECT_EQ(10159, got[4].id);
+    Bytes place;
+    text(place, "广东深圳");
+    EXPECT_EQ(place.data, got[4].body);
 }
 
 TEST_F(RoleRecord, PurchaseAndTopUpResultsCutShortApplyNothingHalfway)
