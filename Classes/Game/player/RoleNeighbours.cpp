@@ -6,6 +6,8 @@ namespace roleneighbours {
 
 namespace {
 
+constexpr std::size_t kKeptCompares = 8;
+
 Hooks defaults()
 {
     Hooks h;
@@ -14,8 +16,14 @@ Hooks defaults()
     h.giftMoneyRebateInfo = [] { ++calls().giftMoneyRequests; };
     h.worldKingInfo = [](uint8_t left, int restore) { calls().worldKing.emplace_back(left, restore); };
     h.openTeamCompare = [](QD_DataTeamCompare* compare, bool flag) {
+        auto& opened = calls().teamCompares;
+        // Only the latest few are kept: the records are not wanted once seen.
+        if (opened.size() >= kKeptCompares) {
+            if (opened.front().first != nullptr) opened.front().first->release();
+            opened.erase(opened.begin());
+        }
         if (compare != nullptr) compare->retain();
-        calls().teamCompares.emplace_back(compare, flag);
+        opened.emplace_back(compare, flag);
     };
     h.openRoleDetail = [](engine::CCNode*, int zOrder) { calls().roleDetailZOrders.push_back(zOrder); };
     h.suitActivatedByPartCount = [](int, int) { return false; };

@@ -43,7 +43,8 @@ struct Calls {
     std::vector<int> shopPages;
     int giftMoneyRequests = 0;
     std::vector<std::pair<uint8_t, int>> worldKing;
-    /// The compare records opened (retained until reset) with their flags.
+    /// The latest compare records opened (at most 8, retained until reset or
+    /// dropped) with their flags.
     std::vector<std::pair<QD_DataTeamCompare*, bool>> teamCompares;
     std::vector<int> roleDetailZOrders;
 };
