@@ -212,4 +212,13 @@ bool getGerMaterialComplateStatus(uint16_t composeId);
 /// is non-empty.
 bool mailRewardConvert2ValueTemplateArray(const sMailReward* reward, engine::CCArray* array);
 
+// ---- Role portrait ----
+
+/// The portrait of a role: `head` not 0 shows the face of general type
+/// head % 10000000 in form head / 10000000 (false when there is no such
+/// type); `head` 0 shows the male or female card frame of the title
+/// (from "pic_2.plist", else loaded as an image file; false when the title
+/// is missing). False for a null sprite.
+bool setRoleIcon(engine::CCSprite* sprite, bool isMale, unsigned int head, unsigned char titleId);
+
 }  // namespace NSGameHelper

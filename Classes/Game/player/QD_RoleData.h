@@ -1,8 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "cocoa/CCObject.h"
+#include "player/detail/Property.h"
+
+namespace engine {
+class CCArray;
+class CCNode;
+}  // namespace engine
+struct SerBuffer;
+
+namespace playermsg {
+class WireReader;
+}
 
 /// A feature the main scene opens when it is next entered (0: none; 1 to 8
 /// name the features of the main scene's table).
@@ -10,106 +22,229 @@ enum kSceneTipLayerType : int {
     kSceneTipLayerType_None = 0,
 };
 
-// The role record of the logged-in player. For now it holds what the windows,
-// the feature registry, the reminders and the fight readers read: the id,
-// the name, the level, the experience, the VIP level, the sex, energy and
-// exploration counts with their next times, the night mute and the
-// first-loss mark.
+/// Currency kinds of getCurrency: 1 diamonds (without the bonus), 2 coins,
+/// 3 badges, 4 spending points.
+enum kmCurrency_Type { kmCurrency_Gold = 1, kmCurrency_Coin = 2, kmCurrency_Reputation = 3, kmCurrency_GoldUsed = 4 };
+/// Purchase kinds: 1 energy, 2 exploration counts, 3 ladder fights,
+/// 4 plunders, 5 coins.
+enum kBuyTimesType { kBuyTimes_Energy = 1, kBuyTimes_Discovery = 2, kBuyTimes_Pvp = 3, kBuyTimes_Plunder = 4,
+                     kBuyTimes_Coin = 5 };
+
+// The player's own role: identity, level and experience, the four currencies,
+// VIP level, energy and the other daily counters with their purchase counts
+// and next-recovery server seconds, feature level limits, title, head portrait
+// and a few flags. Filled by the role info reply 10102 and kept current by the
+// role pushes; it decides nothing by itself and never advances a counter on
+// its own. It owns the role tables (VIP rows, top-up packages, first-top-up
+// rewards) and the purchase flows built on them.
+//
+// Process-wide singleton; the constructor registers the 30 reply ids before
+// any window does, so a window listening to the same push reads the stored
+// value. Main thread only.
 class QD_RoleData : public engine::CCObject {
 public:
-    /// The record, made on first call.
+    /// The record, made on first call (registers its replies, loads its tables).
     static QD_RoleData* getInstance();
-    /// Drops the record; the next getInstance() makes an empty one.
+    /// Releases the record; the next getInstance() makes a fresh one.
     static void destroyInstance();
+    /// True while a record exists.
+    static bool hasInstance();
+    ~QD_RoleData() override;
 
+    /// The 30 reply ids, in registration order (10181 is registered and ignored).
+    static const uint16_t kReplyIds[30];
+
+    // --- Fields with a virtual get/set pair, in their fixed order ---
+    QD_RECORD_PROPERTY(int32_t, m_nUID, UID)
+    QD_RECORD_PROPERTY(uint8_t, m_nSex, Sex)
+    QD_RECORD_PROPERTY(int32_t, m_nClan, Clan)
+    QD_RECORD_PROPERTY(uint16_t, m_nLevel, Level)
+    QD_RECORD_PROPERTY(uint64_t, m_nEXP, EXP)
+    QD_RECORD_PROPERTY(int32_t, m_nCoin, Coin)
+    QD_RECORD_PROPERTY(int32_t, m_nReputation, Reputation)
+    QD_RECORD_PROPERTY(int32_t, m_nGold, Gold)
+    QD_RECORD_PROPERTY(int32_t, m_nGoldBoune, GoldBoune)
+    QD_RECORD_PROPERTY(int32_t, m_nGoldUsed, GoldUsed)
+    QD_RECORD_PROPERTY(uint8_t, m_nVipLevel, VipLevel)
+    QD_RECORD_PROPERTY(int32_t, m_nGoldPay, GoldPay)
+    QD_RECORD_PROPERTY(uint16_t, m_nEnergy, Energy)
+    QD_RECORD_PROPERTY(uint16_t, m_nEnergyBuyTimes, EnergyBuyTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nDiscoveryBuyTimes, DiscoveryBuyTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nPvpBuyTimes, PvpBuyTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nPlunderBuyTimes, PlunderBuyTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nCoinBuyTimes, CoinBuyTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nEnergyRecoveryTimes, EnergyRecoveryTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nDiscoveryRecoveryTimes, DiscoveryRecoveryTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nPvpRecoveryTimes, PvpRecoveryTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nPlunderRecoveryTimes, PlunderRecoveryTimes)
+    QD_RECORD_PROPERTY(int32_t, m_nCoinRecoveryimes, CoinRecoveryimes)
+    QD_RECORD_PROPERTY(uint32_t, m_nNextEnergyTime, NextEnergyTime)
+    QD_RECORD_PROPERTY(uint8_t, m_nDiscoveryTimes, DiscoveryTimes)
+    QD_RECORD_PROPERTY(uint32_t, m_nNextDscvTime, NextDscvTime)
+    QD_RECORD_PROPERTY(uint32_t, m_nNextPvpcvTime, NextPvpcvTime)
+    QD_RECORD_PROPERTY(uint32_t, m_nNextPlundercvTime, NextPlundercvTime)
+    QD_RECORD_PROPERTY(uint8_t, m_nPVPTimes, PVPTimes)
+    QD_RECORD_PROPERTY(uint8_t, m_nPlunderTimes, PlunderTimes)
+    QD_RECORD_PROPERTY(uint8_t, m_nRandomPVPTime, RandomPVPTime)
+    QD_RECORD_PROPERTY(uint8_t, m_nSinglePVPTime, SinglePVPTime)
+    QD_RECORD_PROPERTY(uint16_t, m_nChallengeGodTimes, ChallengeGodTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nChallengePayTimes, ChallengePayTimes)
+    QD_RECORD_PROPERTY(uint16_t, m_nChallengeFreeTimes, ChallengeFreeTimes)
+    QD_RECORD_PROPERTY(uint8_t, m_nChallengeGerPos, ChallengeGerPos)
+    QD_RECORD_PROPERTY(uint16_t, m_nChallengeEachPayPrice, ChallengeEachPayPrice)
+    QD_RECORD_PROPERTY(uint16_t, m_nEnergyMax, EnergyMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nDiscoveryTimesMax, DiscoveryTimesMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nPVPTimesMax, PVPTimesMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nPlunderTimesMax, PlunderTimesMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nRandomPVPTimeMax, RandomPVPTimeMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nSinglePVPTimeMax, SinglePVPTimeMax)
+    QD_RECORD_PROPERTY(uint8_t, m_nTitle, Title)
+    QD_RECORD_PROPERTY(uint32_t, m_nCurPayID, CurPayID)
+    QD_RECORD_PROPERTY(uint8_t, m_nEnCounterFreeNum, EnCounterFreeNum)
+    QD_RECORD_PROPERTY(bool, m_bisBindWeibo, isBindWeibo)
+    QD_RECORD_PROPERTY(bool, m_bisInputInviteCode, isInputInviteCode)
+    QD_RECORD_PROPERTY(uint16_t, m_nInvireNum, InvireNum)
+    QD_RECORD_PROPERTY(uint16_t, m_nGetFirstPayRewardNum, GetFirstPayRewardNum)
+    QD_RECORD_PROPERTY(bool, m_bisPvpPushopen, isPvpPushopen)
+    QD_RECORD_PROPERTY(bool, m_bisPushNightMute, isPushNightMute)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleAdventureLimit, RoleAdventureLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleNormalLimit, RoleNormalLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nCarbonLimit, CarbonLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleHulaoLimit, RoleHulaoLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleHuaRongLimit, RoleHuaRongLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRolePlunderLimit, RolePlunderLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRolePvpLimit, RolePvpLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleKingLimit, RoleKingLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleNanMLimit, RoleNanMLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleChangbanLimit, RoleChangbanLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleChallengeGodLimit, RoleChallengeGodLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleAidLimit, RoleAidLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleOnesLimit, RoleOnesLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleOnesSignLimit, RoleOnesSignLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleWushuangLimit, RoleWushuangLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleAdvanceLimit, RoleAdvanceLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleChatLimit, RoleChatLimit)
+    QD_RECORD_PROPERTY(uint16_t, m_nRoleSweepLimit, RoleSweepLimit)
+    QD_RECORD_PROPERTY(uint8_t, m_nRoleSweepVip, RoleSweepVip)
+    QD_RECORD_PROPERTY(uint8_t, m_nRoleEmperorLimit, RoleEmperorLimit)
+    QD_RECORD_PROPERTY(uint32_t, m_nLastWeiXinShareSec, LastWeiXinShareSec)
+    /// Feature the main scene opens when next entered (1-8), 0 none.
+    QD_RECORD_PROPERTY(kSceneTipLayerType, m_nWillShowLayer, WillShowLayer)
+    QD_RECORD_PROPERTY(uint8_t, m_nWeiboCount, WeiboCount)
+    QD_RECORD_PROPERTY(uint32_t, m_nBuyConinValue, BuyConinValue)
+    /// 0: the title's card frame by sex; else quality * 10000000 + general type id.
+    QD_RECORD_PROPERTY(uint32_t, m_nHead, Head)
+    QD_RECORD_PROPERTY(bool, m_bPveHasFailed, PveHasFailed)
+    QD_RECORD_PROPERTY(uint32_t, m_nPayInfoId, PayInfoId)
+
+public:
     /// The role name (UTF-8); "" before it is known. Owned by the record.
     const char* getName() const { return m_name.c_str(); }
     /// Null is stored as "".
     void setName(const char* name) { m_name = name ? name : ""; }
+    /// Up to 10 setting bytes of 10125 (owned by the record) and their count.
+    const uint8_t* getSettings() const { return m_settings; }
+    uint16_t getSettinglength() const { return m_nSettinglength; }
+    /// Kind 1 Gold (without the bonus), 2 Coin, 3 Reputation, 4 GoldUsed; else 0.
+    int getCurrency(kmCurrency_Type kind) const;
 
-    /// The role's level (0 before it is known).
-    int getLevel() const { return m_nLevel; }
-    void setLevel(int level) { m_nLevel = level; }
-    /// The role id (0 before it is known).
-    int getUID() const { return m_nUID; }
-    void setUID(int uid) { m_nUID = uid; }
-    /// The role's experience total.
-    unsigned long long getEXP() const { return m_nEXP; }
-    void setEXP(unsigned long long exp) { m_nEXP = exp; }
-    /// True once the player has lost a campaign fight.
-    bool getPveHasFailed() const { return m_bPveHasFailed; }
-    void setPveHasFailed(bool failed) { m_bPveHasFailed = failed; }
-    /// The VIP level (0 before it is known).
-    int getVipLevel() const { return m_nVipLevel; }
-    void setVipLevel(int level) { m_nVipLevel = level; }
-    /// The role's sex: 1 male, anything else female (0 before it is known).
-    int getSex() const { return m_nSex; }
-    void setSex(int sex) { m_nSex = sex; }
+    /// The second text of 10102 (shown by no screen).
+    std::string m_strRoleText;
+    /// Body of the first-top-up box (the `desc` of the top-up table).
+    std::string m_strPayDesc;
+    /// The player's own invite code (11802).
+    std::string m_strInviteCode;
+    const std::string& getInviteString() const { return m_strInviteCode; }
+    void setInviteString(const std::string& text) { m_strInviteCode = text; }
+    /// QD_VipConfig, QD_PayTemplete and JN_FirstPayTemplete rows in file
+    /// order; owned (retained) by the record, never null.
+    engine::CCArray* m_pVipConfigs = nullptr;
+    engine::CCArray* m_pPayTempletes = nullptr;
+    engine::CCArray* m_pFirstPayTempletes = nullptr;
 
-    /// Energy now and its maximum.
-    int getEnergy() const { return m_nEnergy; }
-    void setEnergy(int energy) { m_nEnergy = energy; }
-    int getEnergyMax() const { return m_nEnergyMax; }
-    void setEnergyMax(int energy) { m_nEnergyMax = energy; }
-    /// Server seconds at which the next energy point arrives.
-    unsigned int getNextEnergyTime() const { return m_nNextEnergyTime; }
-    void setNextEnergyTime(unsigned int time) { m_nNextEnergyTime = time; }
-    /// Exploration count now and its maximum.
-    int getDiscoveryTimes() const { return m_nDiscoveryTimes; }
-    void setDiscoveryTimes(int times) { m_nDiscoveryTimes = times; }
-    int getDiscoveryTimesMax() const { return m_nDiscoveryTimesMax; }
-    void setDiscoveryTimesMax(int times) { m_nDiscoveryTimesMax = times; }
-    /// Server seconds at which the next exploration count arrives.
-    unsigned int getNextDscvTime() const { return m_nNextDscvTime; }
-    void setNextDscvTime(unsigned int time) { m_nNextDscvTime = time; }
-    /// 1 when reminders must not sound at night.
-    int getisPushNightMute() const { return m_nPushNightMute; }
-    void setisPushNightMute(int mute) { m_nPushNightMute = mute; }
-
-    // The login's first requests (no bodies).
-    /// 10101, reply 10102.
+    // --- Requests ---
+    /// 10101 -> 10102, empty body.
     void cs_role_info();
-    /// 11801, reply 11802.
-    void cs_invite_info();
-    /// 10124, reply 10125.
+    /// 10124 -> 10125, empty body.
     void cs_role_setting();
-    /// 10128, reply 10129.
+    /// 10128 -> 10129, empty body.
     void cs_role_buy_coin_value();
-    /// Sends nothing.
-    void cs_role_challengegod_info() {}
-    // ---- main scene: will-show layer, invite code, location
-    /// The feature to open when the main scene is next entered (0: none).
-    kSceneTipLayerType getWillShowLayer() const { return m_willShowLayer; }
-    void setWillShowLayer(kSceneTipLayerType layer) { m_willShowLayer = layer; }
-    /// Whether the role has entered a valid invite code.
-    bool getisInputInviteCode() const { return m_bInputInviteCode; }
-    void setisInputInviteCode(bool entered) { m_bInputInviteCode = entered; }
-    /// The role's invite string (from the invite-code check or the invite info).
-    const std::string& getInviteString() const { return m_inviteString; }
-    void setInviteString(const std::string& text) { m_inviteString = text; }
+    /// 10150 -> 10151: kind 1 ladder reminder, 2 night mute; value 1 on.
+    void cs_role_push_setting(uint8_t kind, uint16_t value);
     static constexpr int kChangeLocationRequest = 10159;
-    /// Sends 10159 carrying NSDataExchange::g_LocationName; no result is used.
+    /// 10159 with the located city name; no reply is awaited.
     void cs_role_change_location();
-    // ---- end main scene
+    /// 10190 -> 10191: the store receipt, 1001, `text`, the device address, 0.
+    /// Neither the receipt nor the address is ever logged.
+    void cs_role_pay_ios(const char* receipt, const char* text);
+    /// 11801 -> 11802, empty body.
+    void cs_invite_info();
+    /// Sends nothing (the challenge-god counts arrive as 12702 by themselves).
+    void cs_role_challengegod_info() {}
+
+    /// The handler of all 30 reply ids.
+    void onServerMsgRecv(engine::CCNode* node, void* response);
+
+    // --- Replies (body after the message id) ---
+    void sc_role_info(SerBuffer* buf);
+    void sc_role_update_level(SerBuffer* buf);
+    void sc_role_update_energy(SerBuffer* buf);
+    void sc_role_setting(SerBuffer* buf);
+    void sc_role_push_setting(SerBuffer* buf);
+    void sc_role_base_config(SerBuffer* buf);
+    void sc_role_pay_ios(SerBuffer* buf);
+    void sc_role_pay_ZZ(SerBuffer* buf);
+    void sc_explore_free(SerBuffer* buf);
+    void sc_invite_info(SerBuffer* buf);
+    void sc_role_update_challengegodtimes(SerBuffer* buf);
+    void sc_role_buy_energy(SerBuffer* buf);
+    /// When 10102 brings a name: resets the switches for a new player, then
+    /// applies music, effects, screen lock and cancels every local reminder.
+    void checkIsNewUser();
+
+    // --- Tables and lookups (the three marked "reads" open their file per call) ---
+    void initFirstPayTemplete();
+    void initPayTemplete();
+    void loadLevelLimit();
+    void initVipConfig();
+    /// Reads: the `exp` of the level row whose `value` is `level`; 0 when none.
+    uint64_t getExpByLevel(int level);
+    /// Reads: the `value` last seen before the first row whose `exp` exceeds
+    /// `exp`; 0 when no row exceeds it.
+    int getLevelByExp(int64_t exp);
+    /// Reads: the price of today's next purchase of `kind` (1-5); 0 when none.
+    int getNeedGoldByTime(int kind);
+    int getNeedGold() { return getNeedGoldByTime(kBuyTimes_Energy); }
+    /// Today's purchase limit of `kind` at the current VIP level (the last row
+    /// beyond the table); 0 without VIP rows, -1 for another kind.
+    int getNowBuyLimit(int kind);
+    /// Diamonds still to buy for the next VIP level; 0 above 15 or without a row.
+    int getVipLevelUpPay();
+
+    // --- Purchases ---
+    /// The energy entry of the header bar and the role detail window.
+    void buyEenergy();
+    void goBuyEnergy(engine::CCObject* sender);
+    void goBuyDiscoveryTimes(engine::CCObject* sender);
+    void goBuyPvpTimes(engine::CCObject* sender);
+    void goBuyPlunderTimes(engine::CCObject* sender);
+    void goBuyCoin(engine::CCObject* sender);
+    /// Waiting indicator (2000 s), then 10105 {kind} -> 10106.
+    void cs_role_buy_energy(uint8_t kind);
+    /// Opens the shop (function 109) on its top-up page.
+    void goCharge();
+    /// goCharge as a box callback.
+    void onGoCharge(engine::CCObject* sender);
 
 private:
-    QD_RoleData() = default;
+    QD_RoleData();
+    /// The shared purchase rule of the five kinds.
+    void goBuy(int kind, engine::CCObject* sender);
+    /// Result 1 of 10196 (also of 10191 and 10131): GoldPay and the box.
+    void payResultSuccess(playermsg::WireReader& in);
+    void readLevelLimitRow(const char* element, const std::string& level, const std::string& vip);
 
     std::string m_name;
-    int m_nLevel = 0;
-    int m_nVipLevel = 0;
-    int m_nEnergy = 0;
-    int m_nEnergyMax = 0;
-    unsigned int m_nNextEnergyTime = 0;
-    int m_nDiscoveryTimes = 0;
-    int m_nDiscoveryTimesMax = 0;
-    unsigned int m_nNextDscvTime = 0;
-    int m_nPushNightMute = 0;
-    int m_nUID = 0;
-    unsigned long long m_nEXP = 0;
-    bool m_bPveHasFailed = false;
-    int m_nSex = 0;
-    kSceneTipLayerType m_willShowLayer = kSceneTipLayerType_None;
-    bool m_bInputInviteCode = false;
-    std::string m_inviteString;
+    uint8_t m_settings[10] = {};
+    uint16_t m_nSettinglength = 0;
 };

@@ -17,3 +17,9 @@ void JN_RechargeSystem::destroyInstance()
     delete g_instance;
     g_instance = nullptr;
 }
+
+bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow*)
+{
+    m_askedKinds.push_back(kind);
+    return false;
+}

@@ -31,3 +31,9 @@ bool LieutenantData::isActive() const
     LiBoxTemlete* box = QD_TeamData::getInstance()->getLiBoxTemleteByID(m_nSpecialID);
     return box != nullptr && box->getValue() == m_pGer->getGerTypeID();
 }
+
+int LieutenantData::getFighterChange() const
+{
+    if (m_pGer == nullptr) return 0;
+    return QD_TeamData::getInstance()->getFightPowerToAddByFightPower(static_cast<uint32_t>(m_pGer->getGerFightPower()));
+}

@@ -33,4 +33,21 @@ private:
 
     /// Id of the special box (a LiBoxTemlete id).
     QD_RECORD_PROPERTY(uint16_t, m_nSpecialID, SpecialID)
+    /// Ids of the attack and HP boxes.
+    QD_RECORD_PROPERTY(uint16_t, m_nAtkID, AtkID)
+    QD_RECORD_PROPERTY(uint16_t, m_nHP, HP)
+    /// 1 when the special, attack, HP box is locked.
+    QD_RECORD_PROPERTY(uint8_t, m_nLock1, Lock1)
+    QD_RECORD_PROPERTY(uint8_t, m_nLock2, Lock2)
+    QD_RECORD_PROPERTY(uint8_t, m_nLock3, Lock3)
+    /// 1 once the position is unlocked; never cleared.
+    QD_RECORD_PROPERTY(uint8_t, m_nIsUlock, IsUlock)
+    /// Badges needed to unlock the position and the role level from which it can be.
+    QD_RECORD_PROPERTY(int32_t, m_nReputation, Reputation)
+    QD_RECORD_PROPERTY(uint8_t, m_nLockLevel, LockLevel)
+
+public:
+    /// The fight-power bonus (hundredths of a percent) the line-up table gives
+    /// this lieutenant's general; 0 without a general.
+    int getFighterChange() const;
 };

@@ -12,6 +12,7 @@
 #include "player/detail/XmlRows.h"
 #include "team/LiBoxTemlete.h"
 #include "team/LieutenantData.h"
+#include "Common/SocketClient.h"
 
 #include <cstring>
 
@@ -24,6 +25,19 @@ void store(ItemData*& slot, ItemData* item)
     if (item != nullptr) item->retain();
     if (slot != nullptr) slot->release();
     slot = item;
+}
+
+/// Calls `visit` for every element `row` among the root's children of the
+/// table `path`; a missing file visits nothing.
+template <typename Visit>
+void eachRow(const char* path, const char* row, Visit&& visit)
+{
+    xmlDoc* doc = QD_XmlReader::readXml(path);
+    if (doc == nullptr) return;
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next)
+        if (playerxml::isElement(node, row)) visit(node);
+    xmlFreeDoc(doc);
 }
 
 }  // namespace
@@ -40,18 +54,29 @@ void QD_TeamData::destroyInstance()
     s_instance = nullptr;
 }
 
-QD_TeamData::QD_TeamData() : m_lieutenants(new engine::CCArray()), m_boxTemplates(new engine::CCArray())
+const uint16_t QD_TeamData::kReplyIds[18] = {10408, 10410, 10412, 10420, 10440, 10443, 10451, 10453, 10457,
+                                             10460, 10462, 10464, 10466, 10468, 10470, 10473, 13528, 13530};
+
+QD_TeamData::QD_TeamData()
+    : m_lieutenants(new engine::CCArray()),
+      m_boxTemplates(new engine::CCArray()),
+      m_fightPowerTable(new engine::CCArray())
 {
+    m_nCurIndex = -1;
     for (int i = 0; i < kPositions; ++i) {
         auto* lieutenant = new LieutenantData();
         m_lieutenants->addObject(lieutenant);
         lieutenant->release();
     }
-    xmlDoc* doc = QD_XmlReader::readXml("xml/item/LiBoxTemlete.xml");
-    if (doc == nullptr) return;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
-        if (!playerxml::isElement(node, "libox")) continue;
+    loadTables();
+    SocketClient* socket = SocketClient::getInstance();
+    for (uint16_t id : kReplyIds)
+        socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_TeamData::onServerMsgRecv), this);
+}
+
+void QD_TeamData::loadTables()
+{
+    eachRow("xml/item/LiBoxTemlete.xml", "libox", [this](const xmlNode* node) {
         auto* box = new LiBoxTemlete();
         for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
             const char* name = playerxml::name(attr);
@@ -66,18 +91,53 @@ QD_TeamData::QD_TeamData() : m_lieutenants(new engine::CCArray()), m_boxTemplate
         }
         m_boxTemplates->addObject(box);
         box->release();
-    }
-    xmlFreeDoc(doc);
+    });
+    eachRow("xml/item/ger_assistant.xml", "ant", [this](const xmlNode* node) {
+        const int index = playerxml::toInt(playerxml::attribute(node, "index"));
+        LieutenantData* lieutenant = getLieutenant(index - 1);
+        if (lieutenant == nullptr) return;
+        lieutenant->setLockLevel(static_cast<uint8_t>(playerxml::toInt(playerxml::attribute(node, "level"))));
+        lieutenant->setReputation(playerxml::toInt(playerxml::attribute(node, "reputation")));
+    });
+    eachRow("xml/item/ger_assistant_lock.xml", "lock", [this](const xmlNode* node) {
+        const int pos = playerxml::toInt(playerxml::attribute(node, "pos"));
+        if (pos < 0 || pos > 2) return;
+        LockCost& cost = m_lockCosts[pos];
+        cost.costtype = static_cast<uint16_t>(playerxml::toInt(playerxml::attribute(node, "costtype")));
+        cost.costnum = static_cast<uint8_t>(playerxml::toInt(playerxml::attribute(node, "costnum")));
+        cost.gold = static_cast<uint32_t>(playerxml::toInt64(playerxml::attribute(node, "gold")));
+    });
+    eachRow("xml/ger_fightNum_to_buff.xml", "battle", [this](const xmlNode* node) {
+        auto* row = new QD_FightDataCover();
+        row->setFightPower(playerxml::toInt(playerxml::attribute(node, "fightpower")));
+        row->setAddPower(playerxml::toInt(playerxml::attribute(node, "toadd")));
+        m_fightPowerTable->addObject(row);
+        row->release();
+    });
 }
 
 QD_TeamData::~QD_TeamData()
 {
-    for (TeamDataStruct& position : m_positions) {
-        if (position.ger != nullptr) position.ger->release();
-        for (ItemData*& item : position.items) store(item, nullptr);
-    }
+    if (SocketClient::isAlive())
+        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    clearPositions();
     m_lieutenants->release();
     m_boxTemplates->release();
+    m_fightPowerTable->release();
+}
+
+void QD_TeamData::clearPositions()
+{
+    for (TeamDataStruct& position : m_positions) {
+        if (position.ger != nullptr) position.ger->release();
+        position.ger = nullptr;
+        for (ItemData*& item : position.items) store(item, nullptr);
+    }
+}
+
+const QD_TeamData::LockCost* QD_TeamData::getLockCost(int pos) const
+{
+    return pos >= 0 && pos < 3 ? &m_lockCosts[pos] : nullptr;
 }
 
 TeamDataStruct* QD_TeamData::getTeamData(int index)

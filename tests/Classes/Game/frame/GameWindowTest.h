@@ -32,6 +32,7 @@
 #include "player/QD_SkillManager.h"
 #include "shop/QD_CallGeneralData.h"
 #include "tasks/QD_MoneyEevntManager.h"
+#include "player/QD_TitleManager.h"
 #include "team/QD_TeamData.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
@@ -76,7 +77,8 @@ protected:
     }
 
     /// The tutorial, the socket client its messages make and the role record
-    /// it reads; the main scene's registry, stores and records.
+    /// it reads; the main scene's registry, stores and records; the title
+    /// table the role header reads.
     static void releaseGameSingletons()
     {
         QD_TutorialManager::destroyInstance();
@@ -94,6 +96,7 @@ protected:
         }
         ItemManager::destroyInstance();
         QD_TeamData::destroyInstance();
+        QD_TitleManager::destroyInstance();
         QD_GerManager::destroyInstance();
         QD_SkillManager::destroyInstance();
         QD_DestinyManager::destroyInstance();

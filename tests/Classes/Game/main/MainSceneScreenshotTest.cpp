@@ -57,8 +57,14 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
     paintArt(expected, {320, 478, 640, 676}, 6, 0, {0x6f, 0xae, 0x8c, 255}, {0x2e, 0x5a, 0x48, 255});
     paintArt(expected, {548, 228, 84, 84}, 4, 18, {0xff, 0xe0, 0xa0, 255}, {0xb0, 0x7a, 0x2a, 255});
     paint(expected, {586, 266, 34, 34}, 0, kMask);
-    // The role-info header bar and the broadcast strip under it.
-    paint(expected, {320, 920, 640, 80}, 0, {20, 28, 52, 255});
+    // The role-info header bar (its own test checks its parts: portrait,
+    // bars, texts and buttons are masked here) and the broadcast strip over
+    // its lower edge.
+    const Rgba8 headerFill{0x1c, 0x2a, 0x48, 255};
+    paint(expected, {320, 895, 640, 130}, 0, headerFill);
+    for (const Box& part : {Box{65, 895, 112, 112}, Box{335, 858, 212, 52}, Box{462, 845, 40, 40},
+                            Box{250, 912, 244, 66}, Box{565, 898, 152, 120}})
+        paint(expected, part, 0, kMask);
     const Box strip{320, 856, 640, 44};
     for (int y = strip.top(); y < strip.top() + strip.h; ++y)
         for (int x = 0; x < 640; ++x)
@@ -71,17 +77,17 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
         for (int x = 0; x < 640; ++x)
             if (!(expected.at(x, y) == kMask)) set(expected, x, y, overStraight(expected.at(x, y), {0, 0, 0, 255}, 110 / 255.0));
     // The smoothed seams where the bars meet.
-    for (int y : {878, 834, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
+    for (int y : {878, 834, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
     // Entrances (their own tests check their art) and texts are masked.
     for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 2, -4, 100, 130), 0, kMask);
     const int homeSlots[][2] = {{40, 630}, {190, 630}, {340, 630}, {490, 630}, {40, 480}, {190, 480},
                                 {340, 480}, {490, 480}, {40, 330}, {190, 330}, {340, 330}, {490, 330}};
     for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 2, slot[1] - 2, 100, 128), 0, kMask);
-    const Box power{300, 790, 200, 36}, name{160, 920, 300, 44}, message{300, 856, 568, 36};
+    const Box power{300, 790, 200, 36}, name{230, 935, 200, 32}, message{300, 856, 568, 36};
     for (const Box& text : {power, name, message}) paint(expected, text, 0, kMask);
 
     EXPECT_TRUE(hasInk(actual, power, {0x2e, 0x5a, 0x48, 255})) << "the fight power";
-    EXPECT_TRUE(hasInk(actual, name, {20, 28, 52, 255})) << "the role's name";
+    EXPECT_TRUE(hasInk(actual, name, headerFill)) << "the role's name";
     EXPECT_TRUE(hasInk(actual, message, overTexture(clear, {0x10, 0x10, 0x18, 0xdd}))) << "the broadcast";
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x)

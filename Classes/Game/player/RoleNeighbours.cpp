@@ -1,0 +1,55 @@
+#include "player/RoleNeighbours.h"
+
+#include "team/QD_DataTeamCompare.h"
+
+namespace roleneighbours {
+
+namespace {
+
+constexpr std::size_t kKeptCompares = 8;
+
+Hooks defaults()
+{
+    Hooks h;
+    h.shopGo2Page = [](int page) { calls().shopPages.push_back(page); };
+    h.giftMoneyIsOpen = [] { return false; };
+    h.giftMoneyRebateInfo = [] { ++calls().giftMoneyRequests; };
+    h.worldKingInfo = [](uint8_t left, int restore) { calls().worldKing.emplace_back(left, restore); };
+    h.openTeamCompare = [](QD_DataTeamCompare* compare, bool flag) {
+        auto& opened = calls().teamCompares;
+        // Only the latest few are kept: the records are not wanted once seen.
+        if (opened.size() >= kKeptCompares) {
+            if (opened.front().first != nullptr) opened.front().first->release();
+            opened.erase(opened.begin());
+        }
+        if (compare != nullptr) compare->retain();
+        opened.emplace_back(compare, flag);
+    };
+    h.openRoleDetail = [](engine::CCNode*, int zOrder) { calls().roleDetailZOrders.push_back(zOrder); };
+    h.suitActivatedByPartCount = [](int, int) { return false; };
+    return h;
+}
+
+}  // namespace
+
+Hooks& hooks()
+{
+    static Hooks installed = defaults();
+    return installed;
+}
+
+Calls& calls()
+{
+    static Calls seen;
+    return seen;
+}
+
+void reset()
+{
+    for (auto& entry : calls().teamCompares)
+        if (entry.first != nullptr) entry.first->release();
+    calls() = Calls();
+    hooks() = defaults();
+}
+
+}  // namespace roleneighbours

@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the role record, the line-up record and the header bar reach features
+// that are built later: the shop's top-up page, the gift-money manager, the
+// world-king info, the team-compare screen, the role detail window and the
+// suit table. Each
+// hook has a default that records the call (observable from tests) and does
+// nothing else; the feature, once it exists, installs its own hook. Main
+// thread only.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class CCNode;
+}
+class QD_DataTeamCompare;
+
+namespace roleneighbours {
+
+struct Hooks {
+    /// Switches the current shop window to a page (3: top-up).
+    std::function<void(int page)> shopGo2Page;
+    /// Whether the gift-money feature is open.
+    std::function<bool()> giftMoneyIsOpen;
+    /// The gift-money rebate-info request (11951).
+    std::function<void()> giftMoneyRebateInfo;
+    /// The world-king info's fights left and restore time from 10102.
+    std::function<void(uint8_t leftTimes, int restoreTimes)> worldKingInfo;
+    /// Opens the team-compare screen with the record (flag: the 3v3 variant).
+    std::function<void(QD_DataTeamCompare* compare, bool threeVsThree)> openTeamCompare;
+    /// Opens the role detail window on `scene` at z-order `zOrder`.
+    std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
+    /// Whether the suit `suitId` has an activation option needing at most
+    /// `partCount` parts (the suit manager's getSuitTemplateBy and
+    /// getActivateOptionsByPartCount). Default: no suit table, false.
+    std::function<bool(int suitId, int partCount)> suitActivatedByPartCount;
+};
+
+/// What the default hooks saw.
+struct Calls {
+    std::vector<int> shopPages;
+    int giftMoneyRequests = 0;
+    std::vector<std::pair<uint8_t, int>> worldKing;
+    /// The latest compare records opened (at most 8, retained until reset or
+    /// dropped) with their flags.
+    std::vector<std::pair<QD_DataTeamCompare*, bool>> teamCompares;
+    std::vector<int> roleDetailZOrders;
+};
+
+/// The installed hooks (defaults until replaced).
+Hooks& hooks();
+/// The calls the default hooks recorded.
+Calls& calls();
+/// Back to the default hooks; forgets the calls (releasing compare records).
+void reset();
+
+}  // namespace roleneighbours
