@@ -629,6 +629,16 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
         std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + dir.path() + "devserver.log > " + dir.path() + "road.txt";
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
                                              << testsupport::readFile(dir.path() + "devserver.log");
+    // Role creation in its order (name check, creation, starter), then the
+    // loading barrier's first request, the role information.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t at = 0;
+    for (const char* line :
+         {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
+        at = found;
+    }
 
     testsupport::Frame panel;
     ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));

@@ -239,8 +239,9 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
     // counts, shares, next ladder fight, next plunder, challenge fights,
     // bought ones, last share, head, pay information, campaign lost,
     // world-king fights, restore time.
-    const std::vector<uint64_t> expected = {11, 1, 0, 12, 3400, 5000, 70, 300, 20, 15, 2, 600, 88, 0, 0, 9, 0, 14, 13, 0,
-                                            0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20001001, 0, 0, 0, 0};
+    const std::vector<uint64_t> expected = {11, 1, 0, 12, 3400, 5000, 70, 300, 20, 15, 2, 600, 88, 0,
+                                            0,  9, 0, 14, 13,   0,    0,  4,   0,  0,  0, 0,   0,  0,
+                                            0,  0, 0, 0,  0,    0,    0,  20001001, 0, 0, 0, 0};
     EXPECT_EQ(expected, info.fields);
 }
 
