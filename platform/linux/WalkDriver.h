@@ -11,6 +11,8 @@
 //   "NN-<window class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png";
 // - when a step times out, as "last-frame.png", after printing the step.
+// Each finished step prints its time and frames; a wait also the frames
+// drawn before its class was seen.
 // When the last step is done (and the last change saved) or a step fails, it
 // stops the frame driver. Main thread only.
 

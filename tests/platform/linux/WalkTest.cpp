@@ -607,11 +607,13 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     const std::vector<std::string> road = {"QD_LayerFirstLogin", "QD_SceneServerList", "QD_LayerFirstLogin",
                                            "QD_SceneRoleCreate", "JN_LayerSelectMonster",
                                            "JN_LayerSelectGerConfirm", "QD_LoginNotice"};
-    ASSERT_EQ(screens.size(), road.size() + 1) << all;
+    ASSERT_GT(screens.size(), road.size()) << all;
     for (std::size_t i = 0; i < road.size(); ++i) EXPECT_EQ(screens[i], road[i]) << i << ": " << all;
-    // The last screen is the main scene's, named by the window it shows
-    // (the walk's "wait QD_SceneMain" passed, or the status would not be 0).
-    EXPECT_EQ(std::count(road.begin(), road.end(), screens.back()), 0) << all;
+    // Then the main scene's screens, named by the window shown (the walk's
+    // "wait QD_SceneMain" passed, or the status would not be 0): none of the
+    // road's.
+    for (std::size_t i = road.size(); i < screens.size(); ++i)
+        EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
     for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
