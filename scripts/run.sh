@@ -7,9 +7,10 @@
 #                                   (resources/devrun/walk.txt) on a fresh
 #                                   writable folder and saves a PNG of every
 #                                   screen; the script prints the PNG folder,
-#                                   the time from client start to the last PNG,
-#                                   and checks the dev server's log for the
-#                                   road's order
+#                                   the time from client start to the last PNG
+#                                   and the loading barrier's frames, and
+#                                   checks the dev server's log for the road's
+#                                   order
 #   bash scripts/run.sh --windowed  the same server, the client in a window and
 #                                   no walk; the writable folder under
 #                                   build/release/devrun-data is kept between
@@ -72,8 +73,12 @@ fi
 
 shots="$run_dir/shots"
 start_ns=$(date +%s%N)
+# The client's output (the walk's steps) is also kept for the summary.
+set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
-  --walk resources/devrun/walk.txt --shots "$shots" "$@" || status=$?
+  --walk resources/devrun/walk.txt --shots "$shots" "$@" | tee "$run_dir/client.out"
+status=${PIPESTATUS[0]}
+set -e
 stop_devserver
 trap - EXIT
 
@@ -82,6 +87,14 @@ if [[ -n "$last_png" ]]; then
   took_ms=$(( ($(date -r "$last_png" +%s%N) - start_ns) / 1000000 ))
   printf 'run: %d.%03d s from client start to the last PNG (%s)\n' \
     $((took_ms / 1000)) $((took_ms % 1000)) "$(basename "$last_png")"
+fi
+# The walk waits for the login notice right after the starter's confirmation:
+# the frames before the notice showed are the loading barrier's (with the
+# role creation's two replies before it).
+barrier=$(sed -n 's/^walk: line [0-9]*: wait QD_LoginNotice .*, seen after \([0-9]*\))$/\1/p' \
+  "$run_dir/client.out" | head -n 1)
+if [[ -n "$barrier" ]]; then
+  echo "run: $barrier frames from the starter's confirmation to the login notice (the loading barrier)"
 fi
 if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
   ((status != 0)) || status=1

@@ -164,6 +164,7 @@ void WalkDriver::playStep() {
             const bool seen = scene && isShown(scene) && findVisible(scene, step.text);
             const bool met = step.kind == WalkStep::Kind::Wait ? seen : !seen;
             m_stepFrames = met ? m_stepFrames + 1 : 0;
+            if (m_stepFrames == 1) m_stepMetFrame = m_frame;
             const unsigned int needed = step.kind == WalkStep::Kind::Wait ? kSettleFrames : 1;
             if (m_stepFrames >= needed) {
                 finishStep();
@@ -219,8 +220,14 @@ void WalkDriver::playStep() {
 void WalkDriver::finishStep() {
     const WalkStep& step = m_steps[m_next];
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
-    std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, step.source.c_str(), took,
-                m_frame - m_stepFirstFrame + 1);
+    if (step.kind == WalkStep::Kind::Wait) {
+        m_framesUntilSeen = m_stepMetFrame - m_stepFirstFrame;
+        std::printf("walk: line %d: %s (%.2f s, %lu frames, seen after %lu)\n", step.line, step.source.c_str(), took,
+                    m_frame - m_stepFirstFrame + 1, m_framesUntilSeen);
+    } else {
+        std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, step.source.c_str(), took,
+                    m_frame - m_stepFirstFrame + 1);
+    }
     std::fflush(stdout);
     ++m_next;
     m_stepStarted = false;

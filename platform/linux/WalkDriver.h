@@ -11,6 +11,8 @@
 //   "NN-<window class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png";
 // - when a step times out, as "last-frame.png", after printing the step.
+// Each finished step prints its time and frames; a wait also the frames
+// drawn before its class was seen.
 // When the last step is done (and the last change saved) or a step fails, it
 // stops the frame driver. Main thread only.
 
@@ -50,6 +52,10 @@ public:
     Status status() const { return m_status; }
     /// The step being played, or the one that failed; null when all are done.
     const WalkStep* currentStep() const;
+    /// Of the last finished wait step: the frames drawn from its start before
+    /// the frame in which its class was first seen (for good), 0 when it was
+    /// there at once. Also printed with the step.
+    unsigned long framesUntilSeen() const { return m_framesUntilSeen; }
     /// Files saved so far, in order (names only).
     const std::vector<std::string>& savedShots() const { return m_saved; }
 
@@ -102,6 +108,9 @@ private:
     bool m_stepStarted = false;
     std::chrono::steady_clock::time_point m_stepStart;
     unsigned long m_stepFirstFrame = 0;
+    /// Wait: the first frame of the current unbroken run in which the class is seen.
+    unsigned long m_stepMetFrame = 0;
+    unsigned long m_framesUntilSeen = 0;
     std::chrono::steady_clock::time_point m_start;
 
     ScreenKey m_screen;

@@ -72,6 +72,26 @@ BodyWriter& BodyWriter::string(const std::string& s) {
     return *this;
 }
 
+Bytes roleInfoBody(const Role* role, uint32_t uid) {
+    BodyWriter w;
+    if (role == nullptr) return w.bytes();
+    // Wire order of the role record; the role's second text stays empty and
+    // every next-recovery second is 0 (due now).
+    w.u32(uid).string(role->name).u8(role->sex).string("").u32(0);  // ..., second text, clan
+    w.u16(role->level).u64(role->exp).u32(role->coin).u32(role->reputation);
+    w.u32(role->gold).u32(role->goldBonus).u32(role->goldUsed).u8(role->vip).u32(role->goldPay);
+    w.u16(role->energy).u16(0).u32(0);        // energy, purchases today, next point
+    w.u8(role->discovery).u32(0);             // exploration counts, next count
+    w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
+    w.u8(role->title).u8(0).u8(0).u8(0);      // title, free encounters, the two reminder switches
+    w.u16(0).u16(0).u16(0).u16(0).u8(0);      // purchases today, microblog shares
+    w.u32(0).u32(0);                          // next ladder fight, next plunder
+    w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share
+    w.u32(role->head).u32(0).u8(0);           // head portrait, pay information, campaign lost
+    w.u8(0).u32(0);                           // world-king fights, restore time
+    return w.bytes();
+}
+
 Bytes generalsBody(const Role* role) {
     BodyWriter w;
     w.u16(role ? role->generals.size() : 0);
@@ -136,7 +156,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10101, 10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
+        10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
         11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
         12920, 12106,
     };
@@ -194,6 +214,11 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(11821, code.empty() ? BodyWriter().u8(2).bytes() : BodyWriter().u8(1).string(code).bytes());
             return true;
         }
+        case 10101:
+            // The role information opens the game for this connection.
+            if (role != nullptr) m_inGame = true;
+            replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0));
+            return true;
         case 10401: replier.send(10402, generalsBody(role)); return true;
         case 10601: replier.send(10602, itemsBody(role)); return true;
         case 10604: replier.send(10605, wornItemsBody(role)); return true;
@@ -214,8 +239,6 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         default: break;
     }
     if (!answersEmpty(frame.id)) return false;
-    // The role-information request opens the game for this connection.
-    if (frame.id == 10101 && role != nullptr) m_inGame = true;
     replier.send(static_cast<uint16_t>(frame.id + 1), Bytes());
     return true;
 }
@@ -254,7 +277,7 @@ Bytes GameService::createRole(const Bytes& body) {
     if (m_account->account.role) return BodyWriter().u8(6).bytes();
     if (name.empty() || characters(name) > kMaxRoleName) return BodyWriter().u8(5).bytes();
     if (m_state.roleNameTaken(name)) return BodyWriter().u8(3).bytes();
-    Role role;
+    Role role = m_state.world().newRole;
     role.name = name;
     role.sex = sex == 1 ? 1 : 2;
     role.entry = 1;

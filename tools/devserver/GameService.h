@@ -62,6 +62,8 @@ private:
 };
 
 /// The reply bodies the loading barrier reads for a role.
+/// The role information (10102) of the role `uid`; empty without a role.
+Bytes roleInfoBody(const Role* role, uint32_t uid);
 Bytes generalsBody(const Role* role);
 Bytes itemsBody(const Role* role);
 Bytes wornItemsBody(const Role* role);

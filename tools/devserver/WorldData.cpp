@@ -239,10 +239,40 @@ void readServers(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
-void readRole(Checker& c, const Json::Value& v, Role& role) {
-    const std::string what = "a role";
-    c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily"});
-    if (c.text(v, "name", what, role.name, true) && role.name.empty()) c.fault(v["name"], "a role name must not be empty");
+/// The role record's values, shared by the roles and the new role's start.
+void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, Role& role) {
+    c.field(v, "level", what, role.level);
+    c.field(v, "exp", what, role.exp);
+    c.field(v, "coin", what, role.coin);
+    c.field(v, "reputation", what, role.reputation);
+    c.field(v, "gold", what, role.gold);
+    c.field(v, "gold_bonus", what, role.goldBonus);
+    c.field(v, "gold_used", what, role.goldUsed);
+    c.field(v, "vip", what, role.vip);
+    c.field(v, "gold_pay", what, role.goldPay);
+    c.field(v, "energy", what, role.energy);
+    c.field(v, "discovery", what, role.discovery);
+    c.field(v, "pvp", what, role.pvp);
+    c.field(v, "plunder", what, role.plunder);
+    c.field(v, "title", what, role.title);
+    c.field(v, "head", what, role.head);
+}
+
+/// A role of an account, or (`start`) the start of a role created while
+/// running, which has no name, sex, entry, generals or worn items of its own.
+void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) {
+    const std::string what = start ? "\"new_role\"" : "a role";
+    if (start) {
+        c.onlyKeys(v, what, {"guide", "items", "item_use", "daily", "level", "exp", "coin", "reputation", "gold",
+                             "gold_bonus", "gold_used", "vip", "gold_pay", "energy", "discovery", "pvp", "plunder",
+                             "title", "head"});
+    } else {
+        c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
+                             "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
+                             "energy", "discovery", "pvp", "plunder", "title", "head"});
+        if (c.text(v, "name", what, role.name, true) && role.name.empty())
+            c.fault(v["name"], "a role name must not be empty");
+    }
     uint64_t sex = 0;
     if (c.number(v, "sex", what, kU8, sex, false)) {
         if (sex != 1 && sex != 2) c.fault(v["sex"], "\"sex\" must be 1 (male) or 2 (female)");
@@ -250,6 +280,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role) {
     }
     c.field(v, "entry", what, role.entry);
     c.field(v, "guide", what, role.guide);
+    readRoleRecord(c, v, what, role);
     if (const Json::Value* list = c.array(v, "generals", what, false)) {
         for (const Json::Value& e : *list) {
             if (!c.isObject(e, "a general")) continue;
@@ -541,12 +572,15 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version"});
+                "lowest_client_version", "new_role"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
     readServers(c, root, world);
     readAccounts(c, root, world);
+    if (root.isMember("new_role") && c.isObject(root["new_role"], "\"new_role\"")) {
+        readRole(c, root["new_role"], world.newRole, true);
+    }
     readNotices(c, root, world);
     readBroadcasts(c, root, world);
     return errors.empty();

@@ -69,6 +69,28 @@ struct Role {
     uint8_t entry = 1;
     /// The tutorial's part: every step before the next part's first is passed.
     uint16_t guide = 0;
+    // The role record of the role-information reply; the timed counters'
+    // next-recovery seconds go as 0 (already due).
+    uint16_t level = 1;
+    uint64_t exp = 0;
+    uint32_t coin = 0;
+    /// Badges.
+    uint32_t reputation = 0;
+    /// Diamonds, bonus diamonds and spending points.
+    uint32_t gold = 0;
+    uint32_t goldBonus = 0;
+    uint32_t goldUsed = 0;
+    uint8_t vip = 0;
+    /// Diamonds bought so far (VIP progress).
+    uint32_t goldPay = 0;
+    uint16_t energy = 200;
+    /// Exploration counts, ladder fights and plunders left.
+    uint8_t discovery = 0;
+    uint8_t pvp = 0;
+    uint8_t plunder = 0;
+    uint8_t title = 0;
+    /// Head portrait: 0 for the title's frame, else quality * 10000000 + general type.
+    uint32_t head = 0;
     std::vector<General> generals;
     std::vector<Item> items;
     std::vector<WornItem> worn;
@@ -124,6 +146,9 @@ struct World {
     std::string notice;
     std::vector<Server> servers;
     std::vector<Account> accounts;
+    /// What a role created while running starts with (its name and sex come
+    /// from the client, its generals from the starter choice).
+    Role newRole;
     uint32_t topNotice = 0;
     uint32_t contentNotice = 0;
     std::vector<Notice> notices;

@@ -21,6 +21,7 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "sprite_nodes/CCSprite.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -153,6 +154,25 @@ TEST_F(WalkDriverTest, ATapHeldForAScreenThatNeverSettlesFailsAfterTheSettleTime
     EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
     EXPECT_EQ(driver->currentStep()->line, 1);
     EXPECT_EQ(driver->savedShots(), std::vector<std::string>{"last-frame.png"}) << "no screen, only the last frame";
+}
+
+TEST_F(WalkDriverTest, AWaitCountsTheFramesBeforeItsClassWasSeenForGood)
+{
+    WalkDriver* driver = start("wait CCSprite 30\n");
+    engine::CCSprite* sprite = nullptr;
+    // Seen in frames 5 to 7, hidden in 8 to 11, then seen for good from frame 12.
+    for (int i = 0; i < 1000 && driver->status() == WalkDriver::Status::Running; ++i) {
+        if (i == 5) {
+            sprite = engine::CCSprite::create();
+            scene->addChild(sprite);
+        }
+        if (i == 8) sprite->setVisible(false);
+        if (i == 12) sprite->setVisible(true);
+        view()->pollInputEvents();
+        frame();
+    }
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_EQ(driver->framesUntilSeen(), 12u);
 }
 
 TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)

@@ -541,20 +541,60 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+/// The login notice as gui_warning_login places it: the box, the title and
+/// content frames, the heading and the enter button; texts and arrows masked.
+void expectLoginNotice(testsupport::Frame& actual)
+{
+    using namespace testsupport::layoutframe;
+    using testsupport::Rgba8;
+    const Rgba8 clear{0, 0, 0, 255};
+    const Rgba8 boxFill = overTexture(clear, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 frameFill = overTexture(boxFill, {0x0e, 0x16, 0x28, 0xe0});
+    const Box box{320, 480, 580, 880};
+    const Box title{320, 760, 520, 120};
+    const Box content{320, 435, 520, 470};
+    const Box heading{320, 880, 120, 48};
+    const Box button{320, 120, 246, 78};
+    const Box titleUp{598, 806, 32, 32};
+    const Box titleDown{598, 714, 32, 32};
+    const Box contentUp{598, 656, 32, 32};
+    const Box contentDown{598, 214, 32, 32};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, clear);
+    paint(expected, box, 0, boxFill);
+    paint(expected, title, 0, frameFill);
+    paint(expected, content, 0, frameFill);
+    EXPECT_TRUE(hasInk(actual, heading, boxFill)) << "the heading";
+    EXPECT_TRUE(hasInk(actual, title, frameFill)) << "the data's top notice";
+    EXPECT_TRUE(hasInk(actual, content, frameFill)) << "the data's content notice";
+    EXPECT_TRUE(hasInk(actual, button, boxFill)) << "the enter button";
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, box, 20, mask);
+        maskEdges(*frame, title, 10, mask);
+        maskEdges(*frame, content, 10, mask);
+        for (const Box* area : {&heading, &title, &content, &button, &titleUp, &titleDown, &contentUp, &contentDown})
+            paint(*frame, *area, 0, mask);
+        for (std::size_t i = 3; i < frame->pixels.size(); i += 4) frame->pixels[i] = 255;
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
+TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
     ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    // One PNG per screen of the road, numbered from 01 in order (the movie's
-    // is there unless its three seconds passed in fewer than the frames a
-    // screen needs to settle), and the walk's shot.
+    // One PNG per screen of the road, numbered from 01 in order, and the
+    // walk's shots. Screens that may give way before they settle are
+    // optional: the movie's (its three seconds against the settle frames) and
+    // the starter choice's once confirmed (the loading barrier's time).
     std::vector<std::string> screens;
     for (const std::string& name : saved) {
         if (name.size() < 4 || name[2] != '-') continue;
@@ -563,12 +603,19 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
         screens.push_back(name.substr(3, name.size() - 7));
     }
     if (!screens.empty() && screens.front() == "MoviePlayerStandIn") screens.erase(screens.begin());
-    ASSERT_EQ(screens.size(), 4u) << all;
-    EXPECT_EQ(screens[0], "QD_LayerFirstLogin");
-    EXPECT_EQ(screens[1], "QD_SceneServerList");
-    EXPECT_EQ(screens[2], "QD_LayerFirstLogin");
-    EXPECT_TRUE(screens[3] == "QD_SceneRoleCreate" || screens[3] == "QD_LoginNotice" || screens[3] == "QD_SceneMain")
-        << "the socket login leads on: " << all;
+    if (screens.size() > 6 && screens[6] == "JN_LayerSelectMonster") screens.erase(screens.begin() + 6);
+    const std::vector<std::string> road = {"QD_LayerFirstLogin", "QD_SceneServerList", "QD_LayerFirstLogin",
+                                           "QD_SceneRoleCreate", "JN_LayerSelectMonster",
+                                           "JN_LayerSelectGerConfirm", "QD_LoginNotice"};
+    ASSERT_GT(screens.size(), road.size()) << all;
+    for (std::size_t i = 0; i < road.size(); ++i) EXPECT_EQ(screens[i], road[i]) << i << ": " << all;
+    // Then the main scene's screens, named by the window shown (the walk's
+    // "wait QD_SceneMain" passed, or the status would not be 0): none of the
+    // road's.
+    for (std::size_t i = road.size(); i < screens.size(); ++i)
+        EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
+    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
 
@@ -584,12 +631,28 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedWithAPngPerScreenAndTheServerSeesItInOrder)
         std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + dir.path() + "devserver.log > " + dir.path() + "road.txt";
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
                                              << testsupport::readFile(dir.path() + "devserver.log");
+    // Role creation in its order (name check, creation, starter), then the
+    // loading barrier's first request, the role information.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t at = 0;
+    for (const char* line :
+         {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
+        at = found;
+    }
 
     testsupport::Frame panel;
     ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));
     ASSERT_EQ(panel.width, 640);
     ASSERT_EQ(panel.height, 960);
     expectFirstLoginPanel(panel);
+
+    testsupport::Frame notice;
+    ASSERT_TRUE(readPng(shots() + "/login-notice.png", notice));
+    ASSERT_EQ(notice.width, 640);
+    ASSERT_EQ(notice.height, 960);
+    expectLoginNotice(notice);
 }
 
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)

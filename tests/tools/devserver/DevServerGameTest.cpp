@@ -190,10 +190,65 @@ TEST_F(DevServerGame, BarrierRepliesCarryTheRolesStores) {
     EXPECT_EQ("top text", readString(notices.buffer));
 }
 
+/// The role information reply's fields in wire order, as numbers; the two
+/// texts apart. False when the body is shorter than the record or longer.
+struct RoleInfo {
+    std::string name;
+    std::string text;
+    std::vector<uint64_t> fields;
+};
+bool readRoleInfo(Reply& reply, RoleInfo& info) {
+    SerBuffer& b = reply.buffer;
+    // Widths of the record's fields; 0 marks the two texts.
+    const int widths[] = {4, 0, 1, 0, 4, 2, 8, 4, 4, 4, 4, 4, 1, 4, 2, 2, 4, 1, 4, 1, 1,
+                          1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 4, 4, 2, 2, 4, 4, 4, 1, 1, 4};
+    bool firstText = true;
+    for (int width : widths) {
+        uint8_t u8 = 0;
+        uint16_t u16 = 0;
+        uint32_t u32 = 0;
+        uint64_t u64 = 0;
+        switch (width) {
+            case 0:
+                (firstText ? info.name : info.text) = readString(b);
+                firstText = false;
+                continue;
+            case 1: if (!b.ReadUINT8(&u8)) return false; info.fields.push_back(u8); break;
+            case 2: if (!b.ReadUINT16(&u16)) return false; info.fields.push_back(u16); break;
+            case 4: if (!b.ReadUINT32(&u32)) return false; info.fields.push_back(u32); break;
+            default: if (!b.ReadUINT64(&u64)) return false; info.fields.push_back(u64); break;
+        }
+    }
+    return b.remaining() == 0;
+}
+
+TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
+    Reply none = client.call(10101, 10102);
+    EXPECT_EQ(0u, none.buffer.remaining()) << "no role logged in";
+
+    devtest::login(server, client, "ash", "pika");
+    Reply reply = client.call(10101, 10102);
+    RoleInfo info;
+    ASSERT_TRUE(readRoleInfo(reply, info));
+    EXPECT_EQ("Ash", info.name);
+    EXPECT_EQ("", info.text);
+    // id (the account's), sex, clan, level, exp, coin, badges, diamonds, bonus,
+    // spending points, VIP, bought, energy, its purchases, next point,
+    // exploration counts, next count, ladder fights, plunders, crusade,
+    // single PVP, title, free encounters, two switches, four purchase
+    // counts, shares, next ladder fight, next plunder, challenge fights,
+    // bought ones, last share, head, pay information, campaign lost,
+    // world-king fights, restore time.
+    const std::vector<uint64_t> expected = {11, 1, 0, 12, 3400, 5000, 70, 300, 20, 15, 2, 600, 88, 0,
+                                            0,  9, 0, 14, 13,   0,    0,  4,   0,  0,  0, 0,   0,  0,
+                                            0,  0, 0, 0,  0,    0,    0,  20001001, 0, 0, 0, 0};
+    EXPECT_EQ(expected, info.fields);
+}
+
 TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
     devtest::login(server, client, "ash", "pika");
     // Request and counted reply of the loading barrier whose bodies come later: empty.
-    const uint16_t emptyOnes[] = {10101, 10201, 10411, 10450, 10459, 10469, 10512,
+    const uint16_t emptyOnes[] = {10201, 10411, 10450, 10459, 10469, 10512,
                                   10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101};
     for (uint16_t id : emptyOnes) {
         Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
@@ -282,6 +337,24 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
     EXPECT_EQ(1, count);
     EXPECT_EQ(1004, type);
     EXPECT_GT(uid, 501u);  // not one of the data's ids
+
+    // The created role starts from the data's new role, with its name and sex.
+    Reply info = client.call(10101, 10102);
+    RoleInfo record;
+    ASSERT_TRUE(readRoleInfo(info, record));
+    EXPECT_EQ("小霞", record.name);
+    ASSERT_EQ(40u, record.fields.size());
+    EXPECT_EQ(12u, record.fields[0]) << "the account's id";
+    EXPECT_EQ(2u, record.fields[1]) << "sex";
+    EXPECT_EQ(1u, record.fields[3]) << "level";
+    EXPECT_EQ(1000u, record.fields[5]) << "coins";
+    EXPECT_EQ(50u, record.fields[7]) << "diamonds";
+    EXPECT_EQ(60u, record.fields[12]) << "energy";
+    Reply items = client.call(10601, 10602);
+    uint16_t itemId = 0;
+    ASSERT_TRUE(items.buffer.ReadUINT16(&count) && items.buffer.ReadUINT64(&uid) && items.buffer.ReadUINT16(&itemId));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(20006, itemId);
 
     // A new connection logs in again and finds the role.
     GameClient again(server.gamePort());

@@ -23,7 +23,9 @@ const char* const kWorld = R"({
   "servers": [ { "name": "one", "id": 1, "state": 2 }, { "name": "two", "id": 7, "state": 1 } ],
   "accounts": [
     { "account": "ash", "password": "pika", "accid": 11, "invite": 0,
-      "role": { "name": "Ash", "sex": 1, "entry": 1, "guide": 3,
+      "role": { "name": "Ash", "sex": 1, "entry": 1, "guide": 3, "level": 12, "exp": 3400, "coin": 5000,
+        "reputation": 70, "gold": 300, "gold_bonus": 20, "gold_used": 15, "vip": 2, "gold_pay": 600,
+        "energy": 88, "discovery": 9, "pvp": 14, "plunder": 13, "title": 4, "head": 20001001,
         "generals": [ { "uid": 501, "type": 1001, "rank": 2, "level": 5, "attack": 10, "hp": 20, "power": 30, "exp": 40 } ],
         "items": [ { "uid": 701, "id": 20001, "level": 1, "rank": 2, "count": 5, "rank_expiry": 9, "exp": 3 } ],
         "worn": [ { "uid": 702, "id": 30001, "level": 4, "rank": 5, "general": 501, "pos": 2, "rank_expiry": 6, "exp": 7 } ],
@@ -31,6 +33,8 @@ const char* const kWorld = R"({
         "daily": [ { "type": 1, "value": 2, "got": 1 } ] } },
     { "account": "misty", "password": "togepi", "accid": 12, "invite": 2, "role": null }
   ],
+  "new_role": { "level": 1, "coin": 1000, "gold": 50, "energy": 60,
+    "items": [ { "uid": 801, "id": 20006, "count": 2 } ] },
   "login_notices": { "top": 1, "content": 2,
     "notices": [ { "id": 1, "title": "t1", "text": "top text" }, { "id": 2, "title": "t2", "text": "content text" } ] },
   "broadcasts": { "interval_seconds": 1, "messages": [

@@ -18,7 +18,8 @@
 
 namespace devtest {
 
-/// A world with a role account, a role-less account, three servers and two broadcasts.
+/// A world with a role account, a role-less account, a created role's start, three servers and
+/// two broadcasts.
 extern const char* const kWorld;
 /// The salts of the test defaults.
 devserver::Salts testSalts();

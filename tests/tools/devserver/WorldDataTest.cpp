@@ -56,8 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:104: a second account with accid 3"},
         BadWorld{"UnknownRoleKey",
                  minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
-                         " \"role\": {\"name\": \"r\", \"gold\": 1}}]"),
-                 "w.json:4:90: unknown key \"gold\" in a role"},
+                         " \"role\": {\"name\": \"r\", \"colour\": 1}}]"),
+                 "w.json:4:92: unknown key \"colour\" in a role"},
+        BadWorld{"RoleCoinsOutOfRange",
+                 minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
+                         " \"role\": {\"name\": \"r\", \"coin\": 4294967296}}]"),
+                 "w.json:4:90: \"coin\" of a role must be a whole number from 0 to 4294967295"},
+        BadWorld{"NewRoleWithAName", minimal(",\n\"new_role\": {\"level\": 2, \"name\": \"r\"}"),
+                 "w.json:4:34: unknown key \"name\" in \"new_role\""},
+        BadWorld{"NewRoleWithGenerals", minimal(",\n\"new_role\": {\"generals\": []}"),
+                 "w.json:4:26: unknown key \"generals\" in \"new_role\""},
+        BadWorld{"NewRoleNotAnObject", minimal(",\n\"new_role\": 3"),
+                 "w.json:4:13: \"new_role\" must be an object"},
         BadWorld{"NegativeLevel",
                  minimal(",\n\"accounts\": [{\"account\": \"x\", \"password\": \"p\", \"accid\": 3,"
                          " \"role\": {\"name\": \"r\", \"generals\": [{\"uid\": 1, \"type\": 2, \"level\": -1}]}}]"),
