@@ -211,7 +211,7 @@ TEST_F(Layer, OpaqueColourLayersDrawUnblendedAndOthersStillBlend) {
         frame();
         testsupport::Frame pixels;
         ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
-        EXPECT_TRUE(testsupport::pixelIs(pixels, 100, 480, c.expected, 1));
+        EXPECT_TRUE(testsupport::pixelIs(pixels, 100, 480, c.expected, c.blended ? 1 : 0));
         EXPECT_TRUE(testsupport::pixelIs(pixels, 500, 480, testsupport::Rgba8{200, 0, 0, 255}));
         top->draw();
         EXPECT_EQ(glIsEnabled(GL_BLEND), c.blended ? GL_TRUE : GL_FALSE);
