@@ -7,7 +7,8 @@
 // of the same texture and state together). Batched: one SDL_RenderGeometry
 // call with every sprite's quad. Sampling is bilinear and blending is the
 // engine's premultiplied "one, one minus source alpha", so the pixel work is
-// the engine's; the background is SDL's clear to the engine layer's colour.
+// the engine's; the background is a clear and an opaque full-screen fill, the
+// engine's director clear and colour layer.
 // Cases with a second argument of 1 sample nearest, SDL's default, to show
 // what that default alone is worth.
 //
@@ -185,11 +186,17 @@ void runFrames(benchmark::State& state, const char* videoDriver, bool headless, 
     }
     SDL_Renderer* renderer = stage.renderer();
     SDL_Texture* texture = stage.texture();
+    // The engine's scene has an opaque full-screen colour layer over the
+    // director's clear; the reference clears and fills a rectangle.
+    const SDL_Rect background{0, 0, static_cast<int>(kWidth), static_cast<int>(kHeight)};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     auto frame = [&] {
         SDL_PumpEvents();
         sprites.step();
-        SDL_SetRenderDrawColor(renderer, 20, 40, 60, 255);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, 20, 40, 60, 255);
+        SDL_RenderFillRect(renderer, &background);
         if (drawing == Drawing::PerSprite) {
             for (int i = 0; i < count; ++i) {
                 const SDL_FRect dst = sprites.rect(static_cast<std::size_t>(i));
