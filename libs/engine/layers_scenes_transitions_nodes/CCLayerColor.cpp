@@ -114,10 +114,12 @@ void CCLayerColor::draw() {
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
-    // Opaque at every corner under a function that keeps an opaque source:
-    // blending would give the source's pixels exactly, so it is left off and
-    // the GL writes without reading what lies beneath.
-    bool opaque = passesOpaqueSourceThrough(m_tBlendFunc);
+    // Opaque at every corner, drawn by the built-in colour program (which
+    // writes the corners' colour as it is) under a function that keeps an
+    // opaque source: blending would give the source's pixels exactly, so it
+    // is left off and the GL writes without reading what lies beneath.
+    bool opaque = passesOpaqueSourceThrough(m_tBlendFunc) &&
+                  program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor);
     for (const ccColor4F& corner : m_pSquareColors) {
         opaque = opaque && corner.a >= 1.0f;
     }

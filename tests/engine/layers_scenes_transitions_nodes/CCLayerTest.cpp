@@ -10,6 +10,8 @@
 #include "layers_scenes_transitions_nodes/CCLayerRGBA.h"
 #include "platform/linux/gl/GLCallCounter.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/ccShaders.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -216,6 +218,25 @@ TEST_F(Layer, OpaqueColourLayersDrawUnblendedAndOthersStillBlend) {
         top->draw();
         EXPECT_EQ(glIsEnabled(GL_BLEND), c.blended ? GL_TRUE : GL_FALSE);
     }
+}
+
+// A program of the layer's own may write any alpha: such a layer blends.
+TEST_F(Layer, AnOpaqueLayerWithItsOwnProgramStillBlends) {
+    auto* program = new engine::CCGLProgram;
+    ASSERT_TRUE(program->initWithVertexShaderByteArray(
+        engine::ccPositionColor_vert,
+        "precision lowp float;\n"
+        "varying vec4 v_fragmentColor;\n"
+        "void main() { gl_FragColor = vec4(v_fragmentColor.rgb, 1.0) * 0.5; }\n"));
+    program->addAttribute("a_position", engine::kCCVertexAttrib_Position);
+    program->addAttribute("a_color", engine::kCCVertexAttrib_Color);
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    CCLayerColor* layer = CCLayerColor::create(ccColor4B{30, 60, 90, 255});
+    layer->setShaderProgram(program);
+    program->release();
+    layer->draw();
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
 }
 
 TEST_F(Layer, AGradientTowardsTransparentStillBlends) {
