@@ -4,16 +4,15 @@
 // benchmarks: N sprites of 32x32 pixels from one texture (soft alpha edge,
 // blended) moving every frame on a 640x960 surface, bouncing off its edges;
 // drawn one by one (one draw call each) or from one sprite batch node (one
-// draw call for all). Positions and velocities are fixed per sprite index,
-// so every run draws the same frames.
+// draw call for all). Positions and velocities are fixed per sprite index
+// (MovingSpritesWorkload.h), so every run draws the same frames.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "MovingSpritesWorkload.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -24,24 +23,9 @@
 
 namespace movingsprites {
 
-constexpr int kSide = 32;
-constexpr float kWidth = 640.0f;
-constexpr float kHeight = 960.0f;
-
-/// A 32x32 premultiplied texture with a 4-pixel soft alpha edge.
+/// The workload's 32x32 premultiplied texture (texturePixels()).
 inline engine::CCTexture2D* makeTexture() {
-    std::vector<unsigned char> pixels(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            unsigned char* p = &pixels[(y * kSide + x) * 4];
-            const int edge = std::min(std::min(x, y), std::min(kSide - 1 - x, kSide - 1 - y));
-            p[3] = static_cast<unsigned char>(edge >= 4 ? 255 : 32 + edge * 56);
-            p[0] = static_cast<unsigned char>(x * 8 * p[3] / 255);
-            p[1] = static_cast<unsigned char>(y * 8 * p[3] / 255);
-            p[2] = static_cast<unsigned char>(160 * p[3] / 255);
-        }
-    }
-    return benchsupport::textureFromPremultipliedRgba(pixels, kSide);
+    return benchsupport::textureFromPremultipliedRgba(texturePixels(), kSide);
 }
 
 struct Stage {
@@ -65,36 +49,27 @@ inline engine::CCScene* makeScene(int count, bool batched, Stage& stage) {
     stage.velocity.clear();
     for (int i = 0; i < count; ++i) {
         CCSprite* sprite = CCSprite::createWithTexture(texture);
-        sprite->setPosition(CCPoint(static_cast<float>(16 + (i * 37) % 608),
-                                    static_cast<float>(16 + (i * 53) % 928)));
+        CCPoint position;
+        startPosition(i, position.x, position.y);
+        sprite->setPosition(position);
         parent->addChild(sprite);
         stage.sprites.push_back(sprite);
-        stage.velocity.emplace_back(static_cast<float>((i * 7) % 9 - 4) + 0.5f,
-                                    static_cast<float>((i * 11) % 9 - 4) + 0.5f);
+        CCPoint velocity;
+        startVelocity(i, velocity.x, velocity.y);
+        stage.velocity.push_back(velocity);
     }
     return scene;
 }
 
 /// Moves every sprite one frame on, turning back at the surface's edges.
 inline void step(Stage& stage) {
-    const float half = kSide / 2.0f;
     for (std::size_t i = 0; i < stage.sprites.size(); ++i) {
         engine::CCSprite* sprite = stage.sprites[i];
         engine::CCPoint& v = stage.velocity[i];
         engine::CCPoint p = sprite->getPosition();
-        p.x += v.x;
-        p.y += v.y;
-        if (p.x < half || p.x > kWidth - half) v.x = -v.x;
-        if (p.y < half || p.y > kHeight - half) v.y = -v.y;
+        advance(p.x, p.y, v.x, v.y);
         sprite->setPosition(p);
     }
-}
-
-/// CPU time of the whole process (every thread), milliseconds.
-inline double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 /// Frames of the director's main loop (scheduler, clear, visit, present,

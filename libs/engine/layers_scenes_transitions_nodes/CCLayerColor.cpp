@@ -22,6 +22,13 @@ CCLayerColor* make(Init init) {
     return nullptr;
 }
 
+/// True when the blend function leaves a fully opaque source colour as it is
+/// (source factor 1 and destination factor 0 at source alpha 1).
+bool passesOpaqueSourceThrough(const ccBlendFunc& blend) {
+    return (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) &&
+           (blend.dst == GL_ZERO || blend.dst == GL_ONE_MINUS_SRC_ALPHA);
+}
+
 CCSize windowSize() {
     return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getWinSize() : CCSize();
 }
@@ -107,7 +114,20 @@ void CCLayerColor::draw() {
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    // Opaque at every corner, drawn by the built-in colour program (which
+    // writes the corners' colour as it is) under a function that keeps an
+    // opaque source: blending would give the source's pixels exactly, so it
+    // is left off and the GL writes without reading what lies beneath.
+    bool opaque = passesOpaqueSourceThrough(m_tBlendFunc) &&
+                  program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor);
+    for (const ccColor4F& corner : m_pSquareColors) {
+        opaque = opaque && corner.a >= 1.0f;
+    }
+    if (opaque) {
+        ccGLBlendFunc(GL_ONE, GL_ZERO);
+    } else {
+        ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
 }

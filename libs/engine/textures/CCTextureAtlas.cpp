@@ -24,8 +24,7 @@ static_assert(kQuadBytes == 96, "quad layout is 96 bytes");
 
 bool haveVertexArrayObjects() {
     const CCGLExtensionFunctions& gl = ccGLExtensions();
-    return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES &&
-           gl.mapBufferOES && gl.unmapBufferOES;
+    return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES;
 }
 
 }  // namespace
@@ -216,18 +215,10 @@ void CCTextureAtlas::drawQuads() {
 }
 
 void CCTextureAtlas::uploadQuads(unsigned int count) {
-    const auto bytes = static_cast<GLsizeiptr>(kQuadBytes * count);
-    if (m_bUseVAO) {
-        // Orphan the old storage so the GPU need not finish with it first.
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        void* mapped = ccGLExtensions().mapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (mapped) {
-            std::memcpy(mapped, m_pQuads, static_cast<std::size_t>(bytes));
-            ccGLExtensions().unmapBufferOES(GL_ARRAY_BUFFER);
-            return;
-        }
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_pQuads);
+    // Into the storage made for the whole capacity: no new buffer storage per
+    // upload (orphaning it with glBufferData made one every frame), and a later
+    // draw of more quads than this upload still finds all of its vertices.
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * count), m_pQuads);
 }
 
 void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {

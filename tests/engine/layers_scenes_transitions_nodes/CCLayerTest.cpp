@@ -9,7 +9,11 @@
 #include "layers_scenes_transitions_nodes/CCLayerGradient.h"
 #include "layers_scenes_transitions_nodes/CCLayerRGBA.h"
 #include "platform/linux/gl/GLCallCounter.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/ccShaders.h"
 #include "support/DirectorGLTest.h"
+#include "support/FramePixels.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "touch_dispatcher/CCTouchHandler.h"
 
@@ -166,6 +170,84 @@ TEST_F(Layer, OpacityDoesNotCascadeUnlessAsked) {
     parent->setCascadeOpacityEnabled(true);
     parent->setOpacity(127);
     EXPECT_EQ(child->getDisplayedOpacity(), 99);  // 200 x 127 / 255
+}
+
+namespace {
+
+struct LayerOverLayerCase {
+    const char* what;
+    ccColor4B colour;
+    engine::ccBlendFunc blend;
+    testsupport::Rgba8 expected;  // over opaque (200, 0, 0)
+    bool blended;                 // GL_BLEND on while the layer draws
+};
+
+}  // namespace
+
+// A colour layer that is opaque under a function keeping an opaque source
+// draws with blending off and gives exactly its colour; any other layer still
+// blends, also right after an unblended one (the one beneath here).
+TEST_F(Layer, OpaqueColourLayersDrawUnblendedAndOthersStillBlend) {
+    const LayerOverLayerCase cases[] = {
+        {"opaque, default function", {30, 60, 90, 255}, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+         {30, 60, 90, 255}, false},
+        {"opaque, premultiplied function", {30, 60, 90, 255}, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
+         {30, 60, 90, 255}, false},
+        {"opaque, replacing", {30, 60, 90, 255}, {GL_ONE, GL_ZERO}, {30, 60, 90, 255}, false},
+        {"opaque, additive", {30, 40, 90, 255}, {GL_ONE, GL_ONE}, {230, 40, 90, 255}, true},
+        {"half transparent", {30, 60, 90, 128}, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+         {115, 30, 45, 191}, true},
+    };
+    for (const LayerOverLayerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(CCLayerColor::create(ccColor4B{200, 0, 0, 255}));
+        CCLayerColor* top = CCLayerColor::create(c.colour, 320, 960);
+        top->setBlendFunc(c.blend);
+        scene->addChild(top);
+        if (director()->getRunningScene()) {
+            director()->replaceScene(scene);
+        } else {
+            director()->runWithScene(scene);
+        }
+        frame();
+        testsupport::Frame pixels;
+        ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+        EXPECT_TRUE(testsupport::pixelIs(pixels, 100, 480, c.expected, c.blended ? 1 : 0));
+        EXPECT_TRUE(testsupport::pixelIs(pixels, 500, 480, testsupport::Rgba8{200, 0, 0, 255}));
+        top->draw();
+        EXPECT_EQ(glIsEnabled(GL_BLEND), c.blended ? GL_TRUE : GL_FALSE);
+    }
+}
+
+// A program of the layer's own may write any alpha: such a layer blends.
+TEST_F(Layer, AnOpaqueLayerWithItsOwnProgramStillBlends) {
+    auto* program = new engine::CCGLProgram;
+    ASSERT_TRUE(program->initWithVertexShaderByteArray(
+        engine::ccPositionColor_vert,
+        "precision lowp float;\n"
+        "varying vec4 v_fragmentColor;\n"
+        "void main() { gl_FragColor = vec4(v_fragmentColor.rgb, 1.0) * 0.5; }\n"));
+    program->addAttribute("a_position", engine::kCCVertexAttrib_Position);
+    program->addAttribute("a_color", engine::kCCVertexAttrib_Color);
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    CCLayerColor* layer = CCLayerColor::create(ccColor4B{30, 60, 90, 255});
+    layer->setShaderProgram(program);
+    program->release();
+    layer->draw();
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+}
+
+TEST_F(Layer, AGradientTowardsTransparentStillBlends) {
+    CCLayerGradient* layer =
+        CCLayerGradient::create(ccColor4B{255, 255, 255, 255}, ccColor4B{255, 255, 255, 0});
+    ASSERT_NE(layer, nullptr);
+    CCLayerColor* opaque = CCLayerColor::create(ccColor4B{1, 2, 3, 255});
+    opaque->draw();
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+    layer->draw();
+    EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
 }
 
 TEST(LayerWithoutDirector, InitFails) {

@@ -348,6 +348,7 @@ protected:
             batch->addChild(s);
         }
         scene->addChild(batch);
+        batch_ = batch;
         director()->runWithScene(scene);
         GLCallCounter calls;
         frame();
@@ -368,6 +369,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    CCSpriteBatchNode* batch_ = nullptr;  // owned by the running scene
 };
 
 }  // namespace
@@ -388,4 +390,21 @@ TEST_F(SpriteBatchDrawing, WithoutVertexArrayObjectsThePixelsAreTheSame) {
     engine::ccGLExtensions() = saved;
     EXPECT_EQ(draws, 1u);
     expectThreeSquares(actual);
+}
+
+// Each frame's draw shows the quads as they are now: a sprite moved between
+// frames is drawn at its new place only, the others where they were.
+TEST_F(SpriteBatchDrawing, ASpriteMovedBetweenFramesIsDrawnAtItsNewPlace) {
+    unsigned draws = 0;
+    expectThreeSquares(drawThreeSprites(&draws));
+    ASSERT_NE(batch_, nullptr);
+    auto* red = static_cast<CCSprite*>(batch_->getChildren()->objectAtIndex(0));
+    red->setPosition(engine::CCPoint(550.0f, 300.0f));
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    EXPECT_TRUE(testsupport::pixelIs(actual, 550, 660, Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(actual, 100, 660, Rgba8{0, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(actual, 250, 660, Rgba8{0, 255, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(actual, 400, 660, Rgba8{0, 0, 255, 255}));
 }

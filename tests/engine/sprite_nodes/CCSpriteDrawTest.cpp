@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -79,4 +80,49 @@ TEST(ImageCompare, MismatchNamesThePixelAndWritesActualExpectedAndDiffImages) {
         EXPECT_FALSE(testsupport::readFile(path).empty()) << path;
         std::remove(path.c_str());
     }
+}
+
+// A frame of many moving sprites of one texture over an opaque layer sends,
+// per sprite, only its matrix, its three vertex pointers and its draw: the
+// program, texture, blending and attribute switches happen once per frame.
+TEST_F(SpriteFrameDrawing, SpritesOfOneTextureSendNoStateBetweenThem) {
+    testsupport::TempDir dir;
+    const std::string png = dir.write(
+        "sprite.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                          8, 8, testsupport::solidRgba(8, 8, 255, 255, 255, 128))));
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{20, 40, 60, 255}));
+    constexpr int kSprites = 40;
+    std::vector<engine::CCSprite*> sprites;
+    for (int i = 0; i < kSprites; ++i) {
+        engine::CCSprite* sprite = engine::CCSprite::create(png.c_str());
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(static_cast<float>(10 + i * 15), static_cast<float>(20 + i * 20));
+        scene->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    director()->runWithScene(scene);
+    frame();
+    for (engine::CCSprite* sprite : sprites) {
+        sprite->setPosition(sprite->getPosition() + engine::CCPoint(0.5f, 1.5f));
+    }
+    using engine::platform::GLCall;
+    engine::platform::GLCallCounter calls;
+    frame();
+    EXPECT_EQ(calls.draws(), static_cast<unsigned>(kSprites + 1));
+    EXPECT_LE(calls.count(GLCall::UniformMatrix4fv), static_cast<unsigned>(kSprites + 1));
+    EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), static_cast<unsigned>(3 * kSprites + 2));
+    // Switches between the layer's state and the sprites' state, once each.
+    EXPECT_LE(calls.count(GLCall::UseProgram), 2u);
+    EXPECT_LE(calls.count(GLCall::BindTexture), 1u);
+    EXPECT_LE(calls.count(GLCall::Enable) + calls.count(GLCall::Disable) +
+                  calls.count(GLCall::BlendFunc),
+              3u);
+    EXPECT_LE(calls.count(GLCall::EnableVertexAttribArray) +
+                  calls.count(GLCall::DisableVertexAttribArray),
+              2u);
+    EXPECT_EQ(calls.count(GLCall::Uniform4f) + calls.count(GLCall::Uniform4fv) +
+                  calls.count(GLCall::Uniform1i),
+              0u);
+    EXPECT_EQ(calls.count(GLCall::Clear), 1u);
 }

@@ -7,6 +7,7 @@
 #include "platform/CCConfiguration.h"
 #include "platform/linux/gl/GLCallCounter.h"
 #include "shaders/CCShaderCache.h"
+#include "shaders/ccGLStateCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
@@ -154,6 +155,36 @@ TEST_F(TextureAtlas, DrawingTwiceUnchangedUploadsOnce) {
     atlas->drawQuads();
     EXPECT_EQ(calls.count(GLCall::BufferData) + calls.count(GLCall::BufferSubData), 1u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Uploads write into the vertex buffer made for the whole capacity: a frame's
+// upload makes no new storage, and drawing more quads after drawing fewer,
+// with nothing changed between, still finds every quad's vertices.
+TEST_F(TextureAtlas, UploadsKeepTheVertexBufferAtTheCapacity) {
+    CCTextureAtlas* atlas = make(4);
+    for (int i = 0; i < 3; ++i) {
+        const ccV3F_C4B_T2F_Quad q = quadNamed(static_cast<float>(i + 1));
+        atlas->insertQuad(&q, static_cast<unsigned>(i));
+    }
+    GLCallCounter calls;
+    atlas->drawNumberOfQuads(1, 0);
+    EXPECT_EQ(calls.count(GLCall::BufferData), 0u);
+    EXPECT_EQ(calls.count(GLCall::BufferSubData), 1u);
+    // The atlas's vertex array object is still bound after its draw.
+    GLint buffer = 0;
+    glGetVertexAttribiv(engine::kCCVertexAttrib_Position, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING,
+                        &buffer);
+    ASSERT_NE(buffer, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
+    GLint bytes = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(bytes, static_cast<GLint>(4 * sizeof(ccV3F_C4B_T2F_Quad)));
+    calls.reset();
+    atlas->drawNumberOfQuads(3, 0);
+    EXPECT_EQ(calls.count(GLCall::BufferData) + calls.count(GLCall::BufferSubData), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    engine::ccGLBindVAO(0);
 }
 
 TEST_F(TextureAtlas, EmptyAtlasDrawsWithNoGLCall) {
