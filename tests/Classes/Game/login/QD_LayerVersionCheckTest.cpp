@@ -26,14 +26,22 @@ protected:
     {
         StartupFixture::SetUp();
         ASSERT_TRUE(http.ok());
-        // The window's own check never hears back: each test sets the state.
-        testsupport::ScriptedReply silent;
-        silent.silent = true;
-        http.route("/jn/chn/MiniVer.xml", silent);
+        http.route("/jn/chn/MiniVer.xml", firstListReply());
         client::ClientSettings::shared().resourceServer = http.url("");
         window = QD_LayerVersionCheck::create();
         ASSERT_NE(window, nullptr);
         scene->addChild(window);
+    }
+
+    /// What the server answers the window's own check with. By default it
+    /// never hears back, so each test sets the state itself. (The HTTP client
+    /// works its requests one after another, so a check the window starts
+    /// later would wait behind this one until the read time-out.)
+    virtual testsupport::ScriptedReply firstListReply()
+    {
+        testsupport::ScriptedReply silent;
+        silent.silent = true;
+        return silent;
     }
 
     std::string description() { return window->getDescriptionLabel()->getString(); }
@@ -132,12 +140,19 @@ TEST_F(UpdateWindow, AFailedDownloadOffersTheRetry)
     EXPECT_TRUE(window->getInitButton()->isEnabled());
 }
 
-TEST_F(UpdateWindow, AFinishedCheckHandsOverToTheFirstLoginPanel)
+/// The server answers the window's own check: the bundle is current.
+class UpdateWindowAnswered : public UpdateWindow {
+protected:
+    testsupport::ScriptedReply firstListReply() override
+    {
+        testsupport::ScriptedReply current;
+        current.body = "<List><Signature Version=\"1\"/></List>";
+        return current;
+    }
+};
+
+TEST_F(UpdateWindowAnswered, AFinishedCheckHandsOverToTheFirstLoginPanel)
 {
-    testsupport::ScriptedReply current;
-    current.body = "<List><Signature Version=\"1\"/></List>";
-    http.route("/jn/chn/MiniVer.xml", current);
-    window->onInitClicked(nullptr);
     ASSERT_TRUE(pumpUntil([&] {
         engine::CCArray* children = scene->getChildren();
         for (unsigned int i = 0; children && i < children->count(); ++i)
