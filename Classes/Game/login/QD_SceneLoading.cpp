@@ -29,6 +29,7 @@
 #include "login/QD_PublicNoticeData.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_ServerList.h"
+#include "login/detail/SocketLogin.h"
 #include "mail/QD_MailData.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -55,10 +56,8 @@
 
 namespace {
 
-constexpr uint16_t kVersionRequest = 12301;
-constexpr uint16_t kVersionReply = 12302;
-constexpr uint16_t kAccountLoginRequest = 10001;
-constexpr uint16_t kAccountLoginReply = 10002;
+using socketlogin::kAccountLoginReply;
+using socketlogin::kVersionReply;
 constexpr uint16_t kRoleInfoReply = 10102;
 constexpr uint16_t kKingEnterReply = 12102;
 constexpr uint16_t kPvpListReply = 10802;
@@ -88,21 +87,6 @@ int initialAllowance(uint16_t id)
     return 1;
 }
 
-bool writeText(SerBuffer* data, const std::string& text)
-{
-    return data->Write(text.data(), static_cast<uint32_t>(text.size()));
-}
-
-const char* accountLoginFailureText(int result)
-{
-    switch (result) {
-    case 2: return "key错误请重试.";
-    case 3: return "key超时请重试.";
-    case 4: return "帐号被封禁.";
-    case 5: return "服务器人数已满,请稍后重试";
-    default: return "服务器验证失败,请重试.";
-    }
-}
 
 }  // namespace
 
@@ -341,17 +325,7 @@ void QD_SceneLoading::goLogin(engine::CCObject*)
 void QD_SceneLoading::cs_version()
 {
     QD_Message::sharedQD_Message()->showMessage("登陆中...", kLoginWait);
-    auto* request = new SocketRequest();
-    SerBuffer* data = request->getData();
-    data->WriteBegin();
-    data->WriteUINT8(0);
-    data->WriteUINT16(kVersionRequest);
-    const char* version = OCandCppHelper::getVervion();
-    writeText(data, version ? version : "");
-    data->WriteEnd();
-    request->setReplyId(kVersionReply);
-    SocketClient::getInstance()->Send(request);
-    request->release();
+    socketlogin::sendVersion();
 }
 
 void QD_SceneLoading::sc_version(SerBuffer* buf)
@@ -370,29 +344,7 @@ void QD_SceneLoading::sc_version(SerBuffer* buf)
 
 void QD_SceneLoading::cs_account_login()
 {
-    QD_ServerList* list = QD_ServerList::getInstance();
-    char* mac = SocketClient::getMacAddress();
-    const std::string hardware = mac ? mac : "";
-    std::free(mac);
-    const char* device = OCandCppHelper::getUniString();
-
-    auto* request = new SocketRequest();
-    SerBuffer* data = request->getData();
-    data->WriteBegin();
-    data->WriteUINT8(0);
-    data->WriteUINT16(kAccountLoginRequest);
-    data->WriteUINT32(static_cast<uint32_t>(std::atoi(list->getAccountId().c_str())));
-    data->WriteUINT32(list->getValidTime());
-    writeText(data, list->getAccount());
-    writeText(data, list->getLoginTicket());
-    writeText(data, hardware);
-    data->WriteUINT16(QD_ServerList::m_nSelectServerid);
-    writeText(data, device ? device : "");
-    data->WriteUINT16(static_cast<uint16_t>(NSGameHelper::getSrcType()));
-    data->WriteEnd();
-    request->setReplyId(kAccountLoginReply);
-    SocketClient::getInstance()->Send(request);
-    request->release();
+    socketlogin::sendAccountLogin();
 }
 
 void QD_SceneLoading::sc_account_login(SerBuffer* buf)
@@ -401,7 +353,7 @@ void QD_SceneLoading::sc_account_login(SerBuffer* buf)
     uint16_t result = 0;
     if (!buf->ReadUINT16(&result)) result = 0;  // unreadable: any other value
     if (result != 1) {
-        QD_Message::sharedQD_Message()->showMessage(accountLoginFailureText(result));
+        QD_Message::sharedQD_Message()->showMessage(socketlogin::accountLoginFailureText(result));
         return;
     }
     uint8_t hasRole = 0;

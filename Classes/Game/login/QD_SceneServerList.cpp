@@ -24,6 +24,7 @@
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneRoleCreate.h"
+#include "login/detail/SocketLogin.h"
 #include "login/QD_ServerList.h"
 #include "main/LoginMusic.h"
 #include "platform/CCCommon.h"
@@ -38,26 +39,6 @@ engine::NodeDataSelector replyHandler() {
     return static_cast<engine::NodeDataSelector>(&QD_SceneServerList::onServerMsgRecv);
 }
 
-/// Appends a u16-length string; false when it does not fit.
-bool writeText(SerBuffer* data, const std::string& text) {
-    return data->Write(text.data(), static_cast<uint32_t>(text.size()));
-}
-
-void sendFrame(SocketRequest* request, uint16_t replyId) {
-    request->setReplyId(replyId);
-    SocketClient::getInstance()->Send(request);
-    request->release();
-}
-
-const char* accountLoginFailureText(int result) {
-    switch (result) {
-    case 2: return "key错误请重试.";
-    case 3: return "key超时请重试.";
-    case 4: return "帐号被封禁.";
-    case 5: return "服务器人数已满,请稍后重试";
-    default: return "服务器验证失败,请重试.";
-    }
-}
 
 }  // namespace
 
@@ -200,15 +181,7 @@ void QD_SceneServerList::cs_version() {
     }
     SocketClient::getInstance()->registerResponseObject(kVersionReply, replyHandler(), this);
     QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kLoginWait);
-    auto* request = new SocketRequest();
-    SerBuffer* data = request->getData();
-    data->WriteBegin();
-    data->WriteUINT8(0);
-    data->WriteUINT16(kVersionRequest);
-    const char* version = OCandCppHelper::getVervion();
-    writeText(data, version ? version : "");
-    data->WriteEnd();
-    sendFrame(request, kVersionReply);
+    socketlogin::sendVersion();
     http_cs_server_info(static_cast<int>(id));
 }
 
@@ -224,27 +197,7 @@ void QD_SceneServerList::http_cs_server_info(int serverId) {
 void QD_SceneServerList::cs_account_login() {
     SocketClient::getInstance()->registerResponseObject(kAccountLoginReply, replyHandler(), this);
     QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kLoginWait);
-    QD_ServerList* list = QD_ServerList::getInstance();
-    char* mac = SocketClient::getMacAddress();
-    const std::string hardware = mac ? mac : "";
-    std::free(mac);
-    const char* device = OCandCppHelper::getUniString();
-
-    auto* request = new SocketRequest();
-    SerBuffer* data = request->getData();
-    data->WriteBegin();
-    data->WriteUINT8(0);
-    data->WriteUINT16(kAccountLoginRequest);
-    data->WriteUINT32(static_cast<uint32_t>(std::atoi(list->getAccountId().c_str())));
-    data->WriteUINT32(list->getValidTime());
-    writeText(data, list->getAccount());
-    writeText(data, list->getLoginTicket());
-    writeText(data, hardware);
-    data->WriteUINT16(QD_ServerList::m_nSelectServerid);
-    writeText(data, device ? device : "");
-    data->WriteUINT16(static_cast<uint16_t>(NSGameHelper::getSrcType()));
-    data->WriteEnd();
-    sendFrame(request, kAccountLoginReply);
+    socketlogin::sendAccountLogin();
 }
 
 void QD_SceneServerList::onServerMsgRecv(engine::CCNode*, void* data) {
@@ -279,7 +232,7 @@ void QD_SceneServerList::sc_account_login(SerBuffer* body) {
     uint16_t result = 0;
     if (!body || !body->ReadUINT16(&result)) result = 0;  // unreadable: any other value
     if (result != 1) {
-        QD_Message::sharedQD_Message()->showMessage(accountLoginFailureText(result));
+        QD_Message::sharedQD_Message()->showMessage(socketlogin::accountLoginFailureText(result));
         return;
     }
     uint8_t hasRole = 0;
@@ -288,7 +241,7 @@ void QD_SceneServerList::sc_account_login(SerBuffer* body) {
     // An accepted login must say where it leads; a short one is refused.
     if (!body->ReadUINT8(&hasRole) || !body->ReadUINT8(&entry) || !body->ReadUINT8(&invite)) {
         engine::CCLog("socket login: the accepted reply is short");
-        QD_Message::sharedQD_Message()->showMessage(accountLoginFailureText(0));
+        QD_Message::sharedQD_Message()->showMessage(socketlogin::accountLoginFailureText(0));
         return;
     }
     SocketClient::getInstance()->canAutoConnect(1);
