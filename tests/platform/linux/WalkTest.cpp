@@ -31,6 +31,7 @@
 #include "platform/linux/image/ImageCodec.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "support/LoginNoticeFrame.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -545,36 +546,17 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
 /// content frames, the heading and the enter button; texts and arrows masked.
 void expectLoginNotice(testsupport::Frame& actual)
 {
-    using namespace testsupport::layoutframe;
-    using testsupport::Rgba8;
-    const Rgba8 clear{0, 0, 0, 255};
-    const Rgba8 boxFill = overTexture(clear, {0x1e, 0x2a, 0x44, 0xf0});
-    const Rgba8 frameFill = overTexture(boxFill, {0x0e, 0x16, 0x28, 0xe0});
-    const Box box{320, 480, 580, 880};
-    const Box title{320, 760, 520, 120};
-    const Box content{320, 435, 520, 470};
-    const Box heading{320, 880, 120, 48};
-    const Box button{320, 120, 246, 78};
-    const Box titleUp{598, 806, 32, 32};
-    const Box titleDown{598, 714, 32, 32};
-    const Box contentUp{598, 656, 32, 32};
-    const Box contentDown{598, 214, 32, 32};
-
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, clear);
-    paint(expected, box, 0, boxFill);
-    paint(expected, title, 0, frameFill);
-    paint(expected, content, 0, frameFill);
-    EXPECT_TRUE(hasInk(actual, heading, boxFill)) << "the heading";
-    EXPECT_TRUE(hasInk(actual, title, frameFill)) << "the data's top notice";
-    EXPECT_TRUE(hasInk(actual, content, frameFill)) << "the data's content notice";
-    EXPECT_TRUE(hasInk(actual, button, boxFill)) << "the enter button";
-    const Rgba8 mask{255, 0, 255, 255};
+    using testsupport::layoutframe::hasInk;
+    namespace notice = testsupport::loginnotice;
+    const testsupport::Rgba8 clear{0, 0, 0, 255};
+    const notice::Fills fill = notice::fills(clear);
+    testsupport::Frame expected = notice::expectedFrame(clear);
+    EXPECT_TRUE(hasInk(actual, notice::kHeading, fill.box)) << "the heading";
+    EXPECT_TRUE(hasInk(actual, notice::kTitle, fill.frame)) << "the data's top notice";
+    EXPECT_TRUE(hasInk(actual, notice::kContent, fill.frame)) << "the data's content notice";
+    EXPECT_TRUE(hasInk(actual, notice::kButton, fill.box)) << "the enter button";
     for (testsupport::Frame* frame : {&actual, &expected}) {
-        maskEdges(*frame, box, 20, mask);
-        maskEdges(*frame, title, 10, mask);
-        maskEdges(*frame, content, 10, mask);
-        for (const Box* area : {&heading, &title, &content, &button, &titleUp, &titleDown, &contentUp, &contentDown})
-            paint(*frame, *area, 0, mask);
+        notice::maskVariableParts(*frame);
         for (std::size_t i = 3; i < frame->pixels.size(); i += 4) frame->pixels[i] = 255;
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));

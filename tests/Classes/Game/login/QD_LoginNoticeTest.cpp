@@ -12,6 +12,7 @@
 #include "main/QD_SceneMain.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "support/LoginNoticeFrame.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ TEST_F(LoginNotice, EnteringTheGameRunsTheMainScene)
 
 TEST_F(LoginNotice, ScreenshotWithAShortTitleAndAScrollingContent)
 {
-    using namespace testsupport::layoutframe;
-    using testsupport::Rgba8;
+    using testsupport::layoutframe::hasInk;
     receive(RoadScenario::notices({1, 2}, {{1, "服务器公告"}, {2, longText()}}));
     show();
     frames(0.1);
@@ -150,34 +150,17 @@ TEST_F(LoginNotice, ScreenshotWithAShortTitleAndAScrollingContent)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, ".notice");
 
-    const Rgba8 clear = actual.at(5, 5);
-    const Rgba8 boxFill = overTexture(clear, {0x1e, 0x2a, 0x44, 0xf0});
-    const Rgba8 frameFill = overTexture(boxFill, {0x0e, 0x16, 0x28, 0xe0});
-    const Box box{320, 480, 580, 880};
-    const Box title{320, 760, 520, 120};
-    const Box content{320, 435, 520, 470};
-    const Box heading{320, 880, 120, 48};
-    const Box button{320, 120, 246, 78};
-    const Box contentUp{598, 656, 32, 32};
-    const Box contentDown{598, 214, 32, 32};
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, clear);
-    paint(expected, box, 0, boxFill);
-    paint(expected, title, 0, frameFill);
-    paint(expected, content, 0, frameFill);
-    EXPECT_TRUE(hasInk(actual, heading, boxFill)) << "the heading";
-    EXPECT_TRUE(hasInk(actual, title, frameFill)) << "the title notice";
-    EXPECT_TRUE(hasInk(actual, content, frameFill)) << "the content notice";
-    EXPECT_TRUE(hasInk(actual, button, boxFill)) << "the enter button";
-    EXPECT_TRUE(hasInk(actual, contentUp, boxFill)) << "the content's up arrow";
-    EXPECT_TRUE(hasInk(actual, contentDown, boxFill)) << "the content's down arrow";
-    const Rgba8 mask{255, 0, 255, 255};
-    for (testsupport::Frame* frame : {&actual, &expected}) {
-        maskEdges(*frame, box, 20, mask);
-        maskEdges(*frame, title, 10, mask);
-        maskEdges(*frame, content, 10, mask);
-        for (const Box* area : {&heading, &title, &content, &button, &contentUp, &contentDown})
-            paint(*frame, *area, 0, mask);
-    }
+    namespace notice = testsupport::loginnotice;
+    const notice::Fills fill = notice::fills(actual.at(5, 5));
+    testsupport::Frame expected = notice::expectedFrame(actual.at(5, 5));
+    EXPECT_TRUE(hasInk(actual, notice::kHeading, fill.box)) << "the heading";
+    EXPECT_TRUE(hasInk(actual, notice::kTitle, fill.frame)) << "the title notice";
+    EXPECT_TRUE(hasInk(actual, notice::kContent, fill.frame)) << "the content notice";
+    EXPECT_TRUE(hasInk(actual, notice::kButton, fill.box)) << "the enter button";
+    EXPECT_TRUE(hasInk(actual, notice::kContentUp, fill.box)) << "the content's up arrow";
+    EXPECT_TRUE(hasInk(actual, notice::kContentDown, fill.box)) << "the content's down arrow";
+    // The short title shows no arrows: their places are compared.
+    for (testsupport::Frame* frame : {&actual, &expected}) notice::maskVariableParts(*frame, true);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
