@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../StartupFixture.h"
-#include "DevServer.h"
-#include "OCandCppHelper.h"
-#include "WorldData.h"
+#include "DevServerClientFixture.h"
 #include "login/QD_LayerAccountMgr.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_LocalAccountFile.h"
@@ -35,14 +32,6 @@ const char* const kWorld = R"({
   "broadcasts": { "interval_seconds": 60, "messages": [] }
 })";
 
-devserver::World world()
-{
-    devserver::World out;
-    std::vector<std::string> errors;
-    EXPECT_TRUE(devserver::parseWorld(kWorld, "world.json", out, errors)) << (errors.empty() ? "" : errors.front());
-    return out;
-}
-
 template <typename T>
 T* childOf(engine::CCNode* parent)
 {
@@ -52,36 +41,9 @@ T* childOf(engine::CCNode* parent)
     return nullptr;
 }
 
-class DevServerAccounts : public gametest::StartupFixture {
+class DevServerAccounts : public gametest::DevServerClientFixture {
 protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
-        client::ClientSettings& settings = client::ClientSettings::shared();
-        const std::string base = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/";
-        settings.accountServer = base;
-        settings.versionServer = base;
-        settings.pushServer = base;
-        settings.passwordSalt = "0123456789abcde";
-        settings.loginSalt = "fedcba987654";
-        settings.bundleShortVersion = "1.2";
-        settings.channelType = 0;
-        QD_ServerList::m_nSelectServerid = 0;
-        OCandCppHelper::resetForTests();
-    }
-    void TearDown() override
-    {
-        if (engine::CCScene* scene = running()) scene->removeAllChildrenWithCleanup(true);
-        QD_ServerList::destroyInstance();
-        StartupFixture::TearDown();
-        QD_ServerList::m_nSelectServerid = 0;
-    }
-    bool inRoleCreation() { return childOf<QD_SceneRoleCreate>(running()) != nullptr; }
-
-    devserver::DevServer server{world(), devserver::Salts{"0123456789abcde", "fedcba987654"},
-                                [](const std::string&) {}};
+    const char* worldText() const override { return kWorld; }
 };
 
 TEST_F(DevServerAccounts, ANewAccountRegisteredInTheAccountManagerLogsIn)

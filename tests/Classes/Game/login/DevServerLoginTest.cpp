@@ -5,17 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "../StartupFixture.h"
-#include "DevServer.h"
-#include "OCandCppHelper.h"
-#include "WorldData.h"
+#include "DevServerClientFixture.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_LocalAccountFile.h"
-#include "login/QD_SceneRoleCreate.h"
 #include "login/QD_ServerList.h"
 
 namespace {
@@ -31,56 +23,9 @@ const char* const kWorld = R"({
   "broadcasts": { "interval_seconds": 60, "messages": [] }
 })";
 
-devserver::World world()
-{
-    devserver::World out;
-    std::vector<std::string> errors;
-    EXPECT_TRUE(devserver::parseWorld(kWorld, "world.json", out, errors)) << (errors.empty() ? "" : errors.front());
-    return out;
-}
-
-class DevServerLogin : public gametest::StartupFixture {
+class DevServerLogin : public gametest::DevServerClientFixture {
 protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
-        client::ClientSettings& settings = client::ClientSettings::shared();
-        const std::string base = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/";
-        settings.accountServer = base;
-        settings.versionServer = base;
-        settings.pushServer = base;
-        settings.passwordSalt = "0123456789abcde";
-        settings.loginSalt = "fedcba987654";
-        settings.bundleShortVersion = "1.2";
-        settings.channelType = 0;
-        QD_ServerList::m_nSelectServerid = 0;
-        OCandCppHelper::resetForTests();
-    }
-    void TearDown() override
-    {
-        if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
-        QD_ServerList::destroyInstance();
-        StartupFixture::TearDown();
-        QD_ServerList::m_nSelectServerid = 0;
-    }
-    bool inRoleCreation()
-    {
-        engine::CCArray* children = running()->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i)
-            if (dynamic_cast<QD_SceneRoleCreate*>(static_cast<engine::CCNode*>(children->objectAtIndex(i))))
-                return true;
-        return false;
-    }
-
-    std::mutex logMutex;
-    std::vector<std::string> lines;
-    devserver::DevServer server{world(), devserver::Salts{"0123456789abcde", "fedcba987654"},
-                                [this](const std::string& line) {
-                                    std::lock_guard<std::mutex> lock(logMutex);
-                                    lines.push_back(line);
-                                }};
+    const char* worldText() const override { return kWorld; }
 };
 
 TEST_F(DevServerLogin, ARememberedAccountReachesRoleCreation)
