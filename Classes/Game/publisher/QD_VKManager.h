@@ -15,7 +15,10 @@ public:
     static QD_VKManager* getInstance();
 
     /// Hands the SDK account name to the registered receiver when it is a
-    /// first-login panel (onLoginStart); also records it.
+    /// first-login panel (onLoginStart); also records it. With no receiver
+    /// the login state is reset first: back to the root scene (unless the
+    /// main scene runs), role record, server list and game-server connection
+    /// dropped, "isGameInitOver" false, a new login background.
     void login(const char* userName);
     /// Would open the SDK's login screen; counted.
     void goLogin();

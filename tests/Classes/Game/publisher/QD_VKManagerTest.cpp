@@ -1,0 +1,67 @@
+#include "publisher/QD_VKManager.h"
+
+#include <gtest/gtest.h>
+
+#include "../StartupFixture.h"
+#include "Common/SocketClient.h"
+#include "login/QD_SceneLoginBackground.h"
+#include "login/QD_ServerList.h"
+#include "player/QD_RoleData.h"
+#include "support/CCUserDefault.h"
+
+namespace {
+
+bool holdsLoginBackground(engine::CCNode* node)
+{
+    if (!node) return false;
+    if (dynamic_cast<QD_SceneLoginBackground*>(node)) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (holdsLoginBackground(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+class SdkLogin : public gametest::StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        QD_VKManager::getInstance()->clearForTests();
+        QD_RoleData::getInstance()->setName("old role");
+        QD_ServerList::getInstance()->setAccount("old account");
+        SocketClient::getInstance();
+        engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", true);
+    }
+    void TearDown() override
+    {
+        QD_VKManager::getInstance()->unregistDelegate(QD_VKManager::getInstance()->getDelegate());
+        QD_ServerList::destroyInstance();
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_F(SdkLogin, WithNoPanelWaitingTheLoginStateIsDroppedAndTheLoginRoadStartsAgain)
+{
+    QD_VKManager::getInstance()->login("pelk_user");
+    EXPECT_FALSE(SocketClient::isAlive()) << "the connection is dropped (the new road makes its own)";
+    frame();
+    EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "") << "a fresh role record";
+    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "") << "a fresh server list";
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+TEST_F(SdkLogin, AWaitingReceiverKeepsTheGamesState)
+{
+    engine::CCNode* receiver = engine::CCNode::create();
+    QD_VKManager::getInstance()->registDelegate(receiver);
+    QD_VKManager::getInstance()->login("pelk_user");
+    frame();
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "old role");
+    EXPECT_TRUE(SocketClient::isAlive());
+    EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", false));
+    EXPECT_FALSE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+}  // namespace
