@@ -30,7 +30,8 @@ struct Hooks {
     std::function<void(uint8_t leftTimes, int restoreTimes)> worldKingInfo;
     /// Opens the team-compare screen with the record (flag: the 3v3 variant).
     std::function<void(QD_DataTeamCompare* compare, bool threeVsThree)> openTeamCompare;
-    /// Opens the role detail window on `scene` at z-order `zOrder`.
+    /// Opens the role detail window on `scene` at z-order `zOrder` (the
+    /// default records the z-order and opens the window).
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
     /// Whether the suit `suitId` has an activation option needing at most
     /// `partCount` parts (the suit manager's getSuitTemplateBy and
