@@ -84,33 +84,46 @@ bool QD_SceneTeamCompare::init(QD_DataTeamCompare* record, bool teamView)
     if (!root) return false;
     addChild(root);
 
-    if (m_pEnemyPos) {
-        const engine::CCSize size = m_pEnemyPos->getContentSize();
-        int i = 0;
-        for (engine::CCObject* object : *record->getGerArray()) {
-            const engine::CCPoint at(size.width / 2, size.height / 2 - size.height * static_cast<float>(i++));
-            QD_NodeTeamCompare* row = QD_NodeTeamCompare::create(static_cast<GerData*>(object), at, teamView);
-            if (!row) continue;
-            row->setRoleID(static_cast<int>(record->getRoleID()));
-            m_pEnemyPos->addChild(row);
-        }
-    }
-    if (m_pMyPos) {
-        const engine::CCSize size = m_pMyPos->getContentSize();
-        QD_TeamData* team = QD_TeamData::getInstance();
-        int k = 0;
-        for (int p = 0; p < QD_TeamData::kPositions; ++p) {
-            TeamDataStruct* position = team->getTeamData(p);
-            if (!position || !position->ger) continue;
-            const engine::CCPoint at(size.width / 2, size.height / 2 - size.height * static_cast<float>(k++));
-            QD_NodeTeamCompare* row = QD_NodeTeamCompare::create(position->ger, at, false);
-            if (!row) continue;
-            row->setRoleID(QD_RoleData::getInstance()->getUID());
-            m_pMyPos->addChild(row);
-        }
-    }
+    addRows(m_pEnemyPos, record->getGerArray(), static_cast<int>(record->getRoleID()), teamView);
+    addOwnRows(false);
     if (m_pEnemyRoleName) m_pEnemyRoleName->setString(record->m_strRoleName.c_str());
     return true;
+}
+
+QD_NodeTeamCompare* QD_SceneTeamCompare::makeRow(GerData* general, engine::CCPoint point, bool flag)
+{
+    return QD_NodeTeamCompare::create(general, point, flag);
+}
+
+void QD_SceneTeamCompare::addRows(engine::CCNode* column, engine::CCArray* generals, int roleID, bool flag)
+{
+    if (!column || !generals) return;
+    const engine::CCSize size = column->getContentSize();
+    int i = 0;
+    for (engine::CCObject* object : *generals) {
+        const engine::CCPoint at(size.width / 2, size.height / 2 - size.height * static_cast<float>(i++));
+        QD_NodeTeamCompare* row = makeRow(static_cast<GerData*>(object), at, flag);
+        if (!row) continue;
+        row->setRoleID(roleID);
+        column->addChild(row);
+    }
+}
+
+void QD_SceneTeamCompare::addOwnRows(bool flag)
+{
+    if (!m_pMyPos) return;
+    const engine::CCSize size = m_pMyPos->getContentSize();
+    QD_TeamData* team = QD_TeamData::getInstance();
+    int k = 0;
+    for (int p = 0; p < QD_TeamData::kPositions; ++p) {
+        TeamDataStruct* position = team->getTeamData(p);
+        if (!position || !position->ger) continue;
+        const engine::CCPoint at(size.width / 2, size.height / 2 - size.height * static_cast<float>(k++));
+        QD_NodeTeamCompare* row = makeRow(position->ger, at, flag);
+        if (!row) continue;
+        row->setRoleID(QD_RoleData::getInstance()->getUID());
+        m_pMyPos->addChild(row);
+    }
 }
 
 bool QD_SceneTeamCompare::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -2,12 +2,15 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "cocoa/CCGeometry.h"
 #include "frame/QD_LayerWindow.h"
 
 namespace engine {
+class CCArray;
 class CCLabelTTF;
 class CCScene;
 }  // namespace engine
+class GerData;
 class QD_DataTeamCompare;
 
 // The team compare screen ("ccbfiles/gui_result_compareteam.ccbi"): another
@@ -42,6 +45,14 @@ public:
     engine::CCNode* getEnemyPos() const { return m_pEnemyPos; }
     engine::CCNode* getMyPos() const { return m_pMyPos; }
     engine::CCLabelTTF* getEnemyRoleName() const { return m_pEnemyRoleName; }
+
+protected:
+    /// One row; the world-king variant makes its own kind.
+    virtual class QD_NodeTeamCompare* makeRow(GerData* general, engine::CCPoint point, bool flag);
+    /// Rows for every general of `generals`, stacked from the top of `column`.
+    void addRows(engine::CCNode* column, engine::CCArray* generals, int roleID, bool flag);
+    /// Rows for the player's occupied line-up positions, without gaps.
+    void addOwnRows(bool flag);
 
 private:
     void onCloseClick(engine::CCObject* sender);

@@ -19,6 +19,7 @@
 #include "player/RoleNeighbours.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
+#include "team/JN_SceneTeamCompare.h"
 #include "team/QD_DataTeamCompare.h"
 #include "team/QD_NodeTeamCompare.h"
 #include "team/QD_SceneTeamCompare.h"
@@ -205,6 +206,48 @@ TEST_F(TeamCompareScreen, InstalledOpenerPushesTheScreenAndBackPopsOnce)
     screen->onBackClicked(nullptr);
     frame();
     EXPECT_EQ(scene, director()->getRunningScene());
+}
+
+TEST_F(TeamCompareScreen, WorldKingRowsAskTheEventWhenSignedOrFlagged)
+{
+    std::vector<uint32_t> asked;
+    bool available = false;
+    bool signedUp = false;
+    JN_NodeTeamCompare::worldKing() = {[&] { return available; }, [&] { return signedUp; },
+                                       [&](uint32_t roleID) { asked.push_back(roleID); }};
+    auto* layer = new JN_SceneTeamCompare();
+    ASSERT_TRUE(layer->init(record));
+    layer->autorelease();
+    scene->addChild(layer);
+    auto* enemy = dynamic_cast<JN_NodeTeamCompare*>(rows(layer->getEnemyPos())[0]);
+    auto* own = dynamic_cast<JN_NodeTeamCompare*>(rows(layer->getMyPos())[0]);
+    ASSERT_TRUE(enemy && own);
+    EXPECT_TRUE(enemy->getIsWorldKing());
+    EXPECT_FALSE(own->getIsWorldKing());
+    enemy->onDel1Clicked(nullptr);  // the event is not there: nothing
+    EXPECT_TRUE(asked.empty());
+    available = true;
+    enemy->onDel1Clicked(nullptr);  // flagged row
+    signedUp = true;
+    own->onDel1Clicked(nullptr);  // signed up
+    EXPECT_EQ((std::vector<uint32_t>{77, 500}), asked);
+    JN_NodeTeamCompare::worldKing() = {};
+
+    // Against the own event team: the own column comes from the second record.
+    auto* self = new QD_DataTeamCompare();
+    self->setRoleID(500);
+    GerData* ger = general(9, 20, 0, 3);
+    self->getGerArray()->addObject(ger);
+    ger->release();
+    auto* versus = new JN_SceneTeamCompare();
+    ASSERT_TRUE(versus->init(record, self));
+    versus->autorelease();
+    self->release();
+    scene->addChild(versus);
+    const std::vector<QD_NodeTeamCompare*> mine = rows(versus->getMyPos());
+    ASSERT_EQ(1u, mine.size());
+    EXPECT_EQ(20, mine[0]->getGerType());
+    EXPECT_TRUE(dynamic_cast<JN_NodeTeamCompare*>(mine[0])->getIsWorldKing());
 }
 
 }  // namespace
