@@ -16,6 +16,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "support/CCUserDefault.h"
+#include "team/QD_SceneTeamCompare.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     OCandCppHelper::setDailyRewardQuery([](int& value, bool& taken) {
         return ItemManager::getInstance()->firstDailyState(2, value, taken);
     });
+
+    // Another player's line-up (10420, 13528) opens the team compare screen.
+    QD_SceneTeamCompare::installOpener();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

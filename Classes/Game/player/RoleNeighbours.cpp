@@ -1,5 +1,7 @@
 #include "player/RoleNeighbours.h"
 
+#include "base_nodes/CCNode.h"
+#include "player/QD_LayerRoleDetail.h"
 #include "team/QD_DataTeamCompare.h"
 
 namespace roleneighbours {
@@ -25,7 +27,11 @@ Hooks defaults()
         if (compare != nullptr) compare->retain();
         opened.emplace_back(compare, flag);
     };
-    h.openRoleDetail = [](engine::CCNode*, int zOrder) { calls().roleDetailZOrders.push_back(zOrder); };
+    h.openRoleDetail = [](engine::CCNode* scene, int zOrder) {
+        calls().roleDetailZOrders.push_back(zOrder);
+        if (scene == nullptr) return;
+        if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
+    };
     h.suitActivatedByPartCount = [](int, int) { return false; };
     return h;
 }

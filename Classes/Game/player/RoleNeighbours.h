@@ -29,8 +29,10 @@ struct Hooks {
     /// The world-king info's fights left and restore time from 10102.
     std::function<void(uint8_t leftTimes, int restoreTimes)> worldKingInfo;
     /// Opens the team-compare screen with the record (flag: the 3v3 variant).
+    /// QD_SceneTeamCompare::installOpener() puts the screen here.
     std::function<void(QD_DataTeamCompare* compare, bool threeVsThree)> openTeamCompare;
-    /// Opens the role detail window on `scene` at z-order `zOrder`.
+    /// Opens the role detail window on `scene` at z-order `zOrder` (the
+    /// default records the z-order and opens the window).
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
     /// Whether the suit `suitId` has an activation option needing at most
     /// `partCount` parts (the suit manager's getSuitTemplateBy and

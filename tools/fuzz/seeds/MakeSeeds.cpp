@@ -571,6 +571,61 @@ void broadcastSeeds() {
     }
 }
 
+void teamCompareDetailSeeds() {
+    // Two bytes of the pressed general type, then the detail reply body:
+    // u32 role id, u16-prefixed name, u16 level, u64 power; u16 n and n
+    // 38-byte generals; u16 m and m 27-byte items; u16 k and k 9-byte
+    // placements; two u16 bonuses; u16 c and c u16 lieutenant types.
+    const char* f = "team_compare_detail_fuzzer";
+    auto be = [](Bytes& b, uint64_t v, int width) {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    auto body = [&](int gers, int items, int placements, int lieutenants) {
+        Bytes b;
+        be(b, 11, 2);
+        be(b, 77, 4);
+        be(b, 4, 2);
+        for (char c : std::string("Riva")) b.push_back(static_cast<uint8_t>(c));
+        be(b, 30, 2);
+        be(b, 9000, 8);
+        be(b, static_cast<uint64_t>(gers), 2);
+        for (int i = 0; i < gers; ++i) {
+            be(b, static_cast<uint64_t>(i + 1), 8);
+            be(b, static_cast<uint64_t>(10 + i), 2);
+            be(b, 12, 2);
+            be(b, 40, 2);
+            be(b, 500, 4);
+            be(b, 3000, 4);
+            be(b, 800, 8);
+            be(b, 1, 8);
+        }
+        be(b, static_cast<uint64_t>(items), 2);
+        for (int i = 0; i < items; ++i) {
+            be(b, static_cast<uint64_t>(50 + i), 8);
+            be(b, 1001, 2);
+            b.push_back(5);
+            b.push_back(2);
+            be(b, static_cast<uint64_t>(i % 3 + 1), 8);
+            b.push_back(static_cast<uint8_t>(i % 12));
+            be(b, 0, 4);
+            be(b, 0, 2);
+        }
+        be(b, static_cast<uint64_t>(placements), 2);
+        for (int i = 0; i < placements; ++i) {
+            be(b, static_cast<uint64_t>(i + 1), 8);
+            b.push_back(static_cast<uint8_t>(6 - i % 8));
+        }
+        be(b, 1250, 2);
+        be(b, 300, 2);
+        be(b, static_cast<uint64_t>(lieutenants), 2);
+        for (int i = 0; i < lieutenants; ++i) be(b, static_cast<uint64_t>(20 + i), 2);
+        return b;
+    };
+    seed(f, "three", body(3, 4, 3, 2));
+    seed(f, "seven", body(7, 13, 8, 6));
+    seed(f, "empty", body(0, 0, 0, 0));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -596,5 +651,6 @@ int main(int argc, char** argv) {
     accountReplySeeds();
     noticeReplySeeds();
     broadcastSeeds();
+    teamCompareDetailSeeds();
     return g_failed ? 1 : 0;
 }
