@@ -7,6 +7,7 @@
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "battle/QD_ActionManager.h"
+#include "battle/QD_LayerResultPve.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_NodeShow.h"
@@ -89,6 +90,7 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
     std::snprintf(key, sizeof key, "speedup%d", m_options.uid);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey(key, m_options.speedup);
     QD_LayerResultRepLay::registerKinds();
+    QD_LayerResultPve::registerKind();
     QD_SceneGame::installAsBattleLauncher();
 
     if (frame.size() < 5) {
