@@ -253,7 +253,11 @@ void QD_LayerResultPve::fillDrops(const p_reward* reward)
                 star = t->getItemStar();
             }
         }
-        if (icon && m_pItem[i]) m_pItem[i]->addChild(icon);
+        if (icon && m_pItem[i]) {
+            const engine::CCSize holder = m_pItem[i]->getContentSize();
+            icon->setPosition(engine::CCPoint(holder.width / 2, holder.height / 2));
+            m_pItem[i]->addChild(icon);
+        }
         if (m_pItemName[i]) {
             m_pItemName[i]->setString(name.c_str());
             NSGameHelper::setColorByStar(m_pItemName[i], star);
