@@ -66,9 +66,9 @@ bool QD_SceneStory::init(int part)
     if (!QD_LayerWindow::init()) return false;
     m_nPart = part;
     if (part < kStoryPart_RoleCreate || part > kStoryPart_Loading) return true;
-    char path[64];
-    std::snprintf(path, sizeof path, "ccbfiles/dlg_start_%d.ccbi", part);
-    engine::CCNode* root = readLayout(path, this, &m_pAnimationManager);
+    static const char* const kLayouts[] = {"ccbfiles/dlg_start_1.ccbi", "ccbfiles/dlg_start_2.ccbi",
+                                           "ccbfiles/dlg_start_3.ccbi", "ccbfiles/dlg_start_4.ccbi"};
+    engine::CCNode* root = readLayout(kLayouts[part - 1], this, &m_pAnimationManager);
     if (!root) return false;
     addChild(root);
     if (m_pAnimationManager)
