@@ -203,26 +203,26 @@ void QD_SceneStory::onServerMsgRecv(engine::CCNode*, void* data)
     if (messageId == kDemoFightReply) sc_role_demo_fight(body);
 }
 
-void QD_SceneStory::sc_role_demo_fight(SerBuffer* buffer)
+bool QD_SceneStory::readDemoFight(SerBuffer* buffer, int& result, sc_fight*& fight, p_reward*& reward)
 {
-    uint8_t result = 0;
-    if (!buffer || !buffer->ReadUINT8(&result)) {
-        engine::CCLog("story: demo fight reply without a result");
-        return;
+    fight = nullptr;
+    reward = nullptr;
+    uint8_t byte = 0;
+    if (!buffer || !buffer->ReadUINT8(&byte)) {
+        result = -1;
+        return false;
     }
-    if (result != 1) {
-        // The layer stays hidden; nothing is shown to the player.
-        engine::CCLog("story: demo fight refused with result %u", static_cast<unsigned>(result));
-        return;
-    }
+    result = byte;
+    if (byte != 1) return false;
     QD_NetStructFight reader;
-    sc_fight* fight = reader.sc_fight_request(buffer);
-    p_reward* reward = fight ? reader.sc_fight_reward(buffer) : nullptr;
+    fight = reader.sc_fight_request(buffer);
+    reward = fight ? reader.sc_fight_reward(buffer) : nullptr;
     if (!fight || !reward || !reader.sc_fight_sore(buffer, reward)) {
-        engine::CCLog("story: demo fight reply is incomplete");
         freeFightRecord(fight);
         freeRewardRecord(reward);
-        return;
+        fight = nullptr;
+        reward = nullptr;
+        return false;
     }
     reward->score = 0;
     reward->bestScoreBefore = -1;
@@ -232,6 +232,22 @@ void QD_SceneStory::sc_role_demo_fight(SerBuffer* buffer)
     reward->expBefore = ~0ULL;
     reward->energyBefore = -1;
     fight->kind = 1;
+    return true;
+}
+
+void QD_SceneStory::sc_role_demo_fight(SerBuffer* buffer)
+{
+    int result = 0;
+    sc_fight* fight = nullptr;
+    p_reward* reward = nullptr;
+    if (!readDemoFight(buffer, result, fight, reward)) {
+        // The layer stays hidden; nothing is shown to the player.
+        if (result == 1)
+            engine::CCLog("story: demo fight reply is incomplete");
+        else
+            engine::CCLog("story: demo fight refused with result %d", result);
+        return;
+    }
     engine::CCScene* battle = QD_SceneGame::scene(fight, reward, 0, nullptr, false);
     if (!battle) return;
     engine::CCDirector::sharedDirector()->pushScene(battle);

@@ -15,6 +15,8 @@ class CCBAnimationManager;
 }  // namespace engine
 
 class SerBuffer;
+struct p_reward;
+struct sc_fight;
 
 /// The opening story parts; any other value has no layout and no follow-up.
 enum kStoryPart : int {
@@ -72,6 +74,13 @@ public:
     /// Reads 10185: on result 1 pushes the kind-1 demo battle.
     void sc_role_demo_fight(SerBuffer* buffer);
     void onServerMsgRecv(engine::CCNode* node, void* data);
+
+    /// Reads a 10185 body: with result 1, the demo battle's fight (kind 1)
+    /// and reward (without score, best score, coins or the player's state
+    /// before, so the battle offers no skip), both owned by the caller; null
+    /// for both when refused or cut short. `result` gets the result byte
+    /// (-1 when it is missing).
+    static bool readDemoFight(SerBuffer* buffer, int& result, sc_fight*& fight, p_reward*& reward);
 
     /// The part's line of the story file: false when the file cannot be
     /// read or has no line for the part.

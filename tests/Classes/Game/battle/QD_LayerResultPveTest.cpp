@@ -313,6 +313,33 @@ TEST_F(PveResult, GuestAboveLevelNineIsOfferedRegistration)
     EXPECT_EQ(w->getParent(), parent) << "the window comes back when registration closes";
 }
 
+TEST_F(PveResult, TheFightPlayerPlaysTheDemoRecordWithoutSkipOrLevelUp)
+{
+    fightplay::Options options;
+    options.untilPhase = "result";
+    fightplay::Runner runner(options, [this] { frame(); }, nullptr);
+    std::ifstream in(std::string(CLIENT_SAMPLE_RECORDS) + "/demo_10185.hex", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> record;
+    std::string error;
+    ASSERT_TRUE(fightplay::readRecord(file, record, error)) << error;
+    ASSERT_EQ(runner.run(record, error), 0) << error;
+    auto* battle = dynamic_cast<QD_SceneGame*>(director()->getRunningScene()->getChildren()->objectAtIndex(0));
+    ASSERT_NE(battle, nullptr);
+    EXPECT_FALSE(battle->getJumpNode()->isVisible()) << "no skip in the demo fight";
+    QD_LayerResultPve* w = windowOf(battle);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getRolePanel(), nullptr);
+    EXPECT_EQ(text(w->getCoinLabel()), "+0");
+
+    // A refused or cut reply plays nothing.
+    for (const auto& bytes : {std::vector<uint8_t>{0, 6, 0, 0x27, 0xC9, 0}, std::vector<uint8_t>(record.begin(), record.begin() + 40)}) {
+        fightplay::Runner again(options, [this] { frame(); }, nullptr);
+        EXPECT_EQ(again.run(bytes, error), 1);
+        EXPECT_NE(error.find("10185"), std::string::npos) << error;
+    }
+}
+
 TEST_F(PveResult, TheFightPlayerShowsTheWindowForTheWorkedCampaignRecord)
 {
     fightplay::Options options;
