@@ -10,6 +10,7 @@
 #include "frame/LayoutReading.h"
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "login/QD_SceneRegist.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -123,6 +124,29 @@ TEST_F(RoleLevelUp, GuestIsOfferedRegistrationAndCancelClosesTellingTheRegistryO
     EXPECT_EQ(popup->getParent(), nullptr);
     frame();
     EXPECT_EQ(home->resets, 1);
+    popup->release();
+}
+
+TEST_F(RoleLevelUp, RegisteringCoversThePopUpWhichClosesWhenRegistrationGoes)
+{
+    QD_ServerList::getInstance()->setIsGuest(true);
+    QD_RoleData::getInstance()->setLevel(13);
+    QD_LayerRoleLevelUp* popup = shown(12);
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    popup->goRegist(nullptr);  // "注册"
+    QD_SceneRegist* regist = nullptr;
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (auto* r = dynamic_cast<QD_SceneRegist*>(children->objectAtIndex(i))) regist = r;
+    ASSERT_NE(regist, nullptr);
+    EXPECT_EQ(popup->getParent(), nullptr) << "covered by registration";
+    EXPECT_FALSE(popup->hasToldRegistry());
+    regist->popLayer(true);
+    frame();
+    frame();
+    EXPECT_TRUE(popup->hasToldRegistry()) << "back from registration, it closes";
+    EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
 }
 
