@@ -187,6 +187,24 @@ TEST_F(PveResult, RoleThenGeneralPanelsThenTheBody)
     EXPECT_TRUE(w->hasLeft());
 }
 
+TEST_F(PveResult, LongListsFillAtMostSixRowsAndFiveSlotsAndAMissingTitleHidesTheHint)
+{
+    placeGeneral(2, 601, 2000, 6);
+    QD_RoleData::getInstance()->setTitle(99);  // no such title row
+    p_reward* r = reward(11, 0);
+    for (int i = 0; i < 300; ++i) r->gerExps = gerExp(i % 2 ? 2 : 255, 10, 1, r->gerExps);
+    for (int i = 0; i < 50; ++i) r->drops = drop(1001, 0, 0, 1, r->drops);
+    QD_LayerResultPve* w = ended(1, r);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->getGerPanel(), nullptr);
+    for (int k = 0; k < QD_LayerResultPve::kGerRows; ++k) EXPECT_TRUE(visible(w->getGerRow(k))) << k;
+    EXPECT_EQ(text(w->getExpNow(5)), "6");
+    for (int i = 0; i < QD_LayerResultPve::kDrops; ++i) EXPECT_EQ(w->getDropHolder(i)->getChildrenCount(), 1u) << i;
+    ASSERT_NE(w->getRolePanel(), nullptr);
+    EXPECT_FALSE(visible(w->getNodeTitle()));
+    EXPECT_FALSE(visible(w->getNodeLimit())) << "11 and 12 both allow four";
+}
+
 TEST_F(PveResult, ThreeStarsWithoutLevelUpShowTheBodyAtOnce)
 {
     p_reward* r = reward(12, 3);
