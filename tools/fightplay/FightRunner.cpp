@@ -7,6 +7,8 @@
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "battle/QD_ActionManager.h"
+#include "battle/QD_LayerResultPve.h"
+#include "campaign/QD_SceneStory.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_NodeShow.h"
@@ -89,6 +91,7 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
     std::snprintf(key, sizeof key, "speedup%d", m_options.uid);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey(key, m_options.speedup);
     QD_LayerResultRepLay::registerKinds();
+    QD_LayerResultPve::registerKind();
     QD_SceneGame::installAsBattleLauncher();
 
     if (frame.size() < 5) {
@@ -113,27 +116,30 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
             error = "reply 10508 was refused or is incomplete";
             return 1;
         }
+    } else if (id == 10185) {
+        // The demo fight: the story's own read of the reply.
+        int result = 0;
+        sc_fight* fight = nullptr;
+        p_reward* reward = nullptr;
+        if (!QD_SceneStory::readDemoFight(&buffer, result, fight, reward)) {
+            error = result == 1 ? "the demo fight reply 10185 is incomplete"
+                                : "the demo fight reply 10185 was refused (result " + std::to_string(result) + ")";
+            return 1;
+        }
+        engine::CCScene* scene = QD_SceneGame::scene(fight, reward, 0, nullptr, false);
+        if (!scene) {
+            error = "the battle could not be made";
+            return 1;
+        }
+        director->pushScene(scene);
     } else {
         sc_fight* fight = reader.sc_fight_request(&buffer);
         if (!fight) {
             error = "the fight body of reply " + std::to_string(id) + " is incomplete";
             return 1;
         }
-        engine::CCScene* scene = nullptr;
-        if (id == 10185) {
-            p_reward* reward = reader.sc_fight_reward(&buffer);
-            if (!reward || !reader.sc_fight_sore(&buffer, reward)) {
-                freeFightRecord(fight);
-                freeRewardRecord(reward);
-                error = "the demo fight reply 10185 is incomplete";
-                return 1;
-            }
-            fight->kind = 1;
-            scene = QD_SceneGame::scene(fight, reward, 0, nullptr, false);
-        } else {
-            fight->kind = m_options.kind;
-            scene = QD_SceneGame::scene(fight, "attacker", "defender", 0ULL, 0, 255);
-        }
+        fight->kind = m_options.kind;
+        engine::CCScene* scene = QD_SceneGame::scene(fight, "attacker", "defender", 0ULL, 0, 255);
         if (!scene) {
             error = "the battle could not be made";
             return 1;

@@ -57,3 +57,20 @@ int fightActionType(const p_action* action)
 {
     return action && action->action ? action->action->getActionType() : -1;
 }
+
+p_reward* allocRewardRecords(uint16_t count)
+{
+    void* block = std::calloc(count > 0 ? count : 1, sizeof(p_reward));
+    if (!block) std::abort();
+    return static_cast<p_reward*>(block);
+}
+
+void freeRewardRecords(p_reward* rewards, uint16_t count)
+{
+    if (!rewards) return;
+    for (uint16_t i = 0; i < count; ++i) {
+        freeList(rewards[i].gerExps);
+        freeList(rewards[i].drops);
+    }
+    std::free(rewards);
+}

@@ -117,3 +117,7 @@ void freeRewardRecord(p_reward* reward);
 uint8_t fightActionId(const p_action* action);
 /// The action type of a row's template; -1 when it has none.
 int fightActionType(const p_action* action);
+/// A zero-filled array of `count` reward records (one per sweep run); never null.
+p_reward* allocRewardRecords(uint16_t count);
+/// Frees each record's lists, then the array; null is ignored.
+void freeRewardRecords(p_reward* rewards, uint16_t count);

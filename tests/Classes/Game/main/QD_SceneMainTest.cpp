@@ -165,7 +165,8 @@ TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
         EXPECT_EQ(typeid(*window), c.window) << c.main;
         EXPECT_EQ(window->getParent(), main);
         EXPECT_EQ(main->getMainLayer(), nullptr) << c.main << ": the holder is emptied";
-        EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible()) << c.main << ": the window does not ask for it";
+        // Only the campaign container asks for the header.
+        EXPECT_EQ(main->getLayerRoleInfoHeader()->isVisible(), c.window == typeid(QD_LayerMainCampaign)) << c.main;
         if (auto* campaign = dynamic_cast<QD_LayerMainCampaign*>(window)) {
             EXPECT_EQ(campaign->getTag(), 102);
             EXPECT_EQ(campaign->getPage(), c.page);

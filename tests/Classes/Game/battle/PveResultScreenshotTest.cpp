@@ -1,0 +1,93 @@
+// The PVE result body after a three-star win with two drops, compared with a
+// frame painted from the layouts' flat-colour rectangles. Label areas, the
+// drop icons and the rounded edges of the generated buttons are masked in
+// both frames; labels and icons are checked for ink on their own.
+
+#include <gtest/gtest.h>
+
+#include "BattleStage.h"
+#include "battle/QD_LayerResultPve.h"
+#include "cocoa/CCArray.h"
+#include "player/ItemManager.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+#include "team/QD_TeamData.h"
+
+namespace {
+
+using battletest::BattleStage;
+using testsupport::Rgba8;
+using testsupport::layoutframe::Box;
+using testsupport::layoutframe::hasInk;
+using testsupport::layoutframe::overTexture;
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
+const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kBackground{20, 20, 30, 255};
+const Rgba8 kBody{40, 40, 70, 255};
+const Rgba8 kSlot{70, 70, 110, 255};
+const Rgba8 kStar{230, 200, 40, 255};
+
+class PveResultScreenshot : public BattleStage {
+protected:
+    void TearDown() override
+    {
+        ItemManager::destroyInstance();
+        QD_TeamData::destroyInstance();
+        BattleStage::TearDown();
+    }
+};
+
+TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
+{
+    QD_LayerResultPve::registerKind();
+    p_reward* reward = allocRewardRecord();
+    reward->coin = 120;
+    reward->roleExp = 45;
+    reward->score = 3;
+    reward->levelBefore = 20;
+    reward->expBefore = ~0ULL;
+    auto* general = static_cast<p_drop*>(std::calloc(1, sizeof(p_drop)));
+    *general = {10, 5, 0, kFightDropGeneral, nullptr};
+    auto* item = static_cast<p_drop*>(std::calloc(1, sizeof(p_drop)));
+    *item = {1001, 0, 0, 2, general};
+    reward->drops = item;
+    sc_fight* fight = workedFight(1);
+    fight->result = 1;
+    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
+    ASSERT_NE(layer, nullptr);
+    layer->onMainMenuClick(nullptr);
+    ASSERT_TRUE(runUntil("result"));
+    for (int i = 0; i < 40; ++i) frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The window's dark backdrop, the body (600 x 640 from 20, 160), five
+    // 90-point drop slots from (80, 490) every 110 points, three 90 x 80 stars
+    // centred at 860, and the two 40-point back buttons of the body's menus.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
+    testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
+    for (int i = 0; i < 5; ++i) testsupport::layoutframe::paint(expected, Box{125 + i * 110, 535, 90, 90}, 0, kSlot);
+    for (int i = 0; i < 3; ++i) testsupport::layoutframe::paint(expected, Box{215 + i * 105, 860, 90, 80}, 0, kStar);
+    const Rgba8 blue = overTexture(kBody, {0x3a, 0x78, 0xd0, 0xff});
+    const Box backButtons[] = {{560, 760, 40, 40}, {80, 760, 40, 40}};
+    for (const Box& b : backButtons) testsupport::layoutframe::paint(expected, b, 0, blue);
+
+    const Box labels[] = {{320, 760, 200, 32}, {320, 720, 200, 32}, {320, 680, 200, 32}};
+    const Box names[] = {{125, 465, 108, 28}, {235, 465, 108, 28}};
+    const Box icons[] = {{125, 535, 108, 108}, {235, 535, 108, 108}};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBody)) << "amount drawn at " << b.cx << "," << b.cy;
+    for (const Box& b : names) EXPECT_TRUE(hasInk(actual, b, kBody)) << "drop name drawn at " << b.cx;
+    for (const Box& b : icons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 60}, kSlot)) << "icon drawn at " << b.cx;
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : labels) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        for (const Box& b : names) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        for (const Box& b : icons) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        for (const Box& b : backButtons) testsupport::layoutframe::maskEdges(*f, b, 12, kMask);
+        testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
+        for (int i = 0; i < 5; ++i) testsupport::layoutframe::maskEdges(*f, Box{125 + i * 110, 535, 90, 90}, 2, kMask);
+        for (int i = 0; i < 3; ++i) testsupport::layoutframe::maskEdges(*f, Box{215 + i * 105, 860, 90, 80}, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+}  // namespace
