@@ -16,6 +16,10 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "support/CCUserDefault.h"
+#include "battle/QD_LayerResultPve.h"
+#include "battle/QD_LayerResultRepLay.h"
+#include "battle/QD_NetStructFight.h"
+#include "battle/QD_SceneGame.h"
 #include "team/QD_SceneTeamCompare.h"
 
 namespace {
@@ -68,6 +72,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Another player's line-up (10420, 13528) opens the team compare screen.
     QD_SceneTeamCompare::installOpener();
+    // Decoded campaign and exploration fights push the battle scene, and each
+    // fight kind ends in its result window.
+    QD_SceneGame::installAsBattleLauncher();
+    QD_LayerResultRepLay::registerKinds();
+    QD_LayerResultPve::registerKind();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

@@ -95,6 +95,8 @@ void appendCopy(T**& tail, const T& read)
 
 void QD_NetStructFight::setBattleLauncher(BattleLauncher launcher) { launcherSlot() = std::move(launcher); }
 
+bool QD_NetStructFight::hasBattleLauncher() { return static_cast<bool>(launcherSlot()); }
+
 QD_NetStructFight::QD_NetStructFight()
 {
     QD_RoleData* role = QD_RoleData::getInstance();

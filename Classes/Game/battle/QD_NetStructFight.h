@@ -25,6 +25,8 @@ public:
     /// Sets the launcher the whole-reply readers use (empty: the records are
     /// freed with one log line and the readers answer null).
     static void setBattleLauncher(BattleLauncher launcher);
+    /// Whether a launcher is set.
+    static bool hasBattleLauncher();
 
     /// Context from the role record: its level and experience, no boss
     /// marks, 0 for the rest.

@@ -103,6 +103,8 @@ void QD_SceneGame::registerResultLayer(uint32_t kind, ResultCreator creator)
         creators().erase(kind);
 }
 
+bool QD_SceneGame::hasResultLayer(uint32_t kind) { return creators().count(kind) != 0; }
+
 void QD_SceneGame::setReplayRequester(ReplayRequester requester) { replayRequester() = std::move(requester); }
 
 void QD_SceneGame::installAsBattleLauncher()

@@ -47,6 +47,8 @@ public:
     /// Registers the creator of a kind (replacing an earlier one; empty
     /// removes it). Kinds without a creator end with no layer.
     static void registerResultLayer(uint32_t kind, ResultCreator creator);
+    /// Whether a kind has a result-layer creator.
+    static bool hasResultLayer(uint32_t kind);
     /// Asks the feature that reported a fight for its replay again (the
     /// layer is popped already): replay type (0 mail, 1 king, 2 emperor,
     /// 3 top eight, 4 cross-server, other values by fight kind), the layer

@@ -1,3 +1,5 @@
+#include "battle/QD_NetStructFight.h"
+#include "battle/QD_SceneGame.h"
 #include "AppController.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,8 @@ TEST_F(Startup, LaunchConfiguresTheDirectorAndPlaysTheIntroOverAnEmptyScene)
     EXPECT_TRUE(controller->statusBarHidden());
     EXPECT_FALSE(controller->multipleTouchEnabled());
     EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2);
+    EXPECT_TRUE(QD_NetStructFight::hasBattleLauncher()) << "decoded fights push the battle";
+    EXPECT_TRUE(QD_SceneGame::hasResultLayer(1)) << "a campaign fight ends in the result window";
 
     EXPECT_TRUE(CCVideoPlayer::isPlaying());
     EXPECT_EQ(CCVideoPlayer::playingPath(), std::string(CLIENT_SAMPLE_RESOURCES) + "/video/video1.mp4");
