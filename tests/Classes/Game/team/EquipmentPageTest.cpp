@@ -22,6 +22,7 @@
 #include "team/QD_LayerGerEquipment.h"
 #include "team/QD_LayerGerTeam.h"
 #include "team/QD_LayerListEquipChange.h"
+#include "team/LieutenantData.h"
 #include "team/QD_NodeGerAid.h"
 #include "team/detail/LineUpPaging.h"
 
@@ -371,6 +372,27 @@ TEST_F(EquipmentPage, FormationInterfaceOpensTheEquipmentPage)
     ASSERT_NE(nullptr, equip);
     scene->addChild(equip);
     EXPECT_EQ(QD_LayerGerCommand::kEquipPage, equip->getLayerGerType());
+}
+
+TEST_F(EquipmentPage, LieutenantBonusSumsBoxesAndFighterChanges)
+{
+    table("item/LiBoxTemlete.xml", "boxes",
+          "<libox liid=\"5\" type=\"1\" value=\"150\"/><libox liid=\"6\" type=\"1\" value=\"250\"/>\n");
+    table("ger_fightNum_to_buff.xml", "buffs", "<battle fightpower=\"0\" toadd=\"0\"/><battle fightpower=\"1000\" toadd=\"100\"/>\n");
+    twoGenerals();
+    own({{1, 10, 0, 7, 150, 1500, 777}, {2, 11, 0, 8}, {4, 12, 0, 1, 100, 1000, 0}, {5, 12, 0, 1, 100, 1000, 5000}});
+    lineUp({{1, 1, {}}, {2, 3, {}}});
+    ASSERT_EQ(0, team()->getFightPowerToAddByFightPower(0));
+    ASSERT_EQ(100, team()->getFightPowerToAddByFightPower(5000));
+    QD_GerManager* gers = QD_GerManager::getInstance();
+    team()->getLieutenant(0)->setGer(gers->getGerDataByUID(4));
+    team()->getLieutenant(0)->setAtkID(5);
+    team()->getLieutenant(1)->setGer(gers->getGerDataByUID(5));
+    team()->getLieutenant(1)->setAtkID(6);
+    team()->getLieutenant(2)->setAtkID(6);  // no general: not counted
+    QD_LayerGerEquipment* page = open(1);
+    EXPECT_STREQ("(+5.0%)", page->getAidAtk()->getString());
+    EXPECT_STREQ("(+0.0%)", page->getAidHp()->getString()) << "no HP box";
 }
 
 }  // namespace
