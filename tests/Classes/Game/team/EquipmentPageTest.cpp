@@ -13,6 +13,7 @@
 #include "growth/JN_NodeFormationEntry.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemData.h"
 #include "player/QD_NodeGerList.h"
 #include "player/QD_NodeItem.h"
@@ -393,6 +394,35 @@ TEST_F(EquipmentPage, LieutenantBonusSumsBoxesAndFighterChanges)
     QD_LayerGerEquipment* page = open(1);
     EXPECT_STREQ("(+5.0%)", page->getAidAtk()->getString());
     EXPECT_STREQ("(+0.0%)", page->getAidHp()->getString()) << "no HP box";
+}
+
+TEST_F(EquipmentPage, SwipesTurnThePageOnlyWithAFlickOrPastHalfAPage)
+{
+    twoGenerals();
+    QD_LayerGerEquipment* page = open(0);
+    frames(0.3);
+    engine::CCNode* container = page->getScrollView()->getContainer();
+    // The page area is 300 points wide, its centre at (170, 540).
+    // The first move past the threshold only starts the drag.
+    auto swipe = [&](float distance, float lastStep) {
+        touchBegin(0, 200, 540);
+        touchMove(0, 170, 540);
+        touchMove(0, 170 - distance + lastStep, 540);
+        touchMove(0, 170 - distance, 540);
+        touchEnd(0, 170 - distance, 540);
+        frames(0.5);
+    };
+    swipe(90, 0.4f);  // 30% released slowly: snaps back
+    EXPECT_EQ(0, page->getCurrentIndex());
+    EXPECT_FLOAT_EQ(0, container->getPositionX());
+    swipe(90, 20);  // the same with a flick: turns
+    EXPECT_EQ(1, page->getCurrentIndex());
+    EXPECT_FLOAT_EQ(-300, container->getPositionX());
+    EXPECT_EQ(2u, page->getCurrentGer());
+    EXPECT_TRUE(page->getCardButton()->isEnabled());
+    swipe(90, 20);  // a forward flick on the last page stays
+    EXPECT_EQ(1, page->getCurrentIndex());
+    EXPECT_FLOAT_EQ(-300, container->getPositionX());
 }
 
 }  // namespace
