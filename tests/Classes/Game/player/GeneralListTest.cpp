@@ -19,6 +19,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
+#include "player/QD_LayerGerDetail.h"
 #include "player/QD_LayerRoleInfoHeader.h"
 #include "player/GerData.h"
 #include "campaign/QD_TutorialManager.h"
@@ -394,6 +395,23 @@ TEST_F(GeneralList, ChooseListsHandTheGeneralBackAndCloseWithoutRefresh)
     other->onCloseClick(nullptr);
     EXPECT_EQ(nullptr, other->getParent());
     other->release();
+}
+
+TEST_F(GeneralList, AClickableHeadOpensTheGeneralDetailAtZOrderFour)
+{
+    own({{1, 10, 0, 5}});
+    QD_NodeGerUnit* unit = row(1, false);
+    unit->setUnitType(2);
+    unit->onGerClick(nullptr);
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        EXPECT_EQ(nullptr, dynamic_cast<QD_LayerGerDetail*>(static_cast<engine::CCNode*>(scene->getChildren()->objectAtIndex(i))))
+            << "mode 2 makes the head not clickable";
+    unit->setUnitType(0);
+    unit->setIsHeadCanClick(true);
+    unit->onGerClick(nullptr);
+    auto* detail = dynamic_cast<QD_LayerGerDetail*>(scene->getChildren()->lastObject());
+    ASSERT_NE(nullptr, detail);
+    EXPECT_EQ(4, detail->getZOrder());
 }
 
 }  // namespace
