@@ -477,6 +477,20 @@ unsigned int ItemManager::composeCount(ItemData* piece, bool generalPieces) cons
 unsigned int ItemManager::getCanComposGerNumByType(ItemData* piece) const { return composeCount(piece, true); }
 unsigned int ItemManager::getCanComposItemNumByType(ItemData* piece) const { return composeCount(piece, false); }
 
+engine::CCArray* ItemManager::getEquipArrayByType(int type) const
+{
+    switch (type) {
+    case 1: return m_pEquipType1Array;
+    case 2: return m_pEquipType2Array;
+    case 3: return m_pEquipType3Array;
+    case 33: return m_pEquipType33Array;
+    case 34: return m_pEquipType34Array;
+    case 35: return m_pEquipType35Array;
+    case 36: return m_pEquipType36Array;
+    default: return nullptr;
+    }
+}
+
 unsigned int ItemManager::getCanComposGerNum() const
 {
     unsigned int total = 0;

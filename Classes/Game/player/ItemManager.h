@@ -123,6 +123,9 @@ public:
     void removeItemAfterSell();
     std::vector<uint16_t>& getEnhanceLevelList() { return m_enhanceLevels; }
     uint64_t getLastEnhanceItemUID() const { return m_lastEnhanceUid; }
+    /// The equipment list of item type 1, 2, 3, 33, 34, 35 or 36 in the
+    /// store's order; null for any other type.
+    engine::CCArray* getEquipArrayByType(int type) const;
 
     // ------------------------------------------------ requests (module 106, 110)
     void cs_item_bag();

@@ -1,19 +1,44 @@
 #pragma once
 
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
 #include "frame/QD_LayerWindow.h"
 
-// The command page window (line-up or general equipment page), shown for
-// layer type 4. Not built yet: a full-screen panel naming the page.
-class QD_LayerGerCommand : public QD_LayerWindow {
+// The line-up command page: a frame without a layout of its own holding one
+// page at a time, the line-up page (layer type 21) or the general equipment
+// page (22); switching replaces the held page. Any other type shows nothing.
+class QD_LayerGerCommand : public QD_LayerWindow,
+                           public engine::extension::CCBMemberVariableAssigner,
+                           public engine::extension::CCBSelectorResolver {
 public:
-    /// Null when it cannot be built.
-    static QD_LayerGerCommand* create(int page);
+    static constexpr int kTeamPage = 21;
+    static constexpr int kEquipPage = 22;
 
-    /// The page it was made for.
-    int getPage() const { return m_nPage; }
+    /// Sets the line-up record's nowGer to 0 and opens the page of `type`.
+    /// Null when it cannot be built.
+    static QD_LayerGerCommand* create(int type);
+
+    virtual bool init(int type);
+    void onResetWnd() override;
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
+
+    int getLayerGerType() const { return m_nLayerType; }
+    void setLayerGerType(int type) { m_nLayerType = type; }
+    /// The layer type (kept under the name the main scene's callers use).
+    int getPage() const { return m_nLayerType; }
+
+    /// Shows the line-up page (type 21).
+    void enterTeamPage();
+    /// Shows the equipment page on the record's nowGer (type 22).
+    void enterGerEquip();
+    void onTeamClicked(engine::CCObject* sender);
+    void onGerEquipClicked(engine::CCObject* sender);
 
 private:
-    bool initWithPage(int page);
+    /// Replaces the held page by `page`, or pushes it when none is held.
+    void showPage(QD_LayerWindow* page);
 
-    int m_nPage = 0;
+    int m_nLayerType = kTeamPage;
 };

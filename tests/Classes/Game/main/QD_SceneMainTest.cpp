@@ -439,6 +439,11 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         QD_LayerWindow* opened = openedWindow(main);
         if (c.opened == 0) {
             EXPECT_EQ(opened, nullptr) << c.value << " at level " << c.level;
+        } else if (c.opened == 306) {
+            // The line-up feature opens its command page on the equipment page.
+            auto* command = dynamic_cast<QD_LayerGerCommand*>(opened);
+            ASSERT_NE(command, nullptr) << c.value;
+            EXPECT_EQ(command->getLayerGerType(), QD_LayerGerCommand::kEquipPage) << c.value;
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;

@@ -1,0 +1,10 @@
+#include "growth/JN_NodeFormationEntry.h"
+
+#include "growth/JN_CommandFormation.h"
+
+bool JN_NodeFormationEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
+{
+    if (!dynamic_cast<JN_CommandFormation*>(source)) return false;
+    m_pDataSource = source;
+    return true;
+}
