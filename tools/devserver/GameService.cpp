@@ -13,6 +13,7 @@ public:
     bool u8(uint8_t& out) { return read(1, out); }
     bool u16(uint16_t& out) { return read(2, out); }
     bool u32(uint32_t& out) { return read(4, out); }
+    bool u64(uint64_t& out) { return read(8, out); }
     bool string(std::string& out) {
         uint16_t length = 0;
         if (!u16(length)) return false;
@@ -45,6 +46,18 @@ size_t characters(const std::string& text) {
 
 /// Role names of 1 to 8 characters are accepted, as the client's own check.
 constexpr size_t kMaxRoleName = 8;
+
+/// Line-up positions run 1-6; equipment slots too.
+bool validPosition(uint8_t pos) { return pos >= 1 && pos <= 6; }
+
+const General* findGeneral(const Role& role, uint64_t uid) {
+    for (const General& g : role.generals)
+        if (g.uid == uid) return &g;
+    return nullptr;
+}
+
+/// A head portrait code is quality * 10000000 + general type.
+constexpr uint32_t kHeadFactor = 10000000;
 
 }  // namespace
 
@@ -151,12 +164,47 @@ Bytes noticesBody(const World& world) {
     return w.bytes();
 }
 
+Bytes gatherBody(const Role* role, uint8_t kind) {
+    // Codes are shape * 10000000 + id; shape 1 is a general's first form.
+    std::vector<uint32_t> codes;
+    if (role != nullptr && kind == 1) {
+        for (const General& g : role->generals) {
+            const uint32_t code = kHeadFactor + g.type;
+            if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+        }
+    }
+    BodyWriter w;
+    w.u8(kind).u16(codes.size());
+    for (uint32_t code : codes) w.u32(code);
+    return w.bytes();
+}
+
+Bytes otherLineupBody(uint32_t roleId, const Role* role) {
+    BodyWriter w;
+    w.u32(roleId);
+    if (role == nullptr) {
+        w.string("").u16(0).u64(0).u16(0);
+        return w.bytes();
+    }
+    // The line-up's generals, or every owned one while none stands.
+    std::vector<const General*> shown;
+    for (uint64_t uid : role->lineup)
+        if (const General* g = uid != 0 ? findGeneral(*role, uid) : nullptr) shown.push_back(g);
+    if (shown.empty())
+        for (const General& g : role->generals) shown.push_back(&g);
+    uint64_t power = 0;
+    for (const General* g : shown) power += g->power;
+    w.string(role->name).u16(role->level).u64(power).u16(shown.size());
+    for (const General* g : shown) w.u16(g->rank).u16(g->level).u16(g->type);
+    return w.bytes();
+}
+
 bool GameService::answersEmpty(uint16_t id) {
     // The loading barrier's requests whose reply layouts the dev server does
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 11601, 12007, 12101,
+        10201, 10411, 10450, 10459, 10469, 10512, 10518, 10701, 10710, 10801, 10901, 12007, 12101,
         11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
         12920, 12106,
     };
@@ -233,6 +281,18 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(10156, BodyWriter().u8(1).bytes());
             return true;
         }
+        case 10407: replier.send(10408, standUp(frame.body)); return true;
+        case 10409: replier.send(10410, movePosition(frame.body)); return true;
+        case 10452: replier.send(10453, lieutenantStandUp(frame.body)); return true;
+        case 10611: replier.send(10612, equipItem(frame.body)); return true;
+        case 10157: replier.send(10158, changeHead(frame.body)); return true;
+        case 10419: replier.send(10420, viewOther(frame.body)); return true;
+        case 11601: {
+            // Without a kind the list cannot be named: an empty body.
+            uint8_t kind = 0;
+            replier.send(11602, BodyReader(frame.body).u8(kind) ? gatherBody(role, kind) : Bytes());
+            return true;
+        }
         // Notes that take no reply: the tutorial's step log, the role's city.
         case 10136:
         case 10159: return true;
@@ -298,6 +358,122 @@ Bytes GameService::selectStarter(const Bytes& body) {
     role.generals.push_back(starter);
     role.entry = 1;
     return BodyWriter().u8(1).bytes();
+}
+
+Role* GameService::currentRole() const {
+    return m_account != nullptr && m_account->account.role ? &*m_account->account.role : nullptr;
+}
+
+Bytes GameService::standUp(const Bytes& body) {
+    // 10408: 1 and the position and general; 2 a bad request, 3 a general
+    // the role does not own, 4 one of the same kind already standing elsewhere.
+    BodyReader in(body);
+    uint8_t pos = 0;
+    uint64_t uid = 0;
+    Role* role = currentRole();
+    if (role == nullptr || !in.u8(pos) || !in.u64(uid) || !validPosition(pos)) return BodyWriter().u8(2).bytes();
+    const General* general = findGeneral(*role, uid);
+    if (general == nullptr) return BodyWriter().u8(3).bytes();
+    for (int i = 0; i < 6; ++i) {
+        if (i == pos - 1 || role->lineup[i] == 0) continue;
+        const General* standing = findGeneral(*role, role->lineup[i]);
+        if (standing != nullptr && standing->type == general->type) return BodyWriter().u8(4).bytes();
+    }
+    role->lineup[pos - 1] = uid;
+    return BodyWriter().u8(1).u8(pos).u64(uid).bytes();
+}
+
+Bytes GameService::movePosition(const Bytes& body) {
+    // 10410: the result and the two positions as asked; 1 swaps them.
+    BodyReader in(body);
+    uint8_t a = 0;
+    uint8_t b = 0;
+    const bool read = in.u8(a) && in.u8(b);
+    Role* role = currentRole();
+    if (role == nullptr || !read || !validPosition(a) || !validPosition(b) || a == b)
+        return BodyWriter().u8(2).u8(a).u8(b).bytes();
+    std::swap(role->lineup[a - 1], role->lineup[b - 1]);
+    return BodyWriter().u8(1).u8(a).u8(b).bytes();
+}
+
+Bytes GameService::lieutenantStandUp(const Bytes& body) const {
+    // 10453: the data unlocks no lieutenant box (its lieutenant lists are
+    // empty), so a well-formed request is refused with 5 (box locked).
+    BodyReader in(body);
+    uint8_t pos = 0;
+    uint64_t uid = 0;
+    const Role* role = currentRole();
+    if (role == nullptr || !in.u8(pos) || !in.u64(uid) || !validPosition(pos)) return BodyWriter().u8(2).bytes();
+    if (findGeneral(*role, uid) == nullptr) return BodyWriter().u8(3).bytes();
+    return BodyWriter().u8(5).bytes();
+}
+
+Bytes GameService::equipItem(const Bytes& body) {
+    // 10612: 1, the general, the slot and the item; 2 otherwise. The item
+    // moves from the bag (or its last wearer) onto the general; an item
+    // already in that slot goes back to the bag.
+    BodyReader in(body);
+    uint64_t generalUid = 0;
+    uint8_t pos = 0;
+    uint64_t itemUid = 0;
+    uint64_t oldWearer = 0;
+    Role* role = currentRole();
+    const bool read = in.u64(generalUid) && in.u8(pos) && in.u64(itemUid) && in.u64(oldWearer);
+    if (role == nullptr || !read || !validPosition(pos) || findGeneral(*role, generalUid) == nullptr)
+        return BodyWriter().u8(2).bytes();
+    auto bagged = std::find_if(role->items.begin(), role->items.end(),
+                               [itemUid](const Item& i) { return i.uid == itemUid; });
+    auto worn = std::find_if(role->worn.begin(), role->worn.end(),
+                             [itemUid](const WornItem& i) { return i.uid == itemUid; });
+    if (bagged == role->items.end() && worn == role->worn.end()) return BodyWriter().u8(2).bytes();
+    WornItem moved;
+    if (bagged != role->items.end()) {
+        moved = WornItem{bagged->uid, bagged->id, bagged->level, bagged->rank, 0, 0, bagged->rankExpiry, bagged->exp};
+        role->items.erase(bagged);
+    } else {
+        moved = *worn;
+        role->worn.erase(worn);
+    }
+    auto previous = std::find_if(role->worn.begin(), role->worn.end(), [&](const WornItem& i) {
+        return i.general == generalUid && i.pos == pos;
+    });
+    if (previous != role->worn.end()) {
+        role->items.push_back(Item{previous->uid, previous->id, previous->level, previous->rank, 1,
+                                   previous->rankExpiry, previous->exp});
+        role->worn.erase(previous);
+    }
+    moved.general = generalUid;
+    moved.pos = pos;
+    role->worn.push_back(moved);
+    return BodyWriter().u8(1).u64(generalUid).u8(pos).u64(itemUid).bytes();
+}
+
+Bytes GameService::changeHead(const Bytes& body) {
+    // 10158: the result and the head asked for; 0 is the title's frame, any
+    // other head names a general type the role owns (2 otherwise).
+    uint32_t head = 0;
+    Role* role = currentRole();
+    if (role == nullptr || !BodyReader(body).u32(head)) return BodyWriter().u8(4).u32(head).bytes();
+    if (head != 0) {
+        const uint32_t type = head % kHeadFactor;
+        const bool owned = std::any_of(role->generals.begin(), role->generals.end(),
+                                       [type](const General& g) { return g.type == type; });
+        if (!owned) return BodyWriter().u8(2).u32(head).bytes();
+    }
+    role->head = head;
+    return BodyWriter().u8(1).u32(head).bytes();
+}
+
+Bytes GameService::viewOther(const Bytes& body) const {
+    // The role id is the account id; another server's roles are not known.
+    BodyReader in(body);
+    uint32_t roleId = 0;
+    uint16_t serverId = 0;
+    in.u32(roleId);
+    in.u16(serverId);
+    const AccountEntry* entry = m_state.findById(roleId);
+    const Role* role = entry != nullptr && entry->account.role ? &*entry->account.role : nullptr;
+    return otherLineupBody(roleId, role);
 }
 
 }  // namespace devserver

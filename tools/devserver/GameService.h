@@ -36,6 +36,14 @@ private:
     Bytes roleNameCheck(const Bytes& body) const;
     Bytes createRole(const Bytes& body);
     Bytes selectStarter(const Bytes& body);
+    Bytes standUp(const Bytes& body);
+    Bytes movePosition(const Bytes& body);
+    Bytes lieutenantStandUp(const Bytes& body) const;
+    Bytes equipItem(const Bytes& body);
+    Bytes changeHead(const Bytes& body);
+    Bytes viewOther(const Bytes& body) const;
+    /// The role logged in on this connection, or null.
+    Role* currentRole() const;
 
     WorldState& m_state;
     LogSink m_log;
@@ -70,5 +78,10 @@ Bytes wornItemsBody(const Role* role);
 Bytes itemUseBody(const Role* role);
 Bytes dailyBody(const Role* role);
 Bytes noticesBody(const World& world);
+/// The handbook list (11602) of `kind`: 1 the owned generals' types in their
+/// first form; the treasure (2) and equipment (3) lists are empty.
+Bytes gatherBody(const Role* role, uint8_t kind);
+/// Another player's line-up (10420) as the team compare reads it.
+Bytes otherLineupBody(uint32_t roleId, const Role* role);
 
 }  // namespace devserver

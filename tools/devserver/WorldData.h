@@ -96,6 +96,9 @@ struct Role {
     std::vector<WornItem> worn;
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
+    /// Line-up kept while the server runs (not in the file): the general uid
+    /// standing in positions 1-6, 0 for an empty one.
+    uint64_t lineup[6] = {};
 };
 
 struct Account {

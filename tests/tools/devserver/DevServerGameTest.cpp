@@ -429,6 +429,125 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     EXPECT_EQ(24, countedReplies);
 }
 
+/// The bytes left in a reply, in order.
+std::vector<uint8_t> rest(Reply& reply) {
+    std::vector<uint8_t> bytes;
+    uint8_t b = 0;
+    while (reply.buffer.ReadUINT8(&b)) bytes.push_back(b);
+    return bytes;
+}
+
+std::vector<uint8_t> be(uint64_t v, int size) {
+    std::vector<uint8_t> bytes;
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+    return bytes;
+}
+
+std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(DevServerGame, StandUpAndMoveAnswerTheLineUpAsTheClientReadsIt) {
+    devtest::login(server, client, "ash", "pika");
+    auto standUp = [&](uint8_t pos, uint64_t uid) {
+        Reply reply = client.call(10407, 10408, [&](SerBuffer& b) {
+            b.WriteUINT8(pos);
+            b.WriteUINT64(uid);
+        });
+        return rest(reply);
+    };
+    // {result, pos, uid} on success; only the result on a refusal.
+    EXPECT_EQ(cat({{1, 3}, be(501, 8)}), standUp(3, 501));
+    EXPECT_EQ(std::vector<uint8_t>{3}, standUp(1, 999)) << "a general the role does not own";
+    EXPECT_EQ(std::vector<uint8_t>{2}, standUp(7, 501)) << "a position outside 1-6";
+    EXPECT_EQ(std::vector<uint8_t>{4}, standUp(1, 501)) << "the same kind already stands";
+    EXPECT_EQ(cat({{1, 3}, be(501, 8)}), standUp(3, 501)) << "its own position again";
+
+    auto move = [&](uint8_t a, uint8_t b) {
+        Reply reply = client.call(10409, 10410, [&](SerBuffer& buf) {
+            buf.WriteUINT8(a);
+            buf.WriteUINT8(b);
+        });
+        return rest(reply);
+    };
+    EXPECT_EQ((std::vector<uint8_t>{1, 3, 5}), move(3, 5));
+    EXPECT_EQ((std::vector<uint8_t>{2, 0, 5}), move(0, 5));
+    // The general now stands in 5: putting it into 3 again is the same kind elsewhere.
+    EXPECT_EQ(std::vector<uint8_t>{4}, standUp(3, 501));
+
+    // The data unlocks no lieutenant box.
+    Reply lieutenant = client.call(10452, 10453, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT64(501);
+    });
+    EXPECT_EQ(std::vector<uint8_t>{5}, rest(lieutenant));
+    Reply truncated = client.call(10452, 10453, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(std::vector<uint8_t>{2}, rest(truncated));
+}
+
+TEST_F(DevServerGame, EquippingMovesTheItemOntoTheGeneralAndTheLoginListsShowIt) {
+    devtest::login(server, client, "ash", "pika");
+    auto equip = [&](uint64_t general, uint8_t pos, uint64_t item) {
+        Reply reply = client.call(10611, 10612, [&](SerBuffer& b) {
+            b.WriteUINT64(general);
+            b.WriteUINT8(pos);
+            b.WriteUINT64(item);
+            b.WriteUINT64(0);
+        });
+        return rest(reply);
+    };
+    EXPECT_EQ(std::vector<uint8_t>{2}, equip(501, 2, 999)) << "an item the role does not have";
+    EXPECT_EQ(std::vector<uint8_t>{2}, equip(999, 2, 701)) << "a general the role does not own";
+    EXPECT_EQ(std::vector<uint8_t>{2}, equip(501, 0, 701)) << "a slot outside 1-6";
+    // 701 goes into slot 2, where 702 was: 702 returns to the bag.
+    EXPECT_EQ(cat({{1}, be(501, 8), {2}, be(701, 8)}), equip(501, 2, 701));
+
+    Reply bag = client.call(10601, 10602);
+    uint16_t count = 0;
+    uint64_t uid = 0;
+    ASSERT_TRUE(bag.buffer.ReadUINT16(&count) && bag.buffer.ReadUINT64(&uid));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(702u, uid);
+    Reply worn = client.call(10604, 10605);
+    ASSERT_TRUE(worn.buffer.ReadUINT16(&count) && worn.buffer.ReadUINT64(&uid));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ(701u, uid);
+}
+
+TEST_F(DevServerGame, HandbookHeadAndOtherLineUpCarryTheRolesData) {
+    devtest::login(server, client, "ash", "pika");
+    auto gather = [&](uint8_t kind) {
+        Reply reply = client.call(11601, 11602, [&](SerBuffer& b) { b.WriteUINT8(kind); });
+        return rest(reply);
+    };
+    // {kind, count, shape * 10000000 + id}: the owned general in its first form.
+    EXPECT_EQ(cat({{1}, be(1, 2), be(10001001, 4)}), gather(1));
+    EXPECT_EQ(cat({{3}, be(0, 2)}), gather(3));
+
+    auto head = [&](uint32_t value) {
+        Reply reply = client.call(10157, 10158, [&](SerBuffer& b) { b.WriteUINT32(value); });
+        return rest(reply);
+    };
+    EXPECT_EQ(cat({{2}, be(40001002, 4)}), head(40001002)) << "a general type the role does not own";
+    EXPECT_EQ(cat({{1}, be(40001001, 4)}), head(40001001));
+    EXPECT_EQ(cat({{1}, be(0, 4)}), head(0));
+
+    auto other = [&](uint32_t roleId) {
+        Reply reply = client.call(10419, 10420, [&](SerBuffer& b) {
+            b.WriteUINT32(roleId);
+            b.WriteUINT16(1);
+        });
+        return rest(reply);
+    };
+    // {id, name, level, power, count, {rank, level, type}}; with no line-up set, the owned generals.
+    EXPECT_EQ(cat({be(11, 4), be(3, 2), {'A', 's', 'h'}, be(12, 2), be(30, 8), be(1, 2), be(2, 2), be(5, 2),
+                   be(1001, 2)}),
+              other(11));
+    EXPECT_EQ(cat({be(12, 4), be(0, 2), be(0, 2), be(0, 8), be(0, 2)}), other(12)) << "an account without a role";
+}
+
 TEST(DevServerStart, APortInUseIsAClearError) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
