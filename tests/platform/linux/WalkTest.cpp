@@ -596,7 +596,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     // road's.
     for (std::size_t i = road.size(); i < screens.size(); ++i)
         EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
-    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png"})
+    // The main scene's screens reached by taps: the role detail and head
+    // portrait choice, the line-up page, the general list and the line-up
+    // with the starter standing.
+    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "role-detail.png",
+                             "head-portrait.png", "lineup.png", "general-list.png", "lineup-filled.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
@@ -614,11 +618,13 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
                                              << testsupport::readFile(dir.path() + "devserver.log");
     // Role creation in its order (name check, creation, starter), then the
-    // loading barrier's first request, the role information.
+    // loading barrier's first request, the role information, and from the
+    // main scene the head portrait change and the starter put into the line-up.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t at = 0;
     for (const char* line :
-         {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n"}) {
+         {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n",
+          "tcp 10157\n", "tcp 10407\n"}) {
         const std::size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
         at = found;
