@@ -597,10 +597,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     for (std::size_t i = road.size(); i < screens.size(); ++i)
         EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
     // The main scene's screens reached by taps: the role detail and head
-    // portrait choice, the line-up page, the general list and the line-up
-    // with the starter standing.
+    // portrait choice, the line-up page, the general list, the line-up with
+    // the starter standing, the weapon list and the line-up with the sword worn.
     for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "role-detail.png",
-                             "head-portrait.png", "lineup.png", "general-list.png", "lineup-filled.png"})
+                             "head-portrait.png", "lineup.png", "general-list.png", "lineup-filled.png",
+                             "equip-list.png", "lineup-equipped.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
@@ -619,12 +620,13 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
                                              << testsupport::readFile(dir.path() + "devserver.log");
     // Role creation in its order (name check, creation, starter), then the
     // loading barrier's first request, the role information, and from the
-    // main scene the head portrait change and the starter put into the line-up.
+    // main scene the head portrait change, the starter put into the line-up
+    // and the sword put on it.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t at = 0;
     for (const char* line :
          {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n",
-          "tcp 10157\n", "tcp 10407\n"}) {
+          "tcp 10157\n", "tcp 10407\n", "tcp 10611\n"}) {
         const std::size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
         at = found;
