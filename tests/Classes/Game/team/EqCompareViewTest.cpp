@@ -11,6 +11,8 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "player/GerData.h"
 #include "player/ItemData.h"
+#include "player/ItemManager.h"
+#include "player/ItemTemplete.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_NodeItem.h"
 #include "player/RoleNeighbours.h"
@@ -192,6 +194,37 @@ TEST_F(EqCompareView, DestiniesSlotsAndBonuses)
     lieutenants->removeAllObjects();
     view = open(0);
     EXPECT_TRUE(same(kGrey, view->getDestiny(0)->getColor()));
+}
+
+TEST_F(EqCompareView, ActiveSuitPartsCarryTheSuitEffect)
+{
+    // The sword and the helm become parts of suit 9, active from two parts.
+    ItemManager* items = ItemManager::getInstance();
+    for (uint16_t id : {1001, 1002}) {
+        ItemTemplete* templ = items->getItemTempleteByID(id);
+        ASSERT_NE(nullptr, templ) << id;
+        templ->setSuitID(9);
+    }
+    std::vector<int> counted;
+    roleneighbours::hooks().suitActivatedByPartCount = [&counted](int suit, int parts) {
+        counted.push_back(parts);
+        return suit == 9 && parts >= 2;
+    };
+    place(0, 10);
+    wearAt(0, 1, 1001, 1);
+    place(1, 11);
+    wearAt(1, 1, 1001, 1);
+    wearAt(1, 3, 1002, 1);
+    QD_LayerEqCompare* view = open(0);
+    EXPECT_EQ(1u, view->getItemHolder(0)->getChildrenCount()) << "one part: the icon only";
+    view->moveToIndex(1);
+    EXPECT_EQ(2u, view->getItemHolder(0)->getChildrenCount()) << "the icon and the effect";
+    EXPECT_EQ(2u, view->getItemHolder(2)->getChildrenCount());
+    EXPECT_EQ(0u, view->getItemHolder(1)->getChildrenCount());
+    EXPECT_EQ((std::vector<int>{1, 2, 2}), counted);
+    view->moveToIndex(0);
+    EXPECT_EQ(1u, view->getItemHolder(0)->getChildrenCount()) << "the holder is emptied first";
+    for (uint16_t id : {1001, 1002}) items->getItemTempleteByID(id)->setSuitID(0);
 }
 
 TEST_F(EqCompareView, SwipesAndHeadTapsThroughTheTouchDispatcher)
