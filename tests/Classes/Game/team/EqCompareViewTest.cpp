@@ -273,7 +273,7 @@ TEST_F(EqCompareView, SwipesAndHeadTapsThroughTheTouchDispatcher)
     EXPECT_FLOAT_EQ(-600, cards(view)->getPositionX());
     EXPECT_FALSE(view->getHead(1)->getSelectMark()->isVisible());
     EXPECT_TRUE(view->getHead(2)->getSelectMark()->isVisible());
-    EXPECT_STREQ("[御三家]", view->getDestiny(0)->getString()) << "kind 12 shares the destiny";
+    EXPECT_FALSE(view->getDestiny(0)->isVisible()) << "kind 12 has no destiny";
 }
 
 TEST_F(EqCompareView, DetailReplyOpensTheViewOverTheScreenAndCloseBringsItBack)
