@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "LineUpFixture.h"
@@ -133,6 +134,29 @@ TEST_F(EqCompareView, OccupiedPositionsBecomeHeadsAndCardsInOrder)
     EXPECT_STREQ("4004", view->getLife()->getString());
     EXPECT_STREQ("123456789012", view->getFightPower()->getString());
     for (int k = 0; k < 7; ++k) EXPECT_EQ(k < 3, view->getStar(k)->isVisible()) << "kind 12 has three stars; " << k;
+}
+
+TEST_F(EqCompareView, EmptyLineUpsAndStraySelectionsStayInRange)
+{
+    // No general at all: empty rows, nothing selected, taps and drags inert.
+    QD_LayerEqCompare* view = open(0);
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(0, view->getHeadCount());
+    EXPECT_EQ(0u, cards(view)->getChildrenCount());
+    view->moveToIndex(3);
+    view->scrollViewDidScroll(view->getCardRow());
+    EXPECT_EQ(0, view->getSelected());
+    view->removeFromParentAndCleanup(true);
+    // Selections outside the occupied positions are clamped to them.
+    place(2, 10);
+    place(5, 11);
+    for (const auto& c : {std::make_pair(-3, 0), std::make_pair(9, 1)}) {
+        view = open(c.first);
+        EXPECT_EQ(c.second, view->getSelected()) << c.first;
+        view->moveToIndex(200);
+        EXPECT_EQ(c.second, view->getSelected()) << "no such head";
+        view->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(EqCompareView, HeadRowPlaceAndArrowsBySelectedIndex)
