@@ -13,6 +13,7 @@
 #include "player/RoleNeighbours.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "team/QD_DataTeamCompare.h"
+#include "team/QD_LayerEqCompare.h"
 #include "team/QD_NodeTeamCompare.h"
 #include "team/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
@@ -33,6 +34,7 @@ void write(engine::CCNode* node, const char* format, Args... args)
 
 void QD_SceneTeamCompare::installOpener()
 {
+    QD_LayerEqCompare::installOpener();  // a row's detail reply opens the equipment view
     roleneighbours::hooks().openTeamCompare = [](QD_DataTeamCompare* record, bool teamView) {
         if (!record || !engine::CCDirector::hasSharedDirector()) return;
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
