@@ -13,6 +13,8 @@
 #include "bag/QD_NodeItemUnit.h"
 #include "campaign/QD_TutorialTemplete.h"
 #include "growth/JN_CommandFormation.h"
+#include "frame/PopupTags.h"
+#include "frame/QD_MessageBox3.h"
 #include "player/QD_NodeGerList.h"
 #include "player/QD_NodeGerUnit.h"
 #include "player/QD_NodeItem.h"
@@ -233,6 +235,56 @@ TEST_F(LineUpSteps, ListsGrowWithATallerScreen)
     EXPECT_FLOAT_EQ(base.worn + 176, tall.worn);
     EXPECT_FLOAT_EQ(base.empty + 176, tall.empty);
     EXPECT_FLOAT_EQ(base.generals + 176, tall.generals);
+}
+
+TEST_F(LineUpSteps, WaitingIndicatorsLastFifteenSeconds)
+{
+    connect();
+    role()->setLevel(12);
+    own({{1, 10, 0, 7}, {2, 11, 0, 8}, {3, 12, 0, 9}});
+    lineUp({{1, 1, {}}, {2, 2, {}}});
+    // The pop-up service's timed box takes the wait's text but shows none.
+    auto waiting = [&] { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; };
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"a drag onto another position",
+         [&] {
+             QD_LayerGerTeam* page = QD_LayerGerTeam::create(1);
+             ASSERT_NE(nullptr, page);
+             scene->addChild(page);
+             frame();
+             // From position 1's centre to position 2's (GL points of the sample layout).
+             touchBegin(0, 125, 625);
+             touchMove(0, 225, 625);
+             touchMove(0, 325, 625);
+             touchEnd(0, 325, 625);
+         }},
+        {"a stand-up from the general list",
+         [&] {
+             QD_LayerWindow* host = QD_LayerWindow::create();
+             scene->addChild(host);
+             QD_NodeGerList* list = QD_NodeGerList::create(1, 2, 0);
+             ASSERT_NE(nullptr, list);
+             host->pushLayer(list, true);
+             list->cs_ger_standup(3);
+         }},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        c.start();
+        ++sent;
+        EXPECT_EQ(sent, receivedFrames(sent).size()) << c.name;
+        EXPECT_TRUE(waiting()) << c.name;
+        frames(14.5);
+        EXPECT_TRUE(waiting()) << c.name << ": still waiting after 14.5 s";
+        frames(1.0);
+        EXPECT_FALSE(waiting()) << c.name << ": gone after 15 s";
+        scene->removeAllChildrenWithCleanup(true);
+        frame();
+    }
 }
 
 }  // namespace
