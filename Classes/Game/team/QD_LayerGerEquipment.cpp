@@ -213,8 +213,9 @@ void QD_LayerGerEquipment::buildStripAndPages()
         const unsigned long long uid = team->getTeamData(m_filled[i])->ger->getGerID();
         addSlot(QD_NodeGerAid::create(uid, 0, i == 1), m_filled[i]);
         auto* pageNode = engine::CCNode::create();
+        // The node's origin is the page's centre line, so the card at x 0
+        // stands in the middle of its page (an anchor would shift it left).
         pageNode->setContentSize(page);
-        pageNode->setAnchorPoint(engine::CCPoint(0.5f, 0));
         if (QD_NodeGerCard* card = QD_NodeGerCard::create(static_cast<long long>(uid))) {
             card->setPosition(engine::CCPoint(0, page.height / 2));
             pageNode->addChild(card);

@@ -415,3 +415,47 @@ TEST_F(GeneralList, AClickableHeadOpensTheGeneralDetailAtZOrderFour)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeneralList, EmptyAndLargeRoomsFillTheTable)
+{
+    struct Case {
+        int owned;
+    };
+    for (const Case& c : {Case{0}, Case{200}}) {
+        std::vector<Ger> generals;
+        for (int i = 0; i < c.owned; ++i)
+            generals.push_back({static_cast<uint64_t>(i + 1), static_cast<uint16_t>(10 + i % 3), 0,
+                                static_cast<uint16_t>(1 + i % 50)});
+        own(generals);
+        QD_NodeGerList* list = openList(QD_NodeGerList::create(0, 0, 0));
+        ASSERT_NE(nullptr, list->getTable()) << c.owned;
+        EXPECT_EQ(static_cast<unsigned int>(c.owned), list->getGerArray()->count());
+        EXPECT_EQ(static_cast<unsigned int>(c.owned), list->numberOfCellsInTableView(list->getTable()));
+        const std::string count = "数量" + std::to_string(c.owned);
+        EXPECT_EQ(count, list->getCountLabel()->getString());
+        list->getTable()->reloadData();
+        frame();
+        if (c.owned > 0) {
+            engine::extension::CCTableViewCell* last = list->tableCellAtIndex(list->getTable(), c.owned - 1);
+            ASSERT_NE(nullptr, last);
+            EXPECT_NE(nullptr, dynamic_cast<QD_NodeGerUnit*>(last->getChildByTag(1))) << "the last row is built";
+        }
+        host->removeFromParentAndCleanup(true);
+        frame();
+    }
+}
+
+TEST_F(GeneralList, CloseFromAGrowingListPopsWithoutRefresh)
+{
+    own({{1, 10, 0, 1}});
+    QD_NodeGerList* list = openList(QD_NodeGerList::create(7, 1, 0));
+    host->tick(0);
+    ASSERT_FALSE(host->isDirty());
+    list->onCloseClick(nullptr);
+    EXPECT_EQ(nullptr, host->getSubLayer());
+    EXPECT_FALSE(host->isDirty()) << "closing asks for no refresh";
+}
+
+}  // namespace
