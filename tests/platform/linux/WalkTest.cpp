@@ -597,10 +597,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     for (std::size_t i = road.size(); i < screens.size(); ++i)
         EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
     // The main scene's screens reached by taps: the role detail and head
-    // portrait choice, the line-up page, the general list, the line-up with
-    // the starter standing, the weapon list and the line-up with the sword worn.
+    // portrait choice, the line-up page, the general list and its handbook,
+    // the line-up with the starter standing, the weapon list and the line-up
+    // with the sword worn.
     for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "role-detail.png",
-                             "head-portrait.png", "lineup.png", "general-list.png", "lineup-filled.png",
+                             "head-portrait.png", "lineup.png", "general-list.png", "handbook.png", "lineup-filled.png",
                              "equip-list.png", "lineup-equipped.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
