@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "base_nodes/CCNode.h"
@@ -23,6 +25,18 @@ bool bindMember(const char* name, const char* expected, engine::CCNode* node, T*
     if (slot) slot->release();
     slot = typed;
     return true;
+}
+
+/// bindMember for numbered members: `prefix` + 1..N into slots[0..N-1].
+template <typename T, std::size_t N>
+bool bindNumbered(const char* name, const char* prefix, engine::CCNode* node, T* (&slots)[N])
+{
+    char expected[64];
+    for (std::size_t i = 0; i < N; ++i) {
+        std::snprintf(expected, sizeof expected, "%s%zu", prefix, i + 1);
+        if (bindMember(name, expected, node, slots[i])) return true;
+    }
+    return false;
 }
 
 /// Releases a member kept by bindMember.

@@ -41,18 +41,6 @@ void show(engine::CCNode* node, bool visible)
     if (node) node->setVisible(visible);
 }
 
-/// Binds `prefix` + 1..N into slots[0..N-1].
-template <typename T, size_t N>
-bool bindNumbered(const char* name, const char* prefix, engine::CCNode* node, T* (&slots)[N])
-{
-    char expected[32];
-    for (size_t i = 0; i < N; ++i) {
-        std::snprintf(expected, sizeof expected, "%s%zu", prefix, i + 1);
-        if (bindMember(name, expected, node, slots[i])) return true;
-    }
-    return false;
-}
-
 void setNumber(engine::CCLabelTTF* label, const char* format, unsigned long long value)
 {
     if (!label) return;

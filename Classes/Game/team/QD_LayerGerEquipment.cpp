@@ -55,18 +55,6 @@ void completeOpenStep()
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
 }
 
-/// Binds `prefix` + 1..N into slots[0..N-1].
-template <typename T, size_t N>
-bool bindNumbered(const char* name, const char* prefix, engine::CCNode* node, T* (&slots)[N])
-{
-    char expected[32];
-    for (size_t i = 0; i < N; ++i) {
-        std::snprintf(expected, sizeof expected, "%s%zu", prefix, i + 1);
-        if (bindMember(name, expected, node, slots[i])) return true;
-    }
-    return false;
-}
-
 void setNumber(engine::CCLabelTTF* label, const char* format, unsigned long long value)
 {
     if (!label) return;
