@@ -14,6 +14,7 @@
 #include "Common/SerBuffer.h"
 #include "cocoa/CCPoolManager.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "shaders/CCShaderCache.h"
 #include "main/QD_HeadMessage.h"
 #include "main/QD_LayerWarningHeader.h"
 #include "main/QD_SceneMain.h"
@@ -35,8 +36,10 @@ bool startWithSampleResources()
         QD_RoleData::getInstance()->setName("训练师");
         QD_RoleData::getInstance()->setLevel(10);
         if (!benchsupport::startHeadlessDirector()) return false;
-        // The stores the loading barrier has made before the main scene is
-        // built: the registry and the item and line-up stores.
+        // What the screens before it leave behind: the engine's shaders,
+        // compiled by the first sprite of the login road, and the stores the
+        // loading barrier made (the registry and the item and line-up stores).
+        engine::CCShaderCache::sharedShaderCache();
         JN_FunctionManager::getInstance();
         ItemManager::getInstance();
         QD_TeamData::getInstance();
