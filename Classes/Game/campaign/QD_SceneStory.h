@@ -14,7 +14,7 @@ class CCBAnimationManager;
 }
 }  // namespace engine
 
-class SerBuffer;
+struct SerBuffer;
 struct p_reward;
 struct sc_fight;
 

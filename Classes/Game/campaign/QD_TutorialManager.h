@@ -13,7 +13,7 @@ class CCNode;
 class QD_LayerWindow;
 class QD_TutorialData;
 class QD_TutorialTemplete;
-class SerBuffer;
+struct SerBuffer;
 
 // The tutorial ("guide"): the step templates of "xml/tutorial/tutorial.xml",
 // the per-step passed flags derived from the server's guide state (a part

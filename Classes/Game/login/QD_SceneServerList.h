@@ -7,7 +7,7 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
 
-class SerBuffer;
+struct SerBuffer;
 struct ServerListEntry;
 
 /// The server list window and the socket login on the chosen server: the

@@ -9,7 +9,7 @@
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
-class SerBuffer;
+struct SerBuffer;
 class QD_HeadMessage;
 namespace engine {
 class CCArray;

@@ -16,7 +16,7 @@ namespace extension {
 class CCScrollView;
 }
 }  // namespace engine
-class SerBuffer;
+struct SerBuffer;
 
 // The head-portrait choice ("ccbfiles/gui_headportrait_choose.ccbi"): the
 // faces of the collected generals of 4 stars or more, forms 3, 2, 1, five per

@@ -7,7 +7,7 @@
 namespace engine {
 class CCArray;
 }
-class SerBuffer;
+struct SerBuffer;
 class SocketResponse;
 
 // The handbook store: three catalogues read from "xml/pic/" once, and the

@@ -13,7 +13,7 @@ class CCMenuItemImage;
 class CCTouch;
 }  // namespace engine
 class QD_NodeGerCard;
-class SerBuffer;
+struct SerBuffer;
 
 // The line-up page: the six positions of the line-up record as general cards
 // (scale 0.5 at their anchors), names and levels, the total fight power.

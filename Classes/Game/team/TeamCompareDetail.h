@@ -8,7 +8,7 @@
 namespace engine {
 class CCArray;
 }
-class SerBuffer;
+struct SerBuffer;
 
 // Another player's full line-up as the detail replies 10443 and 13530 carry
 // it: six positions of generals with their worn items, the lieutenants'
