@@ -41,14 +41,6 @@ void show(engine::CCNode* node, bool visible)
     if (node) node->setVisible(visible);
 }
 
-void setNumber(engine::CCLabelTTF* label, const char* format, unsigned long long value)
-{
-    if (!label) return;
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    label->setString(text);
-}
-
 int need(const QD_DestinyData* destiny, int index)
 {
     switch (index) {
@@ -306,23 +298,15 @@ void QD_LayerEqCompare::onResetShow()
         m_pGerName->setString(gers->getGerRealName(ger->getGerTypeID(), ger->getGerQuallity()).c_str());
         NSGameHelper::setQualityColor(m_pGerName, star);
     }
-    setNumber(m_pAttack, "%llu", ger->getGerAttack());
-    setNumber(m_pLife, "%llu", ger->getGerHpMax());
-    setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
-    setNumber(m_pLevel, "%llu", ger->getGerLevel());
+    lineup::setNumber(m_pAttack, "%llu", ger->getGerAttack());
+    lineup::setNumber(m_pLife, "%llu", ger->getGerHpMax());
+    lineup::setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
+    lineup::setNumber(m_pLevel, "%llu", ger->getGerLevel());
     for (int k = 0; k < kStars; ++k) show(m_pStars[k], k + 1 <= star);
     for (int j = 0; j < kDestinies; ++j) {
-        if (!m_pDestiny[j]) continue;
         QD_DestinyData* destiny =
             templ ? QD_DestinyManager::getInstance()->getDestinyDataByID(templ->getDestinyByIndex(j)) : nullptr;
-        if (!destiny) {
-            m_pDestiny[j]->setVisible(false);
-            continue;
-        }
-        m_pDestiny[j]->setVisible(true);
-        char text[128];
-        std::snprintf(text, sizeof text, "[%s]", destiny->getDestinyName().c_str());
-        m_pDestiny[j]->setString(text);
+        if (!lineup::showDestinyName(m_pDestiny[j], destiny)) continue;
         int unlock = 0;
         if (eqcompare::IsUnLockDestiny(destiny, m_positions, m_nSelected)) {
             unlock = 1;

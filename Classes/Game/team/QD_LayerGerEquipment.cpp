@@ -55,14 +55,6 @@ void completeOpenStep()
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
 }
 
-void setNumber(engine::CCLabelTTF* label, const char* format, unsigned long long value)
-{
-    if (!label) return;
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    label->setString(text);
-}
-
 }  // namespace
 
 QD_LayerGerEquipment* QD_LayerGerEquipment::create(unsigned long long gerUID)
@@ -304,22 +296,14 @@ void QD_LayerGerEquipment::onResetMain()
         NSGameHelper::setColorByStar(m_pGerName, star);
     }
     for (int k = 0; k < kStars; ++k) show(m_pStars[k], k < star);
-    setNumber(m_pAttack, "%llu", ger->getGerAttack());
-    setNumber(m_pLife, "%llu", ger->getGerHpMax());
-    setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
-    setNumber(m_pLevel, "%llu", ger->getGerLevel());
+    lineup::setNumber(m_pAttack, "%llu", ger->getGerAttack());
+    lineup::setNumber(m_pLife, "%llu", ger->getGerHpMax());
+    lineup::setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
+    lineup::setNumber(m_pLevel, "%llu", ger->getGerLevel());
     for (int j = 0; j < kDestinies; ++j) {
-        if (!m_pDestiny[j]) continue;
         QD_DestinyData* destiny =
             templ ? QD_DestinyManager::getInstance()->getDestinyDataByID(templ->getDestinyByIndex(j)) : nullptr;
-        if (!destiny) {
-            m_pDestiny[j]->setVisible(false);
-            continue;
-        }
-        m_pDestiny[j]->setVisible(true);
-        char text[128];
-        std::snprintf(text, sizeof text, "[%s]", destiny->getDestinyName().c_str());
-        m_pDestiny[j]->setString(text);
+        if (!lineup::showDestinyName(m_pDestiny[j], destiny)) continue;
         m_pDestiny[j]->setColor(lineup::destinyColour(team->IsUnLockDestiny(destiny, slot)));
     }
     for (int k = 0; k < kSlots; ++k) setItemShow(slot->items[k], k, position);

@@ -1,5 +1,10 @@
 #include "team/detail/LineUpPaging.h"
 
+#include <cstdio>
+
+#include "label_nodes/CCLabelTTF.h"
+#include "player/QD_DestinyData.h"
+
 namespace lineup {
 
 int pageAfterDrag(float x, float width, int current, int step, int pages)
@@ -20,6 +25,23 @@ engine::ccColor3B destinyColour(int unlock)
     if (unlock == 1) return engine::ccColor3B{255, 255, 0};
     if (unlock == 2) return engine::ccColor3B{67, 248, 255};
     return engine::ccColor3B{200, 200, 200};
+}
+
+void setNumber(engine::CCLabelTTF* label, const char* format, unsigned long long value)
+{
+    if (!label) return;
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    label->setString(text);
+}
+
+bool showDestinyName(engine::CCLabelTTF* label, const QD_DestinyData* destiny)
+{
+    if (!label) return false;
+    label->setVisible(destiny != nullptr);
+    if (!destiny) return false;
+    label->setString(("[" + destiny->getDestinyName() + "]").c_str());
+    return true;
 }
 
 }  // namespace lineup
