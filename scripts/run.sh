@@ -6,9 +6,12 @@
 #   bash scripts/run.sh             headless: the client walks the login road
 #                                   (resources/devrun/walk.txt) on a fresh
 #                                   writable folder and saves a PNG of every
-#                                   screen; the script prints the PNG folder,
-#                                   the time from client start to the last PNG
-#                                   and the loading barrier's frames, and
+#                                   screen, then a second launch walks an
+#                                   account through the opening story
+#                                   (walk-story.txt); the script prints the PNG
+#                                   folders, the time from client start to the
+#                                   login road's last PNG and the loading
+#                                   barrier's frames, and
 #                                   checks the dev server's log for the road's
 #                                   order
 #   bash scripts/run.sh --windowed  the same server, the client in a window and
@@ -78,6 +81,16 @@ set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
   --walk resources/devrun/walk.txt --shots "$shots" "$@" | tee "$run_dir/client.out"
 status=${PIPESTATUS[0]}
+# A second launch on its own writable folder: the data's account whose role
+# has no starter yet logs in and goes through the opening story
+# (resources/devrun/walk-story.txt); its PNGs go to a folder of their own.
+story_shots="$run_dir/shots-story"
+if ((status == 0)); then
+  CLIENT_DATA_DIR="$run_dir/data-story" "$bin/platform/linux/client" --headless --settings "$settings" \
+    --walk resources/devrun/walk-story.txt --shots "$story_shots" "$@" > "$run_dir/client-story.out"
+  status=$?
+  tail -n 2 "$run_dir/client-story.out"
+fi
 set -e
 stop_devserver
 trap - EXIT
@@ -100,5 +113,6 @@ if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
   ((status != 0)) || status=1
 fi
 echo "run: PNGs in $shots"
+[[ -d "$story_shots" ]] && echo "run: the opening story's PNGs in $story_shots"
 echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

@@ -340,7 +340,9 @@ Bytes GameService::createRole(const Bytes& body) {
     Role role = m_state.world().newRole;
     role.name = name;
     role.sex = sex == 1 ? 1 : 2;
-    role.entry = 1;
+    // The starter is still to be chosen: a login before the choice is made
+    // goes through the opening story to the starter choice.
+    role.entry = 0;
     m_account->account.role = std::move(role);
     return BodyWriter().u8(1).bytes();
 }

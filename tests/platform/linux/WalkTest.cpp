@@ -646,6 +646,59 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     expectLoginNotice(notice);
 }
 
+TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoice)
+{
+    ASSERT_EQ(walk(CLIENT_STORY_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    // The screens in the order they came: the account window, then the story
+    // before the starter choice, and no role creation on the way.
+    std::vector<std::string> screens;
+    for (const std::string& name : saved)
+        if (name.size() > 7 && name[2] == '-') screens.push_back(name.substr(3, name.size() - 7));
+    auto at = [&](const char* screen) {
+        return std::find(screens.begin(), screens.end(), screen) - screens.begin();
+    };
+    const auto count = static_cast<std::ptrdiff_t>(screens.size());
+    ASSERT_LT(at("QD_LayerAccountMgr"), count) << all;
+    ASSERT_LT(at("QD_SceneStory"), count) << all;
+    ASSERT_LT(at("JN_LayerSelectMonster"), count) << all;
+    ASSERT_LT(at("QD_SceneMain"), count) << all;
+    EXPECT_LT(at("QD_LayerAccountMgr"), at("QD_SceneStory")) << all;
+    EXPECT_LT(at("QD_SceneStory"), at("JN_LayerSelectMonster")) << all;
+    EXPECT_LT(at("JN_LayerSelectMonster"), at("QD_SceneMain")) << all;
+    EXPECT_EQ(at("QD_SceneRoleCreate"), count) << all;
+    for (const char* shot : {"account-window.png", "story-part2.png", "story-main-scene.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The story's line is typed out in its box (gui_story_dialog: the box
+    // from (20, 40), 600 by 220, the line from its top left).
+    testsupport::Frame story;
+    ASSERT_TRUE(readPng(shots() + "/story-part2.png", story));
+    ASSERT_EQ(story.width, 640);
+    ASSERT_EQ(story.height, 960);
+    const testsupport::layoutframe::Box line{320, 225, 560, 40};
+    const testsupport::Rgba8 boxFill{story.pixels[((960 - 100) * 640 + 320) * 4],
+                                     story.pixels[((960 - 100) * 640 + 320) * 4 + 1],
+                                     story.pixels[((960 - 100) * 640 + 320) * 4 + 2], 255};
+    EXPECT_TRUE(testsupport::layoutframe::hasInk(story, line, boxFill)) << "the part's line";
+
+    // The account logged in with its own key, its role took a starter (no
+    // role was made) and the loading barrier followed.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_NE(log.find("http GET /baseinfo/?account=storyteller&"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10001\n", "tcp 10182\n", "tcp 10101\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+}
+
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)
 {
     const std::string walkFile = dir.write("broken.txt",

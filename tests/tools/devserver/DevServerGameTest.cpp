@@ -363,6 +363,36 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
     EXPECT_EQ(1, hasRole);
 }
 
+TEST_F(DevServerGame, ARoleMadeWithoutItsStarterYetGoesThroughTheStoryOnItsNextLogin) {
+    auto loginEntry = [&](GameClient& connection) {
+        Reply login = devtest::login(server, connection, "misty", "togepi");
+        uint16_t result = 0;
+        uint8_t hasRole = 9, entry = 9, invite = 0;
+        EXPECT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole) &&
+                    login.buffer.ReadUINT8(&entry) && login.buffer.ReadUINT8(&invite));
+        EXPECT_EQ(1, result);
+        EXPECT_EQ(1, hasRole);
+        return static_cast<int>(entry);
+    };
+    devtest::login(server, client, "misty", "togepi");
+    Reply created = client.call(10003, 10004, [](SerBuffer& b) {
+        writeString(b, "小霞");
+        b.WriteUINT8(2);
+    });
+    uint8_t result = 0;
+    ASSERT_TRUE(created.buffer.ReadUINT8(&result));
+    ASSERT_EQ(1, result);
+    {
+        GameClient again(server.gamePort());
+        EXPECT_EQ(0, loginEntry(again)) << "no starter yet: the opening story first";
+        Reply starter = again.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1004); });
+        ASSERT_TRUE(starter.buffer.ReadUINT8(&result));
+        EXPECT_EQ(1, result);
+    }
+    GameClient third(server.gamePort());
+    EXPECT_EQ(1, loginEntry(third)) << "the starter chosen: straight into the game";
+}
+
 TEST_F(DevServerGame, InviteCodeIsAnswered) {
     Reply good = client.call(11820, 11821, [](SerBuffer& b) { writeString(b, "FRIEND1"); });
     uint8_t result = 0;
