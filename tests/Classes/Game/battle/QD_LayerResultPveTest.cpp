@@ -331,6 +331,49 @@ TEST_F(PveResult, GuestAboveLevelNineIsOfferedRegistration)
     EXPECT_EQ(w->getParent(), parent) << "the window comes back when registration closes";
 }
 
+TEST_F(PveResult, ShareOnTheRolePanelMovesOnToTheNextPanelUnlessAGuestIsAskedToRegister)
+{
+    struct Case {
+        const char* what;
+        bool guest;
+        bool generalLevelUp;
+        bool rolePanelKept;
+        bool generalPanelShown;
+        bool bodyShown;
+    };
+    const Case cases[] = {
+        {"a general levelled up: the role panel gives way to the general panel", false, true, false, true, false},
+        {"no general levelled up: the body shows, the role panel stays until confirmed", false, false, true, false,
+         true},
+        {"a guest above level nine: only the registration box", true, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QD_ServerList::getInstance()->setIsGuest(c.guest);
+        if (c.generalLevelUp) placeGeneral(0, 501, 1200, 5);
+        p_reward* r = reward(9, 2);
+        if (c.generalLevelUp) r->gerExps = gerExp(0, 700, 1);
+        QD_LayerResultPve* w = ended(1, r);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->getRolePanel(), nullptr);
+        ASSERT_EQ(w->getGerPanel() != nullptr, c.generalLevelUp);
+        w->starOver();
+        ASSERT_TRUE(visible(w->getRolePanel()));
+
+        w->onShareClick(nullptr, 0);
+        EXPECT_EQ(w->getRolePanel() != nullptr, c.rolePanelKept);
+        if (c.generalLevelUp) {
+            EXPECT_EQ(visible(w->getGerPanel()), c.generalPanelShown);
+        }
+        EXPECT_EQ(visible(w->getFinalResult()), c.bodyShown);
+        QD_Message::purgeSharedQD_Message();
+        while (director()->getRunningScene() != scene && director()->getRunningScene()) {
+            director()->popScene();
+            frame();
+        }
+    }
+}
+
 TEST_F(PveResult, TheFightPlayerPlaysTheDemoRecordWithoutSkipOrLevelUp)
 {
     fightplay::Options options;
