@@ -197,10 +197,7 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
     const Json::Value& frames = sheet["frames"];
     if (!frames.isArray() || frames.empty()) fail(path + ".frames", "expected a list of frames");
 
-    // Shelf packing in rows at most 1024 pixels wide, 2 pixels apart.
-    constexpr int kGap = 2, kRowLimit = 1024;
     std::vector<Placed> placed;
-    int x = 0, y = 0, rowHeight = 0, width = 0;
     for (Json::ArrayIndex i = 0; i < frames.size(); ++i) {
         const std::string framePath = path + ".frames[" + std::to_string(i) + "]";
         checkKeys(frames[i], framePath, {"name", "size", "fill", "radius", "border", "shape"});
@@ -208,6 +205,17 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
         Placed p{frames[i]["name"].asString(), parseShape(frames[i], framePath)};
         for (const Placed& other : placed)
             if (other.name == p.name) fail(framePath + ".name", "frame \"" + p.name + "\" given twice");
+        placed.push_back(p);
+    }
+    // Shelf packing in rows at most 1024 pixels wide, 2 pixels apart, the
+    // tallest frames first: a row then holds frames of about one height, and
+    // the sheet (decoded and uploaded whole by the first layout that names
+    // one of its frames) wastes little area. Equal heights keep file order.
+    constexpr int kGap = 2, kRowLimit = 1024;
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.shape.height > b.shape.height; });
+    int x = 0, y = 0, rowHeight = 0, width = 0;
+    for (Placed& p : placed) {
         if (x > 0 && x + p.shape.width > kRowLimit) {
             x = 0;
             y += rowHeight + kGap;
@@ -218,7 +226,6 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
         x += p.shape.width + kGap;
         rowHeight = std::max(rowHeight, p.shape.height);
         width = std::max(width, p.x + p.shape.width);
-        placed.push_back(p);
     }
     const int height = y + rowHeight;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);

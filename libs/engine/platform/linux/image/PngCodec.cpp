@@ -142,9 +142,12 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     if (hasAlpha) {
         std::uint8_t* p = state.pixels;
         for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i, p += 4) {
-            p[0] = premultiply(p[0], p[3]);
-            p[1] = premultiply(p[1], p[3]);
-            p[2] = premultiply(p[2], p[3]);
+            // Opaque pixels (most of a sheet) stay as they are: c x 255 / 255 is c.
+            const unsigned a = p[3];
+            if (a == 255) continue;
+            p[0] = premultiply(p[0], a);
+            p[1] = premultiply(p[1], a);
+            p[2] = premultiply(p[2], a);
         }
     }
     out.width = width;
