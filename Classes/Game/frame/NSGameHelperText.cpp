@@ -9,7 +9,7 @@
 
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/NSDataExchange.h"
+#include "Common/NSDataExchange.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
 

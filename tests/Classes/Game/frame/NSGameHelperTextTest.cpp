@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/NSGameHelper.h"
-#include "main/NSDataExchange.h"
+#include "Common/NSDataExchange.h"
 #include "player/QD_RoleData.h"
 #include "support/ScopedEnv.h"
 

@@ -1,7 +1,0 @@
-#include "main/NSDataExchange.h"
-
-namespace NSDataExchange {
-
-std::string g_LocationName;
-
-}  // namespace NSDataExchange
