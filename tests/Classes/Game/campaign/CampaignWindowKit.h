@@ -37,8 +37,6 @@
 #include "cocoa/CCString.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
-#include "player/JN_CardPropertyMgr.h"
-#include "player/QD_DataShowPic.h"
 #include "player/QD_LayerRewardMore.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
@@ -105,8 +103,6 @@ protected:
         launched.clear();
         QD_NetStructFight::setBattleLauncher(nullptr);
         JN_SynopsisConfig::destroyInstance();
-        JN_CardPropertyMgr::destroyInstance();
-        QD_DataShowPic::destroyInstance();
         MainSceneTest::TearDown();
     }
 
