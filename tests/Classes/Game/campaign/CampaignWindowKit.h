@@ -41,7 +41,7 @@
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
-namespace campaigntest {
+namespace campaignwindowtest {
 
 using mainscenetest::Body;
 using testsupport::ByteVector;
@@ -74,7 +74,7 @@ inline ByteVector fightBody(uint8_t score, bool won = true)
     return body;
 }
 
-class CampaignTest : public mainscenetest::MainSceneTest {
+class CampaignWindowTest : public mainscenetest::MainSceneTest {
 protected:
     void SetUp() override
     {
@@ -239,4 +239,4 @@ protected:
     std::string lastBackground;
 };
 
-}  // namespace campaigntest
+}  // namespace campaignwindowtest

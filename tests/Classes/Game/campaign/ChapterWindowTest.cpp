@@ -10,9 +10,9 @@
 
 namespace {
 
-using namespace campaigntest;
+using namespace campaignwindowtest;
 
-class ChapterWindow : public CampaignTest {
+class ChapterWindow : public CampaignWindowTest {
 protected:
     /// Chapter 1 (dungeons 1-4) with progress at dungeon `reached` of chapter 1.
     JN_LayerChapterWnd* openFirstChapter(uint16_t reached, const std::vector<Record>& records = {})
