@@ -135,4 +135,17 @@ TEST_F(ChapterInterface, EnteringEmptiesTheModalQueueAndGoToChapterOpensTheNext)
     EXPECT_EQ(0, JN_AbsolvedConfigure::getInstance()->goChapter(1, 1, 4));
 }
 
+TEST_F(ChapterInterface, AWindowThatCannotBeBuiltToastsAndLeavesTheScreen)
+{
+    // A downloaded chapter layout that cannot be read.
+    writable.write("Res/ccbfiles/gui_main_chapterlist.ccbi", "not a layout");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    QD_LayerWindow* before = main->getSubLayer();
+    JN_ChapterInterface* first = chapter(1, 1);
+    mainscenetest::deliver(first, 10204, battleInfoBody(1, 1, 0, {}, 4));
+    EXPECT_EQ("尚未开启该章节", toastText());
+    EXPECT_EQ(before, main->getSubLayer());
+    EXPECT_EQ(0, first->enterChapter());
+}
+
 }  // namespace
