@@ -135,6 +135,21 @@ TEST_F(ChapterInterface, EnteringEmptiesTheModalQueueAndGoToChapterOpensTheNext)
     EXPECT_EQ(0, JN_AbsolvedConfigure::getInstance()->goChapter(1, 1, 4));
 }
 
+TEST_F(ChapterInterface, TheWaitLastsFifteenSecondsAndALateBattleInfoStillOpensTheWindow)
+{
+    JN_ChapterInterface* second = chapter(1, 2);
+    second->onEntryClicked(nullptr);
+    ASSERT_EQ(std::vector<uint16_t>{10203}, sentIds(1));
+    frames(14.5, 0.25);
+    EXPECT_TRUE(waiting()) << "still waiting after 14.5 s";
+    frames(1.0, 0.25);
+    EXPECT_FALSE(waiting()) << "gone after 15 s";
+    EXPECT_EQ(nullptr, chapterWindow());
+    ASSERT_TRUE(server.push(10204, battleInfoBody(1, 2, 0, {}, 3)));
+    EXPECT_TRUE(waitForChapterWindow());
+    EXPECT_NE(nullptr, second->getBattleInfo());
+}
+
 TEST_F(ChapterInterface, AWindowThatCannotBeBuiltToastsAndLeavesTheScreen)
 {
     // A downloaded chapter layout that cannot be read.
