@@ -41,7 +41,6 @@ protected:
         frames(0.2);
         testsupport::Frame actual;
         EXPECT_TRUE(testsupport::readFrame(surface(), actual));
-        testsupport::saveFrameForInspection(actual, "shot");
         return actual;
     }
 };
@@ -95,6 +94,87 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
             paint(*f, {t.cx, t.cy, 60, 30}, kMask);
             testsupport::layoutframe::maskEdges(*f, t, 2, kMask);
         }
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
+{
+    // The first win in the main scene's chapter window...
+    progress({{1, 1, 1}});
+    JN_LayerChapterWnd* played = openChapter(1, {}, 4);
+    ASSERT_NE(played, nullptr);
+    QD_RoleData::getInstance()->setEnergy(0);  // no plot before the fight
+    played->onBattleClicked(dungeon(played, 1));
+    mainscenetest::deliver(played, 10207, fightBody(2));
+    ASSERT_EQ(dungeon(played, 1)->getBestScore(), 2);
+    // ...then the chapter window alone, as it opens after it.
+    plainScene();
+    JN_LayerChapterWnd* window = buildWindow(chapter(1));
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    testsupport::Frame actual = shot();
+
+    // Page 1's picture (#3f6e3a) behind everything; the role header over the
+    // top 130 points (masked); the title plate (360 x 56, #14203a) and the
+    // close button (64 x 56, #3b6fb0) at y 795. The dungeon list's view spans
+    // x 20-620, y 266-760, its rows 600 x 146 (#2a3a5c) filled from the
+    // bottom: dungeon 4 at the bottom (centre y 339), then 3 (485), 2 (631)
+    // and the bottom 56 points of dungeon 1 (centre 777, cut at 760). The
+    // perfect-clear box (600 x 146, #22304c) stands below the list at y 193.
+    const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
+    const Rgba8 rowColour{0x2a, 0x3a, 0x5c, 255};
+    const Rgba8 battle{0xd0, 0x56, 0x3b, 255};
+    const Rgba8 closed{0x6a, 0x6a, 0x6a, 255};
+    const Rgba8 star{0xf2, 0xc2, 0x30, 255};
+    const Box plate{320, 795, 360, 56};
+    const Box close{590, 795, 64, 56};
+    const Box reward{320, 193, 600, 146};
+    struct Row {
+        int cy;
+        bool open;
+        int stars;
+    } rows[] = {{339, false, 0}, {485, false, 0}, {631, true, 0}, {777, true, 2}};
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
+    paint(expected, plate, {0x14, 0x20, 0x3a, 255});
+    paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
+    paint(expected, reward, {0x22, 0x30, 0x4c, 255});
+    for (const Row& r : rows) {
+        paint(expected, {320, r.cy, 600, 146}, rowColour);
+        paint(expected, {320 + 235, r.cy + 20, 120, 56}, r.open ? battle : closed);
+        for (int s = 0; s < r.stars; ++s) paint(expected, {320 - 120 + 36 * s, r.cy - 52, 10, 10}, star);
+    }
+    // Rows run under the top of the list's view: the background shows above it.
+    paint(expected, {320, 760 + 35, 640, 70}, bg);
+    paint(expected, plate, {0x14, 0x20, 0x3a, 255});
+    paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
+    EXPECT_TRUE(hasInk(actual, {320, 795, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
+    EXPECT_TRUE(hasInk(actual, {240, 631 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
+
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 895, 640, 140}, kMask);  // the role header
+        paint(*f, {320, 795, 220, 40}, kMask);   // the title
+        testsupport::layoutframe::maskEdges(*f, plate, 2, kMask);
+        testsupport::layoutframe::maskEdges(*f, close, 2, kMask);
+        // The reward box's contents (icons, names, title, button).
+        paint(*f, {320, 193, 604, 150}, kMask);
+        for (const Row& r : rows) {
+            const int x = 320;
+            const Box labels[] = {{x - 100, r.cy + 45, 180, 32}, {x - 135, r.cy + 8, 100, 26},
+                                  {x - 135, r.cy - 22, 100, 26}, {x - 15, r.cy + 8, 130, 26},
+                                  {x - 15, r.cy - 22, 130, 26},  {x + 70, r.cy - 40, 74, 22},
+                                  {x + 140, r.cy - 40, 74, 22},  {x + 70, r.cy + 15, 64, 64},
+                                  {x + 140, r.cy + 15, 64, 64},  {x - 240, r.cy, 110, 140}};
+            for (const Box& b : labels) paint(*f, b, kMask);
+            testsupport::layoutframe::maskEdges(*f, {x, r.cy, 600, 146}, 2, kMask);
+            testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 120, 56}, 2, kMask);
+            // The pulsing mark round the battle button of the next dungeon.
+            testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 156, 90}, 16, kMask);
+            for (int s = 0; s < 3; ++s)
+                testsupport::layoutframe::maskEdges(*f, {x - 120 + 36 * s, r.cy - 52, 30, 30}, 10, kMask);
+        }
+        // The list's top edge.
+        paint(*f, {320, 760, 640, 4}, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
