@@ -140,6 +140,92 @@ struct Broadcast {
     Bytes body;
 };
 
+/// One chapter exploration can open: its kind and what it pays.
+struct ExploreChapter {
+    uint16_t id = 0;
+    /// 1 dungeons, 2 and 3 a shop, 4 a levy, 5 a treasure hunt.
+    uint8_t type = 1;
+    bool giveUp = false;
+    /// Dungeon ids in fighting order (dungeon encounters).
+    std::vector<uint16_t> dungeons;
+    /// Coins a levy collects, or the coins of a dungeon encounter's perfect reward.
+    uint32_t coin = 0;
+    /// Seconds from opening to closing, and to the collect time.
+    uint32_t closeAfter = 3600;
+    uint32_t collectAfter = 0;
+    /// Prices of forcing a collection: items, badges, diamonds.
+    uint32_t cost[3] = {1, 50, 20};
+};
+
+/// One explore shop: its shop id, the template it stands for and its goods.
+struct ExploreShop {
+    uint16_t shop = 0;
+    uint16_t templateId = 6666;
+    uint32_t refreshAfter = 3600;
+    std::vector<uint16_t> goods;
+};
+
+/// What exploring gives and opens.
+struct Exploration {
+    uint8_t autoVipLimit = 0;
+    /// Open encounters beyond which an explore is refused (result 2).
+    uint8_t activeLimit = 10;
+    uint32_t roleExp = 0;
+    uint32_t gerExp = 0;
+    uint32_t coin = 0;
+    uint8_t crit = 1;
+    std::vector<ExploreChapter> chapters;
+    /// Chapters successive explores open, round and round; 0 opens nothing.
+    std::vector<uint16_t> opens;
+    /// Chapters open when a role first asks for its list.
+    std::vector<uint16_t> openAtStart;
+    std::vector<ExploreShop> shops;
+    /// The body of a won fight in the campaign reply layout (result, skipped
+    /// u16, fight, reward, score); the encounter reply adds the state byte.
+    Bytes fight;
+};
+
+/// One campaign dungeon as the server keeps it.
+struct CampaignDungeon {
+    uint16_t id = 0;
+    /// Energy one won fight, and each sweep, costs.
+    uint16_t cost = 6;
+    /// Attempts per day.
+    uint16_t maxTimes = 5;
+    /// The index in `Campaign::fights` of the fight a challenge plays.
+    size_t fight = 0;
+};
+
+/// One campaign chapter: its dungeons in fighting order (ids rise by one).
+struct CampaignChapter {
+    uint16_t id = 0;
+    std::vector<CampaignDungeon> dungeons;
+};
+
+/// A campaign fight: the body of a 10207 reply (result 1, skipped u16, fight,
+/// reward, score) and what the server reads of it.
+struct CampaignFight {
+    std::string name;
+    Bytes body;
+    uint32_t coin = 0;
+    uint32_t roleExp = 0;
+    /// Stars; 0 is a lost fight.
+    uint8_t score = 0;
+};
+
+/// The campaign: the same chapters in every difficulty the role has
+/// progress in, the fights the dungeons play, and the level table.
+struct Campaign {
+    /// Difficulties (1 normal, 2 hard, 3 god) a role has progress in.
+    std::vector<uint8_t> types;
+    std::vector<CampaignChapter> chapters;
+    std::vector<CampaignFight> fights;
+    /// Total experience that reaches level 2, 3, ... in turn.
+    std::vector<uint64_t> levels;
+    /// Sweeps one sweep request does at most.
+    uint8_t sweepTimes = 10;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -160,7 +246,14 @@ struct World {
     int broadcastInterval = 5;
     /// 12301 with a version below this one is answered 2.
     std::string lowestClientVersion = "0";
+    Exploration exploration;
+    Campaign campaign;
 };
+
+/// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
+/// `out`: the body, its reward's coin and role experience, and its score.
+/// False with `why` set when the frame is not a well-formed result-1 reply.
+bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.
