@@ -278,9 +278,10 @@ TEST_F(LineUpSteps, WaitingIndicatorsLastFifteenSeconds)
         ++sent;
         EXPECT_EQ(sent, receivedFrames(sent).size()) << c.name;
         EXPECT_TRUE(waiting()) << c.name;
-        frames(14.5);
+        // Quarter-second frames: the wait is about time, not about drawing.
+        frames(14.5, 0.25);
         EXPECT_TRUE(waiting()) << c.name << ": still waiting after 14.5 s";
-        frames(1.0);
+        frames(1.0, 0.25);
         EXPECT_FALSE(waiting()) << c.name << ": gone after 15 s";
         scene->removeAllChildrenWithCleanup(true);
         frame();
