@@ -257,6 +257,12 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10016: replier.send(10017, roleNameCheck(frame.body)); return true;
         case 10003: replier.send(10004, createRole(frame.body)); return true;
         case 10182: replier.send(10183, selectStarter(frame.body)); return true;
+        case 10184: {
+            // The opening story's demo fight: the data's record, else refused.
+            const Bytes& demo = m_state.world().demoFight;
+            replier.send(10185, demo.empty() ? BodyWriter().u8(0).bytes() : demo);
+            return true;
+        }
         case 11820: {
             std::string code;
             BodyReader(frame.body).string(code);

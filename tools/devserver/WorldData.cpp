@@ -499,7 +499,6 @@ void readBroadcasts(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
-/// Turns jsoncpp's "* Line L, Column C\n  message" report into our lines.
 /// Bytes written as hex pairs, blanks between pairs; "#" to the end of a line is a comment.
 bool parseHexRecord(const std::string& text, Bytes& out) {
     out.clear();
@@ -713,6 +712,7 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// Turns jsoncpp's "* Line L, Column C\n  message" report into our lines.
 void addSyntaxErrors(const std::string& path, const std::string& report, std::vector<std::string>& errors) {
     std::istringstream lines(report);
     std::string line;
@@ -770,6 +770,38 @@ int compareVersions(const std::string& a, const std::string& b) {
     return 0;
 }
 
+namespace {
+
+/// "demo_fight": a file (relative to the world file) holding the whole
+/// frame of reply 10185 as hex byte pairs; the body after its head is kept.
+void readDemoFight(Checker& c, const Json::Value& root, World& world) {
+    std::string source;
+    if (!c.text(root, "demo_fight", "the world", source, false)) return;
+    const std::string full = !source.empty() && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        c.fault(root["demo_fight"], "cannot read \"" + full + "\"");
+        return;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    Bytes frame;
+    if (!parseHexRecord(content.str(), frame)) {
+        c.fault(root["demo_fight"], "the demo fight must be hex byte pairs");
+        return;
+    }
+    constexpr uint16_t kReplyId = 10185;
+    const bool whole = frame.size() >= 6 && (static_cast<size_t>(frame[0]) << 8 | frame[1]) == frame.size() &&
+                       static_cast<uint16_t>(frame[3] << 8 | frame[4]) == kReplyId && frame[5] == 1;
+    if (!whole) {
+        c.fault(root["demo_fight"], "the demo fight must be one whole frame of 10185 with result 1");
+        return;
+    }
+    world.demoFight.assign(frame.begin() + 5, frame.end());
+}
+
+}  // namespace
+
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
     errors.clear();
     world = World();
@@ -786,7 +818,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version", "new_role", "exploration", "campaign"});
+                "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -799,6 +831,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readBroadcasts(c, root, world);
     readExploration(c, root, world);
     readCampaign(c, root, world);
+    readDemoFight(c, root, world);
     return errors.empty();
 }
 

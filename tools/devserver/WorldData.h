@@ -248,6 +248,9 @@ struct World {
     std::string lowestClientVersion = "0";
     Exploration exploration;
     Campaign campaign;
+    /// The body of reply 10185 (result 1, the fight, the reward, the score)
+    /// for the opening story's demo fight; empty when the data names none.
+    Bytes demoFight;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

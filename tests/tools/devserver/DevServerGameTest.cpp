@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,61 @@ TEST_F(DevServerGame, ARoleMadeWithoutItsStarterYetGoesThroughTheStoryOnItsNextL
     }
     GameClient third(server.gamePort());
     EXPECT_EQ(1, loginEntry(third)) << "the starter chosen: straight into the game";
+}
+
+TEST_F(DevServerGame, TheDemoFightIsRefusedWhenTheDataNamesNone) {
+    devtest::login(server, client, "ash", "pika");
+    Reply reply = client.call(10184, 10185, [](SerBuffer& b) { b.WriteUINT8(1); });
+    uint8_t result = 9;
+    ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
+    EXPECT_EQ(0, result);
+}
+
+TEST(DevServerDemoFight, TheSampleWorldAnswersTheStorysDemoFightWithItsRecord) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(world.demoFight.empty());
+    EXPECT_EQ(1, world.demoFight[0]) << "result 1, then the fight";
+    devserver::DevServer server{world, devtest::testSalts(), [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    GameClient client{server.gamePort()};
+    ASSERT_TRUE(client.connected());
+    Reply reply = client.call(10184, 10185, [](SerBuffer& b) { b.WriteUINT8(1); });
+    uint8_t result = 0;
+    ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(world.demoFight.size() - 1, reply.buffer.m_vecData.size() - reply.buffer.m_nReadPos)
+            << "the whole record follows";
+}
+
+TEST(DevServerDemoFight, ADemoFightThatIsNotAWholeWonFrameIsRefusedWithItsPlace) {
+    struct Case {
+        const char* name;
+        const char* hex;
+        const char* message;
+    };
+    const Case cases[] = {
+            {"not hex", "0g", "must be hex byte pairs"},
+            {"a frame of another id", "00 06 00 27 DF 01", "one whole frame of 10185"},
+            {"a length that lies", "00 09 00 27 C9 01", "one whole frame of 10185"},
+            {"a refusal", "00 06 00 27 C9 00", "one whole frame of 10185"},
+            {"no file", nullptr, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        if (c.hex) dir.write("demo.hex", c.hex);
+        std::string text = devtest::kWorld;
+        text.erase(text.rfind('}'));
+        text += ", \"demo_fight\": \"demo.hex\"}";
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(text, dir.path() + "world.json", world, errors)) << c.name;
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_NE(std::string::npos, errors.front().find(c.message)) << c.name << ": " << errors.front();
+        EXPECT_TRUE(world.demoFight.empty()) << c.name;
+    }
 }
 
 TEST_F(DevServerGame, InviteCodeIsAnswered) {
