@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
+namespace engine {
+class CCArray;
+}
+class QD_ShopGoodsItem;
+
 // The shops' store: purchase counts, the exploration shop and the box shop.
 // So far the login's share: made on first use, released before every
 // login, and the first requests it sends. Main thread only.
@@ -19,6 +26,15 @@ public:
     /// The box shop: 12007 (no body), reply 12008.
     void cs_box_shop_info();
 
+    /// Reads "xml/shop/goods.xml" into the goods list (file order); false when
+    /// the file cannot be read.
+    bool initShopGoods();
+    /// The first goods row with that id, or null.
+    QD_ShopGoodsItem* getShopGoodsItemByID(uint16_t goodsId) const;
+
 private:
-    QD_ShopManager() = default;
+    QD_ShopManager();
+    ~QD_ShopManager();
+
+    engine::CCArray* m_pGoods = nullptr;  // QD_ShopGoodsItem, owned
 };

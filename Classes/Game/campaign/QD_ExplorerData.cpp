@@ -1,0 +1,3 @@
+#include "campaign/QD_ExplorerData.h"
+
+QD_ExplorerData::QD_ExplorerData() = default;
