@@ -93,6 +93,8 @@ private:
     void sc_explore_encounter_pass_reward(SerBuffer* buffer);
     void sc_explore_encounter_removed(SerBuffer* buffer);
     void takeSnapshot();
+    /// Holds `chapter` (one reference) in place of the one held.
+    void setChapter(QD_ChapterData* chapter);
     engine::CCArray* dungeons() const;
 
     engine::CCLabelTTF* text_title = nullptr;   // retained
@@ -103,7 +105,7 @@ private:
     engine::extension::CCControlButton* m_pNext = nullptr;  // retained
     engine::extension::CCTableView* m_pTable = nullptr;     // child of scrollsize
     int m_nChapterID = 0;
-    QD_ChapterData* m_pChapter = nullptr;  // not retained; looked up again after fights
+    QD_ChapterData* m_pChapter = nullptr;  // retained; looked up again after fights, cleared after the perfect reward
     int m_nRows = 0;
     QD_DungeonData* m_pCurDungeon = nullptr;  // retained
     int m_nSnapLevel = 0;
@@ -115,5 +117,4 @@ private:
     int m_nScoreFlag = 0;
     engine::CCSize m_cellSize;
     uint8_t m_nType = 0;
-    bool m_bBattleRegistered = false;
 };

@@ -94,7 +94,5 @@ private:
     QD_ExplorerData* m_pRecord = nullptr;       // retained template record
     engine::CCLabelTTF* m_pCoin = nullptr;      // retained
     engine::extension::CCControlButton* m_pBtGiveup = nullptr;  // retained
-    bool m_bCounting = false;
-    bool m_bForceRegistered = false;
-    bool m_bGiveupRegistered = false;
+    bool m_bCounting = false;  // the countdown runs until its one collect request
 };

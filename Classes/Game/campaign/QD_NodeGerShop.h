@@ -55,6 +55,23 @@ public:
     /// Slot `index` (0..7): the general's detail on the running scene.
     void onDetailClick(int index);
     void onCloseClick(engine::CCObject* sender, unsigned int event);
+    // The layout's numbered buy (control) and detail (menu) handlers.
+    void onGer1Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(0); }
+    void onGer2Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(1); }
+    void onGer3Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(2); }
+    void onGer4Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(3); }
+    void onGer5Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(4); }
+    void onGer6Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(5); }
+    void onGer7Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(6); }
+    void onGer8Clicked(engine::CCObject*, unsigned int) { onGerBuyClick(7); }
+    void onGer1DetailClick(engine::CCObject*) { onDetailClick(0); }
+    void onGer2DetailClick(engine::CCObject*) { onDetailClick(1); }
+    void onGer3DetailClick(engine::CCObject*) { onDetailClick(2); }
+    void onGer4DetailClick(engine::CCObject*) { onDetailClick(3); }
+    void onGer5DetailClick(engine::CCObject*) { onDetailClick(4); }
+    void onGer6DetailClick(engine::CCObject*) { onDetailClick(5); }
+    void onGer7DetailClick(engine::CCObject*) { onDetailClick(6); }
+    void onGer8DetailClick(engine::CCObject*) { onDetailClick(7); }
     void onQuickFreeClick(engine::CCObject* sender, unsigned int event);
     /// One-second countdown to the shop's automatic refresh.
     void tickFresh(float dt);
@@ -79,7 +96,6 @@ public:
 private:
     /// Price, colour, icon and buy state of slot `index` for `good`.
     void fillPrice(int index, QD_ExplorerShopItemData* good);
-    void leave();
 
     QD_ExplorerShop* m_pShop = nullptr;  // retained
     engine::extension::CCControlButton* m_pCollect[kSlots] = {};  // retained
@@ -94,5 +110,4 @@ private:
     engine::CCNode* m_pRoot = nullptr;             // child
     engine::ccColor3B m_normalColour = {255, 255, 255};
     std::vector<QD_ExplorerShopItemData*> m_displayed;
-    bool m_bBuyRegistered = false;
 };
