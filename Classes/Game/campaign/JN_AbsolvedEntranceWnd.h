@@ -16,6 +16,18 @@ public:
 
     /// Keeps `source` when it is the campaign interface; false otherwise.
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
+    /// The entrance's own refresh, then the energy flag.
     void onResetWnd() override;
+    /// The role pushes it follows: refresh.
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+
+    /// The energy label, or null when the layout lacks it.
+    engine::CCLabelTTF* getEnergyLabel() const { return m_pEnergy; }
+
+    /// The role replies followed: level, energy purchase, energy.
+    static const int kReplyIds[3];
+
+private:
+    engine::CCLabelTTF* m_pEnergy = nullptr;  // "flag_2", retained
 };

@@ -12,6 +12,7 @@ class CCLabelTTF;
 class CCSprite;
 }  // namespace engine
 class JN_BattleInfo;
+class JN_ChapterProgress;
 class JN_ChapterInterface;
 class JN_DungeonInfo;
 class JN_LayerStoryPlayer;
@@ -76,6 +77,8 @@ public:
     /// Shows the next queued window (holding the tutorial's blocking entry),
     /// or clears the entry when the queue is empty. The prompts' callback.
     void goMessageShow(engine::CCObject* sender = nullptr);
+    /// goMessageShow's work; it needs no window.
+    static void showNextPrompt();
     /// Back to the chapter page window, on this chapter's difficulty and page.
     void onCloseClicked(engine::CCObject* sender);
     /// A dungeon row's battle press: snapshot, plot before a first try, 10206.
@@ -127,6 +130,8 @@ private:
     void takeSnapshot();
     /// Scrolls the table to the first unscored dungeon (or keeps the offset).
     void scrollToNextDungeon();
+    /// The perfect-clear and next-chapter prompts of a cleared chapter.
+    void queueChapterClearedPrompts(JN_ChapterProgress* progress);
 
     JN_ChapterInterface* m_pInterface = nullptr;  // not owned: the configuration's cache outlives the window
     engine::CCSprite* sp_bg = nullptr;
@@ -148,6 +153,4 @@ private:
     uint8_t m_bChapterComplete = 0;
     uint16_t m_nCurrentDungeonId = 0;
     QD_DungeonData* m_pCurrentDungeon = nullptr;  // not owned: an element of the dungeon array
-    bool m_bWaiting10209 = false;
-    bool m_bWaiting10215 = false;
 };
