@@ -4,6 +4,7 @@
 // one connection the frame server holds, checks the account login against the
 // tickets issued over HTTP, and says when the data's broadcasts are due.
 
+#include "ExplorationService.h"
 #include "Log.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -52,6 +53,7 @@ private:
     bool m_inGame = false;
     size_t m_nextBroadcast = 0;
     std::set<uint16_t> m_unknownLogged;
+    ExplorationService m_exploration;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -499,6 +499,113 @@ void readBroadcasts(Checker& c, const Json::Value& root, World& world) {
 }
 
 /// Turns jsoncpp's "* Line L, Column C\n  message" report into our lines.
+/// Bytes written as hex pairs, blanks between pairs; "#" to the end of a line is a comment.
+bool parseHexRecord(const std::string& text, Bytes& out) {
+    out.clear();
+    int high = -1;
+    bool comment = false;
+    for (char ch : text) {
+        if (ch == '\n') comment = false;
+        if (comment) continue;
+        if (ch == '#') {
+            comment = true;
+            continue;
+        }
+        int digit = -1;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+            if (high >= 0) return false;
+            continue;
+        } else {
+            return false;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            out.push_back(static_cast<uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return high < 0;
+}
+
+void readIdList(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                std::vector<uint16_t>& out) {
+    const Json::Value* list = c.array(v, key, what, false);
+    if (list == nullptr) return;
+    for (const Json::Value& id : *list) {
+        if (!id.isUInt() || id.asUInt() > 65535) {
+            c.fault(id, "\"" + std::string(key) + "\" of " + what + " must hold whole numbers from 0 to 65535");
+            continue;
+        }
+        out.push_back(static_cast<uint16_t>(id.asUInt()));
+    }
+}
+
+void readExploration(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("exploration")) return;
+    const Json::Value& v = root["exploration"];
+    const std::string what = "\"exploration\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"auto_vip_limit", "active_limit", "role_exp", "general_exp", "coin", "crit", "chapters",
+                         "opens", "open_at_start", "shops", "fight"});
+    Exploration& e = world.exploration;
+    c.field(v, "auto_vip_limit", what, e.autoVipLimit);
+    c.field(v, "active_limit", what, e.activeLimit);
+    c.field(v, "role_exp", what, e.roleExp);
+    c.field(v, "general_exp", what, e.gerExp);
+    c.field(v, "coin", what, e.coin);
+    c.field(v, "crit", what, e.crit);
+    if (const Json::Value* chapters = c.array(v, "chapters", what, false)) {
+        for (const Json::Value& entry : *chapters) {
+            const std::string chapterWhat = "an explored chapter";
+            if (!c.isObject(entry, chapterWhat)) continue;
+            c.onlyKeys(entry, chapterWhat,
+                       {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost"});
+            ExploreChapter chapter;
+            c.field(entry, "id", chapterWhat, chapter.id, true);
+            c.field(entry, "type", chapterWhat, chapter.type);
+            if (chapter.type < 1 || chapter.type > 5) c.fault(entry, "the type of an explored chapter runs 1 to 5");
+            c.flag(entry, "give_up", chapterWhat, chapter.giveUp);
+            readIdList(c, entry, "dungeons", chapterWhat, chapter.dungeons);
+            c.field(entry, "coin", chapterWhat, chapter.coin);
+            c.field(entry, "close_after", chapterWhat, chapter.closeAfter);
+            c.field(entry, "collect_after", chapterWhat, chapter.collectAfter);
+            if (const Json::Value* cost = c.array(entry, "cost", chapterWhat, false)) {
+                if (cost->size() != 3) c.fault(*cost, "\"cost\" of an explored chapter holds three prices");
+                for (Json::ArrayIndex i = 0; i < cost->size() && i < 3; ++i) {
+                    if (!(*cost)[i].isUInt()) c.fault((*cost)[i], "a price must be a whole number");
+                    else chapter.cost[i] = (*cost)[i].asUInt();
+                }
+            }
+            e.chapters.push_back(std::move(chapter));
+        }
+    }
+    readIdList(c, v, "opens", what, e.opens);
+    readIdList(c, v, "open_at_start", what, e.openAtStart);
+    if (const Json::Value* shops = c.array(v, "shops", what, false)) {
+        for (const Json::Value& entry : *shops) {
+            const std::string shopWhat = "an explore shop";
+            if (!c.isObject(entry, shopWhat)) continue;
+            c.onlyKeys(entry, shopWhat, {"shop", "template", "refresh_after", "goods"});
+            ExploreShop shop;
+            c.field(entry, "shop", shopWhat, shop.shop, true);
+            c.field(entry, "template", shopWhat, shop.templateId);
+            if (shop.templateId != 6666 && shop.templateId != 8888)
+                c.fault(entry, "the template of an explore shop is 6666 or 8888");
+            c.field(entry, "refresh_after", shopWhat, shop.refreshAfter);
+            readIdList(c, entry, "goods", shopWhat, shop.goods);
+            e.shops.push_back(std::move(shop));
+        }
+    }
+    std::string fight;
+    if (c.text(v, "fight", what, fight, false) && !parseHexRecord(fight, e.fight)) {
+        c.fault(v["fight"], "\"fight\" of " + what + " must be hex byte pairs");
+    }
+}
+
 void addSyntaxErrors(const std::string& path, const std::string& report, std::vector<std::string>& errors) {
     std::istringstream lines(report);
     std::string line;
@@ -572,7 +679,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version", "new_role"});
+                "lowest_client_version", "new_role", "exploration"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -583,6 +690,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     }
     readNotices(c, root, world);
     readBroadcasts(c, root, world);
+    readExploration(c, root, world);
     return errors.empty();
 }
 

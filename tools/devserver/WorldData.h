@@ -140,6 +140,51 @@ struct Broadcast {
     Bytes body;
 };
 
+/// One chapter exploration can open: its kind and what it pays.
+struct ExploreChapter {
+    uint16_t id = 0;
+    /// 1 dungeons, 2 and 3 a shop, 4 a levy, 5 a treasure hunt.
+    uint8_t type = 1;
+    bool giveUp = false;
+    /// Dungeon ids in fighting order (dungeon encounters).
+    std::vector<uint16_t> dungeons;
+    /// Coins a levy collects, or the coins of a dungeon encounter's perfect reward.
+    uint32_t coin = 0;
+    /// Seconds from opening to closing, and to the collect time.
+    uint32_t closeAfter = 3600;
+    uint32_t collectAfter = 0;
+    /// Prices of forcing a collection: items, badges, diamonds.
+    uint32_t cost[3] = {1, 50, 20};
+};
+
+/// One explore shop: its shop id, the template it stands for and its goods.
+struct ExploreShop {
+    uint16_t shop = 0;
+    uint16_t templateId = 6666;
+    uint32_t refreshAfter = 3600;
+    std::vector<uint16_t> goods;
+};
+
+/// What exploring gives and opens.
+struct Exploration {
+    uint8_t autoVipLimit = 0;
+    /// Open encounters beyond which an explore is refused (result 2).
+    uint8_t activeLimit = 10;
+    uint32_t roleExp = 0;
+    uint32_t gerExp = 0;
+    uint32_t coin = 0;
+    uint8_t crit = 1;
+    std::vector<ExploreChapter> chapters;
+    /// Chapters successive explores open, round and round; 0 opens nothing.
+    std::vector<uint16_t> opens;
+    /// Chapters open when a role first asks for its list.
+    std::vector<uint16_t> openAtStart;
+    std::vector<ExploreShop> shops;
+    /// The body of a won fight in the campaign reply layout (result, skipped
+    /// u16, fight, reward, score); the encounter reply adds the state byte.
+    Bytes fight;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -160,6 +205,7 @@ struct World {
     int broadcastInterval = 5;
     /// 12301 with a version below this one is answered 2.
     std::string lowestClientVersion = "0";
+    Exploration exploration;
 };
 
 /// Reads and checks the world file; on any fault returns false and fills

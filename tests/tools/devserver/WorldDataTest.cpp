@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadWorld{"BroadcastParameterOfUnknownKind",
                  minimal(",\n\"broadcasts\": {\"messages\": [{\"template\": 1, \"params\": [{\"colour\": 1}]}]}"),
                  "w.json:4:67: unknown key \"colour\" in a broadcast parameter"},
+        BadWorld{"ExploreFightNotHex", minimal(",\n\"exploration\": {\"fight\": \"01 0\"}"),
+                 "w.json:4:26: \"fight\" of \"exploration\" must be hex byte pairs"},
+        BadWorld{"ExploreChapterType", minimal(",\n\"exploration\": {\"chapters\": [{\"id\": 5, \"type\": 9}]}"),
+                 "w.json:4:30: the type of an explored chapter runs 1 to 5"},
+        BadWorld{"ExploreShopTemplate", minimal(",\n\"exploration\": {\"shops\": [{\"shop\": 5, \"template\": 1}]}"),
+                 "w.json:4:27: the template of an explore shop is 6666 or 8888"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });

@@ -1,0 +1,304 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::GameClient;
+using devtest::Reply;
+
+/// The test world with exploration data: Ash (9 explore times, 300 diamonds,
+/// 20 bonus, 70 badges, 5000 coins) explores a dungeon encounter, nothing, a
+/// the general shop and a levy in turn; the item shop is open from the start.
+std::string explorationWorld() {
+    std::string text = devtest::kWorld;
+    text.erase(text.rfind('}'));
+    return text + R"(,
+  "exploration": {
+    "auto_vip_limit": 3, "active_limit": 3, "role_exp": 30, "general_exp": 20, "coin": 300, "crit": 2,
+    "chapters": [
+      { "id": 1001, "type": 1, "give_up": true, "dungeons": [ 11, 12, 13 ], "coin": 1000 },
+      { "id": 4001, "type": 4, "coin": 2000, "collect_after": 3600, "cost": [ 1, 50, 20 ] },
+      { "id": 4002, "type": 4, "coin": 700, "collect_after": 0 },
+      { "id": 4003, "type": 4, "close_after": 0 },
+      { "id": 6666, "type": 2 }, { "id": 8888, "type": 3 }
+    ],
+    "opens": [ 1001, 0, 6666, 4001 ],
+    "open_at_start": [ 8888, 4002, 4003 ],
+    "shops": [ { "shop": 6666, "goods": [ 901, 902 ] }, { "shop": 8888, "template": 8888, "goods": [ 911, 912, 913 ] } ],
+    "fight": "01 00 00 AA BB 03"
+  }
+})";
+}
+
+class DevServerExploration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+        client = std::make_unique<GameClient>(server.gamePort());
+        ASSERT_TRUE(client->connected());
+        devtest::login(server, *client, "ash", "pika");
+    }
+
+    /// Sends `id` and collects frames up to and including the reply `replyId`
+    /// (pushes come first); the reply is the last one.
+    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
+        client->send(id, write);
+        std::vector<Reply> frames;
+        for (int i = 0; i < 8; ++i) {
+            frames.emplace_back();
+            if (!client->receive(frames.back())) {
+                ADD_FAILURE() << "no reply " << replyId;
+                frames.pop_back();
+                break;
+            }
+            if (frames.back().id == replyId) break;
+        }
+        return frames;
+    }
+    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
+        std::vector<Reply> frames = exchange(id, replyId, write);
+        return frames.empty() ? Reply() : std::move(frames.back());
+    }
+    static std::function<void(SerBuffer&)> chapter(uint16_t id) {
+        return [id](SerBuffer& b) { b.WriteUINT16(id); };
+    }
+    static uint8_t u8(Reply& r) {
+        uint8_t v = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT8(&v));
+        return v;
+    }
+    static uint16_t u16(Reply& r) {
+        uint16_t v = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT16(&v));
+        return v;
+    }
+    static uint32_t u32(Reply& r) {
+        uint32_t v = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT32(&v));
+        return v;
+    }
+    /// The chapter ids of the explore list 10513.
+    std::vector<uint16_t> activeChapters() {
+        Reply list = call(10512, 10513);
+        std::vector<uint16_t> ids;
+        const uint16_t count = u16(list);
+        for (uint16_t i = 0; i < count; ++i) {
+            ids.push_back(u16(list));
+            u32(list);
+            u32(list);
+            u8(list);
+        }
+        return ids;
+    }
+
+    devserver::DevServer server{devtest::world(explorationWorld()), devtest::testSalts(), [](const std::string&) {}};
+    std::unique_ptr<GameClient> client;
+};
+
+TEST_F(DevServerExploration, TheListHoldsTheStartingEncountersAndAPastCloseTimeIsPushedAway) {
+    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    std::vector<Reply> frames = exchange(10512, 10513);
+    // 4003 closes at once: the first request after it was opened pushes 10509.
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(10509, frames[0].id);
+    EXPECT_EQ(4003, u16(frames[0]));
+    Reply& list = frames[1];
+    ASSERT_EQ(1, u16(list));
+    EXPECT_EQ(4002, u16(list));
+    const uint32_t close = u32(list);
+    EXPECT_GE(close, before + 3600);
+    EXPECT_LE(u32(list), static_cast<uint32_t>(std::time(nullptr)));
+    EXPECT_EQ(0, u8(list));
+    Reply vip = call(10518, 10519);
+    EXPECT_EQ(3, u8(vip));
+}
+
+TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPaysTheReward) {
+    activeChapters();
+    // First explore: the dungeon encounter, after the explore-times push.
+    std::vector<Reply> frames = exchange(10501, 10502);
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(10115, frames[0].id);
+    EXPECT_EQ(8, u8(frames[0]));
+    EXPECT_GT(u32(frames[0]), 0u);
+    Reply& first = frames[1];
+    EXPECT_EQ(1, u8(first));
+    ASSERT_EQ(1, u16(first));
+    EXPECT_EQ(1001, u16(first));
+    u32(first);
+    u32(first);
+    EXPECT_EQ(0, u8(first));
+    EXPECT_EQ(30u, u32(first));
+    EXPECT_EQ(20u, u32(first));
+    EXPECT_EQ(300u, u32(first));
+    EXPECT_EQ(2, u8(first));
+    // Second: nothing opens. Third: the general shop, by its push. Fourth: the levy.
+    Reply second = call(10501, 10502);
+    EXPECT_EQ(1, u8(second));
+    EXPECT_EQ(0, u16(second));
+    frames = exchange(10501, 10502);
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10713, frames[0].id);
+    EXPECT_EQ(6666, u16(frames[0]));
+    u32(frames[0]);
+    EXPECT_EQ(2, u16(frames[0]));
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(0, u16(frames[2])) << "the shop is no entry of the reply";
+    Reply fourth = call(10501, 10502);
+    EXPECT_EQ(1, u8(fourth));
+    ASSERT_EQ(1, u16(fourth));
+    EXPECT_EQ(4001, u16(fourth));
+    EXPECT_EQ((std::vector<uint16_t>{4002, 1001, 4001}), activeChapters());
+    // Three open encounters reach the limit: refused, nothing spent.
+    frames = exchange(10501, 10502);
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(2, u8(frames[0]));
+    EXPECT_EQ(0u, frames[0].buffer.remaining());
+}
+
+TEST_F(DevServerExploration, DungeonsAreFoughtInOrderAndThePerfectRewardOnce) {
+    call(10501, 10502);
+    Reply empty = call(10504, 10505, chapter(1001));
+    EXPECT_EQ(1001, u16(empty));
+    EXPECT_EQ(0, u16(empty));
+    EXPECT_EQ(100, u8(empty));
+
+    auto fight = [this](uint16_t dungeon) {
+        Reply r = call(10507, 10508, chapter(dungeon));
+        return u8(r);
+    };
+    EXPECT_EQ(4, fight(12)) << "the second before the first";
+    Reply won = call(10507, 10508, chapter(11));
+    EXPECT_EQ(1, u8(won));
+    EXPECT_EQ(0, u16(won));
+    EXPECT_EQ(0xAA, u8(won));
+    EXPECT_EQ(0xBB, u8(won));
+    EXPECT_EQ(3, u8(won)) << "the score";
+    EXPECT_EQ(0, u8(won)) << "the state byte";
+    EXPECT_EQ(3, fight(11)) << "already won";
+    EXPECT_EQ(5, fight(99)) << "no such dungeon";
+
+    Reply one = call(10504, 10505, chapter(1001));
+    EXPECT_EQ(1001, u16(one));
+    ASSERT_EQ(1, u16(one));
+    EXPECT_EQ(11, u16(one));
+    EXPECT_EQ(1, u8(one));
+
+    Reply early = call(10520, 10521, chapter(1001));
+    EXPECT_EQ(3, u8(early));
+    EXPECT_EQ(1, fight(12));
+    EXPECT_EQ(1, fight(13));
+    Reply reward = call(10520, 10521, chapter(1001));
+    EXPECT_EQ(1, u8(reward));
+    Reply again = call(10520, 10521, chapter(1001));
+    EXPECT_EQ(3, u8(again));
+    Reply unknown = call(10520, 10521, chapter(4002));
+    EXPECT_EQ(2, u8(unknown));
+}
+
+TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
+    for (int i = 0; i < 4; ++i) call(10501, 10502);  // the fourth opens the levy 4001, due in an hour
+    Reply early = call(10514, 10515, chapter(4001));
+    EXPECT_EQ(4001, u16(early));
+    u8(early);
+    EXPECT_EQ(2, u16(early)) << "not yet due";
+
+    struct Case {
+        uint8_t kind;
+        uint8_t result;
+    } cases[] = {{1, 3}, {4, 6}, {2, 1}};  // no levy book; no such kind; 50 of the 70 badges
+    for (const Case& c : cases) {
+        Reply forced = call(10516, 10517, [&](SerBuffer& b) {
+            b.WriteUINT16(4001);
+            b.WriteUINT8(c.kind);
+        });
+        EXPECT_EQ(4001, u16(forced));
+        EXPECT_EQ(c.kind, u8(forced));
+        EXPECT_EQ(c.result, u8(forced)) << int(c.kind);
+    }
+    Reply collected = call(10514, 10515, chapter(4001));
+    EXPECT_EQ(4001, u16(collected));
+    u8(collected);
+    EXPECT_EQ(1, u16(collected));
+    Reply gone = call(10514, 10515, chapter(4001));
+    u16(gone);
+    u8(gone);
+    EXPECT_EQ(3, u16(gone));
+    // 4002 was due from the start.
+    Reply due = call(10514, 10515, chapter(4002));
+    u16(due);
+    u8(due);
+    EXPECT_EQ(1, u16(due));
+}
+
+TEST_F(DevServerExploration, GivingUpFollowsTheChaptersRule) {
+    activeChapters();
+    call(10501, 10502);  // 1001, may be given up
+    struct Case {
+        uint16_t chapter;
+        uint8_t result;
+    } cases[] = {{4002, 3}, {1001, 1}, {1001, 2}, {777, 2}};
+    for (const Case& c : cases) {
+        Reply r = call(10510, 10511, chapter(c.chapter));
+        EXPECT_EQ(c.result, u8(r)) << c.chapter;
+    }
+    EXPECT_EQ((std::vector<uint16_t>{4002}), activeChapters());
+}
+
+TEST_F(DevServerExploration, ShopsListTheirGoodsCountPurchasesAndRefresh) {
+    Reply shops = call(10710, 10711);
+    ASSERT_EQ(1, u16(shops));
+    EXPECT_EQ(8888, u16(shops));
+    u32(shops);
+    ASSERT_EQ(3, u16(shops));
+    EXPECT_EQ(911, u16(shops));
+
+    auto buy = [this](uint16_t shop, uint16_t good) {
+        Reply r = call(10704, 10705, [&](SerBuffer& b) {
+            b.WriteUINT16(shop);
+            b.WriteUINT16(good);
+            b.WriteUINT8(2);
+        });
+        return u8(r);
+    };
+    EXPECT_EQ(1, buy(8888, 912));
+    EXPECT_EQ(6, buy(8888, 901)) << "not in this shop";
+    EXPECT_EQ(9, buy(6666, 901)) << "the general shop is not open";
+
+    Reply counts = call(10701, 10702);
+    ASSERT_EQ(3, u16(counts));
+    std::vector<uint16_t> times;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(8888, u16(counts));
+        u16(counts);
+        times.push_back(u16(counts));
+    }
+    EXPECT_EQ((std::vector<uint16_t>{0, 2, 0}), times);
+
+    Reply refreshed = call(10720, 10721, chapter(8888));
+    EXPECT_EQ(1, u8(refreshed));
+    ASSERT_EQ(1, u16(refreshed));
+    EXPECT_EQ(8888, u16(refreshed));
+    u32(refreshed);
+    ASSERT_EQ(3, u16(refreshed));
+    EXPECT_EQ(912, u16(refreshed)) << "the goods turn round";
+    Reply after = call(10701, 10702);
+    ASSERT_EQ(3, u16(after));
+    for (int i = 0; i < 3; ++i) {
+        u16(after);
+        u16(after);
+        EXPECT_EQ(0, u16(after)) << "bought counts start again";
+    }
+    Reply closed = call(10720, 10721, chapter(6666));
+    EXPECT_EQ(3, u8(closed));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+// The exploration side of the game server: explore times, the open
+// encounters with their close and collect times, the dungeon progress of
+// dungeon encounters, and the two explore shops. State is kept per account
+// while the server runs; times are the server clock in seconds.
+
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace devserver {
+
+class BodyWriter;
+
+class ExplorationService {
+public:
+    /// The server clock; by default the system clock.
+    using Clock = std::function<uint32_t()>;
+
+    explicit ExplorationService(const World& world, Clock clock = nullptr);
+
+    /// Answers an exploration or explore-shop request of the logged-in
+    /// account (null before login: refusals and empty lists). False for an
+    /// id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+
+private:
+    struct Encounter {
+        uint16_t chapter = 0;
+        uint32_t closeTime = 0;
+        uint32_t collectTime = 0;
+        bool collected = false;
+        /// Best score per dungeon of the chapter (dungeon encounters).
+        std::vector<uint8_t> best;
+        bool perfectRewarded = false;
+    };
+    struct Shop {
+        const ExploreShop* data = nullptr;
+        bool active = false;
+        uint32_t refreshTime = 0;
+        std::vector<uint16_t> goods;
+        std::map<uint16_t, uint16_t> bought;
+        /// Rotation of the goods list on each refresh.
+        size_t rotation = 0;
+    };
+    struct RoleState {
+        bool started = false;
+        std::vector<Encounter> active;
+        std::vector<Shop> shops;
+        size_t nextOpen = 0;
+    };
+
+    RoleState& state(const AccountEntry* account);
+    const ExploreChapter* chapter(uint16_t id) const;
+    Encounter* findActive(RoleState& s, uint16_t chapter);
+    /// Closes due encounters (10509) and refreshes due shops (10730).
+    void expire(RoleState& s, peernet::FrameServer::Replier& replier);
+    Bytes exploreOnce(RoleState& s, Role* role, peernet::FrameServer::Replier& replier);
+    Bytes dungeonList(RoleState& s, const Bytes& body);
+    Bytes challenge(RoleState& s, const Bytes& body);
+    Bytes giveUp(RoleState& s, const Bytes& body);
+    Bytes listBody(const RoleState& s) const;
+    Bytes collect(RoleState& s, Role* role, const Bytes& body);
+    Bytes forceCollect(RoleState& s, Role* role, const Bytes& body);
+    Bytes passReward(RoleState& s, Role* role, const Bytes& body);
+    Bytes buyCounts(const RoleState& s) const;
+    Bytes buy(RoleState& s, const Bytes& body);
+    Bytes shopList(const RoleState& s) const;
+    Bytes refresh(RoleState& s, Role* role, const Bytes& body);
+    void writeShop(BodyWriter& out, const Shop& shop) const;
+    void rotate(Shop& shop);
+
+    const World& m_world;
+    Clock m_clock;
+    std::map<uint32_t, RoleState> m_roles;
+};
+
+}  // namespace devserver
