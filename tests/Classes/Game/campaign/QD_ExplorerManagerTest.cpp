@@ -130,6 +130,27 @@ TEST_F(ExplorerManager, ExploreOnceAppendsItsEntriesWithRemindersAndLeavesTheRew
     EXPECT_EQ(roleExp, 11u) << "the reader stops before the reward fields";
 }
 
+TEST_F(ExplorerManager, CloseTimesAtTheEpochOrBeyondTheSignedRangeScheduleNothingAndFarOnesScheduleFar)
+{
+    struct Case {
+        uint16_t chapter;
+        uint32_t close;
+        bool scheduled;
+    } cases[] = {{1001, 0, false}, {4001, 0x7FFFFFFFu, true}, {5001, 0xFFFFFFFFu, false}, {6666, kNow + 180, true}};
+    Bytes list;
+    list.u16(4);
+    for (const Case& c : cases) entry(list, c.chapter, c.close, c.close);
+    deliver(manager(), 10513, list);
+    EXPECT_EQ(activeIds(), (std::vector<int>{1001, 4001, 5001, 6666})) << "all are open whatever their times";
+    for (const Case& c : cases) {
+        QD_ExplorerData* record = manager()->getExplorerDataByID(c.chapter);
+        const int delay = reminderDelay(QD_ExplorerManager::tipKey(record) + "closetime");
+        EXPECT_EQ(delay >= 0, c.scheduled) << c.chapter;
+    }
+    EXPECT_GT(reminderDelay("chapter4001type4closetime"), 700000000) << "about 2038 less now";
+    EXPECT_EQ(reminderDelay("chapter6666type2closetime"), 0) << "exactly three minutes ahead rings now";
+}
+
 TEST_F(ExplorerManager, ExploreOnceResultSixReadsItsEntriesAndChangesNothing)
 {
     Bytes body;
