@@ -273,6 +273,9 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             // The role information opens the game for this connection.
             if (role != nullptr) m_inGame = true;
             replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0));
+            // The caps follow the record, as a push: energy, then explore times.
+            if (role != nullptr)
+                replier.send(10186, BodyWriter().u8(m_state.world().energyMax).u8(m_state.world().discoveryMax).bytes());
             return true;
         case 10401: replier.send(10402, generalsBody(role)); return true;
         case 10601: replier.send(10602, itemsBody(role)); return true;

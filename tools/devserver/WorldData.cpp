@@ -818,7 +818,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight"});
+                "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -832,6 +832,11 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readExploration(c, root, world);
     readCampaign(c, root, world);
     readDemoFight(c, root, world);
+    if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
+        c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
+        c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);
+        c.field(root["role_caps"], "discovery", "\"role_caps\"", world.discoveryMax);
+    }
     return errors.empty();
 }
 

@@ -248,6 +248,10 @@ struct World {
     std::string lowestClientVersion = "0";
     Exploration exploration;
     Campaign campaign;
+    /// The caps every role has (push 10186 after the role information): the
+    /// energy cap and the explore-times cap.
+    uint8_t energyMax = 100;
+    uint8_t discoveryMax = 20;
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;

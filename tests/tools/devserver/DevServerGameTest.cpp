@@ -229,6 +229,14 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
 
     devtest::login(server, client, "ash", "pika");
     Reply reply = client.call(10101, 10102);
+    // The role's caps follow as a push: energy, then explore times.
+    Reply caps;
+    ASSERT_TRUE(client.receive(caps));
+    EXPECT_EQ(10186, caps.id);
+    uint8_t energyMax = 0, discoveryMax = 0;
+    ASSERT_TRUE(caps.buffer.ReadUINT8(&energyMax) && caps.buffer.ReadUINT8(&discoveryMax));
+    EXPECT_EQ(100, energyMax) << "the data's default";
+    EXPECT_EQ(20, discoveryMax);
     RoleInfo info;
     ASSERT_TRUE(readRoleInfo(reply, info));
     EXPECT_EQ("Ash", info.name);
@@ -342,6 +350,9 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
 
     // The created role starts from the data's new role, with its name and sex.
     Reply info = client.call(10101, 10102);
+    Reply caps;
+    ASSERT_TRUE(client.receive(caps));
+    EXPECT_EQ(10186, caps.id);
     RoleInfo record;
     ASSERT_TRUE(readRoleInfo(info, record));
     EXPECT_EQ("小霞", record.name);
@@ -466,6 +477,9 @@ TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
     EXPECT_FALSE(client.receive(none, std::chrono::milliseconds(1500)));  // nothing before login
     devtest::login(server, client, "ash", "pika");
     client.call(10101, 10102);
+    Reply caps;
+    ASSERT_TRUE(client.receive(caps));
+    EXPECT_EQ(10186, caps.id);
     Reply first, second;
     ASSERT_TRUE(client.receive(first, std::chrono::seconds(5)));
     ASSERT_TRUE(client.receive(second, std::chrono::seconds(5)));
@@ -508,8 +522,9 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     Reply reply;
     for (size_t i = 0; i < std::size(requests);) {
         ASSERT_TRUE(client.receive(reply)) << "reply " << i;
-        // The role is in the game from 10101 on, so a broadcast may come in between.
-        if (reply.id == 10301 || reply.id == 10308) continue;
+        // The role is in the game from 10101 on, so a broadcast may come in
+        // between; the caps' push follows the role information.
+        if (reply.id == 10301 || reply.id == 10308 || reply.id == 10186) continue;
         countedReplies += counted.count(reply.id) != 0 ? 1 : 0;
         ++i;
     }
