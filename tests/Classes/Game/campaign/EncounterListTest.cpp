@@ -10,6 +10,7 @@
 #include "campaign/QD_NodeReword.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
+#include "main/JN_FunctionManager.h"
 #include "player/JN_FunctionActivatedTip.h"
 #include "player/QD_LayerRewardMore.h"
 #include "player/RewardTempleteValue.h"
@@ -392,6 +393,69 @@ TEST_F(EncounterList, AnExploredDungeonRowShowsTheRemainingStrengthInsteadOfStar
     EXPECT_FALSE(row->getStarGroup()->isVisible());
     EXPECT_FALSE(row->getSweepGroup()->isVisible());
     EXPECT_EQ(row->getLeftTimes()->getString(), std::string("无限"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EncounterList, ALevelRiseWithAnUnlockNoticeDefersThePromptUntilTheNoticeCloses)
+{
+    role()->setLevel(9);
+    JN_FunctionManager::getInstance();
+    QD_NodeDowninfo* list = openList(3, true);
+    ASSERT_NE(list, nullptr);
+    dungeonAt(dungeons, 0)->setBestScore(1);
+    dungeonAt(dungeons, 1)->setBestScore(1);
+    list->onGoBattle(dungeonAt(dungeons, 2));
+    deliver(list, 10508, fightReply(1, 0));
+    role()->setLevel(10);  // the shop opens at 10, with its notice
+    frames(0.05);
+    EXPECT_EQ(boxTexts().first, "") << "deferred";
+    JN_FunctionActivatedTip* notice = nullptr;
+    for (engine::CCObject* child : *scene->getChildren())
+        if (auto* tip = dynamic_cast<JN_FunctionActivatedTip*>(child)) notice = tip;
+    ASSERT_NE(notice, nullptr);
+    notice->onCloseClick(nullptr);
+    EXPECT_EQ(boxTexts().first, "完美通关");
+}
+
+TEST_F(EncounterList, LaterKeepsThePanelAsItIs)
+{
+    QD_NodeDowninfo* list = openList(3, true);
+    ASSERT_NE(list, nullptr);
+    record->setIsPerfectPass(true);
+    list->goMessageBox(nullptr);
+    ASSERT_NE(box(), nullptr);
+    clearPopups();
+    list->showNextChapter(nullptr);  // "稍后"
+    EXPECT_EQ(boxTexts().first, "");
+    EXPECT_EQ(list->getParent(), container);
+    EXPECT_EQ(list->getChapter(), record);
+}
+
+TEST_F(EncounterList, AListOfMoreThanFiveDungeonsScrollsToTheNextOneToFight)
+{
+    QD_NodeDowninfo* list = openList(6, true);
+    ASSERT_NE(list, nullptr);
+    for (unsigned int i = 0; i < 4; ++i) dungeonAt(dungeons, i)->setBestScore(1);
+    list->dirty();
+    frames(1.0);
+    // Rows of 146 in a view of 730, filled from the top: the fifth dungeon
+    // (index 4) is in view once the offset is 146 * (4 - 8 + 2).
+    const float rowHeight = list->cellSizeForTable(nullptr).height;
+    EXPECT_FLOAT_EQ(list->getTable()->getContentOffset().y, rowHeight * (4 - 8 + 2));
+
+    QD_NodeDowninfo* small = nullptr;
+    list->popLayer(false);
+    manager()->removeExplorerByChapterId(kChapter);
+    small = openList(5, true);
+    ASSERT_NE(small, nullptr);
+    const float before = small->getTable()->getContentOffset().y;
+    for (unsigned int i = 0; i < 4; ++i) dungeonAt(dungeons, i)->setBestScore(1);
+    small->dirty();
+    frames(1.0);
+    EXPECT_FLOAT_EQ(small->getTable()->getContentOffset().y, before) << "five never scroll by themselves";
 }
 
 }  // namespace

@@ -218,3 +218,27 @@ TEST_F(ShopPanel, ClosingLeavesTheContainerAndMarksTheExplorationWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopPanel, WithTwoPurchasesInFlightOnlyTheFirstReplyCounts)
+{
+    shop->setIsInit(true);
+    manager()->setGerShop(shop);
+    QD_NodeGerShop* panel = open();
+    ASSERT_NE(panel, nullptr);
+    panel->onGerBuyClick(0);
+    panel->onGerBuyClick(2);
+    EXPECT_EQ(sentOf(10704).size(), 2u);
+    for (int reply = 0; reply < 2; ++reply) {
+        deliver(manager(), 10705, Body().u8(1).bytes);
+        deliver(panel, 10705, Body().u8(1).bytes);
+    }
+    int bought = 0;
+    for (unsigned int i = 0; i < shop->getShopItems()->count(); ++i) bought += good(shop, i)->getBuyTimes();
+    EXPECT_EQ(bought, 1);
+    EXPECT_FALSE(manager()->isPurchasePending());
+    manager()->setGerShop(nullptr);
+}
+
+}  // namespace
