@@ -6,8 +6,9 @@
 #include "campaign/JN_ChapterPage.h"
 #include "campaign/JN_ChapterProgress.h"
 #include "cocoa/CCArray.h"
-#include "main/JN_FunctionPlaceholderWnd.h"
-#include "main/JN_TypedFunctionEntrance.h"
+#include "campaign/JN_AbsolvedEntranceWnd.h"
+#include "campaign/JN_LayerAbsolvedPage.h"
+#include "campaign/detail/FeatureWindow.h"
 #include "player/detail/Request.h"
 
 namespace {
@@ -45,12 +46,9 @@ JN_AbsolvedInterface::~JN_AbsolvedInterface()
     JN_AbsolvedConfigure::destroyInstance();
 }
 
-QD_LayerWindow* JN_AbsolvedInterface::createEntryDialog()
-{
-    return JN_TypedFunctionEntrance<JN_AbsolvedInterface>::create(this);
-}
+QD_LayerWindow* JN_AbsolvedInterface::createEntryDialog() { return JN_AbsolvedEntranceWnd::create(this); }
 
-QD_LayerWindow* JN_AbsolvedInterface::createFunctionDialog() { return JN_FunctionPlaceholderWnd::create(this); }
+QD_LayerWindow* JN_AbsolvedInterface::createFunctionDialog() { return campaignwnd::make<JN_LayerAbsolvedPage>(this); }
 
 void JN_AbsolvedInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {

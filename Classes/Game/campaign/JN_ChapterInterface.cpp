@@ -6,6 +6,9 @@
 #include "campaign/JN_AbsolvedInterface.h"
 #include "campaign/JN_BattleInfo.h"
 #include "campaign/JN_ChapterProgress.h"
+#include "campaign/JN_LayerChapterWnd.h"
+#include "campaign/JN_NodeChapterEntry.h"
+#include "campaign/detail/FeatureWindow.h"
 #include "frame/JN_GlobelModalDlgMsgQueue.h"
 #include "frame/QD_LayerWindow.h"
 #include "frame/QD_Message.h"
@@ -44,9 +47,9 @@ JN_ChapterInterface::~JN_ChapterInterface()
     if (m_pBattleInfo) m_pBattleInfo->release();
 }
 
-QD_LayerWindow* JN_ChapterInterface::createEntryDialog() { return nullptr; }
+QD_LayerWindow* JN_ChapterInterface::createEntryDialog() { return campaignwnd::make<JN_NodeChapterEntry>(this); }
 
-QD_LayerWindow* JN_ChapterInterface::createFunctionDialog() { return nullptr; }
+QD_LayerWindow* JN_ChapterInterface::createFunctionDialog() { return campaignwnd::make<JN_LayerChapterWnd>(this); }
 
 void JN_ChapterInterface::onEntryClicked(engine::CCObject*)
 {
@@ -94,6 +97,7 @@ int JN_ChapterInterface::enterChapter()
     }
     replaceMainSceneSubLayer(window);
     engine::CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    if (auto* chapterWnd = dynamic_cast<JN_LayerChapterWnd*>(window)) chapterWnd->goMessageShow();
     return 1;
 }
 

@@ -202,10 +202,12 @@ void JN_LayerChapterWnd::initConfigure()
     }
     if (JN_ChapterData* chapter = m_pInterface->getChapterData())
         if (ttf_chaptername) ttf_chaptername->setString(chapter->getName().c_str());
-    if (sp_bg && !m_bgFrameName.empty())
-        if (engine::CCSpriteFrame* frame =
-                engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(m_bgFrameName.c_str()))
-            sp_bg->setDisplayFrame(frame);
+    if (sp_bg && !m_bgFrameName.empty()) {
+        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+        // The page window drops frames nothing shows when it turns a page.
+        if (!frames->spriteFrameByName(m_bgFrameName.c_str()) && page) page->loadResource2SpriteCache();
+        if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(m_bgFrameName.c_str())) sp_bg->setDisplayFrame(frame);
+    }
 
     m_pDungeonArray->removeAllObjects();
     char path[64];

@@ -28,6 +28,8 @@
 #include "main/QD_Audio.h"
 #include "main/QD_NotificationManager.h"
 #include "player/ItemManager.h"
+#include "player/JN_CardPropertyMgr.h"
+#include "player/QD_DataShowPic.h"
 #include "player/QD_DestinyManager.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_SkillManager.h"
@@ -111,6 +113,12 @@ protected:
         // The exploration store and the shops' goods table.
         QD_ExplorerManager::destroyInstance();
         QD_ShopManager::destroyInstance();
+)
+
+        // The card-star table and the handbook store the general and item
+        // icons read (dungeon rows, reward boxes).
+        JN_CardPropertyMgr::destroyInstance();
+        QD_DataShowPic::destroyInstance();
     }
 
     /// The feature window open in `main`'s content slot, or null while the
