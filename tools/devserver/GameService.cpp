@@ -204,7 +204,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10201, 10411, 10450, 10459, 10469, 10801, 10901, 12007, 12101,
+        10411, 10450, 10459, 10469, 10801, 10901, 12007, 12101,
         11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
         12920, 12106,
     };
@@ -212,7 +212,7 @@ bool GameService::answersEmpty(uint16_t id) {
 }
 
 GameService::GameService(WorldState& state, LogSink log)
-    : m_state(state), m_log(std::move(log)), m_exploration(state.world()) {}
+    : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -300,6 +300,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         default: break;
     }
     if (m_exploration.answer(frame, replier, m_account)) return true;
+    if (m_campaign.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     replier.send(static_cast<uint16_t>(frame.id + 1), Bytes());
     return true;

@@ -4,6 +4,7 @@
 // one connection the frame server holds, checks the account login against the
 // tickets issued over HTTP, and says when the data's broadcasts are due.
 
+#include "CampaignService.h"
 #include "ExplorationService.h"
 #include "Log.h"
 #include "WorldState.h"
@@ -54,6 +55,7 @@ private:
     size_t m_nextBroadcast = 0;
     std::set<uint16_t> m_unknownLogged;
     ExplorationService m_exploration;
+    CampaignService m_campaign;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -606,6 +607,112 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readCampaign(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("campaign")) return;
+    const Json::Value& v = root["campaign"];
+    const std::string what = "\"campaign\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"types", "chapters", "fights", "levels", "sweep_times"});
+    Campaign& campaign = world.campaign;
+    campaign.types = {1};
+    if (const Json::Value* types = c.array(v, "types", what, false)) {
+        campaign.types.clear();
+        for (const Json::Value& type : *types) {
+            if (!type.isUInt() || type.asUInt() < 1 || type.asUInt() > 3) {
+                c.fault(type, "a campaign difficulty is 1, 2 or 3");
+                continue;
+            }
+            campaign.types.push_back(static_cast<uint8_t>(type.asUInt()));
+        }
+    }
+    c.field(v, "sweep_times", what, campaign.sweepTimes);
+    if (const Json::Value* levels = c.array(v, "levels", what, false)) {
+        for (const Json::Value& level : *levels) {
+            if (!level.isUInt64()) c.fault(level, "\"levels\" of " + what + " must hold whole numbers");
+            else campaign.levels.push_back(level.asUInt64());
+        }
+    }
+    std::map<std::string, size_t> fightIndex;
+    if (const Json::Value* fights = c.array(v, "fights", what, false)) {
+        for (const Json::Value& entry : *fights) {
+            const std::string fightWhat = "a campaign fight";
+            if (!c.isObject(entry, fightWhat)) continue;
+            c.onlyKeys(entry, fightWhat, {"name", "file", "hex"});
+            CampaignFight fight;
+            c.text(entry, "name", fightWhat, fight.name, true);
+            std::string hex;
+            std::string source;
+            const bool inline_ = c.text(entry, "hex", fightWhat, hex, false);
+            const bool fromFile = c.text(entry, "file", fightWhat, source, false);
+            if (inline_ == fromFile) {
+                c.fault(entry, "a campaign fight needs exactly one of \"hex\" and \"file\"");
+                continue;
+            }
+            const Json::Value& at = fromFile ? entry["file"] : entry["hex"];
+            if (fromFile) {
+                const std::string full =
+                        !source.empty() && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
+                std::ifstream in(full, std::ios::binary);
+                if (!in) {
+                    c.fault(at, "cannot read \"" + full + "\"");
+                    continue;
+                }
+                std::ostringstream content;
+                content << in.rdbuf();
+                hex = content.str();
+            }
+            Bytes frame;
+            std::string why;
+            if (!parseHexRecord(hex, frame)) {
+                c.fault(at, "a campaign fight must be hex byte pairs");
+            } else if (!readCampaignFight(frame, fight, why)) {
+                c.fault(at, "campaign fight \"" + fight.name + "\": " + why);
+            } else if (!fightIndex.emplace(fight.name, campaign.fights.size()).second) {
+                c.fault(entry["name"], "a second campaign fight named \"" + fight.name + "\"");
+            } else {
+                campaign.fights.push_back(std::move(fight));
+            }
+        }
+    }
+    std::set<uint16_t> chapterIds;
+    std::set<uint16_t> dungeonIds;
+    if (const Json::Value* chapters = c.array(v, "chapters", what, false)) {
+        for (const Json::Value& entry : *chapters) {
+            const std::string chapterWhat = "a campaign chapter";
+            if (!c.isObject(entry, chapterWhat)) continue;
+            c.onlyKeys(entry, chapterWhat, {"id", "dungeons"});
+            CampaignChapter chapter;
+            c.field(entry, "id", chapterWhat, chapter.id, true);
+            if (!chapterIds.insert(chapter.id).second) c.fault(entry, "a second campaign chapter " + std::to_string(chapter.id));
+            if (const Json::Value* dungeons = c.array(entry, "dungeons", chapterWhat, true)) {
+                for (const Json::Value& d : *dungeons) {
+                    const std::string dungeonWhat = "a campaign dungeon";
+                    if (!c.isObject(d, dungeonWhat)) continue;
+                    c.onlyKeys(d, dungeonWhat, {"id", "cost", "max_times", "fight"});
+                    CampaignDungeon dungeon;
+                    c.field(d, "id", dungeonWhat, dungeon.id, true);
+                    c.field(d, "cost", dungeonWhat, dungeon.cost);
+                    c.field(d, "max_times", dungeonWhat, dungeon.maxTimes);
+                    std::string fight;
+                    if (c.text(d, "fight", dungeonWhat, fight, false)) {
+                        auto found = fightIndex.find(fight);
+                        if (found == fightIndex.end()) c.fault(d["fight"], "no campaign fight named \"" + fight + "\"");
+                        else dungeon.fight = found->second;
+                    } else if (campaign.fights.empty()) {
+                        c.fault(d, "a campaign dungeon needs a fight and \"fights\" has none");
+                    }
+                    if (!chapter.dungeons.empty() && dungeon.id != chapter.dungeons.back().id + 1)
+                        c.fault(d, "campaign dungeon ids rise by one within a chapter");
+                    if (!dungeonIds.insert(dungeon.id).second)
+                        c.fault(d, "a second campaign dungeon " + std::to_string(dungeon.id));
+                    chapter.dungeons.push_back(dungeon);
+                }
+            }
+            campaign.chapters.push_back(std::move(chapter));
+        }
+    }
+}
+
 void addSyntaxErrors(const std::string& path, const std::string& report, std::vector<std::string>& errors) {
     std::istringstream lines(report);
     std::string line;
@@ -679,7 +786,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version", "new_role", "exploration"});
+                "lowest_client_version", "new_role", "exploration", "campaign"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -691,6 +798,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readNotices(c, root, world);
     readBroadcasts(c, root, world);
     readExploration(c, root, world);
+    readCampaign(c, root, world);
     return errors.empty();
 }
 
@@ -703,6 +811,94 @@ bool readWorld(const std::string& path, World& world, std::vector<std::string>& 
     std::ostringstream text;
     text << in.rdbuf();
     return parseWorld(text.str(), path, world, errors);
+}
+
+namespace {
+
+/// Reads big-endian fields of a reply body; a read past the end fails.
+struct FightCursor {
+    const Bytes& bytes;
+    size_t pos = 0;
+    bool take(size_t n, uint64_t* value = nullptr) {
+        if (bytes.size() - pos < n) return false;
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v = (v << 8) | bytes[pos + i];
+        pos += n;
+        if (value) *value = v;
+        return true;
+    }
+};
+
+}  // namespace
+
+bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why) {
+    constexpr uint16_t kReplyId = 10207;
+    if (frame.size() < 5) {
+        why = "the frame is shorter than its head";
+        return false;
+    }
+    const size_t length = static_cast<size_t>(frame[0]) << 8 | frame[1];
+    const uint16_t id = static_cast<uint16_t>(frame[3] << 8 | frame[4]);
+    if (length != frame.size()) {
+        why = "the frame's length says " + std::to_string(length) + " but it holds " + std::to_string(frame.size());
+        return false;
+    }
+    if (id != kReplyId) {
+        why = "the frame's id is " + std::to_string(id) + ", not 10207";
+        return false;
+    }
+    const Bytes body(frame.begin() + 5, frame.end());
+    FightCursor in{body};
+    uint64_t v = 0;
+    auto fail = [&](const char* what) {
+        why = std::string(what) + " ends at byte " + std::to_string(in.pos + 5);
+        return false;
+    };
+    if (!in.take(1, &v)) return fail("the result");
+    if (v != 1) {
+        why = "the result is " + std::to_string(v) + ", not 1";
+        return false;
+    }
+    if (!in.take(2)) return fail("the skipped field");
+    if (!in.take(2, &v)) return fail("the fighter count");
+    if (!in.take(v * 24)) return fail("the fighters");
+    if (!in.take(2, &v)) return fail("the action count");
+    for (uint64_t actions = v; actions > 0; --actions) {
+        uint64_t targets = 0;
+        if (!in.take(2) || !in.take(2, &targets)) return fail("an action");
+        const int16_t signedTargets = static_cast<int16_t>(targets);
+        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6))
+            return fail("an action");
+    }
+    if (!in.take(1)) return fail("the fight result");
+    uint64_t present = 0;
+    if (!in.take(2, &present)) return fail("the reward");
+    out.coin = 0;
+    out.roleExp = 0;
+    if (static_cast<int16_t>(present) >= 1) {
+        uint64_t coin = 0;
+        uint64_t exp = 0;
+        if (!in.take(4, &coin) || !in.take(4, &exp)) return fail("the reward");
+        out.coin = static_cast<uint32_t>(coin);
+        out.roleExp = static_cast<uint32_t>(exp);
+        for (size_t size : {size_t{6}, size_t{0}, size_t{6}, size_t{6}}) {
+            if (size == 0) {
+                if (!in.take(4)) return fail("the reward");
+                continue;
+            }
+            if (!in.take(2, &v)) return fail("the reward");
+            const int16_t count = static_cast<int16_t>(v);
+            if (!in.take(count > 0 ? static_cast<size_t>(count) * size : 0)) return fail("the reward");
+        }
+    }
+    if (!in.take(1, &v)) return fail("the score");
+    if (in.pos != body.size()) {
+        why = std::to_string(body.size() - in.pos) + " bytes follow the score";
+        return false;
+    }
+    out.score = static_cast<uint8_t>(v);
+    out.body = body;
+    return true;
 }
 
 }  // namespace devserver

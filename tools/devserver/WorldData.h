@@ -185,6 +185,47 @@ struct Exploration {
     Bytes fight;
 };
 
+/// One campaign dungeon as the server keeps it.
+struct CampaignDungeon {
+    uint16_t id = 0;
+    /// Energy one won fight, and each sweep, costs.
+    uint16_t cost = 6;
+    /// Attempts per day.
+    uint16_t maxTimes = 5;
+    /// The index in `Campaign::fights` of the fight a challenge plays.
+    size_t fight = 0;
+};
+
+/// One campaign chapter: its dungeons in fighting order (ids rise by one).
+struct CampaignChapter {
+    uint16_t id = 0;
+    std::vector<CampaignDungeon> dungeons;
+};
+
+/// A campaign fight: the body of a 10207 reply (result 1, skipped u16, fight,
+/// reward, score) and what the server reads of it.
+struct CampaignFight {
+    std::string name;
+    Bytes body;
+    uint32_t coin = 0;
+    uint32_t roleExp = 0;
+    /// Stars; 0 is a lost fight.
+    uint8_t score = 0;
+};
+
+/// The campaign: the same chapters in every difficulty the role has
+/// progress in, the fights the dungeons play, and the level table.
+struct Campaign {
+    /// Difficulties (1 normal, 2 hard, 3 god) a role has progress in.
+    std::vector<uint8_t> types;
+    std::vector<CampaignChapter> chapters;
+    std::vector<CampaignFight> fights;
+    /// Total experience that reaches level 2, 3, ... in turn.
+    std::vector<uint64_t> levels;
+    /// Sweeps one sweep request does at most.
+    uint8_t sweepTimes = 10;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -206,7 +247,13 @@ struct World {
     /// 12301 with a version below this one is answered 2.
     std::string lowestClientVersion = "0";
     Exploration exploration;
+    Campaign campaign;
 };
+
+/// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
+/// `out`: the body, its reward's coin and role experience, and its score.
+/// False with `why` set when the frame is not a well-formed result-1 reply.
+bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.

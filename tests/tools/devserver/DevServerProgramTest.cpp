@@ -190,6 +190,10 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
     // Laid out as the resources are: devserver/world.json beside bundle/settings.json.
     const std::string world = dir.write("res/devserver/world.json", testsupport::readFile(DEVSERVER_WORLD));
     dir.write("res/bundle/settings.json", devtest::defaultsText());
+    // The campaign fights the world names, beside it as in the resources.
+    const std::string records = std::string(DEVSERVER_WORLD).substr(0, std::string(DEVSERVER_WORLD).rfind('/')) + "/../records/";
+    for (const char* fight : {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex"})
+        dir.write(std::string("res/records/") + fight, testsupport::readFile(records + fight));
     Program program({"--data", world, "--write-settings", settings}, errors);
     ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);
     EXPECT_NE(std::string::npos, testsupport::readFile(settings).find("fedcba987654"));

@@ -11,6 +11,7 @@
 
 #include "MainSceneKit.h"
 #include "campaign/QD_ChapterData.h"
+#include "../../Common/DataFilesFixture.h"
 #include "campaign/QD_ChapterManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
@@ -73,9 +74,14 @@ protected:
         ASSERT_NE(header, nullptr);
         scene->addChild(header);
     }
+    /// Writes the table and its scrambled ".xb" twin (the sample chapter
+    /// tables ship with one, and the reader prefers it).
     void write(const std::string& file, const std::string& text)
     {
-        std::ofstream(files.path() + "/" + file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << text << "\n";
+        const std::string plain = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + text + "\n";
+        std::ofstream(files.path() + "/" + file) << plain;
+        std::ofstream(files.path() + "/" + file.substr(0, file.size() - 4) + ".xb", std::ios::binary)
+                << datafiles::scrambled(plain);
     }
     /// The labels of the message shown, in order.
     std::vector<Piece> shown() const

@@ -1,0 +1,320 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::GameClient;
+using devtest::Reply;
+
+/// A won fight frame: no fighters or actions, 10 coins and 40 role
+/// experience, score 3 (34 bytes).
+constexpr const char* kWin =
+        "00 22 00 27 DF  01 00 00  00 00  00 00  01  00 01 00 00 00 0A 00 00 00 28 00 00 00 00 00 00 00 00 00 00  03";
+/// A lost fight frame: fight result 0, no reward, score 0 (16 bytes).
+constexpr const char* kLoss = "00 10 00 27 DF  01 00 00  00 00  00 00  00  00 00  00";
+
+/// The test world with a campaign: chapter 1 holds dungeons 1 (cost 6) and
+/// 2 (cost 50), chapter 2 dungeons 3 (a lost fight) and 4. Ash (level 12,
+/// 3400 experience, 88 energy) reaches level 13 with 40 more experience.
+std::string campaignWorld() {
+    std::string text = devtest::kWorld;
+    text.erase(text.rfind('}'));
+    return text + std::string(R"(,
+  "campaign": {
+    "types": [ 1, 2 ],
+    "fights": [ { "name": "win", "hex": ")") + kWin + R"(" }, { "name": "loss", "hex": ")" + kLoss + R"(" } ],
+    "chapters": [
+      { "id": 1, "dungeons": [ { "id": 1, "cost": 6, "max_times": 5 }, { "id": 2, "cost": 50, "max_times": 5 } ] },
+      { "id": 2, "dungeons": [ { "id": 3, "fight": "loss" }, { "id": 4, "fight": "win" } ] }
+    ],
+    "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ]
+  }
+})";
+}
+
+class DevServerCampaign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+        client = std::make_unique<GameClient>(server.gamePort());
+        ASSERT_TRUE(client->connected());
+        devtest::login(server, *client, "ash", "pika");
+    }
+
+    /// Sends `id` and collects the frames up to and including `replyId`
+    /// (pushes come first).
+    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {
+        client->send(id, write);
+        std::vector<Reply> frames;
+        for (int i = 0; i < 8; ++i) {
+            frames.emplace_back();
+            if (!client->receive(frames.back())) {
+                ADD_FAILURE() << "no reply " << replyId;
+                frames.pop_back();
+                break;
+            }
+            if (frames.back().id == replyId) break;
+        }
+        return frames;
+    }
+    static std::function<void(SerBuffer&)> typed(uint8_t type, uint16_t id) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT8(type);
+            b.WriteUINT16(id);
+        };
+    }
+    static std::function<void(SerBuffer&)> plain(uint16_t id) {
+        return [=](SerBuffer& b) { b.WriteUINT16(id); };
+    }
+    /// The fight reply to 10206 (pushes dropped).
+    Reply fight(uint8_t type, uint16_t dungeon) {
+        std::vector<Reply> frames = exchange(10206, 10207, typed(type, dungeon));
+        return frames.empty() ? Reply() : std::move(frames.back());
+    }
+    static std::vector<uint64_t> fields(Reply& r, std::initializer_list<int> widths) {
+        std::vector<uint64_t> out;
+        for (int width : widths) {
+            uint64_t v = 0;
+            bool read = false;
+            switch (width) {
+                case 1: { uint8_t x = 0; read = r.buffer.ReadUINT8(&x); v = x; break; }
+                case 2: { uint16_t x = 0; read = r.buffer.ReadUINT16(&x); v = x; break; }
+                case 4: { uint32_t x = 0; read = r.buffer.ReadUINT32(&x); v = x; break; }
+                default: { read = r.buffer.ReadUINT64(&v); break; }
+            }
+            EXPECT_TRUE(read);
+            out.push_back(v);
+        }
+        return out;
+    }
+    /// 10202: the progress records as {type, dungeon, chapter, won} and the perfect ids.
+    std::pair<std::vector<std::vector<uint64_t>>, std::vector<uint64_t>> progress() {
+        Reply r = client->call(10201, 10202);
+        std::vector<std::vector<uint64_t>> records;
+        const uint64_t count = fields(r, {2})[0];
+        for (uint64_t i = 0; i < count; ++i) records.push_back(fields(r, {1, 2, 2, 2}));
+        std::vector<uint64_t> perfect;
+        const uint64_t ids = fields(r, {2})[0];
+        for (uint64_t i = 0; i < ids; ++i) perfect.push_back(fields(r, {2})[0]);
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return {records, perfect};
+    }
+    /// 10204 of (type, chapter) as its fields in order.
+    std::vector<uint64_t> battleInfo(uint8_t type, uint16_t chapter) {
+        Reply r = client->call(10203, 10204, typed(type, chapter));
+        std::vector<uint64_t> out = fields(r, {1, 2, 1, 2});
+        for (uint64_t i = 0; i < out[3]; ++i) {
+            std::vector<uint64_t> d = fields(r, {2, 2, 1});
+            out.insert(out.end(), d.begin(), d.end());
+        }
+        out.push_back(fields(r, {2})[0]);
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return out;
+    }
+
+    devserver::DevServer server{devtest::world(campaignWorld()), devtest::testSalts(), [](const std::string&) {}};
+    std::unique_ptr<GameClient> client;
+};
+
+using Records = std::vector<std::vector<uint64_t>>;
+
+TEST_F(DevServerCampaign, EveryDifficultyStartsAtTheFirstDungeon) {
+    auto [records, perfect] = progress();
+    EXPECT_EQ((Records{{1, 1, 1, 0}, {2, 1, 1, 0}}), records);
+    EXPECT_TRUE(perfect.empty());
+    EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 0, 2}), battleInfo(1, 1));
+    EXPECT_EQ((std::vector<uint64_t>{1, 9, 0, 0, 0}), battleInfo(1, 9));
+
+    // Without a login: no progress, and a fight is refused.
+    GameClient stranger(server.gamePort());
+    Reply none = stranger.call(10201, 10202);
+    EXPECT_EQ((std::vector<uint64_t>{0, 0}), fields(none, {2, 2}));
+    Reply refused = stranger.call(10206, 10207, typed(1, 1));
+    EXPECT_EQ(4, fields(refused, {1})[0]);
+}
+
+TEST_F(DevServerCampaign, AWinIsFollowedByTheRolePushesAndMovesTheProgress) {
+    std::vector<Reply> frames = exchange(10206, 10207, typed(1, 1));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10114, frames[0].id);
+    EXPECT_EQ((std::vector<uint64_t>{82, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ(10108, frames[1].id);
+    EXPECT_EQ(3440u, fields(frames[1], {8})[0]);
+    EXPECT_EQ(10107, frames[2].id);
+    EXPECT_EQ(13u, fields(frames[2], {2})[0]);
+    Reply& reply = frames[3];
+    ASSERT_EQ(29u, reply.buffer.remaining());
+    EXPECT_EQ(1, reply.buffer.m_vecData[reply.buffer.m_nReadPos]);
+    EXPECT_EQ(3, reply.buffer.m_vecData.back());
+
+    EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 1, 1, 4, 3, 2}), battleInfo(1, 1));
+    EXPECT_EQ((Records{{1, 2, 1, 1}, {2, 1, 1, 0}}), progress().first);
+    // The other difficulty keeps its own records.
+    EXPECT_EQ((std::vector<uint64_t>{2, 1, 0, 0, 2}), battleInfo(2, 1));
+
+    // A second win of the same dungeon: one attempt less, no new level.
+    frames = exchange(10206, 10207, typed(1, 1));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ((std::vector<uint64_t>{76, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 1, 1, 3, 3, 2}), battleInfo(1, 1));
+}
+
+TEST_F(DevServerCampaign, RefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(SerBuffer&)> body;
+        uint64_t result;
+    };
+    const Case cases[] = {
+            {"a dungeon beyond the progress", typed(1, 2), 4},
+            {"an unknown dungeon", typed(1, 99), 4},
+            {"a difficulty without progress", typed(3, 1), 4},
+            {"a short body", plain(1), 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = exchange(10206, 10207, c.body);
+        ASSERT_EQ(1u, frames.size()) << c.name << ": no pushes";
+        EXPECT_EQ((std::vector<uint64_t>{c.result, 0}), fields(frames[0], {1, 2})) << c.name;
+    }
+    // Five attempts a day.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(1, fields(*std::make_unique<Reply>(fight(1, 1)), {1})[0]) << i;
+    Reply used = fight(1, 1);
+    EXPECT_EQ(2, fields(used, {1})[0]);
+    // 88 - 5 x 6 = 58 energy: dungeon 2 (50) once, then not enough.
+    Reply won = fight(1, 2);
+    EXPECT_EQ(1, fields(won, {1})[0]);
+    Reply tired = fight(1, 2);
+    EXPECT_EQ(3, fields(tired, {1})[0]);
+    EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 2, 1, 0, 3, 2, 4, 3, 2}), battleInfo(1, 1));
+}
+
+TEST_F(DevServerCampaign, AClearedChapterOpensTheNextAndItsPerfectRewardIsTakenOnce) {
+    Reply notYet = client->call(10208, 10209, plain(1));
+    EXPECT_EQ(3, fields(notYet, {1})[0]);
+    fight(1, 1);
+    fight(1, 2);
+    auto [records, perfect] = progress();
+    EXPECT_EQ((Records{{1, 3, 2, 2}, {2, 1, 1, 0}}), records);
+    EXPECT_EQ((std::vector<uint64_t>{1}), perfect);
+
+    // A lost fight in the next chapter changes nothing and pushes nothing.
+    std::vector<Reply> frames = exchange(10206, 10207, typed(1, 3));
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(11u, frames[0].buffer.remaining());
+    EXPECT_EQ((std::vector<uint64_t>{1, 2, 0, 0, 2}), battleInfo(1, 2));
+    EXPECT_EQ((Records{{1, 3, 2, 2}, {2, 1, 1, 0}}), progress().first);
+
+    struct Case {
+        uint16_t chapter;
+        uint64_t result;
+    };
+    for (const Case& c : {Case{1, 1}, Case{1, 2}, Case{2, 3}, Case{99, 3}}) {
+        Reply r = client->call(10208, 10209, plain(c.chapter));
+        EXPECT_EQ(c.result, fields(r, {1})[0]) << c.chapter;
+    }
+    EXPECT_EQ(1u, battleInfo(1, 1)[2]) << "the reward is marked taken";
+}
+
+TEST_F(DevServerCampaign, SweepsAreBoundByAttemptsEnergyAndStars) {
+    fight(1, 1);
+    struct Case {
+        const char* name;
+        uint16_t dungeon;
+        uint64_t result;
+    };
+    for (const Case& c : {Case{"not yet three stars", 2, 4}, Case{"not open", 4, 5}, Case{"unknown", 99, 5}}) {
+        Reply r = client->call(10214, 10215, plain(c.dungeon));
+        EXPECT_EQ(c.result, fields(r, {1})[0]) << c.name;
+        EXPECT_EQ(0u, r.buffer.remaining()) << c.name;
+    }
+
+    // Four attempts left, 82 energy: four sweeps of 6.
+    std::vector<Reply> frames = exchange(10214, 10215, plain(1));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ((std::vector<uint64_t>{58, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ(3440u + 4 * 40, fields(frames[1], {8})[0]);
+    Reply& sweep = frames[2];
+    EXPECT_EQ((std::vector<uint64_t>{1, 4, 4}), fields(sweep, {1, 1, 2}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ((std::vector<uint64_t>{10, 40, 0, 0, 0, 0}), fields(sweep, {4, 4, 2, 4, 2, 2}));
+    EXPECT_EQ(0u, sweep.buffer.remaining());
+    EXPECT_EQ(0u, battleInfo(1, 1)[5]);
+    Reply none = client->call(10214, 10215, plain(1));
+    EXPECT_EQ(3, fields(none, {1})[0]);
+
+    // Dungeon 2 at three stars with 8 energy left after its win: too little for one more.
+    fight(1, 2);
+    Reply tired = client->call(10214, 10215, plain(2));
+    EXPECT_EQ(2, fields(tired, {1})[0]);
+}
+
+TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScores) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    const devserver::Campaign& campaign = world.campaign;
+    ASSERT_EQ(3u, campaign.fights.size());
+    EXPECT_EQ("win3", campaign.fights[0].name);
+    EXPECT_EQ(3, campaign.fights[0].score);
+    EXPECT_EQ(150u, campaign.fights[0].coin);
+    EXPECT_EQ(40u, campaign.fights[0].roleExp);
+    EXPECT_EQ(2, campaign.fights[1].score);
+    EXPECT_EQ(0, campaign.fights[2].score);
+    EXPECT_EQ(0u, campaign.fights[2].roleExp);
+    ASSERT_EQ(3u, campaign.chapters.size());
+    EXPECT_EQ(4u, campaign.chapters[0].dungeons.size());
+    EXPECT_EQ(12, campaign.chapters[2].dungeons.back().id);
+}
+
+TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
+    struct Case {
+        const char* name;
+        std::string campaign;
+        const char* message;
+    };
+    const std::string win = std::string(R"({ "name": "win", "hex": ")") + kWin + "\" }";
+    const Case cases[] = {
+            {"not hex", R"({ "fights": [ { "name": "a", "hex": "0g" } ] })", "must be hex byte pairs"},
+            {"a frame of another id", R"({ "fights": [ { "name": "a", "hex": "00 06 00 27 DE 01" } ] })",
+             "not 10207"},
+            {"a length that lies", R"({ "fights": [ { "name": "a", "hex": "00 09 00 27 DF 01" } ] })",
+             "the frame's length says 9"},
+            {"a refusal instead of a fight", R"({ "fights": [ { "name": "a", "hex": "00 08 00 27 DF 02 00 00" } ] })",
+             "the result is 2"},
+            {"a fight cut short", R"({ "fights": [ { "name": "a", "hex": "00 0A 00 27 DF 01 00 00 00 05" } ] })",
+             "the fighters ends"},
+            {"both hex and file", R"({ "fights": [ { "name": "a", "hex": "00", "file": "x" } ] })",
+             "exactly one of"},
+            {"an unknown fight", "{ \"fights\": [ " + win +
+                                         R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "fight": "b" } ] } ] })",
+             "no campaign fight named \"b\""},
+            {"dungeons without fights", R"({ "chapters": [ { "id": 1, "dungeons": [ { "id": 1 } ] } ] })",
+             "needs a fight"},
+            {"ids that do not rise by one", "{ \"fights\": [ " + win +
+                                                    R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1 }, { "id": 3 } ] } ] })",
+             "rise by one"},
+            {"a difficulty of 4", R"({ "types": [ 4 ] })", "1, 2 or 3"},
+            {"an unknown key", R"({ "bosses": 1 })", "unknown key \"bosses\""},
+    };
+    for (const Case& c : cases) {
+        std::string text = devtest::kWorld;
+        text.erase(text.rfind('}'));
+        text += ", \"campaign\": " + c.campaign + "}";
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(text, "world.json", world, errors)) << c.name;
+        ASSERT_FALSE(errors.empty()) << c.name;
+        EXPECT_NE(std::string::npos, errors.front().find(c.message)) << c.name << ": " << errors.front();
+        EXPECT_EQ(0u, errors.front().find("world.json:")) << c.name;
+    }
+}
+
+}  // namespace

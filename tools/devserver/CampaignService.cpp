@@ -1,0 +1,262 @@
+#include "CampaignService.h"
+
+#include "GameService.h"
+
+#include <algorithm>
+
+namespace devserver {
+namespace {
+
+/// Reads a request body in wire order; a read past the end fails.
+class Fields {
+public:
+    explicit Fields(const Bytes& body) : m_body(body) {}
+    bool u8(uint8_t& out) { return read(1, out); }
+    bool u16(uint16_t& out) { return read(2, out); }
+
+private:
+    template <typename T>
+    bool read(size_t size, T& out) {
+        if (m_body.size() - m_pos < size) return false;
+        uint64_t value = 0;
+        for (size_t i = 0; i < size; ++i) value = (value << 8) | m_body[m_pos + i];
+        m_pos += size;
+        out = static_cast<T>(value);
+        return true;
+    }
+    const Bytes& m_body;
+    size_t m_pos = 0;
+};
+
+/// The difficulty a sweep fights in: the request names none.
+constexpr uint8_t kSweepType = 1;
+
+// Results of the refusals.
+constexpr uint8_t kFightNoAttempts = 2;
+constexpr uint8_t kFightNoEnergy = 3;
+constexpr uint8_t kFightClosed = 4;
+constexpr uint8_t kRewardGranted = 1;
+constexpr uint8_t kRewardTaken = 2;
+constexpr uint8_t kRewardNotPerfect = 3;
+constexpr uint8_t kSweepDone = 1;
+constexpr uint8_t kSweepNoEnergy = 2;
+constexpr uint8_t kSweepNoAttempts = 3;
+constexpr uint8_t kSweepNotThreeStars = 4;
+constexpr uint8_t kSweepClosed = 5;
+
+}  // namespace
+
+CampaignService::CampaignService(const World& world) : m_world(world) {}
+
+bool CampaignService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    RoleState* s = account != nullptr && account->account.role ? &state(*account) : nullptr;
+    Role* role = s != nullptr ? &*account->account.role : nullptr;
+    switch (frame.id) {
+        case 10201: replier.send(10202, progressBody(s)); return true;
+        case 10203: replier.send(10204, battleInfo(s, frame.body)); return true;
+        case 10206: replier.send(10207, challenge(s, role, frame.body, replier)); return true;
+        case 10208: replier.send(10209, perfectReward(s, frame.body)); return true;
+        case 10214: replier.send(10215, sweep(s, role, frame.body, replier)); return true;
+        default: return false;
+    }
+}
+
+CampaignService::RoleState& CampaignService::state(const AccountEntry& account) {
+    auto found = m_roles.find(account.account.accid);
+    if (found != m_roles.end()) return found->second;
+    RoleState& s = m_roles[account.account.accid];
+    const Campaign& campaign = m_world.campaign;
+    // Every difficulty starts at its first chapter's first dungeon.
+    if (!campaign.chapters.empty() && !campaign.chapters.front().dungeons.empty()) {
+        for (uint8_t type : campaign.types)
+            s.progress[type] = Progress{campaign.chapters.front().dungeons.front().id, campaign.chapters.front().id};
+    }
+    return s;
+}
+
+const CampaignChapter* CampaignService::findChapter(uint16_t id) const {
+    for (const CampaignChapter& chapter : m_world.campaign.chapters)
+        if (chapter.id == id) return &chapter;
+    return nullptr;
+}
+
+const CampaignChapter* CampaignService::findDungeon(uint16_t id, const CampaignDungeon** dungeon) const {
+    for (const CampaignChapter& chapter : m_world.campaign.chapters) {
+        for (const CampaignDungeon& d : chapter.dungeons) {
+            if (d.id != id) continue;
+            *dungeon = &d;
+            return &chapter;
+        }
+    }
+    return nullptr;
+}
+
+bool CampaignService::perfect(const RoleState& s, uint8_t type, const CampaignChapter& chapter) const {
+    auto found = s.chapters.find({type, chapter.id});
+    if (found == s.chapters.end() || chapter.dungeons.empty()) return false;
+    for (const CampaignDungeon& d : chapter.dungeons) {
+        auto fought = found->second.dungeons.find(d.id);
+        if (fought == found->second.dungeons.end() || fought->second.best < 3) return false;
+    }
+    return true;
+}
+
+const CampaignService::DungeonState* CampaignService::findState(const RoleState& s, uint8_t type, uint16_t chapter,
+                                                                  uint16_t dungeon) const {
+    auto c = s.chapters.find({type, chapter});
+    if (c == s.chapters.end()) return nullptr;
+    auto d = c->second.dungeons.find(dungeon);
+    return d != c->second.dungeons.end() ? &d->second : nullptr;
+}
+
+CampaignService::DungeonState& CampaignService::dungeonState(RoleState& s, uint8_t type,
+                                                             const CampaignChapter& chapter,
+                                                             const CampaignDungeon& dungeon) {
+    ChapterState& c = s.chapters[{type, chapter.id}];
+    auto found = c.dungeons.find(dungeon.id);
+    if (found != c.dungeons.end()) return found->second;
+    return c.dungeons[dungeon.id] = DungeonState{dungeon.maxTimes, 0};
+}
+
+Bytes CampaignService::progressBody(const RoleState* s) const {
+    // u16 count x {u8 type, u16 dungeon, u16 chapter, u16 dungeons won},
+    // u16 count x u16 perfect chapter ids (of any difficulty).
+    BodyWriter w;
+    if (s == nullptr) return w.u16(0).u16(0).bytes();
+    w.u16(s->progress.size());
+    for (const auto& entry : s->progress) {
+        uint16_t won = 0;
+        for (const auto& chapter : s->chapters)
+            if (chapter.first.first == entry.first)
+                for (const auto& d : chapter.second.dungeons) won += d.second.best > 0 ? 1 : 0;
+        w.u8(entry.first).u16(entry.second.dungeon).u16(entry.second.chapter).u16(won);
+    }
+    std::vector<uint16_t> ids;
+    for (const CampaignChapter& chapter : m_world.campaign.chapters)
+        for (uint8_t type : m_world.campaign.types)
+            if (perfect(*s, type, chapter) && std::find(ids.begin(), ids.end(), chapter.id) == ids.end())
+                ids.push_back(chapter.id);
+    w.u16(ids.size());
+    for (uint16_t id : ids) w.u16(id);
+    return w.bytes();
+}
+
+Bytes CampaignService::battleInfo(RoleState* s, const Bytes& body) {
+    // u8 type, u16 chapter, u8 perfect reward taken, u16 count x {u16
+    // dungeon, u16 attempts left, u8 best}, u16 dungeons in the chapter.
+    Fields in(body);
+    uint8_t type = 0;
+    uint16_t chapterId = 0;
+    in.u8(type);
+    in.u16(chapterId);
+    BodyWriter w;
+    w.u8(type).u16(chapterId);
+    const CampaignChapter* chapter = findChapter(chapterId);
+    auto found = s != nullptr ? s->chapters.find({type, chapterId}) : std::map<std::pair<uint8_t, uint16_t>, ChapterState>::iterator();
+    if (s == nullptr || found == s->chapters.end()) {
+        w.u8(0).u16(0).u16(chapter != nullptr ? chapter->dungeons.size() : 0);
+        return w.bytes();
+    }
+    w.u8(found->second.rewarded ? 1 : 0).u16(found->second.dungeons.size());
+    for (const auto& d : found->second.dungeons) w.u16(d.first).u16(d.second.rest).u8(d.second.best);
+    w.u16(chapter != nullptr ? chapter->dungeons.size() : 0);
+    return w.bytes();
+}
+
+Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
+                                 peernet::FrameServer::Replier& replier) {
+    Fields in(body);
+    uint8_t type = 0;
+    uint16_t dungeonId = 0;
+    const bool read = in.u8(type) && in.u16(dungeonId);
+    const CampaignDungeon* dungeon = nullptr;
+    const CampaignChapter* chapter = read ? findDungeon(dungeonId, &dungeon) : nullptr;
+    auto progress = s != nullptr ? s->progress.find(type) : std::map<uint8_t, Progress>::iterator();
+    if (s == nullptr || chapter == nullptr || progress == s->progress.end() || dungeonId > progress->second.dungeon)
+        return BodyWriter().u8(kFightClosed).u16(0).bytes();
+    // A dungeon gets its record with its first win; until then it has the day's attempts.
+    const DungeonState* known = findState(*s, type, chapter->id, dungeonId);
+    if ((known != nullptr ? known->rest : dungeon->maxTimes) == 0)
+        return BodyWriter().u8(kFightNoAttempts).u16(0).bytes();
+    if (role->energy < dungeon->cost) return BodyWriter().u8(kFightNoEnergy).u16(0).bytes();
+    const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
+    if (fight.score == 0) return fight.body;  // a lost fight changes nothing
+
+    DungeonState& d = dungeonState(*s, type, *chapter, *dungeon);
+    d.rest = static_cast<uint16_t>(d.rest - 1);
+    d.best = std::max(d.best, fight.score);
+    Progress& p = progress->second;
+    if (p.dungeon <= dungeonId) p.dungeon = static_cast<uint16_t>(dungeonId + 1);
+    if (chapter->dungeons.back().id == dungeonId && p.chapter <= chapter->id) {
+        // The chapter is cleared: the next one opens.
+        auto next = std::find_if(m_world.campaign.chapters.begin(), m_world.campaign.chapters.end(),
+                                 [chapter](const CampaignChapter& c) { return &c == chapter; });
+        if (next != m_world.campaign.chapters.end() && ++next != m_world.campaign.chapters.end()) {
+            p.chapter = next->id;
+            if (!next->dungeons.empty()) p.dungeon = std::max(p.dungeon, next->dungeons.front().id);
+        }
+    }
+    role->energy = static_cast<uint16_t>(role->energy - dungeon->cost);
+    gainAndPush(*role, fight.roleExp, replier);
+    return fight.body;
+}
+
+Bytes CampaignService::perfectReward(RoleState* s, const Bytes& body) {
+    uint16_t chapterId = 0;
+    const CampaignChapter* chapter = Fields(body).u16(chapterId) ? findChapter(chapterId) : nullptr;
+    if (s == nullptr || chapter == nullptr) return BodyWriter().u8(kRewardNotPerfect).bytes();
+    bool taken = false;
+    for (uint8_t type : m_world.campaign.types) {
+        if (!perfect(*s, type, *chapter)) continue;
+        ChapterState& c = s->chapters[{type, chapterId}];
+        if (c.rewarded) {
+            taken = true;
+            continue;
+        }
+        c.rewarded = true;
+        return BodyWriter().u8(kRewardGranted).bytes();
+    }
+    return BodyWriter().u8(taken ? kRewardTaken : kRewardNotPerfect).bytes();
+}
+
+Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
+    // 1, u8 sweeps done, u16 count x {u32 coin, u32 role exp, u16 0 general
+    // entries, u32 reserved, u16 0 items, u16 0 generals}.
+    uint16_t dungeonId = 0;
+    const CampaignDungeon* dungeon = nullptr;
+    const CampaignChapter* chapter = Fields(body).u16(dungeonId) ? findDungeon(dungeonId, &dungeon) : nullptr;
+    auto progress = s != nullptr ? s->progress.find(kSweepType) : std::map<uint8_t, Progress>::iterator();
+    if (s == nullptr || chapter == nullptr || progress == s->progress.end() || dungeonId > progress->second.dungeon)
+        return BodyWriter().u8(kSweepClosed).bytes();
+    const DungeonState* known = findState(*s, kSweepType, chapter->id, dungeonId);
+    if (known == nullptr || known->best < 3) return BodyWriter().u8(kSweepNotThreeStars).bytes();
+    DungeonState& d = dungeonState(*s, kSweepType, *chapter, *dungeon);
+    if (d.rest == 0) return BodyWriter().u8(kSweepNoAttempts).bytes();
+    if (role->energy == 0 || role->energy < dungeon->cost)
+        return BodyWriter().u8(kSweepNoEnergy).bytes();
+    uint16_t sweeps = std::min<uint16_t>(m_world.campaign.sweepTimes, d.rest);
+    if (dungeon->cost > 0) sweeps = std::min<uint16_t>(sweeps, static_cast<uint16_t>(role->energy / dungeon->cost));
+    const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
+    d.rest = static_cast<uint16_t>(d.rest - sweeps);
+    role->energy = static_cast<uint16_t>(role->energy - sweeps * dungeon->cost);
+    gainAndPush(*role, static_cast<uint64_t>(fight.roleExp) * sweeps, replier);
+    BodyWriter w;
+    w.u8(kSweepDone).u8(sweeps).u16(sweeps);
+    for (uint16_t i = 0; i < sweeps; ++i) w.u32(fight.coin).u32(fight.roleExp).u16(0).u32(0).u16(0).u16(0);
+    return w.bytes();
+}
+
+void CampaignService::gainAndPush(Role& role, uint64_t exp, peernet::FrameServer::Replier& replier) const {
+    const uint16_t levelBefore = role.level;
+    role.exp += exp;
+    const std::vector<uint64_t>& levels = m_world.campaign.levels;
+    const auto reached = static_cast<uint16_t>(
+            1 + std::count_if(levels.begin(), levels.end(), [&](uint64_t need) { return role.exp >= need; }));
+    if (!levels.empty() && reached > role.level) role.level = reached;
+    replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
+    replier.send(10108, BodyWriter().u64(role.exp).bytes());
+    if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
+}
+
+}  // namespace devserver
