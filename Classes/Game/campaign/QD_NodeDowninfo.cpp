@@ -272,6 +272,18 @@ void QD_NodeDowninfo::sc_explore_challenge_encounter(SerBuffer* data)
     record->setIsPerfectPass(perfect);
     record->setIsNicePass(perfect);
     dirty();
+    // The battle scene may take over only after this frame's refresh: the
+    // list refreshes again when it comes back, so the prompt and the level
+    // check follow the fight.
+    m_bRefreshOnReturn = true;
+}
+
+void QD_NodeDowninfo::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    if (!m_bRefreshOnReturn) return;
+    m_bRefreshOnReturn = false;
+    dirty();
 }
 
 void QD_NodeDowninfo::onResetWnd()

@@ -459,3 +459,24 @@ TEST_F(EncounterList, AListOfMoreThanFiveDungeonsScrollsToTheNextOneToFight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EncounterList, BackFromTheBattleTheListRefreshesAgainAndPromptsOnItsOwnScene)
+{
+    QD_NodeDowninfo* list = openList(3, true);
+    ASSERT_NE(list, nullptr);
+    dungeonAt(dungeons, 0)->setBestScore(1);
+    dungeonAt(dungeons, 1)->setBestScore(1);
+    list->onGoBattle(dungeonAt(dungeons, 2));
+    deliver(list, 10508, fightReply(1, 0));
+    director()->pushScene(engine::CCScene::create());  // the battle
+    frames(0.05);
+    clearPopups();
+    director()->popScene();
+    frames(0.05);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(boxTexts().first, "完美通关");
+}
+
+}  // namespace
