@@ -11,6 +11,8 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "main/JN_FunctionManager.h"
+#include "player/GerData.h"
+#include "team/QD_TeamData.h"
 #include "player/JN_FunctionActivatedTip.h"
 #include "player/QD_LayerRewardMore.h"
 #include "player/RewardTempleteValue.h"
@@ -477,6 +479,28 @@ TEST_F(EncounterList, BackFromTheBattleTheListRefreshesAgainAndPromptsOnItsOwnSc
     frames(0.05);
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(boxTexts().first, "完美通关");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EncounterList, ADungeonRowsBattleButtonFightsThroughTheListItLiesIn)
+{
+    auto* ger = new GerData();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    ger->release();
+    QD_NodeDowninfo* list = openList(3, true);
+    ASSERT_NE(list, nullptr);
+    frames(0.05);
+    engine::extension::CCTableViewCell* cell = list->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    auto* row = dynamic_cast<QD_NodeDungeonUnit*>(cell->getChildByTag(QD_NodeDowninfo::kCellTag));
+    ASSERT_NE(row, nullptr);
+    row->onBattleClick(nullptr);
+    const std::vector<ByteVector> sent = sentOf(10507);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], u16(kChapter * 10 + 1));
 }
 
 }  // namespace
