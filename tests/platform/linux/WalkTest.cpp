@@ -569,7 +569,9 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
-    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    // The whole road, through exploration and a battle, runs about 35 s under
+    // the sanitizers on an idle machine; the limit leaves room for a loaded one.
+    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(180)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
