@@ -634,6 +634,16 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
         ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
         at = found;
     }
+    // Exploration: an explore, the dungeon encounter's list and its fight,
+    // then the levy collected.
+    for (const char* line : {"tcp 10501\n", "tcp 10504\n", "tcp 10507\n", "tcp 10514\n"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
+        at = found;
+    }
+    for (const char* shot : {"exploration.png", "encounter-detail.png", "encounter-list.png", "encounter-result.png",
+                             "encounter-list-fought.png", "levy-collect.png", "explore-shop.png", "treasure-detail.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     testsupport::Frame panel;
     ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));
