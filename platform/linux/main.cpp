@@ -27,6 +27,7 @@
 #include "ScriptedInputSurface.h"
 #include "WalkDriver.h"
 #include "WalkScript.h"
+#include "battle/QD_ActionManager.h"
 #include "network/CCHttpClient.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -172,6 +173,8 @@ int main(int argc, char* argv[]) {
         director->end();
         director->mainLoop();
     }
+    // The battle's effect layouts are read once and kept for the process.
+    QD_ActionManager::purgeFileCache();
     engine::CCDirectorCaller::destroy();
     std::printf("client: %u frames drawn (%s, %dx%d)\n", drawn, backendName, options.width,
                 options.height);
