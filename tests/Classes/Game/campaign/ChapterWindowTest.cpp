@@ -133,6 +133,11 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     EXPECT_EQ(requests[0], (ByteVector{1, 0, 1}));
     EXPECT_EQ(childrenTagged(popup::kBoxTag), 1) << "the waiting indicator";
     EXPECT_TRUE(QD_TutorialManager::getInstance()->getIsPause());
+    // Without a reply the indicator goes after 20 seconds.
+    frames(19.5, 0.5);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 1) << "still waiting at 19.5 s";
+    frames(1.0, 0.5);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 0);
 }
 
 TEST_F(ChapterWindow, WithoutAPlotOrWithoutEnergyTheBattleGoesOutAtOnce)
