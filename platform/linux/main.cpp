@@ -27,7 +27,6 @@
 #include "ScriptedInputSurface.h"
 #include "WalkDriver.h"
 #include "WalkScript.h"
-#include "battle/QD_ActionManager.h"
 #include "network/CCHttpClient.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -173,8 +172,6 @@ int main(int argc, char* argv[]) {
         director->end();
         director->mainLoop();
     }
-    // The battle's effect layouts are read once and kept for the process.
-    QD_ActionManager::purgeFileCache();
     engine::CCDirectorCaller::destroy();
     std::printf("client: %u frames drawn (%s, %dx%d)\n", drawn, backendName, options.width,
                 options.height);

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cocoa/CCObject.h"
 #include "player/detail/Property.h"
 
 namespace engine {
 class CCArray;
+class CCNode;
 }
 struct SerBuffer;
 class QD_ExplorerData;
@@ -108,11 +110,18 @@ public:
     void sc_shop_auto_refresh(SerBuffer* data);  ///< 10730 push
 
     /// The reply handler: routes by message id.
-    void onServerMsgRecv(engine::CCObject* data);
+    void onServerMsgRecv(engine::CCNode* sender, void* response);
 
 private:
     QD_ExplorerManager();
     ~QD_ExplorerManager() override;
+
+    /// The shop template whose shop id is `shopId`; with `otherIsItemShop`
+    /// any id but the general shop's names the item shop. Null when none.
+    QD_ExplorerShop* shopTemplateFor(uint16_t shopId, bool otherIsItemShop) const;
+    /// Activates `shop` when it is not, replaces its goods (bought 0) and
+    /// sets its refresh time.
+    void applyShopEntry(QD_ExplorerShop* shop, const std::vector<uint16_t>& sellIds, uint32_t refreshTime);
 
     engine::CCArray* m_pTemplates = nullptr;               // owned, QD_ExplorerData
     engine::CCArray* m_pActive = nullptr;                  // owned, template objects

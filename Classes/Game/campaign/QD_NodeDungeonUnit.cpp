@@ -195,9 +195,8 @@ void QD_NodeDungeonUnit::prepareMenus(engine::CCNode* node)
 
 // --- Exploration branch points (campaign rows answer false) ---
 
-bool QD_NodeDungeonUnit::resetExplorationRow() { return false; }
-
-bool QD_NodeDungeonUnit::forwardBattleToEncounterList() { return false; }
+// resetExplorationRow and forwardBattleToEncounterList, the exploration
+// side of the row, are in QD_NodeDungeonUnitExplore.cpp.
 
 // ---
 

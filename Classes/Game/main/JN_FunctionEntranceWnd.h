@@ -51,6 +51,8 @@ public:
     engine::CCLabelTTF* getOpenStatus() const { return open_status; }
     engine::CCNode* getFlagNode1() const { return node_flag_1; }
     engine::CCNode* getFlagNode2() const { return node_flag_2; }
+    /// The label of the second flag (null when the layout lacks it).
+    engine::CCLabelTTF* getFlagLabel2() const { return flag_2; }
     engine::CCNode* getEventNode() const { return node_event; }
 
 protected:

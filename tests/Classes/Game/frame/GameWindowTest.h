@@ -20,6 +20,7 @@
 #include "platform/CCFileUtils.h"
 #include "player/QD_RoleData.h"
 #include "campaign/QD_ChapterManager.h"
+#include "campaign/QD_ExplorerManager.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -33,6 +34,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_SkillManager.h"
 #include "shop/QD_CallGeneralData.h"
+#include "shop/QD_ShopManager.h"
 #include "tasks/QD_MoneyEevntManager.h"
 #include "player/QD_TitleManager.h"
 #include "team/QD_TeamData.h"
@@ -108,6 +110,9 @@ protected:
         QD_CallGeneralData::destroyInstance();
         QD_ChapterManager::destroyInstance();
         QD_ServerList::destroyInstance();
+        // The exploration store and the shops' goods table.
+        QD_ExplorerManager::destroyInstance();
+        QD_ShopManager::destroyInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();
