@@ -75,6 +75,12 @@ CampaignService::RoleState& CampaignService::state(const AccountEntry& account) 
     return s;
 }
 
+CampaignService::Progress* CampaignService::findProgress(RoleState* s, uint8_t type) {
+    if (s == nullptr) return nullptr;
+    auto found = s->progress.find(type);
+    return found != s->progress.end() ? &found->second : nullptr;
+}
+
 const CampaignChapter* CampaignService::findChapter(uint16_t id) const {
     for (const CampaignChapter& chapter : m_world.campaign.chapters)
         if (chapter.id == id) return &chapter;
@@ -153,15 +159,16 @@ Bytes CampaignService::battleInfo(RoleState* s, const Bytes& body) {
     BodyWriter w;
     w.u8(type).u16(chapterId);
     const CampaignChapter* chapter = findChapter(chapterId);
-    auto found = s != nullptr ? s->chapters.find({type, chapterId}) : std::map<std::pair<uint8_t, uint16_t>, ChapterState>::iterator();
-    if (s == nullptr || found == s->chapters.end()) {
-        w.u8(0).u16(0).u16(chapter != nullptr ? chapter->dungeons.size() : 0);
-        return w.bytes();
+    const size_t total = chapter != nullptr ? chapter->dungeons.size() : 0;
+    const ChapterState* known = nullptr;
+    if (s != nullptr) {
+        auto found = s->chapters.find({type, chapterId});
+        if (found != s->chapters.end()) known = &found->second;
     }
-    w.u8(found->second.rewarded ? 1 : 0).u16(found->second.dungeons.size());
-    for (const auto& d : found->second.dungeons) w.u16(d.first).u16(d.second.rest).u8(d.second.best);
-    w.u16(chapter != nullptr ? chapter->dungeons.size() : 0);
-    return w.bytes();
+    if (known == nullptr) return w.u8(0).u16(0).u16(total).bytes();
+    w.u8(known->rewarded ? 1 : 0).u16(known->dungeons.size());
+    for (const auto& d : known->dungeons) w.u16(d.first).u16(d.second.rest).u8(d.second.best);
+    return w.u16(total).bytes();
 }
 
 Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
@@ -172,8 +179,8 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     const bool read = in.u8(type) && in.u16(dungeonId);
     const CampaignDungeon* dungeon = nullptr;
     const CampaignChapter* chapter = read ? findDungeon(dungeonId, &dungeon) : nullptr;
-    auto progress = s != nullptr ? s->progress.find(type) : std::map<uint8_t, Progress>::iterator();
-    if (s == nullptr || chapter == nullptr || progress == s->progress.end() || dungeonId > progress->second.dungeon)
+    Progress* progress = findProgress(s, type);
+    if (chapter == nullptr || progress == nullptr || dungeonId > progress->dungeon)
         return BodyWriter().u8(kFightClosed).u16(0).bytes();
     // A dungeon gets its record with its first win; until then it has the day's attempts.
     const DungeonState* known = findState(*s, type, chapter->id, dungeonId);
@@ -186,7 +193,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     DungeonState& d = dungeonState(*s, type, *chapter, *dungeon);
     d.rest = static_cast<uint16_t>(d.rest - 1);
     d.best = std::max(d.best, fight.score);
-    Progress& p = progress->second;
+    Progress& p = *progress;
     if (p.dungeon <= dungeonId) p.dungeon = static_cast<uint16_t>(dungeonId + 1);
     if (chapter->dungeons.back().id == dungeonId && p.chapter <= chapter->id) {
         // The chapter is cleared: the next one opens.
@@ -226,8 +233,8 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     uint16_t dungeonId = 0;
     const CampaignDungeon* dungeon = nullptr;
     const CampaignChapter* chapter = Fields(body).u16(dungeonId) ? findDungeon(dungeonId, &dungeon) : nullptr;
-    auto progress = s != nullptr ? s->progress.find(kSweepType) : std::map<uint8_t, Progress>::iterator();
-    if (s == nullptr || chapter == nullptr || progress == s->progress.end() || dungeonId > progress->second.dungeon)
+    const Progress* progress = findProgress(s, kSweepType);
+    if (chapter == nullptr || progress == nullptr || dungeonId > progress->dungeon)
         return BodyWriter().u8(kSweepClosed).bytes();
     const DungeonState* known = findState(*s, kSweepType, chapter->id, dungeonId);
     if (known == nullptr || known->best < 3) return BodyWriter().u8(kSweepNotThreeStars).bytes();

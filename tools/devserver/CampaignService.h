@@ -48,6 +48,8 @@ private:
     };
 
     RoleState& state(const AccountEntry& account);
+    /// The progress of a difficulty, or null (also without a role).
+    static Progress* findProgress(RoleState* s, uint8_t type);
     const CampaignChapter* findChapter(uint16_t id) const;
     /// The chapter holding the dungeon, with the dungeon; null when none does.
     const CampaignChapter* findDungeon(uint16_t id, const CampaignDungeon** dungeon) const;

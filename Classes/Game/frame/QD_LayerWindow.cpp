@@ -103,6 +103,10 @@ void QD_LayerWindow::replaceLayer(QD_LayerWindow* window, bool discard)
     m_bDiscardStack = discard;
     CCNode* parent = getParent();
     if (!parent || !window) return;
+    // The slot names the new window before it enters the scene, so that what
+    // runs in its onEnter (its rows' tutorial checks) sees it as current.
+    if (auto* parentWindow = dynamic_cast<QD_LayerWindow*>(parent))
+        if (parentWindow->m_pSubLayer == this) parentWindow->m_pSubLayer = window;
     takePlaceOf(window, this);
     if (m_pLogicParent && !discard) {
         window->m_pLogicParent = m_pLogicParent;

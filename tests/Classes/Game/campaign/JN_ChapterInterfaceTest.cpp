@@ -135,4 +135,32 @@ TEST_F(ChapterInterface, EnteringEmptiesTheModalQueueAndGoToChapterOpensTheNext)
     EXPECT_EQ(0, JN_AbsolvedConfigure::getInstance()->goChapter(1, 1, 4));
 }
 
+TEST_F(ChapterInterface, TheWaitLastsFifteenSecondsAndALateBattleInfoStillOpensTheWindow)
+{
+    JN_ChapterInterface* second = chapter(1, 2);
+    second->onEntryClicked(nullptr);
+    ASSERT_EQ(std::vector<uint16_t>{10203}, sentIds(1));
+    frames(14.5, 0.25);
+    EXPECT_TRUE(waiting()) << "still waiting after 14.5 s";
+    frames(1.0, 0.25);
+    EXPECT_FALSE(waiting()) << "gone after 15 s";
+    EXPECT_EQ(nullptr, chapterWindow());
+    ASSERT_TRUE(server.push(10204, battleInfoBody(1, 2, 0, {}, 3)));
+    EXPECT_TRUE(waitForChapterWindow());
+    EXPECT_NE(nullptr, second->getBattleInfo());
+}
+
+TEST_F(ChapterInterface, AWindowThatCannotBeBuiltToastsAndLeavesTheScreen)
+{
+    // A downloaded chapter layout that cannot be read.
+    writable.write("Res/ccbfiles/gui_main_chapterlist.ccbi", "not a layout");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    QD_LayerWindow* before = main->getSubLayer();
+    JN_ChapterInterface* first = chapter(1, 1);
+    mainscenetest::deliver(first, 10204, battleInfoBody(1, 1, 0, {}, 4));
+    EXPECT_EQ("尚未开启该章节", toastText());
+    EXPECT_EQ(before, main->getSubLayer());
+    EXPECT_EQ(0, first->enterChapter());
+}
+
 }  // namespace

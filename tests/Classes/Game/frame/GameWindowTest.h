@@ -113,7 +113,6 @@ protected:
         // The exploration store and the shops' goods table.
         QD_ExplorerManager::destroyInstance();
         QD_ShopManager::destroyInstance();
-
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();
