@@ -16,6 +16,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "support/CCUserDefault.h"
+#include "battle/QD_ActionManager.h"
 #include "battle/QD_LayerResultPve.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
@@ -33,7 +34,9 @@ AppDelegate::Clock g_clock = &systemClock;
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() = default;
+// The battles' cache of effect layouts lives for the whole run; it goes with
+// the application.
+AppDelegate::~AppDelegate() { QD_ActionManager::purgeFileCache(); }
 
 void AppDelegate::setClock(Clock clock) { g_clock = clock ? clock : &systemClock; }
 

@@ -39,6 +39,8 @@
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 #include "main/JN_FunctionManager.h"
 #include "player/QD_LayerRewardMore.h"
 #include "player/QD_LayerRoleInfoHeader.h"
@@ -106,6 +108,30 @@ void clearRewardLists(p_reward* reward)
     *reward = p_reward{};
 }
 
+/// The dungeon list. The window's touch shield claims touches at its own
+/// priority ahead of the engine's default one; the list registers at the
+/// shield's priority after it, so it comes first and keeps scrolling.
+class ShieldedTable : public engine::extension::CCTableView {
+public:
+    static ShieldedTable* create(engine::extension::CCTableViewDataSource* source, engine::CCSize size)
+    {
+        auto* table = new ShieldedTable();
+        if (!table->initWithViewSize(size, nullptr)) {
+            table->release();
+            return nullptr;
+        }
+        table->autorelease();
+        table->setDataSource(source);
+        table->_updateContentSize();
+        return table;
+    }
+    void registerWithTouchDispatcher() override
+    {
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+            this, JN_LayerShielding::kTouchPriority, getSwaller());
+    }
+};
+
 /// The tutorial's question whether a window is the chapter window.
 bool isChapterWindow(QD_LayerWindow* window) { return dynamic_cast<JN_LayerChapterWnd*>(window) != nullptr; }
 
@@ -153,6 +179,12 @@ bool JN_LayerChapterWnd::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root || !node_container) return false;
     if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer12()) addChild(shield);
+    // The layout's buttons lie under the shield's band: they take its
+    // priority and, registered after it, come first.
+    if (engine::CCArray* children = root->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
+                menu->setTouchPriority(JN_LayerShielding::kTouchPriority);
     addChild(root);
     if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
 
@@ -166,7 +198,7 @@ bool JN_LayerChapterWnd::init()
 
     NSGameHelper::adjustScrollNode(node_container);
     const engine::CCSize area = node_container->getContentSize();
-    m_pTable = engine::extension::CCTableView::create(this, area);
+    m_pTable = ShieldedTable::create(this, area);
     if (!m_pTable) return false;
     m_pTable->retain();
     m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);

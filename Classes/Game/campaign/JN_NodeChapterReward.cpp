@@ -11,6 +11,7 @@
 #include "campaign/JN_RewardData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
+#include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -98,7 +99,11 @@ bool JN_NodeChapterReward::onAssignCCBMemberVariable(engine::CCObject* target, c
 {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
-    if (bindMember(name, "btn_reward", node, btn_reward)) return true;
+    if (bindMember(name, "btn_reward", node, btn_reward)) {
+        // Under the chapter window's touch shield: its priority, after it.
+        btn_reward->setTouchPriority(JN_LayerShielding::kTouchPriority);
+        return true;
+    }
     for (int i = 0; i < kGroups; ++i) {
         char expected[24];
         RewardStruct& group = m_groups[i];

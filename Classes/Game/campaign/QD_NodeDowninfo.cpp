@@ -141,6 +141,10 @@ bool QD_NodeDowninfo::init(QD_ChapterData* chapter, uint8_t mode)
     m_pTable->setDelegate(this);
     m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
     m_pTable->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
+    // The list still scrolls, but a window lying over it (the encounter
+    // detail stays on the running scene above the container) keeps its
+    // buttons.
+    m_pTable->setSwaller(false);
     scrollsize->addChild(m_pTable, 2);
     if (chapterText) chapterText->setString(chapter->name.c_str());
     if (!canGiveUp(chapter)) --m_nRows;
@@ -271,6 +275,18 @@ void QD_NodeDowninfo::sc_explore_challenge_encounter(SerBuffer* data)
     if (perfect) m_bResultPending = true;
     record->setIsPerfectPass(perfect);
     record->setIsNicePass(perfect);
+    dirty();
+    // The battle scene may take over only after this frame's refresh: the
+    // list refreshes again when it comes back, so the prompt and the level
+    // check follow the fight.
+    m_bRefreshOnReturn = true;
+}
+
+void QD_NodeDowninfo::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    if (!m_bRefreshOnReturn) return;
+    m_bRefreshOnReturn = false;
     dirty();
 }
 

@@ -51,6 +51,8 @@ public:
     using QD_LayerWindow::init;
     virtual bool init(QD_ChapterData* chapter, uint8_t mode);
     void onResetWnd() override;
+    /// Back from a battle: refreshes once more.
+    void onEnter() override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
@@ -117,4 +119,5 @@ private:
     int m_nScoreFlag = 0;
     engine::CCSize m_cellSize;
     uint8_t m_nType = 0;
+    bool m_bRefreshOnReturn = false;
 };

@@ -6,7 +6,9 @@
 #include "campaign/JN_LayerChapterWnd.h"
 #include "campaign/QD_DungeonData.h"
 #include "campaign/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
 #include "frame/CCFunctionInterface.h"
+#include "frame/JN_LayerShielding.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
@@ -94,6 +96,7 @@ bool QD_NodeDungeonUnit::init()
     engine::CCNode* root = loadResource(m_nType == kSecondListType ? kLayout2 : kLayout);
     if (!root) return false;
     addChild(root);
+    prepareMenus(root);
     if (sprite_back) setContentSize(sprite_back->getContentSize());
     if (m_pDungeon) {
         showDrop(m_pDungeon->getDropItem1(), m_pItem0, m_pItem0Name);
@@ -175,6 +178,21 @@ void QD_NodeDungeonUnit::resetCampaignRow()
     }
 }
 
+void QD_NodeDungeonUnit::prepareMenus(engine::CCNode* node)
+{
+    // The list keeps scrolling when a drag starts on a button, and the
+    // buttons come before the chapter window's touch shield (registered
+    // after it at its priority).
+    if (auto* found = dynamic_cast<engine::CCMenu*>(node)) {
+        found->setSwallowsTouches(false);
+        found->setTouchPriority(JN_LayerShielding::kTouchPriority);
+        return;
+    }
+    if (engine::CCArray* children = node ? node->getChildren() : nullptr)
+        for (unsigned int i = 0; i < children->count(); ++i)
+            prepareMenus(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+}
+
 // --- Exploration branch points (campaign rows answer false) ---
 
 // resetExplorationRow and forwardBattleToEncounterList, the exploration
@@ -209,11 +227,7 @@ bool QD_NodeDungeonUnit::onAssignCCBMemberVariable(engine::CCObject* target, con
     if (offerAnchors && QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
     if (std::strcmp(name, "menu") == 0) {
-        // The table keeps scrolling when a drag starts on a button.
-        if (auto* found = dynamic_cast<engine::CCMenu*>(node)) {
-            menu = found;
-            menu->setSwallowsTouches(false);
-        }
+        menu = dynamic_cast<engine::CCMenu*>(node);
         return true;
     }
     return bindMember(name, "level_name", node, level_name) || bindMember(name, "lefttimes", node, lefttimes) ||

@@ -96,6 +96,8 @@ private:
     void showDrop(uint16_t itemId, engine::CCNode* holder, engine::CCLabelTTF* label);
     /// The campaign star / sweep groups.
     void resetCampaignRow();
+    /// Every menu of the layout: not swallowing, at the touch shield's priority.
+    void prepareMenus(engine::CCNode* node);
 
     QD_DungeonData* m_pDungeon = nullptr;  // not owned
     uint8_t m_nType = 0;

@@ -569,7 +569,9 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
-    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    // The walk plays a campaign battle and an exploration battle too: room
+    // for a slow machine.
+    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(240)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -605,6 +607,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
                              "equip-list.png", "lineup-equipped.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
+    // The campaign: the chapter page, chapter 1 with its first dungeon's plot,
+    // the battle and its result, the chapter after the first win, and home.
+    for (const char* shot : {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png",
+                             "pve-result.png", "chapter-1-won-plot.png", "chapter-1-won.png", "home-after-campaign.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
 
     // Every layout and table the road read was in the compiled resources.
@@ -632,6 +639,16 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
         ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
         at = found;
     }
+    // Exploration: an explore, the dungeon encounter's list and its fight,
+    // then the levy collected.
+    for (const char* line : {"tcp 10501\n", "tcp 10504\n", "tcp 10507\n", "tcp 10514\n"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
+        at = found;
+    }
+    for (const char* shot : {"exploration.png", "encounter-detail.png", "encounter-list.png", "encounter-result.png",
+                             "encounter-list-fought.png", "levy-collect.png", "explore-shop.png", "treasure-detail.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     testsupport::Frame panel;
     ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));

@@ -7,6 +7,9 @@
 #include "campaign/JN_LayerStoryPlayer.h"
 #include "campaign/QD_LayerSweep.h"
 #include "campaign/QD_TutorialManager.h"
+#include "campaign/JN_LayerAbsolvedPage.h"
+#include "player/GerData.h"
+#include "team/QD_TeamData.h"
 
 namespace {
 
@@ -130,6 +133,11 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     EXPECT_EQ(requests[0], (ByteVector{1, 0, 1}));
     EXPECT_EQ(childrenTagged(popup::kBoxTag), 1) << "the waiting indicator";
     EXPECT_TRUE(QD_TutorialManager::getInstance()->getIsPause());
+    // Without a reply the indicator goes after 20 seconds.
+    frames(19.5, 0.5);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 1) << "still waiting at 19.5 s";
+    frames(1.0, 0.5);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 0);
 }
 
 TEST_F(ChapterWindow, WithoutAPlotOrWithoutEnergyTheBattleGoesOutAtOnce)
@@ -240,6 +248,39 @@ TEST_F(ChapterWindow, ClearingTheLastChapterSaysEveryChapterIsCleared)
     mainscenetest::deliver(window, 10207, fightBody(2));
     EXPECT_EQ(boxTexts(), std::make_pair(std::string("战报"), std::string("已通关当前模式的所有章节")));
     EXPECT_EQ(chapter(3)->getChapterProgress()->getChapterId(), 3);
+}
+
+TEST_F(ChapterWindow, TapsReachTheRowsTheListAndTheCloseButtonThroughTheTouchShield)
+{
+    JN_LayerChapterWnd* window = openFirstChapter(1);
+    ASSERT_NE(window, nullptr);
+    auto* ger = new GerData();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    ger->release();
+    QD_RoleData::getInstance()->setEnergy(0);  // no plot: the request goes at once
+    frame();
+    // The first dungeon is the top row of the list's view (y 266-760), its
+    // battle button 235 points right of and 20 above the row's middle.
+    tap(555, 707);
+    frame();
+    const std::vector<ByteVector> requests = battleRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], (ByteVector{1, 0, 1}));
+    clearPopups();
+
+    // A drag on the list scrolls it.
+    const float before = window->getTable()->getContentOffset().y;
+    touchBegin(0, 320, 400);
+    touchMove(0, 320, 460);
+    touchMove(0, 320, 520);
+    touchEnd(0, 320, 520);
+    frame();
+    EXPECT_NE(window->getTable()->getContentOffset().y, before);
+
+    // The close button (590, 795) brings the chapter page window back.
+    tap(590, 795);
+    frame();
+    EXPECT_NE(dynamic_cast<JN_LayerAbsolvedPage*>(openedWindow(main)), nullptr);
 }
 
 }  // namespace
