@@ -23,8 +23,9 @@ void JN_AdventureEntry::onEntryClicked(engine::CCObject*)
         return;
     }
     QD_LayerMainCampaign* container = QD_LayerMainCampaign::create(kContainerType);
+    if (!container) return;
     QD_LayerWindow* window = createFunctionDialog();
-    if (!container || !window) return;
+    if (!window) return;
     container->pushFunctionLayer(window);
     container->setTag(kContainerTag);
     replaceMainSceneSubLayer(container);

@@ -87,10 +87,9 @@ bool JN_AdventureWnd::init()
     setText(m_pSearchVipLimit, "可以使用");
     tick(0);
     if (m_pNodeFind) {
-        if (QD_NodeQuickSearch* quick = QD_NodeQuickSearch::create(kQuickKind)) {
-            quick->setClickSearchCallBack(this, static_cast<engine::CallFuncOSelector>(&JN_AdventureWnd::goForwardAni));
-            m_pNodeFind->addChild(quick);
-        }
+        // Its click callback (goForwardAni) is set while the window is on the
+        // scene: the node holds the window then, and drops it on leaving.
+        if (QD_NodeQuickSearch* quick = QD_NodeQuickSearch::create(kQuickKind)) m_pNodeFind->addChild(quick);
     }
     for (engine::CCParticleSystem* particle : m_pParticles) NSGameHelper::stopAllParticle(particle);
     goForwardAni();
@@ -131,6 +130,16 @@ engine::CallFuncOSelector JN_AdventureWnd::onResolveCCBCCMenuItemSelector(engine
     if (std::strcmp(name, "onAotuResearchClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&JN_AdventureWnd::onAotuResearchClick);
     return nullptr;
+}
+
+void JN_AdventureWnd::onEnter()
+{
+    JN_FunctionMainWnd::onEnter();
+    if (QD_NodeQuickSearch* quick = getQuick())
+        quick->setClickSearchCallBack(this, static_cast<engine::CallFuncOSelector>(&JN_AdventureWnd::goForwardAni));
+    if (m_bForwardRunning && m_pTimelines)
+        m_pTimelines->setAnimationCompletedCallback(this,
+                                                    static_cast<engine::CallFuncSelector>(&JN_AdventureWnd::AnimationCallBack));
 }
 
 void JN_AdventureWnd::onExit()
@@ -189,13 +198,18 @@ void JN_AdventureWnd::goForwardAni(engine::CCObject*)
     m_lastForward = name;
     m_nForward = m_nForward % 6 + 1;
     for (engine::CCParticleSystem* particle : m_pParticles) NSGameHelper::BeginAllParticle(particle);
-    m_pTimelines->setAnimationCompletedCallback(this,
-                                                static_cast<engine::CallFuncSelector>(&JN_AdventureWnd::AnimationCallBack));
+    m_bForwardRunning = true;
+    // The timeline player holds its callback target: installed while the
+    // window is on the scene (onEnter installs it for a step begun before).
+    if (isRunning())
+        m_pTimelines->setAnimationCompletedCallback(this,
+                                                    static_cast<engine::CallFuncSelector>(&JN_AdventureWnd::AnimationCallBack));
     m_pTimelines->runAnimationsForSequenceNamed(name);
 }
 
 void JN_AdventureWnd::AnimationCallBack()
 {
+    m_bForwardRunning = false;
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     for (engine::CCParticleSystem* particle : m_pParticles) NSGameHelper::stopAllParticle(particle);
 }

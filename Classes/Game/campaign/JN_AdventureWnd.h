@@ -41,6 +41,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    void onEnter() override;
     void onExit() override;
     /// The base's tick, then the countdown and the counter.
     void tick(float dt) override;
@@ -79,6 +80,7 @@ private:
 
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained
     int m_nForward = 1;
+    bool m_bForwardRunning = false;
     std::string m_lastForward;
     engine::CCLabelTTF* m_pSearchCount = nullptr;
     engine::CCLabelTTF* m_pSearchRecover = nullptr;

@@ -74,9 +74,6 @@ bool QD_LayerAdventureCollectReward::init(QD_ExplorerData* record)
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
-    if (m_pTimelines)
-        m_pTimelines->setAnimationCompletedCallback(
-            this, static_cast<engine::CallFuncSelector>(&QD_LayerAdventureCollectReward::animationOver));
     std::string title;
     if (record->getCollectType() == 1) {
         if (QD_ItemCard* item = QD_ItemCard::create(0)) {
@@ -122,6 +119,10 @@ void QD_LayerAdventureCollectReward::onEnter()
 {
     QD_LayerWindow::onEnter();
     QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, true);
+    // Installed while on the scene only: the timeline player holds its target.
+    if (m_pTimelines && !m_bAnimationOver)
+        m_pTimelines->setAnimationCompletedCallback(
+            this, static_cast<engine::CallFuncSelector>(&QD_LayerAdventureCollectReward::animationOver));
 }
 
 void QD_LayerAdventureCollectReward::onExit()

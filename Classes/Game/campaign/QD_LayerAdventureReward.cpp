@@ -63,9 +63,6 @@ bool QD_LayerAdventureReward::init()
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
-    if (m_pTimelines)
-        m_pTimelines->setAnimationCompletedCallback(
-            this, static_cast<engine::CallFuncSelector>(&QD_LayerAdventureReward::onAnimationOver));
     setTouchEnabled(true);
     return true;
 }
@@ -90,6 +87,11 @@ void QD_LayerAdventureReward::onEnter()
 {
     QD_LayerWindow::onEnter();
     QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, true);
+    // The timeline player holds its callback target: installed while on the
+    // scene only, so a window that never shows is not kept alive by it.
+    if (m_pTimelines)
+        m_pTimelines->setAnimationCompletedCallback(
+            this, static_cast<engine::CallFuncSelector>(&QD_LayerAdventureReward::onAnimationOver));
 }
 
 void QD_LayerAdventureReward::onExit()

@@ -78,8 +78,6 @@ bool QD_NodeAdventureDetail::init()
     if (m_pTimelines) {
         m_runTimeline = "find";
         m_pTimelines->runAnimationsForSequenceNamed("find");
-        m_pTimelines->setAnimationCompletedCallback(
-            this, static_cast<engine::CallFuncSelector>(&QD_NodeAdventureDetail::animationOver));
     }
     addChild(root);
     QD_ExplorerData* record = newestEncounter();
@@ -120,6 +118,15 @@ engine::ControlSelector QD_NodeAdventureDetail::onResolveCCBCCControlSelector(en
     return nullptr;
 }
 
+void QD_NodeAdventureDetail::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    // Installed while on the scene only: the timeline player holds its target.
+    if (m_pTimelines && !m_bFindOver)
+        m_pTimelines->setAnimationCompletedCallback(
+            this, static_cast<engine::CallFuncSelector>(&QD_NodeAdventureDetail::animationOver));
+}
+
 void QD_NodeAdventureDetail::onExit()
 {
     QD_LayerWindow::onExit();
@@ -128,6 +135,7 @@ void QD_NodeAdventureDetail::onExit()
 
 void QD_NodeAdventureDetail::animationOver()
 {
+    m_bFindOver = true;
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     if (engine::CCUserDefault::sharedUserDefault()->getBoolForKey(JN_AdventureWnd::kAutoKey))
         runAction(engine::CCCallFunc::create(this, static_cast<engine::CallFuncSelector>(&QD_NodeAdventureDetail::queuedOK)));

@@ -42,6 +42,7 @@ public:
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override { return nullptr; }
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
+    void onEnter() override;
     void onExit() override;
 
     virtual int getPreLevel() const { return m_nPreLevel; }
@@ -79,6 +80,7 @@ private:
 
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained
     uint16_t m_nChapterId = 0;
+    bool m_bFindOver = false;
     std::string m_runTimeline;
     int m_nPreLevel = 0;
     int m_nPreDis = 0;

@@ -130,6 +130,27 @@ TEST_F(ExplorerManager, ExploreOnceAppendsItsEntriesWithRemindersAndLeavesTheRew
     EXPECT_EQ(roleExp, 11u) << "the reader stops before the reward fields";
 }
 
+TEST_F(ExplorerManager, CloseTimesAtTheEpochOrBeyondTheSignedRangeScheduleNothingAndFarOnesScheduleFar)
+{
+    struct Case {
+        uint16_t chapter;
+        uint32_t close;
+        bool scheduled;
+    } cases[] = {{1001, 0, false}, {4001, 0x7FFFFFFFu, true}, {5001, 0xFFFFFFFFu, false}, {6666, kNow + 180, true}};
+    Bytes list;
+    list.u16(4);
+    for (const Case& c : cases) entry(list, c.chapter, c.close, c.close);
+    deliver(manager(), 10513, list);
+    EXPECT_EQ(activeIds(), (std::vector<int>{1001, 4001, 5001, 6666})) << "all are open whatever their times";
+    for (const Case& c : cases) {
+        QD_ExplorerData* record = manager()->getExplorerDataByID(c.chapter);
+        const int delay = reminderDelay(QD_ExplorerManager::tipKey(record) + "closetime");
+        EXPECT_EQ(delay >= 0, c.scheduled) << c.chapter;
+    }
+    EXPECT_GT(reminderDelay("chapter4001type4closetime"), 700000000) << "about 2038 less now";
+    EXPECT_EQ(reminderDelay("chapter6666type2closetime"), 0) << "exactly three minutes ahead rings now";
+}
+
 TEST_F(ExplorerManager, ExploreOnceResultSixReadsItsEntriesAndChangesNothing)
 {
     Bytes body;
@@ -195,6 +216,37 @@ TEST_F(ExplorerManager, CountsOverShortBodiesReadWhatIsThere)
     shopEntry(shops, 6666, kNow, {901, 902}).cut(1);
     deliver(manager(), 10711, shops);
     EXPECT_EQ(manager()->getGerShop(), nullptr) << "an entry cut short is not applied";
+}
+
+TEST_F(ExplorerManager, ShopAndDungeonRepliesCutShortApplyTheWholeEntriesBeforeTheCut)
+{
+    fiveDungeons();
+    Bytes list;
+    list.u16(1);
+    shopEntry(list, 6666, kNow + 60, {901, 902});
+    deliver(manager(), 10711, list);
+    QD_ExplorerShop* shop = manager()->getGerShop();
+    ASSERT_NE(shop, nullptr);
+
+    // 10702 announcing three entries, the second cut inside its buy times.
+    deliver(manager(), 10702, Bytes().u16(3).u16(6666).u16(901).u16(4).u16(6666).u16(902).u8(0));
+    EXPECT_EQ(shop->getItemByID(901)->getBuyTimes(), 4);
+    EXPECT_EQ(shop->getItemByID(902)->getBuyTimes(), 0);
+
+    // 10721 announcing two entries, the second cut: the first is applied with its ticket.
+    Bytes refresh;
+    refresh.u8(1).u16(2);
+    shopEntry(refresh, 6666, kNow + 90, {903});
+    refresh.u16(8888).u32(kNow);
+    deliver(manager(), 10721, refresh);
+    EXPECT_EQ(goods(shop), (std::vector<int>{903}));
+    EXPECT_EQ(manager()->getItemShop(), nullptr);
+
+    // 10505 cut inside its second entry: the first score stays, no trailing state.
+    ASSERT_TRUE(manager()->initDungeonsByChapterID(1001));
+    deliver(manager(), 10505, Bytes().u16(1001).u16(3).u16(1).u8(2).u16(2));
+    EXPECT_EQ(scores(1001), (std::vector<int>{2, 0, 0, 0, 0}));
+    EXPECT_EQ(states(1001), (std::vector<int>{0, 100, 100, 100, 100}));
 }
 
 TEST_F(ExplorerManager, TheExploreListEmptiesTheActiveListClearsBothShopsAndResetsLoadedDungeons)

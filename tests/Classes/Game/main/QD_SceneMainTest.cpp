@@ -8,6 +8,7 @@
 
 #include "MainSceneKit.h"
 #include "arena/QD_LayerPVP.h"
+#include "campaign/JN_AdventureWnd.h"
 #include "campaign/JN_FunctionPveMain.h"
 #include "campaign/QD_LayerMainCampaign.h"
 #include "campaign/QD_TutorialManager.h"
@@ -444,6 +445,11 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
             auto* command = dynamic_cast<QD_LayerGerCommand*>(opened);
             ASSERT_NE(command, nullptr) << c.value;
             EXPECT_EQ(command->getLayerGerType(), QD_LayerGerCommand::kEquipPage) << c.value;
+        } else if (c.opened == 304) {
+            // Exploration opens its window inside the campaign container.
+            auto* container = dynamic_cast<QD_LayerMainCampaign*>(opened);
+            ASSERT_NE(container, nullptr) << c.value;
+            EXPECT_NE(dynamic_cast<JN_AdventureWnd*>(container->getChildByTag(JN_AdventureWnd::kTag)), nullptr);
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;
