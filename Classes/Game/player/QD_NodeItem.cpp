@@ -81,7 +81,15 @@ bool QD_NodeItem::isPieceType(int type) { return type >= 20 && type <= 23; }
 bool QD_NodeItem::readIcon()
 {
     if (!engine::CCLayer::init()) return false;
-    if (engine::CCNode* root = readLayout(kLayout, this)) addChild(root);
+    if (engine::CCNode* root = readLayout(kLayout, this)) {
+        addChild(root);
+        // The icon is the layout's size, not the screen's a layer starts
+        // with; the layout centres it on the origin, so screens place and
+        // scale it about its centre (a screen scaling a screen-sized layer
+        // would move the icon away from its holder).
+        setContentSize(root->getContentSize());
+        setAnchorPoint(engine::CCPointZero);
+    }
     return true;
 }
 

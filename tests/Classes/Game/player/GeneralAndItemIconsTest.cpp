@@ -197,6 +197,29 @@ TEST_F(GeneralAndItemIcons, EmptySlotsTemplatesFilesAndTheMenu)
     EXPECT_STREQ("12", file->getNumLabel()->getString());
 }
 
+TEST_F(GeneralAndItemIcons, AnItemIconIsTheLayoutsSizeAndScalesAboutItsCentre)
+{
+    QD_NodeItem* slot = QD_NodeItem::create(0ULL);
+    ASSERT_NE(nullptr, slot);
+    EXPECT_FLOAT_EQ(80, slot->getContentSize().width) << "an empty slot of the layout's size";
+    EXPECT_FLOAT_EQ(80, slot->getContentSize().height);
+
+    // A screen drops a small icon into a holder: the picture stays on the holder.
+    engine::CCNode* holder = engine::CCNode::create();
+    holder->setPosition(engine::CCPoint(200, 300));
+    scene->addChild(holder);
+    QD_NodeItem* sword = QD_NodeItem::create(static_cast<unsigned short>(1001));
+    ASSERT_NE(nullptr, sword);
+    sword->setScale(0.4f);
+    holder->addChild(sword);
+    engine::CCSprite* icon = sword->getIcon();
+    const engine::CCPoint centre = icon->convertToWorldSpace(
+            engine::CCPoint(icon->getContentSize().width / 2, icon->getContentSize().height / 2));
+    EXPECT_NEAR(200, centre.x, 0.5);
+    EXPECT_NEAR(300, centre.y, 0.5);
+    scene->removeChild(holder, true);
+}
+
 TEST_F(GeneralAndItemIcons, ItemCardRefreshesOnItsNextTickAndKeepsUnknownItems)
 {
     ownItems({{7, 1002, 1, 0, 1}});
