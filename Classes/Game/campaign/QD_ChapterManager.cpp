@@ -1,6 +1,5 @@
 #include "campaign/QD_ChapterManager.h"
 
-#include <cstdio>
 
 #include "Common/QD_XmlReader.h"
 #include "Common/SerBuffer.h"
@@ -8,6 +7,7 @@
 #include "Common/SocketResponse.h"
 #include "campaign/QD_ChapterData.h"
 #include "campaign/QD_DungeonData.h"
+#include "campaign/detail/DungeonFile.h"
 #include "cocoa/CCArray.h"
 #include "frame/CCFunctionDataSource.h"
 #include "frame/QD_Message.h"
@@ -62,61 +62,7 @@ void readChapterList(const char* path, engine::CCArray* out)
     xmlFreeDoc(doc);
 }
 
-/// The dungeons of a chapter file (every "Dungeon" child of the root, in the
-/// fixed attribute order), each with LeftTime = MaxTimes; retained array, or
-/// null when the file cannot be read.
-engine::CCArray* readDungeons(uint16_t chapterId)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "xml/chapter/chapter_%d.xml", chapterId);
-    xmlDoc* doc = QD_XmlReader::readXml(path);
-    if (!doc) return nullptr;
-    auto* dungeons = new engine::CCArray();
-    dungeons->init();
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    for (const xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
-        if (!playerxml::isElement(node, "Dungeon")) continue;
-        auto* dungeon = new QD_DungeonData();
-        playerxml::readOrdered(
-                node,
-                {"ID", "Number", "Name", "activeneedpass", "costenergy", "maxtimes", "general01", "general02",
-                 "general03", "general04", "general05", "general06", "coin", "exprole", "expgeneral", "dropitem1",
-                 "dropitem2", "boss_postion", "addMorale", "dungeon_icon", "dungeon_level"},
-                [dungeon](std::size_t index, const std::string& text) {
-                    const int number = playerxml::toInt(text);
-                    const auto u16 = static_cast<uint16_t>(number);
-                    switch (index) {
-                    case 0: dungeon->setID(u16); break;
-                    case 1: dungeon->setNumber(u16); break;
-                    case 2: dungeon->name = text; break;
-                    case 3: dungeon->setActiveNeedPass(u16); break;
-                    case 4: dungeon->setCostEnergy(u16); break;
-                    case 5: dungeon->setMaxTimes(u16); break;
-                    case 6: dungeon->setGeneral1(u16); break;
-                    case 7: dungeon->setGeneral2(u16); break;
-                    case 8: dungeon->setGeneral3(u16); break;
-                    case 9: dungeon->setGeneral4(u16); break;
-                    case 10: dungeon->setGeneral5(u16); break;
-                    case 11: dungeon->setGeneral6(u16); break;
-                    case 12: dungeon->setCoin(number); break;
-                    case 13: dungeon->setExpRole(number); break;
-                    case 14: dungeon->setExpGeneral(number); break;
-                    case 15: dungeon->setDropItem1(u16); break;
-                    case 16: dungeon->setDropItem2(u16); break;
-                    case 17: dungeon->bossPosition = text; break;
-                    case 18: break;  // morale: read by the chapter window's own reader
-                    case 19: dungeon->setDungeon_icon(number); break;
-                    case 20: dungeon->setDungeonLevel(u16); break;
-                    default: break;
-                    }
-                });
-        dungeon->setLeftTime(dungeon->getMaxTimes());
-        dungeons->addObject(dungeon);
-        dungeon->release();
-    }
-    xmlFreeDoc(doc);
-    return dungeons;
-}
+QD_DungeonData* makeDungeon() { return new QD_DungeonData(); }
 
 QD_ChapterData* findChapter(engine::CCArray* chapters, uint16_t id)
 {
@@ -130,7 +76,7 @@ QD_ChapterData* findChapter(engine::CCArray* chapters, uint16_t id)
 int loadDungeons(std::map<uint16_t, engine::CCArray*>& cache, uint16_t chapterId)
 {
     if (cache.count(chapterId)) return 1;
-    engine::CCArray* dungeons = readDungeons(chapterId);
+    engine::CCArray* dungeons = campaign_detail::readChapterDungeons(chapterId, makeDungeon);
     if (!dungeons) return 0;
     cache[chapterId] = dungeons;
     return 1;

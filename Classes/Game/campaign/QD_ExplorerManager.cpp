@@ -12,6 +12,7 @@
 #include "campaign/QD_ExplorerData.h"
 #include "campaign/QD_ExplorerShop.h"
 #include "campaign/QD_ExplorerShopItemData.h"
+#include "campaign/detail/DungeonFile.h"
 #include "cocoa/CCArray.h"
 #include "frame/CCFunctionDataSource.h"
 #include "frame/QD_Message.h"
@@ -185,53 +186,10 @@ engine::CCArray* QD_ExplorerManager::getDungeonArrayByChapterID(uint16_t id) con
 bool QD_ExplorerManager::initDungeonsByChapterID(uint16_t id)
 {
     if (m_dungeons.count(id)) return true;
-    char path[64];
-    std::snprintf(path, sizeof path, "xml/chapter/chapter_%d.xml", id);
-    xmlDoc* doc = QD_XmlReader::readXml(path);
-    if (!doc) return false;
-    auto* dungeons = engine::CCArray::create();
-    dungeons->retain();
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    for (const xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
-        if (!playerxml::isElement(node, "Dungeon")) continue;
-        auto* dungeon = new QD_ExpDungeonData();
-        playerxml::readOrdered(
-            node,
-            {"ID", "Number", "Name", "activeneedpass", "costenergy", "maxtimes", "general01", "general02",
-             "general03", "general04", "general05", "general06", "coin", "exprole", "expgeneral", "dropitem1",
-             "dropitem2", "boss_postion", "addMorale", "dungeon_icon", "dungeon_level"},
-            [dungeon](std::size_t index, const std::string& text) {
-                const int value = playerxml::toInt(text);
-                const auto u16 = static_cast<uint16_t>(value);
-                switch (index) {
-                case 0: dungeon->setID(u16); break;
-                case 1: dungeon->setNumber(u16); break;
-                case 2: dungeon->name = text; break;
-                case 3: dungeon->setActiveNeedPass(u16); break;
-                case 4: dungeon->setCostEnergy(u16); break;
-                case 5: dungeon->setMaxTimes(u16); break;
-                case 6: dungeon->setGeneral1(u16); break;
-                case 7: dungeon->setGeneral2(u16); break;
-                case 8: dungeon->setGeneral3(u16); break;
-                case 9: dungeon->setGeneral4(u16); break;
-                case 10: dungeon->setGeneral5(u16); break;
-                case 11: dungeon->setGeneral6(u16); break;
-                case 12: dungeon->setCoin(value); break;
-                case 13: dungeon->setExpRole(value); break;
-                case 14: dungeon->setExpGeneral(value); break;
-                case 15: dungeon->setDropItem1(u16); break;
-                case 16: dungeon->setDropItem2(u16); break;
-                case 17: dungeon->bossPosition = text; break;
-                case 18: break;  // morale belongs to the chapter window's reading
-                case 19: dungeon->setDungeon_icon(value); break;
-                default: dungeon->setDungeonLevel(u16); break;
-                }
-            });
-        dungeon->setLeftTime(dungeon->getMaxTimes());
-        dungeons->addObject(dungeon);
-        dungeon->release();
-    }
-    xmlFreeDoc(doc);
+    engine::CCArray* dungeons = campaign_detail::readChapterDungeons(id, [] {
+        return static_cast<QD_DungeonData*>(new QD_ExpDungeonData());
+    });
+    if (!dungeons) return false;
     m_dungeons[id] = dungeons;
     return true;
 }
