@@ -1,32 +1,12 @@
 #include "CampaignService.h"
 
+#include "BodyReader.h"
 #include "GameService.h"
 
 #include <algorithm>
 
 namespace devserver {
 namespace {
-
-/// Reads a request body in wire order; a read past the end fails.
-class Fields {
-public:
-    explicit Fields(const Bytes& body) : m_body(body) {}
-    bool u8(uint8_t& out) { return read(1, out); }
-    bool u16(uint16_t& out) { return read(2, out); }
-
-private:
-    template <typename T>
-    bool read(size_t size, T& out) {
-        if (m_body.size() - m_pos < size) return false;
-        uint64_t value = 0;
-        for (size_t i = 0; i < size; ++i) value = (value << 8) | m_body[m_pos + i];
-        m_pos += size;
-        out = static_cast<T>(value);
-        return true;
-    }
-    const Bytes& m_body;
-    size_t m_pos = 0;
-};
 
 /// The difficulty a sweep fights in: the request names none.
 constexpr uint8_t kSweepType = 1;
@@ -151,7 +131,7 @@ Bytes CampaignService::progressBody(const RoleState* s) const {
 Bytes CampaignService::battleInfo(RoleState* s, const Bytes& body) {
     // u8 type, u16 chapter, u8 perfect reward taken, u16 count x {u16
     // dungeon, u16 attempts left, u8 best}, u16 dungeons in the chapter.
-    Fields in(body);
+    BodyReader in(body);
     uint8_t type = 0;
     uint16_t chapterId = 0;
     in.u8(type);
@@ -173,7 +153,7 @@ Bytes CampaignService::battleInfo(RoleState* s, const Bytes& body) {
 
 Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
                                  peernet::FrameServer::Replier& replier) {
-    Fields in(body);
+    BodyReader in(body);
     uint8_t type = 0;
     uint16_t dungeonId = 0;
     const bool read = in.u8(type) && in.u16(dungeonId);
@@ -211,7 +191,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
 
 Bytes CampaignService::perfectReward(RoleState* s, const Bytes& body) {
     uint16_t chapterId = 0;
-    const CampaignChapter* chapter = Fields(body).u16(chapterId) ? findChapter(chapterId) : nullptr;
+    const CampaignChapter* chapter = BodyReader(body).u16(chapterId) ? findChapter(chapterId) : nullptr;
     if (s == nullptr || chapter == nullptr) return BodyWriter().u8(kRewardNotPerfect).bytes();
     bool taken = false;
     for (uint8_t type : m_world.campaign.types) {
@@ -232,7 +212,7 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     // entries, u32 reserved, u16 0 items, u16 0 generals}.
     uint16_t dungeonId = 0;
     const CampaignDungeon* dungeon = nullptr;
-    const CampaignChapter* chapter = Fields(body).u16(dungeonId) ? findDungeon(dungeonId, &dungeon) : nullptr;
+    const CampaignChapter* chapter = BodyReader(body).u16(dungeonId) ? findDungeon(dungeonId, &dungeon) : nullptr;
     const Progress* progress = findProgress(s, kSweepType);
     if (chapter == nullptr || progress == nullptr || dungeonId > progress->dungeon)
         return BodyWriter().u8(kSweepClosed).bytes();

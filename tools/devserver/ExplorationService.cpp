@@ -1,5 +1,6 @@
 #include "ExplorationService.h"
 
+#include "BodyReader.h"
 #include "GameService.h"
 
 #include <algorithm>
@@ -7,27 +8,6 @@
 
 namespace devserver {
 namespace {
-
-/// Reads a request body in wire order; a read past the end fails.
-class Fields {
-public:
-    explicit Fields(const Bytes& body) : m_body(body) {}
-    bool u8(uint8_t& out) { return read(1, out); }
-    bool u16(uint16_t& out) { return read(2, out); }
-
-private:
-    template <typename T>
-    bool read(size_t size, T& out) {
-        if (m_body.size() - m_pos < size) return false;
-        uint64_t value = 0;
-        for (size_t i = 0; i < size; ++i) value = (value << 8) | m_body[m_pos + i];
-        m_pos += size;
-        out = static_cast<T>(value);
-        return true;
-    }
-    const Bytes& m_body;
-    size_t m_pos = 0;
-};
 
 uint32_t systemNow() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -223,7 +203,7 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
 
 Bytes ExplorationService::dungeonList(RoleState& s, const Bytes& body) {
     uint16_t id = 0;
-    if (!Fields(body).u16(id)) return BodyWriter().u16(0).u16(0).u8(100).bytes();
+    if (!BodyReader(body).u16(id)) return BodyWriter().u16(0).u16(0).u8(100).bytes();
     const Encounter* e = findActive(s, id);
     const ExploreChapter* c = chapter(id);
     BodyWriter out;
@@ -238,7 +218,7 @@ Bytes ExplorationService::dungeonList(RoleState& s, const Bytes& body) {
 
 Bytes ExplorationService::challenge(RoleState& s, const Bytes& body) {
     uint16_t dungeon = 0;
-    if (!Fields(body).u16(dungeon)) return BodyWriter().u8(5).u16(0).bytes();
+    if (!BodyReader(body).u16(dungeon)) return BodyWriter().u8(5).u16(0).bytes();
     for (Encounter& e : s.active) {
         const ExploreChapter* c = chapter(e.chapter);
         if (c == nullptr) continue;
@@ -258,7 +238,7 @@ Bytes ExplorationService::challenge(RoleState& s, const Bytes& body) {
 
 Bytes ExplorationService::giveUp(RoleState& s, const Bytes& body) {
     uint16_t id = 0;
-    Fields(body).u16(id);
+    BodyReader(body).u16(id);
     const Encounter* e = findActive(s, id);
     const ExploreChapter* c = chapter(id);
     if (e == nullptr || c == nullptr) return BodyWriter().u8(2).bytes();
@@ -276,7 +256,7 @@ Bytes ExplorationService::listBody(const RoleState& s) const {
 
 Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body) {
     uint16_t id = 0;
-    Fields(body).u16(id);
+    BodyReader(body).u16(id);
     BodyWriter out;
     out.u16(id).u8(0);
     Encounter* e = findActive(s, id);
@@ -291,7 +271,7 @@ Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body) {
 }
 
 Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& body) {
-    Fields in(body);
+    BodyReader in(body);
     uint16_t id = 0;
     uint8_t kind = 0;
     in.u16(id);
@@ -325,7 +305,7 @@ Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& bo
 
 Bytes ExplorationService::passReward(RoleState& s, Role* role, const Bytes& body) {
     uint16_t id = 0;
-    Fields(body).u16(id);
+    BodyReader(body).u16(id);
     Encounter* e = findActive(s, id);
     const ExploreChapter* c = chapter(id);
     if (e == nullptr || c == nullptr || c->type != 1) return BodyWriter().u8(2).bytes();
@@ -352,7 +332,7 @@ Bytes ExplorationService::buyCounts(const RoleState& s) const {
 }
 
 Bytes ExplorationService::buy(RoleState& s, const Bytes& body) {
-    Fields in(body);
+    BodyReader in(body);
     uint16_t shopId = 0;
     uint16_t sellId = 0;
     uint8_t count = 0;
@@ -379,7 +359,7 @@ Bytes ExplorationService::shopList(const RoleState& s) const {
 
 Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body) {
     uint16_t shopId = 0;
-    Fields(body).u16(shopId);
+    BodyReader(body).u16(shopId);
     for (Shop& shop : s.shops) {
         if (shop.data->shop != shopId || !shop.active) continue;
         if (role == nullptr) return BodyWriter().u8(3).bytes();

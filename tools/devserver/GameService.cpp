@@ -1,41 +1,12 @@
 #include "GameService.h"
 
+#include "BodyReader.h"
+
 #include <algorithm>
 #include <chrono>
 
 namespace devserver {
 namespace {
-
-/// Reads a request body in wire order; a read past the end fails and moves nothing.
-class BodyReader {
-public:
-    explicit BodyReader(const Bytes& body) : m_body(body) {}
-    bool u8(uint8_t& out) { return read(1, out); }
-    bool u16(uint16_t& out) { return read(2, out); }
-    bool u32(uint32_t& out) { return read(4, out); }
-    bool u64(uint64_t& out) { return read(8, out); }
-    bool string(std::string& out) {
-        uint16_t length = 0;
-        if (!u16(length)) return false;
-        if (m_body.size() - m_pos < length) return false;
-        out.assign(m_body.begin() + static_cast<long>(m_pos), m_body.begin() + static_cast<long>(m_pos + length));
-        m_pos += length;
-        return true;
-    }
-
-private:
-    template <typename T>
-    bool read(size_t size, T& out) {
-        if (m_body.size() - m_pos < size) return false;
-        uint64_t value = 0;
-        for (size_t i = 0; i < size; ++i) value = (value << 8) | m_body[m_pos + i];
-        m_pos += size;
-        out = static_cast<T>(value);
-        return true;
-    }
-    const Bytes& m_body;
-    size_t m_pos = 0;
-};
 
 /// Characters of UTF-8 text; invalid bytes count one each.
 size_t characters(const std::string& text) {
