@@ -25,10 +25,7 @@ constexpr const char* kLoss = "00 10 00 27 DF  01 00 00  00 00  00 00  00  00 00
 /// 2 (cost 50), chapter 2 dungeons 3 (a lost fight) and 4. Ash (level 12,
 /// 3400 experience, 88 energy) reaches level 13 with 40 more experience.
 std::string campaignWorld() {
-    std::string text = devtest::kWorld;
-    text.erase(text.rfind('}'));
-    return text + std::string(R"(,
-  "campaign": {
+    return devtest::worldWith(std::string(R"(  "campaign": {
     "types": [ 1, 2 ],
     "fights": [ { "name": "win", "hex": ")") + kWin + R"(" }, { "name": "loss", "hex": ")" + kLoss + R"(" } ],
     "chapters": [
@@ -36,36 +33,13 @@ std::string campaignWorld() {
       { "id": 2, "dungeons": [ { "id": 3, "fight": "loss" }, { "id": 4, "fight": "win" } ] }
     ],
     "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ]
-  }
-})";
+  })");
 }
 
-class DevServerCampaign : public ::testing::Test {
+class DevServerCampaign : public devtest::LoggedInGame {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
-        client = std::make_unique<GameClient>(server.gamePort());
-        ASSERT_TRUE(client->connected());
-        devtest::login(server, *client, "ash", "pika");
-    }
+    DevServerCampaign() : LoggedInGame(campaignWorld()) {}
 
-    /// Sends `id` and collects the frames up to and including `replyId`
-    /// (pushes come first).
-    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {
-        client->send(id, write);
-        std::vector<Reply> frames;
-        for (int i = 0; i < 8; ++i) {
-            frames.emplace_back();
-            if (!client->receive(frames.back())) {
-                ADD_FAILURE() << "no reply " << replyId;
-                frames.pop_back();
-                break;
-            }
-            if (frames.back().id == replyId) break;
-        }
-        return frames;
-    }
     static std::function<void(SerBuffer&)> typed(uint8_t type, uint16_t id) {
         return [=](SerBuffer& b) {
             b.WriteUINT8(type);
@@ -77,8 +51,7 @@ protected:
     }
     /// The fight reply to 10206 (pushes dropped).
     Reply fight(uint8_t type, uint16_t dungeon) {
-        std::vector<Reply> frames = exchange(10206, 10207, typed(type, dungeon));
-        return frames.empty() ? Reply() : std::move(frames.back());
+        return call(10206, 10207, typed(type, dungeon));
     }
     static std::vector<uint64_t> fields(Reply& r, std::initializer_list<int> widths) {
         std::vector<uint64_t> out;
@@ -120,9 +93,6 @@ protected:
         EXPECT_EQ(0u, r.buffer.remaining());
         return out;
     }
-
-    devserver::DevServer server{devtest::world(campaignWorld()), devtest::testSalts(), [](const std::string&) {}};
-    std::unique_ptr<GameClient> client;
 };
 
 using Records = std::vector<std::vector<uint64_t>>;

@@ -17,10 +17,7 @@ using devtest::Reply;
 /// 20 bonus, 70 badges, 5000 coins) explores a dungeon encounter, nothing, a
 /// the general shop and a levy in turn; the item shop is open from the start.
 std::string explorationWorld() {
-    std::string text = devtest::kWorld;
-    text.erase(text.rfind('}'));
-    return text + R"(,
-  "exploration": {
+    return devtest::worldWith(R"(  "exploration": {
     "auto_vip_limit": 3, "active_limit": 3, "role_exp": 30, "general_exp": 20, "coin": 300, "crit": 2,
     "chapters": [
       { "id": 1001, "type": 1, "give_up": true, "dungeons": [ 11, 12, 13 ], "coin": 1000 },
@@ -33,40 +30,13 @@ std::string explorationWorld() {
     "open_at_start": [ 8888, 4002, 4003 ],
     "shops": [ { "shop": 6666, "goods": [ 901, 902 ] }, { "shop": 8888, "template": 8888, "goods": [ 911, 912, 913 ] } ],
     "fight": "01 00 00 AA BB 03"
-  }
-})";
+  })");
 }
 
-class DevServerExploration : public ::testing::Test {
+class DevServerExploration : public devtest::LoggedInGame {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(server.start(error)) << error;
-        client = std::make_unique<GameClient>(server.gamePort());
-        ASSERT_TRUE(client->connected());
-        devtest::login(server, *client, "ash", "pika");
-    }
+    DevServerExploration() : LoggedInGame(explorationWorld()) {}
 
-    /// Sends `id` and collects frames up to and including the reply `replyId`
-    /// (pushes come first); the reply is the last one.
-    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
-        client->send(id, write);
-        std::vector<Reply> frames;
-        for (int i = 0; i < 8; ++i) {
-            frames.emplace_back();
-            if (!client->receive(frames.back())) {
-                ADD_FAILURE() << "no reply " << replyId;
-                frames.pop_back();
-                break;
-            }
-            if (frames.back().id == replyId) break;
-        }
-        return frames;
-    }
-    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
-        std::vector<Reply> frames = exchange(id, replyId, write);
-        return frames.empty() ? Reply() : std::move(frames.back());
-    }
     static std::function<void(SerBuffer&)> chapter(uint16_t id) {
         return [id](SerBuffer& b) { b.WriteUINT16(id); };
     }
@@ -98,9 +68,6 @@ protected:
         }
         return ids;
     }
-
-    devserver::DevServer server{devtest::world(explorationWorld()), devtest::testSalts(), [](const std::string&) {}};
-    std::unique_ptr<GameClient> client;
 };
 
 TEST_F(DevServerExploration, TheListHoldsTheStartingEncountersAndAPastCloseTimeIsPushedAway) {

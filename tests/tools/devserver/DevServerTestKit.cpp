@@ -203,4 +203,46 @@ Reply login(devserver::DevServer& server, GameClient& client, const std::string&
     });
 }
 
+std::string worldWith(const std::string& members) {
+    std::string text = kWorld;
+    text.erase(text.rfind('}'));
+    return text + ",\n" + members + "\n}";
+}
+
+std::vector<Reply> exchange(GameClient& client, uint16_t id, uint16_t replyId,
+                            const std::function<void(SerBuffer&)>& write) {
+    client.send(id, write);
+    std::vector<Reply> frames;
+    for (int i = 0; i < 8; ++i) {
+        frames.emplace_back();
+        if (!client.receive(frames.back())) {
+            ADD_FAILURE() << "no reply " << replyId;
+            frames.pop_back();
+            break;
+        }
+        if (frames.back().id == replyId) break;
+    }
+    return frames;
+}
+
+LoggedInGame::LoggedInGame(const std::string& worldText)
+    : server(world(worldText), testSalts(), [](const std::string&) {}) {}
+
+void LoggedInGame::SetUp() {
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    client = std::make_unique<GameClient>(server.gamePort());
+    ASSERT_TRUE(client->connected());
+    login(server, *client, "ash", "pika");
+}
+
+std::vector<Reply> LoggedInGame::exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {
+    return devtest::exchange(*client, id, replyId, write);
+}
+
+Reply LoggedInGame::call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {
+    std::vector<Reply> frames = exchange(id, replyId, write);
+    return frames.empty() ? Reply() : std::move(frames.back());
+}
+
 }  // namespace devtest

@@ -8,6 +8,7 @@
 #include "Common/SocketFrameReader.h"
 #include "DevServer.h"
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <chrono>
@@ -25,6 +26,9 @@ extern const char* const kWorld;
 devserver::Salts testSalts();
 /// The defaults file text holding them.
 std::string defaultsText();
+
+/// kWorld with `members` (JSON members, "\"key\": value, ...") added at the end of its root object.
+std::string worldWith(const std::string& members);
 
 /// Parses `text` as the world (the test fails when it does not parse).
 devserver::World world(const std::string& text = kWorld);
@@ -77,5 +81,26 @@ std::string readString(SerBuffer& buffer);
 /// Logs in over HTTP and on the socket; returns the 10002 reply.
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
             bool guest = false);
+
+/// Sends `id` and collects the frames up to and including the reply `replyId`
+/// (pushes come first; at most 8 frames); the test fails when the reply does not come.
+std::vector<Reply> exchange(GameClient& client, uint16_t id, uint16_t replyId,
+                            const std::function<void(SerBuffer&)>& write = nullptr);
+
+/// A dev server started on a given world with Ash ("ash"/"pika") logged in on
+/// the game socket.
+class LoggedInGame : public ::testing::Test {
+protected:
+    explicit LoggedInGame(const std::string& worldText);
+    void SetUp() override;
+
+    /// devtest::exchange on this client.
+    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
+    /// The reply `replyId` alone (pushes before it dropped); empty when it does not come.
+    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
+
+    devserver::DevServer server;
+    std::unique_ptr<GameClient> client;
+};
 
 }  // namespace devtest
