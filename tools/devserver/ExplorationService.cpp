@@ -74,23 +74,32 @@ ExplorationService::RoleState& ExplorationService::state(const AccountEntry* acc
     for (uint16_t id : m_world.exploration.openAtStart) {
         const ExploreChapter* c = chapter(id);
         if (c == nullptr) continue;
-        if (c->type == 2 || c->type == 3) {
-            for (Shop& shop : s.shops)
-                if (shop.data->templateId == shopTemplateForType(c->type) && !shop.active) {
-                    shop.active = true;
-                    shop.refreshTime = now + shop.data->refreshAfter;
-                    break;
-                }
-            continue;
-        }
-        Encounter e;
-        e.chapter = id;
-        e.closeTime = now + c->closeAfter;
-        e.collectTime = now + c->collectAfter;
-        e.best.assign(c->dungeons.size(), 0);
-        s.active.push_back(e);
+        if (c->type == 2 || c->type == 3)
+            openShop(s, c->type, now);
+        else
+            openEncounter(s, *c, now);
     }
     return s;
+}
+
+ExplorationService::Shop* ExplorationService::openShop(RoleState& s, uint8_t type, uint32_t now) {
+    for (Shop& shop : s.shops) {
+        if (shop.data->templateId != shopTemplateForType(type) || shop.active) continue;
+        shop.active = true;
+        shop.refreshTime = now + shop.data->refreshAfter;
+        return &shop;
+    }
+    return nullptr;
+}
+
+ExplorationService::Encounter& ExplorationService::openEncounter(RoleState& s, const ExploreChapter& c, uint32_t now) {
+    Encounter e;
+    e.chapter = c.id;
+    e.closeTime = now + c.closeAfter;
+    e.collectTime = now + c.collectAfter;
+    e.best.assign(c.dungeons.size(), 0);
+    s.active.push_back(e);
+    return s.active.back();
 }
 
 void ExplorationService::writeShop(BodyWriter& out, const Shop& shop) const {
@@ -172,23 +181,13 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
         const ExploreChapter* c = chapter(id);
         if (c != nullptr && (c->type == 2 || c->type == 3)) {
             // A shop opens through its own push, ahead of the explore reply.
-            for (Shop& shop : s.shops) {
-                if (shop.data->templateId != shopTemplateForType(c->type) || shop.active) continue;
-                shop.active = true;
-                shop.refreshTime = now + shop.data->refreshAfter;
+            if (const Shop* shop = openShop(s, c->type, now)) {
                 BodyWriter out;
-                writeShop(out, shop);
+                writeShop(out, *shop);
                 replier.send(10713, out.bytes());
-                break;
             }
         } else if (c != nullptr && findActive(s, id) == nullptr) {
-            Encounter e;
-            e.chapter = id;
-            e.closeTime = now + c->closeAfter;
-            e.collectTime = now + c->collectAfter;
-            e.best.assign(c->dungeons.size(), 0);
-            s.active.push_back(e);
-            opened.push_back(&s.active.back());
+            opened.push_back(&openEncounter(s, *c, now));
         }
     }
     BodyWriter out;

@@ -74,6 +74,11 @@ private:
     Bytes refresh(RoleState& s, Role* role, const Bytes& body);
     void writeShop(BodyWriter& out, const Shop& shop) const;
     void rotate(Shop& shop);
+    /// Activates the first inactive shop serving a shop chapter of `type`
+    /// (2 or 3), its refresh due from `now`; null when none is left to open.
+    static Shop* openShop(RoleState& s, uint8_t type, uint32_t now);
+    /// Appends the encounter of chapter `c` opened at `now`, no dungeon won yet.
+    static Encounter& openEncounter(RoleState& s, const ExploreChapter& c, uint32_t now);
 
     const World& m_world;
     Clock m_clock;
