@@ -61,6 +61,16 @@ protected:
     }
 
     QD_ExplorerManager* manager() { return QD_ExplorerManager::getInstance(); }
+    /// The role the exploration window is shown with: level 10, 3 of 10
+    /// explore times, the next one back in 3725 s.
+    void roleForTheWindow()
+    {
+        QD_RoleData* r = role();
+        r->setLevel(10);
+        r->setDiscoveryTimes(3);
+        r->setDiscoveryTimesMax(10);
+        r->setNextDscvTime(kNow + 3725);
+    }
 
     /// One active entry of 10502/10513.
     static Bytes& entry(Bytes& body, uint16_t id, uint32_t close, uint32_t collect = 0, uint8_t collected = 0)

@@ -44,11 +44,7 @@ TEST_F(ExplorationScreenshot, TheWindowWithItsCounterAndTheFindButton)
 {
     scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
     QD_ExplorerManager::getInstance();
-    QD_RoleData* r = role();
-    r->setLevel(10);
-    r->setDiscoveryTimes(3);
-    r->setDiscoveryTimesMax(10);
-    r->setNextDscvTime(kNow + 3725);
+    roleForTheWindow();
     auto* entry = new JN_AdventureEntry();
     auto* window = dynamic_cast<JN_AdventureWnd*>(entry->createFunctionDialog());
     ASSERT_NE(window, nullptr);

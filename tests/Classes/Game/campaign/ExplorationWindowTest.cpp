@@ -51,11 +51,7 @@ protected:
         ExplorationTest::SetUp();
         QD_TutorialManager::getInstance();
         QD_ExplorerManager::getInstance();
-        QD_RoleData* r = role();
-        r->setLevel(10);
-        r->setDiscoveryTimes(3);
-        r->setDiscoveryTimesMax(10);
-        r->setNextDscvTime(kNow + 3725);
+        roleForTheWindow();
         main = createWithInit<QD_SceneMain>();
         ASSERT_NE(main, nullptr);
         scene->addChild(main, 0, QD_SceneMain::kTag);

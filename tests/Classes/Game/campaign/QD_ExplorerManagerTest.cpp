@@ -52,6 +52,16 @@ protected:
         for (uint16_t id : ids) body.u16(id);
         return body;
     }
+    /// Delivers a 10711 list of one entry, the general shop 6666 with goods
+    /// 901 and 902 (refresh in 60 s); the shop the manager then holds.
+    QD_ExplorerShop* deliverGerShop()
+    {
+        Bytes list;
+        list.u16(1);
+        shopEntry(list, 6666, kNow + 60, {901, 902});
+        deliver(manager(), 10711, list);
+        return manager()->getGerShop();
+    }
 };
 
 TEST_F(ExplorerManager, TheTemplateTableMakesShopsForTheShopIdsAndKeepsEveryPositionAtMinusOne)
@@ -221,11 +231,7 @@ TEST_F(ExplorerManager, CountsOverShortBodiesReadWhatIsThere)
 TEST_F(ExplorerManager, ShopAndDungeonRepliesCutShortApplyTheWholeEntriesBeforeTheCut)
 {
     fiveDungeons();
-    Bytes list;
-    list.u16(1);
-    shopEntry(list, 6666, kNow + 60, {901, 902});
-    deliver(manager(), 10711, list);
-    QD_ExplorerShop* shop = manager()->getGerShop();
+    QD_ExplorerShop* shop = deliverGerShop();
     ASSERT_NE(shop, nullptr);
 
     // 10702 announcing three entries, the second cut inside its buy times.
@@ -377,11 +383,7 @@ TEST_F(ExplorerManager, ShopListsGoToTheirShopsAndPushesFollowTheirRules)
 TEST_F(ExplorerManager, APurchaseCountsOnlyItsFirstReplyAndFailuresShowTheirDialog)
 {
     connect();
-    Bytes list;
-    list.u16(1);
-    shopEntry(list, 6666, kNow + 60, {901, 902});
-    deliver(manager(), 10711, list);
-    QD_ExplorerShop* shop = manager()->getGerShop();
+    QD_ExplorerShop* shop = deliverGerShop();
     ASSERT_NE(shop, nullptr);
 
     deliver(manager(), 10705, Bytes().u8(1));
