@@ -4,6 +4,7 @@
 
 #include "Common/SocketClient.h"
 #include "campaign/JN_AbsolvedInterface.h"
+#include "campaign/detail/FeatureWindow.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
@@ -12,13 +13,7 @@ const int JN_AbsolvedEntranceWnd::kReplyIds[3] = {10107, 10106, 10114};
 
 JN_AbsolvedEntranceWnd* JN_AbsolvedEntranceWnd::create(JN_AbsolvedInterface* function)
 {
-    auto* entrance = new JN_AbsolvedEntranceWnd();
-    if (!entrance->setDataSource(function) || !entrance->init()) {
-        entrance->release();
-        return nullptr;
-    }
-    entrance->autorelease();
-    return entrance;
+    return campaignwnd::make<JN_AbsolvedEntranceWnd>(function);
 }
 
 JN_AbsolvedEntranceWnd::JN_AbsolvedEntranceWnd()

@@ -4,6 +4,7 @@
 
 #include "Common/SocketClient.h"
 #include "campaign/JN_AdventureEntry.h"
+#include "campaign/detail/FeatureWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
@@ -19,13 +20,7 @@ constexpr int kRoleMessages[] = {10106, 10107, 10115};
 
 JN_AdventureEntranceWnd* JN_AdventureEntranceWnd::create(JN_AdventureEntry* entry)
 {
-    auto* entrance = new JN_AdventureEntranceWnd();
-    if (!entrance->setDataSource(entry) || !entrance->init()) {
-        entrance->release();
-        return nullptr;
-    }
-    entrance->autorelease();
-    return entrance;
+    return campaignwnd::make<JN_AdventureEntranceWnd>(entry);
 }
 
 JN_AdventureEntranceWnd::~JN_AdventureEntranceWnd()

@@ -10,6 +10,7 @@
 #include "campaign/QD_LayerMainCampaign.h"
 #include "campaign/QD_ExplorerManager.h"
 #include "campaign/QD_NodeQuickSearch.h"
+#include "campaign/detail/FeatureWindow.h"
 #include "cocoa/CCString.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
@@ -33,13 +34,7 @@ constexpr int kMainSceneTag = 101;
 
 JN_AdventureWnd* JN_AdventureWnd::create(NSGameFunction::CCFunctionDataSource* entry)
 {
-    auto* window = new JN_AdventureWnd();
-    if (!window->setDataSource(entry) || !window->init()) {
-        window->release();
-        return nullptr;
-    }
-    window->autorelease();
-    return window;
+    return campaignwnd::make<JN_AdventureWnd>(entry);
 }
 
 JN_AdventureWnd::JN_AdventureWnd()
