@@ -212,51 +212,30 @@ void QD_NodeFastCollect::gameBack(engine::CCObject*, unsigned int) { leave(); }
 
 void QD_NodeFastCollect::forceCollect(uint8_t kind)
 {
-    QD_Message::sharedQD_Message()->showMessage(isLevy() ? "强行征收中" : "快速探险中", kLongWait);
+    QD_Message* message = QD_Message::sharedQD_Message();
+    const bool canPay = m_bCanPay[kind - 1];
+    // The item is checked for payment first; badges and diamonds for the encounter first.
+    if (kind == 1 && !canPay) {
+        message->showMessage("资源不足");
+        return;
+    }
+    if (!QD_ExplorerManager::getInstance()->getExplorerDataByID(static_cast<uint16_t>(m_nChapterID))) {
+        message->showMessage("此探险已经删除");
+        return;
+    }
+    if (!canPay) {
+        message->showMessage("资源不足");
+        return;
+    }
+    message->showMessage(isLevy() ? "强行征收中" : "快速探险中", kLongWait);
     cs_explore_force_collect(m_nChapterID, kind);
 }
 
-void QD_NodeFastCollect::onUserType1Click(engine::CCObject*, unsigned int)
-{
-    QD_Message* message = QD_Message::sharedQD_Message();
-    if (!m_bCanPay[0]) {
-        message->showMessage("资源不足");
-        return;
-    }
-    if (!QD_ExplorerManager::getInstance()->getExplorerDataByID(static_cast<uint16_t>(m_nChapterID))) {
-        message->showMessage("此探险已经删除");
-        return;
-    }
-    forceCollect(1);
-}
+void QD_NodeFastCollect::onUserType1Click(engine::CCObject*, unsigned int) { forceCollect(1); }
 
-void QD_NodeFastCollect::onUserType2Click(engine::CCObject*, unsigned int)
-{
-    QD_Message* message = QD_Message::sharedQD_Message();
-    if (!QD_ExplorerManager::getInstance()->getExplorerDataByID(static_cast<uint16_t>(m_nChapterID))) {
-        message->showMessage("此探险已经删除");
-        return;
-    }
-    if (!m_bCanPay[1]) {
-        message->showMessage("资源不足");
-        return;
-    }
-    forceCollect(2);
-}
+void QD_NodeFastCollect::onUserType2Click(engine::CCObject*, unsigned int) { forceCollect(2); }
 
-void QD_NodeFastCollect::onUserType3Click(engine::CCObject*, unsigned int)
-{
-    QD_Message* message = QD_Message::sharedQD_Message();
-    if (!QD_ExplorerManager::getInstance()->getExplorerDataByID(static_cast<uint16_t>(m_nChapterID))) {
-        message->showMessage("此探险已经删除");
-        return;
-    }
-    if (!m_bCanPay[2]) {
-        message->showMessage("资源不足");
-        return;
-    }
-    forceCollect(3);
-}
+void QD_NodeFastCollect::onUserType3Click(engine::CCObject*, unsigned int) { forceCollect(3); }
 
 void QD_NodeFastCollect::onGiveupClick(engine::CCObject*, unsigned int)
 {

@@ -82,6 +82,8 @@ private:
     void collected(uint16_t chapterId);
     /// Leaves the container's stack and marks the exploration window dirty.
     void leave();
+    /// Forces the collection paying with `kind` (1 item, 2 badges, 3 diamonds)
+    /// when the encounter is still active and the role can pay; otherwise says why.
     void forceCollect(uint8_t kind);
     bool isLevy() const;
 
