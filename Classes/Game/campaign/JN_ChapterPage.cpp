@@ -1,10 +1,10 @@
 #include "campaign/JN_ChapterPage.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "campaign/JN_ChapterData.h"
+#include "campaign/detail/XmlChildren.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -44,14 +44,7 @@ bool JN_ChapterPage::init(QD_XmlNode* node)
     loadResource2SpriteCache();
 
     m_pChapters->removeAllObjects();
-    engine::CCArray* children = node->getChilden();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = dynamic_cast<QD_XmlNode*>(children->objectAtIndex(i));
-        if (!child || std::strcmp(child->getName()->getCString(), "chapter") != 0) continue;
-        auto* chapter = new JN_ChapterData();
-        if (chapter->init(child)) m_pChapters->addObject(chapter);
-        chapter->release();
-    }
+    campaign_detail::appendChildRecords<JN_ChapterData>(node, "chapter", m_pChapters);
     return true;
 }
 

@@ -1,9 +1,8 @@
 #include "campaign/JN_ChapterPageList.h"
 
-#include <cstring>
-
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "campaign/JN_ChapterPage.h"
+#include "campaign/detail/XmlChildren.h"
 #include "cocoa/CCArray.h"
 
 JN_ChapterPageList::JN_ChapterPageList()
@@ -18,14 +17,7 @@ bool JN_ChapterPageList::init(QD_XmlNode* node)
 {
     if (!node) return false;
     m_pPages->removeAllObjects();
-    engine::CCArray* children = node->getChilden();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        auto* child = dynamic_cast<QD_XmlNode*>(children->objectAtIndex(i));
-        if (!child || std::strcmp(child->getName()->getCString(), "Page") != 0) continue;
-        auto* page = new JN_ChapterPage();
-        if (page->init(child)) m_pPages->addObject(page);
-        page->release();
-    }
+    campaign_detail::appendChildRecords<JN_ChapterPage>(node, "Page", m_pPages);
     return true;
 }
 
