@@ -1,6 +1,5 @@
 #include "campaign/QD_ChapterManager.h"
 
-
 #include "Common/QD_XmlReader.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
