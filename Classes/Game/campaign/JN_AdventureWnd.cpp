@@ -11,6 +11,7 @@
 #include "campaign/QD_ExplorerManager.h"
 #include "campaign/QD_NodeQuickSearch.h"
 #include "campaign/detail/FeatureWindow.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
@@ -18,6 +19,7 @@
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "player/QD_RoleData.h"
@@ -29,6 +31,15 @@ namespace {
 /// The explore-once node's kind in this window.
 constexpr int kQuickKind = 9;
 constexpr int kMainSceneTag = 101;
+
+/// Switches every menu under `node` (itself included) on or off.
+void enableMenus(engine::CCNode* node, bool enabled)
+{
+    if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setEnabled(enabled);
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        enableMenus(static_cast<engine::CCNode*>(children->objectAtIndex(i)), enabled);
+}
 
 }  // namespace
 
@@ -152,6 +163,16 @@ void JN_AdventureWnd::setText(engine::CCLabelTTF* label, const char* text)
 void JN_AdventureWnd::tick(float dt)
 {
     JN_FunctionMainWnd::tick(dt);
+    // A panel pushed on the container stands over this window, which stays
+    // on the stage beside it: its menus (at the same priority, registered
+    // earlier) would take the taps that land on the panel's empty parts.
+    auto* container = dynamic_cast<QD_LayerMainCampaign*>(getParent());
+    QD_LayerWindow* top = container ? container->getSubLayer() : nullptr;
+    const bool covered = top != nullptr && top != this;
+    if (covered != m_bCovered) {
+        m_bCovered = covered;
+        enableMenus(this, !covered);
+    }
     QD_RoleData* role = QD_RoleData::getInstance();
     long long secs = 0;
     if (role->getDiscoveryTimes() < role->getDiscoveryTimesMax()) {

@@ -43,7 +43,8 @@ public:
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     void onEnter() override;
     void onExit() override;
-    /// The base's tick, then the countdown and the counter.
+    /// The base's tick; menus off while a panel on the container covers the
+    /// window, on again when it goes; then the countdown and the counter.
     void tick(float dt) override;
     /// Empties the chapter spots and shows the switch state.
     void onResetWnd() override;
@@ -81,6 +82,7 @@ private:
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained
     int m_nForward = 1;
     bool m_bForwardRunning = false;
+    bool m_bCovered = false;  // a panel pushed on the container stands over it; menus off
     std::string m_lastForward;
     engine::CCLabelTTF* m_pSearchCount = nullptr;
     engine::CCLabelTTF* m_pSearchRecover = nullptr;

@@ -163,12 +163,17 @@ JN_LayerChapterWnd::~JN_LayerChapterWnd()
     if (m_pTable) m_pTable->release();
     if (m_pRewardNode) m_pRewardNode->release();
     m_pDungeonArray->release();
+    if (m_pInterface) m_pInterface->release();
 }
 
 bool JN_LayerChapterWnd::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
     auto* chapter = dynamic_cast<JN_ChapterInterface*>(source);
     if (!chapter) return false;
+    // Held: the configuration's cache may let the interface go (the registry
+    // destroys it) while this window still stands.
+    chapter->retain();
+    if (m_pInterface) m_pInterface->release();
     m_pInterface = chapter;
     return true;
 }

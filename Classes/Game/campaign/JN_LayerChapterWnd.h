@@ -47,7 +47,7 @@ public:
     JN_LayerChapterWnd();
     ~JN_LayerChapterWnd() override;
 
-    /// Keeps `source` when it is a JN_ChapterInterface; false otherwise.
+    /// Keeps (retains) `source` when it is a JN_ChapterInterface; false otherwise.
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     bool init() override;
     /// Background, title and the dungeon rows from the chapter's files.
@@ -133,7 +133,7 @@ private:
     /// The perfect-clear and next-chapter prompts of a cleared chapter.
     void queueChapterClearedPrompts(JN_ChapterProgress* progress);
 
-    JN_ChapterInterface* m_pInterface = nullptr;  // not owned: the configuration's cache outlives the window
+    JN_ChapterInterface* m_pInterface = nullptr;  // retained: the configuration's cache may go first
     engine::CCSprite* sp_bg = nullptr;
     engine::CCLabelTTF* ttf_chaptername = nullptr;
     engine::CCNode* node_container = nullptr;

@@ -36,7 +36,12 @@ JN_NodeChapterReward* JN_NodeChapterReward::create(JN_ChapterInterface* chapter)
     return box;
 }
 
-JN_NodeChapterReward::~JN_NodeChapterReward() { releaseMember(btn_reward); }
+JN_NodeChapterReward::~JN_NodeChapterReward()
+{
+    releaseMember(btn_reward);
+    if (m_pRewards) m_pRewards->release();
+    if (m_pInterface) m_pInterface->release();
+}
 
 bool JN_NodeChapterReward::init(JN_ChapterInterface* chapter)
 {
@@ -44,9 +49,12 @@ bool JN_NodeChapterReward::init(JN_ChapterInterface* chapter)
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
+    // Both held: the configuration that made them may go while the box stands.
     m_pInterface = chapter;
-    m_pChapter = chapter ? chapter->getChapterData() : nullptr;
-    m_pRewards = m_pChapter ? m_pChapter->getRewardArray() : nullptr;
+    if (m_pInterface) m_pInterface->retain();
+    JN_ChapterData* data = chapter ? chapter->getChapterData() : nullptr;
+    m_pRewards = data ? data->getRewardArray() : nullptr;
+    if (m_pRewards) m_pRewards->retain();
     onResetWnd();
     return true;
 }

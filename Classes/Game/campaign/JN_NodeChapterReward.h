@@ -12,7 +12,6 @@ namespace extension {
 class CCControlButton;
 }
 }  // namespace engine
-class JN_ChapterData;
 class JN_ChapterInterface;
 
 // The perfect-clear reward box under a chapter's dungeon list
@@ -58,9 +57,8 @@ public:
     const RewardStruct& getGroup(int i) const { return m_groups[i]; }
 
 private:
-    JN_ChapterInterface* m_pInterface = nullptr;  // not owned
-    JN_ChapterData* m_pChapter = nullptr;         // not owned: the configuration holds it
-    engine::CCArray* m_pRewards = nullptr;        // not owned: the chapter's list
+    JN_ChapterInterface* m_pInterface = nullptr;  // retained
+    engine::CCArray* m_pRewards = nullptr;        // retained: the chapter's list
     RewardStruct m_groups[kGroups];
     engine::extension::CCControlButton* btn_reward = nullptr;
 };

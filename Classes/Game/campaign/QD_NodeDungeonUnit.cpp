@@ -82,6 +82,10 @@ QD_NodeDungeonUnit::~QD_NodeDungeonUnit()
     releaseMember(m_pExp);
     releaseMember(m_pMoney);
     releaseMember(m_pNodeButton);
+    // The battle-warn timeline starts as its layout is read and loops through
+    // the action manager, which holds its nodes; a row that never stood on
+    // the stage was never cleaned up, so the loop is stopped here.
+    if (m_pNodeBattleWarn) m_pNodeBattleWarn->removeAllChildrenWithCleanup(true);
     releaseMember(m_pNodeBattleWarn);
     releaseMember(m_pNodeStar);
     releaseMember(m_pNodeHpBar);

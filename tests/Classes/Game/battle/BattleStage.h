@@ -20,6 +20,7 @@
 #include "battle/QD_NodeShow.h"
 #include "battle/QD_SceneGame.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/JN_FunctionConfigure.h"
 #include "main/QD_Audio.h"
 #include "main/QD_AudioEngine.h"
 #include "player/JN_CardPropertyMgr.h"
@@ -78,6 +79,9 @@ protected:
         QD_GerManager::destroyInstance();
         QD_DestinyManager::destroyInstance();
         JN_CardPropertyMgr::destroyInstance();
+        // The function table a lost campaign fight's result window reads
+        // (the unlock level of exploration) is loaded during the test.
+        JN_FunctionConfigure::destroyInstance();
         GameWindowTest::TearDown();
     }
 

@@ -1,6 +1,6 @@
 // The dev server's recorded campaign fights are replies the client's fight
-// reader accepts: the wins play to the enemy's fall, the loss reads as a lost
-// fight without reward or stars.
+// reader accepts: the wins play to the enemy's fall, the loss plays to the
+// player's fall and reads as a lost fight without reward or stars.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,13 @@ protected:
 TEST_F(CampaignFightRecords, TheThreeStarWinPlaysToTheEnemysFall) { playsToTheEnd("campaign_win3_10207.hex", -1); }
 
 TEST_F(CampaignFightRecords, TheTwoStarWinPlaysToTheEnemysFall) { playsToTheEnd("campaign_win2_10207.hex", -1); }
+
+TEST_F(CampaignFightRecords, TheLossPlaysToThePlayersFallAndLeavesNothingBehind)
+{
+    // The last row kills the player's general; the fixture's leak check
+    // finds anything the battle, its result window or the death kept alive.
+    playsToTheEnd("campaign_loss_10207.hex", 1);
+}
 
 TEST_F(CampaignFightRecords, TheLossIsALostFightWithoutRewardOrStars)
 {

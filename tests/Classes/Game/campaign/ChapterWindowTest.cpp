@@ -284,3 +284,46 @@ TEST_F(ChapterWindow, TapsReachTheRowsTheListAndTheCloseButtonThroughTheTouchShi
 }
 
 }  // namespace
+
+namespace {
+
+using namespace campaignwindowtest;
+
+TEST_F(ChapterWindow, AWindowOutlivingTheConfigurationsCacheKeepsItsChapterUntilItGoes)
+{
+    progress({{1, 2, 1}});
+    JN_ChapterInterface* interface = chapter(1);
+    ASSERT_NE(interface, nullptr);
+    mainscenetest::deliver(interface, 10204, battleInfo(1, {{1, 3, 3}}, 4));
+    JN_LayerChapterWnd* window = buildWindow(interface);
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window, 50);
+    frame();
+    // The configuration goes with the chapter interfaces it cached; the
+    // window and its reward box still refresh from their chapter.
+    JN_AbsolvedConfigure::destroyInstance();
+    window->dirty();
+    frame();
+    EXPECT_EQ(window->getChapterInterface()->getChapterId(), 1);
+    EXPECT_EQ(window->getChapterInterface()->getBattleInfo() != nullptr, true);
+    window->removeFromParentAndCleanup(true);
+    frame();
+}
+
+TEST_F(ChapterWindow, AWindowThatNeverEntersASceneGoesWithItsLastReference)
+{
+    progress({{1, 2, 1}});
+    JN_ChapterInterface* interface = chapter(1);
+    ASSERT_NE(interface, nullptr);
+    mainscenetest::deliver(interface, 10204, battleInfo(1, {{1, 3, 3}}, 4));
+    // The first window loads the tables and images every window reads. The
+    // dungeons not yet won carry the looping battle-warn timeline.
+    ASSERT_NE(buildWindow(interface), nullptr);
+    frame();
+    const unsigned int before = engine::CCObject::liveObjectCount();
+    ASSERT_NE(buildWindow(interface), nullptr);
+    frame();  // its autorelease pool lets it go
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before) << "a chapter window off stage kept itself alive";
+}
+
+}  // namespace

@@ -616,4 +616,68 @@ TEST_F(ExplorationWindow, WithAutoExploreTheCollectRewardGoesOnOnceReplyAndTimel
     EXPECT_EQ(count(10501), 1u);
 }
 
+/// World centre of the first menu item under `node`; false when none.
+bool firstItemCentre(engine::CCNode* node, engine::CCPoint& centre)
+{
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+        const engine::CCRect box = item->rect();
+        centre = item->getParent()->convertToWorldSpace(
+                engine::CCPoint(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+        return true;
+    }
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (firstItemCentre(static_cast<engine::CCNode*>(children->objectAtIndex(i)), centre)) return true;
+    return false;
+}
+
+TEST_F(ExplorationWindow, APanelPushedOverTheWindowTakesTheTapsMeantForTheWindowBelow)
+{
+    connect();
+    JN_AdventureWnd* window = open();
+    ASSERT_NE(window, nullptr);
+    role()->setDiscoveryTimes(10);
+    engine::CCPoint button;
+    ASSERT_TRUE(firstItemCentre(window->getQuick()->getFindNode(), button));
+    auto clearPopups = [this] {
+        QD_TutorialManager::getInstance()->setIsPause(false);
+        while (engine::CCNode* box = scene->getChildByTag(popup::kBoxTag)) box->removeFromParentAndCleanup(true);
+    };
+    tap(button.x, button.y);
+    frame();
+    ASSERT_EQ(count(10501), 1u) << "the explore button answers a tap while the window is on top";
+    clearPopups();
+
+    // The encounter list (a dungeon encounter), the explore shop and the
+    // collect panel, each opened from the encounter detail, which then goes.
+    for (uint16_t chapter : {1001, 6666, 4001}) {
+        activate({chapter});
+        QD_NodeAdventureDetail* detail = QD_NodeAdventureDetail::create();
+        scene->addChild(detail, 4);
+        detail->onChapterClick(nullptr, 0);
+        if (chapter == 1001) {
+            Bytes list;
+            list.u16(1001).u16(0).u8(100);
+            deliver(QD_ExplorerManager::getInstance(), 10505, list);
+            deliver(detail, 10505, list);
+        }
+        detail->removeFromParentAndCleanup(true);
+        clearPopups();
+        QD_LayerWindow* panel = JN_AdventureWnd::currentContainer()->getSubLayer();
+        ASSERT_NE(panel, nullptr) << chapter;
+        ASSERT_NE(panel, window) << chapter;
+        frame();
+        tap(button.x, button.y);
+        frame();
+        EXPECT_EQ(count(10501), 1u) << "an explore went out through the panel of encounter " << chapter;
+        clearPopups();
+        panel->popLayer(false);
+        frame();
+    }
+    // With the panels gone the window takes its taps again.
+    tap(button.x, button.y);
+    frame();
+    EXPECT_EQ(count(10501), 2u);
+}
+
 }  // namespace

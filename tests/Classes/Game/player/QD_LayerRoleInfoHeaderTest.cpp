@@ -324,3 +324,22 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoleHeader, AHeaderThatNeverEntersASceneGoesWithItsLastReference)
+{
+    // Tables and singletons the header reads, loaded once before counting.
+    QD_LayerRoleInfoHeader* first = QD_LayerRoleInfoHeader::create();
+    ASSERT_NE(nullptr, first);
+    first->retain();
+    first->release();
+    frame();
+    const unsigned int before = engine::CCObject::liveObjectCount();
+    QD_LayerRoleInfoHeader* made = QD_LayerRoleInfoHeader::create();
+    ASSERT_NE(nullptr, made);
+    frame();  // the autorelease pool lets it go
+    EXPECT_EQ(before, engine::CCObject::liveObjectCount()) << "a header off stage kept itself alive";
+}
+
+}  // namespace
