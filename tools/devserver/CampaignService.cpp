@@ -185,7 +185,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
         }
     }
     role->energy = static_cast<uint16_t>(role->energy - dungeon->cost);
-    gainAndPush(*role, fight.roleExp, replier);
+    gainAndPush(*role, fight.roleExp, fight.coin, replier);
     return fight.body;
 }
 
@@ -227,22 +227,26 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
     d.rest = static_cast<uint16_t>(d.rest - sweeps);
     role->energy = static_cast<uint16_t>(role->energy - sweeps * dungeon->cost);
-    gainAndPush(*role, static_cast<uint64_t>(fight.roleExp) * sweeps, replier);
+    gainAndPush(*role, static_cast<uint64_t>(fight.roleExp) * sweeps, static_cast<uint64_t>(fight.coin) * sweeps,
+                replier);
     BodyWriter w;
     w.u8(kSweepDone).u8(sweeps).u16(sweeps);
     for (uint16_t i = 0; i < sweeps; ++i) w.u32(fight.coin).u32(fight.roleExp).u16(0).u32(0).u16(0).u16(0);
     return w.bytes();
 }
 
-void CampaignService::gainAndPush(Role& role, uint64_t exp, peernet::FrameServer::Replier& replier) const {
+void CampaignService::gainAndPush(Role& role, uint64_t exp, uint64_t coin,
+                                  peernet::FrameServer::Replier& replier) const {
     const uint16_t levelBefore = role.level;
     role.exp += exp;
+    role.coin = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{role.coin} + coin, UINT32_MAX));
     const std::vector<uint64_t>& levels = m_world.campaign.levels;
     const auto reached = static_cast<uint16_t>(
             1 + std::count_if(levels.begin(), levels.end(), [&](uint64_t need) { return role.exp >= need; }));
     if (!levels.empty() && reached > role.level) role.level = reached;
     replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
     replier.send(10108, BodyWriter().u64(role.exp).bytes());
+    replier.send(10109, BodyWriter().u32(role.coin).bytes());
     if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
 }
 

@@ -66,9 +66,9 @@ private:
     Bytes challenge(RoleState* s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes perfectReward(RoleState* s, const Bytes& body);
     Bytes sweep(RoleState* s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
-    /// Adds experience (rising levels by the data's table) and pushes the
-    /// role's energy, experience and, when it rose, level.
-    void gainAndPush(Role& role, uint64_t exp, peernet::FrameServer::Replier& replier) const;
+    /// Adds experience (rising levels by the data's table) and coins, and
+    /// pushes the role's energy, experience, coins and, when it rose, level.
+    void gainAndPush(Role& role, uint64_t exp, uint64_t coin, peernet::FrameServer::Replier& replier) const;
 
     const World& m_world;
     std::map<uint32_t, RoleState> m_roles;

@@ -152,10 +152,10 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
         case 10507: replier.send(10508, challenge(s, frame.body)); break;
         case 10510: replier.send(10511, giveUp(s, frame.body)); break;
         case 10512: replier.send(10513, listBody(s)); break;
-        case 10514: replier.send(10515, collect(s, role, frame.body)); break;
+        case 10514: replier.send(10515, collect(s, role, frame.body, replier)); break;
         case 10516: replier.send(10517, forceCollect(s, role, frame.body)); break;
         case 10518: replier.send(10519, BodyWriter().u8(m_world.exploration.autoVipLimit).bytes()); break;
-        case 10520: replier.send(10521, passReward(s, role, frame.body)); break;
+        case 10520: replier.send(10521, passReward(s, role, frame.body, replier)); break;
         case 10701: replier.send(10702, buyCounts(s)); break;
         case 10704: replier.send(10705, buy(s, frame.body)); break;
         case 10710: replier.send(10711, shopList(s)); break;
@@ -253,7 +253,8 @@ Bytes ExplorationService::listBody(const RoleState& s) const {
     return out.bytes();
 }
 
-Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body) {
+Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body,
+                                  peernet::FrameServer::Replier& replier) {
     uint16_t id = 0;
     BodyReader(body).u16(id);
     BodyWriter out;
@@ -264,7 +265,10 @@ Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body) {
     if (e->collected) return out.u16(5).bytes();
     if (m_clock() < e->collectTime) return out.u16(2).bytes();
     if (c->type != 4 && c->type != 5) return out.u16(4).bytes();
-    if (role != nullptr && c->type == 4) role->coin += c->coin;
+    if (role != nullptr && c->type == 4) {
+        role->coin += c->coin;
+        replier.send(10109, BodyWriter().u32(role->coin).bytes());
+    }
     s.active.erase(s.active.begin() + (e - s.active.data()));
     return out.u16(1).bytes();
 }
@@ -302,7 +306,8 @@ Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& bo
     return out.u8(1).bytes();
 }
 
-Bytes ExplorationService::passReward(RoleState& s, Role* role, const Bytes& body) {
+Bytes ExplorationService::passReward(RoleState& s, Role* role, const Bytes& body,
+                                     peernet::FrameServer::Replier& replier) {
     uint16_t id = 0;
     BodyReader(body).u16(id);
     Encounter* e = findActive(s, id);
@@ -311,7 +316,10 @@ Bytes ExplorationService::passReward(RoleState& s, Role* role, const Bytes& body
     const bool all = !e->best.empty() && std::all_of(e->best.begin(), e->best.end(), [](uint8_t b) { return b > 0; });
     if (!all || e->perfectRewarded) return BodyWriter().u8(3).bytes();
     e->perfectRewarded = true;
-    if (role != nullptr) role->coin += c->coin;
+    if (role != nullptr) {
+        role->coin += c->coin;
+        replier.send(10109, BodyWriter().u32(role->coin).bytes());
+    }
     return BodyWriter().u8(1).bytes();
 }
 

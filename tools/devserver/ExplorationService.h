@@ -65,9 +65,10 @@ private:
     Bytes challenge(RoleState& s, const Bytes& body);
     Bytes giveUp(RoleState& s, const Bytes& body);
     Bytes listBody(const RoleState& s) const;
-    Bytes collect(RoleState& s, Role* role, const Bytes& body);
+    /// A levy's coins go to the role, pushed (10109) before the reply.
+    Bytes collect(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes forceCollect(RoleState& s, Role* role, const Bytes& body);
-    Bytes passReward(RoleState& s, Role* role, const Bytes& body);
+    Bytes passReward(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes buyCounts(const RoleState& s) const;
     Bytes buy(RoleState& s, const Bytes& body);
     Bytes shopList(const RoleState& s) const;

@@ -114,14 +114,16 @@ TEST_F(DevServerCampaign, EveryDifficultyStartsAtTheFirstDungeon) {
 
 TEST_F(DevServerCampaign, AWinIsFollowedByTheRolePushesAndMovesTheProgress) {
     std::vector<Reply> frames = exchange(10206, 10207, typed(1, 1));
-    ASSERT_EQ(4u, frames.size());
+    ASSERT_EQ(5u, frames.size());
     EXPECT_EQ(10114, frames[0].id);
     EXPECT_EQ((std::vector<uint64_t>{82, 0}), fields(frames[0], {2, 4}));
     EXPECT_EQ(10108, frames[1].id);
     EXPECT_EQ(3440u, fields(frames[1], {8})[0]);
-    EXPECT_EQ(10107, frames[2].id);
-    EXPECT_EQ(13u, fields(frames[2], {2})[0]);
-    Reply& reply = frames[3];
+    EXPECT_EQ(10109, frames[2].id);
+    EXPECT_EQ(5000u + 10, fields(frames[2], {4})[0]) << "the fight's coins";
+    EXPECT_EQ(10107, frames[3].id);
+    EXPECT_EQ(13u, fields(frames[3], {2})[0]);
+    Reply& reply = frames[4];
     ASSERT_EQ(29u, reply.buffer.remaining());
     EXPECT_EQ(1, reply.buffer.m_vecData[reply.buffer.m_nReadPos]);
     EXPECT_EQ(3, reply.buffer.m_vecData.back());
@@ -133,8 +135,9 @@ TEST_F(DevServerCampaign, AWinIsFollowedByTheRolePushesAndMovesTheProgress) {
 
     // A second win of the same dungeon: one attempt less, no new level.
     frames = exchange(10206, 10207, typed(1, 1));
-    ASSERT_EQ(3u, frames.size());
+    ASSERT_EQ(4u, frames.size());
     EXPECT_EQ((std::vector<uint64_t>{76, 0}), fields(frames[0], {2, 4}));
+    EXPECT_EQ(5010u + 10, fields(frames[2], {4})[0]);
     EXPECT_EQ((std::vector<uint64_t>{1, 1, 0, 1, 1, 3, 3, 2}), battleInfo(1, 1));
 }
 
@@ -209,10 +212,11 @@ TEST_F(DevServerCampaign, SweepsAreBoundByAttemptsEnergyAndStars) {
 
     // Four attempts left, 82 energy: four sweeps of 6.
     std::vector<Reply> frames = exchange(10214, 10215, plain(1));
-    ASSERT_EQ(3u, frames.size());
+    ASSERT_EQ(4u, frames.size());
     EXPECT_EQ((std::vector<uint64_t>{58, 0}), fields(frames[0], {2, 4}));
     EXPECT_EQ(3440u + 4 * 40, fields(frames[1], {8})[0]);
-    Reply& sweep = frames[2];
+    EXPECT_EQ(5010u + 4 * 10, fields(frames[2], {4})[0]) << "each sweep's coins";
+    Reply& sweep = frames[3];
     EXPECT_EQ((std::vector<uint64_t>{1, 4, 4}), fields(sweep, {1, 1, 2}));
     for (int i = 0; i < 4; ++i) EXPECT_EQ((std::vector<uint64_t>{10, 40, 0, 0, 0, 0}), fields(sweep, {4, 4, 2, 4, 2, 2}));
     EXPECT_EQ(0u, sweep.buffer.remaining());

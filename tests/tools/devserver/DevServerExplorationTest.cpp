@@ -191,7 +191,12 @@ TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
         EXPECT_EQ(c.kind, u8(forced));
         EXPECT_EQ(c.result, u8(forced)) << int(c.kind);
     }
-    Reply collected = call(10514, 10515, chapter(4001));
+    // The levy's coins reach the role, pushed before the reply.
+    std::vector<Reply> frames = exchange(10514, 10515, chapter(4001));
+    ASSERT_EQ(2u, frames.size());
+    ASSERT_EQ(10109, frames[0].id);
+    const uint32_t coinsAfterFirst = u32(frames[0]);
+    Reply& collected = frames[1];
     EXPECT_EQ(4001, u16(collected));
     u8(collected);
     EXPECT_EQ(1, u16(collected));
@@ -200,7 +205,11 @@ TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
     u8(gone);
     EXPECT_EQ(3, u16(gone));
     // 4002 was due from the start.
-    Reply due = call(10514, 10515, chapter(4002));
+    frames = exchange(10514, 10515, chapter(4002));
+    ASSERT_EQ(2u, frames.size());
+    ASSERT_EQ(10109, frames[0].id);
+    EXPECT_EQ(coinsAfterFirst + 700, u32(frames[0])) << "4002's coins on top";
+    Reply& due = frames[1];
     u16(due);
     u8(due);
     EXPECT_EQ(1, u16(due));
