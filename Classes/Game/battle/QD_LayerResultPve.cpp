@@ -26,8 +26,6 @@
 #include "player/QD_NodeGer.h"
 #include "player/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "team/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
@@ -89,19 +87,7 @@ QD_LayerResultPve::~QD_LayerResultPve()
     releaseMember(m_pTextCoin);
     releaseMember(m_pStar);
     releaseMember(m_pNodeFinalResult);
-    releaseMember(m_pPreLevel);
-    releaseMember(m_pNowLevel);
-    releaseMember(m_pPreEngery);
-    releaseMember(m_pNextEngery);
-    releaseMember(m_pPreDistime);
-    releaseMember(m_pNowDistime);
-    releaseMember(m_pNodeDisTime);
-    releaseMember(m_pNodeLimit);
-    releaseMember(m_pPreLimitGer);
-    releaseMember(m_pLimitGer);
-    releaseMember(m_pNodeTitle);
-    releaseMember(m_pTitleDetail);
-    releaseMember(m_pTitleNeed);
+    m_rolePanel.release();
     releaseMember(m_pNodeTip);
     releaseMember(m_pLabelAdventure);
     releaseMember(m_pAdvenTureTip);
@@ -206,29 +192,8 @@ void QD_LayerResultPve::fillRolePanel(const p_reward* reward)
     m_pRolePanel = readLayout("ccbfiles/gui_result_rolelvup.ccbi", this);
     if (!m_pRolePanel) return;
     addChild(m_pRolePanel);
-    QD_RoleData* role = QD_RoleData::getInstance();
-    const int level = role->getLevel();
-    setNumber(m_pPreLevel, "%lld", reward->levelBefore);
-    setNumber(m_pNowLevel, "%lld", level);
-    setNumber(m_pPreEngery, "%lld", reward->energyBefore);
-    setNumber(m_pNextEngery, "%lld", role->getEnergy());
-    setNumber(m_pPreDistime, "%lld", reward->exploreCountBefore);
-    setNumber(m_pNowDistime, "%lld", role->getDiscoveryTimes());
-    show(m_pNodeDisTime, level >= JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction));
-    const int limitBefore = QD_TeamData::getLimitGerByLevel(reward->levelBefore);
-    const int limitNow = QD_TeamData::getInstance()->getLimitGer();
-    show(m_pNodeLimit, limitBefore != limitNow);
-    if (limitBefore != limitNow) {
-        setNumber(m_pPreLimitGer, "%lld", limitBefore);
-        setNumber(m_pLimitGer, "%lld", limitNow);
-    }
-    show(m_pNodeTitle, false);
-    QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
-    if (title && level >= title->getLeveLNeed()) {
-        show(m_pNodeTitle, true);
-        setNumber(m_pTitleDetail, "已经达到升级到[王(lv.%lld)]的等级需求", title->getLeveLNeed());
-        setNumber(m_pTitleNeed, "需要精灵榜排名达到：%lld以上", title->getRankNeed());
-    }
+    m_rolePanel.fill(reward->levelBefore, reward->energyBefore, reward->exploreCountBefore,
+                     playerpanel::TitleHint::kLevelReachesNeed);
 }
 
 void QD_LayerResultPve::fillDrops(const p_reward* reward)
@@ -289,17 +254,7 @@ bool QD_LayerResultPve::onAssignCCBMemberVariable(engine::CCObject* target, cons
     return bindMember(member, "text_exp", node, m_pTextExp) || bindMember(member, "text_ger_exp", node, m_pTextGerExp)
            || bindMember(member, "text_coin", node, m_pTextCoin) || bindMember(member, "star", node, m_pStar)
            || bindMember(member, "m_pNodeFinalResult", node, m_pNodeFinalResult)
-           || bindMember(member, "m_pPreLevel", node, m_pPreLevel) || bindMember(member, "m_pNowLevel", node, m_pNowLevel)
-           || bindMember(member, "m_pPreEngery", node, m_pPreEngery)
-           || bindMember(member, "m_pNextEngery", node, m_pNextEngery)
-           || bindMember(member, "m_pPreDistime", node, m_pPreDistime)
-           || bindMember(member, "m_pNowDistime", node, m_pNowDistime)
-           || bindMember(member, "NodeDisTime", node, m_pNodeDisTime)
-           || bindMember(member, "m_pNodeLimit", node, m_pNodeLimit)
-           || bindMember(member, "m_pPreLimitGer", node, m_pPreLimitGer)
-           || bindMember(member, "m_pLimitGer", node, m_pLimitGer) || bindMember(member, "m_pNodeTitle", node, m_pNodeTitle)
-           || bindMember(member, "m_pTitleDetail", node, m_pTitleDetail)
-           || bindMember(member, "m_pTitleNeed", node, m_pTitleNeed) || bindMember(member, "m_pNodeTip", node, m_pNodeTip)
+           || m_rolePanel.bind(member, node) || bindMember(member, "m_pNodeTip", node, m_pNodeTip)
            || bindMember(member, "m_pLabelAdventure", node, m_pLabelAdventure)
            || bindMember(member, "m_pAdvenTureTip", node, m_pAdvenTureTip)
            || bindMember(member, "m_pShopToy", node, m_pShopToy) || bindMember(member, "btn_powerUp", node, m_pBtnPowerUp)

@@ -4,6 +4,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "battle/FightRecords.h"
 #include "frame/QD_LayerWindow.h"
+#include "player/detail/RoleLevelPanel.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -74,19 +75,19 @@ public:
     engine::CCLabelTTF* getExpLabel() const { return m_pTextExp; }
     engine::CCLabelTTF* getGerExpLabel() const { return m_pTextGerExp; }
     engine::CCLabelTTF* getCoinLabel() const { return m_pTextCoin; }
-    engine::CCLabelTTF* getPreLevel() const { return m_pPreLevel; }
-    engine::CCLabelTTF* getNowLevel() const { return m_pNowLevel; }
-    engine::CCLabelTTF* getPreEnergy() const { return m_pPreEngery; }
-    engine::CCLabelTTF* getNextEnergy() const { return m_pNextEngery; }
-    engine::CCLabelTTF* getPreDistime() const { return m_pPreDistime; }
-    engine::CCLabelTTF* getNowDistime() const { return m_pNowDistime; }
-    engine::CCNode* getNodeDisTime() const { return m_pNodeDisTime; }
-    engine::CCNode* getNodeLimit() const { return m_pNodeLimit; }
-    engine::CCLabelTTF* getPreLimitGer() const { return m_pPreLimitGer; }
-    engine::CCLabelTTF* getLimitGer() const { return m_pLimitGer; }
-    engine::CCNode* getNodeTitle() const { return m_pNodeTitle; }
-    engine::CCLabelTTF* getTitleDetail() const { return m_pTitleDetail; }
-    engine::CCLabelTTF* getTitleNeed() const { return m_pTitleNeed; }
+    engine::CCLabelTTF* getPreLevel() const { return m_rolePanel.preLevel; }
+    engine::CCLabelTTF* getNowLevel() const { return m_rolePanel.nowLevel; }
+    engine::CCLabelTTF* getPreEnergy() const { return m_rolePanel.preEnergy; }
+    engine::CCLabelTTF* getNextEnergy() const { return m_rolePanel.nextEnergy; }
+    engine::CCLabelTTF* getPreDistime() const { return m_rolePanel.preDiscovery; }
+    engine::CCLabelTTF* getNowDistime() const { return m_rolePanel.nowDiscovery; }
+    engine::CCNode* getNodeDisTime() const { return m_rolePanel.nodeDiscovery; }
+    engine::CCNode* getNodeLimit() const { return m_rolePanel.nodeLimit; }
+    engine::CCLabelTTF* getPreLimitGer() const { return m_rolePanel.preLimit; }
+    engine::CCLabelTTF* getLimitGer() const { return m_rolePanel.limit; }
+    engine::CCNode* getNodeTitle() const { return m_rolePanel.nodeTitle; }
+    engine::CCLabelTTF* getTitleDetail() const { return m_rolePanel.titleDetail; }
+    engine::CCLabelTTF* getTitleNeed() const { return m_rolePanel.titleNeed; }
     engine::CCNode* getNodeTip() const { return m_pNodeTip; }
     engine::CCNode* getShopToy() const { return m_pShopToy; }
     engine::CCNode* getLabelAdventure() const { return m_pLabelAdventure; }
@@ -120,19 +121,7 @@ private:
     engine::CCLabelTTF* m_pGerName[kGerRows] = {};     // retained
     engine::CCLabelTTF* m_pExpPre[kGerRows] = {};      // retained
     engine::CCLabelTTF* m_pExpNow[kGerRows] = {};      // retained
-    engine::CCLabelTTF* m_pPreLevel = nullptr;         // retained
-    engine::CCLabelTTF* m_pNowLevel = nullptr;         // retained
-    engine::CCLabelTTF* m_pPreEngery = nullptr;        // retained
-    engine::CCLabelTTF* m_pNextEngery = nullptr;       // retained
-    engine::CCLabelTTF* m_pPreDistime = nullptr;       // retained
-    engine::CCLabelTTF* m_pNowDistime = nullptr;       // retained
-    engine::CCNode* m_pNodeDisTime = nullptr;          // retained
-    engine::CCNode* m_pNodeLimit = nullptr;            // retained
-    engine::CCLabelTTF* m_pPreLimitGer = nullptr;      // retained
-    engine::CCLabelTTF* m_pLimitGer = nullptr;         // retained
-    engine::CCNode* m_pNodeTitle = nullptr;            // retained
-    engine::CCLabelTTF* m_pTitleDetail = nullptr;      // retained
-    engine::CCLabelTTF* m_pTitleNeed = nullptr;        // retained
+    playerpanel::RoleLevelPanel m_rolePanel;  // its members retained
     engine::CCNode* m_pNodeTip = nullptr;              // retained
     engine::CCNode* m_pLabelAdventure = nullptr;       // retained
     engine::CCNode* m_pAdvenTureTip = nullptr;         // retained

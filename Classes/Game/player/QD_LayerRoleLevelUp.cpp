@@ -13,13 +13,10 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneRegist.h"
 #include "login/QD_ServerList.h"
-#include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/WeiboManager.h"
 #include "team/QD_TeamData.h"
@@ -27,15 +24,6 @@
 namespace {
 
 constexpr const char* kBlockingName = "QD_LayerRoleLevelUp";
-constexpr unsigned short kExplorationFunction = 304;
-
-void setNumber(engine::CCLabelTTF* label, const char* format, long long value)
-{
-    if (!label) return;
-    char text[160];
-    std::snprintf(text, sizeof text, format, value);
-    label->setString(text);
-}
 
 }  // namespace
 
@@ -52,19 +40,7 @@ QD_LayerRoleLevelUp* QD_LayerRoleLevelUp::create(int preLevel, int preDiscoveryT
 
 QD_LayerRoleLevelUp::~QD_LayerRoleLevelUp()
 {
-    releaseMember(m_pPreLevel);
-    releaseMember(m_pNowLevel);
-    releaseMember(m_pPreEngery);
-    releaseMember(m_pNextEngery);
-    releaseMember(m_pPreDistime);
-    releaseMember(m_pNowDistime);
-    releaseMember(m_pNodeDisTime);
-    releaseMember(m_pNodeLimit);
-    releaseMember(m_pPreLimitGer);
-    releaseMember(m_pLimitGer);
-    releaseMember(m_pNodeTitle);
-    releaseMember(m_pTitleDetail);
-    releaseMember(m_pTitleNeed);
+    m_rolePanel.release();
     releaseMember(m_onOk);
     releaseMember(m_pGoShare);
 }
@@ -77,30 +53,7 @@ bool QD_LayerRoleLevelUp::init(int preLevel, int preDiscoveryTimes, int preEnerg
     if (!m_pLayout) return false;
     addChild(m_pLayout);
 
-    QD_RoleData* role = QD_RoleData::getInstance();
-    const int level = role->getLevel();
-    setNumber(m_pPreLevel, "%lld", preLevel);
-    setNumber(m_pNowLevel, "%lld", level);
-    setNumber(m_pPreEngery, "%lld", preEnergy);
-    setNumber(m_pNextEngery, "%lld", role->getEnergy());
-    setNumber(m_pPreDistime, "%lld", preDiscoveryTimes);
-    setNumber(m_pNowDistime, "%lld", role->getDiscoveryTimes());
-
-    const int limitBefore = QD_TeamData::getLimitGerByLevel(preLevel);
-    const int limitNow = QD_TeamData::getInstance()->getLimitGer();
-    setNumber(m_pPreLimitGer, "%lld", limitBefore);
-    setNumber(m_pLimitGer, "%lld", limitNow);
-    if (m_pNodeLimit) m_pNodeLimit->setVisible(limitBefore != limitNow);
-
-    if (m_pNodeTitle) m_pNodeTitle->setVisible(false);
-    QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
-    if (title && title->getLeveLNeed() >= level) {
-        if (m_pNodeTitle) m_pNodeTitle->setVisible(true);
-        setNumber(m_pTitleDetail, "已经达到升级到[王(lv.%lld)]的等级需求", title->getLeveLNeed());
-        setNumber(m_pTitleNeed, "需要精灵榜排名达到：%lld以上", title->getRankNeed());
-    }
-    if (m_pNodeDisTime)
-        m_pNodeDisTime->setVisible(level >= JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction));
+    m_rolePanel.fill(preLevel, preEnergy, preDiscoveryTimes, playerpanel::TitleHint::kNeedReachesLevel);
     return true;
 }
 
@@ -108,17 +61,7 @@ bool QD_LayerRoleLevelUp::onAssignCCBMemberVariable(engine::CCObject* target, co
 {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, member, node)) return true;
     if (target != this) return false;
-    return bindMember(member, "m_pPreLevel", node, m_pPreLevel) || bindMember(member, "m_pNowLevel", node, m_pNowLevel)
-           || bindMember(member, "m_pPreEngery", node, m_pPreEngery)
-           || bindMember(member, "m_pNextEngery", node, m_pNextEngery)
-           || bindMember(member, "m_pPreDistime", node, m_pPreDistime)
-           || bindMember(member, "m_pNowDistime", node, m_pNowDistime)
-           || bindMember(member, "m_pNodeLimit", node, m_pNodeLimit)
-           || bindMember(member, "m_pPreLimitGer", node, m_pPreLimitGer)
-           || bindMember(member, "m_pLimitGer", node, m_pLimitGer) || bindMember(member, "m_pNodeTitle", node, m_pNodeTitle)
-           || bindMember(member, "m_pTitleDetail", node, m_pTitleDetail)
-           || bindMember(member, "m_pTitleNeed", node, m_pTitleNeed)
-           || bindMember(member, "NodeDisTime", node, m_pNodeDisTime) || bindMember(member, "m_onOk", node, m_onOk)
+    return m_rolePanel.bind(member, node) || bindMember(member, "m_onOk", node, m_onOk)
            || bindMember(member, "m_pGoShare", node, m_pGoShare);
 }
 
