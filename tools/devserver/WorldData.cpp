@@ -162,6 +162,21 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+/// Reads the file a world value names (relative to the world file unless
+/// absolute) into `out`; a file that cannot be read is a fault at `at`.
+bool readBesideWorld(Checker& c, const Json::Value& at, const std::string& source, std::string& out) {
+    const std::string full = !source.empty() && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        c.fault(at, "cannot read \"" + full + "\"");
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    out = content.str();
+    return true;
+}
+
 void readGateAndResources(Checker& c, const Json::Value& root, World& world) {
     if (root.isMember("version_gate") && c.isObject(root["version_gate"], "\"version_gate\"")) {
         const Json::Value& gate = root["version_gate"];
@@ -200,15 +215,7 @@ void readGateAndResources(Checker& c, const Json::Value& root, World& world) {
         if (inline_ == fromFile) {
             c.fault(entry, "a resource file needs exactly one of \"text\" and \"file\"");
         } else if (fromFile) {
-            const std::string full = source.size() > 0 && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
-            std::ifstream in(full, std::ios::binary);
-            if (!in) {
-                c.fault(entry["file"], "cannot read \"" + full + "\"");
-            } else {
-                std::ostringstream content;
-                content << in.rdbuf();
-                file.content = content.str();
-            }
+            readBesideWorld(c, entry["file"], source, file.content);
         }
         file.checksum = md5Hex(file.content);
         world.resourceFiles.push_back(std::move(file));
@@ -648,18 +655,7 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
                 continue;
             }
             const Json::Value& at = fromFile ? entry["file"] : entry["hex"];
-            if (fromFile) {
-                const std::string full =
-                        !source.empty() && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
-                std::ifstream in(full, std::ios::binary);
-                if (!in) {
-                    c.fault(at, "cannot read \"" + full + "\"");
-                    continue;
-                }
-                std::ostringstream content;
-                content << in.rdbuf();
-                hex = content.str();
-            }
+            if (fromFile && !readBesideWorld(c, at, source, hex)) continue;
             Bytes frame;
             std::string why;
             if (!parseHexRecord(hex, frame)) {
@@ -777,16 +773,10 @@ namespace {
 void readDemoFight(Checker& c, const Json::Value& root, World& world) {
     std::string source;
     if (!c.text(root, "demo_fight", "the world", source, false)) return;
-    const std::string full = !source.empty() && source[0] == '/' ? source : directoryOf(c.path()) + "/" + source;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        c.fault(root["demo_fight"], "cannot read \"" + full + "\"");
-        return;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::string hex;
+    if (!readBesideWorld(c, root["demo_fight"], source, hex)) return;
     Bytes frame;
-    if (!parseHexRecord(content.str(), frame)) {
+    if (!parseHexRecord(hex, frame)) {
         c.fault(root["demo_fight"], "the demo fight must be hex byte pairs");
         return;
     }
