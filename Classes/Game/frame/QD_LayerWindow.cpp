@@ -158,6 +158,18 @@ void QD_LayerWindow::cleanup()
     if (!m_bInChainWalk) cleanupHeldChain();
 }
 
+void QD_LayerWindow::removeChild(CCNode* child, bool cleanup)
+{
+    if (child && child == m_pSubLayer) m_pSubLayer = nullptr;
+    engine::CCLayer::removeChild(child, cleanup);
+}
+
+void QD_LayerWindow::removeAllChildrenWithCleanup(bool cleanup)
+{
+    m_pSubLayer = nullptr;
+    engine::CCLayer::removeAllChildrenWithCleanup(cleanup);
+}
+
 void QD_LayerWindow::cleanupHeldChain()
 {
     if (!m_pHoldParent) return;

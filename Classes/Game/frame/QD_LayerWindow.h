@@ -76,10 +76,16 @@ public:
     /// Stops this window and, as it leaves for good, the chain of windows it
     /// covers (they have no other way back into the scene).
     void cleanup() override;
+    /// The content slot forgets a window that leaves this window's children
+    /// however it leaves, so it never names a window that is gone.
+    void removeChild(engine::CCNode* child, bool cleanup) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    using engine::CCLayer::removeChild;
     /// Claims every touch (only reached when touch is enabled).
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
 
-    /// The window currently in this window's content slot (not owned).
+    /// The window currently in this window's content slot (not owned; always
+    /// one of this window's children), or null.
     QD_LayerWindow* getSubLayer() const { return m_pSubLayer; }
     /// The covered window, else the node parent when it is a window, else null.
     QD_LayerWindow* getLogicParent() const;
