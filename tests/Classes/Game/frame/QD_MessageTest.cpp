@@ -268,6 +268,16 @@ TEST_F(PopupService, CreateFormsBuildTaggedBoxesWithoutShowingThem)
     EXPECT_TRUE(static_cast<QD_MessageBox2*>(two)->getCancelButton()->isVisible());
 }
 
+/// The input box standing in `scene`, or null.
+QD_MessageBox5* inputBox(engine::CCScene* scene)
+{
+    QD_MessageBox5* input = nullptr;
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* candidate = dynamic_cast<QD_MessageBox5*>(children->objectAtIndex(i))) input = candidate;
+    return input;
+}
+
 /// A window asking for a text.
 class Receiver : public QD_MessageEditDeleate {
 public:
@@ -279,10 +289,7 @@ TEST_F(PopupService, TheInputBoxCleansTheTextAndHandsItToTheReceiver)
 {
     Receiver receiver;
     service()->showEditBox("Gift code", "code", "OK", &receiver);
-    QD_MessageBox5* input = nullptr;
-    engine::CCArray* children = scene->getChildren();
-    for (unsigned int i = 0; i < children->count(); ++i)
-        if (auto* candidate = dynamic_cast<QD_MessageBox5*>(children->objectAtIndex(i))) input = candidate;
+    QD_MessageBox5* input = inputBox(scene);
     ASSERT_NE(input, nullptr);
     input->retain();
     EXPECT_NE(input->getTag(), popup::kBoxTag) << "the input box has no tag";
@@ -323,10 +330,7 @@ TEST_F(PopupService, TheInputBoxHoldsAReceiverReleasedWhileItIsUp)
     bool gone = false;
     auto* receiver = new ReceiverWindow(&received, &gone);
     service()->showEditBox("Gift code", "code", "OK", receiver);
-    QD_MessageBox5* input = nullptr;
-    engine::CCArray* children = scene->getChildren();
-    for (unsigned int i = 0; i < children->count(); ++i)
-        if (auto* candidate = dynamic_cast<QD_MessageBox5*>(children->objectAtIndex(i))) input = candidate;
+    QD_MessageBox5* input = inputBox(scene);
     ASSERT_NE(input, nullptr);
     // The window that asked goes (its scene changed, say) while the box is up.
     receiver->release();
