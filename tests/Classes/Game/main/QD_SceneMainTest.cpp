@@ -2,6 +2,7 @@
 // hubs, the invite-code check, the one-second timer and the will-show layer.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -253,6 +254,45 @@ TEST_F(SceneMain, ASlotChangePurgesUnusedArtSetsTheHeaderAndIgnoresNull)
 
     main->replaceSubLayer(HeaderWindow::create());
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+TEST_F(SceneMain, AFeatureWindowThatClosesItselfBringsTheHomeBackAndTheSlotKeepsWorking)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(QD_LayerWindow* window)> close;
+    };
+    // The last way leaves the slot naming a freed window unless the slot
+    // hears of it.
+    const Case cases[] = {
+        {"pops", [](QD_LayerWindow* window) { window->popLayer(false); }},
+        {"pops asking for a refresh", [](QD_LayerWindow* window) { window->popLayer(true); }},
+        {"a pushed window pops, then its opener",
+         [](QD_LayerWindow* window) {
+             QD_LayerWindow* detail = HeaderWindow::create();
+             window->pushLayer(detail, true);
+             detail->popLayer(true);
+             window->popLayer(false);
+         }},
+        {"removes itself", [](QD_LayerWindow* window) { window->removeFromParentAndCleanup(true); }},
+    };
+    for (const Case& c : cases) {
+        main->replaceSubLayer(HeaderWindow::create());
+        ASSERT_EQ(main->getMainLayer(), nullptr) << c.name;
+        c.close(main->getSubLayer());
+        EXPECT_TRUE(isPlain(main->getSubLayer())) << c.name << ": the stand-in is back at once";
+        // The main scene's next tick (a timer's first frame only starts it).
+        for (int i = 0; i < 3 && !main->getMainLayer(); ++i) frame();
+        EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << c.name << ": the home is shown again";
+        ASSERT_NE(main->getSubLayer(), nullptr) << c.name;
+        EXPECT_EQ(main->getSubLayer()->getParent(), main) << c.name;
+
+        main->enterLayer(4, 22);
+        EXPECT_NE(dynamic_cast<QD_LayerGerCommand*>(main->getSubLayer()), nullptr) << c.name << ": a feature opens";
+        main->enterLayer(1, 0);
+    }
 }
 
 TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
