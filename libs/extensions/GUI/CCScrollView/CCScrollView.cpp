@@ -15,6 +15,7 @@
 #include "platform/CCDevice.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/CCGL.h"
+#include "platform/CCScissorStack.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -229,17 +230,15 @@ void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
 }
 
 void CCScrollView::beforeDraw() {
-    if (!m_bClippingToBounds) return;
-    glEnable(GL_SCISSOR_TEST);
-    const CCRect frame = getViewRect();
-    if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) {
-        view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width,
-                                 frame.size.height);
-    }
+    // Within any clip around the view (a list in a list, a clipped window),
+    // and that clip is put back for what is drawn after the view.
+    m_bScissorPushed = m_bClippingToBounds;
+    if (m_bScissorPushed) CCScissorStack::push(getViewRect());
 }
 
 void CCScrollView::afterDraw() {
-    if (m_bClippingToBounds) glDisable(GL_SCISSOR_TEST);
+    if (m_bScissorPushed) CCScissorStack::pop();
+    m_bScissorPushed = false;
 }
 
 void CCScrollView::visit() {

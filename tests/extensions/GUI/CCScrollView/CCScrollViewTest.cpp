@@ -442,4 +442,32 @@ TEST_F(ScrollViewTest, ClippingDrawsNothingOutsideTheViewRectangle) {
         << "without clipping the container shows around the view";
 }
 
+/// Headless frames: a list inside a list draws within both windows, and the
+/// outer one still clips what it draws after the inner one.
+TEST_F(ScrollViewTest, AViewInsideAViewClipsToBothAndTheOuterClipHoldsAfterIt) {
+    stage(CCSize(300, 300), CCSize(300, 300));  // at (100, 100): 100..400 both ways
+    view->addChild(CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 640, 960));
+    CCScrollView* inner = CCScrollView::create(CCSize(200, 200), nullptr);
+    inner->setPosition(CCPoint(-50, -50));  // 50..250 in the world
+    inner->addChild(CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 640, 960));
+    view->addChild(inner);
+    CCLayerColor* after = CCLayerColor::create(ccColor4B{0, 255, 0, 255}, 640, 40);
+    after->setPosition(CCPoint(-100, 250));  // world y 350..390, x 0..640
+    view->addChild(after);
+    frame();
+
+    testsupport::Frame pixels;
+    ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+    const int height = pixels.height;
+    auto at = [&](int x, int y, testsupport::Rgba8 colour) {
+        return testsupport::pixelIs(pixels, x, height - 1 - y, colour);
+    };
+    EXPECT_TRUE(at(120, 120, {0, 0, 255, 255})) << "inside both";
+    EXPECT_TRUE(at(70, 70, {0, 0, 0, 255})) << "inside the inner view, outside the outer";
+    EXPECT_TRUE(at(300, 300, {255, 0, 0, 255})) << "outer only";
+    EXPECT_TRUE(at(380, 370, {0, 255, 0, 255})) << "drawn after the inner view, inside the outer";
+    EXPECT_TRUE(at(500, 370, {0, 0, 0, 255})) << "drawn after the inner view, beyond the outer";
+    EXPECT_TRUE(at(50, 370, {0, 0, 0, 255})) << "drawn after the inner view, left of the outer";
+}
+
 }  // namespace
