@@ -14,7 +14,6 @@
 #include "menu_nodes/CCScrollViewProtocol.h"
 #include "platform/CCDevice.h"
 #include "platform/linux/CCEGLView.h"
-#include "platform/CCGL.h"
 #include "platform/CCScissorStack.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
