@@ -13,6 +13,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/NSGameHelper.h"
 #include "frame/PopupTags.h"
+#include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
@@ -221,6 +222,32 @@ TEST_F(GerDetailWindow, LineUpGeneralAsksForItsAttributesOnce)
     later->onNodeAttributeClick(nullptr);
     EXPECT_EQ(2, later->getCurrentIndex());
     EXPECT_EQ(0, childrenTagged(popup::kBoxTag));
+}
+
+TEST_F(GerDetailWindow, AReplyCutShortIsNotCachedAndTheNextLookAsksAgain)
+{
+    GerData* ger = own();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
+    ASSERT_NE(nullptr, window);
+    scene->addChild(window);
+    window->onNodeAttributeClick(nullptr);
+
+    for (int values : {0, 3, 13}) {
+        Bytes cut;
+        cut.u64(7);
+        for (int i = 0; i < values; ++i) cut.u16(500);
+        cut.u8(1);  // half of the next value
+        deliver(window, QD_LayerGerDetail::kDetailReply, cut);
+        EXPECT_EQ(0u, ger->getAttributeList()->count()) << values << " of 14 values";
+        EXPECT_EQ(0, window->getCurrentIndex()) << values << " of 14 values";
+        EXPECT_EQ("物理防御:0", text(window->getAttributeLabel(3))) << values << " of 14 values";
+    }
+
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    window->onNodeAttributeClick(nullptr);
+    EXPECT_EQ(0, window->getCurrentIndex()) << "asks again";
+    EXPECT_EQ(1, childrenTagged(popup::kBoxTag)) << "the waiting indicator";
 }
 
 TEST_F(GerDetailWindow, DetailRequestAndReplyThroughTheSocket)

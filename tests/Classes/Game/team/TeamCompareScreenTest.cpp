@@ -118,7 +118,7 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
         EXPECT_FLOAT_EQ(size.height / 2 - size.height * static_cast<float>(i), at(enemy[i]).y);
     }
     EXPECT_EQ("焰尾狐", enemy[0]->getDisplayName());
-    EXPECT_EQ("浪鳍兽+8", enemy[3]->getDisplayName());  // rank 18: form 2, 18 mod 10
+    EXPECT_EQ("浪鳍兽 +8", enemy[3]->getDisplayName());  // rank 18: form 2, 18 mod 10, as the store names it
     const std::vector<QD_NodeTeamCompare*> own = rows(screen->getMyPos());
     ASSERT_EQ(3u, own.size());
     std::vector<int> kinds;
