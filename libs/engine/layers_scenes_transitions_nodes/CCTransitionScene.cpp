@@ -57,6 +57,17 @@ void CCTransitionScene::onEnter() {
     m_pInScene->onEnter();
 }
 
+void CCTransitionScene::onExitTransitionDidStart() {
+    CCScene::onExitTransitionDidStart();
+    // Another transition takes over from this one before it ended: it stops
+    // here, showing its in scene, and never hands over to it.
+    m_pInScene->stopActionByTag(kSceneActionTag);
+    m_pOutScene->stopActionByTag(kSceneActionTag);
+    unschedule(static_cast<ScheduleSelector>(&CCTransitionScene::setNewScene));
+    resetScene(m_pInScene, true);
+    resetScene(m_pOutScene, !m_bIsInSceneOnTop);
+}
+
 void CCTransitionScene::onExit() {
     CCScene::onExit();
     setTouchGate(true);

@@ -28,6 +28,10 @@ public:
     /// Closes the touch gate; the out scene starts its exit transition and
     /// the in scene enters.
     void onEnter() override;
+    /// Stops the slide where it is, with the in scene shown at the origin,
+    /// and drops a pending hand-over: another transition that starts from
+    /// this one takes over, and this one never replaces itself.
+    void onExitTransitionDidStart() override;
     /// Reopens the touch gate; stops the slide and puts both scenes back at
     /// the origin, shown; the out scene exits, and the in scene finishes its
     /// entering transition when the director runs it next, or exits when

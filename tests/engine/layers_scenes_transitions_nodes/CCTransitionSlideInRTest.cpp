@@ -195,8 +195,16 @@ TEST_F(TransitionTest, ATransitionDroppedBeforeItRunsCleansUpItsInScene) {
 }
 
 TEST_F(TransitionTest, ATransitionCutShortByAnotherSceneChangeCleansUpWhatIsDropped) {
-    for (bool pushed : {false, true}) {
-        SCOPED_TRACE(pushed ? "pushed transition" : "replacing transition");
+    enum class Way { ReplacedByAScene, PushedThenReplacedByAScene, ReplacedByAnotherTransition };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"a replacing transition, then a scene", Way::ReplacedByAScene},
+                 {"a pushed transition, then a scene", Way::PushedThenReplacedByAScene},
+                 {"a replacing transition, then another transition", Way::ReplacedByAnotherTransition}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool pushed = c.way == Way::PushedThenReplacedByAScene;
         MovingScene a;
         start(a.scene);
         MovingScene b;
@@ -207,11 +215,18 @@ TEST_F(TransitionTest, ATransitionCutShortByAnotherSceneChangeCleansUpWhatIsDrop
         frame();
         frame(0.1);
         frame(0.05);  // half way
-        CCScene* c = CCScene::create();
-        director()->replaceScene(c);
-        frame();
-        EXPECT_EQ(c, director()->getRunningScene());
-        EXPECT_TRUE(c->isRunning());
+        CCScene* next = CCScene::create();
+        if (c.way == Way::ReplacedByAnotherTransition) {
+            director()->replaceScene(CCTransitionSlideInR::create(0.2f, next));
+            frame();
+            // The first transition stops where it is; the second one runs to its end.
+            runOut();
+        } else {
+            director()->replaceScene(next);
+            frame();
+        }
+        EXPECT_EQ(next, director()->getRunningScene());
+        EXPECT_TRUE(next->isRunning());
         EXPECT_FALSE(b.scene->isRunning()) << "the in scene exits";
         EXPECT_FALSE(b.moving());
         EXPECT_FALSE(a.scene->isRunning());
