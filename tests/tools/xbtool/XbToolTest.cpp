@@ -220,7 +220,9 @@ TEST(XbTool, OnlyARegularFileOrNothingIsReplaced)
     const struct {
         const char* name;
         Kind kind;
-    } cases[] = {{"a FIFO", Kind::Fifo}, {"a link to a file", Kind::LinkToFile}, {"a dangling link", Kind::LinkToNowhere}};
+    } cases[] = {{"a FIFO", Kind::Fifo},
+                 {"a link to a file", Kind::LinkToFile},
+                 {"a dangling link", Kind::LinkToNowhere}};
     for (const auto& c : cases) {
         testsupport::TempDir dir;
         const std::string input = dir.write("input.xml", kPlain);
@@ -234,7 +236,8 @@ TEST(XbTool, OnlyARegularFileOrNothingIsReplaced)
 
         const ToolRun run = runTool({"encode", input, output});
         EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_NE(run.errors.find(output + " is not a regular file"), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(output + " is not a regular file"), std::string::npos)
+            << c.name << ": " << run.errors;
         struct stat info {};
         ASSERT_EQ(::lstat(output.c_str(), &info), 0) << c.name;
         EXPECT_EQ(c.kind == Kind::Fifo, S_ISFIFO(info.st_mode)) << c.name;

@@ -250,7 +250,8 @@ TEST_F(Updater, TheClientsOwnFilesAreLeftOutAndTheRestIsFetched)
     for (const Case& c : cases) EXPECT_EQ(VersionManager::isClientStateName(c.name), c.own) << c.name;
 
     // Whatever the client keeps there stays as it was; the rest arrives.
-    const char* const own[] = {"info.xa", "UserDefault.xml", "RecentlyServerList.sl", "AdvertisingIdentifier", "Ver.xml"};
+    const char* const own[] = {"info.xa", "UserDefault.xml", "RecentlyServerList.sl", "AdvertisingIdentifier",
+                               "Ver.xml"};
     std::vector<Entry> files;
     for (const char* name : own) {
         writable.write(name, "mine");
