@@ -8,7 +8,10 @@
 #                                   writable folder and saves a PNG of every
 #                                   screen, then a second launch walks an
 #                                   account through the opening story
-#                                   (walk-story.txt); the script prints the PNG
+#                                   (walk-story.txt) and a third a level-40
+#                                   account through the features of higher
+#                                   levels (walk-veteran.txt); the script
+#                                   prints the PNG
 #                                   folders, the time from client start to the
 #                                   login road's last PNG and the loading
 #                                   barrier's frames, and
@@ -91,6 +94,17 @@ if ((status == 0)); then
   status=$?
   tail -n 2 "$run_dir/client-story.out"
 fi
+# A third launch on its own writable folder: the data's "veteran" account,
+# a role of level 40 with its starter chosen, logs in through the account
+# window and walks the features of higher levels
+# (resources/devrun/walk-veteran.txt).
+veteran_shots="$run_dir/shots-veteran"
+if ((status == 0)); then
+  CLIENT_DATA_DIR="$run_dir/data-veteran" "$bin/platform/linux/client" --headless --settings "$settings" \
+    --walk resources/devrun/walk-veteran.txt --shots "$veteran_shots" "$@" > "$run_dir/client-veteran.out"
+  status=$?
+  tail -n 2 "$run_dir/client-veteran.out"
+fi
 set -e
 stop_devserver
 trap - EXIT
@@ -114,5 +128,6 @@ if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
 fi
 echo "run: PNGs in $shots"
 [[ -d "$story_shots" ]] && echo "run: the opening story's PNGs in $story_shots"
+[[ -d "$veteran_shots" ]] && echo "run: the veteran's PNGs in $veteran_shots"
 echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

@@ -451,6 +451,9 @@ Bytes GameService::selectStarter(const Bytes& body) {
     starter.uid = m_state.nextGeneralUid();
     starter.type = type;
     role.generals.push_back(starter);
+    // The starter stands in the first position, so the new role can fight at
+    // once (the client asks for the line-up right after its choice).
+    if (role.lineup[0] == 0) role.lineup[0] = starter.uid;
     role.entry = 1;
     return BodyWriter().u8(1).bytes();
 }

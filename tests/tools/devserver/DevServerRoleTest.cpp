@@ -1,6 +1,7 @@
 // The role's own requests: daily purchases, reminder switches, the settings
 // and invite lists, and the line-up lists the loading barrier asks for.
 
+#include "DevServer.h"
 #include "DevServerTestKit.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,39 @@ TEST(DevServerRoleWorld, ALineUpNamesOwnedGeneralsAndPurchasesAreWellFormed) {
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(std::string::npos, errors.front().find(c.fault)) << errors.front();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DevServerStarter, TheChosenStarterStandsInTheFirstPosition) {
+    devserver::DevServer server{devtest::world(), devtest::testSalts(), [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    devtest::GameClient client(server.gamePort());
+    const auto guest = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    ASSERT_EQ(1, guest.json["result"].asInt());
+    devtest::login(server, client, guest.json["account"].asString(), guest.json["password"].asString(), true);
+    client.call(10003, 10004, [](SerBuffer& b) {
+        devtest::writeString(b, "Newbie");
+        b.WriteUINT8(2);
+    });
+    client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(10); });
+    Reply generals = client.call(10401, 10402);
+    uint16_t count = 0;
+    uint64_t starter = 0;
+    ASSERT_TRUE(generals.buffer.ReadUINT16(&count) && generals.buffer.ReadUINT64(&starter));
+    Reply lineup = client.call(10411, 10412);
+    uint16_t n = 0, worn = 9;
+    uint64_t uid = 0;
+    uint8_t pos = 0;
+    ASSERT_TRUE(lineup.buffer.ReadUINT16(&n) && lineup.buffer.ReadUINT64(&uid) && lineup.buffer.ReadUINT8(&pos) &&
+                lineup.buffer.ReadUINT16(&worn));
+    EXPECT_EQ(1, n);
+    EXPECT_EQ(starter, uid);
+    EXPECT_EQ(1, pos);
+    EXPECT_EQ(0, worn);
 }
 
 }  // namespace
