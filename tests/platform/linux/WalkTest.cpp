@@ -48,7 +48,7 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
         "wait QD_LayerFirstLogin\n"
         "  wait-gone QD_MessageBox3 2.5  \n"
         "tap 320 330.5\n"
-        "type 小智 and friends\n"
+        "type 阿澄 and friends\n"
         "shot first-login\n"
         "wait engine::CCScene 600\n";
     std::vector<WalkStep> steps;
@@ -66,7 +66,7 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
     EXPECT_EQ(steps[2].x, 320.0f);
     EXPECT_EQ(steps[2].y, 330.5f);
     EXPECT_EQ(steps[3].kind, WalkStep::Kind::Type);
-    EXPECT_EQ(steps[3].text, "小智 and friends");
+    EXPECT_EQ(steps[3].text, "阿澄 and friends");
     EXPECT_EQ(steps[4].kind, WalkStep::Kind::Shot);
     EXPECT_EQ(steps[4].text, "first-login");
     EXPECT_EQ(steps[5].timeoutSeconds, 600.0);
@@ -171,7 +171,7 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
     using engine::platform::PointerPhase;
     surface.queuePointer(PointerPhase::Began, 320, 480);
     surface.queuePointer(PointerPhase::Ended, 321, 481);
-    surface.queueText("小智");
+    surface.queueText("阿澄");
     inner->pendingClick = true;
     EXPECT_TRUE(listener.events.empty()) << "nothing is delivered before the poll";
     EXPECT_TRUE(surface.hasQueuedInput());
@@ -185,7 +185,7 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
               listener.events[2].substr(10, listener.events[2].rfind(' ') - 10))
         << "down and up are one finger";
     EXPECT_EQ(listener.events[1].substr(listener.events[1].rfind(' ') + 1), "320,480");
-    EXPECT_EQ(listener.events[3], "text 小智");
+    EXPECT_EQ(listener.events[3], "text 阿澄");
 
     surface.setTextInputActive(true);
     EXPECT_TRUE(surface.textInputActive());

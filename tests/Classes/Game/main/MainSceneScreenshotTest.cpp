@@ -40,7 +40,7 @@ class MainSceneScreenshot : public MainSceneTest {};
 
 TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
 {
-    QD_RoleData::getInstance()->setName("训练师小智");
+    QD_RoleData::getInstance()->setName("训练师阿澄");
     QD_RoleData::getInstance()->setLevel(10);
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);

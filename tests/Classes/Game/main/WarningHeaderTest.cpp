@@ -253,11 +253,11 @@ TEST_F(WarningHeader, FixedSentencesNameThePlayerThePlaceAndTheRewardInTheirColo
          {std_("恭喜 "), name("小红"), std_(" 在精灵宝藏活动中幸运的获得了极品: "), std_("金币"), std_(" * 500 ")}},
         {30001, Body().str("小红").u8(9).u32(500),
          {std_("恭喜 "), name("小红"), std_(" 在精灵宝藏活动中幸运的获得了极品: "), std_("error"), std_(" * 0 ")}},
-        {30002, Body().str("小刚").u16(3).u16(0).u16(10),
-         {std_("恭喜"), name("小刚"), std_(",将自己的一只精灵成功进化,获得"), {evolved, gerColour.r, gerColour.g, gerColour.b}}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(12), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲 +2")}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(10), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲")}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(3), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("龙鳞铠甲 +3")}},
+        {30002, Body().str("石峻").u16(3).u16(0).u16(10),
+         {std_("恭喜"), name("石峻"), std_(",将自己的一只精灵成功进化,获得"), {evolved, gerColour.r, gerColour.g, gerColour.b}}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(12), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲 +2")}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(10), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲")}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(3), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("龙鳞铠甲 +3")}},
     };
     for (const Case& c : cases) {
         QD_LayerWarningHeader* fresh = QD_LayerWarningHeader::create();

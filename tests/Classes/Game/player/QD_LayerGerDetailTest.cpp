@@ -76,11 +76,11 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     QD_LayerGerDetail* window = QD_LayerGerDetail::create(10, 2);
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(-1, window->getGerUID());
-    EXPECT_EQ("火恐龙", text(window->getNameLabel()));
+    EXPECT_EQ("炽尾狐", text(window->getNameLabel()));
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(k <= 4, window->getStar(k)->isVisible()) << k;
-    EXPECT_EQ("第一形态     小火龙", text(window->getShapeLabel(0)));
-    EXPECT_EQ("第二形态     火恐龙", text(window->getShapeLabel(1)));
-    EXPECT_EQ("第三形态     喷火龙", text(window->getShapeLabel(2)));
+    EXPECT_EQ("第一形态     焰尾狐", text(window->getShapeLabel(0)));
+    EXPECT_EQ("第二形态     炽尾狐", text(window->getShapeLabel(1)));
+    EXPECT_EQ("第三形态     烈焰狐王", text(window->getShapeLabel(2)));
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(0), window->getShapeLabel(0)->getColor()));
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     auto* card = dynamic_cast<QD_NodeGerCard*>(window->getCardNode());
@@ -88,7 +88,7 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     EXPECT_EQ("card_10_2.png", card->getCardFile());
 
     EXPECT_EQ("御三家", text(window->getDestinyLabel(0, 0)));
-    EXPECT_EQ("同小火龙,杰尼龟,妙蛙种子组队", text(window->getDestinyLabel(1, 0)));
+    EXPECT_EQ("同焰尾狐,泡泡鳍,芽叶小獭组队", text(window->getDestinyLabel(1, 0)));
     EXPECT_EQ("攻击 +200 生命 +200 ", text(window->getDestinyLabel(2, 0)));
     EXPECT_EQ("装备火焰之剑", text(window->getDestinyLabel(1, 1)));
     EXPECT_EQ("攻击 +100 ", text(window->getDestinyLabel(2, 1)));
@@ -155,7 +155,7 @@ TEST_F(GerDetailWindow, OwnedFormOutsideTheLineUp)
     own();
     QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ("火恐龙 +3", text(window->getNameLabel()));
+    EXPECT_EQ("炽尾狐 +3", text(window->getNameLabel()));
     EXPECT_EQ("card_10_2.png", static_cast<QD_NodeGerCard*>(window->getCardNode())->getCardFile());
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     EXPECT_EQ("等级 : 2", text(window->getLevelLabel()));

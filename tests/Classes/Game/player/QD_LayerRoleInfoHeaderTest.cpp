@@ -41,7 +41,7 @@ protected:
                   "<general gertypeid=\"1023\" gerface=\"head_10_1.png\" gerface2=\"head_10_2.png\" "
                   "gerface3=\"head_10_3.png\"/>\n");
         QD_RoleData* r = role();
-        r->setName("Ash");
+        r->setName("Ivo");
         r->setLevel(3);
         r->setEXP(450);
         r->setEnergy(215);
@@ -79,7 +79,7 @@ TEST_F(RoleHeader, EveryMemberIsFilledFromTheRecord)
 
     ASSERT_NE(nullptr, header());
     EXPECT_NE(nullptr, header()->getHeadInfo());
-    EXPECT_EQ("Ash", text(header()->getNameLabel()));
+    EXPECT_EQ("Ivo", text(header()->getNameLabel()));
     EXPECT_EQ("3", text(header()->getLevelLabel()));
     EXPECT_EQ("150/300", text(header()->getExpLabel()));
     EXPECT_EQ("215/120", text(header()->getEnergyLabel()));
