@@ -32,6 +32,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "support/LoginNoticeFrame.h"
+#include "support/MainSceneFrame.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -562,6 +563,21 @@ void expectLoginNotice(testsupport::Frame& actual)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+/// The main scene's home as its layouts place it (support/MainSceneFrame.h);
+/// the broadcast strip masked, as a broadcast may or may not be crossing it,
+/// and the chat strip, which shows the chat's latest lines.
+void expectMainScene(testsupport::Frame& actual)
+{
+    namespace mainscene = testsupport::mainscene;
+    using testsupport::layoutframe::hasInk;
+    testsupport::Frame expected = mainscene::expectedFrame(false);
+    testsupport::layoutframe::paint(expected, mainscene::kChat, 0, mainscene::kMask);
+    EXPECT_TRUE(hasInk(actual, mainscene::kPower, mainscene::kHomeFill)) << "the fight power";
+    EXPECT_TRUE(hasInk(actual, mainscene::kName, mainscene::kHeaderFill)) << "the role's name";
+    mainscene::maskLike(expected, actual);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -664,6 +680,13 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     ASSERT_EQ(notice.width, 640);
     ASSERT_EQ(notice.height, 960);
     expectLoginNotice(notice);
+
+    // The home once the tutorial is over, back from the tasks.
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/home-after-campaign.png", home));
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
 }
 
 TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoice)
@@ -727,6 +750,11 @@ TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowAndWalksTheFeaturesOfHigher
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"veteran-main-scene.png", "world-window.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/veteran-main-scene.png", home));
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
 
     // The account logged in with its own key, went straight to the loading
     // barrier (no role creation, no story), and every request was answered.
