@@ -11,6 +11,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPointExtension.h"
 #include "kazmath/GL/matrix.h"
+#include "menu_nodes/CCScrollViewProtocol.h"
 #include "platform/CCDevice.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/CCGL.h"
@@ -279,7 +280,9 @@ float CCScrollView::pointsToInches(float points) const {
 }
 
 bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return false;
+    // A view under a hidden parent, or outside an enclosing list's window,
+    // is not there for the finger.
+    if (!isVisible() || !touchReachesThroughAncestors(this, touch->getLocation())) return false;
     const CCRect frame = getViewRect();
     const CCPoint inContainer = m_pContainer->convertToNodeSpace(touch->getLocation());
     if (m_pTouches->count() > 2 || m_bTouchMoved ||
@@ -350,8 +353,13 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent* /*event*/) {
     }
 }
 
-void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return;
+void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
+    // A finger lifted from a view hidden under it ends as a cancelled one: no
+    // glide, but the view lets the touch go, or it would refuse every later one.
+    if (!isVisible()) {
+        ccTouchCancelled(touch, event);
+        return;
+    }
     if (m_pTouches->containsObject(touch)) {
         if (m_pTouches->count() == 1 && m_bTouchMoved) schedule(static_cast<ScheduleSelector>(&CCScrollView::deaccelerateScrolling));
         m_pTouches->removeObject(touch);
@@ -363,7 +371,6 @@ void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* /*event*/) {
 }
 
 void CCScrollView::ccTouchCancelled(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return;
     m_pTouches->removeObject(touch);
     if (m_pTouches->count() == 0) {
         m_bDragging = false;

@@ -16,6 +16,7 @@
 #include "Common/NSDataExchange.h"
 #include "frame/JN_GlobelAchievementMsgQueue.h"
 #include "frame/PopupTags.h"
+#include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -26,6 +27,7 @@
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "player/ItemManager.h"
 #include "player/JN_UseItemRule.h"
 #include "main/JN_RoleSoundSystem.h"
@@ -491,6 +493,28 @@ TEST_F(SceneMain, EveryEntryPlaysTheWaitingAchievementMessage)
     scene->addChild(main, 0, QD_SceneMain::kTag);
     main->release();
     EXPECT_EQ(second->getParent(), main) << "shown on the next entry";
+}
+
+TEST_F(SceneMain, TheHeaderEnergyButtonAnswersWhileTheBroadcastStripIsHidden)
+{
+    // The broadcast strip's scroll view lies over the header's energy button;
+    // with the strip hidden the tap reaches the button.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWarningHeader* strip = main->getWarningHeader();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_FALSE(strip->getLayoutRoot()->isVisible()) << "no broadcast yet";
+    const engine::CCPoint energy(462, 845);
+    ASSERT_TRUE(strip->getScrollView()->getViewRect().containsPoint(energy)) << "the strip covers the button";
+    QD_RoleData::getInstance()->setEnergy(120);
+    QD_RoleData::getInstance()->setEnergyMax(120);
+
+    tap(energy.x, energy.y);
+    frame();
+    auto* box = dynamic_cast<QD_MessageBox2*>(scene->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(box, nullptr) << "the energy button was not reached";
+    EXPECT_EQ(box->getTitleLabel()->getString(), std::string("购买体力"));
+    EXPECT_EQ(box->getTextLabel()->getString(), std::string("体力已满无需购买"));
 }
 
 }  // namespace

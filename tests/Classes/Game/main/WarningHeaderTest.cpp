@@ -206,6 +206,22 @@ TEST_F(WarningHeader, TemplatesTakeTheirParametersInPlaceholderOrderAndColour)
     }
 }
 
+TEST_F(WarningHeader, ATemplateMakesLabelsOnlyForThePlaceholdersItHas)
+{
+    // Three placeholders and thousands of parameters: each parameter is one
+    // small record in the queue, but only three of them become labels (a
+    // label per parameter froze the game for seconds).
+    constexpr int kParameters = 3000;
+    Body body;
+    body.u16(3).u16(kParameters);
+    for (int i = 0; i < kParameters; ++i) body.u8(241).u8(i % 100);
+    const unsigned int before = engine::CCObject::liveObjectCount();
+    push(10308, body);
+    const unsigned int made = engine::CCObject::liveObjectCount() - before;
+    EXPECT_EQ(shown(), (std::vector<Piece>{name("0"), std_("连胜"), std_("1"), std_("场"), std_("2")}));
+    EXPECT_LT(made, kParameters + 100u) << "objects made for one message of " << kParameters << " parameters";
+}
+
 TEST_F(WarningHeader, ParametersReadEveryTagAndStopAtAnUnknownRecord)
 {
     Body body;
