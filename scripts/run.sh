@@ -96,8 +96,8 @@ if ((status == 0)); then
 fi
 # A third launch on its own writable folder: the data's "veteran" account,
 # a role of level 40 with its starter chosen, logs in through the account
-# window and walks the features of higher levels
-# (resources/devrun/walk-veteran.txt).
+# window and walks the features of higher levels: the world window and the
+# energy purchase (resources/devrun/walk-veteran.txt).
 veteran_shots="$run_dir/shots-veteran"
 if ((status == 0)); then
   CLIENT_DATA_DIR="$run_dir/data-veteran" "$bin/platform/linux/client" --headless --settings "$settings" \

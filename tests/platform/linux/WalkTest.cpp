@@ -742,13 +742,14 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
     }
 }
 
-TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowAndWalksTheFeaturesOfHigherLevels)
+TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
 {
     ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"veteran-main-scene.png", "world-window.png"})
+    for (const char* shot : {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png", "energy-buy-box.png",
+                             "energy-bought.png", "energy-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     testsupport::Frame home;
     ASSERT_TRUE(readPng(shots() + "/veteran-main-scene.png", home));
@@ -757,7 +758,8 @@ TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowAndWalksTheFeaturesOfHigher
     expectMainScene(home);
 
     // The account logged in with its own key, went straight to the loading
-    // barrier (no role creation, no story), and every request was answered.
+    // barrier (no role creation, no story), bought energy once (10105), and
+    // every request was answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
@@ -765,7 +767,7 @@ TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowAndWalksTheFeaturesOfHigher
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10182\n"), std::string::npos) << log;
     std::size_t from = 0;
-    for (const char* request : {"tcp 10001\n", "tcp 10101\n"}) {
+    for (const char* request : {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
