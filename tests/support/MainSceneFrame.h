@@ -25,6 +25,8 @@ constexpr Box kName{230, 935, 200, 32};
 /// The broadcast strip over the header's lower edge, and its message.
 constexpr Box kStrip{320, 856, 640, 44};
 constexpr Box kMessage{300, 856, 568, 36};
+/// The package button's label.
+constexpr Box kPackageLabel{548, 228, 60, 30};
 /// The chat strip over the command bar's top and the home's foot.
 constexpr Box kChat{320, 138, 640, 36};
 
@@ -64,6 +66,7 @@ inline Frame expectedFrame(bool broadcast)
     paintArt(expected, {320, 478, 640, 676}, 6, 0, {0x6f, 0xae, 0x8c, 255}, kHomeFill);
     paintArt(expected, {548, 228, 84, 84}, 4, 18, {0xff, 0xe0, 0xa0, 255}, {0xb0, 0x7a, 0x2a, 255});
     paint(expected, {586, 266, 34, 34}, 0, kMask);
+    paint(expected, kPackageLabel, 0, kMask);
     // The role-info header bar (its own test checks its parts: portrait,
     // bars, texts and buttons are masked here) and the broadcast strip over
     // its lower edge.
