@@ -84,27 +84,27 @@ set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
   --walk resources/devrun/walk.txt --shots "$shots" "$@" | tee "$run_dir/client.out"
 status=${PIPESTATUS[0]}
-# A second launch on its own writable folder: the data's account whose role
-# has no starter yet logs in and goes through the opening story
-# (resources/devrun/walk-story.txt); its PNGs go to a folder of their own.
+# A further launch on a writable folder of its own (NAME): walks
+# resources/devrun/walk-NAME.txt into <run folder>/shots-NAME/ and prints the
+# walk's last lines; only while every launch before it passed.
+launch() {
+  local name=$1
+  shift
+  ((status == 0)) || return 0
+  CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$settings" \
+    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" "$@" > "$run_dir/client-$name.out"
+  status=$?
+  tail -n 2 "$run_dir/client-$name.out"
+}
+# The second: the data's account whose role has no starter yet logs in and
+# goes through the opening story.
+launch story "$@"
 story_shots="$run_dir/shots-story"
-if ((status == 0)); then
-  CLIENT_DATA_DIR="$run_dir/data-story" "$bin/platform/linux/client" --headless --settings "$settings" \
-    --walk resources/devrun/walk-story.txt --shots "$story_shots" "$@" > "$run_dir/client-story.out"
-  status=$?
-  tail -n 2 "$run_dir/client-story.out"
-fi
-# A third launch on its own writable folder: the data's "veteran" account,
-# a role of level 40 with its starter chosen, logs in through the account
-# window and walks the features of higher levels: the world window and the
-# energy purchase (resources/devrun/walk-veteran.txt).
+# The third: the data's "veteran" account, a role of level 40 with its
+# starter chosen, logs in through the account window and walks the features
+# of higher levels: the world window and the energy purchase.
+launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
-if ((status == 0)); then
-  CLIENT_DATA_DIR="$run_dir/data-veteran" "$bin/platform/linux/client" --headless --settings "$settings" \
-    --walk resources/devrun/walk-veteran.txt --shots "$veteran_shots" "$@" > "$run_dir/client-veteran.out"
-  status=$?
-  tail -n 2 "$run_dir/client-veteran.out"
-fi
 set -e
 stop_devserver
 trap - EXIT
