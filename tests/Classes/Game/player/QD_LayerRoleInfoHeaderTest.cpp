@@ -306,7 +306,11 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Box energyText{335, 845, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
     const Box vip{224, 903, 64, 44};
+    // The plus buttons' "+" labels.
+    const Box plusSigns[] = {{462, 845, 24, 24}, {612, 935, 24, 24}};
+    for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : plusSigns) paint(*f, b, 0, mask);
         for (const Box& t : texts) paint(*f, t, 0, mask);
         paint(*f, expText, 0, mask);
         paint(*f, energyText, 0, mask);
