@@ -95,7 +95,10 @@ protected:
         layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
         if (!layer) return nullptr;
         layer->onMainMenuClick(nullptr);
-        runUntil("result");
+        // Below level 15 the skip is refused: the fight plays to its end, in
+        // quarter-second frames (the result is about the fight's time, not
+        // about what it draws).
+        runUntil("result", 3000, 0.25);
         return windowOf(layer);
     }
     static QD_LayerResultPve* windowOf(engine::CCNode* parent)
