@@ -4,7 +4,6 @@
 
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
-#include "IOSPlayVideo.h"
 #include "OCandCppHelper.h"
 #include "frame/NSGameHelper.h"
 #include "player/ItemManager.h"
@@ -64,8 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SocketClient::setScheduler(director->getScheduler());
     SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
 
-    // Shared UI helpers' forward: NSGameHelper::RequestCityName().
-    OCandCppHelper::RequestCityName();
+    NSGameHelper::RequestCityName();
     // Layout members are laid out (nine-slice sizes) as the reader binds them.
     NSGameHelper::installLayoutHook();
     // The background step's login-reward reminders follow the item store's
@@ -98,8 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     defaults->setBoolForKey("ischeckedupdate", false);
     std::srand(static_cast<unsigned int>(g_clock()));
 
-    // Shared UI helpers' forward: NSGameHelper::playVideo(path).
-    IOSPlayVideo::playVideoForIOS("video/video1.mp4");
+    NSGameHelper::playVideo();
     director->runWithScene(engine::CCScene::create());
     return true;
 }

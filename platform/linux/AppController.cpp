@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "AppDelegate.h"
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
 #include "FrameCapture.h"
 #include "MessagingAppClient.h"
 #include "OCandCppHelper.h"
 #include "PelkPlatform.h"
+#include "frame/NSGameHelper.h"
 #include "CCDirector.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
@@ -136,8 +136,7 @@ void AppController::playVideo(const char* path) {
 }
 
 void AppController::moviePlaybackFinished() {
-    // Shared UI helpers' forward: NSGameHelper::GotoCreateRole().
-    AppDelegate::goLogin();
+    NSGameHelper::GotoCreateRole();
 }
 
 void AppController::applicationWillResignActive() { engine::CCDirector::sharedDirector()->pause(); }

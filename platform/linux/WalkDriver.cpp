@@ -99,13 +99,13 @@ void WalkDriver::trackScreen() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     const bool moving = !scene || dynamic_cast<engine::CCTransitionScene*>(scene) != nullptr;
     engine::CCNode* window = moving ? nullptr : sceneWindow(scene);
-    const ScreenKey key{scene, window, window ? &className(window) : nullptr};
+    const ScreenKey key{scene ? scene->uniqueId() : 0u, window ? window->uniqueId() : 0u};
     if (key != m_screen) {
         // This frame is the new screen's first.
         m_screen = key;
         m_screenFrames = 1;
         m_screenPending = !moving && key != m_savedScreen;
-        if (m_screenPending) m_screenName = *key.windowClass;
+        if (m_screenPending) m_screenName = className(window);
     } else {
         ++m_screenFrames;
     }

@@ -64,15 +64,13 @@ public:
     const std::string& className(const engine::CCNode* node);
 
 private:
-    /// Compared by address only, never dereferenced: the class name (a cache
-    /// entry, stable per class) tells a new window at a reused address apart.
+    /// A screen by the serial numbers (CCObject::uniqueId) of its scene and
+    /// window, 0 for none. A serial is never reused, so a new window made at
+    /// the address a freed one left is a new screen.
     struct ScreenKey {
-        const void* scene = nullptr;
-        const void* window = nullptr;
-        const std::string* windowClass = nullptr;
-        bool operator==(const ScreenKey& other) const {
-            return scene == other.scene && window == other.window && windowClass == other.windowClass;
-        }
+        unsigned int scene = 0;
+        unsigned int window = 0;
+        bool operator==(const ScreenKey& other) const { return scene == other.scene && window == other.window; }
         bool operator!=(const ScreenKey& other) const { return !(*this == other); }
     };
 

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "SoundFixtures.h"
@@ -344,19 +346,51 @@ double loudness(const std::string& path, double from, double to) {
     return std::sqrt(sum / double(got * info.channels));
 }
 
+const char* const kMutedAtFile = "muted_at.txt";
+
+/// Polls `done` until it holds or `bound` has passed; answers whether it held.
+template <typename Condition>
+bool waitFor(Condition done, std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        sleepFor(5ms);
+    }
+    return true;
+}
+
 // Child of MutingMusicSilencesTheOutput: plays through OpenAL Soft's wave writer.
 // Runs only when that test starts it (DISABLED_ keeps it out of other runs).
+// Every wait is on the output's own clock (the samples the device has
+// written), so a slow machine only makes the run longer: the music is muted
+// once a little of it has been mixed, and the child ends once the output has
+// gone on for a while after the mute. It writes the output time of the mute.
 TEST(AudioListening, DISABLED_Child) {
     const char* folder = std::getenv(kListenMarker);
     if (!folder) GTEST_SKIP() << "runs only as the child of MutingMusicSilencesTheOutput";
     const std::string music = std::string(folder) + "/tune.wav";
     CDAudioManager* manager = CDAudioManager::sharedManager();
+    auto* context = static_cast<ALCcontext*>(manager->soundEngine()->openALContext());
+    ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(alcIsExtensionPresent(device, "ALC_SOFT_device_clock"));
+    auto getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    ASSERT_NE(getInteger64, nullptr);
+    const auto outputSeconds = [&] {
+        ALCint64SOFT nanoseconds = 0;
+        getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return static_cast<double>(nanoseconds) / 1e9;
+    };
+
     manager->playBackgroundMusic(music, true);
     ASSERT_TRUE(manager->isBackgroundMusicPlaying());
-    sleepFor(500ms);
+    ASSERT_TRUE(waitFor([&] { return manager->backgroundMusic()->currentTime() >= 0.5; }, 60s))
+        << "half a second of the music is mixed";
     manager->setMute(true);
-    sleepFor(900ms);
+    const double mutedAt = outputSeconds();
+    ASSERT_TRUE(waitFor([&] { return outputSeconds() >= mutedAt + 0.6; }, 60s)) << "the output goes on after the mute";
     CDAudioManager::end();
+    std::ofstream(std::string(folder) + "/" + kMutedAtFile) << mutedAt << "\n";
 }
 
 TEST(AudioListening, MutingMusicSilencesTheOutput) {
@@ -368,8 +402,13 @@ TEST(AudioListening, MutingMusicSilencesTheOutput) {
     ASSERT_EQ(audiotest::runSelf("AudioListening.DISABLED_Child",
                                  {"ALSOFT_CONF=" + conf, std::string(kListenMarker) + "=" + dir.path()}),
               0);
-    const double playing = loudness(output, 0.15, 0.4);
-    const double muted = loudness(output, 1.1, 1.3);
+    double mutedAt = -1;
+    std::ifstream(dir.path() + kMutedAtFile) >> mutedAt;
+    ASSERT_GE(mutedAt, 0.5) << "the child wrote the output time of the mute";
+    // The quarter second before the mute, and the output from a tenth of a
+    // second after it (the mixer applies a change at its next update).
+    const double playing = loudness(output, mutedAt - 0.3, mutedAt - 0.05);
+    const double muted = loudness(output, mutedAt + 0.1, mutedAt + 0.5);
     EXPECT_GT(playing, 0.05) << "music was heard";
     EXPECT_GE(muted, 0.0);
     EXPECT_LT(muted, 0.001) << "nothing is heard while muted";

@@ -37,7 +37,7 @@ class RichBox;
 // Sections: colours and frames, widgets (NSGameHelper.cpp); formats, value
 // lists and text checks (NSGameHelperText.cpp); shields, layout, text boxes
 // and effects (NSGameHelperLayout.cpp); icons, cards and store queries
-// (NSGameHelperStores.cpp).
+// (NSGameHelperStores.cpp); the application's forwards (NSGameHelperApp.cpp).
 namespace NSGameHelper {
 
 // ---- Colours and frames ----
@@ -211,6 +211,18 @@ bool getGerMaterialComplateStatus(uint16_t composeId);
 /// entry; false for null arguments or an empty reward, else whether `array`
 /// is non-empty.
 bool mailRewardConvert2ValueTemplateArray(const sMailReward* reward, engine::CCArray* array);
+
+// ---- The application's forwards ----
+// Defined with the application (client_app: NSGameHelperApp.cpp), since they
+// reach the platform layer and the engine application.
+
+/// Starts the city-name lookup (OCandCppHelper::RequestCityName).
+void RequestCityName();
+/// Goes to the login road: the login music and the login background
+/// (AppDelegate::goLogin).
+void GotoCreateRole();
+/// Plays the intro movie "video/video1.mp4" (IOSPlayVideo::playVideoForIOS).
+void playVideo();
 
 // ---- Role portrait ----
 

@@ -125,16 +125,6 @@ std::string tipText(const char* headline, const char* levelNote, const char* bod
 
 }  // namespace
 
-const std::vector<int>& JN_FunctionManager::creationOrder()
-{
-    static const std::vector<int> order = [] {
-        std::vector<int> types;
-        for (const Maker& maker : kMakers) types.push_back(maker.type);
-        return types;
-    }();
-    return order;
-}
-
 JN_FunctionManager* JN_FunctionManager::getInstance()
 {
     if (!g_instance) {
@@ -171,9 +161,11 @@ void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock 
 
 bool JN_FunctionManager::init()
 {
+    m_creationOrder.clear();
     for (const Maker& maker : kMakers) {
         safeRelease(maker.type);
         CCFunctionInterface* function = maker.make();
+        m_creationOrder.push_back(function->getFunctionType());
         store(maker.type, function);
         function->release();
     }

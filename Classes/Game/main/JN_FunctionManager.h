@@ -17,9 +17,6 @@ class QD_LayerWindow;
 // requests, and schedules the daily reminders. Main thread only.
 class JN_FunctionManager : public JN_FunctionOperator {
 public:
-    /// The types in the order their interfaces are created.
-    static const std::vector<int>& creationOrder();
-
     /// The registry, made (interfaces created, day timer started) on first use.
     static JN_FunctionManager* getInstance();
     /// True while a registry exists.
@@ -31,6 +28,9 @@ public:
     static void setDeviceClock(std::time_t (*clock)());
 
     bool init() override;
+    /// The function types of the interfaces, as they answer them, in the
+    /// order the last init created them (their reply registrations follow it).
+    const std::vector<int>& creationOrder() const { return m_creationOrder; }
     /// The feature's main window, or null without an interface of that type.
     QD_LayerWindow* getFunctionMainWndByType(int type);
     /// Opens a feature (see the class comment); false for an unknown type.
@@ -57,4 +57,6 @@ private:
     JN_FunctionManager() = default;
     void startDayTimer();
     void onDayTimer(float dt);
+
+    std::vector<int> m_creationOrder;
 };

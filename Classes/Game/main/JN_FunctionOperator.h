@@ -27,10 +27,10 @@ public:
     }
     /// Releases and removes the interface under `type`, if any.
     void safeRelease(int type);
-
-protected:
     /// Stores `function` under `type` (retained), releasing what stood there.
     void store(int type, NSGameFunction::CCFunctionInterface* function);
+
+protected:
 
     std::map<int, NSGameFunction::CCFunctionInterface*> m_functions;
 };

@@ -83,6 +83,20 @@ protected:
         return done();
     }
 
+    /// Frames of `dt` until `done` holds or `bound` of real time has passed,
+    /// a millisecond's pause after each frame; for waits on the network
+    /// threads, whose pace is the machine's, not the frames'.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound, double dt = 1.0 / 60)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            frame(dt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     engine::CCScene* running() { return director()->getRunningScene(); }
 
     /// What the login-music seam was asked, oldest first.

@@ -20,6 +20,8 @@
 #include "OCandCppHelper.h"
 #include "PelkPlatform.h"
 #include "campaign/QD_TutorialManager.h"
+#include "Common/NSDataExchange.h"
+#include "frame/NSGameHelper.h"
 #include "cocoa/CCArray.h"
 #include "event/QD_EventManager.h"
 #include "frame/QD_Message.h"
@@ -307,6 +309,35 @@ TEST_F(Startup, ATapEndsTheIntroThenTheLoginMusicAndTheLoginBackgroundFollow)
     frame();
     EXPECT_EQ(onStage<MoviePlayerStandIn>(), nullptr);
     EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
+}
+
+TEST_F(Startup, TheSharedHelpersStartTheCityLookupPlayTheIntroAndGoToTheLoginRoad)
+{
+    launch();
+    frame();
+
+    NSDataExchange::g_LocationName.clear();
+    ClientSettings::shared().locationRegion = "Northmarch";
+    ClientSettings::shared().locationCity = "Saltford";
+    NSGameHelper::RequestCityName();
+    EXPECT_EQ(NSDataExchange::g_LocationName, "NorthmarchSaltford");
+
+    // The end of the intro goes to the login road through the helper.
+    CCVideoPlayer::cancelPlaying();
+    EXPECT_EQ(music(), std::vector<std::string>{"play sounds/music_login.wav loop"});
+    frame();
+    ASSERT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
+    NSGameHelper::GotoCreateRole();
+    EXPECT_EQ(music().size(), 2u);
+    frame();
+    EXPECT_NE(onStage<QD_SceneLoginBackground>(), nullptr);
+
+    ASSERT_EQ(CCVideoPlayer::playingPath(), "");
+    CCVideoPlayer::setNoSkip(true);
+    NSGameHelper::playVideo();
+    EXPECT_EQ(CCVideoPlayer::playingPath(), std::string(CLIENT_SAMPLE_RESOURCES) + "/video/video1.mp4");
+    EXPECT_FALSE(CCVideoPlayer::isNoSkip()) << "the intro may be skipped";
+    NSDataExchange::g_LocationName.clear();
 }
 
 TEST_F(Startup, WithNoSkipTapsDoNothingAndTheIntroRunsItsDuration)

@@ -152,6 +152,7 @@ TEST_F(WalkDriverTest, ATapHeldForAScreenThatNeverSettlesFailsAfterTheSettleTime
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    ASSERT_NE(driver->currentStep(), nullptr);
     EXPECT_EQ(driver->currentStep()->line, 1);
     EXPECT_EQ(driver->savedShots(), std::vector<std::string>{"last-frame.png"}) << "no screen, only the last frame";
 }
@@ -180,6 +181,7 @@ TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)
     WalkDriver* driver = start("type hello\nshot never\n");
     ASSERT_TRUE(play(driver));
     EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    ASSERT_NE(driver->currentStep(), nullptr);
     EXPECT_EQ(driver->currentStep()->line, 1);
     EXPECT_FALSE(saved("never.png"));
 }

@@ -128,13 +128,15 @@ protected:
         return push(QD_SceneGame::scene(fight, "attacker", "defender", 0ULL, 0, 255));
     }
 
-    /// Steps frames of 1/60 s until the trace has `phase` or `limit` frames passed; true when seen.
-    bool runUntil(const std::string& phase, int limit = 3000)
+    /// Steps frames of `seconds` (1/60 s by default) until the trace has
+    /// `phase` or `limit` frames passed; true when seen. A test that waits
+    /// for the fight to pass, not for what is drawn, steps long frames.
+    bool runUntil(const std::string& phase, int limit = 3000, double seconds = 1.0 / 60)
     {
         for (int i = 0; i < limit; ++i) {
             if (seen(phase)) return true;
             ++frameNumber;
-            frame();
+            frame(seconds);
         }
         return seen(phase);
     }

@@ -95,7 +95,10 @@ protected:
         layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
         if (!layer) return nullptr;
         layer->onMainMenuClick(nullptr);
-        runUntil("result");
+        // Below level 15 and VIP 2 the skip is refused: the fight plays to its end, in
+        // quarter-second frames (the result is about the fight's time, not
+        // about what it draws).
+        runUntil("result", 3000, 0.25);
         return windowOf(layer);
     }
     static QD_LayerResultPve* windowOf(engine::CCNode* parent)
@@ -288,6 +291,8 @@ TEST_F(PveResult, ShortcutsWriteTheirCodeAndOnlyTheFirstPressLeaves)
         {"powerup", [](QD_LayerResultPve* w) { w->onPowerUpClicked(nullptr, 0); }, 4},
         {"shop", [](QD_LayerResultPve* w) { w->onShopClick(nullptr, 0); }, 8},
     };
+    // At VIP 2 the fight is skipped: each case goes straight to its result.
+    QD_RoleData::getInstance()->setVipLevel(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QD_RoleData::getInstance()->setWillShowLayer(kSceneTipLayerType_None);

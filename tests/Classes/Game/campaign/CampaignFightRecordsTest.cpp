@@ -29,7 +29,9 @@ protected:
         std::vector<uint8_t> record;
         std::string error;
         ASSERT_TRUE(fightplay::readRecord(bytes, record, error)) << file << ": " << error;
-        fightplay::Runner runner(fightplay::Options(), [this] { frame(); }, nullptr);
+        // Quarter-second frames: the test follows the fight to its end, not
+        // what each frame draws.
+        fightplay::Runner runner(fightplay::Options(), [this] { frame(0.25); }, nullptr);
         ASSERT_EQ(0, runner.run(record, error)) << file << ": " << error;
         const std::vector<std::string> trace = runner.trace();
         ASSERT_FALSE(trace.empty()) << file;

@@ -445,7 +445,7 @@ TEST_F(EncounterList, AListOfMoreThanFiveDungeonsScrollsToTheNextOneToFight)
     ASSERT_NE(list, nullptr);
     for (unsigned int i = 0; i < 4; ++i) dungeonAt(dungeons, i)->setBestScore(1);
     list->dirty();
-    frames(1.0);
+    frames(1.0, 0.25);
     // Rows of 146 in a view of 730, filled from the top: the fifth dungeon
     // (index 4) is in view once the offset is 146 * (4 - 8 + 2).
     const float rowHeight = list->cellSizeForTable(nullptr).height;
@@ -459,7 +459,7 @@ TEST_F(EncounterList, AListOfMoreThanFiveDungeonsScrollsToTheNextOneToFight)
     const float before = small->getTable()->getContentOffset().y;
     for (unsigned int i = 0; i < 4; ++i) dungeonAt(dungeons, i)->setBestScore(1);
     small->dirty();
-    frames(1.0);
+    frames(1.0, 0.25);
     EXPECT_FLOAT_EQ(small->getTable()->getContentOffset().y, before) << "five never scroll by themselves";
 }
 

@@ -65,9 +65,10 @@ protected:
         return static_cast<QD_NodeSweepUnit*>(window->getScrollView()->getContainer()->getChildByTag(i));
     }
     /// Advances the clock by `seconds` in 1/60 s frames.
+    /// Eighth-second frames: the rows come by the clock, not by drawn frames.
     void advance(double seconds)
     {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) frame();
+        for (int i = 0, n = static_cast<int>(seconds * 8 + 0.5); i < n; ++i) frame(0.125);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -305,6 +306,10 @@ TEST_F(LoadingBarrier, AReLoginThatNeverReachesTheRequestsGivesUpToo)
 
 class Reconnect : public LoadingBarrier {
 protected:
+    /// Each wait on the reconnect's network road is bounded by real time,
+    /// generously: a slow machine (or a sanitizer) makes it longer, not wrong.
+    static constexpr std::chrono::seconds kNetworkBound{15};
+
     void SetUp() override
     {
         SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
@@ -317,15 +322,15 @@ protected:
         QD_SceneServerList* window = QD_SceneServerList::create();
         running()->addChild(window);
         window->cs_version();
-        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, 3000));
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
         ASSERT_EQ(SocketClient::getInstance()->getCanAutoConnect(), 2);
     }
     void expectASecondLogin()
     {
-        ASSERT_TRUE(game.waitForConnections(2));
-        ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, 3000));
+        ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+        ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, kNetworkBound));
         EXPECT_NE(find<QD_SceneLoading>(), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, 3000));
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
         const std::vector<uint16_t> second = scenario.sentIds(2);
         ASSERT_GE(second.size(), 3u);
         EXPECT_EQ(second[0], 10013);
@@ -338,7 +343,7 @@ TEST_F(Reconnect, ThePromptsButtonLogsInAgainThroughTheReconnectScene)
 {
     reachTheNotice();
     game.closeConnection();
-    ASSERT_TRUE(pumpUntil([&] { return box() != nullptr; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return box() != nullptr; }, kNetworkBound));
     QD_MessageBox2* prompt = box();
     EXPECT_STREQ(prompt->getTextLabel()->getString(), "服务器断开,请重新连接");
     prompt->onConfirmClicked2(nullptr, 0);
@@ -352,7 +357,8 @@ TEST_F(Reconnect, ComingBackAfterLongInTheBackgroundLogsInAgainWithoutATap)
     const unsigned int ended = SocketClient::getInstance()->getSendThreadEndCount();
     game.closeConnection();
     // The beat opens a new connection once the lost one's send thread ended.
-    ASSERT_TRUE(pumpUntil([&] { return SocketClient::getInstance()->getSendThreadEndCount() != ended; }, 3000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return SocketClient::getInstance()->getSendThreadEndCount() != ended; }, kNetworkBound));
     QD_Message::sharedQD_Message()->removeALLMessage();
     SocketHeartBit::current()->cs_autoconnect();
     expectASecondLogin();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../frame/GameWindowTest.h"
+#include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "campaign/QD_TutorialTemplete.h"
@@ -75,7 +76,7 @@ TEST_F(FeatureRegistry, HoldsExactlyTheThirtyTwoTypesCreatedInTheirOrder)
 {
     const std::vector<int> expected{303, 304, 301, 302, 306, 305, 104, 109, 101, 106, 103, 107, 108, 102, 110, 111,
                                     112, 114, 113, 204, 105, 203, 202, 201, 205, 401, 402, 501, 502, 504, 207, 206};
-    EXPECT_EQ(JN_FunctionManager::creationOrder(), expected);
+    EXPECT_EQ(registry->creationOrder(), expected);
     for (int type : expected) {
         CCFunctionInterface* function = nullptr;
         ASSERT_TRUE(registry->queryFunctionByType(type, &function)) << type;
@@ -255,6 +256,40 @@ TEST_F(FeatureRegistry, TheFirstDayCallComesAtTheTurnOfTheDayAndTheTimerGoesWith
     registry = nullptr;
     EXPECT_EQ(old->retainCount(), 1u) << "no timer holds the old registry";
     old->release();
+}
+
+/// A feature that counts the turns of the day it hears.
+class DayCounter : public CCFunctionInterface {
+public:
+    QD_LayerWindow* createEntryDialog() override { return nullptr; }
+    QD_LayerWindow* createFunctionDialog() override { return nullptr; }
+    void onDayPassed() override { ++days; }
+    int days = 0;
+};
+
+TEST_F(FeatureRegistry, TheDayTimerCallsAtTheTurnOfTheDayAndThenEveryTwentyFourHours)
+{
+    // The registry is made afresh, its timer counted from this server time.
+    JN_FunctionManager::destroyInstance();
+    registry = JN_FunctionManager::getInstance();
+    const unsigned int now = SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0;
+    const long first = JN_FunctionManager::firstDayCallDelay(now);
+    ASSERT_GT(first, 1);
+    auto* counter = new DayCounter();
+    registry->store(503, counter);
+    counter->release();
+
+    frame(0);  // a timer's clock starts on the step after it is scheduled
+    frame(static_cast<double>(first) - 1);
+    EXPECT_EQ(counter->days, 0) << "a second before the turn";
+    frame(1);
+    EXPECT_EQ(counter->days, 1) << "at the turn";
+    frame(86400 - 1);
+    EXPECT_EQ(counter->days, 1) << "a second before the next turn";
+    frame(1);
+    EXPECT_EQ(counter->days, 2) << "24 hours after the first call";
+    frame(86400);
+    EXPECT_EQ(counter->days, 3) << "and every 24 hours after that";
 }
 
 std::time_t tenInTheMorning()

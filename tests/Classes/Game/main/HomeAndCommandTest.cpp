@@ -32,6 +32,12 @@ namespace {
 
 using engine::CCNode;
 
+/// A layout member and the function type whose entrance it holds (0: none).
+struct Slot {
+    const char* member;
+    int type;
+};
+
 /// The function type of the entrance in `slot`, 0 when the slot is empty.
 int entranceType(CCNode* slot)
 {
@@ -68,10 +74,13 @@ TEST_F(HomeAndCommand, TheCommandBarBindsItsSixFunctionsWhereTheyMayShow)
     ASSERT_NE(main, nullptr);
     auto* command = dynamic_cast<JN_LayerCommand*>(scene->getChildByTag(JN_LayerCommand::kTag));
     ASSERT_NE(command, nullptr);
-    for (const JN_LayerCommand::Slot& slot : JN_LayerCommand::kSlots) {
+    const Slot slots[] = {
+        {"node_home", 301},     {"node_friend", 302},    {"node_formation", 306},
+        {"node_activaty", 402}, {"node_adventure", 304}, {"node_absolved", 303},
+    };
+    for (const Slot& slot : slots) {
         ASSERT_NE(command->getSlot(slot.member), nullptr) << slot.member;
-        EXPECT_EQ(entranceType(command->getSlot(slot.member)), slot.functionType == 302 ? 0 : slot.functionType)
-            << slot.member;
+        EXPECT_EQ(entranceType(command->getSlot(slot.member)), slot.type == 302 ? 0 : slot.type) << slot.member;
     }
 }
 
@@ -115,9 +124,16 @@ TEST_F(HomeAndCommand, TheHomeBindsItsEntrancesAndShowsTheFightPower)
     JN_LayerHome* page = home(main);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->getShowRoleInfoPanel());
-    for (const JN_LayerHome::Slot& slot : JN_LayerHome::kSlots) {
+    // The slots kept without an entrance stay empty.
+    const Slot slots[] = {
+        {"node_toy", 104},       {"node_shop", 109},        {"node_homeland", 401},   {"node_task", 101},
+        {"node_compose", 103},   {"node_email", 107},       {"node_kingstatue", 102}, {"nodeVipPack", 111},
+        {"nodeCharge", 112},     {"node_Achievement", 114}, {"node_daily", 113},      {"node_activety", 305},
+        {"node_spriteroom", 0},  {"node_equip", 0},         {"node_package", 0},
+    };
+    for (const Slot& slot : slots) {
         ASSERT_NE(page->getSlot(slot.member), nullptr) << slot.member;
-        EXPECT_EQ(entranceType(page->getSlot(slot.member)), slot.functionType) << slot.member;
+        EXPECT_EQ(entranceType(page->getSlot(slot.member)), slot.type) << slot.member;
     }
     ASSERT_NE(page->getFightPowerLabel(), nullptr);
     EXPECT_STREQ(page->getFightPowerLabel()->getString(), "4294967303");

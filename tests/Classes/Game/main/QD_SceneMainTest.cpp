@@ -427,7 +427,8 @@ TEST_F(SceneMain, TheTimerSignsInOncePerLocalDayResetsTheLimitsOnADayChangeAndRe
         rule->release();
     };
     spend();
-    frames(1.05);
+    // Quarter-second frames: the sign-in timer ticks by the second.
+    frames(1.05, 0.25);
     std::vector<uint16_t> ids = sentSoFar();
     EXPECT_EQ(count(ids, 11945), 1) << "the first tick of the day asks";
     EXPECT_EQ(count(ids, 10159), 1);
@@ -435,24 +436,24 @@ TEST_F(SceneMain, TheTimerSignsInOncePerLocalDayResetsTheLimitsOnADayChangeAndRe
     EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1);
 
     g_now += 3 * 3600;
-    frames(3.0);
+    frames(3.0, 0.25);
     ids = sentSoFar();
     EXPECT_EQ(count(ids, 11945), 1) << "once per local day";
     EXPECT_EQ(count(ids, 10159), 1) << "once per process";
     EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1);
 
     g_now = localNoon(1);
-    frames(1.05);
+    frames(1.05, 0.25);
     ids = sentSoFar();
     EXPECT_EQ(count(ids, 11945), 2) << "the next local day asks again";
     EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 5) << "the limits are reset";
     spend();
-    frames(2.0);
+    frames(2.0, 0.25);
     EXPECT_EQ(items->getUseItemLastTimesByTID(20001), 1) << "once per day";
 
     // A new main scene in the same process does not report the location again.
     runMainScene();
-    frames(1.05);
+    frames(1.05, 0.25);
     EXPECT_EQ(count(sentSoFar(), 10159), 1);
 }
 
