@@ -11,6 +11,7 @@
 #include "frame/NSGameHelper.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
+#include "main/JN_NodeBannerEntry.h"
 #include "player/QD_RoleData.h"
 
 namespace {
@@ -56,7 +57,8 @@ bool JN_LayerWorld::init()
 
 void JN_LayerWorld::ready4Data()
 {
-    m_cellSize = kCellSize;
+    m_cellSize = JN_NodeBannerEntry::getUnitSize();
+    if (m_cellSize.width <= 0 || m_cellSize.height <= 0) m_cellSize = kCellSize;
     m_functions.clear();
     for (int type : kListedTypes) pushValidateType(type);
 }

@@ -17,7 +17,8 @@ class JN_LayerWorld : public QD_LayerWindow,
                       public engine::extension::CCBSelectorResolver,
                       public engine::extension::CCTableViewDataSource {
 public:
-    /// Size of one row (the banner entrance's size), in points.
+    /// Size of one row, in points, when the banner entrance cannot be measured
+    /// (the sample banner's size).
     static const engine::CCSize kCellSize;
     /// The listed function types, top to bottom.
     static constexpr int kListedTypes[] = {201, 204, 203, 206, 205, 202, 207};

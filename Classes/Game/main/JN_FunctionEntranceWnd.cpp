@@ -70,6 +70,9 @@ bool JN_FunctionEntranceWnd::initWithLayout(const char* layout)
     engine::CCNode* root = loadResource(layout);
     if (!root) return false;
     addChild(root);
+    // An entrance is its layout's size, so a list that centres it in a row
+    // (the world window) puts its icon in the middle of the row.
+    setContentSize(root->getContentSize());
     onInitializedWnd();
     return true;
 }

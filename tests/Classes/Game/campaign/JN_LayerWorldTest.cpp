@@ -119,6 +119,32 @@ TEST_F(WorldMenu, TheTutorialAnchorMovesOntoTheNamedRowBroughtToTheTop)
     }
 }
 
+TEST_F(WorldMenu, EachRowsEntranceIsCentredInItsRow)
+{
+    QD_RoleData::getInstance()->setLevel(40);
+    JN_LayerWorld* world = JN_LayerWorld::create();
+    ASSERT_NE(world, nullptr);
+    scene->addChild(world);
+    engine::CCArray* cells = world->getTable()->getContainer()->getChildren();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GT(cells->count(), 0u);
+    for (unsigned int i = 0; i < cells->count(); ++i) {
+        auto* cell = static_cast<CCNode*>(cells->objectAtIndex(i));
+        SCOPED_TRACE("row of function " + std::to_string(cell->getTag()));
+        ASSERT_NE(cell->getChildren(), nullptr);
+        ASSERT_EQ(cell->getChildren()->count(), 1u);
+        const engine::CCRect box = static_cast<CCNode*>(cell->getChildren()->objectAtIndex(0))->boundingBox();
+        const engine::CCSize row = JN_LayerWorld::kCellSize;
+        // The entrance is its layout's size (the sample's is a little taller
+        // than a row), not the screen's.
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), row.width);
+        EXPECT_LE(box.size.height, row.height * 1.1f);
+        EXPECT_FLOAT_EQ((box.getMinX() + box.getMaxX()) / 2, row.width / 2);
+        EXPECT_FLOAT_EQ((box.getMinY() + box.getMaxY()) / 2, row.height / 2);
+    }
+}
+
 TEST_F(WorldMenu, TheEntranceOpensAtTheWorldsUnlockLevelAndSaysWhenOtherwise)
 {
     // The sample world opens at level 1.
