@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketClient.h"
@@ -30,13 +31,8 @@
 
 namespace {
 
-const int kDescribed = [] {
-    benchmark::AddCustomContext("measures",
-                                "wall and CPU time from the barrier's start to the login notice (ms; counter frames: "
-                                "frames of 1/60 s it took) and per barrier set-up (us; counter connections: 1 when "
-                                "no reply bound was tripped)");
-    return 0;
-}();
+const int kDescribed = benchsupport::describe(
+    "time from the barrier's start to the login notice (ms; counter frames: frames of 1/60 s it took) and per barrier set-up (us; counter connections: 1 when no reconnect happened, counter requests_per_set_up)");
 
 /// The frame clock: advanced by exactly one frame per main loop.
 double g_now = 1000.0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SerBuffer.h"
@@ -58,12 +59,8 @@ bool startWithSampleResources()
     return started;
 }
 
-const int kDescribed = [] {
-    benchmark::AddCustomContext("measures",
-                                "wall and CPU time per main-scene build (ms), per decode or upload of its images (ms), "
-                                "per idle frame (ms), per broadcast rendered (us)");
-    return 0;
-}();
+const int kDescribed = benchsupport::describe(
+    "time per main-scene build, cold and warm caches, and per decode or upload of its images (ms); per idle frame (ms); per broadcast rendered (us)");
 
 /// Builds the scene and lets it go again, unscheduling what it scheduled
 /// (its particle systems), as the director does with a scene it replaces.
