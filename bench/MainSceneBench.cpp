@@ -120,38 +120,48 @@ const char* const kMainSceneImages[] = {
     "images/role/btn_plus.png",  "number1.png",
 };
 
-std::vector<std::vector<unsigned char>> mainSceneImageFiles()
+/// The bytes of those images' files; none, with the case skipped, when the
+/// set-up fails or an image is missing.
+std::vector<std::vector<unsigned char>> mainSceneImageFiles(benchmark::State& state)
 {
     std::vector<std::vector<unsigned char>> files;
+    if (!startWithSampleResources()) {
+        state.SkipWithError("no GL context");
+        return files;
+    }
     for (const char* name : kMainSceneImages) {
         const std::string path = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
         unsigned long size = 0;
         unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-        if (!data) return {};
+        if (!data) {
+            state.SkipWithError("an image is missing");
+            return {};
+        }
         files.emplace_back(data, data + size);
         delete[] data;
     }
     return files;
 }
 
+/// A new image decoded from `file` by the engine (the caller releases it).
+engine::CCImage* decodeWithEngine(const std::vector<unsigned char>& file)
+{
+    auto* image = new engine::CCImage;
+    // CCImage copies what it decodes; it never writes through the pointer.
+    image->initWithImageData(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
+                             engine::CCImage::kFmtPng, 0, 0, 8);
+    return image;
+}
+
 /// The engine's decode of the scene's images (PNG to premultiplied RGBA),
 /// without the upload.
 void DecodeMainSceneImagesWithEngine(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    const auto files = mainSceneImageFiles();
-    if (files.empty()) {
-        state.SkipWithError("an image is missing");
-        return;
-    }
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
     for (auto _ : state) {
         for (const auto& file : files) {
-            auto* image = new engine::CCImage;
-            image->initWithImageData(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
-                                     engine::CCImage::kFmtPng, 0, 0, 8);
+            engine::CCImage* image = decodeWithEngine(file);
             benchmark::DoNotOptimize(image->getData());
             image->release();
         }
@@ -163,21 +173,11 @@ BENCHMARK(DecodeMainSceneImagesWithEngine)->Unit(benchmark::kMillisecond);
 /// texture cache does after decoding.
 void UploadMainSceneImages(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    const auto files = mainSceneImageFiles();
-    if (files.empty()) {
-        state.SkipWithError("an image is missing");
-        return;
-    }
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
     std::vector<engine::CCImage*> images;
     for (const auto& file : files) {
-        auto* image = new engine::CCImage;
-        image->initWithImageData(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
-                                 engine::CCImage::kFmtPng, 0, 0, 8);
-        images.push_back(image);
+        images.push_back(decodeWithEngine(file));
     }
     for (auto _ : state) {
         for (engine::CCImage* image : images) {
@@ -194,15 +194,8 @@ BENCHMARK(UploadMainSceneImages)->Unit(benchmark::kMillisecond);
 /// reader): the floor for any decode of them.
 void DecodeMainSceneImagesWithLibpng(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    const auto files = mainSceneImageFiles();
-    if (files.empty()) {
-        state.SkipWithError("an image is missing");
-        return;
-    }
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
     std::vector<unsigned char> pixels;
     for (auto _ : state) {
         for (const auto& file : files) {
