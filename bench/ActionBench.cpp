@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDescription.h"
 #include "CCScheduler.h"
 #include "actions/CCActionManager.h"
 #include "actions/CCDelayTime.h"
@@ -16,6 +17,11 @@
 #include "cocoa/CCPoolManager.h"
 
 #include <vector>
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per frame step of 5,000 running actions (us) and per start-and-run of 5,000 short actions (ms); counter actions: actions stepped per second");
+}  // namespace
 
 namespace {
 

@@ -10,12 +10,18 @@
 
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteBatchNode.h"
 #include "textures/CCTexture2D.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per headless frame of 2,000 moving sprites, batched and one by one, by sprite side (ms); counter fps: frames per second");
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCScheduler.h"
@@ -20,6 +21,11 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per fight-record decode (ns) and per replay played to its result (ms); counter times_faster_than_simulated: simulated seconds per wall second");
+}  // namespace
 
 namespace {
 

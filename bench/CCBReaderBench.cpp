@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBDocument.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
@@ -26,6 +27,11 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCImage.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per read of a 300-node UI document from memory (us); counters bytes (document size) and members (members bound)");
+}  // namespace
 
 namespace {
 

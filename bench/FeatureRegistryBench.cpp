@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "cocoa/CCArray.h"
@@ -21,6 +22,11 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/QD_RoleData.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per feature-registry creation with its table (ms) and per refresh of 50 entrance windows (us)");
+}  // namespace
 
 namespace {
 

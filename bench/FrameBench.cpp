@@ -9,11 +9,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per headless director frame: empty, 1,000 still nodes, 1,000 moving nodes (us); counter fps: frames per second");
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
@@ -13,6 +14,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per general detail window opened and taken down (ms)");
+}  // namespace
 
 namespace {
 

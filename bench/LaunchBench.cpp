@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchDescription.h"
 #include "AlertService.h"
 #include "AppController.h"
 #include "AppDelegate.h"
@@ -25,6 +26,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "support/LoopbackHttpServer.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time from launch to the first drawn login background (ms, one launch per process); counter frames: frames it took");
+}  // namespace
 
 namespace {
 

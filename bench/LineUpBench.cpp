@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
@@ -22,6 +23,11 @@
 #include "team/QD_LayerGerEquipment.h"
 #include "team/QD_LayerGerTeam.h"
 #include "team/QD_TeamData.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per equipment page and per line-up page built and taken down, warm caches (ms)");
+}  // namespace
 
 namespace {
 

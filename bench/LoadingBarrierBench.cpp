@@ -2,7 +2,10 @@
 // request at once: from the barrier's start to the login notice on screen, in
 // frames of 1/60 s on a fake clock (counter "frames") and in wall time with
 // unthrottled frames; and the barrier's set-up alone (the 34 releases, the
-// stores made again and about 50 requests written).
+// stores made again and about 50 requests written), the replies to each
+// set-up delivered (untimed) before the next, so that the client's bound on
+// undelivered replies is never reached. Counter "connections": connections
+// the fake server saw during the case (1: no reconnect).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketClient.h"
@@ -26,6 +30,9 @@
 #include "support/RoadScenario.h"
 
 namespace {
+
+const int kDescribed = benchsupport::describe(
+    "time from the barrier's start to the login notice (ms; counter frames: frames of 1/60 s it took) and per barrier set-up (us; counter connections: 1 when no reconnect happened, counter requests_per_set_up)");
 
 /// The frame clock: advanced by exactly one frame per main loop.
 double g_now = 1000.0;
@@ -130,20 +137,51 @@ void BarrierToNoticeUnthrottled(benchmark::State& state)
 }
 BENCHMARK(BarrierToNoticeUnthrottled)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+/// Delivers the replies to what was sent, one per dispatcher step as frames
+/// would, until for a few milliseconds no request has reached the server and
+/// no reply has been waiting (the server answers a request as soon as it
+/// reads it).
+void deliverReplies(testsupport::FakeGameServer& game)
+{
+    SocketClient* client = SocketClient::getInstance();
+    size_t seen = game.received().size();
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(3)) {
+        const size_t count = game.received().size();
+        if (client->getPendingResponseCount() > 0 || count != seen) {
+            client->dispatchResponseCallbacks(1.0f / 60);
+            seen = count;
+            quietSince = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+}
+
 void ClearDataAndInitData(benchmark::State& state)
 {
     if (!stage()->ok) {
         state.SkipWithError("no GL context or no fake server");
         return;
     }
+    testsupport::FakeGameServer& game = stage()->game;
     SocketClient::getInstance()->canAutoConnect(0);
+    const int connectionsBefore = game.connectionCount();
+    const size_t sentBefore = game.received().size();
     for (auto _ : state) {
         QD_SceneLoading* barrier = QD_SceneLoading::create();
         benchmark::DoNotOptimize(barrier);
         state.PauseTiming();
+        deliverReplies(game);
+        // Its tick is scheduled (the scheduler keeps it alive): unscheduled,
+        // the barrier goes with the pool and takes its registrations along.
+        barrier->cleanup();
         engine::CCPoolManager::sharedPoolManager()->pop();
         state.ResumeTiming();
     }
+    state.counters["requests_per_set_up"] =
+        static_cast<double>(game.received().size() - sentBefore) / static_cast<double>(state.iterations());
+    state.counters["connections"] = game.connectionCount() - connectionsBefore + 1;
 }
 BENCHMARK(ClearDataAndInitData)->Unit(benchmark::kMicrosecond);
 

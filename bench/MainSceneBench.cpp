@@ -1,19 +1,30 @@
 // Main-scene costs: building the scene (command bar, main scene with home,
-// headers and chat strip) the first time (the stores the loading barrier made
-// already exist) and once its layouts and textures are cached; one idle frame with a broadcast crossing the strip; rendering
-// one template broadcast with six parameters.
+// headers and chat strip) with cold caches (no texture, sheet or font of it
+// loaded yet; the stores the loading barrier made already exist) and again
+// with its textures cached, each build cleaned up after; decoding the
+// scene's images alone, by the engine and by libpng itself; one idle frame
+// with a broadcast crossing the strip; rendering one template broadcast with
+// six parameters.
 
 #include <benchmark/benchmark.h>
+
+#include <png.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SerBuffer.h"
 #include "cocoa/CCPoolManager.h"
+#include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 #include "shaders/CCShaderCache.h"
 #include "main/QD_HeadMessage.h"
 #include "main/QD_LayerWarningHeader.h"
@@ -48,27 +59,48 @@ bool startWithSampleResources()
     return started;
 }
 
-/// Builds the scene and lets it go again.
+const int kDescribed = benchsupport::describe(
+    "time per main-scene build, cold and warm caches, and per decode or upload of its images (ms); per idle frame (ms); per broadcast rendered (us)");
+
+/// Builds the scene and lets it go again, unscheduling what it scheduled
+/// (its particle systems), as the director does with a scene it replaces.
 void buildAndDrop()
 {
     engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCScene* scene = QD_SceneMain::scene();
     benchmark::DoNotOptimize(scene);
+    if (scene) scene->cleanup();
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 
-void BuildMainSceneFirstCall(benchmark::State& state)
+/// Forgets every texture, sheet, animation and bitmap font loaded so far, as
+/// before the first build of a run.
+void emptyCaches()
+{
+    engine::CCAnimationCache::purgeSharedAnimationCache();
+    engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    engine::CCTextureCache::sharedTextureCache()->removeAllTextures();
+    engine::CCLabelBMFont::purgeCachedData();
+}
+
+void BuildMainSceneCold(benchmark::State& state)
 {
     if (!startWithSampleResources()) {
         state.SkipWithError("no GL context");
         return;
     }
-    for (auto _ : state) buildAndDrop();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyCaches();
+        state.ResumeTiming();
+        buildAndDrop();
+    }
 }
-// Registered first so that it runs on empty caches.
-BENCHMARK(BuildMainSceneFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Two run lengths: the figure must not depend on how many builds came before.
+BENCHMARK(BuildMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BuildMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-void BuildMainSceneCached(benchmark::State& state)
+void BuildMainSceneWarm(benchmark::State& state)
 {
     if (!startWithSampleResources()) {
         state.SkipWithError("no GL context");
@@ -77,7 +109,110 @@ void BuildMainSceneCached(benchmark::State& state)
     buildAndDrop();
     for (auto _ : state) buildAndDrop();
 }
-BENCHMARK(BuildMainSceneCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildMainSceneWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BuildMainSceneWarm)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+/// The images the main scene's first build loads (each decoded once).
+const char* const kMainSceneImages[] = {
+    "images/main/main.png",      "images/function/particle.png", "images/function/function.png",
+    "images/role/header_bg.png", "pic_2.png",                    "images/role/bar_back.png",
+    "images/role/bar_exp.png",   "images/role/bar_energy.png",   "images/role/face_hit.png",
+    "images/role/btn_plus.png",  "number1.png",
+};
+
+/// The bytes of those images' files; none, with the case skipped, when the
+/// set-up fails or an image is missing.
+std::vector<std::vector<unsigned char>> mainSceneImageFiles(benchmark::State& state)
+{
+    std::vector<std::vector<unsigned char>> files;
+    if (!startWithSampleResources()) {
+        state.SkipWithError("no GL context");
+        return files;
+    }
+    for (const char* name : kMainSceneImages) {
+        const std::string path = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
+        unsigned long size = 0;
+        unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+        if (!data) {
+            state.SkipWithError("an image is missing");
+            return {};
+        }
+        files.emplace_back(data, data + size);
+        delete[] data;
+    }
+    return files;
+}
+
+/// A new image decoded from `file` by the engine (the caller releases it).
+engine::CCImage* decodeWithEngine(const std::vector<unsigned char>& file)
+{
+    auto* image = new engine::CCImage;
+    // CCImage copies what it decodes; it never writes through the pointer.
+    image->initWithImageData(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
+                             engine::CCImage::kFmtPng, 0, 0, 8);
+    return image;
+}
+
+/// The engine's decode of the scene's images (PNG to premultiplied RGBA),
+/// without the upload.
+void DecodeMainSceneImagesWithEngine(benchmark::State& state)
+{
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            engine::CCImage* image = decodeWithEngine(file);
+            benchmark::DoNotOptimize(image->getData());
+            image->release();
+        }
+    }
+}
+BENCHMARK(DecodeMainSceneImagesWithEngine)->Unit(benchmark::kMillisecond);
+
+/// The upload of the scene's decoded images into new textures, as the
+/// texture cache does after decoding.
+void UploadMainSceneImages(benchmark::State& state)
+{
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
+    std::vector<engine::CCImage*> images;
+    for (const auto& file : files) {
+        images.push_back(decodeWithEngine(file));
+    }
+    for (auto _ : state) {
+        for (engine::CCImage* image : images) {
+            auto* texture = new engine::CCTexture2D;
+            texture->initWithImage(image);
+            texture->release();
+        }
+    }
+    for (engine::CCImage* image : images) image->release();
+}
+BENCHMARK(UploadMainSceneImages)->Unit(benchmark::kMillisecond);
+
+/// libpng's own decode of the same files to straight RGBA (its simplified
+/// reader): the floor for any decode of them.
+void DecodeMainSceneImagesWithLibpng(benchmark::State& state)
+{
+    const auto files = mainSceneImageFiles(state);
+    if (files.empty()) return;
+    std::vector<unsigned char> pixels;
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+                state.SkipWithError("libpng cannot read an image");
+                return;
+            }
+            image.format = PNG_FORMAT_RGBA;
+            pixels.resize(PNG_IMAGE_SIZE(image));
+            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+BENCHMARK(DecodeMainSceneImagesWithLibpng)->Unit(benchmark::kMillisecond);
 
 /// A body of push 10301 or 10308 for the header's reader.
 QD_HeadMessage* message(int id, const std::vector<uint8_t>& body)

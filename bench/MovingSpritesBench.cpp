@@ -3,7 +3,13 @@
 // one batch node. Presenting waits for the GL to finish. The windowed twin is
 // moving_sprites_window_bench.
 
+#include "BenchDescription.h"
 #include "MovingSprites.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per headless frame of 500 or 2,000 moving sprites, one by one and batched (ms)");
+}  // namespace
 
 namespace {
 

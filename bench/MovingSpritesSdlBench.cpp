@@ -26,7 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "MovingSpritesWorkload.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per frame of 500 or 2,000 moving sprites drawn by SDL2's renderer, headless and windowed (ms); counters fps and cpu_all_ms (CPU of all threads per frame)");
+}  // namespace
 
 namespace {
 

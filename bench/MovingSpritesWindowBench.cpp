@@ -3,7 +3,13 @@
 // one and from one batch node; presenting swaps the window's buffers. Every
 // case is skipped with a message when no window can be opened (no display).
 
+#include "BenchDescription.h"
 #include "MovingSprites.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per windowed frame of 500 or 2,000 moving sprites, one by one and batched (ms); skipped without a display");
+}  // namespace
 
 namespace {
 

@@ -9,12 +9,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "textures/CCTexture2D.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per headless frame of four 500-particle systems (us); counter fps: frames per second");
+}  // namespace
 
 namespace {
 

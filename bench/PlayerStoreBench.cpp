@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
@@ -16,6 +17,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per decode and sort of a 500-general list, a 1,000-item bag, and one item push (ms)");
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "BenchDescription.h"
 #include "CCScheduler.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -19,6 +20,11 @@
 #include "platform/CCCommon.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per encode or decode of a 200-byte reply (ns) and per loopback round trip of 10,000 messages (ms); counter bytes: bytes per second");
+}  // namespace
 
 namespace {
 

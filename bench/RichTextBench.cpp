@@ -7,9 +7,15 @@
 
 #include <string>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "frame/RbfParser.h"
 #include "frame/RichBox.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per parse of a 2,000-character rich text, per label build, and per frame of a dragged 200-row box (ms)");
+}  // namespace
 
 namespace {
 

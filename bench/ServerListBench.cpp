@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "cocoa/CCPoolManager.h"
@@ -17,6 +18,11 @@
 #include "login/QD_ServerList.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per server-list window built and per drag frame through its 200 rows (ms)");
+}  // namespace
 
 namespace {
 

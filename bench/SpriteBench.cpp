@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
@@ -17,6 +18,11 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTexture2D.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "wall and CPU time per headless frame of 500 unbatched sprites, still and moving (us); counter fps: frames per second");
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchDescription.h"
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
@@ -20,6 +21,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per comparison of two 2,000-file version lists and per download of 200 files of 4 KB (ms); counters to_download and finished (files)");
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
@@ -13,6 +14,11 @@
 #include "frame/QD_Message.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per message box shown and taken down, and per frame of 200 windows' ticks (us)");
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDescription.h"
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "Common/QD_Aescypt.h"
@@ -22,6 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+namespace {
+const int kDescribed = benchsupport::describe(
+    "time per load of a 5,000-row table (plain, scrambled, as a document, as an object tree) (ms) and per 1,000 attribute queries (us)");
+}  // namespace
 
 namespace {
 

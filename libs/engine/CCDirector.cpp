@@ -1,4 +1,5 @@
 #include "CCDirector.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -266,6 +267,7 @@ void CCDirector::drawScene() {
     // it, and clearing it costs a pass over the whole surface on a software
     // rasteriser. The depth buffer itself stays. Code that turns depth testing
     // on leaves it on across frames (or clears depth itself).
+    ccSpriteQuadQueueFlushIfAny();
     glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
                                        : GL_COLOR_BUFFER_BIT);
 
@@ -276,6 +278,7 @@ void CCDirector::drawScene() {
     if (m_pRunningScene) m_pRunningScene->visit();
     if (m_pNotificationNode) m_pNotificationNode->visit();
     if (m_bDisplayStats) showStats();
+    ccSpriteQuadQueueFlushIfAny();
     kmGLPopMatrix();
 
     ++m_uTotalFrames;
@@ -675,6 +678,7 @@ void CCDirector::purgeDirector() {
 
     FNTConfigRemoveCache();
     ccDrawFree();
+    ccSpriteQuadQueuePurge();
     purgeCache(CCSharedCache::AnimationCache);
     purgeCache(CCSharedCache::SpriteFrameCache);
     purgeCache(CCSharedCache::TextureCache);

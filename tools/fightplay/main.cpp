@@ -4,13 +4,15 @@
 //   fightplay RECORD [--kind N] [--uid N] [--level N] [--vip N] [--speedup]
 //             [--seed N] [--resources DIR] [--out DIR --every N] [--trace FILE]
 //             [--until over|result|delay-over|SECONDS] [--skip-at SECONDS]
-//             [--windowed]
+//             [--draw-all] [--windowed]
 //
 // RECORD is a reply frame, binary or as hexadecimal text ("#" comments).
 // Frames are stepped at 1/60 s on a fake clock, so the same record, seed and
-// options give the same trace and the same pixels. Exit status 0 when the
-// stop phase was reached, 1 for a refused or unreadable record or a stall,
-// 2 for a usage error.
+// options give the same trace and the same pixels. Headless, only the frames
+// that are written are drawn (the others step the game without drawing);
+// --draw-all draws every frame. Exit status 0 when the stop phase was
+// reached, 1 for a refused or unreadable record or a stall, 2 for a usage
+// error.
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -34,7 +36,9 @@
 #include "battle/QD_ActionManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
+#include "kazmath/GL/matrix.h"
 #include "platform/CCFileUtils.h"
+#include "platform/CCGL.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
@@ -45,7 +49,7 @@ namespace {
 const char* const kUsage =
     "usage: fightplay RECORD [--kind N] [--uid N] [--level N] [--vip N] [--speedup] [--seed N]\n"
     "                 [--resources DIR] [--out DIR --every N] [--trace FILE]\n"
-    "                 [--until over|result|delay-over|SECONDS] [--skip-at SECONDS] [--windowed]\n";
+    "                 [--until over|result|delay-over|SECONDS] [--skip-at SECONDS] [--draw-all] [--windowed]\n";
 
 double g_clock = 1000.0;
 
@@ -66,6 +70,17 @@ bool savePng(engine::platform::GLSurface* surface, const std::string& path)
            && engine::platform::writeFileAtomically(path, png);
 }
 
+/// Draws the running scene as the director's frame does, without stepping
+/// anything.
+void redraw(engine::CCDirector* director)
+{
+    glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    engine::kmGLPushMatrix();
+    if (engine::CCScene* scene = director->getRunningScene()) scene->visit();
+    if (engine::CCNode* notification = director->getNotificationNode()) notification->visit();
+    engine::kmGLPopMatrix();
+}
+
 bool number(const char* text, double& out)
 {
     char* end = nullptr;
@@ -84,6 +99,7 @@ int main(int argc, char* argv[])
     std::string tracePath;
     int every = 0;
     bool windowed = false;
+    bool drawAll = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](double& out) {
@@ -103,6 +119,7 @@ int main(int argc, char* argv[])
         else if (arg == "--skip-at") { value(v); options.skipAt = v; }
         else if (arg == "--speedup") options.speedup = true;
         else if (arg == "--windowed") windowed = true;
+        else if (arg == "--draw-all") drawAll = true;
         else if ((arg == "--resources" || arg == "--out" || arg == "--trace" || arg == "--until") && i + 1 < argc) {
             const std::string text = argv[++i];
             if (arg == "--resources") resources = text;
@@ -169,19 +186,42 @@ int main(int argc, char* argv[])
     director->setDisplayStats(false);
     view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
     director->runWithScene(engine::CCScene::create());
+    // A frame that is not written is stepped with the running scene hidden:
+    // the clock, the scheduler, scene changes and the autorelease pool move
+    // on exactly as in a drawn frame, but nothing is drawn. A window shows
+    // every frame.
+    drawAll = drawAll || windowed;
+    int stepped = 0;  // frames the runner has stepped
+    auto written = [&](int n) { return !outDir.empty() && every > 0 && n % every == 0; };
     auto step = [&] {
         g_clock += 1.0 / 60;
+        engine::CCScene* hidden = nullptr;
+        if (!drawAll && !written(stepped + 1)) {
+            hidden = director->getRunningScene();
+            if (hidden && hidden->isVisible()) {
+                hidden->retain();
+                hidden->setVisible(false);
+            } else {
+                hidden = nullptr;
+            }
+        }
         director->mainLoop();
+        if (hidden) {
+            hidden->setVisible(true);
+            hidden->release();
+        }
+        ++stepped;
         if (windowed) {
             surface->pollEvents();
             std::this_thread::sleep_for(std::chrono::microseconds(16667));
         }
     };
     step();
+    stepped = 0;
 
     int saved = 0;
     auto drawn = [&](int n) {
-        if (outDir.empty() || every <= 0 || n % every != 0) return;
+        if (!written(n)) return;
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%05d.png", n);
         if (savePng(surface, outDir + name)) ++saved;
@@ -190,6 +230,9 @@ int main(int argc, char* argv[])
     const int status = runner.run(frame, error);
     if (status != 0) std::fprintf(stderr, "fightplay: %s\n", error.c_str());
     if (status == 0 && !outDir.empty()) {
+        // The last frame is written too; when it was stepped without
+        // drawing, it is drawn now as the frame loop would have drawn it.
+        if (!drawAll && !written(runner.frames())) redraw(director);
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%05d.png", runner.frames());
         if (savePng(surface, outDir + name)) ++saved;

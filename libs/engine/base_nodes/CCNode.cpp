@@ -1,3 +1,4 @@
+#include "shaders/ccSpriteQuadQueue.h"
 #include "base_nodes/CCNode.h"
 
 #include <cmath>
@@ -368,9 +369,16 @@ void CCNode::cleanup() {
 void CCNode::visit() {
     if (!m_bVisible) return;
 
+    // Queued sprite quads are drawn before anything that is not a plain
+    // sprite visits or draws (it may change GL state first), and before such
+    // a node's visit returns to code that may change it after.
+    const bool plainSprite = drawsAsQueuedQuad();
     kmGLPushMatrix();
     const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive) m_pGrid->beforeDraw();
+    if (gridActive) {
+        ccSpriteQuadQueueFlushIfAny();
+        m_pGrid->beforeDraw();
+    }
 
     transform();
 
@@ -383,13 +391,19 @@ void CCNode::visit() {
         for (; i < children->count; ++i) {
             CCNode* child = childAt(children, i);
             if (!child || child->m_nZOrder >= 0) break;
+            if (!child->drawsAsQueuedQuad()) ccSpriteQuadQueueFlushIfAny();
             child->visit();
         }
+        if (!plainSprite) ccSpriteQuadQueueFlushIfAny();
         draw();
         for (; i < children->count; ++i) {
-            if (CCNode* child = childAt(children, i)) child->visit();
+            CCNode* child = childAt(children, i);
+            if (!child) continue;
+            if (!child->drawsAsQueuedQuad()) ccSpriteQuadQueueFlushIfAny();
+            child->visit();
         }
     } else {
+        if (!plainSprite) ccSpriteQuadQueueFlushIfAny();
         draw();
     }
 
@@ -397,6 +411,7 @@ void CCNode::visit() {
     // reordered later gets a higher order of arrival and goes after them.
     m_uOrderOfArrival = 0;
 
+    if (!plainSprite || gridActive) ccSpriteQuadQueueFlushIfAny();
     if (gridActive && m_pGrid) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
 }

@@ -8,6 +8,7 @@
 // Geometry is in points. Main thread only.
 
 #include <string>
+#include <typeinfo>
 
 #include "cocoa/CCAffineTransform.h"
 #include "cocoa/CCGeometry.h"
@@ -260,7 +261,16 @@ public:
     /// Plays the click sound; nothing in CCNode.
     virtual void executePlaySound(CCObject* sender) {}
 
+    /// Whether this node's visit only queues its quad for merged drawing
+    /// (see ccSpriteQuadQueue.h): it is exactly of the class that vouched for
+    /// it, not a subclass that may draw or visit in its own way.
+    bool drawsAsQueuedQuad() const { return m_pQueuedQuadType && typeid(*this) == *m_pQueuedQuadType; }
+
 protected:
+    /// Set by a class whose draw only queues a quad and which keeps CCNode's
+    /// visit (the plain sprite): the class's own type.
+    const std::type_info* m_pQueuedQuadType = nullptr;
+
     /// Transform and inverse must be rebuilt.
     void setTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
     /// The click-sound object of menu items and control buttons; owned

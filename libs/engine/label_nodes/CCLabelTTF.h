@@ -13,7 +13,7 @@ namespace engine {
 
 class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
-    CCLabelTTF() = default;
+    CCLabelTTF() { m_pQueuedQuadType = &typeid(CCLabelTTF); }
     ~CCLabelTTF() override = default;
 
     /// Autoreleased, from init(); null when initialisation fails.

@@ -1,4 +1,5 @@
 #include "misc_nodes/CCRenderTexture.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 #include <cstring>
 #include <memory>
@@ -169,6 +170,7 @@ void CCRenderTexture::setSprite(CCSprite* sprite) {
 }
 
 void CCRenderTexture::begin() {
+    ccSpriteQuadQueueFlushIfAny();
     if (!m_pTexture) return;
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPushMatrix();
@@ -235,11 +237,13 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
 }
 
 void CCRenderTexture::clear(float r, float g, float b, float a) {
+    ccSpriteQuadQueueFlushIfAny();
     beginWithClear(r, g, b, a, 0.0f, 0, GL_COLOR_BUFFER_BIT);
     end();
 }
 
 void CCRenderTexture::end() {
+    ccSpriteQuadQueueFlushIfAny();
     if (!m_pTexture) return;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
     CCDirector::sharedDirector()->setViewport();

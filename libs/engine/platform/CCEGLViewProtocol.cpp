@@ -1,4 +1,5 @@
 #include "platform/CCEGLViewProtocol.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,12 +103,14 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height,
 }
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
+    ccSpriteQuadQueueFlushIfAny();
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
+    ccSpriteQuadQueueFlushIfAny();
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));

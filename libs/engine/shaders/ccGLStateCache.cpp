@@ -2,8 +2,12 @@
 
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 namespace engine {
+// Every function here is a flush point of the sprite quad queue: whoever
+// changes GL state or draws next must find the queued quads drawn.
+
 namespace {
 
 constexpr GLuint kUnset = static_cast<GLuint>(-1);
@@ -47,6 +51,7 @@ void setAttribArray(GLuint location, bool enabled, bool& cached) {
 }  // namespace
 
 void ccGLInvalidateStateCache() {
+    ccSpriteQuadQueueFlushIfAny();
     kmGLFreeAll();
     const GLuint vao = g_cache.vao;
     g_cache = StateCache{};
@@ -54,6 +59,7 @@ void ccGLInvalidateStateCache() {
 }
 
 void ccGLUseProgram(GLuint program) {
+    ccSpriteQuadQueueFlushIfAny();
     if (program != g_cache.program) {
         g_cache.program = program;
         glUseProgram(program);
@@ -61,6 +67,7 @@ void ccGLUseProgram(GLuint program) {
 }
 
 void ccGLDeleteProgram(GLuint program) {
+    ccSpriteQuadQueueFlushIfAny();
     if (program == g_cache.program) {
         g_cache.program = kUnset;
     }
@@ -68,6 +75,7 @@ void ccGLDeleteProgram(GLuint program) {
 }
 
 void ccGLBlendFunc(GLenum source, GLenum destination) {
+    ccSpriteQuadQueueFlushIfAny();
     if (source != g_cache.blendSource || destination != g_cache.blendDestination) {
         g_cache.blendSource = source;
         g_cache.blendDestination = destination;
@@ -78,6 +86,7 @@ void ccGLBlendFunc(GLenum source, GLenum destination) {
 void ccSetProjectionMatrixDirty() {}
 
 void ccGLEnableVertexAttribs(unsigned int flags) {
+    ccSpriteQuadQueueFlushIfAny();
     ccGLBindVAO(0);
     setAttribArray(kCCVertexAttrib_Position, (flags & kCCVertexAttribFlag_Position) != 0,
                    g_cache.positionEnabled);
@@ -92,6 +101,7 @@ void ccGLBindTexture2D(GLuint texture) {
 }
 
 void ccGLBindTexture2DN(GLuint unit, GLuint texture) {
+    ccSpriteQuadQueueFlushIfAny();
     if (unit >= kCCMaxActiveTexture) {
         CCLog("ccGLBindTexture2DN: texture unit %u is out of range", unit);
         return;
@@ -104,6 +114,7 @@ void ccGLBindTexture2DN(GLuint unit, GLuint texture) {
 }
 
 void ccGLDeleteTexture(GLuint texture) {
+    ccSpriteQuadQueueFlushIfAny();
     if (texture == g_cache.textures[0]) {
         g_cache.textures[0] = kUnset;
     }
@@ -111,6 +122,7 @@ void ccGLDeleteTexture(GLuint texture) {
 }
 
 void ccGLBindVAO(GLuint vao) {
+    ccSpriteQuadQueueFlushIfAny();
     if (vao != g_cache.vao) {
         g_cache.vao = vao;
         if (auto bind = ccGLExtensions().bindVertexArrayOES) {
@@ -119,6 +131,6 @@ void ccGLBindVAO(GLuint vao) {
     }
 }
 
-void ccGLEnable(ccGLServerState flags) {}
+void ccGLEnable(ccGLServerState flags) { ccSpriteQuadQueueFlushIfAny(); }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccSpriteQuadQueue.h"
+#include "kazmath/GL/matrix.h"
 #include "cocoa/CCArray.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
@@ -361,6 +363,18 @@ void CCSprite::draw() {
             CCLog("CCSprite: no usable shader program; sprites are not drawn");
         }
         return;
+    }
+    if (drawsAsQueuedQuad() && ccSpriteQuadQueueAccepts(program)) {
+        // The sprite program reads only the model-view-projection matrix:
+        // the quad joins the queue with it, and merges with its neighbours.
+        const kmMat4* projection = kmGLGetTop(KM_GL_PROJECTION, nullptr);
+        const kmMat4* modelView = kmGLGetTop(KM_GL_MODELVIEW, nullptr);
+        if (projection && modelView) {
+            kmMat4 mvp;
+            kmMat4Multiply(&mvp, projection, modelView);
+            ccSpriteQuadQueueAppend(m_sQuad, mvp, m_pobTexture ? m_pobTexture->getName() : 0, m_sBlendFunc);
+            return;
+        }
     }
     ccGLEnable(getGLServerState());
     program->use();

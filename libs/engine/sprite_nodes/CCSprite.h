@@ -24,7 +24,7 @@ constexpr unsigned int CCSpriteIndexNotInitialized = 0xFFFFFFFFu;
 
 class CCSprite : public CCNodeRGBA, public CCTextureProtocol {
 public:
-    CCSprite() = default;
+    CCSprite() { m_pQueuedQuadType = &typeid(CCSprite); }
     /// Releases the texture.
     ~CCSprite() override;
 

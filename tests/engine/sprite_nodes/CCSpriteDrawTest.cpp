@@ -12,6 +12,7 @@
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/linux/gl/GLCallCounter.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/DirectorGLTest.h"
 #include "support/ImageCompare.h"
@@ -55,9 +56,11 @@ TEST_F(SpriteFrameDrawing, RedSpriteCentredOnABlueLayer) {
     testsupport::fillRect(expected, 270, 455, 100, 50, Rgba8{255, 0, 0, 255});
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
 
-    // The sprite alone is one draw call.
+    // The sprite alone is one draw call, made when the queue is flushed.
     calls.reset();
     sprite->visit();
+    EXPECT_EQ(engine::ccSpriteQuadQueueCount(), 1u);
+    engine::ccSpriteQuadQueueFlush();
     EXPECT_EQ(calls.draws(), 1u);
 }
 
@@ -82,22 +85,22 @@ TEST(ImageCompare, MismatchNamesThePixelAndWritesActualExpectedAndDiffImages) {
     }
 }
 
-// A frame of many moving sprites of one texture over an opaque layer sends,
-// per sprite, only its matrix, its three vertex pointers and its draw: the
+// Unbatched sprites of one texture, program and blend function drawn one
+// after the other make one draw call: their quads are merged, and the
 // program, texture, blending and attribute switches happen once per frame.
-TEST_F(SpriteFrameDrawing, SpritesOfOneTextureSendNoStateBetweenThem) {
+TEST_F(SpriteFrameDrawing, SpritesOfOneTextureAreDrawnInOneCall) {
     testsupport::TempDir dir;
     const std::string png = dir.write(
         "sprite.png", testsupport::toString(testsupport::encodeTestPngRgba(
                           8, 8, testsupport::solidRgba(8, 8, 255, 255, 255, 128))));
     engine::CCScene* scene = engine::CCScene::create();
     scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{20, 40, 60, 255}));
-    constexpr int kSprites = 40;
+    constexpr int kSprites = 500;
     std::vector<engine::CCSprite*> sprites;
     for (int i = 0; i < kSprites; ++i) {
         engine::CCSprite* sprite = engine::CCSprite::create(png.c_str());
         ASSERT_NE(sprite, nullptr);
-        sprite->setPosition(static_cast<float>(10 + i * 15), static_cast<float>(20 + i * 20));
+        sprite->setPosition(static_cast<float>(10 + i % 40 * 15), static_cast<float>(20 + i / 40 * 70));
         scene->addChild(sprite);
         sprites.push_back(sprite);
     }
@@ -109,20 +112,153 @@ TEST_F(SpriteFrameDrawing, SpritesOfOneTextureSendNoStateBetweenThem) {
     using engine::platform::GLCall;
     engine::platform::GLCallCounter calls;
     frame();
-    EXPECT_EQ(calls.draws(), static_cast<unsigned>(kSprites + 1));
-    EXPECT_LE(calls.count(GLCall::UniformMatrix4fv), static_cast<unsigned>(kSprites + 1));
-    EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), static_cast<unsigned>(3 * kSprites + 2));
-    // Switches between the layer's state and the sprites' state, once each.
+    EXPECT_EQ(calls.draws(), 2u) << "one for the layer, one for the 500 sprites";
+    // The layer's matrices; the merged sprites carry theirs in their vertices.
+    EXPECT_LE(calls.count(GLCall::UniformMatrix4fv), 3u);
+    EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), 2u + 3u + 4u);
     EXPECT_LE(calls.count(GLCall::UseProgram), 2u);
     EXPECT_LE(calls.count(GLCall::BindTexture), 1u);
     EXPECT_LE(calls.count(GLCall::Enable) + calls.count(GLCall::Disable) +
                   calls.count(GLCall::BlendFunc),
               3u);
+    // The layer's and the sprites' attribute sets, and the four matrix columns.
     EXPECT_LE(calls.count(GLCall::EnableVertexAttribArray) +
                   calls.count(GLCall::DisableVertexAttribArray),
-              2u);
-    EXPECT_EQ(calls.count(GLCall::Uniform4f) + calls.count(GLCall::Uniform4fv) +
-                  calls.count(GLCall::Uniform1i),
-              0u);
+              2u + 8u);
     EXPECT_EQ(calls.count(GLCall::Clear), 1u);
+}
+
+namespace {
+
+/// A sprite subclass: not a plain sprite, so it draws alone, as sprites did
+/// before their quads were merged.
+class LoneSprite : public engine::CCSprite {
+public:
+    static LoneSprite* create(const char* file) {
+        auto* sprite = new LoneSprite;
+        if (!sprite->initWithFile(file)) {
+            sprite->release();
+            return nullptr;
+        }
+        sprite->autorelease();
+        return sprite;
+    }
+};
+
+/// Clips its children to a rectangle with raw GL calls around them, as the
+/// game's clipping windows do.
+class RawClip : public engine::CCNode {
+public:
+    static RawClip* create() {
+        auto* clip = new RawClip;
+        clip->init();
+        clip->autorelease();
+        return clip;
+    }
+    void visit() override {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 320, 960);
+        engine::CCNode::visit();
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+}  // namespace
+
+// Merged sprites draw exactly the pixels the same sprites draw one by one:
+// turned, scaled, skewed, flipped, at fractional places, tinted, with two
+// textures and both blend functions interleaved, under a colour layer and a
+// sprite child of a sprite.
+TEST_F(SpriteFrameDrawing, MergedSpritesDrawThePixelsOfSpritesDrawnAlone) {
+    testsupport::TempDir dir;
+    testsupport::Bytes gradient(37 * 23 * 4);
+    for (std::size_t i = 0; i < gradient.size(); i += 4) {
+        const auto p = static_cast<unsigned>(i / 4);
+        gradient[i] = static_cast<std::uint8_t>(p * 7);
+        gradient[i + 1] = static_cast<std::uint8_t>(p * 13);
+        gradient[i + 2] = static_cast<std::uint8_t>(255 - p);
+        gradient[i + 3] = static_cast<std::uint8_t>(p % 3 == 0 ? 255 : 90 + p % 160);
+    }
+    const std::string a = dir.write("a.png", testsupport::toString(testsupport::encodeTestPngRgba(37, 23, gradient)));
+    const std::string b = dir.write(
+        "b.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                     9, 31, testsupport::solidRgba(9, 31, 40, 200, 90, 160))));
+
+    auto draw = [&](bool alone) {
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{30, 30, 40, 255}));
+        for (int i = 0; i < 120; ++i) {
+            const char* file = i % 5 == 4 ? b.c_str() : a.c_str();
+            engine::CCSprite* sprite = alone ? LoneSprite::create(file) : engine::CCSprite::create(file);
+            sprite->setPosition(engine::CCPoint(13.37f + static_cast<float>(i % 12) * 51.3f,
+                                                40.25f + static_cast<float>(i / 12) * 91.7f));
+            sprite->setRotation(static_cast<float>(i * 17 % 360));
+            sprite->setScaleX(0.6f + static_cast<float>(i % 7) * 0.35f);
+            sprite->setScaleY(0.8f + static_cast<float>(i % 4) * 0.45f);
+            if (i % 9 == 0) sprite->setSkewX(12.5f);
+            sprite->setFlipX(i % 6 == 1);
+            sprite->setFlipY(i % 8 == 3);
+            sprite->setOpacity(static_cast<GLubyte>(255 - i % 3 * 70));
+            sprite->setColor(engine::ccColor3B{255, static_cast<GLubyte>(255 - i), 200});
+            if (i % 11 == 2) sprite->setBlendFunc(engine::ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
+            if (i % 10 == 5) {
+                engine::CCSprite* child = alone ? LoneSprite::create(a.c_str()) : engine::CCSprite::create(a.c_str());
+                child->setPosition(engine::CCPoint(30.5f, -10.25f));
+                child->setRotation(33.0f);
+                sprite->addChild(child, i % 20 == 5 ? -1 : 1);
+            }
+            scene->addChild(sprite);
+        }
+        director()->replaceScene(scene);
+        frame();
+        frame();
+        testsupport::Frame shot;
+        EXPECT_TRUE(testsupport::readFrame(surface(), shot));
+        return shot;
+    };
+    engine::platform::GLCallCounter calls;
+    const testsupport::Frame merged = draw(false);
+    const unsigned mergedDraws = calls.draws();
+    calls.reset();
+    const testsupport::Frame alone = draw(true);
+    EXPECT_LT(mergedDraws, calls.draws());
+    EXPECT_TRUE(testsupport::framesMatch(merged, alone, 0));
+}
+
+// Quads queued before a node that changes GL state itself are drawn before
+// it does (a sprite before a clip is not clipped), and quads queued inside it
+// are drawn before it puts the state back (a sprite inside is clipped).
+TEST_F(SpriteFrameDrawing, QueuedSpritesAreDrawnUnderTheStateTheyWereDrawnIn) {
+    testsupport::TempDir dir;
+    const std::string red = dir.write(
+        "red.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                       100, 100, testsupport::solidRgba(100, 100, 255, 0, 0, 255))));
+    const std::string green = dir.write(
+        "green.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                         100, 100, testsupport::solidRgba(100, 100, 0, 255, 0, 255))));
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{0, 0, 255, 255}));
+    engine::CCSprite* before = engine::CCSprite::create(red.c_str());
+    before->setPosition(engine::CCPoint(320, 800));  // across the clip's edge, x 270 to 370
+    scene->addChild(before);
+    RawClip* clip = RawClip::create();
+    engine::CCSprite* inside = engine::CCSprite::create(green.c_str());
+    inside->setPosition(engine::CCPoint(320, 480));
+    clip->addChild(inside);
+    scene->addChild(clip);
+    engine::CCSprite* after = engine::CCSprite::create(red.c_str());
+    after->setPosition(engine::CCPoint(320, 160));
+    scene->addChild(after);
+    director()->runWithScene(scene);
+    frame();
+
+    testsupport::Frame shot;
+    ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+    // Rows from the top: y 800 is row 159, 480 is row 479, 160 is row 799.
+    EXPECT_TRUE(testsupport::pixelIs(shot, 300, 159, Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(shot, 340, 159, Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(shot, 300, 479, Rgba8{0, 255, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(shot, 340, 479, Rgba8{0, 0, 255, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(shot, 300, 799, Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(testsupport::pixelIs(shot, 340, 799, Rgba8{255, 0, 0, 255}));
 }

@@ -9,6 +9,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/gl/GLCallCounter.h"
 #include "shaders/CCShaderCache.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
@@ -181,7 +182,10 @@ TEST_F(Sprite, DrawIsOneDrawCallAndNothingWithoutAProgram) {
     CCSprite* sprite = CCSprite::createWithTexture(texture(8, 8));
     engine::platform::GLCallCounter calls;
     const unsigned before = engine::g_uNumberOfDraws;
+    // The quad waits in the queue for its neighbours; flushed, it is one draw.
     sprite->draw();
+    EXPECT_EQ(engine::ccSpriteQuadQueueCount(), 1u);
+    engine::ccSpriteQuadQueueFlush();
     EXPECT_EQ(calls.draws(), 1u);
     EXPECT_EQ(engine::g_uNumberOfDraws, before + 1);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCEGLViewSubview.h"
@@ -93,6 +94,7 @@ float CCEGLView::slidePixels() const
 
 void CCEGLView::setViewPortInPoints(float x, float y, float w, float h)
 {
+    ccSpriteQuadQueueFlushIfAny();
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y + slidePixels()),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
@@ -100,6 +102,7 @@ void CCEGLView::setViewPortInPoints(float x, float y, float w, float h)
 
 void CCEGLView::setScissorInPoints(float x, float y, float w, float h)
 {
+    ccSpriteQuadQueueFlushIfAny();
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y + slidePixels()),
               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));

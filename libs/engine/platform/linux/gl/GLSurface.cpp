@@ -2,6 +2,7 @@
 // default framebuffer and the extension table's life.
 
 #include "platform/linux/gl/GLSurface.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,8 @@ const char* GLSurface::name() const {
 }
 
 bool GLSurface::readPixels(std::vector<std::uint8_t>& rgba) const {
+    // Sprites still queued belong to the picture.
+    ccSpriteQuadQueueFlushIfAny();
     if (width_ <= 0 || height_ <= 0) {
         CCLog("GL surface: nothing to read back");
         return false;

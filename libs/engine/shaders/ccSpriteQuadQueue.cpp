@@ -1,0 +1,177 @@
+#include "shaders/ccSpriteQuadQueue.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "CCDirector.h"
+#include "shaders/CCGLProgram.h"
+#include "shaders/CCShaderCache.h"
+#include "shaders/ccShaders.h"
+#include "shaders/ccGLStateCache.h"
+
+namespace engine {
+
+namespace detail {
+unsigned int g_spriteQuadsQueued = 0;
+}
+
+namespace {
+
+// The sprite program's vertex stage with the matrix taken from four vertex
+// attributes (its columns) instead of the uniform: the same product, so the
+// same positions. The fragment stage is the sprite program's own.
+const char* const kMergedSpriteVertexSource = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute vec4 a_mvp0;
+attribute vec4 a_mvp1;
+attribute vec4 a_mvp2;
+attribute vec4 a_mvp3;
+
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+
+void main()
+{
+    gl_Position = mat4(a_mvp0, a_mvp1, a_mvp2, a_mvp3) * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+/// First attribute location of the matrix columns (after position, colour
+/// and texture coordinates).
+constexpr GLuint kMatrixAttribute = 3;
+
+struct MergedVertex {
+    ccV3F_C4B_T2F vertex;
+    float mvp[16];
+};
+static_assert(sizeof(MergedVertex) == 88, "GL reads 88-byte vertices");
+
+/// Quads of one draw: 16-bit indices reach 65,536 vertices.
+constexpr unsigned int kMaxQuads = 65536 / 4;
+
+struct Queue {
+    /// The sprite program whose quads are queued; retained, so that its
+    /// address stays its own.
+    CCGLProgram* spriteProgram = nullptr;
+    /// The merged twin drawing them.
+    CCGLProgram* program = nullptr;
+    std::vector<MergedVertex> vertices;
+    std::vector<GLushort> indices;
+    GLuint texture = 0;
+    ccBlendFunc blend;
+    bool flushing = false;
+};
+
+Queue g_queue;
+
+CCGLProgram* mergedProgram() {
+    if (!g_queue.program) {
+        auto* program = new CCGLProgram;
+        program->initWithVertexShaderByteArray(kMergedSpriteVertexSource, ccPositionTextureColor_frag);
+        program->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
+        program->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
+        program->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);
+        program->addAttribute("a_mvp0", kMatrixAttribute);
+        program->addAttribute("a_mvp1", kMatrixAttribute + 1);
+        program->addAttribute("a_mvp2", kMatrixAttribute + 2);
+        program->addAttribute("a_mvp3", kMatrixAttribute + 3);
+        program->link();
+        program->updateUniforms();
+        g_queue.program = program;
+    }
+    return g_queue.program;
+}
+
+/// Indices of `quads` quads: each quad's strip as its two triangles, with the
+/// vertex order the strip gives them (0 1 2, then 2 1 3).
+void growIndices(unsigned int quads) {
+    std::vector<GLushort>& indices = g_queue.indices;
+    for (auto quad = static_cast<unsigned int>(indices.size() / 6); quad < quads; ++quad) {
+        const auto base = static_cast<GLushort>(quad * 4);
+        for (GLushort offset : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<GLushort>(base + offset));
+    }
+}
+
+}  // namespace
+
+bool ccSpriteQuadQueueAccepts(const CCGLProgram* program) {
+    if (!g_queue.spriteProgram) {
+        g_queue.spriteProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+        if (!g_queue.spriteProgram) return false;
+        g_queue.spriteProgram->retain();
+    }
+    return program && program == g_queue.spriteProgram;
+}
+
+void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, GLuint texture,
+                             const ccBlendFunc& blend) {
+    if (detail::g_spriteQuadsQueued != 0 &&
+        (texture != g_queue.texture || blend.src != g_queue.blend.src || blend.dst != g_queue.blend.dst ||
+         detail::g_spriteQuadsQueued == kMaxQuads)) {
+        ccSpriteQuadQueueFlush();
+    }
+    g_queue.texture = texture;
+    g_queue.blend = blend;
+    for (const ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+        MergedVertex& vertex = g_queue.vertices.emplace_back();
+        vertex.vertex = *corner;
+        std::copy(mvp.mat, mvp.mat + 16, vertex.mvp);
+    }
+    ++detail::g_spriteQuadsQueued;
+}
+
+void ccSpriteQuadQueueFlush() {
+    const unsigned int quads = detail::g_spriteQuadsQueued;
+    if (quads == 0 || g_queue.flushing) return;
+    // The state calls below are flush points themselves.
+    g_queue.flushing = true;
+    CCGLProgram* program = mergedProgram();
+    program->use();
+    ccGLBlendFunc(g_queue.blend.src, g_queue.blend.dst);
+    ccGLBindTexture2D(g_queue.texture);
+    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+    growIndices(quads);
+
+    constexpr GLsizei stride = sizeof(MergedVertex);
+    const auto* base = reinterpret_cast<const unsigned char*>(g_queue.vertices.data());
+    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(MergedVertex, vertex) + offsetof(ccV3F_C4B_T2F, vertices));
+    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(MergedVertex, vertex) + offsetof(ccV3F_C4B_T2F, texCoords));
+    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          base + offsetof(MergedVertex, vertex) + offsetof(ccV3F_C4B_T2F, colors));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kMatrixAttribute + column);
+        glVertexAttribPointer(kMatrixAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(MergedVertex, mvp) + column * 4 * sizeof(float));
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, g_queue.indices.data());
+    for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(kMatrixAttribute + column);
+    ++g_uNumberOfDraws;
+
+    g_queue.vertices.clear();
+    detail::g_spriteQuadsQueued = 0;
+    g_queue.flushing = false;
+}
+
+unsigned int ccSpriteQuadQueueCount() { return detail::g_spriteQuadsQueued; }
+
+void ccSpriteQuadQueuePurge() {
+    g_queue.vertices.clear();
+    detail::g_spriteQuadsQueued = 0;
+    for (CCGLProgram** program : {&g_queue.program, &g_queue.spriteProgram}) {
+        if (*program) (*program)->release();
+        *program = nullptr;
+    }
+}
+
+}  // namespace engine
