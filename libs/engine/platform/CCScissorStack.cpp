@@ -6,6 +6,7 @@
 #include "CCDirector.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/CCGL.h"
+#include "shaders/ccSpriteQuadQueue.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ void applyScissor(const CCRect& rect) {
 }  // namespace
 
 void CCScissorStack::push(const CCRect& worldRect) {
+    // Sprites queued before the clip are drawn under the clip they were queued in.
+    ccSpriteQuadQueueFlushIfAny();
     std::vector<CCRect>& stack = clips();
     const CCRect rect = stack.empty() ? worldRect : intersection(worldRect, stack.back());
     if (stack.empty()) glEnable(GL_SCISSOR_TEST);
@@ -50,6 +53,7 @@ void CCScissorStack::push(const CCRect& worldRect) {
 void CCScissorStack::pop() {
     std::vector<CCRect>& stack = clips();
     if (stack.empty()) return;
+    ccSpriteQuadQueueFlushIfAny();
     stack.pop_back();
     if (stack.empty()) {
         glDisable(GL_SCISSOR_TEST);
