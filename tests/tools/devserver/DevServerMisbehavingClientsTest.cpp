@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 
 namespace {
 
@@ -194,6 +195,40 @@ TEST_F(DevServerMisbehaving, LoginsOfDifferentAccountsOnTwoConnectionsStand) {
     EXPECT_EQ(11u, roleId);
     guest.call(10013, 10014);
 }
+
+struct SessionCase {
+    const char* name;
+    /// The query after "login_wrmp_ios?".
+    std::string query;
+    int result;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
+class DevServerSessionLogin : public DevServerMisbehaving, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(DevServerSessionLogin, IsCheckedByItsLoginKey) {
+    const SessionCase& c = GetParam();
+    const auto reply = devtest::get(server.httpPort(), "/login_wrmp_ios?" + c.query + "&devid=d&version=1.2");
+    ASSERT_TRUE(reply.json["result"].isInt()) << reply.body;
+    EXPECT_EQ(c.result, reply.json["result"].asInt());
+    EXPECT_EQ(c.result == 0 ? 32u : 0u, reply.json["login_ticket"].asString().size()) << "a ticket only when checked";
+}
+
+std::string sessionKey(const std::string& passwordKey) {
+    return devtest::md5("ash" + passwordKey + "1700000002" + devtest::testSalts().login);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DevServerSessionLogin,
+    ::testing::Values(
+        SessionCase{"RightKey", "sessionID=ash&loginkey=" + sessionKey(devtest::md5("pika0123456789abcde")) +
+                                    "&curtime=1700000002", 0},
+        SessionCase{"WrongKey", "sessionID=ash&loginkey=" + sessionKey(devtest::md5("other0123456789abcde")) +
+                                    "&curtime=1700000002", 2},
+        SessionCase{"NameAlone", "sessionID=ash", 3},
+        SessionCase{"UnknownAccount", "sessionID=nobody&loginkey=" + devtest::md5("x") + "&curtime=1", 1}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerMisbehaving, ANormalRequestIsAnsweredBesideElevenHundredSlowOnes) {
     constexpr int kSlow = 1100;

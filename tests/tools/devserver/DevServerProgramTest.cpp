@@ -295,6 +295,8 @@ bool waitForText(const std::string& path, const std::string& text) {
 
 enum class StopBy { Signal, InputClosed };
 
+void PrintTo(StopBy by, std::ostream* os) { *os << (by == StopBy::Signal ? "SIGTERM" : "standard input closed"); }
+
 class DevServerProgramStuckClients : public DevServerProgram, public ::testing::WithParamInterface<StopBy> {};
 
 TEST_P(DevServerProgramStuckClients, StopWithinASecond) {

@@ -292,29 +292,37 @@ bool FrameServer::readAvailable(Connection& connection) {
     return cutFrames(connection);
 }
 
+size_t FrameServer::cutFrames(const uint8_t* bytes, size_t size, int connection,
+                              const std::function<void(const Frame& frame)>& onFrame, bool& malformed) {
+    malformed = false;
+    size_t offset = 0;
+    while (size - offset >= 2) {
+        const size_t length = (static_cast<size_t>(bytes[offset]) << 8) | bytes[offset + 1];
+        if (length < kHeaderSize) {
+            malformed = true;
+            break;
+        }
+        if (size - offset < length) break;
+        Frame frame;
+        frame.connection = connection;
+        frame.flag = bytes[offset + 2];
+        frame.id = static_cast<uint16_t>((bytes[offset + 3] << 8) | bytes[offset + 4]);
+        frame.body.assign(bytes + offset + kHeaderSize, bytes + offset + length);
+        offset += length;
+        onFrame(frame);
+    }
+    return offset;
+}
+
 bool FrameServer::cutFrames(Connection& connection) {
     ByteVector& inbox = connection.inbox;
     Replier replier(*this, connection.id);
-    size_t offset = 0;
-    bool whole = true;
-    while (inbox.size() - offset >= 2) {
-        const size_t length = (static_cast<size_t>(inbox[offset]) << 8) | inbox[offset + 1];
-        if (length < kHeaderSize) {
-            whole = false;
-            break;
-        }
-        if (inbox.size() - offset < length) break;
-        Frame frame;
-        frame.connection = connection.id;
-        frame.flag = inbox[offset + 2];
-        frame.id = static_cast<uint16_t>((inbox[offset + 3] << 8) | inbox[offset + 4]);
-        frame.body.assign(inbox.begin() + static_cast<long>(offset + kHeaderSize),
-                          inbox.begin() + static_cast<long>(offset + length));
-        offset += length;
+    bool malformed = false;
+    const size_t taken = cutFrames(inbox.data(), inbox.size(), connection.id, [&](const Frame& frame) {
         if (m_onFrame) m_onFrame(frame, replier);
-    }
-    inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(offset));
-    return whole;
+    }, malformed);
+    inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(taken));
+    return !malformed;
 }
 
 bool FrameServer::flush(Connection& connection) {

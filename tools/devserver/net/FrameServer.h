@@ -68,9 +68,11 @@ public:
         /// Closes another connection once what was sent to it has gone out.
         void closeWhenSent(int connection);
 
-    private:
-        friend class FrameServer;
+        /// A replier for `connection` of `server`: made by the server for its
+        /// handler, or by a caller that runs a handler itself (a fuzzer).
         Replier(FrameServer& server, int connection) : m_server(server), m_connection(connection) {}
+
+    private:
         FrameServer& m_server;
         int m_connection;
     };
@@ -112,6 +114,11 @@ public:
 
     /// A whole frame: u16 big-endian length, the flag, u16 big-endian id, body.
     static ByteVector frame(uint16_t id, const ByteVector& body, uint8_t flag = 0);
+    /// Cuts the whole frames at the start of `bytes` and hands each to
+    /// `onFrame`; returns the bytes they took. `malformed` is set at a frame
+    /// whose length is below 5 (the stream cannot be followed past it).
+    static size_t cutFrames(const uint8_t* bytes, size_t size, int connection,
+                            const std::function<void(const Frame& frame)>& onFrame, bool& malformed);
 
 private:
     struct Connection {

@@ -82,9 +82,9 @@ std::string lineAt(const std::string& head, size_t start, size_t& next) {
     return head.substr(start, end - start);
 }
 
-/// Where the head's blank line ends (CR LF CR LF, LF LF or a mix), searched
-/// from `from`; npos while it has not come. `headEnd` receives the head's size.
-size_t findBodyStart(const std::string& data, size_t from, size_t& headEnd) {
+}  // namespace
+
+size_t findRequestBodyStart(const std::string& data, size_t from, size_t& headEnd) {
     for (size_t at = data.find('\n', from); at != std::string::npos; at = data.find('\n', at + 1)) {
         if (at + 1 < data.size() && data[at + 1] == '\n') {
             headEnd = at;
@@ -98,9 +98,7 @@ size_t findBodyStart(const std::string& data, size_t from, size_t& headEnd) {
     return std::string::npos;
 }
 
-/// Parses the head (request line and headers) into `request`; sets its error
-/// when the head is not HTTP/1.x. Returns the announced body length.
-size_t parseHead(const std::string& head, HttpRequest& request) {
+size_t parseRequestHead(const std::string& head, HttpRequest& request) {
     size_t lineStart = 0;
     const std::string requestLine = lineAt(head, 0, lineStart);
     const size_t space1 = requestLine.find(' ');
@@ -137,7 +135,6 @@ size_t parseHead(const std::string& head, HttpRequest& request) {
     return request.error.empty() ? value : 0;
 }
 
-}  // namespace
 
 namespace {
 
@@ -393,13 +390,13 @@ bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpReq
         // The blank line may straddle two reads: look again from just before.
         const size_t from = data.size() < 3 ? 0 : data.size() - 3;
         data.append(buffer, static_cast<size_t>(got));
-        bodyStart = findBodyStart(data, from, headEnd);
+        bodyStart = findRequestBodyStart(data, from, headEnd);
         if (bodyStart == std::string::npos && data.size() > kMaxHeaderBytes) {
             request.error = "request head too large";
             return true;
         }
     }
-    const size_t bodyLength = parseHead(data.substr(0, headEnd), request);
+    const size_t bodyLength = parseRequestHead(data.substr(0, headEnd), request);
     if (!request.error.empty()) return true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

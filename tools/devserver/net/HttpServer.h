@@ -164,6 +164,16 @@ private:
     std::list<Connection> m_connections;
 };
 
+/// Where the blank line ending a request head ends in `data` (CR LF CR LF,
+/// LF LF or a mix), searched from `from`; npos while it has not come.
+/// `headEnd` receives the head's size (without its last line end).
+size_t findRequestBodyStart(const std::string& data, size_t from, size_t& headEnd);
+
+/// Parses a request head (request line and header lines) into `request`;
+/// sets its error when the head is not HTTP/1.x. Returns the announced body
+/// length (0 with an error).
+size_t parseRequestHead(const std::string& head, HttpRequest& request);
+
 /// Decodes "%XX" escapes ("+" stays as it is: the client never encodes, so a
 /// literal "+" is data). False for a "%" not followed by two hex digits.
 bool percentDecode(const std::string& text, std::string& out);
