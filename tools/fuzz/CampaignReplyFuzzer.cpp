@@ -19,6 +19,7 @@
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
 #include "campaign/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
