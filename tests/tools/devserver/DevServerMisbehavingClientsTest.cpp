@@ -28,26 +28,9 @@ namespace {
 
 using devtest::GameClient;
 using devtest::Reply;
+using devtest::sendAll;
 
-/// A plain socket to 127.0.0.1:port, blocking; -1 when it cannot connect.
-int connectTo(int port, int receiveBuffer = 0) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool sendAll(int fd, const std::string& bytes) {
-    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
+int connectTo(int port, int receiveBuffer = 0) { return devtest::connectSocket(port, receiveBuffer); }
 
 /// Everything the server sends until it closes, within the time-out;
 /// `closed` tells whether it did close.

@@ -264,23 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-/// A blocking socket to 127.0.0.1:port; -1 when it cannot connect.
-int connectTo(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using devtest::sendAll;
 
-bool sendAll(int fd, const std::string& bytes) {
-    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
+int connectTo(int port) { return devtest::connectSocket(port); }
 
 /// Waits until the error output holds `text`.
 bool waitForText(const std::string& path, const std::string& text) {
