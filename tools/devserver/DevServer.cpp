@@ -9,6 +9,7 @@ peernet::FrameServer::Limits gameLimits() {
     peernet::FrameServer::Limits limits;
     limits.connections = 32;
     limits.queuedBytes = size_t{1} << 20;
+    limits.dropOverBound = true;
     limits.repliesAtOnce = false;
     return limits;
 }

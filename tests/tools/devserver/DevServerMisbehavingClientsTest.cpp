@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <ostream>
 
@@ -212,6 +213,24 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"NameAlone", "sessionID=ash", 3},
         SessionCase{"UnknownAccount", "sessionID=nobody&loginkey=" + devtest::md5("x") + "&curtime=1", 1}),
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DevServerMisbehaving, AGameClientBeyondTheLimitIsRefusedAndTheOthersPlayOn) {
+    std::vector<std::unique_ptr<GameClient>> clients;
+    for (int i = 0; i < 32; ++i) {
+        clients.push_back(std::make_unique<GameClient>(server.gamePort()));
+        // Answered: the connection is one of the server's.
+        clients.back()->call(10013, 10014);
+    }
+    GameClient refused(server.gamePort());
+    EXPECT_TRUE(refused.closedByPeer());
+    EXPECT_TRUE(waitForLog("game connection refused"));
+    clients.front()->call(10013, 10014);
+    clients.pop_back();
+    // A place is free again once a client leaves.
+    GameClient next(server.gamePort());
+    ASSERT_TRUE(waitForLog("tcp connection 33 opened"));
+    next.call(10013, 10014);
+}
 
 TEST_F(DevServerMisbehaving, ANormalRequestIsAnsweredBesideElevenHundredSlowOnes) {
     constexpr int kSlow = 1100;

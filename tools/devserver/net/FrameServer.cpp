@@ -52,7 +52,7 @@ int listenOnLoopback(int port, int backlog, int& boundPort, std::string& error) 
 bool FrameServer::Replier::send(uint16_t id, const ByteVector& body) { return sendRaw(FrameServer::frame(id, body)); }
 
 bool FrameServer::Replier::sendRaw(const ByteVector& bytes) {
-    if (!m_server.enqueue(m_connection, bytes.data(), bytes.size())) return false;
+    if (!m_server.enqueue(m_connection, bytes.data(), bytes.size(), false)) return false;
     if (m_server.m_limits.repliesAtOnce) {
         // The handler runs on the server thread, which alone changes the map.
         const auto it = m_server.m_connectionsById.find(m_connection);
@@ -63,7 +63,7 @@ bool FrameServer::Replier::sendRaw(const ByteVector& bytes) {
 
 bool FrameServer::Replier::sendTo(int connection, uint16_t id, const ByteVector& body) {
     const ByteVector bytes = FrameServer::frame(id, body);
-    return m_server.enqueue(connection, bytes.data(), bytes.size());
+    return m_server.enqueue(connection, bytes.data(), bytes.size(), false);
 }
 
 void FrameServer::Replier::closeWhenSent(int connection) {
@@ -90,7 +90,11 @@ FrameServer::FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, i
 }
 
 FrameServer::~FrameServer() {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_drained.notify_all();
     wake();
     if (m_thread.joinable()) m_thread.join();
     while (!m_connectionsById.empty()) closeConnection(m_connectionsById.begin()->first);
@@ -115,7 +119,7 @@ bool FrameServer::push(uint16_t id, const ByteVector& body) { return sendRaw(fra
 
 bool FrameServer::push(int connection, uint16_t id, const ByteVector& body) {
     const ByteVector bytes = frame(id, body);
-    return enqueue(connection, bytes.data(), bytes.size());
+    return enqueue(connection, bytes.data(), bytes.size(), true);
 }
 
 bool FrameServer::sendRaw(const ByteVector& bytes) {
@@ -124,24 +128,37 @@ bool FrameServer::sendRaw(const ByteVector& bytes) {
         std::lock_guard<std::mutex> lock(m_mutex);
         latest = m_connections;
     }
-    return enqueue(latest, bytes.data(), bytes.size());
+    return enqueue(latest, bytes.data(), bytes.size(), true);
 }
 
-bool FrameServer::enqueue(int connection, const uint8_t* data, size_t size) {
+bool FrameServer::enqueue(int connection, const uint8_t* data, size_t size, bool mayWait) {
     bool queued = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_connectionsById.find(connection);
-        if (it == m_connectionsById.end()) return false;
-        Connection& c = *it->second;
-        if (c.overBound || c.closeWhenSent) return false;
-        if (c.queued + size > m_limits.queuedBytes) {
-            // The client does not read what it is sent: the server thread drops it.
-            c.overBound = true;
-        } else {
-            c.outbox.insert(c.outbox.end(), data, data + size);
-            c.queued += size;
-            queued = true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto it = m_connectionsById.find(connection);
+            if (it == m_connectionsById.end() || m_stop) return false;
+            Connection& c = *it->second;
+            if (c.overBound || c.closeWhenSent) return false;
+            // A frame larger than the bound still goes to an empty queue.
+            if (c.queued == 0 || c.queued + size <= m_limits.queuedBytes) {
+                c.outbox.insert(c.outbox.end(), data, data + size);
+                c.queued += size;
+                queued = true;
+                break;
+            }
+            if (m_limits.dropOverBound) {
+                // The client does not read what it is sent: the server thread drops it.
+                c.overBound = true;
+                break;
+            }
+            if (!mayWait) {
+                c.outbox.insert(c.outbox.end(), data, data + size);
+                c.queued += size;
+                queued = true;
+                break;
+            }
+            m_drained.wait(lock);
         }
     }
     wake();
@@ -341,8 +358,11 @@ bool FrameServer::flush(Connection& connection) {
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         if (sent <= 0) return false;
         connection.sent += static_cast<size_t>(sent);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        connection.queued -= static_cast<size_t>(sent);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            connection.queued -= static_cast<size_t>(sent);
+        }
+        m_drained.notify_all();
     }
 }
 
@@ -355,6 +375,7 @@ void FrameServer::closeConnection(int id) {
         gone = std::move(it->second);
         m_connectionsById.erase(it);
     }
+    m_drained.notify_all();
     ::shutdown(gone->fd, SHUT_RDWR);
     ::close(gone->fd);
     if (m_onConnection) m_onConnection(id, false);

@@ -6,10 +6,11 @@
 // length is below 5 closes the connection: the stream cannot be followed.
 //
 // By default it holds one connection at a time (a new one replaces the
-// current one), as the test peers want; the dev server holds several. Writes
-// never block: what a client does not read waits in its connection's queue,
-// and a client whose queue passes the bound is dropped. One thread does the
-// accepting, reading and writing, and holds no lock while it writes.
+// current one) and a push waits while the client does not read, as the test
+// peers want; the dev server holds several and drops a client whose queue
+// passes the bound. The sockets never block: what a client does not read
+// waits in its connection's queue. One thread does the accepting, reading and
+// writing, and holds no lock while it writes.
 //
 // Used by the dev server and by the test peers; nothing in it is scripted.
 
@@ -46,8 +47,12 @@ public:
         /// Connections served at once; 1: a new connection replaces the
         /// current one. Beyond the limit a new connection is refused (closed).
         int connections = 1;
-        /// Bytes waiting to go to one connection beyond which it is dropped.
+        /// Bytes waiting to go to one connection. Beyond them a push from
+        /// another thread waits until the client reads (the handler's replies
+        /// are queued regardless), or, with `dropOverBound`, the connection
+        /// is dropped.
         size_t queuedBytes = size_t{4} << 20;
+        bool dropOverBound = false;
         /// Replies go out while the handler runs (the handler's own locks are
         /// then held across a write that does not block); false sends them
         /// once it has returned, outside every lock.
@@ -149,7 +154,9 @@ private:
     bool hasOutput(Connection& connection);
     /// Closes and forgets a connection (server thread).
     void closeConnection(int id);
-    bool enqueue(int connection, const uint8_t* data, size_t size);
+    /// Queues bytes for a connection; `mayWait`: the caller is not the server
+    /// thread and may wait for room.
+    bool enqueue(int connection, const uint8_t* data, size_t size, bool mayWait);
     void wake();
 
     FrameHandler m_onFrame;
@@ -169,6 +176,8 @@ private:
     /// guarded members. Only the server thread adds, removes or closes.
     mutable std::mutex m_mutex;
     std::condition_variable m_closed;
+    /// Notified when queued bytes went out or a connection closed.
+    std::condition_variable m_drained;
     std::map<int, std::unique_ptr<Connection>> m_connectionsById;
     int m_connections = 0;
     bool m_closeRequested = false;

@@ -276,8 +276,21 @@ bool HttpServer::cutOffOldestReadingLocked() {
         // Its thread sees the end of the stream and closes it.
         ::shutdown(connection.fd, SHUT_RDWR);
         connection.reading = false;
+        connection.cutOff = true;
         return true;
     }
+    return false;
+}
+
+size_t HttpServer::servingLocked() const {
+    size_t serving = 0;
+    for (const Connection& connection : m_connections) serving += !connection.done && !connection.cutOff ? 1 : 0;
+    return serving;
+}
+
+bool HttpServer::releasingLocked() const {
+    for (const Connection& connection : m_connections)
+        if (connection.cutOff && connection.fd >= 0) return true;
     return false;
 }
 
@@ -297,7 +310,7 @@ void HttpServer::acceptLoop() {
             reapLocked();
             // Full: the slowest request in gives way to the new one; with
             // every connection busy answering, the new one waits its turn.
-            if (m_connections.size() >= m_limits.connections && !cutOffOldestReadingLocked()) {
+            if (servingLocked() >= m_limits.connections && !cutOffOldestReadingLocked()) {
                 if (!idle(kPauseMilliseconds)) return;
                 continue;
             }
@@ -311,7 +324,8 @@ void HttpServer::acceptLoop() {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     reapLocked();
-                    freed = cutOffOldestReadingLocked();
+                    // One cut-off at a time: a descriptor being released is awaited.
+                    freed = releasingLocked() || cutOffOldestReadingLocked();
                 }
                 // A cut-off connection frees its descriptor as soon as its thread sees it.
                 if (!idle(freed ? kFreeingMilliseconds : kPauseMilliseconds)) return;

@@ -126,6 +126,8 @@ private:
         int fd = -1;
         bool reading = true;
         bool done = false;
+        /// Cut off to make room; its descriptor goes when its thread sees it.
+        bool cutOff = false;
     };
 
     void acceptLoop();
@@ -133,6 +135,10 @@ private:
     void reapLocked();
     /// Cuts off the oldest connection still sending its request; false when none is.
     bool cutOffOldestReadingLocked();
+    /// Connections served and not cut off.
+    size_t servingLocked() const;
+    /// Whether a cut-off connection still holds its descriptor.
+    bool releasingLocked() const;
     /// Waits on the wake pipe alone; false when stopping.
     bool idle(int milliseconds);
     void serve(Connection& connection);
