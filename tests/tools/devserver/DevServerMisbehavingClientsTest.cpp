@@ -55,6 +55,16 @@ std::string readToClose(int fd, std::chrono::milliseconds timeout = std::chrono:
     return answer;
 }
 
+/// The test world's first account, the one with a role.
+const devserver::Account& roleAccount() {
+    static const devserver::World world = devtest::world();
+    return world.accounts.front();
+}
+
+void loginRoleAccount(devserver::DevServer& server, GameClient& client) {
+    devtest::login(server, client, roleAccount().name, roleAccount().password);
+}
+
 /// Raises the soft descriptor limit to `wanted` when the hard one allows it.
 bool haveDescriptors(rlim_t wanted) {
     rlimit limit{};
@@ -125,7 +135,7 @@ TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
     const auto started = std::chrono::steady_clock::now();
     GameClient client(server.gamePort());
     ASSERT_TRUE(client.connected());
-    devtest::login(server, client, "ash", "pika");
+    loginRoleAccount(server, client);
     client.call(10101, 10102);
     Reply caps;
     ASSERT_TRUE(client.receive(caps));
@@ -149,8 +159,8 @@ TEST_F(DevServerMisbehaving, ASecondLoginOfOneAccountSendsTheFirstOffWith10007) 
     GameClient second(server.gamePort());
     ASSERT_TRUE(first.connected());
     ASSERT_TRUE(second.connected());
-    devtest::login(server, first, "ash", "pika");
-    devtest::login(server, second, "ash", "pika");
+    loginRoleAccount(server, first);
+    loginRoleAccount(server, second);
 
     Reply offline;
     ASSERT_TRUE(first.receive(offline));
@@ -163,27 +173,28 @@ TEST_F(DevServerMisbehaving, ASecondLoginOfOneAccountSendsTheFirstOffWith10007) 
     Reply info = second.call(10101, 10102);
     uint32_t roleId = 0;
     ASSERT_TRUE(info.buffer.ReadUINT32(&roleId));
-    EXPECT_EQ(11u, roleId);
+    EXPECT_EQ(roleAccount().accid, roleId);
 }
 
 TEST_F(DevServerMisbehaving, LoginsOfDifferentAccountsOnTwoConnectionsStand) {
-    GameClient ash(server.gamePort());
+    GameClient withRole(server.gamePort());
     GameClient guest(server.gamePort());
     const auto made = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
-    devtest::login(server, ash, "ash", "pika");
+    loginRoleAccount(server, withRole);
     devtest::login(server, guest, made.json["account"].asString(), made.json["password"].asString(), true);
     // Neither is sent off: each still answers as its own account.
-    Reply info = ash.call(10101, 10102);
+    Reply info = withRole.call(10101, 10102);
     uint32_t roleId = 0;
     ASSERT_TRUE(info.buffer.ReadUINT32(&roleId));
-    EXPECT_EQ(11u, roleId);
+    EXPECT_EQ(roleAccount().accid, roleId);
     guest.call(10013, 10014);
 }
 
+enum class SessionKey { Right, Wrong, None, UnknownAccount };
+
 struct SessionCase {
     const char* name;
-    /// The query after "login_wrmp_ios?".
-    std::string query;
+    SessionKey key;
     int result;
 };
 
@@ -193,26 +204,25 @@ class DevServerSessionLogin : public DevServerMisbehaving, public ::testing::Wit
 
 TEST_P(DevServerSessionLogin, IsCheckedByItsLoginKey) {
     const SessionCase& c = GetParam();
-    const auto reply = devtest::get(server.httpPort(), "/login_wrmp_ios?" + c.query + "&devid=d&version=1.2");
+    const std::string account = c.key == SessionKey::UnknownAccount ? "nobody" : roleAccount().name;
+    const std::string password = c.key == SessionKey::Wrong ? roleAccount().password + "x" : roleAccount().password;
+    const std::string curtime = "1700000002";
+    const std::string key = devtest::md5(account + devtest::md5(password + devtest::testSalts().password) + curtime +
+                                         devtest::testSalts().login);
+    std::string query = "sessionID=" + account;
+    if (c.key != SessionKey::None) query += "&loginkey=" + key + "&curtime=" + curtime;
+    const auto reply = devtest::get(server.httpPort(), "/login_wrmp_ios?" + query + "&devid=d&version=1.2");
     ASSERT_TRUE(reply.json["result"].isInt()) << reply.body;
     EXPECT_EQ(c.result, reply.json["result"].asInt());
     EXPECT_EQ(c.result == 0 ? 32u : 0u, reply.json["login_ticket"].asString().size()) << "a ticket only when checked";
 }
 
-std::string sessionKey(const std::string& passwordKey) {
-    return devtest::md5("ash" + passwordKey + "1700000002" + devtest::testSalts().login);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DevServerSessionLogin,
-    ::testing::Values(
-        SessionCase{"RightKey", "sessionID=ash&loginkey=" + sessionKey(devtest::md5("pika0123456789abcde")) +
-                                    "&curtime=1700000002", 0},
-        SessionCase{"WrongKey", "sessionID=ash&loginkey=" + sessionKey(devtest::md5("other0123456789abcde")) +
-                                    "&curtime=1700000002", 2},
-        SessionCase{"NameAlone", "sessionID=ash", 3},
-        SessionCase{"UnknownAccount", "sessionID=nobody&loginkey=" + devtest::md5("x") + "&curtime=1", 1}),
-    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DevServerSessionLogin,
+                         ::testing::Values(SessionCase{"RightKey", SessionKey::Right, 0},
+                                           SessionCase{"WrongKey", SessionKey::Wrong, 2},
+                                           SessionCase{"NameAlone", SessionKey::None, 3},
+                                           SessionCase{"UnknownAccount", SessionKey::UnknownAccount, 1}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerMisbehaving, AGameClientBeyondTheLimitIsRefusedAndTheOthersPlayOn) {
     std::vector<std::unique_ptr<GameClient>> clients;
