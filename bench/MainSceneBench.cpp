@@ -138,7 +138,7 @@ void RenderTemplateWithSixParameters(benchmark::State& state)
     append({246});
     append(text("竞技场"));
     append({246});
-    append(text("小刚"));
+    append(text("石峻"));
     append({0x29, 0x78, 0x03, 0xEB, 1, 12, 0, 1});  // item record 10616: 1003, level 1, rank 12, one
     append({0x29, 0x78, 0x03, 0xE9, 1, 3, 0, 1});   // 1001, rank 3
     append({242, 0, 30});

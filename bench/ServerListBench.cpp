@@ -1,6 +1,8 @@
 // The server list window with 200 servers and 2 recent servers: building it
 // (layouts read, table made, the rows in view built), and a drag through its
 // table at one screen height per frame (rows are built as they come into view).
+// Reading the list text: a text of lines without commas, up to the size cap,
+// takes time in proportion to its length.
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>
@@ -80,5 +82,19 @@ void DragThroughServerList(benchmark::State& state)
     window->removeFromParentAndCleanup(true);
 }
 BENCHMARK(DragThroughServerList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void ParseLinesWithoutCommas(benchmark::State& state)
+{
+    // Empty lines and lines of one word: none of them holds a server.
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0))) text += (text.size() % 3 == 0) ? "\n" : "word\n";
+    for (auto _ : state) benchmark::DoNotOptimize(QD_ServerList::parseServerList(text));
+    state.SetComplexityN(static_cast<int64_t>(text.size()));
+}
+BENCHMARK(ParseLinesWithoutCommas)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, QD_ServerList::kMaxServerListBytes - 8)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -20,7 +20,8 @@ if(CLIENT_BUILD_FUZZERS)
     message(FATAL_ERROR "CLIENT_BUILD_FUZZERS needs clang (use the 'fuzz' preset)")
   endif()
   # Everything is instrumented for coverage; only the fuzz programs link libFuzzer's main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the program, so a fuzzer reports it as a crash.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -3,7 +3,10 @@
 #   HTTP: active, update_info, MiniVer.xml, server_list, guest, baseinfo/,
 #         then select and record_dev, in that order;
 #   game port: 12301 after baseinfo/, then 10001;
-#   every other game request (the loading barrier's and later) after 10001.
+#   every other game request (the loading barrier's and later) after 10001;
+#   and every game request answered: the dev server logs an id it has no
+#   reply for ("tcp unknown message id N, not answered"). Ids it answers with
+#   an empty body (features whose replies it does not fill yet) are listed.
 # The two ports' lines may interleave. Prints "road order: ok" or the first
 # fault, and exits 0 or 1.
 #
@@ -22,6 +25,8 @@ awk '
   /^http [A-Z]+ \/baseinfo\//          { first("baseinfo/") }
   /^http [A-Z]+ \/select/              { first("select") }
   /^http [A-Z]+ \/record_dev/          { first("record_dev") }
+  /^tcp unknown message id [0-9]+, not answered$/ { if (!unanswered) { id = $5; sub(/,$/, "", id); unanswered = id " (line " NR ")" } }
+  /^tcp [0-9]+ answered with an empty body$/ { empty = empty (empty ? " " : "") $2 }
   /^tcp [0-9]+$/ {
     id = $2
     if (id == 12301) first("12301")
@@ -38,6 +43,8 @@ awk '
     if (at["12301"] < at["baseinfo/"]) { print "road order: 12301 (line " at["12301"] ") before baseinfo/"; exit 1 }
     if (at["10001"] < at["12301"]) { print "road order: 10001 (line " at["10001"] ") before 12301"; exit 1 }
     for (i = 1; i <= n; ++i) { print "road order: game request " order[i] " (line " early[order[i]] ") before the account login 10001"; exit 1 }
+    if (unanswered) { print "road order: game request " unanswered " was not answered"; exit 1 }
+    if (empty) print "road order: answered with an empty body (replies not filled yet): " empty
     print "road order: ok"
   }
 ' "$log"

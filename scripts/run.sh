@@ -8,7 +8,10 @@
 #                                   writable folder and saves a PNG of every
 #                                   screen, then a second launch walks an
 #                                   account through the opening story
-#                                   (walk-story.txt); the script prints the PNG
+#                                   (walk-story.txt) and a third a level-40
+#                                   account through the features of higher
+#                                   levels (walk-veteran.txt); the script
+#                                   prints the PNG
 #                                   folders, the time from client start to the
 #                                   login road's last PNG and the loading
 #                                   barrier's frames, and
@@ -81,16 +84,27 @@ set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
   --walk resources/devrun/walk.txt --shots "$shots" "$@" | tee "$run_dir/client.out"
 status=${PIPESTATUS[0]}
-# A second launch on its own writable folder: the data's account whose role
-# has no starter yet logs in and goes through the opening story
-# (resources/devrun/walk-story.txt); its PNGs go to a folder of their own.
-story_shots="$run_dir/shots-story"
-if ((status == 0)); then
-  CLIENT_DATA_DIR="$run_dir/data-story" "$bin/platform/linux/client" --headless --settings "$settings" \
-    --walk resources/devrun/walk-story.txt --shots "$story_shots" "$@" > "$run_dir/client-story.out"
+# A further launch on a writable folder of its own (NAME): walks
+# resources/devrun/walk-NAME.txt into <run folder>/shots-NAME/ and prints the
+# walk's last lines; only while every launch before it passed.
+launch() {
+  local name=$1
+  shift
+  ((status == 0)) || return 0
+  CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$settings" \
+    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" "$@" > "$run_dir/client-$name.out"
   status=$?
-  tail -n 2 "$run_dir/client-story.out"
-fi
+  tail -n 2 "$run_dir/client-$name.out"
+}
+# The second: the data's account whose role has no starter yet logs in and
+# goes through the opening story.
+launch story "$@"
+story_shots="$run_dir/shots-story"
+# The third: the data's "veteran" account, a role of level 40 with its
+# starter chosen, logs in through the account window and walks the features
+# of higher levels: the world window and the energy purchase.
+launch veteran "$@"
+veteran_shots="$run_dir/shots-veteran"
 set -e
 stop_devserver
 trap - EXIT
@@ -114,5 +128,6 @@ if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
 fi
 echo "run: PNGs in $shots"
 [[ -d "$story_shots" ]] && echo "run: the opening story's PNGs in $story_shots"
+[[ -d "$veteran_shots" ]] && echo "run: the veteran's PNGs in $veteran_shots"
 echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

@@ -146,8 +146,10 @@ void SocketClient::destroyInstance() {
             static_cast<engine::ScheduleSelector>(&SocketClient::dispatchResponseCallbacks), client);
     }
     client->stopThreads();
-    // The heartbeat goes while the client is still alive, so it can unregister.
+    // The heartbeat goes while the client is still alive, so it can unregister;
+    // stopped first, as its timer on the scheduler holds it too.
     if (client->m_pHeartbeat) {
+        client->m_pHeartbeat->stop();
         client->m_pHeartbeat->release();
         client->m_pHeartbeat = nullptr;
     }

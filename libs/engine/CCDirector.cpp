@@ -290,7 +290,17 @@ void CCDirector::drawScene() {
 }
 
 void CCDirector::setNextScene() {
-    const bool runningIsTransition = isTransitionScene(m_pRunningScene);
+    // A push and a pop (or replacements) that end where they began change
+    // nothing: the running scene neither exits nor is cleaned up.
+    if (m_pNextScene == m_pRunningScene) {
+        m_pNextScene = nullptr;
+        return;
+    }
+    // An outgoing transition has entered its in scene itself; any other
+    // next scene (one that cut the transition short or was popped back to)
+    // is entered here like after any scene.
+    const auto* outgoingTransition = dynamic_cast<const CCTransitionScene*>(m_pRunningScene);
+    const bool enteredByTransition = outgoingTransition && outgoingTransition->getInScene() == m_pNextScene;
     const bool nextIsTransition = isTransitionScene(m_pNextScene);
 
     CCScene* outgoing = m_pRunningScene;
@@ -310,7 +320,7 @@ void CCDirector::setNextScene() {
     logTargetsOnlyTheActionManagerHolds(m_pActionManager);
 #endif
 
-    if (!runningIsTransition) {
+    if (!enteredByTransition) {
         m_pRunningScene->onEnter();
         m_pRunningScene->onEnterTransitionDidFinish();
     }
@@ -369,6 +379,11 @@ void CCDirector::replaceScene(CCScene* scene) {
     // here; the running scene is cleaned up at the switch.
     cleanupDroppedScene(replaced, m_pRunningScene, m_pobScenesStack);
     replaced->release();
+}
+
+bool CCDirector::holdsScene(const CCScene* scene) const {
+    return scene && (scene == m_pRunningScene || scene == m_pNextScene ||
+                     (m_pobScenesStack && m_pobScenesStack->containsObject(const_cast<CCScene*>(scene))));
 }
 
 void CCDirector::popScene() {

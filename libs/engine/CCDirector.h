@@ -160,6 +160,13 @@ public:
     void popToRootScene();
     /// Whether the outgoing scene gets cleanup() at the next switch.
     bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
+    /// The scene the next switch runs; null when none is pending.
+    CCScene* getNextScene() const { return m_pNextScene; }
+    /// Whether the director still has a use for the scene: it runs, is the
+    /// next scene or is on the stack. A scene it has no use for that nobody
+    /// cleans up keeps its scheduled nodes and actions (and they the
+    /// scheduler) alive.
+    bool holdsScene(const CCScene* scene) const;
     /// Visited after the running scene; retained; may be null.
     CCNode* getNotificationNode() const { return m_pNotificationNode; }
     void setNotificationNode(CCNode* node);

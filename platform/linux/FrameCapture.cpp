@@ -1,15 +1,8 @@
 #include "FrameCapture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/CCCommon.h"
-#include "platform/linux/gl/FramePng.h"
+#include "platform/linux/FileReplace.h"
+#include "platform/linux/image/ImageCodec.h"
 #include "platform/linux/gl/GLSurface.h"
 
 namespace client {
@@ -36,26 +29,13 @@ bool saveFramePng(const std::string& path, int width, int height,
         engine::CCLog("Frame capture: %zu bytes are no %dx%d frame", rgba.size(), width, height);
         return false;
     }
-    // A fresh name beside the target: the rename stays on one file system and
-    // never lands on a file someone else put there.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        engine::CCLog("Frame capture: cannot create a file next to %s: %s", path.c_str(),
-                      std::strerror(errno));
+    std::vector<std::uint8_t> png;
+    if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4,
+                                     png))
         return false;
-    }
-    // mkstemp makes the file private; a saved frame is an ordinary file.
-    const bool modeSet = fchmod(fd, 0644) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!modeSet || !closed ||
-        !engine::platform::writeFramePng(temporary, width, height, rgba.data())) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        engine::CCLog("Frame capture: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
+    std::string error;
+    if (!engine::platform::replaceFile(path, png.data(), png.size(), error)) {
+        engine::CCLog("Frame capture: %s %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

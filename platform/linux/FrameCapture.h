@@ -42,7 +42,8 @@ private:
 
 /// Saves width x height RGBA8 pixels (rows top first) as a PNG at path: the
 /// PNG is written to a new file beside it and renamed over it, so a file
-/// already at path is replaced whole or, when anything fails, left as it was.
+/// already at path is replaced whole (keeping its mode) or, when anything
+/// fails, left as it was. Only a regular file or nothing may be at path.
 /// False, with a log line, on failure (no temporary file is left behind).
 bool saveFramePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 

@@ -84,6 +84,18 @@ bool prepareShotsDir(const std::string& path, std::string& error) {
 
 }  // namespace
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLIENT_BUILT_WITH_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(CLIENT_BUILT_WITH_ASAN)
+// The sanitizer build's leak check at exit: SDL's window backend opens a
+// session-bus connection whose allocations the desktop bus library never
+// frees. That library's leaks are not ours; every other leak still fails.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char* argv[]) {
     client::LaunchOptions options;
     std::string error;

@@ -667,6 +667,8 @@ bool documentFromJson(const std::string& source, Document& out, std::string* err
     builder["collectComments"] = false;
     builder["allowComments"] = true;
     builder["rejectDupKeys"] = true;
+    // Hand-written files: a trailing comma is a slip, reported like any other.
+    builder["allowTrailingCommas"] = false;
     builder["failIfExtra"] = true;
     builder["stackLimit"] = kMaxJsonNesting;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

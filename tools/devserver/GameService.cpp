@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
+#include <utility>
 
 namespace devserver {
 namespace {
@@ -68,11 +70,11 @@ Bytes roleInfoBody(const Role* role, uint32_t uid) {
     w.u32(uid).string(role->name).u8(role->sex).string("").u32(0);  // ..., second text, clan
     w.u16(role->level).u64(role->exp).u32(role->coin).u32(role->reputation);
     w.u32(role->gold).u32(role->goldBonus).u32(role->goldUsed).u8(role->vip).u32(role->goldPay);
-    w.u16(role->energy).u16(0).u32(0);        // energy, purchases today, next point
+    w.u16(role->energy).u16(role->bought[1]).u32(0);  // energy, purchases today, next point
     w.u8(role->discovery).u32(0);             // exploration counts, next count
     w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
-    w.u8(role->title).u8(0).u8(0).u8(0);      // title, free encounters, the two reminder switches
-    w.u16(0).u16(0).u16(0).u16(0).u8(0);      // purchases today, microblog shares
+    w.u8(role->title).u8(0).u8(role->pvpPush).u8(role->nightMute);  // title, free encounters, the two switches
+    w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(0);  // purchases, shares
     w.u32(0).u32(0);                          // next ladder fight, next plunder
     w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share
     w.u32(role->head).u32(0).u8(0);           // head portrait, pay information, campaign lost
@@ -174,13 +176,36 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
     return w.bytes();
 }
 
+Bytes lineupBody(const Role* role) {
+    // Each standing general with the items it wears, by position.
+    BodyWriter w;
+    std::vector<std::pair<uint8_t, uint64_t>> standing;
+    for (uint8_t pos = 1; role != nullptr && pos <= 6; ++pos)
+        if (role->lineup[pos - 1] != 0) standing.emplace_back(pos, role->lineup[pos - 1]);
+    w.u16(standing.size());
+    for (const auto& [pos, uid] : standing) {
+        w.u64(uid).u8(pos);
+        const auto worn = std::count_if(role->worn.begin(), role->worn.end(),
+                                        [uid = uid](const WornItem& i) { return i.general == uid; });
+        w.u16(static_cast<uint64_t>(worn));
+        for (const WornItem& i : role->worn)
+            if (i.general == uid) w.u64(i.uid);
+    }
+    return w.bytes();
+}
+
+const Purchase* findPurchase(const World& world, uint8_t kind) {
+    for (const Purchase& p : world.purchases)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
 bool GameService::answersEmpty(uint16_t id) {
     // The loading barrier's requests whose reply layouts the dev server does
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10411, 10450, 10459, 10469, 10801, 10901, 12007, 12101,
-        11801, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 10124, 10472, 12606, 12608, 12801, 11945, 10128,
+        10801, 10901, 12007, 12101, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 12606, 12608, 12801, 11945,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -204,13 +229,16 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     Session& session = m_sessions[frame.connection];
     m_account = session.account;
     m_inGame = session.inGame;
+    m_inviteCodeTaken = session.inviteCodeTaken;
     if (!answer(frame, replier) && m_unknownLogged.insert(frame.id).second) {
         m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
     }
     session.account = m_account;
     session.inGame = m_inGame;
+    session.inviteCodeTaken = m_inviteCodeTaken;
     m_account = nullptr;
     m_inGame = false;
+    m_inviteCodeTaken = false;
 }
 
 bool GameService::nextBroadcast(Broadcast& out, std::vector<int>& connections) {
@@ -253,6 +281,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 11820: {
             std::string code;
             BodyReader(frame.body).string(code);
+            m_inviteCodeTaken = m_inviteCodeTaken || !code.empty();
             replier.send(11821, code.empty() ? BodyWriter().u8(2).bytes() : BodyWriter().u8(1).string(code).bytes());
             return true;
         }
@@ -290,6 +319,27 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(11602, BodyReader(frame.body).u8(kind) ? gatherBody(role, kind) : Bytes());
             return true;
         }
+        case 10105: buy(frame.body, replier); return true;
+        case 10150: replier.send(10151, pushSetting(frame.body)); return true;
+        // The setting kinds the settings window lists: the ladder reminder and the night mute.
+        case 10124: replier.send(10125, BodyWriter().u16(2).u8(1).u8(2).bytes()); return true;
+        case 10128: {
+            // Coins one coin purchase gives.
+            const Purchase* coins = findPurchase(m_state.world(), 5);
+            replier.send(10129, BodyWriter().u32(coins ? coins->gain : 0).bytes());
+            return true;
+        }
+        case 11801:
+            // Not bound to a microblog, whether a code was taken, no invitees,
+            // no inviter's name, no first-top-up reward.
+            replier.send(11802, BodyWriter().u8(0).u8(m_inviteCodeTaken).u16(0).string("").u16(0).bytes());
+            return true;
+        case 10411: replier.send(10412, lineupBody(role)); return true;
+        // The data unlocks no lieutenant box: no lieutenants, boxes, ties or free refreshes.
+        case 10450: replier.send(10451, BodyWriter().u16(0).bytes()); return true;
+        case 10459: replier.send(10460, BodyWriter().u16(0).bytes()); return true;
+        case 10469: replier.send(10470, BodyWriter().u16(0).bytes()); return true;
+        case 10472: replier.send(10473, BodyWriter().u16(0).bytes()); return true;
         // Notes that take no reply: the tutorial's step log, the role's city.
         case 10136:
         case 10159: return true;
@@ -298,6 +348,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
+    if (m_emptyLogged.insert(frame.id).second)
+        m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");
     replier.send(static_cast<uint16_t>(frame.id + 1), Bytes());
     return true;
 }
@@ -328,6 +380,66 @@ Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::Fram
     }
     const Role* role = entry->account.role ? &*entry->account.role : nullptr;
     return BodyWriter().u16(1).u8(role ? 1 : 0).u8(role ? role->entry : 0).u8(entry->account.invite).bytes();
+}
+
+void GameService::buy(const Bytes& body, peernet::FrameServer::Replier& replier) {
+    // 10106: 1, the kind, the new count left (or coins gained) and today's
+    // purchases; 2 diamonds short, 3 today's purchases used up, 4 no role or
+    // a kind the data does not sell. Bonus diamonds go before bought ones;
+    // the new diamonds (10111, 10112) and coins (10109) are pushed first.
+    uint8_t kind = 0;
+    const bool read = BodyReader(body).u8(kind);
+    Role* role = currentRole();
+    const Purchase* purchase = read ? findPurchase(m_state.world(), kind) : nullptr;
+    if (role == nullptr || purchase == nullptr) {
+        replier.send(10106, BodyWriter().u8(4).u8(kind).bytes());
+        return;
+    }
+    uint16_t& bought = role->bought[kind];
+    if (bought >= purchase->prices.size()) {
+        replier.send(10106, BodyWriter().u8(3).u8(kind).bytes());
+        return;
+    }
+    const uint32_t price = purchase->prices[bought];
+    if (uint64_t{role->gold} + role->goldBonus < price) {
+        replier.send(10106, BodyWriter().u8(2).u8(kind).bytes());
+        return;
+    }
+    const uint32_t fromBonus = std::min(price, role->goldBonus);
+    role->goldBonus -= fromBonus;
+    role->gold -= price - fromBonus;
+    ++bought;
+    replier.send(10111, BodyWriter().u32(role->gold).bytes());
+    replier.send(10112, BodyWriter().u32(role->goldBonus).bytes());
+    auto add = [&](auto& count, uint64_t cap) {
+        count = static_cast<std::remove_reference_t<decltype(count)>>(std::min<uint64_t>(count + purchase->gain, cap));
+        return static_cast<uint64_t>(count);
+    };
+    uint64_t now = purchase->gain;
+    switch (kind) {
+        case 1: now = add(role->energy, 0xFFFF); break;
+        case 2: now = add(role->discovery, 0xFF); break;
+        case 3: now = add(role->pvp, 0xFF); break;
+        case 4: now = add(role->plunder, 0xFF); break;
+        default:
+            role->coin = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{role->coin} + purchase->gain, 0xFFFFFFFF));
+            replier.send(10109, BodyWriter().u32(role->coin).bytes());
+            break;
+    }
+    replier.send(10106, BodyWriter().u8(1).u8(kind).u16(std::min<uint64_t>(now, 0xFFFF)).u16(bought).bytes());
+}
+
+Bytes GameService::pushSetting(const Bytes& body) {
+    // 10151: 1, the kind and the value as asked (kind 1 the ladder reminder,
+    // 2 the night mute; value 1 on); 2 for another kind or without a role.
+    BodyReader in(body);
+    uint8_t kind = 0;
+    uint16_t value = 0;
+    const bool read = in.u8(kind) && in.u16(value);
+    Role* role = currentRole();
+    if (role == nullptr || !read || (kind != 1 && kind != 2)) return BodyWriter().u8(2).u8(kind).u16(value).bytes();
+    (kind == 1 ? role->pvpPush : role->nightMute) = value == 1;
+    return BodyWriter().u8(1).u8(kind).u16(value).bytes();
 }
 
 Bytes GameService::roleNameCheck(const Bytes& body) const {
@@ -367,6 +479,9 @@ Bytes GameService::selectStarter(const Bytes& body) {
     starter.uid = m_state.nextGeneralUid();
     starter.type = type;
     role.generals.push_back(starter);
+    // The starter stands in the first position, so the new role can fight at
+    // once (the client asks for the line-up right after its choice).
+    if (role.lineup[0] == 0) role.lineup[0] = starter.uid;
     role.entry = 1;
     return BodyWriter().u8(1).bytes();
 }

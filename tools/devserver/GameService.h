@@ -39,6 +39,9 @@ private:
     /// Answers `frame`; the state lock is held. False for an id it does not know.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
     Bytes accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier);
+    /// A daily purchase (10105): the pushes of what it changed, then 10106.
+    void buy(const Bytes& body, peernet::FrameServer::Replier& replier);
+    Bytes pushSetting(const Bytes& body);
     Bytes roleNameCheck(const Bytes& body) const;
     Bytes createRole(const Bytes& body);
     Bytes selectStarter(const Bytes& body);
@@ -59,6 +62,8 @@ private:
         AccountEntry* account = nullptr;
         /// The role has asked for its role information (10101).
         bool inGame = false;
+        /// An invite code was taken on this connection (11820).
+        bool inviteCodeTaken = false;
     };
     /// The open connections by number.
     std::map<int, Session> m_sessions;
@@ -68,6 +73,11 @@ private:
     bool m_inGame = false;
     size_t m_nextBroadcast = 0;
     std::set<uint16_t> m_unknownLogged;
+    /// Ids answered with an empty body, logged once each.
+    std::set<uint16_t> m_emptyLogged;
+    /// Whether an invite code was taken on this connection (11820); copied
+    /// in and back with the session as `m_account` is.
+    bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;
 };
@@ -99,6 +109,10 @@ Bytes noticesBody(const World& world);
 /// The handbook list (11602) of `kind`: 1 the owned generals' types in their
 /// first form; the treasure (2) and equipment (3) lists are empty.
 Bytes gatherBody(const Role* role, uint8_t kind);
+/// The role's line-up (10412): each standing general with its worn items.
+Bytes lineupBody(const Role* role);
+/// The data's purchase of `kind`, or null.
+const Purchase* findPurchase(const World& world, uint8_t kind);
 /// Another player's line-up (10420) as the team compare reads it.
 Bytes otherLineupBody(uint32_t roleId, const Role* role);
 

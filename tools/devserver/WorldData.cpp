@@ -3,6 +3,7 @@
 #include <json/json.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -277,7 +278,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head"});
+                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -356,6 +357,40 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
             c.field(e, "got", "a daily state", state.got);
             role.daily.push_back(state);
         }
+    }
+    if (const Json::Value* list = c.array(v, "lineup", what, false)) {
+        if (list->size() > 6) c.fault(*list, "\"lineup\" of " + what + " holds at most 6 positions");
+        for (Json::ArrayIndex i = 0; i < list->size() && i < 6; ++i) {
+            const Json::Value& uid = (*list)[i];
+            const bool owned = uid.isUInt64() && (uid.asUInt64() == 0 ||
+                std::any_of(role.generals.begin(), role.generals.end(),
+                            [&](const General& g) { return g.uid == uid.asUInt64(); }));
+            if (!owned) c.fault(uid, "a line-up position holds 0 or the uid of one of the role's generals");
+            else role.lineup[i] = uid.asUInt64();
+        }
+    }
+}
+
+void readPurchases(Checker& c, const Json::Value& root, World& world) {
+    const Json::Value* list = c.array(root, "purchases", "the world", false);
+    if (list == nullptr) return;
+    for (const Json::Value& e : *list) {
+        const std::string what = "a purchase";
+        if (!c.isObject(e, what)) continue;
+        c.onlyKeys(e, what, {"kind", "gain", "prices"});
+        Purchase purchase;
+        c.field(e, "kind", what, purchase.kind, true);
+        if (purchase.kind < 1 || purchase.kind > 5) c.fault(e, "a purchase's \"kind\" is 1 to 5");
+        for (const Purchase& other : world.purchases)
+            if (other.kind == purchase.kind) c.fault(e, "a second purchase of kind " + std::to_string(purchase.kind));
+        c.field(e, "gain", what, purchase.gain, true);
+        if (const Json::Value* prices = c.array(e, "prices", what, true)) {
+            for (const Json::Value& price : *prices) {
+                if (!price.isUInt()) c.fault(price, "\"prices\" of a purchase must hold whole numbers");
+                else purchase.prices.push_back(price.asUInt());
+            }
+        }
+        world.purchases.push_back(std::move(purchase));
     }
 }
 
@@ -808,7 +843,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     if (!c.isObject(root, "the world")) return false;
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
-                "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps"});
+                "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
+                "purchases"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -822,6 +858,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readExploration(c, root, world);
     readCampaign(c, root, world);
     readDemoFight(c, root, world);
+    readPurchases(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -96,9 +96,16 @@ struct Role {
     std::vector<WornItem> worn;
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
-    /// Line-up kept while the server runs (not in the file): the general uid
-    /// standing in positions 1-6, 0 for an empty one.
+    /// Line-up: the general uid standing in positions 1-6, 0 for an empty
+    /// one; the file's, then kept while the server runs.
     uint64_t lineup[6] = {};
+    // Kept while the server runs (not in the file):
+    /// Purchases made today by kind 1-5 (energy, explore times, ladder
+    /// fights, plunders, coins); index 0 is unused.
+    uint16_t bought[6] = {};
+    /// The ladder reminder and the night mute switches.
+    bool pvpPush = false;
+    bool nightMute = false;
 };
 
 struct Account {
@@ -132,6 +139,17 @@ struct ResourceFile {
     std::string content;
     /// MD5 of the content, lower-case hex.
     std::string checksum;
+};
+
+/// What one daily purchase of a kind gives and costs.
+struct Purchase {
+    /// 1 energy, 2 explore times, 3 ladder fights, 4 plunders, 5 coins.
+    uint8_t kind = 0;
+    /// What one purchase adds.
+    uint32_t gain = 0;
+    /// Diamonds of the first, second, ... purchase of the day; as many
+    /// purchases a day as prices.
+    std::vector<uint32_t> prices;
 };
 
 /// A broadcast push ready to send.
@@ -252,6 +270,8 @@ struct World {
     /// energy cap and the explore-times cap.
     uint8_t energyMax = 100;
     uint8_t discoveryMax = 20;
+    /// The daily purchases by kind; a kind without one is refused.
+    std::vector<Purchase> purchases;
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;

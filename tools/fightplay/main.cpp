@@ -19,7 +19,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -129,11 +131,21 @@ int main(int argc, char* argv[])
     }
 
     // A scratch data folder: user defaults of the run go there.
-    char scratch[] = "/tmp/fightplay.XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::fprintf(stderr, "fightplay: no scratch folder\n");
+    // It lies in the temporary folder ($TMPDIR, else /tmp) and is removed on every way out.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string scratchTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/fightplay.XXXXXX";
+    if (!mkdtemp(scratchTemplate.data())) {
+        std::fprintf(stderr, "fightplay: no scratch folder in %s\n", tmp && *tmp ? tmp : "/tmp");
         return 1;
     }
+    const char* scratch = scratchTemplate.c_str();
+    struct ScratchFolder {
+        const char* path;
+        ~ScratchFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } scratchFolder{scratch};
     if (!outDir.empty()) mkdir(outDir.c_str(), 0755);
     engine::CCFileUtilsLinux::setResourceRoots(resources, scratch);
     engine::CCFileUtils::purgeFileUtils();

@@ -18,7 +18,12 @@
 //   SHAPE = { "size": [w, h], "fill": "#rrggbb" or "#rrggbbaa",
 //             "radius": 12,                                  // rounded corners, points
 //             "border": { "width": 3, "color": "#rrggbbaa" }, // inside the edge
-//             "shape": "rect" | "disc" }
+//             "shape": "rect" | "disc",
+//             "label": { "text": "副本", "size": 18,                  // pixels per em
+//                        "color": "#rrggbbaa" } }                     // optional, white
+//
+// A label is drawn centred on the shape in the system's sans face (the one
+// the client's labels use), so a placeholder button says what it does.
 //
 // Pixels are written as straight-alpha RGBA PNG through the engine's writer;
 // sheets are packed in rows and described in the sheet format 2 property list.
@@ -42,6 +47,7 @@
 #include <vector>
 
 #include "platform/linux/image/ImageCodec.h"
+#include "platform/linux/text/TextRenderer.h"
 
 namespace {
 
@@ -57,6 +63,9 @@ struct Shape {
     float borderWidth = 0;
     Rgba borderColor;
     bool disc = false;
+    std::string label;
+    int labelSize = 0;
+    Rgba labelColor{255, 255, 255, 255};
 };
 
 /// An error in the description, with the JSON path it was found at.
@@ -112,7 +121,52 @@ Shape parseShape(const Json::Value& object, const std::string& path) {
         if (kind != "rect" && kind != "disc") fail(path + ".shape", "expected \"rect\" or \"disc\"");
         shape.disc = kind == "disc";
     }
+    if (object.isMember("label")) {
+        const Json::Value& label = object["label"];
+        checkKeys(label, path + ".label", {"text", "size", "color"});
+        if (!label["text"].isString() || label["text"].asString().empty()) fail(path + ".label.text", "expected text");
+        if (!label["size"].isInt() || label["size"].asInt() < 6 || label["size"].asInt() > 200)
+            fail(path + ".label.size", "expected whole pixels in 6..200");
+        shape.label = label["text"].asString();
+        shape.labelSize = label["size"].asInt();
+        if (label.isMember("color")) shape.labelColor = parseColour(label["color"], path + ".label.color");
+    }
     return shape;
+}
+
+/// Draws the shape's label centred on it, over what is there (straight alpha).
+void drawLabel(const Shape& shape, std::vector<std::uint8_t>& out, int stride, int left, int top) {
+    engine::platform::TextRequest request;
+    request.text = shape.label.c_str();
+    request.fontName = "Helvetica";
+    request.fontSize = shape.labelSize;
+    request.boxWidth = shape.width;
+    request.boxHeight = shape.height;
+    request.hAlign = engine::platform::TextHAlign::Center;
+    request.vAlign = engine::platform::TextVAlign::Center;
+    engine::platform::TextBitmap bitmap;
+    if (!engine::platform::TextRenderer::shared().render(request, bitmap) || !bitmap.pixels)
+        throw std::runtime_error("cannot draw the label \"" + shape.label + "\" (no font?)");
+    const int w = std::min<int>(static_cast<int>(bitmap.width), shape.width);
+    const int h = std::min<int>(static_cast<int>(bitmap.height), shape.height);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // The text's coverage, tinted with the label's colour.
+            const float cover = bitmap.pixels[(static_cast<std::size_t>(y) * bitmap.width + x) * 4 + 3] / 255.0f;
+            const float a = cover * shape.labelColor.a / 255.0f;
+            if (a <= 0) continue;
+            std::uint8_t* p = &out[(static_cast<std::size_t>(top + y) * stride + left + x) * 4];
+            const float da = p[3] / 255.0f;
+            const float oa = a + da * (1 - a);
+            auto blend = [&](std::uint8_t src, std::uint8_t dst) {
+                return static_cast<std::uint8_t>(std::lround((src * a + dst * da * (1 - a)) / oa));
+            };
+            p[0] = blend(shape.labelColor.r, p[0]);
+            p[1] = blend(shape.labelColor.g, p[1]);
+            p[2] = blend(shape.labelColor.b, p[2]);
+            p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+        }
+    }
 }
 
 /// Signed distance from (x, y) to the edge of the shape: negative inside.
@@ -155,6 +209,7 @@ void drawShape(const Shape& shape, std::vector<std::uint8_t>& out, int stride, i
             p[3] = static_cast<std::uint8_t>(std::lround(alpha));
         }
     }
+    if (!shape.label.empty()) drawLabel(shape, out, stride, left, top);
 }
 
 void writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
@@ -200,7 +255,7 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
     std::vector<Placed> placed;
     for (Json::ArrayIndex i = 0; i < frames.size(); ++i) {
         const std::string framePath = path + ".frames[" + std::to_string(i) + "]";
-        checkKeys(frames[i], framePath, {"name", "size", "fill", "radius", "border", "shape"});
+        checkKeys(frames[i], framePath, {"name", "size", "fill", "radius", "border", "shape", "label"});
         if (!frames[i]["name"].isString() || frames[i]["name"].asString().empty()) fail(framePath + ".name", "expected a frame name");
         Placed p{frames[i]["name"].asString(), parseShape(frames[i], framePath)};
         for (const Placed& other : placed)
@@ -311,7 +366,7 @@ int run(const std::string& descriptionPath, const std::string& folder) {
     if (!images.isNull() && !images.isArray()) fail("$.images", "expected a list");
     for (Json::ArrayIndex i = 0; i < images.size(); ++i) {
         const std::string path = "$.images[" + std::to_string(i) + "]";
-        checkKeys(images[i], path, {"file", "size", "fill", "radius", "border", "shape"});
+        checkKeys(images[i], path, {"file", "size", "fill", "radius", "border", "shape", "label"});
         const std::string file = outputPath(folder, images[i]["file"], path + ".file");
         const Shape shape = parseShape(images[i], path);
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(shape.width) * shape.height * 4, 0);

@@ -3,11 +3,13 @@
 //
 // The whole input is read first (a regular, non-empty file of at most
 // kMaxInputBytes); the output is written to a new file beside it and renamed
-// over it. Any failure exits non-zero with a message and leaves a file
+// over it, which only a regular file or nothing may be (an existing file
+// keeps its mode). Any failure exits non-zero with a message and leaves a file
 // already at the output path as it was, also when input and output are the
 // same file.
 
 #include "Common/QD_Aescypt.h"
+#include "platform/linux/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,43 +90,15 @@ bool readInput(const char* path, std::vector<unsigned char>& bytes)
     return ok;
 }
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `bytes` to a new file beside `path` and renames it over `path`.
+// Writes `bytes` to a new file beside `path` and renames it over `path`; only
+// a regular file or nothing may be there, and an existing file keeps its mode.
 bool writeOutput(const char* path, const std::vector<unsigned char>& bytes)
 {
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return fail("cannot create a file next to", path, errno);
-    // mkstemp makes the file private; a data file is an ordinary file.
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), path) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return fail("cannot write", path, error);
-    }
-    return true;
+    std::string error;
+    if (engine::platform::replaceFile(path, bytes.data(), bytes.size(), error))
+        return true;
+    std::fprintf(stderr, "xbtool: %s %s\n", path, error.c_str());
+    return false;
 }
 
 int encode(const char* plainPath, const char* twinPath)

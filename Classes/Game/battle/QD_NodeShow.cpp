@@ -1,6 +1,7 @@
 #include "battle/QD_NodeShow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
@@ -28,6 +29,13 @@ namespace {
 
 /// Below this move time (seconds) a fighter does not move.
 constexpr float kNoMove = 0.00001f;
+
+/// `hp` held between 0 and the maximum; a maximum past the int32 range (the
+/// wire's is a uint32) stops at the largest int32 HP.
+int32_t heldHp(long long hp, uint32_t maxHp)
+{
+    return static_cast<int32_t>(std::clamp<long long>(hp, 0, std::min<long long>(maxHp, INT32_MAX)));
+}
 
 float hpPercent(const p_fighter& f)
 {
@@ -79,6 +87,7 @@ bool QD_NodeShow::init(p_fighter* fighter, int side, engine::CCNode* scene)
     if (!fighter || !CCNode::init()) return false;
     m_fighter = *fighter;
     m_fighter.next = nullptr;
+    m_fighter.hp = heldHp(m_fighter.hp, m_fighter.maxHp);
     m_nSide = side;
     m_pScene = dynamic_cast<QD_SceneGame*>(scene);
 
@@ -251,8 +260,7 @@ engine::CCFiniteTimeAction* QD_NodeShow::getStartAction()
 
 void QD_NodeShow::changeBoold(int delta)
 {
-    const long long hp = std::clamp<long long>(static_cast<long long>(m_fighter.hp) + delta, 0, m_fighter.maxHp);
-    m_fighter.hp = static_cast<int32_t>(hp);
+    m_fighter.hp = heldHp(static_cast<long long>(m_fighter.hp) + delta, m_fighter.maxHp);
     if (m_pHpBar) m_pHpBar->setPercentage(hpPercent(m_fighter));
 }
 

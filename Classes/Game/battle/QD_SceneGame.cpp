@@ -1,5 +1,6 @@
 #include "battle/QD_SceneGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -392,7 +393,7 @@ void QD_SceneGame::loadArmy()
         holder->setVisible(false);
         if (engine::CCSprite* face = node->getSpriteFace(); face && face->getParent())
             node->setWorldPlace(face->getParent()->convertToWorldSpace(face->getPosition()));
-        if (!first && isBossKind(m_pFight->kind)) m_nBossDamage += f->hp;
+        if (!first && isBossKind(m_pFight->kind)) m_nBossDamage += node->getFighter()->hp;
         node->setDetailShow(true);
     }
 }
@@ -569,6 +570,11 @@ void QD_SceneGame::onMainOver(engine::CCObject*)
     runAction(engine::CCSequence::create(
         engine::CCDelayTime::create(kOverDelay),
         engine::CCCallFunc::create(this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::delayOver)), nullptr));
+}
+
+int QD_SceneGame::getBossDamage() const
+{
+    return static_cast<int>(std::clamp<int64_t>(m_nBossDamage, INT32_MIN, INT32_MAX));
 }
 
 void QD_SceneGame::delayOver()

@@ -133,8 +133,9 @@ public:
     sc_fight* getFight() const { return m_pFight; }
     p_reward* getReward() const { return m_pReward; }
     bool isOver() const { return m_bOver; }
-    /// Boss damage of kinds 4 and 5 once over.
-    int getBossDamage() const { return m_nBossDamage; }
+    /// Boss damage of kinds 4 and 5 once over, held to the int32 range (six
+    /// fighters of the largest HP add up past it).
+    int getBossDamage() const;
     /// The pause before the next row (seconds) and the row to play next.
     float getPairDelay() const { return m_fPairDelay; }
     const p_action* getCurrentAction() const { return m_pCurrentAction; }
@@ -171,7 +172,7 @@ protected:
     void notify(const char* phase, const p_action* row = nullptr);
 
     engine::CCNode* m_pRoot = nullptr;  // child
-    int m_nBossDamage = 0;
+    int64_t m_nBossDamage = 0;  // summed wide: six int32 HP overflow an int32
     sc_fight* m_pFight = nullptr;  // owned
     p_action* m_pCurrentAction = nullptr;
     float m_fElapsed = 0;

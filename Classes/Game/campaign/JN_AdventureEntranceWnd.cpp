@@ -41,6 +41,7 @@ bool JN_AdventureEntranceWnd::setDataSource(NSGameFunction::CCFunctionDataSource
 {
     if (!dynamic_cast<JN_AdventureEntry*>(source)) return false;
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }
 

@@ -9,8 +9,8 @@ class JN_AdventureEntry;
 // role messages that change them (10106, 10107, 10115).
 class JN_AdventureEntranceWnd : public JN_NodeCommandEntrance {
 public:
-    /// Autoreleased entrance of `entry` (not retained; it outlives the
-    /// entrance); null when the entry is null or the layout cannot be read.
+    /// Autoreleased entrance of `entry` (held while the entrance lives);
+    /// null when the entry is null or the layout cannot be read.
     static JN_AdventureEntranceWnd* create(JN_AdventureEntry* entry);
     ~JN_AdventureEntranceWnd() override;
 

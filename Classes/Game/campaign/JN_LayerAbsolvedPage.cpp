@@ -54,6 +54,7 @@ bool JN_LayerAbsolvedPage::setDataSource(NSGameFunction::CCFunctionDataSource* s
     auto* function = dynamic_cast<JN_AbsolvedInterface*>(source);
     if (!function) return false;
     m_pInterface = function;
+    holdDataSource(source);
     return true;
 }
 

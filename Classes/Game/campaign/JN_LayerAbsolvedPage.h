@@ -67,7 +67,7 @@ public:
     engine::CCNode* getAnchor() const { return tutorial; }
 
 private:
-    JN_AbsolvedInterface* m_pInterface = nullptr;  // not owned: the registry's interface outlives it
+    JN_AbsolvedInterface* m_pInterface = nullptr;  // held by the base (holdDataSource)
     int m_nType = 1;
     int m_nPageId = 0;
     int m_nPlaced = 0;

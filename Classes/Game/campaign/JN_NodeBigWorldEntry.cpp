@@ -15,8 +15,10 @@ JN_NodeBigWorldEntry* JN_NodeBigWorldEntry::create()
 {
     auto* entrance = new JN_NodeBigWorldEntry();
     NSGameFunction::CCFunctionInterface* world = nullptr;
-    if (JN_FunctionManager::hasInstance() && JN_FunctionManager::getInstance()->queryFunctionByType(kFunctionType, &world))
-        entrance->m_pDataSource = world;  // not owned: the registry outlives its entrances
+    if (JN_FunctionManager::hasInstance() && JN_FunctionManager::getInstance()->queryFunctionByType(kFunctionType, &world)) {
+        entrance->m_pDataSource = world;
+        entrance->holdDataSource(world);
+    }
     if (!entrance->init()) {
         entrance->release();
         return nullptr;

@@ -29,6 +29,7 @@ bool JN_NodeChapterEntry::setDataSource(NSGameFunction::CCFunctionDataSource* so
     auto* chapter = dynamic_cast<JN_ChapterInterface*>(source);
     if (!chapter) return false;
     m_pInterface = chapter;
+    holdDataSource(source);
     return true;
 }
 

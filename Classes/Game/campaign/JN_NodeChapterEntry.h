@@ -48,7 +48,7 @@ public:
     bool isActive() const { return m_bActive; }
 
 private:
-    JN_ChapterInterface* m_pInterface = nullptr;  // not owned: the configuration's cache outlives it
+    JN_ChapterInterface* m_pInterface = nullptr;  // held by the base (holdDataSource)
     engine::CCMenuItemImage* MenuIcon = nullptr;
     engine::CCLabelTTF* ttf_chaptername = nullptr;
     engine::CCNode* m_pStars[3] = {};

@@ -243,6 +243,10 @@ void QD_NodeAdventureDetail::onServerMsgRecv(engine::CCNode*, void* response)
         message->showMessage("放弃", "失败", "确定");
     } else if (result == 1) {
         QD_ExplorerManager::getInstance()->removeExplorerByChapterId(m_nChapterId);
+        // The encounter's dungeon list, when open under the detail, shows
+        // records that are gone: it closes with them.
+        QD_NodeDowninfo* list = QD_NodeDowninfo::getCurrent();
+        if (list && list->getChapterID() == m_nChapterId && list->getParent()) list->onDowninfoCloseClick(nullptr);
         // The detail stands on the scene, not in the container: it leaves the
         // scene itself, and the exploration window shows the change.
         if (JN_AdventureWnd* window = JN_AdventureWnd::current()) window->dirty();

@@ -198,6 +198,11 @@ engine::extension::CCTableViewCell* QD_NodeDowninfo::tableCellAtIndex(engine::ex
     return cell;
 }
 
+bool QD_NodeDowninfo::showsLiveEncounter() const
+{
+    return activeRecord(m_nChapterID) != nullptr && dungeons() != nullptr;
+}
+
 void QD_NodeDowninfo::takeSnapshot()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
@@ -211,6 +216,14 @@ void QD_NodeDowninfo::onGoBattle(QD_DungeonData* dungeon)
 {
     takeSnapshot();
     if (!dungeon || !m_pChapter || m_pChapter->getType() != kDungeonEncounter) return;
+    if (!showsLiveEncounter()) {
+        // The encounter was given up or removed under the list: nothing of
+        // it can be fought any more.
+        onDowninfoCloseClick(nullptr);
+        return;
+    }
+    engine::CCArray* list = dungeons();
+    if (!list || !list->containsObject(dungeon)) return;
     dungeon->retain();
     releaseMember(m_pCurDungeon);
     m_pCurDungeon = dungeon;

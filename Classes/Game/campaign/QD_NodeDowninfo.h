@@ -66,8 +66,11 @@ public:
     void scrollViewDidScroll(engine::extension::CCScrollView*) override {}
     void scrollViewDidZoom(engine::extension::CCScrollView*) override {}
 
-    /// A dungeon row's battle button.
+    /// A dungeon row's battle button. When the encounter is no longer active
+    /// (given up from its detail, removed by the server) the list closes.
     void onGoBattle(QD_DungeonData* dungeon);
+    /// Whether the encounter shown is still active with its dungeons loaded.
+    bool showsLiveEncounter() const;
     /// 10507 {uint16 dungeon}, awaiting 10508.
     void cs_explore_challenge_encounter(uint16_t dungeonId);
     /// Claims the perfect reward (10520).

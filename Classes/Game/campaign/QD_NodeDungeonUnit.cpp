@@ -54,6 +54,7 @@ T* nearestAncestor(engine::CCNode* node)
 QD_NodeDungeonUnit* QD_NodeDungeonUnit::create(QD_DungeonData* dungeon, uint8_t type, bool showTutorial)
 {
     auto* row = new QD_NodeDungeonUnit();
+    if (dungeon) dungeon->retain();
     row->m_pDungeon = dungeon;
     row->m_nType = type;
     row->m_bShowTutorial = showTutorial;
@@ -67,6 +68,7 @@ QD_NodeDungeonUnit* QD_NodeDungeonUnit::create(QD_DungeonData* dungeon, uint8_t 
 
 QD_NodeDungeonUnit::~QD_NodeDungeonUnit()
 {
+    releaseMember(m_pDungeon);
     releaseMember(level_name);
     releaseMember(lefttimes);
     releaseMember(costEnergy);

@@ -99,7 +99,7 @@ private:
     /// Every menu of the layout: not swallowing, at the touch shield's priority.
     void prepareMenus(engine::CCNode* node);
 
-    QD_DungeonData* m_pDungeon = nullptr;  // not owned
+    QD_DungeonData* m_pDungeon = nullptr;  // retained: the row may outlive the store's list (a given-up encounter)
     uint8_t m_nType = 0;
     bool m_bShowTutorial = false;
 

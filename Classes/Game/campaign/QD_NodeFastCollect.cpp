@@ -357,17 +357,23 @@ void QD_NodeFastCollect::collected(uint16_t chapterId)
     if (!record) return;
     m_bCounting = false;
     unschedule(static_cast<engine::ScheduleSelector>(&QD_NodeFastCollect::tickCollect));
-    manager->getExplorerArray()->removeObject(record);
-    if (record->getType() == kLevy) {
+    // Read what the pop-ups show before the record leaves the active list;
+    // leaving it also cancels the encounter's reminders ("关卡即将关闭").
+    const uint8_t type = record->getType();
+    const uint8_t collectType = record->getCollectType();
+    const uint16_t collectValue = record->getCollectValue();
+    const int collectNum = record->getCollectNum();
+    manager->removeExplorerByChapterId(record->getID());
+    if (type == kLevy) {
         char text[128];
-        std::snprintf(text, sizeof text, "恭喜训练师，成功征收到金币：%d", record->getCollectNum());
+        std::snprintf(text, sizeof text, "恭喜训练师，成功征收到金币：%d", collectNum);
         QD_Message::sharedQD_Message()->showMessage(text);
         leave();
         return;
     }
     QD_LayerMainCampaign* container = explorepanel::containerOf(this);
-    QD_LayerRewardOne* popup = QD_LayerRewardOne::create(record->getCollectType(), record->getCollectValue(),
-                                                         static_cast<uint32_t>(record->getCollectNum()), 0);
+    QD_LayerRewardOne* popup =
+        QD_LayerRewardOne::create(collectType, collectValue, static_cast<uint32_t>(collectNum), 0);
     if (popup) popup->setShareType(kTreasureShareType);
     if (container) container->retain();
     leave();

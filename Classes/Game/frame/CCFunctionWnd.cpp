@@ -17,6 +17,20 @@ bool readReplyHeader(SocketResponse* response, int& messageId, SerBuffer*& buffe
     return true;
 }
 
+CCFunctionWnd::~CCFunctionWnd()
+{
+    if (m_pHeldSource) m_pHeldSource->release();
+}
+
+void CCFunctionWnd::holdDataSource(CCFunctionDataSource* source)
+{
+    auto* object = dynamic_cast<engine::CCObject*>(source);
+    if (object == m_pHeldSource) return;
+    if (object) object->retain();
+    if (m_pHeldSource) m_pHeldSource->release();
+    m_pHeldSource = object;
+}
+
 void CCFunctionWnd::onServerMsgRecv(engine::CCNode*, void* response)
 {
     int messageId = 0;

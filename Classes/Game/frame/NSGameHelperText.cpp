@@ -185,6 +185,9 @@ bool safeContentChect(const char* text)
             if ((*p & 0xC0u) != 0x80u) return false;
             code = (code << 6) | (*p & 0x3Fu);
         }
+        // A character spelt in more bytes than it needs is not UTF-8: an
+        // overlong form could smuggle in a character the ranges refuse.
+        if (extra == 2 && code < 0x800) return false;
         const bool allowed = code <= 0x036E || (code >= 0x2000 && code <= 0x2BFF) ||
                              (code >= 0x4E00 && code <= 0x9FFF);
         if (!allowed) return false;

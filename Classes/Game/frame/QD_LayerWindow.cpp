@@ -111,6 +111,9 @@ void QD_LayerWindow::replaceLayer(QD_LayerWindow* window, bool discard)
     if (m_pLogicParent && !discard) {
         window->m_pLogicParent = m_pLogicParent;
         window->holdParent(m_pLogicParent);
+        // The stack below is the new window's now: this window's clean-up
+        // must not stop it.
+        holdParent(nullptr);
     }
     if (auto* parentWindow = dynamic_cast<QD_LayerWindow*>(parent)) parentWindow->m_pSubLayer = window;
     releaseSubLayerPtr(this);
@@ -141,8 +144,42 @@ void QD_LayerWindow::releaseLogicParentAndSubLayer(QD_LayerWindow* window)
     for (QD_LayerWindow* w = window; w && seen.insert(w).second; w = w->m_pSubLayer) slots.push_back(w);
     for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
         std::unordered_set<QD_LayerWindow*> chain{*it};
-        for (QD_LayerWindow* p = (*it)->m_pLogicParent; p && chain.insert(p).second; p = p->m_pLogicParent)
+        for (QD_LayerWindow* p = (*it)->m_pLogicParent; p && chain.insert(p).second; p = p->m_pLogicParent) {
+            p->m_bInChainWalk = true;
             p->cleanup();
+            p->m_bInChainWalk = false;
+        }
+    }
+}
+
+void QD_LayerWindow::cleanup()
+{
+    engine::CCLayer::cleanup();
+    if (!m_bInChainWalk) cleanupHeldChain();
+}
+
+void QD_LayerWindow::removeChild(CCNode* child, bool cleanup)
+{
+    if (child && child == m_pSubLayer) m_pSubLayer = nullptr;
+    engine::CCLayer::removeChild(child, cleanup);
+}
+
+void QD_LayerWindow::removeAllChildrenWithCleanup(bool cleanup)
+{
+    m_pSubLayer = nullptr;
+    engine::CCLayer::removeAllChildrenWithCleanup(cleanup);
+}
+
+void QD_LayerWindow::cleanupHeldChain()
+{
+    if (!m_pHoldParent) return;
+    // A held window back in the scene graph (a pop put it there) belongs to
+    // its parent again, with what it holds. A window met twice ends the walk.
+    std::unordered_set<QD_LayerWindow*> seen{this};
+    for (QD_LayerWindow* p = m_pHoldParent; p && !p->getParent() && seen.insert(p).second; p = p->m_pHoldParent) {
+        p->m_bInChainWalk = true;
+        p->cleanup();
+        p->m_bInChainWalk = false;
     }
 }
 

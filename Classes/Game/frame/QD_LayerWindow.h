@@ -18,7 +18,10 @@ class CCArray;
 // onAssignCCBMemberVariable first so that its tutorial anchors are taken.
 //
 // Ownership: the node parent owns a shown window; a covered window is owned
-// only by the window covering it (m_pHoldParent). Main thread only.
+// only by the window covering it (m_pHoldParent), and goes with it: when the
+// covering window is cleaned up (closed, replaced, or gone with its parent or
+// scene), the covered chain is cleaned up too, so its timers no longer keep it
+// alive. Main thread only.
 class QD_LayerWindow : public engine::CCLayer {
 public:
     /// Anchors are members named exactly this...
@@ -70,10 +73,19 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    /// Stops this window and, as it leaves for good, the chain of windows it
+    /// covers (they have no other way back into the scene).
+    void cleanup() override;
+    /// The content slot forgets a window that leaves this window's children
+    /// however it leaves, so it never names a window that is gone.
+    void removeChild(engine::CCNode* child, bool cleanup) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    using engine::CCLayer::removeChild;
     /// Claims every touch (only reached when touch is enabled).
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
 
-    /// The window currently in this window's content slot (not owned).
+    /// The window currently in this window's content slot (not owned; always
+    /// one of this window's children), or null.
     QD_LayerWindow* getSubLayer() const { return m_pSubLayer; }
     /// The covered window, else the node parent when it is a window, else null.
     QD_LayerWindow* getLogicParent() const;
@@ -97,6 +109,12 @@ protected:
     bool m_bShowRoleInfoPanel = false;
 
 private:
+    /// Cleans up each window of the held chain below this one that is still
+    /// out of the scene graph. Walks iteratively.
+    void cleanupHeldChain();
+    /// Set on a window while a walk over its chain cleans it up: the walk,
+    /// not the window, goes on to the windows below.
+    bool m_bInChainWalk = false;
     /// Runs the refresh now if one is pending.
     void refreshIfDirty();
     /// Holds `window` as the covered window (one reference), dropping any other.

@@ -68,6 +68,7 @@ QD_MessageBox5::~QD_MessageBox5()
     if (m_pInput) m_pInput->setDelegate(nullptr);
     releaseMember(m_title);
     releaseMember(m_onOk2);
+    if (m_pReceiverObject) m_pReceiverObject->release();
 }
 
 bool QD_MessageBox5::init()
@@ -124,6 +125,10 @@ engine::ControlSelector QD_MessageBox5::onResolveCCBCCControlSelector(engine::CC
 void QD_MessageBox5::set(const char* title, const char* placeholder, const char* buttonText,
                          QD_MessageEditDeleate* receiver)
 {
+    auto* object = dynamic_cast<engine::CCObject*>(receiver);
+    if (object) object->retain();
+    if (m_pReceiverObject) m_pReceiverObject->release();
+    m_pReceiverObject = object;
     m_pReceiver = receiver;
     if (m_title) m_title->setString(title ? title : "");
     if (m_onOk2) {

@@ -31,6 +31,9 @@ public:
     bool init() override;
 
     /// Texts may be null (read as ""); a null receiver means the box only closes.
+    /// A receiver that is a reference-counted object (every window is) is held
+    /// until the box goes, so a window closed while its box is up is still
+    /// there for the button; any other receiver must outlive the box.
     void set(const char* title, const char* placeholder, const char* buttonText, QD_MessageEditDeleate* receiver);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
@@ -58,5 +61,6 @@ private:
     engine::CCLabelTTF* m_title = nullptr;                  // retained
     engine::extension::CCControlButton* m_onOk2 = nullptr;  // retained
     engine::extension::CCEditBox* m_pInput = nullptr;       // not retained: a child of the layout
-    QD_MessageEditDeleate* m_pReceiver = nullptr;           // not retained
+    QD_MessageEditDeleate* m_pReceiver = nullptr;           // held through m_pReceiverObject
+    engine::CCObject* m_pReceiverObject = nullptr;          // retained: the receiver as an object, or null
 };

@@ -2,11 +2,11 @@
 
 #include "cocoa/CCGeometry.h"
 
-// Nested clipping for windows and text boxes that clip their children to a
-// rectangle: each clip draws inside the intersection with the clip around it,
-// and ending it puts the enclosing clip back (or switches clipping off at the
-// outermost level). Rectangles are in world points, as the GL view's scissor
-// takes them. Main thread (drawing) only.
+// A clip for windows and text boxes that clip their children to a rectangle,
+// for the length of a scope: it takes its place in the engine's scissor
+// stack, so it nests with scroll views and other clips both ways (it draws
+// inside the clip around it, and ending it puts that clip back). Rectangles
+// are in world points. Main thread (drawing) only.
 class ScissorClip {
 public:
     /// Starts clipping to `worldRect` within the current clip.
@@ -16,10 +16,6 @@ public:
     ScissorClip(const ScissorClip&) = delete;
     ScissorClip& operator=(const ScissorClip&) = delete;
 
-    /// Clips currently in force (0 while nothing clips).
+    /// Clips currently in force, scroll views' included (0 while nothing clips).
     static int depth();
-
-private:
-    engine::CCRect m_enclosing;
-    bool m_hadEnclosing = false;
 };

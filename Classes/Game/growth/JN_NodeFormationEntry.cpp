@@ -6,5 +6,6 @@ bool JN_NodeFormationEntry::setDataSource(NSGameFunction::CCFunctionDataSource* 
 {
     if (!dynamic_cast<JN_CommandFormation*>(source)) return false;
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }

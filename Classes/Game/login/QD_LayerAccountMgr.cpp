@@ -66,6 +66,11 @@ bool QD_LayerAccountMgr::onAssignCCBMemberVariable(engine::CCObject* target, con
                                                    engine::CCNode* node) {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
+    // The layout also carries the older login scene's rows: not this window's.
+    if (std::strcmp(name, "node_scene_login") == 0) {
+        if (node) node->setVisible(false);
+        return true;
+    }
     for (int i = 0; i < 3; ++i) {
         if (bindMember(name, kPageNames[i], node, m_pPages[i])) return true;
         if (bindMember(name, kTabNames[i], node, m_pTabs[i])) return true;

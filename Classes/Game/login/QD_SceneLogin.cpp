@@ -52,6 +52,11 @@ bool QD_SceneLogin::init() {
 
 bool QD_SceneLogin::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    // The layout also carries the account manager's pages: not this scene's.
+    if (name && node && std::strcmp(name, "node_account_mgr") == 0) {
+        node->setVisible(false);
+        return true;
+    }
     if (bindMember(name, "Account", node, m_pAccount)) {
         initAccountEditBox(m_pAccount);
     } else if (bindMember(name, "Password", node, m_pPassword)) {

@@ -38,11 +38,15 @@ int toInt(const std::string& text, std::size_t from, std::size_t to)
 // null when it can.
 const char* parseLine(const std::string& text, std::size_t begin, std::size_t end, ServerListEntry& entry)
 {
+    // Commas are looked for within the line only, so a text of lines without
+    // commas is read in one pass, not once more per line.
     std::size_t cuts[4];
     std::size_t from = begin;
     for (std::size_t& cut : cuts) {
-        cut = text.find(',', from);
-        if (cut == std::string::npos || cut >= end)
+        const auto comma = std::find(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                     text.begin() + static_cast<std::ptrdiff_t>(end), ',');
+        cut = static_cast<std::size_t>(comma - text.begin());
+        if (cut >= end)
             return "a field is missing";
         from = cut + 1;
     }

@@ -286,6 +286,10 @@ void VersionManager::compareVerFile() {
     for (unsigned int i = 0; i < files->count(); ++i) {
         auto* file = static_cast<FileInfo*>(files->objectAtIndex(i));
         ++m_nCheckedCount;
+        if (isClientStateName(file->name)) {
+            CCLog("VersionManager: refusing to overwrite the client's own \"%s\"", file->name.c_str());
+            continue;
+        }
         bool unchanged = false;
         const auto range = byName.equal_range(file->name);
         for (auto it = range.first; it != range.second && !unchanged; ++it) unchanged = it->second->sameAs(*file);
@@ -406,6 +410,34 @@ bool VersionManager::isSafeName(const std::string& name) {
         if (slash == std::string::npos) return !part.empty();
         start = slash + 1;
     }
+}
+
+bool VersionManager::isClientStateName(const std::string& name) {
+    // The files the client itself keeps at the top of the writable folder:
+    // the account file, saved settings, recent servers, the advertising id,
+    // pending notifications and the version lists.
+    static const char* const kOwnFiles[] = {"info.xa",       "UserDefault.xml",       "RecentlyServerList.sl",
+                                            "AdvertisingIdentifier", "local_notifications.json",
+                                            "MiniVer.xml",   "NewVer.xml", "Ver.xml", "OldVer.xml", "Res.xml"};
+    // "./x" and "x" name the same file, so empty and "." parts are skipped.
+    std::string path;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty() && part != ".") path += (path.empty() ? "" : "/") + part;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    for (const char* own : kOwnFiles) {
+        const size_t length = std::char_traits<char>::length(own);
+        // The file itself, a temporary sibling written beside it ("info.xa.tmp"),
+        // or a folder in its place that would keep it from being written.
+        if (path.compare(0, length, own) == 0 &&
+            (path.size() == length || path[length] == '.' || path[length] == '/'))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace engine

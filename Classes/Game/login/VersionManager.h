@@ -86,6 +86,11 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     /// Whether a listed name may be stored below the writable folder.
     static bool isSafeName(const std::string& name);
+    /// Whether a listed name is one of the files the client keeps for itself
+    /// in the writable folder (or a temporary file beside one of them); such
+    /// names are left out of the download list with a log line each, and the
+    /// rest of the list is fetched as usual.
+    static bool isClientStateName(const std::string& name);
 
 private:
     enum class Body { Written, Kept, Failed };

@@ -61,7 +61,7 @@ protected:
     /// init() with another entrance layout (same members).
     bool initWithLayout(const char* layout);
 
-    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned: the interface outlives it
+    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // held by the base (holdDataSource)
     bool m_bEnabled = true;
 
 private:

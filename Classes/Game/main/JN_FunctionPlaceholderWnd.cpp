@@ -25,6 +25,7 @@ JN_FunctionPlaceholderWnd* JN_FunctionPlaceholderWnd::create(NSGameFunction::CCF
 bool JN_FunctionPlaceholderWnd::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }
 

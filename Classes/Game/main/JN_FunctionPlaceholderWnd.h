@@ -22,6 +22,6 @@ public:
 private:
     bool initWithName(const std::string& name);
 
-    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned
+    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // held by the base (holdDataSource)
     std::string m_name;
 };

@@ -47,6 +47,7 @@ JN_LayerHome::~JN_LayerHome()
     releaseMember(m_pFightPower);
     releaseMember(m_pNodePackageFlag);
     releaseMember(m_pTextPackage);
+    forgetPackage();
 }
 
 bool JN_LayerHome::init()
@@ -134,25 +135,43 @@ void JN_LayerHome::registerWithTouchDispatcher()
 
 bool JN_LayerHome::ccTouchBegan(engine::CCTouch*, engine::CCEvent*)
 {
-    if (!m_pPackage) return true;
+    if (!getPackage()) {
+        forgetPackage();
+        return true;
+    }
     closePackage();
     return false;
+}
+
+JN_LayerPackage* JN_LayerHome::getPackage() const
+{
+    // A package that closed itself (its own button) is no longer the home's child.
+    return m_pPackage && m_pPackage->getParent() == this ? m_pPackage : nullptr;
+}
+
+void JN_LayerHome::forgetPackage()
+{
+    if (m_pPackage) m_pPackage->release();
+    m_pPackage = nullptr;
 }
 
 void JN_LayerHome::closePackage()
 {
     JN_LayerPackage* package = m_pPackage;
     m_pPackage = nullptr;
-    package->popLayer(false);
+    if (package->getParent() == this) package->popLayer(false);
+    package->release();
 }
 
 void JN_LayerHome::onOpenPackageClicked(engine::CCObject*)
 {
-    if (m_pPackage) {
+    if (getPackage()) {
         closePackage();
         return;
     }
+    forgetPackage();
     if (JN_LayerPackage* package = JN_LayerPackage::create()) {
+        package->retain();
         m_pPackage = package;
         pushLayer(package, false);
     }

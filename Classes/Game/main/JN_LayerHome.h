@@ -60,15 +60,17 @@ public:
     engine::CCLabelTTF* getFightPowerLabel() const { return m_pFightPower; }
     engine::CCNode* getPackageFlag() const { return m_pNodePackageFlag; }
     engine::CCLabelTTF* getPackageText() const { return m_pTextPackage; }
-    /// The open package window, or null.
-    JN_LayerPackage* getPackage() const { return m_pPackage; }
+    /// The open package window, or null (also once it closed itself).
+    JN_LayerPackage* getPackage() const;
 
 private:
     void closePackage();
+    /// Drops the hold on a package window, open or not.
+    void forgetPackage();
 
     engine::CCNode* m_pSlots[kSlotCount] = {};         // retained
     engine::CCLabelTTF* m_pFightPower = nullptr;       // retained
     engine::CCNode* m_pNodePackageFlag = nullptr;      // retained
     engine::CCLabelTTF* m_pTextPackage = nullptr;      // retained
-    JN_LayerPackage* m_pPackage = nullptr;             // not owned: the home's child window
+    JN_LayerPackage* m_pPackage = nullptr;             // retained: the package window opened last
 };

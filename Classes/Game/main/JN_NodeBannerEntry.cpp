@@ -78,6 +78,7 @@ bool JN_NodeBannerEntry::init()
 bool JN_NodeBannerEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }
 

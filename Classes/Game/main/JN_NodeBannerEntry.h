@@ -63,7 +63,7 @@ public:
     engine::extension::CCBAnimationManager* getAnimationManager() const { return m_pAnimationManager; }
 
 private:
-    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned
+    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // held by the base (holdDataSource)
     int m_nType = 0;
     bool m_bEnabled = false;
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained

@@ -46,6 +46,7 @@ bool JN_NodeHoverEntry::init()
 bool JN_NodeHoverEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }
 

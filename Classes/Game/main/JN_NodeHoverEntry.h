@@ -53,7 +53,7 @@ public:
     engine::CCNode* getNodeEvent() const { return m_pNodeEvent; }
 
 private:
-    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // not owned
+    NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // held by the base (holdDataSource)
     int m_nType = 0;
     engine::CCMenu* scroller = nullptr;
     engine::CCMenuItemImage* m_pMenuItemImage = nullptr;

@@ -24,6 +24,7 @@ public:
     {
         if (!dynamic_cast<Interface*>(source)) return false;
         m_pDataSource = source;
+        holdDataSource(source);
         return true;
     }
 };

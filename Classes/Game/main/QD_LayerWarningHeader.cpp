@@ -396,10 +396,9 @@ bool QD_LayerWarningHeader::renderTemplate(QD_HeadMessage* message)
     m_pCurrentLabel = nullptr;
     const std::string text = getMessageByID(static_cast<short>(message->getMessageID()));
     if (text.empty()) return false;
-    std::vector<engine::CCLabelTTF*> parameters;
+    // A parameter gets its label when a placeholder takes it: a body may
+    // carry thousands of parameters for a template that shows two.
     engine::CCArray* items = message->getItems();
-    for (unsigned int i = 0; i < items->count(); ++i) parameters.push_back(getLabel(items->objectAtIndex(i)));
-
     std::vector<engine::CCLabelTTF*> labels;
     size_t next = 0;
     size_t at = 0;
@@ -410,8 +409,8 @@ bool QD_LayerWarningHeader::renderTemplate(QD_HeadMessage* message)
             if (engine::CCLabelTTF* run = makeLabel(text.substr(at, end - at))) labels.push_back(run);
         // A '[' without room for its three characters ends the text.
         if (open == std::string::npos || open + 3 > text.size()) break;
-        if (next < parameters.size()) {
-            engine::CCLabelTTF* parameter = parameters[next++];
+        if (next < items->count()) {
+            engine::CCLabelTTF* parameter = getLabel(items->objectAtIndex(next++));
             if (parameter) {
                 const char letter = text[open + 1];
                 if (letter == 's') parameter->setColor(m_pHeaderInfo->getColor());

@@ -119,9 +119,7 @@ bool QD_SceneMain::init(engine::CCScene* scene)
 
     m_pMainLayerHolder = QD_LayerWindow::create();
     addChild(m_pMainLayerHolder, 0);
-    QD_LayerWindow* empty = QD_LayerWindow::create();
-    m_pSubLayer = empty;
-    addChild(empty, kSubLayerZOrder);
+    putStandIn();
 
     if (!m_pRoleInfoHeader) {
         m_pRoleInfoHeader = QD_LayerRoleInfoHeader::create();
@@ -152,7 +150,14 @@ bool QD_SceneMain::init(engine::CCScene* scene)
     return true;
 }
 
-void QD_SceneMain::tick(float dt) { QD_LayerWindow::tick(dt); }
+void QD_SceneMain::tick(float dt)
+{
+    QD_LayerWindow::tick(dt);
+    if (m_bSlotClosed) {
+        m_bSlotClosed = false;
+        returnToMainWindow();
+    }
+}
 
 bool QD_SceneMain::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {
@@ -176,6 +181,34 @@ engine::CallFuncOSelector QD_SceneMain::onResolveCCBCCMenuItemSelector(engine::C
 }
 
 // ------------------------------------------------------------------ slots
+
+void QD_SceneMain::putStandIn()
+{
+    QD_LayerWindow* empty = QD_LayerWindow::create();
+    m_pSubLayer = empty;
+    addChild(empty, kSubLayerZOrder);
+}
+
+void QD_SceneMain::removeChild(engine::CCNode* child, bool cleanup)
+{
+    QD_LayerWindow::removeChild(child, cleanup);
+    // Replacing, covering and uncovering name the next window before the old
+    // one leaves; only a window that closed itself leaves the slot empty.
+    if (m_pSubLayer || !m_pMainLayerHolder) return;
+    putStandIn();
+    m_bSlotClosed = true;
+}
+
+void QD_SceneMain::returnToMainWindow()
+{
+    if (slotHoldsWindow()) return;
+    if (QD_LayerWindow* main = getMainLayer()) {
+        if (m_pRoleInfoHeader) m_pRoleInfoHeader->setVisible(main->getShowRoleInfoPanel());
+        main->onResetWnd();
+        return;
+    }
+    JN_FunctionManager::getInstance()->goFunction(m_nMainFunctionType, this);
+}
 
 QD_LayerWindow* QD_SceneMain::getMainLayer() const
 {

@@ -54,7 +54,14 @@ public:
     QD_SceneMain();
     ~QD_SceneMain() override;
 
+    /// Base tick; in the tick after the window in the slot closed itself, the
+    /// main window is shown again (made anew if the holder was emptied).
     void tick(float dt) override;
+    /// A window in the slot that closes itself (pops or removes itself) leaves
+    /// the empty stand-in there at once, so the slot always takes the next
+    /// window; the main window comes back in the next tick.
+    void removeChild(engine::CCNode* child, bool cleanup) override;
+    using QD_LayerWindow::removeChild;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     /// Empties the holder, puts `window` into the sub-layer slot, purges
     /// unused frames and textures, shows the header as `window` asks and plays
@@ -123,6 +130,11 @@ private:
     void toggleHub(bool pve);
     /// Whether a feature window (not the empty stand-in) is in the slot.
     bool slotHoldsWindow() const;
+    /// Puts a new empty stand-in into the empty slot.
+    void putStandIn();
+    /// Shows the main window again after the slot's window closed itself,
+    /// unless a feature window has been opened since.
+    void returnToMainWindow();
 
     int m_nSubLayerStatus = 0;
     int m_nMainLayerStatus = 1;
@@ -133,6 +145,8 @@ private:
     JN_FunctionPvpMain* m_pPvpMain = nullptr;             // child while open
     QD_LayerWindow* m_pMainLayerHolder = nullptr;         // child
     bool m_bInviteRegistered = false;
+    /// The slot's window closed itself; the next tick shows the main window.
+    bool m_bSlotClosed = false;
     /// Local calendar day (year * 1000 + day of year) of the last reset of
     /// the item use limits; -1 before the first tick.
     int m_nLastResetDay = -1;

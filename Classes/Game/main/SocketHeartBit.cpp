@@ -37,15 +37,20 @@ SocketHeartBit::SocketHeartBit() {
         static_cast<engine::ScheduleSelector>(&SocketHeartBit::Tick), this, 0, false);
 }
 
-SocketHeartBit::~SocketHeartBit() {
+SocketHeartBit::~SocketHeartBit() { stop(); }
+
+void SocketHeartBit::stop() {
     if (s_pCurrent == this) s_pCurrent = nullptr;
-    // The client destroys its heartbeat while it is being torn down; it still
+    // The client stops its heartbeat while it is being torn down; it still
     // counts as alive then, and its table is dropped right after anyway.
     if (SocketClient::isAlive()) {
         SocketClient* client = SocketClient::getInstance();
         client->unregisterResponseObject(kBeatReplyId, this);
         client->unregisterResponseObject(kForcedOfflineId, this);
+        m_bForcedOfflineRegistered = false;
     }
+    // The scheduler holds this object while Tick is scheduled: without this,
+    // a heartbeat whose client is gone would beat for the next client.
     if (engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
 }

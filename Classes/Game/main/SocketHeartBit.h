@@ -37,6 +37,9 @@ public:
     /// Schedules Tick every frame on the director's scheduler.
     SocketHeartBit();
     ~SocketHeartBit() override;
+    /// Unschedules Tick and drops this heartbeat's registrations; it is no
+    /// longer current. The client calls it as it is destroyed.
+    void stop() override;
 
     virtual int getHeartBitCount() { return m_nHeartBitCount; }
     virtual void setHeartBitCount(int count) { m_nHeartBitCount = count; }

@@ -246,13 +246,13 @@ void ItemManager::readItemList(SerBuffer* buf, bool worn)
     uint16_t count = 0;
     buf->ReadUINT16(&count);
     for (uint16_t i = 0; i < count; ++i) {
-        // A record the buffer cannot finish ends the list; the records read
-        // before it stay. Each record needs at least one byte, so a count
-        // beyond the body stops at the end of the buffer.
+        // A record the buffer cannot finish ends the list and is dropped; the
+        // records read before it stay. Each record needs at least one byte, so
+        // a count beyond the body stops at the end of the buffer.
         if (buf->remaining() == 0) break;
         auto* item = new ItemData();
         const bool complete = worn ? readWornItemRecord(buf, item) : readItemRecord(buf, item);
-        m_pItemArray->addObject(item);
+        if (complete) m_pItemArray->addObject(item);
         item->release();
         if (!complete) break;
     }
@@ -486,17 +486,19 @@ void ItemManager::sc_item_up_rank(SerBuffer* buf)
     }
     uint64_t mainUid = 0;
     uint64_t materialUid = 0;
-    if (buf->ReadUINT64(&mainUid) && buf->ReadUINT64(&materialUid)) {
+    uint8_t level = 0;
+    uint8_t rank = 0;
+    // A reply cut short is applied not at all: no half-ranked item, no lost material.
+    if (buf->ReadUINT64(&mainUid) && buf->ReadUINT64(&materialUid) && buf->ReadUINT8(&level) &&
+        buf->ReadUINT8(&rank)) {
         bool mainFound = false;
         ItemData* material = nullptr;
         for (engine::CCObject* object : *m_pItemArray) {
             auto* item = static_cast<ItemData*>(object);
             if (!mainFound && item->getItemUID() == mainUid) {
                 mainFound = true;
-                uint8_t level = 0;
-                uint8_t rank = 0;
-                if (buf->ReadUINT8(&level)) item->setItemLevel(level);
-                if (buf->ReadUINT8(&rank)) item->setItemRank(rank);
+                item->setItemLevel(level);
+                item->setItemRank(rank);
             } else if (material == nullptr && item->getItemUID() == materialUid) {
                 material = item;
             }

@@ -207,10 +207,11 @@ void JN_ChangeHead::onServerMsgRecv(engine::CCNode*, void* response)
     if (playermsg::openReply(data) != kReply) return;
     uint8_t result = 0;
     uint32_t head = 0;
-    data->ReadUINT8(&result);
-    data->ReadUINT32(&head);
+    if (!data->ReadUINT8(&result)) return;
+    const bool hasHead = data->ReadUINT32(&head);
     switch (result) {
     case 1:
+        if (!hasHead) return;  // a reply cut short changes no portrait
         QD_RoleData::getInstance()->setHead(head);
         onResetWnd();
         break;

@@ -10,6 +10,11 @@ class JN_FunctionMainWnd : public NSGameFunction::CCFunctionWnd,
                            public engine::extension::CCBMemberVariableAssigner,
                            public engine::extension::CCBSelectorResolver {
 public:
+    /// Shows or hides the main scene's role header bar (a window with
+    /// currencies of its own hides it while it shows); nothing while the
+    /// main scene is not running.
+    static void setRoleInfoPanelVisable(bool visible);
+
     bool setDataSource(NSGameFunction::CCFunctionDataSource*) override { return true; }
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override
     {

@@ -19,5 +19,6 @@ bool JN_NodeCommandEntrance::setDataSource(NSGameFunction::CCFunctionDataSource*
 {
     if (!dynamic_cast<NSGameFunction::CCFunctionInterface*>(source)) return false;
     m_pDataSource = source;
+    holdDataSource(source);
     return true;
 }

@@ -10,7 +10,7 @@ class JN_NodeCommandEntrance : public JN_FunctionEntranceWnd {
 public:
     static constexpr const char* kCommandLayout = "ccbfiles/obj_function_entrance1.ccbi";
 
-    /// The entrance of `function` (not retained; it outlives the entrance);
+    /// The entrance of `function` (held while the entrance lives);
     /// null when the function is null or the layout cannot be read.
     static JN_NodeCommandEntrance* create(NSGameFunction::CCFunctionInterface* function);
 

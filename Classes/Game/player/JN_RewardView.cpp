@@ -20,10 +20,10 @@ constexpr uint32_t kRecordSize = 5;
 bool JN_RewardView::readRewardTemplateValue(RewardTempleteValue* value, SerBuffer* buf)
 {
     if (value == nullptr || buf == nullptr) return false;
+    // A record cut short changes nothing: it is applied whole or not at all.
     uint8_t kind = 0;
-    if (!buf->ReadUINT8(&kind)) return false;
     uint32_t amount = 0;
-    const bool read = buf->ReadUINT32(&amount);
+    if (!buf->ReadUINT8(&kind) || !buf->ReadUINT32(&amount)) return false;
     if (kind >= 1 && kind <= 5) {
         value->setType(1);
         value->setValueID(kCurrencyItems[kind - 1]);
@@ -33,7 +33,7 @@ bool JN_RewardView::readRewardTemplateValue(RewardTempleteValue* value, SerBuffe
         value->setValueID(static_cast<uint16_t>(amount >> 16));
         value->setNumber(amount & 0xFFFFu);
     }
-    return read;
+    return true;
 }
 
 void JN_RewardView::skipRepeatedSerbuffer(SerBuffer* buf)

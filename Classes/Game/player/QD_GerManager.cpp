@@ -560,16 +560,20 @@ void QD_GerManager::sc_ger_update(SerBuffer* buf)
     if (!buf->ReadUINT64(&uid)) return;
     GerData* ger = getGerDataByUID(uid);
     if (ger == nullptr) return;
+    // An update cut short leaves the general as it was.
+    uint16_t rank = 0, level = 0;
+    uint32_t attack = 0, hpMax = 0;
+    uint64_t power = 0, exp = 0;
+    if (!buf->ReadUINT16(&rank) || !buf->ReadUINT16(&level) || !buf->ReadUINT32(&attack) ||
+        !buf->ReadUINT32(&hpMax) || !buf->ReadUINT64(&power) || !buf->ReadUINT64(&exp))
+        return;
     ger->getAttributeList()->removeAllObjects();
-    uint16_t u16 = 0;
-    uint32_t u32 = 0;
-    uint64_t u64 = 0;
-    if (buf->ReadUINT16(&u16)) ger->setGerQuallity(u16);
-    if (buf->ReadUINT16(&u16)) ger->setGerLevel(u16);
-    if (buf->ReadUINT32(&u32)) ger->setGerAttack(u32);
-    if (buf->ReadUINT32(&u32)) ger->setGerHpMax(u32);
-    if (buf->ReadUINT64(&u64)) ger->setGerFightPower(u64);
-    if (buf->ReadUINT64(&u64)) ger->setGerExp(u64);
+    ger->setGerQuallity(rank);
+    ger->setGerLevel(level);
+    ger->setGerAttack(attack);
+    ger->setGerHpMax(hpMax);
+    ger->setGerFightPower(power);
+    ger->setGerExp(exp);
     applyAttackRule(ger);
     sortGerDataArray();
 }

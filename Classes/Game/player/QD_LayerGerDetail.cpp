@@ -16,6 +16,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "platform/CCCommon.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
@@ -539,6 +540,12 @@ void QD_LayerGerDetail::sc_ger_detail(SerBuffer* buf)
     if (!buf || !buf->ReadUINT64(&uid)) return;
     GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(uid);
     if (!ger) return;  // not owned: the waiting indicator runs to its limit
+    // A reply cut short is not cached as zeros: the next look asks again.
+    if (buf->remaining() < sizeof(kDetailTypes) / sizeof(kDetailTypes[0]) * sizeof(uint16_t)) {
+        engine::CCLog("general detail: reply for %llu is cut short (%u bytes of values); ignored",
+                      static_cast<unsigned long long>(uid), buf->remaining());
+        return;
+    }
     for (int type : kDetailTypes) readValue(type, buf, ger);
     for (int type = 3; type <= kAttributes; ++type) {
         QD_DestinyAttribute* entry = firstOfType(ger->getAttributeList(), type);

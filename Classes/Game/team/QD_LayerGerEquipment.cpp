@@ -379,12 +379,6 @@ void QD_LayerGerEquipment::onCardClick(engine::CCObject*)
         running->addChild(detail, 4);
 }
 
-void QD_LayerGerEquipment::onWeaponClick(engine::CCObject* sender)
-{
-    // The six weapon buttons share this handler; the slot is the button's tag.
-    if (auto* node = dynamic_cast<engine::CCNode*>(sender)) openSlot(node->getTag());
-}
-
 void QD_LayerGerEquipment::openSlot(int slot)
 {
     if (slot < 1 || slot > kSlots) return;
@@ -451,9 +445,17 @@ engine::CallFuncOSelector QD_LayerGerEquipment::onResolveCCBCCMenuItemSelector(e
         return static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onTeamClick);
     if (std::strcmp(name, "onCardClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onCardClick);
+    static const engine::CallFuncOSelector weapons[] = {
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<1>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<2>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<3>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<4>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<5>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick<6>),
+    };
     if (std::strncmp(name, "onWeapon", 8) == 0 && name[8] >= '1' && name[8] <= '6' &&
         std::strcmp(name + 9, "Click") == 0)
-        return static_cast<engine::CallFuncOSelector>(&QD_LayerGerEquipment::onWeaponClick);
+        return weapons[name[8] - '1'];
     return nullptr;
 }
 

@@ -62,7 +62,13 @@ public:
 
     void onTeamClick(engine::CCObject* sender);
     void onCardClick(engine::CCObject* sender);
-    void onWeaponClick(engine::CCObject* sender);
+    /// "onWeapon1Click" .. "onWeapon6Click": the change list of slot `Slot`,
+    /// whatever the tag of the button that called.
+    template <int Slot>
+    void onWeaponClick(engine::CCObject*)
+    {
+        openSlot(Slot);
+    }
     void onLevelUpClick(engine::CCObject* sender, unsigned int event);
     void onQualityUpClick(engine::CCObject* sender, unsigned int event);
     void onChangeClick(engine::CCObject* sender, unsigned int event);

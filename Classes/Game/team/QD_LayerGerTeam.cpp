@@ -309,20 +309,6 @@ unsigned long long QD_LayerGerTeam::currentGer() const
     return slot && slot->ger ? slot->ger->getGerID() : 0;
 }
 
-void QD_LayerGerTeam::onGerChange(engine::CCObject* sender)
-{
-    auto* node = dynamic_cast<engine::CCNode*>(sender);
-    if (!node) return;
-    // The add marks and the select items carry their position in their name's
-    // order: find which one was tapped.
-    for (int i = 0; i < kPositions; ++i)
-        if (node == m_pItem[i]) return check_posAndChangeCand(i);
-    if (menu_SelectGer && node->getParent() == menu_SelectGer) {
-        const unsigned int index = menu_SelectGer->getChildren()->indexOfObject(node);
-        check_posAndChangeCand(static_cast<int>(index));
-    }
-}
-
 void QD_LayerGerTeam::onDetailClicked(engine::CCObject*)
 {
     const unsigned long long uid = currentGer();
@@ -452,8 +438,16 @@ bool QD_LayerGerTeam::onAssignCCBMemberVariable(engine::CCObject* target, const 
 engine::CallFuncOSelector QD_LayerGerTeam::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
+    static const engine::CallFuncOSelector changes[] = {
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<0>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<1>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<2>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<3>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<4>),
+        static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange<5>),
+    };
     if (std::strncmp(name, "ger", 3) == 0 && name[3] >= '1' && name[3] <= '6' && std::strcmp(name + 4, "Change") == 0)
-        return static_cast<engine::CallFuncOSelector>(&QD_LayerGerTeam::onGerChange);
+        return changes[name[3] - '1'];
     struct Entry {
         const char* name;
         engine::CallFuncOSelector selector;

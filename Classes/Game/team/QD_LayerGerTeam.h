@@ -55,7 +55,13 @@ public:
     /// Replies 10405, 10440 (fight power), 10410 (move), 10462 (ignored).
     void onServerMsgRecv(engine::CCNode* node, void* response);
 
-    void onGerChange(engine::CCObject* sender);
+    /// "ger1Change" .. "ger6Change": position `Position` (0..5), whichever
+    /// button called.
+    template <int Position>
+    void onGerChange(engine::CCObject*)
+    {
+        check_posAndChangeCand(Position);
+    }
     void onDetailClicked(engine::CCObject* sender);
     void onEquipClicked2(engine::CCObject* sender);
     void onLevelClicked(engine::CCObject* sender);

@@ -51,10 +51,9 @@ bool QD_NodeTeamCompare::init(GerData* general, engine::CCPoint point, bool team
     m_nLevel = general->getGerLevel();
     m_bElite = m_nRank > 10;
     const auto form = static_cast<unsigned short>(m_nRank / 10 + 1);
-    if (GerTemplete* templ = QD_GerManager::getInstance()->getGerTempleteByID(m_nGerType)) {
-        const char* name = templ->getGerName(form);
-        m_strName = name ? name : "";
-        if (m_nRank % 10 != 0) m_strName += "+" + std::to_string(m_nRank % 10);
+    QD_GerManager* generals = QD_GerManager::getInstance();
+    if (GerTemplete* templ = generals->getGerTempleteByID(m_nGerType)) {
+        m_strName = generals->getGerRealName(m_nGerType, m_nRank);
         const char* face = templ->getGerFace(form);
         m_strFace = face ? face : "";
     }

@@ -90,6 +90,15 @@ bool CCEaseElastic::initWithAction(CCActionInterval* inner, float period) {
 void CCEaseElastic::useDefaultPeriodUnlessPositive() {
     // The curve divides by the period; periods come from downloaded documents.
     if (!(m_fPeriod > 0.0f)) m_fPeriod = kDefaultPeriod;
+    keepPeriodInWorkingRange();
+}
+
+void CCEaseElastic::keepPeriodInWorkingRange() {
+    // Below the range 2π / p overflows, above it (u - p/4) × 2π does: either
+    // way the sine of an infinity is not a number.
+    const float magnitude = std::fabs(m_fPeriod);
+    if (magnitude < kMinPeriod) m_fPeriod = std::copysign(kMinPeriod, m_fPeriod);
+    if (magnitude > kMaxPeriod) m_fPeriod = std::copysign(kMaxPeriod, m_fPeriod);
 }
 
 // Rate family ----------------------------------------------------------------
@@ -165,7 +174,8 @@ void CCEaseElasticInOut::update(float time) {
         m_pInner->update(time);
         return;
     }
-    if (m_fPeriod == 0.0f) m_fPeriod = 0.3f * 1.5f;
+    if (m_fPeriod == 0.0f || std::isnan(m_fPeriod)) m_fPeriod = 0.3f * 1.5f;
+    keepPeriodInWorkingRange();
     const float u = time * 2.0f - 1.0f;
     if (u < 0.0f) {
         m_pInner->update(-0.5f * std::pow(2.0f, 10.0f * u) * elastic(u, m_fPeriod));

@@ -66,9 +66,16 @@ public:
 
 protected:
     static constexpr float kDefaultPeriod = 0.3f;
+    /// Periods whose size lies outside these bounds are moved to the nearer
+    /// one (sign kept): the curve stays finite for every period in between.
+    static constexpr float kMinPeriod = 0.001f;
+    static constexpr float kMaxPeriod = 1000.0f;
     /// The in and out curves divide by the period: one that is not positive
-    /// (or not a number) becomes the default 0.3, kept in the action.
+    /// (or not a number) becomes the default 0.3, kept in the action; then
+    /// the period is kept in the working range.
     void useDefaultPeriodUnlessPositive();
+    /// Moves the period into the working range above, kept in the action.
+    void keepPeriodInWorkingRange();
 
     float m_fPeriod = kDefaultPeriod;
 };
@@ -117,7 +124,8 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 };
 
-/// f(t) = elastic, oscillating at the start; a period <= 0 becomes 0.3 (and stays).
+/// f(t) = elastic, oscillating at the start; a period <= 0 becomes 0.3 (and
+/// stays); any other is kept in the working range.
 class CCEaseElasticIn : public CCEaseElastic {
 public:
     CCEaseElasticIn() = default;
@@ -129,7 +137,8 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 };
 
-/// f(t) = elastic, oscillating at the end; a period <= 0 becomes 0.3 (and stays).
+/// f(t) = elastic, oscillating at the end; a period <= 0 becomes 0.3 (and
+/// stays); any other is kept in the working range.
 class CCEaseElasticOut : public CCEaseElastic {
 public:
     CCEaseElasticOut() = default;
@@ -141,7 +150,8 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
 };
 
-/// f(t) = elastic at both ends; a period of 0 becomes 0.45 (and stays).
+/// f(t) = elastic at both ends; a period of 0 (or not a number) becomes 0.45
+/// (and stays); any other is kept in the working range.
 class CCEaseElasticInOut : public CCEaseElastic {
 public:
     CCEaseElasticInOut() = default;

@@ -57,18 +57,47 @@ void CCTransitionScene::onEnter() {
     m_pInScene->onEnter();
 }
 
+void CCTransitionScene::onExitTransitionDidStart() {
+    CCScene::onExitTransitionDidStart();
+    // Another transition takes over from this one before it ended: it stops
+    // here, showing its in scene, and never hands over to it.
+    m_pInScene->stopActionByTag(kSceneActionTag);
+    m_pOutScene->stopActionByTag(kSceneActionTag);
+    unschedule(static_cast<ScheduleSelector>(&CCTransitionScene::setNewScene));
+    resetScene(m_pInScene, true);
+    resetScene(m_pOutScene, !m_bIsInSceneOnTop);
+}
+
 void CCTransitionScene::onExit() {
     CCScene::onExit();
     setTouchGate(true);
+    // A slide stopped half way (the transition cut short or popped) leaves
+    // its scenes where they stood: both go back to the origin, shown.
+    m_pInScene->stopActionByTag(kSceneActionTag);
+    m_pOutScene->stopActionByTag(kSceneActionTag);
+    resetScene(m_pInScene, true);
+    resetScene(m_pOutScene, true);
     m_pOutScene->onExit();
-    m_pInScene->onEnterTransitionDidFinish();
+    if (CCDirector::sharedDirector()->getNextScene() == m_pInScene) {
+        m_pInScene->onEnterTransitionDidFinish();
+    } else {
+        // Another scene comes instead: the in scene, entered at the start,
+        // exits like any scene that stops running.
+        m_pInScene->onExitTransitionDidStart();
+        m_pInScene->onExit();
+    }
 }
 
 void CCTransitionScene::cleanup() {
     CCScene::cleanup();
     m_pInScene->stopActionByTag(kSceneActionTag);
     m_pOutScene->stopActionByTag(kSceneActionTag);
-    if (m_bIsSendCleanupToScene) m_pOutScene->cleanup();
+    // However the transition ends (run to its end, cut short by another scene
+    // change, popped, or dropped before it ran), a scene of it that the
+    // director has no further use for is cleaned up here; nothing else will.
+    const CCDirector* director = CCDirector::sharedDirector();
+    if (m_bIsSendCleanupToScene || !director->holdsScene(m_pOutScene)) m_pOutScene->cleanup();
+    if (!director->holdsScene(m_pInScene)) m_pInScene->cleanup();
 }
 
 void CCTransitionScene::draw() {

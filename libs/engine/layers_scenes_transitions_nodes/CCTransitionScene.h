@@ -28,12 +28,19 @@ public:
     /// Closes the touch gate; the out scene starts its exit transition and
     /// the in scene enters.
     void onEnter() override;
-    /// Reopens the touch gate; the out scene exits and the in scene finishes
-    /// its entering transition.
+    /// Stops the slide where it is, with the in scene shown at the origin,
+    /// and drops a pending hand-over: another transition that starts from
+    /// this one takes over, and this one never replaces itself.
+    void onExitTransitionDidStart() override;
+    /// Reopens the touch gate; stops the slide and puts both scenes back at
+    /// the origin, shown; the out scene exits, and the in scene finishes its
+    /// entering transition when the director runs it next, or exits when
+    /// another scene comes instead (the transition was cut short or popped).
     void onExit() override;
     /// Drops the slide actions still running on both scenes (a transition
-    /// cut short would otherwise keep them, and the scenes, alive); with
-    /// send-cleanup set, the out scene is cleaned up too.
+    /// cut short would otherwise keep them, and the scenes, alive). The out
+    /// scene is cleaned up with send-cleanup set, and either scene when the
+    /// director no longer holds it, so no way of ending leaks one.
     void cleanup() override;
     /// Visits both scenes, the in scene last when it is on top.
     void draw() override;

@@ -106,13 +106,7 @@ bool CCMenu::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/) {
     m_pSelectedItem = itemForTouch(touch);
     if (!m_pSelectedItem) return false;
 
-    const CCPoint location = touch->getLocation();
-    for (CCNode* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (!ancestor->isVisible()) return false;
-        if (auto* scroll = dynamic_cast<CCScrollViewProtocol*>(ancestor)) {
-            if (!scroll->getViewRect().containsPoint(location)) return false;
-        }
-    }
+    if (!touchReachesThroughAncestors(this, touch->getLocation())) return false;
     m_eState = kCCMenuStateTrackingTouch;
     m_pSelectedItem->selected();
     return true;

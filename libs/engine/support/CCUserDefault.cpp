@@ -83,6 +83,14 @@ bool needsHex(const std::string& text) {
     return false;
 }
 
+/// True when an element's text cannot carry the value unchanged: besides the
+/// characters above, a text made only of spaces, tabs and line breaks is
+/// dropped by the XML reader as layout between elements.
+bool textNeedsHex(const std::string& text) {
+    return needsHex(text) ||
+           (!text.empty() && text.find_first_not_of(" \t\n") == std::string::npos);
+}
+
 std::string toHex(const std::string& text) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -252,7 +260,7 @@ bool CCUserDefault::flush() {
                 break;
             case Type::String:
                 entry = document.NewElement("string");
-                if (needsHex(value.text)) {
+                if (textNeedsHex(value.text)) {
                     entry->SetAttribute("encoding", "hex");
                     entry->SetText(toHex(value.text).c_str());
                 } else {

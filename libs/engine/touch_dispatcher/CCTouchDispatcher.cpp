@@ -1,5 +1,6 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCSet.h"
 #include "platform/CCPlatformMacros.h"
@@ -8,6 +9,20 @@
 #include "touch_dispatcher/CCTouchHandler.h"
 
 namespace engine {
+
+namespace {
+
+/// A delegate that is a node hidden by itself or by an ancestor: the player
+/// cannot see it, so it is not offered new touches (a hidden layer must not
+/// swallow taps meant for the buttons drawn under it).
+bool isHiddenNode(CCTouchDelegate* delegate) {
+    for (auto* node = dynamic_cast<CCNode*>(delegate); node; node = node->getParent()) {
+        if (!node->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 CCTouchDispatcher::~CCTouchDispatcher() {
     if (m_pTargetedHandlers) m_pTargetedHandlers->release();
@@ -154,7 +169,7 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
                 CCSet* claimed = handler->getClaimedTouches();
                 bool claimedHere = false;
                 if (index == CCTOUCHBEGAN) {
-                    if (delegate->ccTouchBegan(touch, event)) {
+                    if (!isHiddenNode(delegate) && delegate->ccTouchBegan(touch, event)) {
                         claimed->addObject(touch);
                         claimedHere = true;
                     }

@@ -432,6 +432,7 @@ bool CCBReader::readSequences() {
                 const float pitch = readFloat();
                 const float pan = readFloat();
                 const float gain = readFloat();
+                if (refusesFileName(file)) continue;
                 CCArray* value = CCArray::create(engine::CCString::create(file),
                                                  engine::CCString::createWithFormat("%f", pitch),
                                                  engine::CCString::createWithFormat("%f", pan),
@@ -682,6 +683,7 @@ bool CCBReader::bindControlCallback(CCNode* node, const std::string& selectorNam
 }
 
 CCNode* CCBReader::readNestedDocument(const std::string& fileName, CCNode* parent) {
+    if (refusesFileName(fileName)) return nullptr;
     const std::string name = deletePathExtension(fileName) + ".ccbi";
     std::string fullPath;
     CCData* data = loadFile(name, &fullPath);
@@ -730,6 +732,8 @@ CCNode* CCBReader::readNestedDocument(const std::string& fileName, CCNode* paren
 engine::CCSpriteFrame* CCBReader::findSpriteFrame(const std::string& sheet, const std::string& frameName,
                                                   bool logMissing) {
     if (frameName.empty()) return nullptr;
+    // Without a sheet the frame's name is an image file.
+    if (refusesFileName(sheet.empty() ? frameName : sheet)) return nullptr;
     engine::CCSpriteFrame* frame = nullptr;
     if (sheet.empty()) {
         if (engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage(frameName.c_str())) {
@@ -758,6 +762,12 @@ void CCBReader::addDocumentCallbackName(const std::string& name) { m_pAnimationM
 void CCBReader::addDocumentCallbackNode(CCNode* node) { m_pAnimationManager->addDocumentCallbackNode(node); }
 
 // Path helpers ---------------------------------------------------------------------------------
+
+bool CCBReader::refusesFileName(const std::string& name) {
+    if (name.empty() || name[0] != '/') return false;
+    engine::CCLog("CCBReader: refused the absolute file name \"%s\"", name.c_str());
+    return true;
+}
 
 bool CCBReader::endsWith(const std::string& str, const std::string& suffix) {
     return str.size() >= suffix.size() && str.compare(str.size() - suffix.size(), suffix.size(), suffix) == 0;

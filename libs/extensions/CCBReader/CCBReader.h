@@ -141,6 +141,11 @@ public:
     void addDocumentCallbackName(const std::string& name);
     void addDocumentCallbackNode(engine::CCNode* node);
 
+    /// True, with a log line, when a file name read from a document is
+    /// absolute: documents name files below the resource and download roots
+    /// only (the file lookup already refuses ".." parts).
+    static bool refusesFileName(const std::string& name);
+
     // Path helpers on strings.
     static bool endsWith(const std::string& str, const std::string& suffix);
     static std::string lastPathComponent(const std::string& path);

@@ -406,7 +406,7 @@ engine::CCAnimation* CCNodeLoader::parsePropTypeAnimation(CCNode*, CCNode*, CCBR
 
 engine::CCTexture2D* CCNodeLoader::parsePropTypeTexture(CCNode*, CCNode*, CCBReader* reader) {
     const std::string file = reader->readCachedString();
-    if (reader->hasFailed() || file.empty()) return nullptr;
+    if (reader->hasFailed() || file.empty() || CCBReader::refusesFileName(file)) return nullptr;
     return engine::CCTextureCache::sharedTextureCache()->addImage(file.c_str());
 }
 
@@ -452,7 +452,8 @@ engine::ccBlendFunc CCNodeLoader::parsePropTypeBlendFunc(CCNode*, CCNode*, CCBRe
 }
 
 std::string CCNodeLoader::parsePropTypeFntFile(CCNode*, CCNode*, CCBReader* reader) {
-    return reader->readCachedString();
+    const std::string& file = reader->readCachedString();
+    return CCBReader::refusesFileName(file) ? std::string() : file;
 }
 std::string CCNodeLoader::parsePropTypeString(CCNode*, CCNode*, CCBReader* reader) {
     return reader->readCachedString();

@@ -163,6 +163,47 @@ TEST_F(EaseTest, ElasticInAndOutTakeTheDefaultPeriodForOneThatIsNotPositive) {
     EXPECT_FLOAT_EQ(100.0f, node->getPositionX());
 }
 
+// Tiny and huge periods overflowed inside the curve (2π / p, or (u - p/4) ×
+// 2π) and the sine of an infinity left the eased position NaN.
+TEST_F(EaseTest, ElasticPeriodsOutsideTheWorkingRangeStillGiveFinitePositions) {
+    struct Case {
+        const char* name;
+        CCEaseElastic* (*make)(CCActionInterval*, float);
+    };
+    const Case cases[] = {
+        {"elastic in", [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticIn::create(a, p); }},
+        {"elastic out", [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticOut::create(a, p); }},
+        {"elastic in-out",
+         [](CCActionInterval* a, float p) -> CCEaseElastic* { return CCEaseElasticInOut::create(a, p); }},
+    };
+    const float periods[] = {1e-39f, 1e-30f, 1e-6f, 3e38f, 1e20f, INFINITY, -3e38f, -1e-39f, NAN};
+    for (const Case& c : cases) {
+        for (float period : periods) {
+            SCOPED_TRACE(std::string(c.name) + " period " + std::to_string(period));
+            ProbeAction* inner = ProbeAction::create(1.0f);
+            CCEaseElastic* ease = c.make(inner, period);
+            for (int step = 1; step < 100; ++step) ease->update(static_cast<float>(step) / 100.0f);
+            ASSERT_EQ(99u, inner->progress.size());
+            for (float progress : inner->progress) ASSERT_TRUE(std::isfinite(progress)) << progress;
+            EXPECT_TRUE(std::isfinite(ease->getPeriod()));
+            EXPECT_NE(0.0f, ease->getPeriod());
+        }
+    }
+    // A period inside the range is used as given.
+    CCEaseElasticOut* kept = CCEaseElasticOut::create(ProbeAction::create(1.0f), 2.5f);
+    kept->update(0.5f);
+    EXPECT_EQ(2.5f, kept->getPeriod());
+
+    // A node moved by a document's tiny period stays where numbers put it.
+    CCNode* node = makeNode();
+    node->runAction(CCEaseElasticIn::create(CCMoveTo::create(1.0f, CCPoint(100, 0)), 1e-39f));
+    driver->tick(0.0f);
+    driver->tick(0.5f);
+    EXPECT_TRUE(std::isfinite(node->getPositionX()));
+    driver->tick(0.5f);
+    EXPECT_FLOAT_EQ(100.0f, node->getPositionX());
+}
+
 TEST_F(EaseTest, CopyWrapsACopyOfTheInnerActionWithTheSameParameter) {
     CCMoveBy* inner = CCMoveBy::create(1.5f, CCPoint(1, 0));
     CCEaseElasticOut* ease = CCEaseElasticOut::create(inner, 0.4f);

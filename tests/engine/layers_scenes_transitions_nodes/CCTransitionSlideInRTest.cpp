@@ -33,6 +33,14 @@ public:
 // it covers), which it does not yet; they pass once it does.
 class TransitionTest : public testsupport::DirectorStageTest {
 protected:
+    /// Runs the scene: the first one, or in place of the one running.
+    void start(CCScene* scene) {
+        if (director()->getRunningScene())
+            director()->replaceScene(scene);
+        else
+            director()->runWithScene(scene);
+        frame();
+    }
     float width() { return director()->getWinSize().width; }
     /// Frames until the transition has handed over to its in scene.
     void runOut() { frames(0.4); }
@@ -141,6 +149,128 @@ TEST_F(TransitionTest, WithoutARunningSceneTheOutSceneIsANewEmptyScene) {
 }  // namespace
 
 namespace {
+
+/// A scene with one child that runs a long move, as a window running an
+/// action from the moment it is made; the test holds both.
+struct MovingScene {
+    MovingScene() {
+        scene = CCScene::create();
+        scene->retain();
+        child = CCNode::create();
+        child->retain();
+        scene->addChild(child);
+        child->runAction(CCMoveBy::create(100.0f, CCPoint(100, 0)));
+    }
+    ~MovingScene() {
+        child->release();
+        scene->release();
+    }
+    /// Whether the child's move is still filed.
+    bool moving() const { return child->getActionByTag(-1) != nullptr; }
+    CCScene* scene = nullptr;
+    CCNode* child = nullptr;
+};
+
+// Each way a transition can end leaves nothing of it alive: the fixture's
+// teardown counts every engine object. The incoming scene's action, kept
+// alive by the action manager, held the node, and the node its scheduler.
+TEST_F(TransitionTest, ATransitionDroppedBeforeItRunsCleansUpItsInScene) {
+    for (bool pushed : {false, true}) {
+        SCOPED_TRACE(pushed ? "pushed, then popped" : "replaced, then replaced again");
+        MovingScene a;
+        start(a.scene);
+        MovingScene b;
+        if (pushed) {
+            director()->pushScene(CCTransitionSlideInR::create(0.2f, b.scene));
+            director()->popScene();
+        } else {
+            director()->replaceScene(CCTransitionSlideInR::create(0.2f, b.scene));
+            director()->replaceScene(CCScene::create());
+        }
+        EXPECT_FALSE(b.moving()) << "the in scene that never ran is cleaned up";
+        frame();
+        EXPECT_EQ(pushed, a.moving()) << "the out scene is cleaned up only when it was replaced";
+        EXPECT_FALSE(b.scene->isRunning());
+    }
+}
+
+TEST_F(TransitionTest, ATransitionCutShortByAnotherSceneChangeCleansUpWhatIsDropped) {
+    enum class Way { ReplacedByAScene, PushedThenReplacedByAScene, ReplacedByAnotherTransition };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"a replacing transition, then a scene", Way::ReplacedByAScene},
+                 {"a pushed transition, then a scene", Way::PushedThenReplacedByAScene},
+                 {"a replacing transition, then another transition", Way::ReplacedByAnotherTransition}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool pushed = c.way == Way::PushedThenReplacedByAScene;
+        MovingScene a;
+        start(a.scene);
+        MovingScene b;
+        if (pushed)
+            director()->pushScene(CCTransitionSlideInR::create(0.2f, b.scene));
+        else
+            director()->replaceScene(CCTransitionSlideInR::create(0.2f, b.scene));
+        frame();
+        frame(0.1);
+        frame(0.05);  // half way
+        CCScene* next = CCScene::create();
+        if (c.way == Way::ReplacedByAnotherTransition) {
+            director()->replaceScene(CCTransitionSlideInR::create(0.2f, next));
+            frame();
+            // The first transition stops where it is; the second one runs to its end.
+            runOut();
+        } else {
+            director()->replaceScene(next);
+            frame();
+        }
+        EXPECT_EQ(next, director()->getRunningScene());
+        EXPECT_TRUE(next->isRunning());
+        EXPECT_FALSE(b.scene->isRunning()) << "the in scene exits";
+        EXPECT_FALSE(b.moving());
+        EXPECT_FALSE(a.scene->isRunning());
+        // Under a pushed transition the old scene stays on the stack, whole.
+        EXPECT_EQ(pushed, a.moving());
+        if (pushed) {
+            director()->popScene();
+            frame();
+            EXPECT_EQ(a.scene, director()->getRunningScene());
+            EXPECT_TRUE(a.scene->getPosition().equals(CCPoint(0, 0)));
+            EXPECT_TRUE(a.scene->isVisible());
+        }
+    }
+}
+
+TEST_F(TransitionTest, ATransitionPoppedMidSlideGivesBackTheOldSceneRunningAtTheOrigin) {
+    MovingScene a;
+    CountingLayer* layer = CountingLayer::create();
+    a.scene->addChild(layer);
+    director()->runWithScene(a.scene);
+    frame();
+    MovingScene b;
+    director()->pushScene(CCTransitionSlideInR::create(0.2f, b.scene));
+    frame();
+    frame(0.1);
+    frame(0.05);
+    EXPECT_LT(a.scene->getPositionX(), -1.0f) << "the old scene is sliding out";
+
+    director()->popScene();
+    frame();
+    EXPECT_EQ(a.scene, director()->getRunningScene());
+    EXPECT_TRUE(a.scene->isRunning());
+    EXPECT_TRUE(a.scene->getPosition().equals(CCPoint(0, 0)));
+    EXPECT_TRUE(a.scene->isVisible());
+    EXPECT_FALSE(b.scene->isRunning());
+    EXPECT_FALSE(b.moving());
+    // The old scene runs on: its action moves its child, its layer takes touches.
+    ASSERT_TRUE(a.moving());
+    const float x = a.child->getPositionX();
+    frame(1.0);
+    EXPECT_GT(a.child->getPositionX(), x);
+    tap(100, 100);
+    EXPECT_EQ(1, layer->began);
+}
 
 // The fixture's teardown ends the director and checks that nothing is left alive.
 TEST_F(TransitionTest, DirectorEndingMidSlideLeavesNothingAlive) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/CCFileUtils.h"
@@ -107,6 +108,18 @@ TEST_F(UserDefault, ValuesSurviveAFreshInstance) {
     EXPECT_EQ(again->getStringForKey("controls"), std::string("a\r\nb\rc\x01\x7f\0d", 10));
     // The forgotten instance still answers.
     EXPECT_TRUE(store->getBoolForKey("isGameInitOver"));
+}
+
+TEST_F(UserDefault, ValuesMadeOnlyOfBlanksSurviveAFreshInstance) {
+    const std::string values[] = {" ", "   ", "\t", "\n", " \t\n ", "\r\n", " x ", "\nx\n"};
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    for (size_t i = 0; i < std::size(values); ++i)
+        store->setStringForKey(("blank" + std::to_string(i)).c_str(), values[i]);
+
+    CCUserDefault* again = fresh();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(again->getStringForKey(("blank" + std::to_string(i)).c_str(), "lost"), values[i])
+            << "value \"" << values[i] << "\"";
 }
 
 TEST_F(UserDefault, KeysWithLineBreaksOrControlCharactersSurviveAFreshInstance) {

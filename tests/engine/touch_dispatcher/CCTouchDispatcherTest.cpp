@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCPoolManager.h"
 #include "cocoa/CCSet.h"
 #include "support/ObjectLeakCheck.h"
@@ -317,6 +318,69 @@ TEST_F(TouchDispatcherTest, RegisteredDelegateStaysAliveUntilRemoved) {
     dispatcher_->removeDelegate(held);
     EXPECT_EQ(held->retainCount(), 1u);
     held->release();
+}
+
+/// A node that takes touches one by one, claiming every touch it is offered.
+class TouchNode : public engine::CCNode, public CCTouchDelegate {
+public:
+    explicit TouchNode(Log* log) : log_(log) {}
+    bool ccTouchBegan(CCTouch*, CCEvent*) override {
+        log_->push_back("node.began");
+        return true;
+    }
+    void ccTouchEnded(CCTouch*, CCEvent*) override { log_->push_back("node.ended"); }
+
+private:
+    Log* log_;
+};
+
+TEST_F(TouchDispatcherTest, ANodeHiddenByItselfOrAnAncestorIsNotOfferedNewTouches) {
+    enum Hidden { kNothing, kItself, kParent, kGrandparent };
+    struct Case {
+        Hidden hidden;
+        Log expected;
+    } cases[] = {
+        {kNothing, {"node.began", "node.ended"}},
+        {kItself, {"behind.began", "behind.ended"}},
+        {kParent, {"behind.began", "behind.ended"}},
+        {kGrandparent, {"behind.began", "behind.ended"}},
+    };
+    dispatcher_->addTargetedDelegate(recorder("behind"), 1, true);
+    for (const Case& c : cases) {
+        auto* grandparent = new engine::CCNode();
+        auto* parent = new engine::CCNode();
+        auto* node = new TouchNode(&log_);
+        grandparent->addChild(parent);
+        parent->addChild(node);
+        node->setVisible(c.hidden != kItself);
+        parent->setVisible(c.hidden != kParent);
+        grandparent->setVisible(c.hidden != kGrandparent);
+        dispatcher_->addTargetedDelegate(node, 0, true);
+        log_.clear();
+        CCTouch* t = touch(static_cast<int>(c.hidden));
+        send(engine::CCTOUCHBEGAN, {t});
+        send(engine::CCTOUCHENDED, {t});
+        EXPECT_EQ(log_, c.expected) << "hidden: " << c.hidden;
+        dispatcher_->removeDelegate(node);
+        node->release();
+        parent->release();
+        grandparent->release();
+    }
+}
+
+TEST_F(TouchDispatcherTest, ANodeHiddenWhileItHoldsATouchStillGetsItsEnd) {
+    auto* parent = new engine::CCNode();
+    auto* node = new TouchNode(&log_);
+    parent->addChild(node);
+    dispatcher_->addTargetedDelegate(node, 0, true);
+    CCTouch* t = touch(0);
+    send(engine::CCTOUCHBEGAN, {t});
+    parent->setVisible(false);
+    send(engine::CCTOUCHENDED, {t});
+    EXPECT_EQ(log_, (Log{"node.began", "node.ended"}));
+    dispatcher_->removeDelegate(node);
+    node->release();
+    parent->release();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCBTestKit.h"
+#include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -19,8 +20,10 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/DirectorStage.h"
 #include "support/FramePixels.h"
+#include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 
@@ -191,6 +194,48 @@ TEST_F(CCBReaderEndToEnd, WindowLayoutDrawsItsColoursAndTheItemReachesTheOwner) 
     tap(300, 720);
     frame();
     EXPECT_EQ(window->taps.size(), 1u);
+}
+
+TEST_F(CCBReaderEndToEnd, AbsoluteFileNamesInADocumentAreRefusedWithALogLine) {
+    // Files outside both roots, reachable only by their absolute names.
+    testsupport::TempDir outside;
+    outside.write("plain.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                                   2, 2, testsupport::Bytes(16, 255))));
+    outside.write("sheet.plist", testsupport::readFile(roots.bundle.path() + "images/sheet.plist"));
+    outside.write("sheet.png", testsupport::readFile(roots.bundle.path() + "images/sheet.png"));
+    outside.write("inner.ccbi", testsupport::readFile(roots.bundle.path() + "ccbfiles/window.ccbi"));
+    const std::string image = outside.path() + "plain.png";
+    const std::string sheet = outside.path() + "sheet.plist";
+    const std::vector<uint8_t> layout = ccbtest::compile(R"({ "root": { "class": "CCLayer", "children": [
+        { "class": "CCSprite", "properties": [
+            { "name": "displayFrame", "type": "SpriteFrame", "value": ")" + image + R"(" } ] },
+        { "class": "CCSprite", "properties": [
+            { "name": "displayFrame", "type": "SpriteFrame", "value": [")" + sheet + R"(", "green.png"] } ] },
+        { "class": "CCBFile", "properties": [
+            { "name": "ccbFile", "type": "CCBFile", "value": ")" + outside.path() + R"(inner.ccbi" } ] },
+        { "class": "CCSprite", "properties": [
+            { "name": "displayFrame", "type": "SpriteFrame", "value": "images/blue.png" } ] } ] } })");
+    roots.bundle.write("ccbfiles/outside.ccbi", std::string(layout.begin(), layout.end()));
+
+    testsupport::LogCapture log;
+    Window* window = Window::create();
+    ASSERT_TRUE(window->load("ccbfiles/outside"));
+    for (const std::string& name : {image, sheet, outside.path() + "inner.ccbi"})
+        EXPECT_TRUE(log.contains("refused the absolute file name \"" + name + "\"")) << name;
+    ASSERT_EQ(1u, window->getChildrenCount());
+    CCNode* root = static_cast<CCNode*>(window->getChildren()->objectAtIndex(0));
+    auto sprite = [&](unsigned int index) {
+        return dynamic_cast<engine::CCSprite*>(root->getChildren()->objectAtIndex(index));
+    };
+    ASSERT_NE(sprite(0), nullptr);
+    ASSERT_NE(sprite(1), nullptr);
+    ASSERT_NE(sprite(3), nullptr);
+    EXPECT_EQ(sprite(0)->getTexture(), nullptr);
+    EXPECT_EQ(sprite(1)->getTexture(), nullptr);
+    EXPECT_EQ(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("green.png"), nullptr);
+    EXPECT_EQ(window->title, nullptr) << "the nested document outside the roots was not read";
+    // The names below the roots still load.
+    EXPECT_NE(sprite(3)->getTexture(), nullptr);
 }
 
 }  // namespace

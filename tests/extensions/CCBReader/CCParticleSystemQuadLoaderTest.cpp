@@ -10,6 +10,7 @@
 
 #include "CCBTestKit.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
+#include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
@@ -106,13 +107,11 @@ TEST_F(ParticleLoader, EveryPropertyRowReachesTheSystem) {
 }
 
 TEST_F(ParticleLoader, TextureRowUpdatesTheBlendFunction) {
-    testsupport::TempDir dir;
+    testsupport::FileUtilsRoots roots;
     // WebP keeps straight alpha, which needs source-alpha blending.
-    const std::string file = dir.write(
-        "spark.webp", testsupport::toString(testsupport::encodeTestWebpRgba(
-                          4, 4, testsupport::solidRgba(4, 4, 255, 255, 255, 128))));
-    CCParticleSystemQuad* system =
-        load(R"({"name": "texture", "type": "Texture", "value": ")" + file + R"("})");
+    roots.bundle.write("spark.webp", testsupport::toString(testsupport::encodeTestWebpRgba(
+                                         4, 4, testsupport::solidRgba(4, 4, 255, 255, 255, 128))));
+    CCParticleSystemQuad* system = load(R"({"name": "texture", "type": "Texture", "value": "spark.webp"})");
     ASSERT_NE(system, nullptr);
     ASSERT_NE(system->getTexture(), nullptr);
     EXPECT_FALSE(system->getTexture()->hasPremultipliedAlpha());

@@ -92,11 +92,11 @@ TEST_F(WalkDriverTest, ATappedFieldTakesTheTypedTextAndEachSettledScreenIsSaved)
     WalkDriver* driver = start(
         "wait CCEditBox 30\n"
         "tap 320 500\n"
-        "type 小智2\n"
+        "type 阿澄2\n"
         "shot typed\n");
     ASSERT_TRUE(play(driver));
     EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
-    EXPECT_STREQ(box->getText(), "小智2");
+    EXPECT_STREQ(box->getText(), "阿澄2");
     const std::vector<std::string> expected = {"01-CCLayerColor.png", "typed.png"};
     EXPECT_EQ(driver->savedShots(), expected);
     for (const std::string& name : expected) EXPECT_TRUE(saved(name)) << name;

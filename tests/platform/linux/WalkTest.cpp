@@ -32,6 +32,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "support/LoginNoticeFrame.h"
+#include "support/MainSceneFrame.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
         "wait QD_LayerFirstLogin\n"
         "  wait-gone QD_MessageBox3 2.5  \n"
         "tap 320 330.5\n"
-        "type 小智 and friends\n"
+        "type 阿澄 and friends\n"
         "shot first-login\n"
         "wait engine::CCScene 600\n";
     std::vector<WalkStep> steps;
@@ -66,7 +67,7 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
     EXPECT_EQ(steps[2].x, 320.0f);
     EXPECT_EQ(steps[2].y, 330.5f);
     EXPECT_EQ(steps[3].kind, WalkStep::Kind::Type);
-    EXPECT_EQ(steps[3].text, "小智 and friends");
+    EXPECT_EQ(steps[3].text, "阿澄 and friends");
     EXPECT_EQ(steps[4].kind, WalkStep::Kind::Shot);
     EXPECT_EQ(steps[4].text, "first-login");
     EXPECT_EQ(steps[5].timeoutSeconds, 600.0);
@@ -171,7 +172,7 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
     using engine::platform::PointerPhase;
     surface.queuePointer(PointerPhase::Began, 320, 480);
     surface.queuePointer(PointerPhase::Ended, 321, 481);
-    surface.queueText("小智");
+    surface.queueText("阿澄");
     inner->pendingClick = true;
     EXPECT_TRUE(listener.events.empty()) << "nothing is delivered before the poll";
     EXPECT_TRUE(surface.hasQueuedInput());
@@ -185,7 +186,7 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
               listener.events[2].substr(10, listener.events[2].rfind(' ') - 10))
         << "down and up are one finger";
     EXPECT_EQ(listener.events[1].substr(listener.events[1].rfind(' ') + 1), "320,480");
-    EXPECT_EQ(listener.events[3], "text 小智");
+    EXPECT_EQ(listener.events[3], "text 阿澄");
 
     surface.setTextInputActive(true);
     EXPECT_TRUE(surface.textInputActive());
@@ -562,6 +563,21 @@ void expectLoginNotice(testsupport::Frame& actual)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+/// The main scene's home as its layouts place it (support/MainSceneFrame.h);
+/// the broadcast strip masked, as a broadcast may or may not be crossing it,
+/// and the chat strip, which shows the chat's latest lines.
+void expectMainScene(testsupport::Frame& actual)
+{
+    namespace mainscene = testsupport::mainscene;
+    using testsupport::layoutframe::hasInk;
+    testsupport::Frame expected = mainscene::expectedFrame(false);
+    testsupport::layoutframe::paint(expected, mainscene::kChat, 0, mainscene::kMask);
+    EXPECT_TRUE(hasInk(actual, mainscene::kPower, mainscene::kHomeFill)) << "the fight power";
+    EXPECT_TRUE(hasInk(actual, mainscene::kName, mainscene::kHeaderFill)) << "the role's name";
+    mainscene::maskLike(expected, actual);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -598,12 +614,14 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     // road's.
     for (std::size_t i = road.size(); i < screens.size(); ++i)
         EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
-    // The main scene's screens reached by taps: the role detail and head
-    // portrait choice, the line-up page, the general list and its handbook,
-    // the line-up with the starter standing, the weapon list and the line-up
-    // with the sword worn.
-    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "role-detail.png",
-                             "head-portrait.png", "lineup.png", "general-list.png", "handbook.png", "lineup-filled.png",
+    // The tutorial a new player meets: the welcome box, the pointer on the
+    // campaign entrance, then on the task entrance. The main scene's screens
+    // reached by taps: the role detail and head portrait choice, the line-up
+    // page (the starter standing since its choice), the general list and its
+    // handbook, the weapon list and the line-up with the sword worn.
+    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "tutorial-welcome.png",
+                             "tutorial-campaign.png", "tutorial-tasks.png", "tasks.png", "role-detail.png",
+                             "head-portrait.png", "lineup.png", "general-list.png", "handbook.png", "lineup-starter.png",
                              "equip-list.png", "lineup-equipped.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
@@ -627,14 +645,15 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
                                              << testsupport::readFile(dir.path() + "devserver.log");
     // Role creation in its order (name check, creation, starter), then the
-    // loading barrier's first request, the role information, and from the
-    // main scene the head portrait change, the starter put into the line-up
-    // and the sword put on it.
+    // loading barrier's first request, the role information, the tutorial's
+    // steps reported and its part kept as the first battle is asked for, and
+    // from the main scene the head portrait change and the sword put on the
+    // starter.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t at = 0;
     for (const char* line :
          {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n",
-          "tcp 10157\n", "tcp 10407\n", "tcp 10611\n"}) {
+          "tcp 10136\n", "tcp 10155\n", "tcp 10206\n", "tcp 10157\n", "tcp 10611\n"}) {
         const std::size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
         at = found;
@@ -661,6 +680,13 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     ASSERT_EQ(notice.width, 640);
     ASSERT_EQ(notice.height, 960);
     expectLoginNotice(notice);
+
+    // The home once the tutorial is over, back from the tasks.
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/home-after-campaign.png", home));
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
 }
 
 TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoice)
@@ -714,6 +740,39 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
+}
+
+TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
+{
+    ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png", "energy-buy-box.png",
+                             "energy-bought.png", "energy-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/veteran-main-scene.png", home));
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
+
+    // The account logged in with its own key, went straight to the loading
+    // barrier (no role creation, no story), bought energy once (10105), and
+    // every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_NE(log.find("http GET /baseinfo/?account=veteran&"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 10182\n"), std::string::npos) << log;
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)

@@ -1,5 +1,5 @@
 # Runs the client program for one case and checks what it did.
-#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|data-folder|bad-option|settings>
+#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|save-target|data-folder|bad-option|settings>
 #         -DWORK_DIR=<dir> -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -58,10 +58,8 @@ elseif(CASE STREQUAL "windowed")
   if(NOT XVFB_RUN)
     message(FATAL_ERROR "xvfb-run is missing (scripts/install-deps.sh installs it)")
   endif()
-  # Under the sanitizers, libdbus's one never-freed allocation is not ours.
-  get_filename_component(here "${CMAKE_SCRIPT_MODE_FILE}" DIRECTORY)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${here}/lsan.supp"
-                          "${XVFB_RUN}" -a -s "-screen 0 1024x1280x24"
+  # No suppression file: the sanitizer build of the client carries its own.
+  execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1024x1280x24"
                           "${CLIENT}" --windowed --frames 4 --save-frame "${png}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
@@ -111,6 +109,54 @@ elseif(CASE STREQUAL "save-fails")
     message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
   endif()
   expect_png(640 960)
+elseif(CASE STREQUAL "save-target")
+  # The frame replaces only a regular file or nothing: a pipe or a link at the
+  # path is left as it was, with a clear error and a failed exit.
+  set(pipe_path "${WORK_DIR}/pipe.png")
+  set(link_path "${WORK_DIR}/link.png")
+  execute_process(COMMAND mkfifo "${pipe_path}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "mkfifo failed")
+  endif()
+  file(WRITE "${WORK_DIR}/linked.txt" "the linked file")
+  file(CREATE_LINK "${WORK_DIR}/linked.txt" "${link_path}" SYMBOLIC)
+  foreach(target IN ITEMS "${pipe_path}" "${link_path}")
+    execute_process(COMMAND "${CLIENT}" --headless --frames 1 --save-frame "${target}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(status EQUAL 0)
+      message(FATAL_ERROR "client reported success writing over ${target}\n${out}\n${err}")
+    endif()
+    expect_in("${out}${err}" "${target} is not a regular file")
+    expect_in("${err}" "client: could not write ${target}")
+  endforeach()
+  execute_process(COMMAND stat -c %F "${pipe_path}" OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kind STREQUAL "fifo")
+    message(FATAL_ERROR "the pipe became a ${kind}")
+  endif()
+  if(NOT IS_SYMLINK "${link_path}")
+    message(FATAL_ERROR "the link was replaced")
+  endif()
+  file(READ "${WORK_DIR}/linked.txt" kept)
+  if(NOT kept STREQUAL "the linked file")
+    message(FATAL_ERROR "the linked file was changed")
+  endif()
+  file(GLOB leftovers "${WORK_DIR}/*.png?*")
+  if(leftovers)
+    message(FATAL_ERROR "temporary files were left behind: ${leftovers}")
+  endif()
+  # A private frame file stays private when a new frame replaces it.
+  file(WRITE "${png}" "the previous frame")
+  file(CHMOD "${png}" PERMISSIONS OWNER_READ OWNER_WRITE)
+  execute_process(COMMAND "${CLIENT}" --headless --frames 1 --save-frame "${png}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "client exited with ${status}\n${out}\n${err}")
+  endif()
+  expect_png(640 960)
+  execute_process(COMMAND stat -c %a "${png}" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT mode STREQUAL "600")
+    message(FATAL_ERROR "the replaced frame has mode ${mode}, expected 600")
+  endif()
 elseif(CASE STREQUAL "data-folder")
   # The data folder the client creates is the user's alone, whatever the umask.
   execute_process(COMMAND bash -c "umask 000; exec \"$0\" \"$@\"" "${CLIENT}" --headless --frames 1

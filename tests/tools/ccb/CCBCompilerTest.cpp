@@ -113,6 +113,8 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         {std::string(100000, '['), "$: JSON nested deeper than 1000 levels"},
         {R"({"root": {}, "root": {}})", "$: Line 1, Column 14: Duplicate key: 'root'"},
         {"{\"root\": {}} trailing", "$: Line 1, Column 14: Extra non-whitespace after JSON value."},
+        {"{\"root\": {},}", "$: Line 1, Column 13: Missing '}' or object member name"},
+        {"{\"root\": {\"children\": [{},\n]}}", "$: Line 2, Column 1: Syntax error: value, object or array expected."},
     };
     testsupport::TempDir scratch;
     for (const Case& c : cases) {

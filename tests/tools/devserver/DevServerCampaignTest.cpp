@@ -22,7 +22,7 @@ constexpr const char* kWin =
 constexpr const char* kLoss = "00 10 00 27 DF  01 00 00  00 00  00 00  00  00 00  00";
 
 /// The test world with a campaign: chapter 1 holds dungeons 1 (cost 6) and
-/// 2 (cost 50), chapter 2 dungeons 3 (a lost fight) and 4. Ash (level 12,
+/// 2 (cost 50), chapter 2 dungeons 3 (a lost fight) and 4. Ivo (level 12,
 /// 3400 experience, 88 energy) reaches level 13 with 40 more experience.
 std::string campaignWorld() {
     return devtest::worldWith(std::string(R"(  "campaign": {

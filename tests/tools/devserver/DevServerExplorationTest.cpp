@@ -13,7 +13,7 @@ namespace {
 using devtest::GameClient;
 using devtest::Reply;
 
-/// The test world with exploration data: Ash (9 explore times, 300 diamonds,
+/// The test world with exploration data: Ivo (9 explore times, 300 diamonds,
 /// 20 bonus, 70 badges, 5000 coins) explores a dungeon encounter, nothing, a
 /// the general shop and a levy in turn; the item shop is open from the start.
 std::string explorationWorld() {

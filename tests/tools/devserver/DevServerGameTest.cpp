@@ -96,7 +96,7 @@ TEST_F(DevServerGame, AccountLoginNeedsTheTicketIssuedOverHttp) {
     Reply refused = client.call(10001, 10002, [](SerBuffer& b) {
         b.WriteUINT32(11);
         b.WriteUINT32(0);
-        writeString(b, "ash");
+        writeString(b, "ivo");
         writeString(b, "not-a-ticket");
         writeString(b, "");
         b.WriteUINT16(1);
@@ -111,7 +111,7 @@ TEST_F(DevServerGame, AccountLoginNeedsTheTicketIssuedOverHttp) {
     ASSERT_TRUE(shortBody.buffer.ReadUINT16(&result));
     EXPECT_EQ(2, result);
 
-    Reply accepted = devtest::login(server, client, "ash", "pika");
+    Reply accepted = devtest::login(server, client, "ivo", "spark");
     uint8_t hasRole = 0, entry = 0, invite = 9;
     ASSERT_TRUE(accepted.buffer.ReadUINT16(&result));
     ASSERT_TRUE(accepted.buffer.ReadUINT8(&hasRole));
@@ -124,7 +124,7 @@ TEST_F(DevServerGame, AccountLoginNeedsTheTicketIssuedOverHttp) {
 }
 
 TEST_F(DevServerGame, BarrierRepliesCarryTheRolesStores) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
 
     Reply generals = client.call(10401, 10402);
     uint16_t count = 0;
@@ -227,7 +227,7 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
     Reply none = client.call(10101, 10102);
     EXPECT_EQ(0u, none.buffer.remaining()) << "no role logged in";
 
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     Reply reply = client.call(10101, 10102);
     // The role's caps follow as a push: energy, then explore times.
     Reply caps;
@@ -239,7 +239,7 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
     EXPECT_EQ(20, discoveryMax);
     RoleInfo info;
     ASSERT_TRUE(readRoleInfo(reply, info));
-    EXPECT_EQ("Ash", info.name);
+    EXPECT_EQ("Ivo", info.name);
     EXPECT_EQ("", info.text);
     // id (the account's), sex, clan, level, exp, coin, badges, diamonds, bonus,
     // spending points, VIP, bought, energy, its purchases, next point,
@@ -255,11 +255,11 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
 }
 
 TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     // Request and counted reply of the loading barrier whose bodies come later: empty.
     // (Exploration's 10512, 10518, 10701 and 10710 carry their lists: DevServerExplorationTest;
-    // the campaign's 10201 its progress: DevServerCampaignTest.)
-    const uint16_t emptyOnes[] = {10411, 10450, 10459, 10469, 10801, 10901, 11601, 12007, 12101};
+    // the campaign's 10201 its progress: DevServerCampaignTest; the line-up lists: DevServerRoleTest.)
+    const uint16_t emptyOnes[] = {10801, 10901, 11601, 12007, 12101};
     for (uint16_t id : emptyOnes) {
         Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
         EXPECT_EQ(0u, reply.buffer.remaining()) << id;
@@ -275,7 +275,7 @@ TEST_F(DevServerGame, TheTutorialsPartIsTheRolesAndASetPartIsKept) {
         return static_cast<int>(value);
     };
     EXPECT_EQ(0, part()) << "no role logged in";
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     EXPECT_EQ(3, part());
     // The step log is taken without a reply: the next frame is the heartbeat's.
     client.send(10136, [](SerBuffer& b) { b.WriteUINT16(1203); });
@@ -291,7 +291,7 @@ TEST_F(DevServerGame, TheTutorialsPartIsTheRolesAndASetPartIsKept) {
 }
 
 TEST_F(DevServerGame, TheRolesCityIsTakenWithoutAReply) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     client.send(10159, [](SerBuffer& b) { writeString(b, "北京"); });
     client.call(10013, 10014);  // the next frame is the heartbeat's
     const auto lines = logLines();
@@ -309,7 +309,7 @@ TEST_F(DevServerGame, UnknownIdsAreLoggedOnceAndNotAnswered) {
 }
 
 TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
-    Reply login = devtest::login(server, client, "misty", "togepi");
+    Reply login = devtest::login(server, client, "liora", "pebble");
     uint16_t result = 0;
     uint8_t hasRole = 9, entry = 9, invite = 0;
     ASSERT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole) &&
@@ -324,16 +324,16 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
         EXPECT_TRUE(reply.buffer.ReadUINT8(&value));
         return static_cast<int>(value);
     };
-    EXPECT_EQ(3, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "Ash"); }));  // taken
+    EXPECT_EQ(3, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "Ivo"); }));  // taken
     EXPECT_EQ(5, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "ABCDEFGHI"); }));
-    EXPECT_EQ(1, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "小霞"); }));
+    EXPECT_EQ(1, u8Reply(10016, 10017, [](SerBuffer& b) { writeString(b, "林汐"); }));
     EXPECT_EQ(4, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1001); }));  // no role yet
     EXPECT_EQ(1, u8Reply(10003, 10004, [](SerBuffer& b) {
-                  writeString(b, "小霞");
+                  writeString(b, "林汐");
                   b.WriteUINT8(2);
               }));
     EXPECT_EQ(6, u8Reply(10003, 10004, [](SerBuffer& b) {
-                  writeString(b, "小霞2");
+                  writeString(b, "林汐2");
                   b.WriteUINT8(2);
               }));
     EXPECT_EQ(1, u8Reply(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1004); }));
@@ -355,7 +355,7 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
     EXPECT_EQ(10186, caps.id);
     RoleInfo record;
     ASSERT_TRUE(readRoleInfo(info, record));
-    EXPECT_EQ("小霞", record.name);
+    EXPECT_EQ("林汐", record.name);
     ASSERT_EQ(40u, record.fields.size());
     EXPECT_EQ(12u, record.fields[0]) << "the account's id";
     EXPECT_EQ(2u, record.fields[1]) << "sex";
@@ -371,14 +371,14 @@ TEST_F(DevServerGame, AccountWithoutRoleCreatesOneAndTakesAStarter) {
 
     // A new connection logs in again and finds the role.
     GameClient again(server.gamePort());
-    Reply second = devtest::login(server, again, "misty", "togepi");
+    Reply second = devtest::login(server, again, "liora", "pebble");
     ASSERT_TRUE(second.buffer.ReadUINT16(&result) && second.buffer.ReadUINT8(&hasRole));
     EXPECT_EQ(1, hasRole);
 }
 
 TEST_F(DevServerGame, ARoleMadeWithoutItsStarterYetGoesThroughTheStoryOnItsNextLogin) {
     auto loginEntry = [&](GameClient& connection) {
-        Reply login = devtest::login(server, connection, "misty", "togepi");
+        Reply login = devtest::login(server, connection, "liora", "pebble");
         uint16_t result = 0;
         uint8_t hasRole = 9, entry = 9, invite = 0;
         EXPECT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole) &&
@@ -387,9 +387,9 @@ TEST_F(DevServerGame, ARoleMadeWithoutItsStarterYetGoesThroughTheStoryOnItsNextL
         EXPECT_EQ(1, hasRole);
         return static_cast<int>(entry);
     };
-    devtest::login(server, client, "misty", "togepi");
+    devtest::login(server, client, "liora", "pebble");
     Reply created = client.call(10003, 10004, [](SerBuffer& b) {
-        writeString(b, "小霞");
+        writeString(b, "林汐");
         b.WriteUINT8(2);
     });
     uint8_t result = 0;
@@ -407,7 +407,7 @@ TEST_F(DevServerGame, ARoleMadeWithoutItsStarterYetGoesThroughTheStoryOnItsNextL
 }
 
 TEST_F(DevServerGame, TheDemoFightIsRefusedWhenTheDataNamesNone) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     Reply reply = client.call(10184, 10185, [](SerBuffer& b) { b.WriteUINT8(1); });
     uint8_t result = 9;
     ASSERT_TRUE(reply.buffer.ReadUINT8(&result));
@@ -475,7 +475,7 @@ TEST_F(DevServerGame, InviteCodeIsAnswered) {
 TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
     Reply none;
     EXPECT_FALSE(client.receive(none, std::chrono::milliseconds(1500)));  // nothing before login
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     client.call(10101, 10102);
     Reply caps;
     ASSERT_TRUE(client.receive(caps));
@@ -502,9 +502,9 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     ASSERT_TRUE(login.buffer.ReadUINT16(&result) && login.buffer.ReadUINT8(&hasRole));
     EXPECT_EQ(1, result);
     EXPECT_EQ(0, hasRole);
-    client.call(10016, 10017, [](SerBuffer& b) { writeString(b, "Brock"); });
+    client.call(10016, 10017, [](SerBuffer& b) { writeString(b, "Dunro"); });
     client.call(10003, 10004, [](SerBuffer& b) {
-        writeString(b, "Brock");
+        writeString(b, "Dunro");
         b.WriteUINT8(1);
     });
     client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1007); });
@@ -552,7 +552,7 @@ std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts) {
 }
 
 TEST_F(DevServerGame, StandUpAndMoveAnswerTheLineUpAsTheClientReadsIt) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     auto standUp = [&](uint8_t pos, uint64_t uid) {
         Reply reply = client.call(10407, 10408, [&](SerBuffer& b) {
             b.WriteUINT8(pos);
@@ -590,7 +590,7 @@ TEST_F(DevServerGame, StandUpAndMoveAnswerTheLineUpAsTheClientReadsIt) {
 }
 
 TEST_F(DevServerGame, EquippingMovesTheItemOntoTheGeneralAndTheLoginListsShowIt) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     auto equip = [&](uint64_t general, uint8_t pos, uint64_t item) {
         Reply reply = client.call(10611, 10612, [&](SerBuffer& b) {
             b.WriteUINT64(general);
@@ -619,7 +619,7 @@ TEST_F(DevServerGame, EquippingMovesTheItemOntoTheGeneralAndTheLoginListsShowIt)
 }
 
 TEST_F(DevServerGame, HandbookHeadAndOtherLineUpCarryTheRolesData) {
-    devtest::login(server, client, "ash", "pika");
+    devtest::login(server, client, "ivo", "spark");
     auto gather = [&](uint8_t kind) {
         Reply reply = client.call(11601, 11602, [&](SerBuffer& b) { b.WriteUINT8(kind); });
         return rest(reply);
@@ -644,7 +644,7 @@ TEST_F(DevServerGame, HandbookHeadAndOtherLineUpCarryTheRolesData) {
         return rest(reply);
     };
     // {id, name, level, power, count, {rank, level, type}}; with no line-up set, the owned generals.
-    EXPECT_EQ(cat({be(11, 4), be(3, 2), {'A', 's', 'h'}, be(12, 2), be(30, 8), be(1, 2), be(2, 2), be(5, 2),
+    EXPECT_EQ(cat({be(11, 4), be(3, 2), {'I', 'v', 'o'}, be(12, 2), be(30, 8), be(1, 2), be(2, 2), be(5, 2),
                    be(1001, 2)}),
               other(11));
     EXPECT_EQ(cat({be(12, 4), be(0, 2), be(0, 2), be(0, 8), be(0, 2)}), other(12)) << "an account without a role";

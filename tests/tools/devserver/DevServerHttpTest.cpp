@@ -88,11 +88,11 @@ TEST_P(DevServerLogin, VerifiesTheLoginKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DevServerLogin,
-    ::testing::Values(LoginCase{"RightPassword", "ash", md5("pika0123456789abcde"), false, 0},
-                      LoginCase{"WrongPassword", "ash", md5("pikachu0123456789abcde"), false, 2},
-                      LoginCase{"UnsaltedPassword", "ash", md5("pika"), false, 2},
-                      LoginCase{"UnknownAccount", "brock", md5("x0123456789abcde"), false, 1},
-                      LoginCase{"NoKey", "ash", "", true, 3}),
+    ::testing::Values(LoginCase{"RightPassword", "ivo", md5("spark0123456789abcde"), false, 0},
+                      LoginCase{"WrongPassword", "ivo", md5("sparkle0123456789abcde"), false, 2},
+                      LoginCase{"UnsaltedPassword", "ivo", md5("spark"), false, 2},
+                      LoginCase{"UnknownAccount", "dunro", md5("x0123456789abcde"), false, 1},
+                      LoginCase{"NoKey", "ivo", "", true, 3}),
     [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerHttp, GuestGetsANewAccountThatLogsInWithItsPasswordAsKey) {
@@ -128,7 +128,7 @@ TEST_F(DevServerHttp, RegistrationAndBindingFollowTheirResultCodes) {
     const std::string newDigest = md5("bound0123456789abcde");
     const std::string bindQuery = "/bind?account=" + account + "&loginkey=" + loginKey(account, password, "3") +
                                   "&curtime=3&newpassword=" + newDigest + "&phoneNum=";
-    EXPECT_EQ(1, get(server.httpPort(), bindQuery + "&newaccount=ash").json["result"].asInt());
+    EXPECT_EQ(1, get(server.httpPort(), bindQuery + "&newaccount=ivo").json["result"].asInt());
     EXPECT_EQ(4, get(server.httpPort(), "/bind?account=" + account + "&loginkey=" + std::string(32, '0') +
                                             "&curtime=3&newaccount=x&newpassword=" + newDigest)
                      .json["result"].asInt());
@@ -139,9 +139,9 @@ TEST_F(DevServerHttp, RegistrationAndBindingFollowTheirResultCodes) {
 }
 
 TEST_F(DevServerHttp, QueryValuesArePercentDecoded) {
-    // "a%73h" is "ash".
-    const auto reply = get(server.httpPort(), "/baseinfo/?account=a%73h&loginkey=" +
-                                                  loginKey("ash", md5("pika0123456789abcde"), "7") + "&curtime=7");
+    // "i%76o" is "ivo".
+    const auto reply = get(server.httpPort(), "/baseinfo/?account=i%76o&loginkey=" +
+                                                  loginKey("ivo", md5("spark0123456789abcde"), "7") + "&curtime=7");
     EXPECT_EQ(0, reply.json["result"].asInt()) << reply.body;
 }
 
@@ -215,12 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerHttp, LogsEveryRequestWithSecretsMasked) {
-    get(server.httpPort(), "/baseinfo/?account=ash&loginkey=abcdef&curtime=1&version=1.2");
+    get(server.httpPort(), "/baseinfo/?account=ivo&loginkey=abcdef&curtime=1&version=1.2");
     post(server.httpPort(), "/create/", "account=z&password=" + md5("q") + "&phoneNum=");
     get(server.httpPort(), "/bind?account=z&loginkey=k&curtime=1&newaccount=y&newpassword=" + md5("r"));
     const auto lines = logLines();
     ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ("http GET /baseinfo/?account=ash&loginkey=***&curtime=1&version=1.2", lines[0]);
+    EXPECT_EQ("http GET /baseinfo/?account=ivo&loginkey=***&curtime=1&version=1.2", lines[0]);
     EXPECT_EQ("http POST /create/ account=z&password=***&phoneNum=", lines[1]);
     EXPECT_EQ("http GET /bind?account=z&loginkey=***&curtime=1&newaccount=y&newpassword=***", lines[2]);
 }

@@ -22,8 +22,8 @@ const char* const kWorld = R"({
   "lowest_client_version": "1.2",
   "servers": [ { "name": "one", "id": 1, "state": 2 }, { "name": "two", "id": 7, "state": 1 } ],
   "accounts": [
-    { "account": "ash", "password": "pika", "accid": 11, "invite": 0,
-      "role": { "name": "Ash", "sex": 1, "entry": 1, "guide": 3, "level": 12, "exp": 3400, "coin": 5000,
+    { "account": "ivo", "password": "spark", "accid": 11, "invite": 0,
+      "role": { "name": "Ivo", "sex": 1, "entry": 1, "guide": 3, "level": 12, "exp": 3400, "coin": 5000,
         "reputation": 70, "gold": 300, "gold_bonus": 20, "gold_used": 15, "vip": 2, "gold_pay": 600,
         "energy": 88, "discovery": 9, "pvp": 14, "plunder": 13, "title": 4, "head": 20001001,
         "generals": [ { "uid": 501, "type": 1001, "rank": 2, "level": 5, "attack": 10, "hp": 20, "power": 30, "exp": 40 } ],
@@ -31,7 +31,7 @@ const char* const kWorld = R"({
         "worn": [ { "uid": 702, "id": 30001, "level": 4, "rank": 5, "general": 501, "pos": 2, "rank_expiry": 6, "exp": 7 } ],
         "item_use": [ { "item": 20001, "left": 3 } ],
         "daily": [ { "type": 1, "value": 2, "got": 1 } ] } },
-    { "account": "misty", "password": "togepi", "accid": 12, "invite": 2, "role": null }
+    { "account": "liora", "password": "pebble", "accid": 12, "invite": 2, "role": null }
   ],
   "new_role": { "level": 1, "coin": 1000, "gold": 50, "energy": 60,
     "items": [ { "uid": 801, "id": 20006, "count": 2 } ] },
@@ -252,7 +252,7 @@ void LoggedInGame::SetUp() {
     ASSERT_TRUE(server.start(error)) << error;
     client = std::make_unique<GameClient>(server.gamePort());
     ASSERT_TRUE(client->connected());
-    login(server, *client, "ash", "pika");
+    login(server, *client, "ivo", "spark");
 }
 
 std::vector<Reply> LoggedInGame::exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write) {

@@ -93,7 +93,7 @@ Reply login(devserver::DevServer& server, GameClient& client, const std::string&
 std::vector<Reply> exchange(GameClient& client, uint16_t id, uint16_t replyId,
                             const std::function<void(SerBuffer&)>& write = nullptr);
 
-/// A dev server started on a given world with Ash ("ash"/"pika") logged in on
+/// A dev server started on a given world with Ivo ("ivo"/"spark") logged in on
 /// the game socket.
 class LoggedInGame : public ::testing::Test {
 protected:

@@ -25,9 +25,10 @@ struct ToolRun {
     std::string errors;
 };
 
-// Runs xbtool with `args`; its error output is kept. `fileSizeLimit` > 0 caps
-// the size of files it writes (the limit's signal ignored, so writes fail).
-ToolRun runTool(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0)
+// Runs xbtool with `args` under the file-creation mask `mask`; its error
+// output is kept. `fileSizeLimit` > 0 caps the size of files it writes (the
+// limit's signal ignored, so writes fail).
+ToolRun runTool(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0, mode_t mask = 022)
 {
     const testsupport::TempDir scratch;  // apart from the folders under test
     const std::string errorsPath = scratch.path() + "stderr";
@@ -44,6 +45,7 @@ ToolRun runTool(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0)
         const int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0)
             ::dup2(fd, STDERR_FILENO);
+        ::umask(mask);
         if (fileSizeLimit > 0) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{fileSizeLimit, fileSizeLimit};
@@ -151,7 +153,7 @@ TEST(XbTool, FailuresLeaveTheExistingOutputUntouched)
         {"encode over the size cap", "encode", Input::OverCap, Output::OldFile, 0, "is larger than 64 MiB"},
         {"encode cut short by a full disk", "encode", Input::Good, Output::OldFile, 4096, "cannot write"},
         {"decode cut short by a full disk", "decode", Input::Good, Output::OldFile, 4096, "cannot write"},
-        {"output is a folder", "encode", Input::Good, Output::Folder, 0, "cannot write"},
+        {"output is a folder", "encode", Input::Good, Output::Folder, 0, "is a folder, not a regular file"},
         {"output folder missing", "decode", Input::Good, Output::MissingFolder, 0, "cannot create a file next to"},
     };
     for (const Case& c : cases) {
@@ -206,6 +208,73 @@ TEST(XbTool, FailuresLeaveTheExistingOutputUntouched)
             EXPECT_EQ(testsupport::readFile(output + "/kept"), previous) << c.name;
         }
         EXPECT_EQ(namesIn(dir.path()), before) << c.name;
+    }
+}
+
+// A rename puts a regular file in place of whatever has the name: a device
+// node, a pipe or a link would be replaced, so only a regular file or nothing
+// is written over.
+TEST(XbTool, OnlyARegularFileOrNothingIsReplaced)
+{
+    enum class Kind { Fifo, LinkToFile, LinkToNowhere };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"a FIFO", Kind::Fifo},
+                 {"a link to a file", Kind::LinkToFile},
+                 {"a dangling link", Kind::LinkToNowhere}};
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        const std::string input = dir.write("input.xml", kPlain);
+        const std::string target = dir.write("target", "the linked file");
+        const std::string output = dir.path() + "output";
+        if (c.kind == Kind::Fifo)
+            ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0) << c.name;
+        else
+            ASSERT_EQ(::symlink(c.kind == Kind::LinkToFile ? target.c_str() : "nowhere", output.c_str()), 0) << c.name;
+        const std::set<std::string> before = namesIn(dir.path());
+
+        const ToolRun run = runTool({"encode", input, output});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.errors.find(output + " is not a regular file"), std::string::npos)
+            << c.name << ": " << run.errors;
+        struct stat info {};
+        ASSERT_EQ(::lstat(output.c_str(), &info), 0) << c.name;
+        EXPECT_EQ(c.kind == Kind::Fifo, S_ISFIFO(info.st_mode)) << c.name;
+        EXPECT_EQ(c.kind != Kind::Fifo, S_ISLNK(info.st_mode)) << c.name;
+        EXPECT_EQ(testsupport::readFile(target), "the linked file") << c.name;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
+    }
+}
+
+TEST(XbTool, AReplacedOutputKeepsItsModeAndANewOneFollowsTheMask)
+{
+    const struct {
+        const char* name;
+        bool exists;
+        mode_t mode;  // of the existing file
+        mode_t mask;
+        mode_t expected;
+    } cases[] = {
+        {"private file", true, 0600, 022, 0600},
+        {"group-readable file", true, 0640, 077, 0640},
+        {"new file, mask 022", false, 0, 022, 0644},
+        {"new file, mask 077", false, 0, 077, 0600},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        const std::string input = dir.write("input.xml", kPlain);
+        const std::string output = dir.path() + "output.xb";
+        if (c.exists) {
+            dir.write("output.xb", "old");
+            ASSERT_EQ(::chmod(output.c_str(), c.mode), 0) << c.name;
+        }
+        const ToolRun run = runTool({"encode", input, output}, 0, c.mask);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.errors;
+        EXPECT_EQ(testsupport::readFile(output), twinOf(kPlain)) << c.name;
+        struct stat info {};
+        ASSERT_EQ(::stat(output.c_str(), &info), 0) << c.name;
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << c.name << std::oct << ": mode " << (info.st_mode & 07777);
     }
 }
 

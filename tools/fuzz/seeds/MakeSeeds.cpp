@@ -335,6 +335,24 @@ void fightSeeds() {
     seed(f, "reply-10207", with(2, {&head, &fight, &reward}, {3}));
     seed(f, "reply-10508", with(3, {&head, &fight, &reward}, {3, 1}));
     seed(f, "refusal-10207", Bytes{2, 3, 0, 0});
+
+    // A tower boss fight (kind 4 in the selector's upper bits): one fighter
+    // against six of the largest HP, a row that kills one and a row that heals
+    // another past its HP.
+    Bytes boss = {static_cast<std::uint8_t>(4 << 2), 0x00, 0x07};
+    auto fighter = [&boss](std::uint8_t position) {
+        const Bytes bytes = {0, 0, 0, 0, 0, 0, 0, position, 0x00, 0x01, position, 0x7F, 0xFF, 0xFF, 0xFF,
+                             0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x01};
+        boss.insert(boss.end(), bytes.begin(), bytes.end());
+    };
+    fighter(0x01);
+    for (std::uint8_t p = 0xFF; p >= 0xFA; --p) fighter(p);
+    const Bytes rows = {0x00, 0x02,
+                        0xFE, 0x03, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0x00,
+                        0xFF, 0x03, 0, 0, 0, 0x80, 0x00, 0x00, 0x00, 0x10,
+                        0x01};
+    boss.insert(boss.end(), rows.begin(), rows.end());
+    seed(f, "boss-largest-hp", boss);
 }
 
 void serverListSeeds() {

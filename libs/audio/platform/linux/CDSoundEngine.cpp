@@ -8,6 +8,7 @@
 #include "platform/linux/CDAudioLock.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDOpenALSupport.h"
+#include "platform/linux/CDOutputProbe.h"
 #include "platform/linux/CDSoundSource.h"
 #include "platform/linux/CDUtilities.h"
 
@@ -69,6 +70,9 @@ bool CDSoundEngine::initOpenAL() {
     // The mixer rate goes in as a context attribute: OpenAL Soft's portable
     // equivalent of a platform mixer-rate extension.
     const int rate = s_mixerSampleRate > 0 ? s_mixerSampleRate : CD_SAMPLE_RATE_DEFAULT;
+    // Once per process, before OpenAL Soft first picks its drivers.
+    static const bool nullOutputChosen = chooseNullOutputWithoutDevice(currentOutputPlaces());
+    (void)nullOutputChosen;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return false;
     device_ = device;

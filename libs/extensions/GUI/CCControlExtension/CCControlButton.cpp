@@ -415,13 +415,7 @@ void CCControlButton::executePlaySound(CCObject* sender)
 bool CCControlButton::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/)
 {
     if (!isTouchInside(touch) || !isEnabled() || !isVisible()) return false;
-    const CCPoint location = touch->getLocation();
-    for (CCNode* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (!ancestor->isVisible()) return false;
-        if (auto* scroll = dynamic_cast<CCScrollViewProtocol*>(ancestor)) {
-            if (!scroll->getViewRect().containsPoint(location)) return false;
-        }
-    }
+    if (!touchReachesThroughAncestors(this, touch->getLocation())) return false;
     m_isPushed = true;
     setHighlighted(true);
     sendActionsForControlEvents(CCControlEventTouchDown);

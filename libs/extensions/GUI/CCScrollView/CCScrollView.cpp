@@ -11,9 +11,10 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPointExtension.h"
 #include "kazmath/GL/matrix.h"
+#include "menu_nodes/CCScrollViewProtocol.h"
 #include "platform/CCDevice.h"
 #include "platform/linux/CCEGLView.h"
-#include "platform/CCGL.h"
+#include "platform/CCScissorStack.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -228,17 +229,15 @@ void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
 }
 
 void CCScrollView::beforeDraw() {
-    if (!m_bClippingToBounds) return;
-    glEnable(GL_SCISSOR_TEST);
-    const CCRect frame = getViewRect();
-    if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) {
-        view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width,
-                                 frame.size.height);
-    }
+    // Within any clip around the view (a list in a list, a clipped window),
+    // and that clip is put back for what is drawn after the view.
+    m_bScissorPushed = m_bClippingToBounds;
+    if (m_bScissorPushed) CCScissorStack::push(getViewRect());
 }
 
 void CCScrollView::afterDraw() {
-    if (m_bClippingToBounds) glDisable(GL_SCISSOR_TEST);
+    if (m_bScissorPushed) CCScissorStack::pop();
+    m_bScissorPushed = false;
 }
 
 void CCScrollView::visit() {
@@ -279,7 +278,9 @@ float CCScrollView::pointsToInches(float points) const {
 }
 
 bool CCScrollView::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return false;
+    // A view under a hidden parent, or outside an enclosing list's window,
+    // is not there for the finger.
+    if (!isVisible() || !touchReachesThroughAncestors(this, touch->getLocation())) return false;
     const CCRect frame = getViewRect();
     const CCPoint inContainer = m_pContainer->convertToNodeSpace(touch->getLocation());
     if (m_pTouches->count() > 2 || m_bTouchMoved ||
@@ -350,8 +351,13 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent* /*event*/) {
     }
 }
 
-void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return;
+void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
+    // A finger lifted from a view hidden under it ends as a cancelled one: no
+    // glide, but the view lets the touch go, or it would refuse every later one.
+    if (!isVisible()) {
+        ccTouchCancelled(touch, event);
+        return;
+    }
     if (m_pTouches->containsObject(touch)) {
         if (m_pTouches->count() == 1 && m_bTouchMoved) schedule(static_cast<ScheduleSelector>(&CCScrollView::deaccelerateScrolling));
         m_pTouches->removeObject(touch);
@@ -363,7 +369,6 @@ void CCScrollView::ccTouchEnded(CCTouch* touch, CCEvent* /*event*/) {
 }
 
 void CCScrollView::ccTouchCancelled(CCTouch* touch, CCEvent* /*event*/) {
-    if (!isVisible()) return;
     m_pTouches->removeObject(touch);
     if (m_pTouches->count() == 0) {
         m_bDragging = false;

@@ -152,6 +152,9 @@ private:
     CCPoint m_fMinInset;
     bool m_bBounceable = true;
     bool m_bClippingToBounds = true;
+    /// Whether this draw pushed a clip that afterDraw must pop (clipping may
+    /// be switched while the children draw).
+    bool m_bScissorPushed = false;
     CCPoint m_tScrollDistance;
     /// Last finger position (or two-finger midpoint) in the view's space.
     CCPoint m_tTouchPoint;

@@ -269,7 +269,10 @@ void CCTableView::ccTouchMoved(CCTouch* touch, CCEvent* event)
 
 void CCTableView::ccTouchEnded(CCTouch* touch, CCEvent* event)
 {
-    if (!isVisible()) return;
+    if (!isVisible()) {  // hidden under the finger: no cell is touched
+        ccTouchCancelled(touch, event);
+        return;
+    }
     if (m_pTouchedCell) {
         CCRect box = boundingBox();
         if (CCNode* parent = getParent()) box.origin = parent->convertToWorldSpace(box.origin);
@@ -288,7 +291,7 @@ void CCTableView::ccTouchEnded(CCTouch* touch, CCEvent* event)
 void CCTableView::ccTouchCancelled(CCTouch* touch, CCEvent* event)
 {
     CCScrollView::ccTouchCancelled(touch, event);
-    if (isVisible()) forgetTouch(touch);
+    forgetTouch(touch);
     if (m_pTouchedCell && m_pTableViewDelegate) {
         cellUnHightLight(m_pTouchedCell);
         m_pTableViewDelegate->tableCellUnhighlight(this, m_pTouchedCell);

@@ -52,7 +52,7 @@ protected:
         BattleStage::SetUp();
         QD_LayerResultPve::registerKind();
         QD_RoleData* role = QD_RoleData::getInstance();
-        role->setName("Ash");
+        role->setName("Ivo");
         role->setLevel(12);
         role->setEnergy(40);
         role->setDiscoveryTimes(7);

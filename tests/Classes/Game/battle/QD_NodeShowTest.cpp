@@ -78,7 +78,7 @@ TEST_F(FighterCard, TemplateGivesPictureCampFramesAndColouredName)
 
     engine::CCLabelTTF* name = mine->getGerNameLabel();
     ASSERT_NE(name, nullptr);
-    EXPECT_STREQ(name->getString(), "火恐龙");
+    EXPECT_STREQ(name->getString(), "炽尾狐");
     engine::CCSprite* probe = engine::CCSprite::create();
     NSGameHelper::setQualityColor(probe, 4);
     ASSERT_FALSE(probe->getColor().r == 255 && probe->getColor().g == 255 && probe->getColor().b == 255);

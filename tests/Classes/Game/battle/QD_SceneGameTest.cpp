@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "BattleStage.h"
 #include "battle/QD_Action.h"
 #include "frame/PopupTags.h"
@@ -222,6 +225,57 @@ TEST_F(BattleScene, BossMarksBossHoldersAndBossDamage)
     EXPECT_EQ(layer->getActorByindexAndType(1, 0)->getParent(), layer->getHolder(-2));
     layer->onMainMenuClick(nullptr);
     EXPECT_EQ(layer->getBossDamage(), 700);
+}
+
+TEST_F(BattleScene, BossFightsOfTheLargestHpKeepHpAndDamageInRange)
+{
+    // Six enemies of HP 0x7FFFFFFF under a uint32 maximum: their sum passes
+    // the int32 range, and a heal past 0x7FFFFFFF must not wrap negative.
+    constexpr int32_t kMax = INT32_MAX;
+    struct Row {
+        int8_t position;
+        int32_t hp;
+        uint8_t flags;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;  // in play order
+        std::vector<int32_t> hpAfter;
+        int damage;
+    };
+    const Row kill1{-1, INT32_MIN, kFightFlagDeath};
+    const std::vector<Case> cases = {
+        {"one killed", {kill1}, {0, kMax, kMax, kMax, kMax, kMax}, kMax},
+        {"a heal past the HP", {{-2, kMax, 0}}, {kMax, kMax, kMax, kMax, kMax, kMax}, 0},
+        {"all six killed",
+         {kill1, {-2, INT32_MIN, kFightFlagDeath}, {-3, INT32_MIN, kFightFlagDeath}, {-4, INT32_MIN, kFightFlagDeath},
+          {-5, INT32_MIN, kFightFlagDeath}, {-6, INT32_MIN, kFightFlagDeath}},
+         {0, 0, 0, 0, 0, 0},
+         kMax},
+    };
+    QD_RoleData::getInstance()->setLevel(30);
+    for (const Case& c : cases) {
+        for (bool skipped : {false, true}) {
+            BodyWriter body;
+            body.u16(7).fighter(1, 1, 1, 100, 100, 0, 1);
+            for (int p = 1; p <= 6; ++p) body.fighter(1 + p, 1, static_cast<int8_t>(-p), 0x7FFFFFFF, 0xFFFFFFFF, 0, 1);
+            body.u16(static_cast<uint16_t>(c.rows.size()));
+            for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row)
+                body.action(row->position, 3, 1, {1}, 0, row->hp, row->flags);
+            body.u8(1);
+            trace.clear();
+            QD_SceneGame* layer = push(QD_SceneGame::scene(fightOf(body, "111111", 4), 1, 2));
+            ASSERT_NE(layer, nullptr);
+            if (skipped) layer->onMainMenuClick(nullptr);
+            ASSERT_TRUE(runUntil("over")) << c.name;
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(layer->getActorByindexAndType(i, 0)->getFighter()->hp, c.hpAfter[static_cast<size_t>(i)])
+                    << c.name << (skipped ? " skipped" : " played") << ", enemy " << i + 1;
+            EXPECT_EQ(layer->getBossDamage(), c.damage) << c.name << (skipped ? " skipped" : " played");
+            director()->popScene();
+            frame();
+        }
+    }
 }
 
 TEST_F(BattleScene, ResultLayersByKindAndKindsWithoutOneEmptyTheLayer)

@@ -205,6 +205,39 @@ TEST_F(CollectPanel, ACollectReplyCollectsALevyByTheLowByteAndIgnoresOtherChapte
     panel->release();
 }
 
+TEST_F(CollectPanel, EveryCollectionCancelsTheEncountersReminders)
+{
+    // As the collect reward window does: a collected encounter no longer
+    // warns that it is about to close.
+    struct Case {
+        uint16_t id;
+        uint8_t type;
+        uint16_t reply;
+        ByteVector body;
+    } cases[] = {
+        {kLevy, 4, 10517, Body().u16(kLevy).u8(3).u8(1).bytes},
+        {kTreasure, 5, 10517, Body().u16(kTreasure).u8(3).u8(1).bytes},
+        {kLevy, 4, 10515, Body().u16(kLevy).u8(0).u16(1).bytes},
+    };
+    QD_NotificationManager* tips = QD_NotificationManager::getInstence();
+    for (const Case& c : cases) {
+        QD_ExplorerData* record = timed(c.id, c.type, 3725);
+        const std::string key = QD_ExplorerManager::tipKey(record);
+        manager()->addTip(record);
+        tips->setLocalTips("collect", 3725, key.c_str(), 0);
+        ASSERT_NE(tips->findTips((key + "closetime").c_str()), nullptr);
+        QD_NodeFastCollect* panel = open(c.id);
+        ASSERT_NE(panel, nullptr);
+        panel->retain();
+        deliver(panel, c.reply, c.body);
+        EXPECT_EQ(manager()->getExplorerDataByID(c.id), nullptr) << c.reply << " " << key;
+        EXPECT_EQ(tips->findTips((key + "closetime").c_str()), nullptr) << c.reply << " " << key;
+        EXPECT_EQ(tips->findTips(key.c_str()), nullptr) << c.reply << " " << key;
+        panel->release();
+        clearPopups();
+    }
+}
+
 TEST_F(CollectPanel, GivingUpAsksThenRemovesTheEncounterAndLeaves)
 {
     timed(kLevy, 4, 3725);

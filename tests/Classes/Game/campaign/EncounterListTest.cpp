@@ -2,9 +2,12 @@
 // touchability, the fight road (10507/10508), the perfect prompt and reward
 // (10520/10521), removal (10509), the give-up row's countdown and 10510/10511.
 
+#include <functional>
+
 #include "ExplorePanelKit.h"
 #include "battle/FightRecords.h"
 #include "battle/QD_NetStructFight.h"
+#include "campaign/QD_NodeAdventureDetail.h"
 #include "campaign/QD_NodeDowninfo.h"
 #include "campaign/QD_NodeDungeonUnit.h"
 #include "campaign/QD_NodeReword.h"
@@ -501,6 +504,64 @@ TEST_F(EncounterList, ADungeonRowsBattleButtonFightsThroughTheListItLiesIn)
     const std::vector<ByteVector> sent = sentOf(10507);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], u16(kChapter * 10 + 1));
+}
+
+TEST_F(EncounterList, ARowOutlivesTheRecordsItShowsAndTheListGoesWithThem)
+{
+    // Each way the encounter's records leave the store while its list is up;
+    // the battle button of a row taken before must then fight nothing.
+    struct Case {
+        const char* way;
+        std::function<void(QD_NodeDowninfo*)> drop;
+        bool listGoesAtOnce;
+    };
+    const Case cases[] = {
+        {"given up from the detail above the list",
+         [this](QD_NodeDowninfo*) {
+             QD_NodeAdventureDetail* detail = QD_NodeAdventureDetail::create();
+             scene->addChild(detail, 4);
+             detail->onGiveUpCilck(nullptr, 0);
+             deliver(detail, 10511, Body().u8(1).bytes);
+         },
+         true},
+        {"given up from its own give-up row",
+         [this](QD_NodeDowninfo* list) {
+             QD_NodeReword* row = QD_NodeReword::createGiveUp(record);
+             list->addChild(row);
+             row->cs_explore_giveup_encounter(kChapter);
+             deliver(row, 10511, Body().u8(1).bytes);
+         },
+         true},
+        {"dropped by the store",
+         [](QD_NodeDowninfo*) { manager()->removeExplorerByChapterId(kChapter); }, false},
+    };
+    auto* ger = new GerData();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    ger->release();
+    for (const Case& c : cases) {
+        QD_NodeDowninfo* list = openList(3, true);
+        ASSERT_NE(list, nullptr) << c.way;
+        frames(0.05);
+        engine::extension::CCTableViewCell* cell = list->getTable()->cellAtIndex(0);
+        ASSERT_NE(cell, nullptr) << c.way;
+        auto* row = dynamic_cast<QD_NodeDungeonUnit*>(cell->getChildByTag(QD_NodeDowninfo::kCellTag));
+        ASSERT_NE(row, nullptr) << c.way;
+        // The finger is on the row while the records go.
+        row->retain();
+        list->retain();
+        c.drop(list);
+        EXPECT_EQ(manager()->getDungeonArrayByChapterID(kChapter), nullptr) << c.way;
+        EXPECT_EQ(list->getParent() == nullptr, c.listGoesAtOnce) << c.way;
+        frame();
+        row->onBattleClick(nullptr);
+        frame();
+        EXPECT_TRUE(sentOf(10507).empty()) << c.way;
+        EXPECT_EQ(list->getParent(), nullptr) << c.way << ": the list is gone after the tap";
+        list->release();
+        row->release();
+        clearPopups();
+        frame();
+    }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(AbsolvedConfigure, SamplePagesChaptersAndRewardsForEveryDifficulty)
     JN_ChapterPage* page = nullptr;
     ASSERT_EQ(1, configure()->queryChapterPage(2, 1, &page));
     EXPECT_EQ(1, page->getPageId());
-    EXPECT_EQ("关都地区·上", page->getName());
+    EXPECT_EQ("晨风原野·上", page->getName());
     EXPECT_EQ("旅程的开始", page->getDescription());
     EXPECT_EQ("chapter_page1_bg.png", page->getBackground());
     EXPECT_EQ("chapter_page1_battlebg.png", page->getBattleBg());

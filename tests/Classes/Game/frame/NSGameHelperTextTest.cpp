@@ -147,6 +147,12 @@ TEST(NSGameHelperText, ContentFilterAcceptsTheAllowedRangesOnly)
         {"\xF0\x9F\x98\x80", false},      // emoji: surrogate units
         {"\xE4\xB8", false},              // cut
         {"\xFF", false},                  // not UTF-8
+        {"\xE0\x80\xA7", false},          // overlong "'" (U+0027 in three bytes)
+        {"\xE0\x81\xBC", false},          // overlong '|'
+        {"\xE0\x9F\xBF", false},          // overlong U+07FF, the last one
+        {"\xE0\xA0\x80", false},          // U+0800, shortest form, outside the ranges
+        {"\xE2\x80\x9C", true},           // U+201C, shortest form
+        {"\xED\xA0\x80", false},          // a lone surrogate
     };
     for (const auto& [text, ok] : cases) EXPECT_EQ(safeContentChect(text), ok) << text;
     EXPECT_TRUE(safeContentChect(nullptr));

@@ -9,6 +9,8 @@
 #include "frame/JN_CcbAutoMemberWnd.h"
 #include "frame/QD_CCBUIMemAutoBinding.h"
 #include "frame/QD_DataManager.h"
+#include "frame/ScissorClip.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/FramePixels.h"
@@ -144,6 +146,54 @@ TEST_F(ExtendedWindow, ClippingKeepsChildrenInsideAndANestedClipLeavesTheOuterOn
     EXPECT_TRUE(pixel(300, 300, {255, 0, 0, 255})) << "outer only";
     EXPECT_TRUE(pixel(380, 370, {0, 255, 0, 255})) << "the sibling inside the outer clip";
     EXPECT_TRUE(pixel(500, 370, {0, 0, 0, 255})) << "the sibling beyond the outer clip";
+}
+
+TEST_F(ExtendedWindow, ClipsNestWithAListsClipBothWays)
+{
+    // A clipped window inside a list, and a list inside a clipped window: the
+    // inner one draws within both, and the outer one still clips the sibling
+    // drawn after the inner one.
+    for (bool windowInList : {true, false}) {
+        scene->removeAllChildrenWithCleanup(true);
+        engine::CCNode* outer = nullptr;
+        engine::CCNode* outerContent = nullptr;
+        if (windowInList) {
+            auto* list = engine::extension::CCScrollView::create(engine::CCSize(300, 300), nullptr);
+            list->setContentSize(engine::CCSize(300, 300));
+            list->setPosition(engine::CCPoint(100, 100));
+            list->addChild(engine::CCLayerColor::create({255, 0, 0, 255}, 640, 960));
+            outer = outerContent = list;
+        } else {
+            outer = outerContent = clippedWindow(engine::CCPoint(100, 100), engine::CCSize(300, 300), {255, 0, 0, 255});
+        }
+        engine::CCNode* inner = nullptr;
+        if (windowInList) {
+            inner = clippedWindow(engine::CCPoint(-50, -50), engine::CCSize(200, 200), {0, 0, 255, 255});
+        } else {
+            auto* list = engine::extension::CCScrollView::create(engine::CCSize(200, 200), nullptr);
+            list->setPosition(engine::CCPoint(-50, -50));
+            list->addChild(engine::CCLayerColor::create({0, 0, 255, 255}, 640, 960));
+            inner = list;
+        }
+        outerContent->addChild(inner, 1);
+        engine::CCLayerColor* after = engine::CCLayerColor::create({0, 255, 0, 255}, 640, 40);
+        after->setPosition(engine::CCPoint(-100, 250));
+        outerContent->addChild(after, 2);
+        scene->addChild(outer);
+        frame();
+        testsupport::Frame pixels;
+        ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+        auto pixel = [&](int x, int y, testsupport::Rgba8 colour) {
+            return testsupport::pixelIs(pixels, x, 959 - y, colour, 2);
+        };
+        const char* nesting = windowInList ? "window in a list" : "list in a window";
+        EXPECT_TRUE(pixel(120, 120, {0, 0, 255, 255})) << nesting << ": inside both";
+        EXPECT_TRUE(pixel(70, 70, {0, 0, 0, 255})) << nesting << ": inside the inner clip only";
+        EXPECT_TRUE(pixel(300, 300, {255, 0, 0, 255})) << nesting << ": outer only";
+        EXPECT_TRUE(pixel(380, 370, {0, 255, 0, 255})) << nesting << ": the sibling inside the outer clip";
+        EXPECT_TRUE(pixel(500, 370, {0, 0, 0, 255})) << nesting << ": the sibling beyond the outer clip";
+        EXPECT_EQ(ScissorClip::depth(), 0) << nesting;
+    }
 }
 
 TEST_F(ExtendedWindow, MembersAreFoundByExactNameTheFirstOfTwoWins)

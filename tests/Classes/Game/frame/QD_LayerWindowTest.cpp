@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,64 @@ TEST_F(WindowBase, ReplaceKeepsOrDropsTheStackBelow)
     EXPECT_EQ(holder->getSubLayer(), nullptr);
     frame();
     EXPECT_EQ(holder->refreshes, 1);
+}
+
+TEST_F(WindowBase, ACoveredStackGoesWithTheWindowOverItHoweverThatWindowLeaves)
+{
+    // The top goes without popping: its holder, a scene change, or its whole
+    // parent. The windows it covers (and what they cover in their own slots)
+    // stop and are freed with it.
+    struct Case {
+        const char* name;
+        std::function<void(TestWindow* holder, TestWindow* top)> leave;
+    };
+    const Case cases[] = {
+        {"removed with cleanup", [](TestWindow*, TestWindow* top) { top->removeFromParentAndCleanup(true); }},
+        {"parent emptied", [](TestWindow* holder, TestWindow*) { holder->removeAllChildrenWithCleanup(true); }},
+        {"scene replaced", [this](TestWindow*, TestWindow*) { director()->replaceScene(engine::CCScene::create()); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> destroyed;
+        TestWindow* holder = TestWindow::create("holder", &destroyed);
+        director()->getRunningScene()->addChild(holder);
+        TestWindow* b = TestWindow::create("B", &destroyed);
+        holder->pushLayer(b, false);
+        // B has a window in its own slot that covers another.
+        TestWindow* inner = TestWindow::create("inner", &destroyed);
+        b->pushLayer(inner, false);
+        inner->pushLayer(TestWindow::create("over-inner", &destroyed), true);
+        TestWindow* a = TestWindow::create("A", &destroyed);
+        b->pushLayer(a, true);
+        TestWindow* top = TestWindow::create("top", &destroyed);
+        a->pushLayer(top, true);
+        frame();
+        ASSERT_EQ(holder->getSubLayer(), top) << c.name;
+
+        c.leave(holder, top);
+        frame();
+        frame();
+        for (const char* name : {"top", "A", "B", "inner", "over-inner"})
+            EXPECT_TRUE(std::find(destroyed.begin(), destroyed.end(), name) != destroyed.end()) << c.name << ": " << name;
+    }
+}
+
+TEST_F(WindowBase, AStackKeptThroughAReplaceStillRunsWhenItComesBack)
+{
+    TestWindow* holder = TestWindow::create("holder");
+    scene->addChild(holder);
+    TestWindow* b = TestWindow::create("B");
+    holder->pushLayer(b, false);
+    frame();
+    TestWindow* a = TestWindow::create("A");
+    b->pushLayer(a, true);
+    TestWindow* replacement = TestWindow::create("A2");
+    a->replaceLayer(replacement, false);
+    frame();
+    replacement->popLayer(true);
+    ASSERT_EQ(holder->getSubLayer(), b);
+    frame();
+    EXPECT_EQ(b->refreshes, 1) << "B ticks again: the replaced window's leaving did not stop it";
+    EXPECT_EQ(b->cleanups, 0);
 }
 
 TEST_F(WindowBase, StackOperationsOnAWindowWithoutAParentDoNothing)

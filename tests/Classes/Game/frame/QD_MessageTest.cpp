@@ -268,6 +268,16 @@ TEST_F(PopupService, CreateFormsBuildTaggedBoxesWithoutShowingThem)
     EXPECT_TRUE(static_cast<QD_MessageBox2*>(two)->getCancelButton()->isVisible());
 }
 
+/// The input box standing in `scene`, or null.
+QD_MessageBox5* inputBox(engine::CCScene* scene)
+{
+    QD_MessageBox5* input = nullptr;
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* candidate = dynamic_cast<QD_MessageBox5*>(children->objectAtIndex(i))) input = candidate;
+    return input;
+}
+
 /// A window asking for a text.
 class Receiver : public QD_MessageEditDeleate {
 public:
@@ -279,10 +289,7 @@ TEST_F(PopupService, TheInputBoxCleansTheTextAndHandsItToTheReceiver)
 {
     Receiver receiver;
     service()->showEditBox("Gift code", "code", "OK", &receiver);
-    QD_MessageBox5* input = nullptr;
-    engine::CCArray* children = scene->getChildren();
-    for (unsigned int i = 0; i < children->count(); ++i)
-        if (auto* candidate = dynamic_cast<QD_MessageBox5*>(children->objectAtIndex(i))) input = candidate;
+    QD_MessageBox5* input = inputBox(scene);
     ASSERT_NE(input, nullptr);
     input->retain();
     EXPECT_NE(input->getTag(), popup::kBoxTag) << "the input box has no tag";
@@ -305,6 +312,35 @@ TEST_F(PopupService, TheInputBoxCleansTheTextAndHandsItToTheReceiver)
     EXPECT_EQ(receiver.received, std::vector<std::string>{"abcd"});
     EXPECT_EQ(input->getParent(), nullptr) << "the button closed the box";
     input->release();
+}
+
+/// A window asking for a text that tells what it got and when it is destroyed.
+class ReceiverWindow : public engine::CCLayer, public QD_MessageEditDeleate {
+public:
+    ReceiverWindow(std::vector<std::string>* received, bool* gone) : received(received), gone(gone) {}
+    ~ReceiverWindow() override { *gone = true; }
+    void setString(const char* text) override { received->push_back(text); }
+    std::vector<std::string>* received;
+    bool* gone;
+};
+
+TEST_F(PopupService, TheInputBoxHoldsAReceiverReleasedWhileItIsUp)
+{
+    std::vector<std::string> received;
+    bool gone = false;
+    auto* receiver = new ReceiverWindow(&received, &gone);
+    service()->showEditBox("Gift code", "code", "OK", receiver);
+    QD_MessageBox5* input = inputBox(scene);
+    ASSERT_NE(input, nullptr);
+    // The window that asked goes (its scene changed, say) while the box is up.
+    receiver->release();
+    frame();
+    ASSERT_FALSE(gone) << "the box holds its receiver";
+    input->getInputField()->setText("code1");
+    tapOn(input->getOk2Button());
+    frame();
+    EXPECT_EQ(received, std::vector<std::string>{"code1"});
+    EXPECT_TRUE(gone) << "released with the box";
 }
 
 TEST(InputBoxText, IsCutAtACharacterBoundaryAndAfter24Characters)

@@ -102,24 +102,19 @@ TEST_F(AccountScreenshot, TheAccountManagerOnItsExistingAccountPage)
     // The manager's panel (560 x 580 at 320, 610) with three tabs (170 x 64
     // at y 850; the open page's tab disabled, in its yellow frame), two edit
     // boxes (360 x 56 at 380, 740 and 650), the confirm button (220 x 72 at
-    // 320, 540), the guest and return buttons (200 x 64 at y 375); below it
-    // the older login's panel (560 x 260 at 320, 150) with its two boxes and
-    // two buttons (180 x 60 at y 75).
+    // 320, 540), the guest and return buttons (200 x 64 at y 375); the older
+    // login scene's rows that share the layout do not show.
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
     paintBordered(expected, {320, 610, 560, 580}, 3, kPanelBorder, kPanelFill);
-    paintBordered(expected, {320, 150, 560, 260}, 3, kPanelBorder, kPanelFill);
     paintBordered(expected, {135, 850, 170, 64}, 2, {0xff, 0xf0, 0xb0, 0xff}, kYellow);
     for (int x : {320, 505})
         paintBordered(expected, {x, 850, 170, 64}, 2, {0x8a, 0x9b, 0xc8, 0xff}, {0x3a, 0x4f, 0x7a, 0xff});
     maskBorder(actual, expected, {320, 610, 560, 580}, 3);
-    maskBorder(actual, expected, {320, 150, 560, 260}, 3);
     for (int x : {135, 320, 505}) maskBorder(actual, expected, {x, 850, 170, 64}, 2);
     const std::vector<Rounded> rounded = {
         {{380, 740, 360, 56}, kInputFill, 9},  {{380, 650, 360, 56}, kInputFill, 9},
         {{320, 540, 220, 72}, kYellow, 16},    {{200, 375, 200, 64}, kBlue, 16},
-        {{440, 375, 200, 64}, kBlue, 16},      {{380, 235, 360, 56}, kInputFill, 9},
-        {{380, 160, 360, 56}, kInputFill, 9},  {{200, 75, 180, 60}, kBlue, 16},
-        {{440, 75, 180, 60}, kYellow, 16},
+        {{440, 375, 200, 64}, kBlue, 16},
     };
     const std::vector<std::pair<Box, Rgba8>> texts = {
         {{135, 850, 120, 40}, kYellow},         {{320, 850, 120, 40}, {0x3a, 0x4f, 0x7a, 0xff}},
@@ -127,9 +122,7 @@ TEST_F(AccountScreenshot, TheAccountManagerOnItsExistingAccountPage)
         {{120, 740, 70, 36}, kPanelFill},       {{120, 650, 70, 36}, kPanelFill},
         {{300, 740, 190, 36}, kInputFill},      // the typed account
         {{320, 540, 80, 44}, kYellow},          {{200, 375, 130, 40}, kBlue},
-        {{440, 375, 80, 40}, kBlue},            {{120, 235, 70, 36}, kPanelFill},
-        {{120, 160, 70, 36}, kPanelFill},       {{200, 75, 80, 40}, kBlue},
-        {{440, 75, 80, 40}, kYellow},
+        {{440, 375, 80, 40}, kBlue},
     };
     compare(actual, expected, rounded, texts);
 }

@@ -56,16 +56,16 @@ TEST_F(DevServerAccounts, ANewAccountRegisteredInTheAccountManagerLogsIn)
     panel->onClickInputAccount(nullptr);
     QD_LayerAccountMgr* manager = panel->getSceneAccountMgr();
     manager->onNewAccountRegist(nullptr);
-    manager->getEditBox("NewAccount")->setText("ash");
-    manager->getEditBox("NewPassword1")->setText("Pikachu1");
-    manager->getEditBox("NewPassword2")->setText("Pikachu1");
+    manager->getEditBox("NewAccount")->setText("ivo");
+    manager->getEditBox("NewPassword1")->setText("Sparkle1");
+    manager->getEditBox("NewPassword2")->setText("Sparkle1");
     manager->onCommitClicked(nullptr, 0);
     ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); })) << "the server created the account";
-    EXPECT_EQ(panel->getAccount(), "ash");
+    EXPECT_EQ(panel->getAccount(), "ivo");
 
     panel->onLoginClicked(nullptr, 0);
     ASSERT_TRUE(pumpUntil([&] { return inRoleCreation(); })) << "the new account logs in with its digest";
-    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "ash");
+    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "ivo");
 }
 
 TEST_F(DevServerAccounts, ABoundGuestLogsInThroughTheOlderLoginScene)
@@ -82,9 +82,9 @@ TEST_F(DevServerAccounts, ABoundGuestLogsInThroughTheOlderLoginScene)
     QD_SceneRegist* binding = QD_SceneRegist::create(QD_SceneRegist::kBindTag);
     ASSERT_NE(binding, nullptr);
     running()->addChild(binding);
-    binding->getAccountBox()->setText("brock");
-    binding->getPasswordBox()->setText("Onix42");
-    binding->getPassword2Box()->setText("Onix42");
+    binding->getAccountBox()->setText("dunro");
+    binding->getPasswordBox()->setText("Slab42");
+    binding->getPassword2Box()->setText("Slab42");
     binding->onCommitClicked(nullptr, 0);
     ASSERT_TRUE(pumpUntil([&] { return QD_LocalAccountFile::exists(); })) << "the server bound the guest";
     EXPECT_FALSE(QD_ServerList::getInstance()->getIsGuest());
@@ -92,11 +92,11 @@ TEST_F(DevServerAccounts, ABoundGuestLogsInThroughTheOlderLoginScene)
     QD_SceneLogin* login = QD_SceneLogin::create();
     ASSERT_NE(login, nullptr);
     running()->addChild(login);
-    EXPECT_STREQ(login->getAccountBox()->getText(), "brock");
+    EXPECT_STREQ(login->getAccountBox()->getText(), "dunro");
     login->onLoginClicked(nullptr, 0);
     ASSERT_TRUE(pumpUntil([&] { return childOf<QD_SceneServerList>(running()) != nullptr; }))
         << "the bound account logs in";
-    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "brock");
+    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "dunro");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const char* const kWorld = R"({
   "notice": "n",
   "lowest_client_version": "1.2",
   "servers": [ { "name": "one", "id": 1, "state": 2 } ],
-  "accounts": [ { "account": "misty", "password": "togepi", "accid": 12, "invite": 2, "role": null } ],
+  "accounts": [ { "account": "liora", "password": "pebble", "accid": 12, "invite": 2, "role": null } ],
   "login_notices": { "top": 1, "content": 1, "notices": [ { "id": 1, "title": "t", "text": "x" } ] },
   "broadcasts": { "interval_seconds": 60, "messages": [] }
 })";
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(DevServerLogin, ARememberedAccountReachesRoleCreation)
 {
-    ASSERT_TRUE(QD_LocalAccountFile::save("misty", "togepi", false));
+    ASSERT_TRUE(QD_LocalAccountFile::save("liora", "pebble", false));
     QD_LayerFirstLogin* panel = QD_LayerFirstLogin::create();
     ASSERT_NE(panel, nullptr);
     scene->addChild(panel);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AccountWindowsFixture.h"
+#include "GUI/CCEditBox/CCEditBox.h"
 #include "login/QD_LocalAccountFile.h"
 #include "login/QD_SceneRegist.h"
 #include "login/QD_SceneServerList.h"
@@ -80,6 +81,27 @@ TEST_F(OlderLogin, TheAccountFileFillsTheBoxes)
     QD_SceneLogin* damaged = open();
     EXPECT_STREQ(damaged->getAccountBox()->getText(), "");
     EXPECT_FALSE(damaged->isFileLoaded());
+}
+
+/// The edit boxes in `node`'s subtree that show (the node and its ancestors
+/// within the subtree visible).
+int visibleEditBoxes(engine::CCNode* node)
+{
+    if (!node->isVisible()) return 0;
+    int count = dynamic_cast<engine::extension::CCEditBox*>(node) ? 1 : 0;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        count += visibleEditBoxes(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    return count;
+}
+
+TEST_F(OlderLogin, ShowsOnlyItsOwnRowsOfTheLayoutItSharesWithTheAccountManager)
+{
+    QD_SceneLogin* login = open();
+    ASSERT_NE(login, nullptr);
+    // Its account and password boxes; the manager's ten are hidden with their pages.
+    EXPECT_EQ(visibleEditBoxes(login), 2);
+    EXPECT_TRUE(login->getAccountBox()->isVisible());
 }
 
 TEST_F(OlderLogin, EmptyFieldsAreRefusedWithABox)

@@ -211,7 +211,7 @@ TEST_F(RoleCreation, TheClientRefusesNamesBeforeTheServerSeesThem)
         }
     }
     EXPECT_TRUE(layer->checkUserName("一二三四五六七八"));
-    EXPECT_TRUE(layer->checkUserName("Ash2"));
+    EXPECT_TRUE(layer->checkUserName("Ivo2"));
 }
 
 TEST_F(RoleCreation, TheServersNameCheckPushesTheStarterWindowOrSaysWhy)
@@ -232,9 +232,9 @@ TEST_F(RoleCreation, TheServersNameCheckPushesTheStarterWindowOrSaysWhy)
     for (const Case& c : cases) {
         answer(10016, 10017, c.reply);
         QD_Message::sharedQD_Message()->removeALLMessage();
-        layer->getNameBox()->setText("小智");
+        layer->getNameBox()->setText("阿澄");
         layer->onNextStepClicked(nullptr, 0);
-        EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "小智");
+        EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "阿澄");
         ASSERT_TRUE(sent(10016, ++checks));
         ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }, 600));
         frames(0.1);
@@ -244,7 +244,7 @@ TEST_F(RoleCreation, TheServersNameCheckPushesTheStarterWindowOrSaysWhy)
         EXPECT_EQ(childOf<JN_LayerSelectMonster>(layer) != nullptr, c.starter);
     }
     ByteVector name;
-    RoadScenario::putText(name, "小智");
+    RoadScenario::putText(name, "阿澄");
     EXPECT_EQ(scenario.framesWithId(10016)[0].body, name);
 }
 
@@ -260,7 +260,7 @@ TEST_F(RoleCreation, CreatingTheRoleSendsTheNameAndSexThenAsksForTheStarter)
     };
     QD_SceneRoleCreate* layer = open();
     layer->onMaleClicked(nullptr);
-    layer->getNameBox()->setText("小刚");
+    layer->getNameBox()->setText("石峻");
     size_t creates = 0;
     for (const Case& c : cases) {
         answer(10003, 10004, {c.result});
@@ -269,7 +269,7 @@ TEST_F(RoleCreation, CreatingTheRoleSendsTheNameAndSexThenAsksForTheStarter)
         EXPECT_TRUE(pumpUntil([&] { return toastText() == c.toast; }, 600)) << int(c.result);
     }
     ByteVector body;
-    RoadScenario::putText(body, "小刚");
+    RoadScenario::putText(body, "石峻");
     body.push_back(1);
     EXPECT_EQ(scenario.framesWithId(10003)[0].body, body);
     EXPECT_TRUE(scenario.framesWithId(10182).empty());

@@ -400,7 +400,9 @@ TEST_F(ServerTable, ScreenshotWithARecentRowAndTwoServers)
     // 140) fills from its top (y 780) with rows 90 high: title, the recent
     // server, title, servers 1 and 2. Server cells ("images/login/server_cell.png",
     // 240 x 80) sit at x 190 and 450 of their row.
-    const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
+    // The box stands on an opaque backing of its own colour, so nothing
+    // behind the window shows through it.
+    const Rgba8 boxFill{0x1e, 0x2a, 0x44, 0xff};
     const Rgba8 cellFill = overTexture(boxFill, {0x2a, 0x3a, 0x5c, 0xff});
     const Rgba8 closeFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
     const Box box{320, 480, 560, 760};

@@ -235,6 +235,45 @@ TEST_F(Updater, NamesThatLeaveTheWritableFolderAreRefused)
     EXPECT_FALSE(exists(writable.path() + "Ver.xml")) << "the new list is not recorded";
 }
 
+TEST_F(Updater, TheClientsOwnFilesAreLeftOutAndTheRestIsFetched)
+{
+    struct Case {
+        const char* name;
+        bool own;
+    };
+    const Case cases[] = {{"info.xa", true},          {"UserDefault.xml", true},   {"RecentlyServerList.sl", true},
+                          {"AdvertisingIdentifier", true}, {"MiniVer.xml", true},  {"NewVer.xml", true},
+                          {"Ver.xml", true},          {"OldVer.xml", true},        {"Res.xml", true},
+                          {"./info.xa", true},        {".//Ver.xml", true},        {"info.xa.tmp", true},
+                          {"UserDefault.xml/x", true}, {"Res/info.xa", false},     {"info.xab", false},
+                          {"Res/Ver.xml", false},     {"MyVer.xml", false}};
+    for (const Case& c : cases) EXPECT_EQ(VersionManager::isClientStateName(c.name), c.own) << c.name;
+
+    // Whatever the client keeps there stays as it was; the rest arrives.
+    const char* const own[] = {"info.xa", "UserDefault.xml", "RecentlyServerList.sl", "AdvertisingIdentifier",
+                               "Ver.xml"};
+    std::vector<Entry> files;
+    for (const char* name : own) {
+        writable.write(name, "mine");
+        serve(name, ok("evil"));
+        files.push_back({name, 4, 2, "e"});
+    }
+    files.push_back({"./MiniVer.xml", 4, 2, "e"});
+    files.push_back({"Res/fine.txt", 2, 2, "y"});
+    const std::string newList = list("2", files);
+    serve("MiniVer.xml", ok(list("2", {})));
+    serve("NewVer.xml", ok(newList));
+    serve("Res/fine.txt", ok("ok"));
+    start();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(manager->isFinished()) << "status " << manager->getStatus();
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/fine.txt"), "ok");
+    for (const char* name : {"info.xa", "UserDefault.xml", "RecentlyServerList.sl", "AdvertisingIdentifier"})
+        EXPECT_EQ(testsupport::readFile(writable.path() + name), "mine") << name;
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Ver.xml"), newList) << "only the updater writes its lists";
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/jn/chn/MiniVer.xml", "/jn/chn/NewVer.xml", "/jn/chn/Res/fine.txt"}));
+}
+
 TEST_F(Updater, BadDownloadsFailAndKeepWhatWasThere)
 {
     struct Case {

@@ -28,6 +28,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "platform/CCFileUtils.h"
@@ -224,6 +225,11 @@ TEST_F(EntranceNodes, ScreenshotOfAnOpenAndALockedEntranceSideBySide)
     paintFrame(expected, {248, 416, 96, 26}, 2, 12, {0x3a, 0x9a, 0xe0, 255}, {0x2a, 0x3a, 0x60, 255}, mask);
     paintFrame(expected, {392, 472, 84, 84}, 4, 20, {0x8a, 0x8a, 0x8a, 255}, {0x5a, 0x5a, 0x5a, 255}, mask);
     paintFrame(expected, {392, 416, 96, 26}, 2, 12, {0x6a, 0x6a, 0x6a, 255}, {0x30, 0x30, 0x30, 255}, mask);
+    // The plates' labels name the feature: ink, then masked.
+    using testsupport::layoutframe::hasInk;
+    EXPECT_TRUE(hasInk(actual, {248, 416, 70, 18}, {0x2a, 0x3a, 0x60, 255})) << "the open plate's name";
+    EXPECT_TRUE(hasInk(actual, {392, 416, 70, 18}, {0x30, 0x30, 0x30, 255})) << "the locked plate's name";
+    for (int x : {248, 392}) testsupport::layoutframe::paint(expected, {x, 416, 70, 18}, 0, mask);
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x)
             if (expected.at(x, y) == mask) testsupport::fillRect(actual, x, y, 1, 1, mask);

@@ -174,6 +174,33 @@ TEST_F(HomeAndCommand, ThePackageButtonTogglesThePackageAndATouchOnTheHomeCloses
     EXPECT_EQ(page->getSubLayer(), nullptr);
 }
 
+TEST_F(HomeAndCommand, APackageThatClosedItselfIsForgottenAndTheButtonOpensANewOne)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    JN_LayerHome* page = home(main);
+    ASSERT_NE(page, nullptr);
+    engine::CCTouch touch;
+    touch.setTouchInfo(0, 320, 480);
+
+    page->onOpenPackageClicked(nullptr);
+    ASSERT_NE(page->getPackage(), nullptr);
+    // The package's own close button.
+    page->getPackage()->popLayer(false);
+    frame();
+    EXPECT_EQ(page->getPackage(), nullptr);
+    EXPECT_TRUE(page->ccTouchBegan(&touch, nullptr)) << "no package to close: the touch is claimed";
+    page->onOpenPackageClicked(nullptr);
+    ASSERT_NE(page->getPackage(), nullptr) << "the button opens a new package";
+    EXPECT_EQ(page->getPackage()->getParent(), page);
+
+    page->getPackage()->removeFromParentAndCleanup(true);
+    frame();
+    page->onOpenPackageClicked(nullptr);
+    ASSERT_NE(page->getPackage(), nullptr);
+    EXPECT_EQ(page->getSubLayer(), page->getPackage());
+}
+
 /// A paged window that counts its flips.
 class CountingFlip : public JN_LayerFlipFunctionWnd {
 public:

@@ -2,6 +2,7 @@
 // hubs, the invite-code check, the one-second timer and the will-show layer.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Common/NSDataExchange.h"
 #include "frame/JN_GlobelAchievementMsgQueue.h"
 #include "frame/PopupTags.h"
+#include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -26,6 +28,7 @@
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
+#include "GUI/CCScrollView/CCScrollView.h"
 #include "player/ItemManager.h"
 #include "player/JN_UseItemRule.h"
 #include "main/JN_RoleSoundSystem.h"
@@ -253,6 +256,45 @@ TEST_F(SceneMain, ASlotChangePurgesUnusedArtSetsTheHeaderAndIgnoresNull)
 
     main->replaceSubLayer(HeaderWindow::create());
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+}
+
+TEST_F(SceneMain, AFeatureWindowThatClosesItselfBringsTheHomeBackAndTheSlotKeepsWorking)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(QD_LayerWindow* window)> close;
+    };
+    // The last way leaves the slot naming a freed window unless the slot
+    // hears of it.
+    const Case cases[] = {
+        {"pops", [](QD_LayerWindow* window) { window->popLayer(false); }},
+        {"pops asking for a refresh", [](QD_LayerWindow* window) { window->popLayer(true); }},
+        {"a pushed window pops, then its opener",
+         [](QD_LayerWindow* window) {
+             QD_LayerWindow* detail = HeaderWindow::create();
+             window->pushLayer(detail, true);
+             detail->popLayer(true);
+             window->popLayer(false);
+         }},
+        {"removes itself", [](QD_LayerWindow* window) { window->removeFromParentAndCleanup(true); }},
+    };
+    for (const Case& c : cases) {
+        main->replaceSubLayer(HeaderWindow::create());
+        ASSERT_EQ(main->getMainLayer(), nullptr) << c.name;
+        c.close(main->getSubLayer());
+        EXPECT_TRUE(isPlain(main->getSubLayer())) << c.name << ": the stand-in is back at once";
+        // The main scene's next tick (a timer's first frame only starts it).
+        for (int i = 0; i < 3 && !main->getMainLayer(); ++i) frame();
+        EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << c.name << ": the home is shown again";
+        ASSERT_NE(main->getSubLayer(), nullptr) << c.name;
+        EXPECT_EQ(main->getSubLayer()->getParent(), main) << c.name;
+
+        main->enterLayer(4, 22);
+        EXPECT_NE(dynamic_cast<QD_LayerGerCommand*>(main->getSubLayer()), nullptr) << c.name << ": a feature opens";
+        main->enterLayer(1, 0);
+    }
 }
 
 TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
@@ -491,6 +533,28 @@ TEST_F(SceneMain, EveryEntryPlaysTheWaitingAchievementMessage)
     scene->addChild(main, 0, QD_SceneMain::kTag);
     main->release();
     EXPECT_EQ(second->getParent(), main) << "shown on the next entry";
+}
+
+TEST_F(SceneMain, TheHeaderEnergyButtonAnswersWhileTheBroadcastStripIsHidden)
+{
+    // The broadcast strip's scroll view lies over the header's energy button;
+    // with the strip hidden the tap reaches the button.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerWarningHeader* strip = main->getWarningHeader();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_FALSE(strip->getLayoutRoot()->isVisible()) << "no broadcast yet";
+    const engine::CCPoint energy(462, 845);
+    ASSERT_TRUE(strip->getScrollView()->getViewRect().containsPoint(energy)) << "the strip covers the button";
+    QD_RoleData::getInstance()->setEnergy(120);
+    QD_RoleData::getInstance()->setEnergyMax(120);
+
+    tap(energy.x, energy.y);
+    frame();
+    auto* box = dynamic_cast<QD_MessageBox2*>(scene->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(box, nullptr) << "the energy button was not reached";
+    EXPECT_EQ(box->getTitleLabel()->getString(), std::string("购买体力"));
+    EXPECT_EQ(box->getTextLabel()->getString(), std::string("体力已满无需购买"));
 }
 
 }  // namespace

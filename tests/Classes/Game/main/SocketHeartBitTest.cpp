@@ -104,6 +104,62 @@ TEST_F(Heartbeat, TheFirstFrameWithAConnectionBeatsThenEveryTenSecondsAndABit)
     EXPECT_EQ(beatsOn(1), 3);
 }
 
+TEST_F(Heartbeat, DestroyingTheClientStopsAndFreesItsHeartbeat)
+{
+    frame();
+    const unsigned int alive = engine::CCObject::liveObjectCount();
+    ASSERT_NE(heartbeat(), nullptr);
+    SocketClient::destroyInstance();
+    frame();
+    EXPECT_EQ(heartbeat(), nullptr) << "the heartbeat went with its client";
+    EXPECT_LT(engine::CCObject::liveObjectCount(), alive) << "nothing keeps the heartbeat alive";
+    client();
+    frame();
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), alive) << "one client, one heartbeat";
+}
+
+TEST_F(Heartbeat, AClientMadeAgainBeatsAloneAndPromptsOnceForALoss)
+{
+    // The first-login panel destroys and remakes the client within one run.
+    for (int i = 0; i < 2; ++i) {
+        SocketClient::destroyInstance();
+        client()->setServerIP(FakeGameServer::host());
+        client()->setServerPort(server.port());
+        frame();
+    }
+    connect();
+    client()->canAutoConnect(1);
+    for (int i = 0; i < 25; ++i) frame(1.0);
+    // A marker sent after the beats arrives after them: the count is final.
+    const uint16_t kMarker = 4343;
+    auto* marker = new SocketRequest();
+    marker->getData()->WriteBegin();
+    marker->getData()->WriteUINT8(0);
+    marker->getData()->WriteUINT16(kMarker);
+    marker->getData()->WriteEnd();
+    client()->Send(marker);
+    marker->release();
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& f : server.received())
+            if (f.id == kMarker) return true;
+        return false;
+    }));
+    // The connection's own beat, then one on the first frame and one a
+    // little over every ten seconds: at 0, 11 and 22.
+    EXPECT_EQ(beatsOn(1), 4);
+
+    server.closeConnection();
+    ASSERT_TRUE(pumpUntil([&] { return heartbeat()->isPromptShown(); }));
+    frames(1.0);
+    EXPECT_EQ(childrenTagged(popup::kBoxTag), 1);
+    auto* box = dynamic_cast<QD_MessageBox2*>(running()->getChildByTag(popup::kBoxTag));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getTarget(), heartbeat()) << "the prompt is the live heartbeat's";
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    frames(1.0);
+    EXPECT_EQ(running()->getChildByTag(popup::kBoxTag), nullptr) << "one loss, one prompt";
+}
+
 TEST_F(Heartbeat, ARepliedTimeSetsTheClockWhichThenRunsSecondBySecond)
 {
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(50000));

@@ -206,6 +206,22 @@ TEST_F(WarningHeader, TemplatesTakeTheirParametersInPlaceholderOrderAndColour)
     }
 }
 
+TEST_F(WarningHeader, ATemplateMakesLabelsOnlyForThePlaceholdersItHas)
+{
+    // Three placeholders and thousands of parameters: each parameter is one
+    // small record in the queue, but only three of them become labels (a
+    // label per parameter froze the game for seconds).
+    constexpr int kParameters = 3000;
+    Body body;
+    body.u16(3).u16(kParameters);
+    for (int i = 0; i < kParameters; ++i) body.u8(241).u8(i % 100);
+    const unsigned int before = engine::CCObject::liveObjectCount();
+    push(10308, body);
+    const unsigned int made = engine::CCObject::liveObjectCount() - before;
+    EXPECT_EQ(shown(), (std::vector<Piece>{name("0"), std_("连胜"), std_("1"), std_("场"), std_("2")}));
+    EXPECT_LT(made, kParameters + 100u) << "objects made for one message of " << kParameters << " parameters";
+}
+
 TEST_F(WarningHeader, ParametersReadEveryTagAndStopAtAnUnknownRecord)
 {
     Body body;
@@ -253,11 +269,11 @@ TEST_F(WarningHeader, FixedSentencesNameThePlayerThePlaceAndTheRewardInTheirColo
          {std_("恭喜 "), name("小红"), std_(" 在精灵宝藏活动中幸运的获得了极品: "), std_("金币"), std_(" * 500 ")}},
         {30001, Body().str("小红").u8(9).u32(500),
          {std_("恭喜 "), name("小红"), std_(" 在精灵宝藏活动中幸运的获得了极品: "), std_("error"), std_(" * 0 ")}},
-        {30002, Body().str("小刚").u16(3).u16(0).u16(10),
-         {std_("恭喜"), name("小刚"), std_(",将自己的一只精灵成功进化,获得"), {evolved, gerColour.r, gerColour.g, gerColour.b}}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(12), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲 +2")}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(10), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲")}},
-        {30003, Body().str("小刚").u16(1003).u8(0).u8(3), {std_("恭喜"), name("小刚"), std_(",成功精炼出"), star5("龙鳞铠甲 +3")}},
+        {30002, Body().str("石峻").u16(3).u16(0).u16(10),
+         {std_("恭喜"), name("石峻"), std_(",将自己的一只精灵成功进化,获得"), {evolved, gerColour.r, gerColour.g, gerColour.b}}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(12), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲 +2")}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(10), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("[完美] 龙鳞铠甲")}},
+        {30003, Body().str("石峻").u16(1003).u8(0).u8(3), {std_("恭喜"), name("石峻"), std_(",成功精炼出"), star5("龙鳞铠甲 +3")}},
     };
     for (const Case& c : cases) {
         QD_LayerWarningHeader* fresh = QD_LayerWarningHeader::create();

@@ -17,7 +17,9 @@
 #include "main/QD_NotificationManager.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_SceneMain.h"
+#include "player/JN_FunctionMainWnd.h"
 #include "player/JN_LayerFunctionRule.h"
+#include "player/QD_LayerRoleInfoHeader.h"
 #include "player/JN_NodeCommandEntrance.h"
 #include "player/QD_RoleData.h"
 
@@ -176,3 +178,20 @@ TEST_F(FunctionWindows, TheRuleWindowShowsTheRuleTablesNodeAndKeepsItsAreaForAnU
 }
 
 }  // namespace
+
+TEST_F(FunctionWindows, TheRoleHeaderSwitchHidesAndShowsTheMainScenesHeader)
+{
+    ASSERT_NE(main->getLayerRoleInfoHeader(), nullptr);
+    JN_FunctionMainWnd::setRoleInfoPanelVisable(false);
+    EXPECT_FALSE(main->getLayerRoleInfoHeader()->isVisible());
+    JN_FunctionMainWnd::setRoleInfoPanelVisable(true);
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+
+    // A main scene that is not the running scene's child tagged 101 is not touched.
+    main->retain();
+    main->removeFromParentAndCleanup(false);
+    JN_FunctionMainWnd::setRoleInfoPanelVisable(false);
+    EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible());
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    main->release();
+}

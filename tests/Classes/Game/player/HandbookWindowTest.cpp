@@ -116,7 +116,7 @@ TEST_F(HandbookWindow, MonsterTabShowsCollectedAndAlwaysListedEntries)
     EXPECT_EQ((std::vector<std::tuple<int, bool, float>>{
                   {101, false, 0.5f}, {102, true, 1.5f}, {111, false, 2.5f}, {112, true, 3.5f}, {121, false, 4.5f}}),
               seen);
-    EXPECT_EQ("火恐龙", grid[1].name());
+    EXPECT_EQ("炽尾狐", grid[1].name());
     EXPECT_FLOAT_EQ(cell.height * 0.5f, grid[0].node->getPosition().y);
 }
 
@@ -181,7 +181,7 @@ TEST_F(HandbookWindow, DetailButtonsOpenTheDetailAboveTheHandbook)
     auto* general = dynamic_cast<QD_LayerGerDetail*>(scene->getChildren()->lastObject());
     ASSERT_NE(nullptr, general);
     EXPECT_EQ(QD_LayerShowPic::kDetailZOrder, general->getZOrder());
-    EXPECT_EQ(std::string("喷火龙"), general->getNameLabel()->getString());
+    EXPECT_EQ(std::string("烈焰狐王"), general->getNameLabel()->getString());
     general->removeFromParentAndCleanup(true);
 
     window->onEquipClicked(nullptr);

@@ -178,6 +178,29 @@ TEST_F(ItemReplies, RankUpTakesTheMaterialOffAndOutOfTheBag)
     EXPECT_EQ(nullptr, team->getTeamData(1)->items[1]);
 }
 
+TEST_F(ItemReplies, RecordsCutShortAreAppliedNotAtAll)
+{
+    Bytes bag;
+    itemRecord(bag.u16(3), 1, 1001, 2, 3, 4);
+    itemRecord(bag, 2, 1002, 5, 6, 7);
+    itemRecord(bag, 3, 1003).cut(3);
+    deliver(store(), 10602, bag);
+    EXPECT_EQ(std::vector<uint64_t>({2, 1}), uids(store()->m_pItemArray)) << "the cut third item is not added";
+    Bytes worn;
+    wornRecord(worn.u16(1), 4, 1001, 100, 2).cut(1);
+    deliver(store(), 10605, worn);
+    Bytes added;
+    itemRecord(added.u16(1), 5, 1001).cut(1);
+    deliver(store(), 10613, added);
+    EXPECT_EQ(std::vector<uint64_t>({2, 1}), uids(store()->m_pItemArray));
+
+    // A rank-up reply without its new rank keeps both items as they were.
+    deliver(store(), 10626, Bytes().u8(1).u64(1).u64(2).u8(9));
+    EXPECT_EQ(2, item(1)->getItemLevel());
+    EXPECT_EQ(3, item(1)->getItemRank());
+    EXPECT_NE(nullptr, item(2)) << "the material stays";
+}
+
 TEST_F(ItemReplies, RefinementRemovesThePendingMaterials)
 {
     Bytes bag;

@@ -49,15 +49,21 @@ TEST_F(RewardReader, RecordsByKind)
 
 TEST_F(RewardReader, ShortRecordsLeaveTheValueAsItWas)
 {
-    auto* value = new RewardTempleteValue();
-    value->setType(2);
-    SerBuffer empty = bufferOf({});
-    EXPECT_FALSE(JN_RewardView::readRewardTemplateValue(value, &empty));
-    EXPECT_EQ(2, value->getType());
+    const std::vector<uint8_t> cut[] = {{}, {6, 0, 1}, {7}, {1, 0, 0, 0}, {5}};
+    for (const std::vector<uint8_t>& bytes : cut) {
+        auto* value = new RewardTempleteValue();
+        value->setType(2);
+        value->setValueID(77);
+        value->setNumber(5);
+        SerBuffer buf = bufferOf(bytes);
+        EXPECT_FALSE(JN_RewardView::readRewardTemplateValue(value, &buf)) << bytes.size() << " bytes";
+        EXPECT_EQ(2, value->getType()) << bytes.size() << " bytes";
+        EXPECT_EQ(77, value->getValueID()) << bytes.size() << " bytes";
+        EXPECT_EQ(5u, value->getNumber()) << bytes.size() << " bytes";
+        value->release();
+    }
     SerBuffer kindOnly = bufferOf({6, 0, 1});
-    EXPECT_FALSE(JN_RewardView::readRewardTemplateValue(value, &kindOnly));
     EXPECT_FALSE(JN_RewardView::readRewardTemplateValue(nullptr, &kindOnly));
-    value->release();
 }
 
 TEST_F(RewardReader, ListsAreReadOrSkippedWhole)

@@ -121,7 +121,7 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     SocketClient::destroyInstance();
     SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new FixedClock(); });
     QD_RoleData* role = QD_RoleData::getInstance();
-    role->setName("小智");
+    role->setName("阿澄");
     role->setLevel(5);
     role->setEXP(2500);
     role->setEnergy(10);

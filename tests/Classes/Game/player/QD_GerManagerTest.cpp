@@ -295,6 +295,24 @@ TEST_F(GerStore, RecordCutShortIsDroppedAndReadingStops)
     EXPECT_EQ(std::vector<uint64_t>({2, 1, 5}), order());
 }
 
+TEST_F(GerStore, AnUpdateCutShortLeavesTheGeneralAsItWas)
+{
+    own({{1, 10, 3, 4}});
+    GerData* one = store()->getGerDataByUID(1);
+    one->getAttributeList()->addObject(QD_DestinyAttribute::create(3, 1));
+    one->setGerFightPower(500);
+    const Bytes whole = Bytes().u64(1).u16(10).u16(5).u32(1).u32(2).u64(77).u64(88);
+    // Cut inside each of the six fields.
+    for (std::size_t cut : {1u, 9u, 17u, 21u, 25u, 27u}) {
+        Bytes body = whole;
+        deliver(store(), 10405, body.cut(cut));
+        EXPECT_EQ(1u, one->getAttributeList()->count()) << cut;
+        EXPECT_EQ(3, one->getGerQuallity()) << cut;
+        EXPECT_EQ(4, one->getGerLevel()) << cut;
+        EXPECT_EQ(500u, one->getGerFightPower()) << cut;
+    }
+}
+
 TEST_F(GerStore, PushesUpdateAddRemoveAndSell)
 {
     own({{1, 10, 0, 1}, {2, 20, 0, 1}, {3, 30, 0, 1}, {4, 40, 0, 1}});

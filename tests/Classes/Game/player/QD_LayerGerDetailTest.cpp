@@ -13,6 +13,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/NSGameHelper.h"
 #include "frame/PopupTags.h"
+#include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
@@ -76,11 +77,11 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     QD_LayerGerDetail* window = QD_LayerGerDetail::create(10, 2);
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(-1, window->getGerUID());
-    EXPECT_EQ("火恐龙", text(window->getNameLabel()));
+    EXPECT_EQ("炽尾狐", text(window->getNameLabel()));
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(k <= 4, window->getStar(k)->isVisible()) << k;
-    EXPECT_EQ("第一形态     小火龙", text(window->getShapeLabel(0)));
-    EXPECT_EQ("第二形态     火恐龙", text(window->getShapeLabel(1)));
-    EXPECT_EQ("第三形态     喷火龙", text(window->getShapeLabel(2)));
+    EXPECT_EQ("第一形态     焰尾狐", text(window->getShapeLabel(0)));
+    EXPECT_EQ("第二形态     炽尾狐", text(window->getShapeLabel(1)));
+    EXPECT_EQ("第三形态     烈焰狐王", text(window->getShapeLabel(2)));
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(0), window->getShapeLabel(0)->getColor()));
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     auto* card = dynamic_cast<QD_NodeGerCard*>(window->getCardNode());
@@ -88,7 +89,7 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     EXPECT_EQ("card_10_2.png", card->getCardFile());
 
     EXPECT_EQ("御三家", text(window->getDestinyLabel(0, 0)));
-    EXPECT_EQ("同小火龙,杰尼龟,妙蛙种子组队", text(window->getDestinyLabel(1, 0)));
+    EXPECT_EQ("同焰尾狐,泡泡鳍,芽叶小獭组队", text(window->getDestinyLabel(1, 0)));
     EXPECT_EQ("攻击 +200 生命 +200 ", text(window->getDestinyLabel(2, 0)));
     EXPECT_EQ("装备火焰之剑", text(window->getDestinyLabel(1, 1)));
     EXPECT_EQ("攻击 +100 ", text(window->getDestinyLabel(2, 1)));
@@ -155,7 +156,7 @@ TEST_F(GerDetailWindow, OwnedFormOutsideTheLineUp)
     own();
     QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ("火恐龙 +3", text(window->getNameLabel()));
+    EXPECT_EQ("炽尾狐 +3", text(window->getNameLabel()));
     EXPECT_EQ("card_10_2.png", static_cast<QD_NodeGerCard*>(window->getCardNode())->getCardFile());
     EXPECT_TRUE(sameColour(NSGameHelper::getCorlorByShape(1), window->getShapeLabel(1)->getColor()));
     EXPECT_EQ("等级 : 2", text(window->getLevelLabel()));
@@ -221,6 +222,32 @@ TEST_F(GerDetailWindow, LineUpGeneralAsksForItsAttributesOnce)
     later->onNodeAttributeClick(nullptr);
     EXPECT_EQ(2, later->getCurrentIndex());
     EXPECT_EQ(0, childrenTagged(popup::kBoxTag));
+}
+
+TEST_F(GerDetailWindow, AReplyCutShortIsNotCachedAndTheNextLookAsksAgain)
+{
+    GerData* ger = own();
+    QD_TeamData::getInstance()->setPositionGer(0, ger);
+    QD_LayerGerDetail* window = QD_LayerGerDetail::createWithGerID(7);
+    ASSERT_NE(nullptr, window);
+    scene->addChild(window);
+    window->onNodeAttributeClick(nullptr);
+
+    for (int values : {0, 3, 13}) {
+        Bytes cut;
+        cut.u64(7);
+        for (int i = 0; i < values; ++i) cut.u16(500);
+        cut.u8(1);  // half of the next value
+        deliver(window, QD_LayerGerDetail::kDetailReply, cut);
+        EXPECT_EQ(0u, ger->getAttributeList()->count()) << values << " of 14 values";
+        EXPECT_EQ(0, window->getCurrentIndex()) << values << " of 14 values";
+        EXPECT_EQ("物理防御:0", text(window->getAttributeLabel(3))) << values << " of 14 values";
+    }
+
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    window->onNodeAttributeClick(nullptr);
+    EXPECT_EQ(0, window->getCurrentIndex()) << "asks again";
+    EXPECT_EQ(1, childrenTagged(popup::kBoxTag)) << "the waiting indicator";
 }
 
 TEST_F(GerDetailWindow, DetailRequestAndReplyThroughTheSocket)

@@ -41,7 +41,7 @@ protected:
                   "<general gertypeid=\"1023\" gerface=\"head_10_1.png\" gerface2=\"head_10_2.png\" "
                   "gerface3=\"head_10_3.png\"/>\n");
         QD_RoleData* r = role();
-        r->setName("Ash");
+        r->setName("Ivo");
         r->setLevel(3);
         r->setEXP(450);
         r->setEnergy(215);
@@ -79,7 +79,7 @@ TEST_F(RoleHeader, EveryMemberIsFilledFromTheRecord)
 
     ASSERT_NE(nullptr, header());
     EXPECT_NE(nullptr, header()->getHeadInfo());
-    EXPECT_EQ("Ash", text(header()->getNameLabel()));
+    EXPECT_EQ("Ivo", text(header()->getNameLabel()));
     EXPECT_EQ("3", text(header()->getLevelLabel()));
     EXPECT_EQ("150/300", text(header()->getExpLabel()));
     EXPECT_EQ("215/120", text(header()->getEnergyLabel()));
@@ -306,7 +306,11 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Box energyText{335, 845, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
     const Box vip{224, 903, 64, 44};
+    // The plus buttons' "+" labels.
+    const Box plusSigns[] = {{462, 845, 24, 24}, {612, 935, 24, 24}};
+    for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : plusSigns) paint(*f, b, 0, mask);
         for (const Box& t : texts) paint(*f, t, 0, mask);
         paint(*f, expText, 0, mask);
         paint(*f, energyText, 0, mask);

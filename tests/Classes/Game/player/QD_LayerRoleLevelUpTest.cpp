@@ -40,7 +40,7 @@ protected:
     {
         GameWindowTest::SetUp();
         QD_RoleData* role = QD_RoleData::getInstance();
-        role->setName("Ash");
+        role->setName("Ivo");
         role->setLevel(12);
         role->setEnergy(50);
         role->setDiscoveryTimes(9);
@@ -166,7 +166,7 @@ TEST_F(RoleLevelUp, ShareBoastsWithTheLineUpAndTheLevelReward)
         if (auto* s = dynamic_cast<QD_LayerWeiboShare*>(children->objectAtIndex(i))) share = s;
     ASSERT_NE(share, nullptr);
     const std::string name = QD_GerManager::getInstance()->getGerRealName(901LL);
-    EXPECT_EQ(share->getText(), "Ash升到了30级," + name + "," + name + ",是本训练师的得利干将，谁来与我决一死战？");
+    EXPECT_EQ(share->getText(), "Ivo升到了30级," + name + "," + name + ",是本训练师的得利干将，谁来与我决一死战？");
     EXPECT_EQ(share->getSecond(), "1300");
 }
 
@@ -177,13 +177,13 @@ TEST_F(RoleLevelUp, ShareTextFillsOneNameThenOneLevelAndCopiesTheRest)
         const char* expected;
     };
     const Case cases[] = {
-        {"%s %d %s %d", "Ash 7 %s %d"},
-        {"%d then %s", "%d then Ash"},
+        {"%s %d %s %d", "Ivo 7 %s %d"},
+        {"%d then %s", "%d then Ivo"},
         {"%x 100%% %", "%x 100% %"},
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QD_LayerRoleLevelUp::shareText(c.format, "Ash", 7, {}),
+        EXPECT_EQ(QD_LayerRoleLevelUp::shareText(c.format, "Ivo", 7, {}),
                   std::string(c.expected) + ",是本训练师的得利干将，谁来与我决一死战？")
             << c.format;
     const std::string longName(5000, 'a');

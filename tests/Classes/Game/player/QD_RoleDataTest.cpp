@@ -46,7 +46,7 @@ std::vector<Field> roleInfoFields()
 {
     return {
         {4, 0x01020304, "", num(&QD_RoleData::getUID), n(0x01020304)},
-        {0, 0, "Ash", [](QD_RoleData* r) { return std::string(r->getName()); }, "Ash"},
+        {0, 0, "Ivo", [](QD_RoleData* r) { return std::string(r->getName()); }, "Ivo"},
         {1, 1, "", num(&QD_RoleData::getSex), "1"},
         {0, 0, "motto", [](QD_RoleData* r) { return r->m_strRoleText; }, "motto"},
         {4, 7, "", num(&QD_RoleData::getClan), "7"},
@@ -174,7 +174,7 @@ TEST_F(RoleRecord, RoleInfoCutAtEveryFieldKeepsTheFieldsItCouldNotSupply)
 TEST_F(RoleRecord, NewPlayerResetsTheSwitchesAndTheSamePlayerKeepsThem)
 {
     engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
-    defaults->setStringForKey("UserName", "Misty");
+    defaults->setStringForKey("UserName", "Liora");
     defaults->setBoolForKey("musicOff", true);
     defaults->setBoolForKey("soundOff", true);
     defaults->setBoolForKey("adventure", false);
@@ -185,8 +185,8 @@ TEST_F(RoleRecord, NewPlayerResetsTheSwitchesAndTheSamePlayerKeepsThem)
     reminder.fireTime = 4102444800;
     ASSERT_TRUE(LocalNotificationStore::inWritableFolder().schedule(reminder));
 
-    deliver(role(), 10102, text(Bytes().u32(1), "Ash"));
-    EXPECT_EQ("Ash", defaults->getStringForKey("UserName"));
+    deliver(role(), 10102, text(Bytes().u32(1), "Ivo"));
+    EXPECT_EQ("Ivo", defaults->getStringForKey("UserName"));
     EXPECT_FALSE(defaults->getBoolForKey("musicOff"));
     EXPECT_FALSE(defaults->getBoolForKey("soundOff"));
     EXPECT_TRUE(defaults->getBoolForKey("adventure"));
@@ -198,11 +198,11 @@ TEST_F(RoleRecord, NewPlayerResetsTheSwitchesAndTheSamePlayerKeepsThem)
     // The switches were written to the file, not only kept in memory.
     engine::CCUserDefault::purgeSharedUserDefault();
     defaults = engine::CCUserDefault::sharedUserDefault();
-    EXPECT_EQ("Ash", defaults->getStringForKey("UserName"));
+    EXPECT_EQ("Ivo", defaults->getStringForKey("UserName"));
 
     defaults->setBoolForKey("musicOff", true);
     defaults->setBoolForKey("LockScreen", false);
-    deliver(role(), 10102, text(Bytes().u32(1), "Ash"));
+    deliver(role(), 10102, text(Bytes().u32(1), "Ivo"));
     EXPECT_TRUE(defaults->getBoolForKey("musicOff"));
     EXPECT_FALSE(QD_Audio::getInstance()->getBackGroundOpen());
     EXPECT_TRUE(QD_Audio::getInstance()->getEffectsoundOpen());
@@ -211,7 +211,7 @@ TEST_F(RoleRecord, NewPlayerResetsTheSwitchesAndTheSamePlayerKeepsThem)
     // An empty name skips the check altogether.
     deliver(role(), 10102, text(Bytes().u32(1), ""));
     EXPECT_STREQ("", role()->getName());
-    EXPECT_EQ("Ash", defaults->getStringForKey("UserName"));
+    EXPECT_EQ("Ivo", defaults->getStringForKey("UserName"));
 }
 
 TEST_F(RoleRecord, RegistersItsThirtyRepliesInOrder)

@@ -38,10 +38,10 @@ TEST_F(RewardCells, NamesCarryTheCountUnlessItIsZero)
         {JN_NodeRewardItem::create(1001, 3), "火焰之剑*3", {64, 144, 255}},
         {JN_NodeRewardItem::create(1001, 0), "火焰之剑", {64, 144, 255}},
         {JN_NodeItemBook::create(20001, 2), "体力药水*2", {64, 192, 64}},
-        {JN_NodeRewardGer::create(10, 2), "小火龙*2", {176, 80, 255}},
-        {JN_NodeRewardGer::create(20, 0), "超梦", {255, 160, 0}},
-        {JN_NodeGerView::create(10, 30, 12), "Lv.30 火恐龙+12", {176, 80, 255}},
-        {JN_NodeGerView::create(11, 1, 0), "Lv.1 杰尼龟+0", {176, 80, 255}},
+        {JN_NodeRewardGer::create(10, 2), "焰尾狐*2", {176, 80, 255}},
+        {JN_NodeRewardGer::create(20, 0), "渊灵", {255, 160, 0}},
+        {JN_NodeGerView::create(10, 30, 12), "Lv.30 炽尾狐+12", {176, 80, 255}},
+        {JN_NodeGerView::create(11, 1, 0), "Lv.1 泡泡鳍+0", {176, 80, 255}},
     };
     for (const Case& c : cases) {
         ASSERT_NE(nullptr, c.cell) << c.name;
@@ -74,13 +74,13 @@ TEST_F(RewardCells, RowMakesOneCellPerValueKind)
     scene->addChild(row);
     ASSERT_EQ(4u, row->getChildrenCount());
     EXPECT_NE(nullptr, dynamic_cast<JN_NodeRewardGer*>(child(row, 0)));
-    EXPECT_STREQ("小火龙*1", static_cast<JN_NodeItemBook*>(child(row, 0))->getNameLabel()->getString());
+    EXPECT_STREQ("焰尾狐*1", static_cast<JN_NodeItemBook*>(child(row, 0))->getNameLabel()->getString());
     EXPECT_EQ(nullptr, dynamic_cast<JN_NodeRewardGer*>(child(row, 1)));
     EXPECT_NE(nullptr, dynamic_cast<JN_NodeRewardItem*>(child(row, 1)));
     EXPECT_NE(nullptr, dynamic_cast<JN_NodeRewardItem*>(child(row, 2))) << "any type but 2 is an item";
     EXPECT_STREQ("体力药水*4", static_cast<JN_NodeItemBook*>(child(row, 2))->getNameLabel()->getString());
     EXPECT_NE(nullptr, dynamic_cast<JN_NodeGerView*>(child(row, 3)));
-    EXPECT_STREQ("Lv.9 杰尼龟+3", static_cast<JN_NodeItemBook*>(child(row, 3))->getNameLabel()->getString());
+    EXPECT_STREQ("Lv.9 泡泡鳍+3", static_cast<JN_NodeItemBook*>(child(row, 3))->getNameLabel()->getString());
     EXPECT_EQ(120, child(row, 0)->getContentSize().width) << "each cell takes the cell size";
     EXPECT_EQ(0.5f, row->getAnchorPoint().x);
     // Five elements, four cells: the row is five cells wide and centres its four.

@@ -85,10 +85,10 @@ TEST_F(RewardPopups, OneRewardGeneralShowsTheFormNameRankAndNumber)
         const char* card;
         engine::ccColor3B colour;
     };
-    const Case cases[] = {{10, 13, 1, "[火恐龙+3]*1", "card_10_2.png", kQuality4},
-                          {10, 20, 2, "[喷火龙]*2", "card_10_3.png", kQuality4},
-                          {12, 0, 1, "[妙蛙种子]*1", "card_12_1.png", kQuality3},
-                          {20, 29, 4000000000u, "[超梦Y+9]*4000000000", "card_20_3.png", kQuality5}};
+    const Case cases[] = {{10, 13, 1, "[炽尾狐+3]*1", "card_10_2.png", kQuality4},
+                          {10, 20, 2, "[烈焰狐王]*2", "card_10_3.png", kQuality4},
+                          {12, 0, 1, "[芽叶小獭]*1", "card_12_1.png", kQuality3},
+                          {20, 29, 4000000000u, "[渊灵Y+9]*4000000000", "card_20_3.png", kQuality5}};
     for (const Case& c : cases) {
         QD_LayerRewardOne* popup = QD_LayerRewardOne::create(2, c.id, c.num, c.rank);
         ASSERT_NE(nullptr, popup);
@@ -138,7 +138,7 @@ TEST_F(RewardPopups, GeneralAndItemVariantsPlayTheRewardSoundOnce)
 {
     QD_LayerRewardOne* ger = QD_LayerRewardOne::createGer(2, 10, 1, 0);
     ASSERT_NE(nullptr, ger);
-    EXPECT_STREQ("[小火龙]*1", ger->getNameLabel()->getString());
+    EXPECT_STREQ("[焰尾狐]*1", ger->getNameLabel()->getString());
     QD_LayerRewardOne* item = QD_LayerRewardOne::createItem(1, 1001, 2, 0);
     ASSERT_NE(nullptr, item);
     EXPECT_STREQ("火焰之剑*2", item->getNameLabel()->getString()) << "content follows the type";
@@ -165,7 +165,7 @@ TEST_F(RewardPopups, ConfirmCompletesTheOpenStepAndCloses)
 
 TEST_F(RewardPopups, ShareFillsTheFormatWithNameAndLabelAndReplacesThePopUp)
 {
-    QD_RoleData::getInstance()->setName("小智");
+    QD_RoleData::getInstance()->setName("阿澄");
     QD_RoleData::getInstance()->setLevel(12);
     WeiboManager* weibo = WeiboManager::getInstance();
     weibo->setRandmessage(2, 0, "%s获得了%s，100%%开心%n%x%d");
@@ -174,8 +174,8 @@ TEST_F(RewardPopups, ShareFillsTheFormatWithNameAndLabelAndReplacesThePopUp)
         int service;
         const char* text;
     };
-    for (const Case& c : {Case{0, "小智获得了[火恐龙+3]*1，100%开心%n%x%d"}, Case{1, "小智获得了[火恐龙+3]*1，100%开心%n%x%d"},
-                          Case{2, "[tc] 小智 [火恐龙+3]*1  "}}) {
+    for (const Case& c : {Case{0, "阿澄获得了[炽尾狐+3]*1，100%开心%n%x%d"}, Case{1, "阿澄获得了[炽尾狐+3]*1，100%开心%n%x%d"},
+                          Case{2, "[tc] 阿澄 [炽尾狐+3]*1  "}}) {
         engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", c.service);
         QD_LayerRewardOne* popup = QD_LayerRewardOne::create(2, 10, 1, 13);
         popup->setShareType(10005);
@@ -281,7 +281,7 @@ TEST_F(RewardPopups, TenRewardsFillTheFirstTenSlots)
             auto* ger = dynamic_cast<QD_NodeGerCard*>(card);
             ASSERT_NE(nullptr, ger) << i;
             EXPECT_EQ("card_10_1.png", ger->getCardFile()) << "a rank-0 card";
-            EXPECT_EQ("小火龙*" + std::to_string(i + 1), ten->getNameLabel(i)->getString());
+            EXPECT_EQ("焰尾狐*" + std::to_string(i + 1), ten->getNameLabel(i)->getString());
             EXPECT_TRUE(sameColour(kQuality4, ten->getNameLabel(i)->getColor()));
         } else {
             EXPECT_NE(nullptr, dynamic_cast<QD_ItemCard*>(card)) << i;
@@ -339,7 +339,7 @@ TEST_F(RewardPopups, RewardCardShowsTheItemIconOrTheFirstFormCard)
     ASSERT_EQ(1u, ger->getGerNode()->getChildrenCount());
     auto* picture = static_cast<engine::CCSprite*>(ger->getGerNode()->getChildren()->objectAtIndex(0));
     EXPECT_TRUE(showsWholeImage(picture, "card_10_1.png")) << "the first form's card at any rank";
-    EXPECT_STREQ("小火龙\n品阶:+3  等级:7", ger->getTextLabel()->getString());
+    EXPECT_STREQ("焰尾狐\n品阶:+3  等级:7", ger->getTextLabel()->getString());
     EXPECT_EQ(0u, ger->getItemNode()->getChildrenCount());
 }
 
@@ -370,7 +370,7 @@ TEST_F(RewardPopups, OddRanksAndIdsWithoutTemplatesBuildEveryWidget)
     }
     // Rank 255 is form 26: the third form's name, "+5".
     QD_LayerRewardOne* top = QD_LayerRewardOne::create(2, 10, 1, 255);
-    EXPECT_STREQ("[喷火龙+5]*1", top->getNameLabel()->getString());
+    EXPECT_STREQ("[烈焰狐王+5]*1", top->getNameLabel()->getString());
     QD_LayerRewardOne* perfect = QD_LayerRewardOne::create(1, 1001, 1, 255);
     EXPECT_STREQ("火焰之剑+255*1", perfect->getNameLabel()->getString());
     frames(0.05);

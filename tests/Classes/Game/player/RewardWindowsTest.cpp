@@ -122,7 +122,7 @@ TEST_F(RewardWindows, RewardCardsShowNameRankAndLevel)
     ger->setLevel(5);
     JN_NodeRewardCard* card = JN_NodeRewardCard::create(ger);
     ASSERT_NE(nullptr, card);
-    EXPECT_STREQ("小火龙\n品阶:+3  等级:5", card->getTextLabel()->getString());
+    EXPECT_STREQ("焰尾狐\n品阶:+3  等级:5", card->getTextLabel()->getString());
     EXPECT_EQ(1u, card->getGerNode()->getChildrenCount()) << "the first form's card image";
     EXPECT_EQ(180, JN_NodeRewardCard::getNodeSize().width);
     EXPECT_EQ(260, JN_NodeRewardCard::getNodeSize().height);
@@ -226,7 +226,7 @@ TEST_F(RewardWindows, OneRewardNameLines)
         const char* text;
     };
     const Case cases[] = {
-        {2, 10, 1, 13, "[火恐龙+3]*1"}, {2, 10, 2, 20, "[喷火龙]*2"}, {2, 10, 4, 0, "[小火龙]*4"},
+        {2, 10, 1, 13, "[炽尾狐+3]*1"}, {2, 10, 2, 20, "[烈焰狐王]*2"}, {2, 10, 4, 0, "[焰尾狐]*4"},
         {1, 1001, 2, 10, "[完美]火焰之剑*2"}, {1, 1001, 1, 3, "火焰之剑+3*1"}, {1, 1001, 5, 0, "火焰之剑*5"},
         {3, 10, 1, 0, ""}, {2, 999, 1, 0, "奖励"}, {1, 9, 1, 0, "奖励"},
     };
@@ -258,7 +258,7 @@ TEST_F(RewardWindows, RewardListShownOverTheWindow)
     EXPECT_EQ(2, single->getType());
     EXPECT_EQ(10, single->getTypeID());
     EXPECT_EQ(3u, single->getNum());
-    EXPECT_STREQ("[小火龙]*3", single->getNameLabel()->getString());
+    EXPECT_STREQ("[焰尾狐]*3", single->getNameLabel()->getString());
     ASSERT_NE(nullptr, single->getCardNode());
     EXPECT_EQ(1u, single->getCardNode()->getChildrenCount()) << "the general's card";
     single->onCommitClicked(nullptr, 0);

@@ -315,8 +315,8 @@ TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecides)
     }
     deliver(window, JN_ChangeHead::kReply, Bytes().u8(1).u32(77));
     EXPECT_EQ(77u, role->getHead());  // unknown kind: the default card shows
-    deliver(window, JN_ChangeHead::kReply, Bytes().u8(1));  // cut short: head 0
-    EXPECT_EQ(0u, role->getHead());
+    deliver(window, JN_ChangeHead::kReply, Bytes().u8(1).u16(5));  // cut short: nothing changes
+    EXPECT_EQ(77u, role->getHead());
 }
 
 }  // namespace

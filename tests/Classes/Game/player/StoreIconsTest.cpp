@@ -42,16 +42,16 @@ TEST_F(StoreIcons, GeneralIconsAndCardsFollowTheRankForm)
     engine::CCSprite* face = engine::CCSprite::create();
     engine::CCLabelTTF* name = label();
     ASSERT_TRUE(NSGameHelper::setMonsterIconDetailByTid(10, 20, face, name, nullptr));
-    EXPECT_STREQ("喷火龙", name->getString());
+    EXPECT_STREQ("烈焰狐王", name->getString());
     ASSERT_NE(nullptr, face->getTexture());
     EXPECT_EQ(80, face->getContentSize().width) << "the face image";
 
     ASSERT_TRUE(NSGameHelper::setMonsterIconDetailByUid(5, nullptr, name, nullptr));
-    EXPECT_STREQ("火恐龙+13", name->getString());
+    EXPECT_STREQ("炽尾狐+13", name->getString());
 
     engine::CCSprite* card = engine::CCSprite::create();
     ASSERT_TRUE(NSGameHelper::setMonsterCardDetailByUid(5, card, name, nullptr, nullptr));
-    EXPECT_STREQ("火恐龙", name->getString());
+    EXPECT_STREQ("炽尾狐", name->getString());
     EXPECT_EQ(160, card->getContentSize().width) << "the card image";
 
     engine::CCLabelTTF* untouched = label();

@@ -93,12 +93,12 @@ TEST_F(StorePopups, SampleTablesLoadAndTheGeneralTableShipsOnlyScrambled)
     EXPECT_FALSE(files->isFileExist(std::string(CLIENT_SAMPLE_RESOURCES) + "/xml/general.xml"));
     EXPECT_TRUE(files->isFileExist(std::string(CLIENT_SAMPLE_RESOURCES) + "/xml/general.xb"));
 
-    GerTemplete* charmander = gers()->getGerTempleteByID(10);
-    ASSERT_NE(nullptr, charmander);
-    EXPECT_STREQ("火恐龙", charmander->getGerName(2));
-    EXPECT_EQ(1007, charmander->getSkillIDByIndex(6));
-    ASSERT_EQ(2u, charmander->getTalentList()->count());
-    EXPECT_EQ("攻击", static_cast<QD_DestinyAttribute*>(charmander->getTalentList()->objectAtIndex(0))->getName());
+    GerTemplete* emberFox = gers()->getGerTempleteByID(10);
+    ASSERT_NE(nullptr, emberFox);
+    EXPECT_STREQ("炽尾狐", emberFox->getGerName(2));
+    EXPECT_EQ(1007, emberFox->getSkillIDByIndex(6));
+    ASSERT_EQ(2u, emberFox->getTalentList()->count());
+    EXPECT_EQ("攻击", static_cast<QD_DestinyAttribute*>(emberFox->getTalentList()->objectAtIndex(0))->getName());
     EXPECT_EQ(100u, gers()->getExpByLevel(1));
     EXPECT_EQ("火花", QD_SkillManager::getInstance()->getSkillDataByID(1001)->getSkillName());
     EXPECT_EQ("御三家", QD_DestinyManager::getInstance()->getDestinyDataByID(1)->getDestinyName());

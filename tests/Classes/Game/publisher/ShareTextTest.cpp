@@ -16,16 +16,16 @@ TEST(ShareText, FillsOnlyStringPlaceholdersInOrder)
         const char* filled;
     };
     const Case cases[] = {
-        {"%s got %s", "Ash got Pikachu*1"},
-        {"100%% %s", "100% Ash"},
-        {"%n%x%d%p %s", "%n%x%d%p Ash"},
-        {"%s%s%s%s", "AshPikachu*1"},
+        {"%s got %s", "Ivo got Sparkle*1"},
+        {"100%% %s", "100% Ivo"},
+        {"%n%x%d%p %s", "%n%x%d%p Ivo"},
+        {"%s%s%s%s", "IvoSparkle*1"},
         {"no placeholder", "no placeholder"},
         {"ends with %", "ends with %"},
-        {"%%s %s", "%s Ash"},
+        {"%%s %s", "%s Ivo"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.filled, fillShareText(c.format, {"Ash", "Pikachu*1"})) << c.format;
+    for (const Case& c : cases) EXPECT_EQ(c.filled, fillShareText(c.format, {"Ivo", "Sparkle*1"})) << c.format;
 }
 
 TEST(ShareText, LongTextsAndLongRunsOfPlaceholders)

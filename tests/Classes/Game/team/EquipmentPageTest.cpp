@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "LineUpFixture.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
@@ -235,6 +237,29 @@ TEST_F(EquipmentPage, WeaponButtonsPushTheChangeListOfTheirSlot)
         EXPECT_EQ(c.slot, list->getItemPos());
         EXPECT_EQ(c.item, list->getItemUID()) << c.slot;
         EXPECT_EQ(1u, list->getGerUID());
+        list->popLayer(false);
+        page->removeFromParentAndCleanup(true);
+        page->release();
+    }
+}
+
+TEST_F(EquipmentPage, WeaponButtonsOpenTheSlotTheirSelectorNamesWhateverTheirTag)
+{
+    twoGenerals();
+    for (int slot = 1; slot <= 6; ++slot) {
+        QD_LayerGerEquipment* page = open(1);
+        frames(0.3);
+        page->retain();
+        const std::string name = "onWeapon" + std::to_string(slot) + "Click";
+        engine::CallFuncOSelector selector = page->onResolveCCBCCMenuItemSelector(page, name.c_str());
+        ASSERT_NE(nullptr, selector) << name;
+        // A button of a layout that tags it otherwise, or not at all.
+        engine::CCNode* button = engine::CCNode::create();
+        button->setTag(slot == 1 ? -1 : 7 - slot);
+        (page->*selector)(button);
+        auto* list = dynamic_cast<QD_LayerListEquipChange*>(scene->getChildren()->lastObject());
+        ASSERT_NE(nullptr, list) << name;
+        EXPECT_EQ(slot, list->getItemPos()) << name;
         list->popLayer(false);
         page->removeFromParentAndCleanup(true);
         page->release();

@@ -251,6 +251,23 @@ TEST_F(LineUpPage, TapOnAnOpenEmptyPositionOpensTheGeneralList)
     EXPECT_EQ(children, scene->getChildrenCount());
 }
 
+TEST_F(LineUpPage, TheChangeButtonsActOnThePositionTheirSelectorNames)
+{
+    threeGenerals();
+    QD_LayerGerTeam* page = open(1);
+    frames(0.3);
+    page->retain();
+    EXPECT_EQ(nullptr, page->onResolveCCBCCMenuItemSelector(page, "ger7Change"));
+    engine::CallFuncOSelector fourth = page->onResolveCCBCCMenuItemSelector(page, "ger4Change");
+    ASSERT_NE(nullptr, fourth);
+    // A button that is neither an add mark nor a select item of this page.
+    (page->*fourth)(engine::CCNode::create());
+    auto* list = dynamic_cast<QD_NodeGerList*>(scene->getChildren()->lastObject());
+    ASSERT_NE(nullptr, list) << "position 4 is open and empty";
+    EXPECT_EQ(3, list->getPos());
+    page->release();
+}
+
 TEST_F(LineUpPage, ALineUpChangedDuringADragAndBadRepliesKeepPositionsInRange)
 {
     connect();

@@ -424,15 +424,15 @@ Bytes compareRecord(uint32_t id, const std::string& name, uint16_t level, uint64
 
 TEST_F(LineUpMessages, ViewOfAnotherLineUpOpensTheCompareScreen)
 {
-    deliver(team(), 10420, compareRecord(77, "Brock", 33, 123456789, {{5, 40, 10}, {12, 41, 11}}));
-    deliver(team(), 13528, compareRecord(78, "Misty", 34, 1, {}));
+    deliver(team(), 10420, compareRecord(77, "Dunro", 33, 123456789, {{5, 40, 10}, {12, 41, 11}}));
+    deliver(team(), 13528, compareRecord(78, "Liora", 34, 1, {}));
     const auto& opened = roleneighbours::calls().teamCompares;
     ASSERT_EQ(2u, opened.size());
     QD_DataTeamCompare* first = opened[0].first;
     EXPECT_FALSE(opened[0].second);
     EXPECT_TRUE(opened[1].second);
     EXPECT_EQ(77u, first->getRoleID());
-    EXPECT_EQ("Brock", first->m_strRoleName);
+    EXPECT_EQ("Dunro", first->m_strRoleName);
     EXPECT_EQ(33, first->getRoleLevel());
     EXPECT_EQ(123456789u, first->getRoleFightPower());
     ASSERT_EQ(2u, first->getGerArray()->count());

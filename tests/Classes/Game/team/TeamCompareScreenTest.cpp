@@ -49,7 +49,7 @@ protected:
         GameWindowTest::SetUp();
         playertest::releaseStores();
         QD_RoleData::getInstance()->setUID(500);
-        QD_RoleData::getInstance()->setName("小智");
+        QD_RoleData::getInstance()->setName("阿澄");
         QD_RoleData::getInstance()->setLevel(12);
         record = new QD_DataTeamCompare();
         record->setRoleID(77);
@@ -117,8 +117,8 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
         EXPECT_FLOAT_EQ(size.width / 2, at(enemy[i]).x);
         EXPECT_FLOAT_EQ(size.height / 2 - size.height * static_cast<float>(i), at(enemy[i]).y);
     }
-    EXPECT_EQ("小火龙", enemy[0]->getDisplayName());
-    EXPECT_EQ("卡咪龟+8", enemy[3]->getDisplayName());  // rank 18: form 2, 18 mod 10
+    EXPECT_EQ("焰尾狐", enemy[0]->getDisplayName());
+    EXPECT_EQ("浪鳍兽 +8", enemy[3]->getDisplayName());  // rank 18: form 2, 18 mod 10, as the store names it
     const std::vector<QD_NodeTeamCompare*> own = rows(screen->getMyPos());
     ASSERT_EQ(3u, own.size());
     std::vector<int> kinds;
@@ -137,7 +137,7 @@ TEST_F(TeamCompareScreen, ColumnsStackRowsWithoutGaps)
             for (engine::CCObject* child : *node->getChildren()) walk(static_cast<engine::CCNode*>(child));
     };
     walk(screen);
-    for (const char* wanted : {"Lv.30", "123456789012", "Lv.12", "小智", "Lv.20"})
+    for (const char* wanted : {"Lv.30", "123456789012", "Lv.12", "阿澄", "Lv.20"})
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::string(wanted))) << wanted;
 }
 

@@ -306,6 +306,59 @@ TEST_F(ScrollViewTest, TouchOutsideTheViewIsNotClaimed) {
     touch->release();
 }
 
+TEST_F(ScrollViewTest, AViewUnderAHiddenParentOrOutsideAnEnclosingViewClaimsNothing) {
+    // The broadcast strip's list inside its hidden layout lay over the
+    // header's buttons and took their taps.
+    stage(CCSize(200, 300), CCSize(200, 1000));
+    CCNode* holder = CCNode::create();
+    CCScrollView* inner = CCScrollView::create(CCSize(200, 300), nullptr);
+    inner->setPosition(CCPoint(100, 100));
+    holder->addChild(inner);
+    view->getParent()->addChild(holder);
+    auto* touch = new CCTouch();
+    touch->setTouchInfo(3, 150, director()->getWinSize().height - 150);
+    holder->setVisible(false);
+    EXPECT_FALSE(inner->ccTouchBegan(touch, nullptr)) << "its parent is hidden";
+    holder->setVisible(true);
+    EXPECT_TRUE(inner->ccTouchBegan(touch, nullptr));
+    inner->ccTouchCancelled(touch, nullptr);
+
+    // Nested in the first view (100..300 x 100..400), moved up by 200: the
+    // part above the outer view's window is not there for the finger.
+    holder->removeChild(inner, false);
+    inner->setPosition(CCPoint(0, 200));
+    view->addChild(inner);
+    touch->setTouchInfo(3, 150, director()->getWinSize().height - 450);
+    EXPECT_FALSE(inner->ccTouchBegan(touch, nullptr)) << "outside the enclosing view";
+    touch->setTouchInfo(3, 150, director()->getWinSize().height - 350);
+    EXPECT_TRUE(inner->ccTouchBegan(touch, nullptr));
+    inner->ccTouchCancelled(touch, nullptr);
+    touch->release();
+}
+
+TEST_F(ScrollViewTest, AViewHiddenUnderADraggingFingerLetsItGoAndTakesTheNextTouch) {
+    stage(CCSize(200, 300), CCSize(200, 1000));
+    view->setDirection(kCCScrollViewDirectionVertical);
+    view->setContentOffset(CCPoint(0, -500));
+    touchBegin(0, 150, 200);
+    touchMove(0, 150, 200 + threshold() * 1.5f);
+    touchMove(0, 150, 200 + threshold() * 1.5f + 10);
+    ASSERT_TRUE(view->isTouchMoved());
+    view->setVisible(false);
+    touchEnd(0, 150, 200 + threshold() * 1.5f + 10);
+    EXPECT_FALSE(view->isTouchMoved());
+    const CCPoint after = view->getContentOffset();
+    frame();
+    EXPECT_TRUE(samePoint(after, view->getContentOffset())) << "a hidden view does not glide";
+
+    view->setVisible(true);
+    auto* touch = new CCTouch();
+    touch->setTouchInfo(4, 150, director()->getWinSize().height - 200);
+    EXPECT_TRUE(view->ccTouchBegan(touch, nullptr)) << "the lifted finger was let go";
+    view->ccTouchCancelled(touch, nullptr);
+    touch->release();
+}
+
 TEST_F(ScrollViewTest, MenuItemOutsideTheVisibleRectangleIsNotSelected) {
     stage(CCSize(200, 300), CCSize(200, 1000));
     auto* handler = new CallRecorder();
@@ -387,6 +440,34 @@ TEST_F(ScrollViewTest, ClippingDrawsNothingOutsideTheViewRectangle) {
     ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
     EXPECT_TRUE(testsupport::pixelIs(pixels, 350, height - 1 - 350, white))
         << "without clipping the container shows around the view";
+}
+
+/// Headless frames: a list inside a list draws within both windows, and the
+/// outer one still clips what it draws after the inner one.
+TEST_F(ScrollViewTest, AViewInsideAViewClipsToBothAndTheOuterClipHoldsAfterIt) {
+    stage(CCSize(300, 300), CCSize(300, 300));  // at (100, 100): 100..400 both ways
+    view->addChild(CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 640, 960));
+    CCScrollView* inner = CCScrollView::create(CCSize(200, 200), nullptr);
+    inner->setPosition(CCPoint(-50, -50));  // 50..250 in the world
+    inner->addChild(CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 640, 960));
+    view->addChild(inner);
+    CCLayerColor* after = CCLayerColor::create(ccColor4B{0, 255, 0, 255}, 640, 40);
+    after->setPosition(CCPoint(-100, 250));  // world y 350..390, x 0..640
+    view->addChild(after);
+    frame();
+
+    testsupport::Frame pixels;
+    ASSERT_TRUE(testsupport::readFrame(surface(), pixels));
+    const int height = pixels.height;
+    auto at = [&](int x, int y, testsupport::Rgba8 colour) {
+        return testsupport::pixelIs(pixels, x, height - 1 - y, colour);
+    };
+    EXPECT_TRUE(at(120, 120, {0, 0, 255, 255})) << "inside both";
+    EXPECT_TRUE(at(70, 70, {0, 0, 0, 255})) << "inside the inner view, outside the outer";
+    EXPECT_TRUE(at(300, 300, {255, 0, 0, 255})) << "outer only";
+    EXPECT_TRUE(at(380, 370, {0, 255, 0, 255})) << "drawn after the inner view, inside the outer";
+    EXPECT_TRUE(at(500, 370, {0, 0, 0, 255})) << "drawn after the inner view, beyond the outer";
+    EXPECT_TRUE(at(50, 370, {0, 0, 0, 255})) << "drawn after the inner view, left of the outer";
 }
 
 }  // namespace

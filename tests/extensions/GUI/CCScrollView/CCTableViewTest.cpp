@@ -8,6 +8,7 @@
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCDevice.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "support/DirectorStage.h"
 #include "support/LogCapture.h"
 
@@ -195,6 +196,65 @@ TEST_F(TableViewTest, TouchBeyondTheLastCellOfAShortTableTouchesNothing)
     EXPECT_TRUE(delegate.log.empty());
     tap(200, 350);
     EXPECT_EQ((Log{"highlight 0", "unhighlight 0", "touched 0"}), delegate.log);
+}
+
+TEST_F(TableViewTest, ATableUnderAHiddenParentOrOutsideAnEnclosingViewClaimsAndHighlightsNothing)
+{
+    // The table's own answer, as a window that forwards touches gets it: a
+    // table the player cannot see there takes no touch.
+    enum Where { kShown, kUnderHiddenParent, kPastTheEnclosingView };
+    struct Case {
+        Where where;
+        float y;  // GL y of the touch; the table spans 100..400
+        bool claimed;
+    } cases[] = {
+        {kShown, 350, true},
+        {kUnderHiddenParent, 350, false},
+        {kPastTheEnclosingView, 150, true},
+        {kPastTheEnclosingView, 350, false},
+    };
+    for (const Case& c : cases) {
+        table = CCTableView::create(&source, CCSize(200, 300));
+        table->setDelegate(&delegate);
+        table->reloadData();
+        CCScene* scene = CCScene::create();
+        if (c.where == kPastTheEnclosingView) {
+            // A 200 x 100 list at (100, 100) holding the table at its origin.
+            CCScrollView* outer = CCScrollView::create(CCSize(200, 100), nullptr);
+            outer->setContentSize(CCSize(200, 300));
+            outer->setPosition(CCPoint(100, 100));
+            outer->addChild(table);
+            scene->addChild(outer);
+        } else {
+            CCNode* holder = CCNode::create();
+            holder->setVisible(c.where == kShown);
+            holder->addChild(table);
+            table->setPosition(CCPoint(100, 100));
+            scene->addChild(holder);
+        }
+        director()->replaceScene(scene);
+        frame();
+        delegate.log.clear();
+        auto* touch = new CCTouch();
+        touch->setTouchInfo(0, 200, director()->getWinSize().height - c.y);
+        EXPECT_EQ(c.claimed, table->ccTouchBegan(touch, nullptr)) << c.where << " at y " << c.y;
+        if (c.claimed) table->ccTouchCancelled(touch, nullptr);
+        EXPECT_EQ(c.claimed, !delegate.log.empty()) << c.where << " at y " << c.y << ": highlight";
+        touch->release();
+    }
+}
+
+TEST_F(TableViewTest, ATableHiddenUnderAFingerTouchesNothingAndTakesTheNextTap)
+{
+    stage();
+    touchBegin(0, 200, 150);
+    table->setVisible(false);
+    touchEnd(0, 200, 150);
+    EXPECT_EQ((Log{"highlight 2", "unhighlight 2"}), delegate.log);
+    table->setVisible(true);
+    delegate.log.clear();
+    tap(200, 150);
+    EXPECT_EQ((Log{"highlight 2", "unhighlight 2", "touched 2"}), delegate.log);
 }
 
 TEST_F(TableViewTest, NullCellFromTheDataSourceIsSkippedAndLogged)

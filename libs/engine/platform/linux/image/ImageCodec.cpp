@@ -60,39 +60,4 @@ std::unique_ptr<std::uint8_t[]> allocatePixels(unsigned width, unsigned height) 
     return pixels;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        CCLog("Image: cannot create a file next to %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool wroteAll = written == bytes.size();
-    // mkstemp makes the file private; an image is an ordinary file.
-    const bool modeSet = wroteAll && fchmod(fd, 0644) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!wroteAll || !modeSet || !closed) {
-        CCLog("Image: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        CCLog("Image: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace engine::platform

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/FileReplace.h"  // writeFileAtomically, for the encoders' callers
+
 namespace engine::platform {
 
 /// What a decoder produced.
@@ -64,9 +66,5 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
 /// Encodes RGB rows as a baseline JPEG of quality 1 to 100 into out.
 bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int quality,
                 std::vector<std::uint8_t>& out);
-
-/// Writes bytes to path through a temporary file in the same folder renamed
-/// over path, so readers never see half a file. False with a log line.
-bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace engine::platform

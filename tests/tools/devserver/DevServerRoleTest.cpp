@@ -1,0 +1,261 @@
+// The role's own requests: daily purchases, reminder switches, the settings
+// and invite lists, and the line-up lists the loading barrier asks for.
+
+#include "DevServer.h"
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+// The test world's role has 300 diamonds and 20 bonus ones, 88 energy,
+// 9 explore times and 5000 coins.
+std::string purchaseWorld() {
+    return devtest::worldWith(R"("purchases": [
+        { "kind": 1, "gain": 60, "prices": [ 50, 100, 200 ] },
+        { "kind": 2, "gain": 5, "prices": [ 400 ] },
+        { "kind": 5, "gain": 10000, "prices": [ 10 ] } ])");
+}
+
+class DevServerRole : public devtest::LoggedInGame {
+protected:
+    DevServerRole() : LoggedInGame(purchaseWorld()) {}
+
+    struct Bought {
+        std::vector<uint16_t> pushes;
+        uint8_t result = 0;
+        uint8_t kind = 0;
+        uint16_t now = 0;
+        uint16_t count = 0;
+    };
+    Bought buy(uint8_t kind) {
+        Bought out;
+        for (Reply& r : exchange(10105, 10106, [kind](SerBuffer& b) { b.WriteUINT8(kind); })) {
+            if (r.id != 10106) {
+                out.pushes.push_back(r.id);
+                continue;
+            }
+            EXPECT_TRUE(r.buffer.ReadUINT8(&out.result) && r.buffer.ReadUINT8(&out.kind));
+            if (out.result == 1) {
+                EXPECT_TRUE(r.buffer.ReadUINT16(&out.now) && r.buffer.ReadUINT16(&out.count));
+            }
+            EXPECT_EQ(0u, r.buffer.remaining()) << "kind " << int(kind);
+        }
+        return out;
+    }
+    uint32_t u32Push(uint16_t request, uint16_t reply) {
+        Reply r = call(request, reply);
+        uint32_t value = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT32(&value));
+        return value;
+    }
+};
+
+TEST_F(DevServerRole, EnergyPurchasesTakeBonusDiamondsFirstUpToTheDaysPrices) {
+    struct Case {
+        uint8_t result;
+        uint16_t energy;
+        uint16_t count;
+    };
+    // 50 (20 bonus + 30), then 100, then 200 > 170 left: short; the day has three.
+    const Case cases[] = {{1, 148, 1}, {1, 208, 2}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        Bought b = buy(1);
+        EXPECT_EQ(c.result, b.result);
+        EXPECT_EQ(1, b.kind);
+        EXPECT_EQ(c.energy, b.now);
+        EXPECT_EQ(c.count, b.count);
+        const std::vector<uint16_t> pushes =
+            c.result == 1 ? std::vector<uint16_t>{10111, 10112} : std::vector<uint16_t>{};
+        EXPECT_EQ(pushes, b.pushes);
+    }
+    // The role information carries the new energy, its purchases and diamonds.
+    Reply info = call(10101, 10102);
+    uint32_t id = 0, clan = 0, coin = 0, badges = 0, gold = 0, bonus = 0, used = 0, pay = 0;
+    uint8_t sex = 0, vip = 0;
+    uint16_t level = 0, energy = 0, bought = 0;
+    uint64_t exp = 0;
+    info.buffer.ReadUINT32(&id);
+    devtest::readString(info.buffer);
+    info.buffer.ReadUINT8(&sex);
+    devtest::readString(info.buffer);
+    ASSERT_TRUE(info.buffer.ReadUINT32(&clan) && info.buffer.ReadUINT16(&level) && info.buffer.ReadUINT64(&exp) &&
+                info.buffer.ReadUINT32(&coin) && info.buffer.ReadUINT32(&badges) && info.buffer.ReadUINT32(&gold) &&
+                info.buffer.ReadUINT32(&bonus) && info.buffer.ReadUINT32(&used) && info.buffer.ReadUINT8(&vip) &&
+                info.buffer.ReadUINT32(&pay) && info.buffer.ReadUINT16(&energy) && info.buffer.ReadUINT16(&bought));
+    EXPECT_EQ(170u, gold);
+    EXPECT_EQ(0u, bonus);
+    EXPECT_EQ(208, energy);
+    EXPECT_EQ(2, bought);
+}
+
+TEST_F(DevServerRole, APurchaseBeyondTheDaysOrOfAnUnsoldKindIsRefused) {
+    EXPECT_EQ(1, buy(5).result);
+    Bought again = buy(5);
+    EXPECT_EQ(3, again.result) << "one coin purchase a day";
+    EXPECT_EQ(5, again.kind);
+    EXPECT_EQ(4, buy(3).result) << "the data sells no ladder fights";
+    EXPECT_EQ(4, buy(9).result);
+    EXPECT_EQ(2, buy(2).result) << "400 diamonds for explore times";
+}
+
+TEST_F(DevServerRole, ACoinPurchasePushesTheCoinsAndItsCountAndTheValueIsAsked) {
+    EXPECT_EQ(10000u, u32Push(10128, 10129)) << "coins one purchase gives";
+    Bought b = buy(5);
+    EXPECT_EQ(1, b.result);
+    EXPECT_EQ((std::vector<uint16_t>{10111, 10112, 10109}), b.pushes);
+    EXPECT_EQ(10000, b.now);
+    EXPECT_EQ(1, b.count);
+}
+
+TEST_F(DevServerRole, ReminderSwitchesAreKeptAndAnUnknownOneIsRefused) {
+    struct Case {
+        uint8_t kind;
+        uint16_t value;
+        uint8_t result;
+    };
+    const Case cases[] = {{2, 1, 1}, {1, 0, 1}, {7, 1, 2}};
+    for (const Case& c : cases) {
+        Reply r = call(10150, 10151, [&](SerBuffer& b) {
+            b.WriteUINT8(c.kind);
+            b.WriteUINT16(c.value);
+        });
+        uint8_t result = 0, kind = 0;
+        uint16_t value = 0;
+        ASSERT_TRUE(r.buffer.ReadUINT8(&result) && r.buffer.ReadUINT8(&kind) && r.buffer.ReadUINT16(&value));
+        EXPECT_EQ(c.result, result) << int(c.kind);
+        EXPECT_EQ(c.kind, kind);
+        EXPECT_EQ(c.value, value);
+    }
+}
+
+TEST_F(DevServerRole, SettingsAndInviteListsCarryTheirWholeLayout) {
+    Reply settings = call(10124, 10125);
+    uint16_t count = 0;
+    uint8_t first = 0, second = 0;
+    ASSERT_TRUE(settings.buffer.ReadUINT16(&count) && settings.buffer.ReadUINT8(&first) &&
+                settings.buffer.ReadUINT8(&second));
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(1, first);
+    EXPECT_EQ(2, second);
+    EXPECT_EQ(0u, settings.buffer.remaining());
+
+    auto invite = [&] {
+        Reply r = call(11801, 11802);
+        uint8_t bound = 9, taken = 9;
+        uint16_t invitees = 9, reward = 9;
+        EXPECT_TRUE(r.buffer.ReadUINT8(&bound) && r.buffer.ReadUINT8(&taken) && r.buffer.ReadUINT16(&invitees));
+        EXPECT_EQ("", devtest::readString(r.buffer));
+        EXPECT_TRUE(r.buffer.ReadUINT16(&reward));
+        EXPECT_EQ(0u, r.buffer.remaining());
+        EXPECT_EQ(0, bound);
+        EXPECT_EQ(0, invitees);
+        return taken;
+    };
+    EXPECT_EQ(0, invite());
+    call(11820, 11821, [](SerBuffer& b) { devtest::writeString(b, "CODE42"); });
+    EXPECT_EQ(1, invite()) << "a code was taken";
+}
+
+TEST_F(DevServerRole, TheLineUpListCarriesEachStandingGeneralWithWhatItWears) {
+    Reply before = call(10411, 10412);
+    uint16_t n = 9;
+    ASSERT_TRUE(before.buffer.ReadUINT16(&n));
+    EXPECT_EQ(0, n);
+    call(10407, 10408, [](SerBuffer& b) {
+        b.WriteUINT8(3);
+        b.WriteUINT64(501);
+    });
+    Reply after = call(10411, 10412);
+    uint64_t uid = 0, item = 0;
+    uint8_t pos = 0;
+    uint16_t worn = 0;
+    ASSERT_TRUE(after.buffer.ReadUINT16(&n) && after.buffer.ReadUINT64(&uid) && after.buffer.ReadUINT8(&pos) &&
+                after.buffer.ReadUINT16(&worn) && after.buffer.ReadUINT64(&item));
+    EXPECT_EQ(1, n);
+    EXPECT_EQ(501u, uid);
+    EXPECT_EQ(3, pos);
+    EXPECT_EQ(1, worn);
+    EXPECT_EQ(702u, item);
+    EXPECT_EQ(0u, after.buffer.remaining());
+}
+
+TEST_F(DevServerRole, LieutenantListsAreEmptyListsNotEmptyBodies) {
+    for (uint16_t id : {10450, 10459, 10469, 10472}) {
+        Reply r = call(id, static_cast<uint16_t>(id + 1));
+        uint16_t n = 9;
+        EXPECT_TRUE(r.buffer.ReadUINT16(&n)) << id;
+        EXPECT_EQ(0, n) << id;
+        EXPECT_EQ(0u, r.buffer.remaining()) << id;
+    }
+}
+
+TEST(DevServerRoleWorld, ALineUpNamesOwnedGeneralsAndPurchasesAreWellFormed) {
+    const struct {
+        const char* members;
+        const char* fault;
+    } cases[] = {
+        {R"("purchases": [ { "kind": 6, "gain": 1, "prices": [] } ])", "is 1 to 5"},
+        {R"("purchases": [ { "kind": 1, "gain": 1, "prices": [1] }, { "kind": 1, "gain": 2, "prices": [] } ])",
+         "a second purchase of kind 1"},
+        {R"("purchases": [ { "kind": 1, "prices": [1] } ])", "needs \"gain\""},
+        {R"("accounts": [ { "account": "vet", "password": "p", "accid": 3, "role": { "name": "V",
+            "generals": [ { "uid": 5, "type": 1 } ], "lineup": [ 0, 6 ] } } ])",
+         "a line-up position holds 0 or the uid"},
+    };
+    for (const auto& c : cases) {
+        std::string text = devtest::kWorld;
+        if (std::string(c.members).rfind("\"accounts\"", 0) == 0) {
+            // A world whose only account is the one under test.
+            const size_t from = text.find("\"accounts\"");
+            const size_t to = text.find("\"new_role\"");
+            text = text.substr(0, from) + c.members + ",\n  " + text.substr(to);
+        } else {
+            text = devtest::worldWith(c.members);
+        }
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(text, "world.json", world, errors)) << c.members;
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(std::string::npos, errors.front().find(c.fault)) << errors.front();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DevServerStarter, TheChosenStarterStandsInTheFirstPosition) {
+    devserver::DevServer server{devtest::world(), devtest::testSalts(), [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    devtest::GameClient client(server.gamePort());
+    const auto guest = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    ASSERT_EQ(1, guest.json["result"].asInt());
+    devtest::login(server, client, guest.json["account"].asString(), guest.json["password"].asString(), true);
+    client.call(10003, 10004, [](SerBuffer& b) {
+        devtest::writeString(b, "Newbie");
+        b.WriteUINT8(2);
+    });
+    client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(10); });
+    Reply generals = client.call(10401, 10402);
+    uint16_t count = 0;
+    uint64_t starter = 0;
+    ASSERT_TRUE(generals.buffer.ReadUINT16(&count) && generals.buffer.ReadUINT64(&starter));
+    Reply lineup = client.call(10411, 10412);
+    uint16_t n = 0, worn = 9;
+    uint64_t uid = 0;
+    uint8_t pos = 0;
+    ASSERT_TRUE(lineup.buffer.ReadUINT16(&n) && lineup.buffer.ReadUINT64(&uid) && lineup.buffer.ReadUINT8(&pos) &&
+                lineup.buffer.ReadUINT16(&worn));
+    EXPECT_EQ(1, n);
+    EXPECT_EQ(starter, uid);
+    EXPECT_EQ(1, pos);
+    EXPECT_EQ(0, worn);
+}
+
+}  // namespace
