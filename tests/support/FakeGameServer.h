@@ -55,7 +55,7 @@ public:
 
     /// Answers every frame `requestId` with one frame `replyId` whose body the
     /// builder makes. A later call for the same request id replaces it. The
-    /// builder runs on the server thread under its lock: it must not call the
+    /// builder runs on the server thread under this server's lock: it must not call the
     /// server.
     void answer(uint16_t requestId, uint16_t replyId, BodyBuilder builder);
     /// Same, with a fixed reply body.
@@ -99,7 +99,7 @@ private:
     void onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
     void onConnection(int connection, bool open);
 
-    /// Guards everything below; taken inside the peer's own lock.
+    /// Guards everything below; the peer calls in holding no lock of its own.
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_connections = 0;

@@ -35,15 +35,17 @@ HttpReply failure(int status, const std::string& message) {
     return jsonReply(status, body);
 }
 
-/// The value of the first parameter of that name; false when absent.
-bool param(const std::vector<std::pair<std::string, std::string>>& params, const char* name, std::string& out) {
-    for (const auto& p : params) {
-        if (p.first == name) {
-            out = p.second;
-            return true;
-        }
-    }
-    return false;
+/// Recorded calls kept, and the part of each query kept.
+constexpr size_t kMaxRecorded = 100;
+constexpr size_t kMaxRecordedQuery = 4096;
+/// The part of a query or form body a log line shows.
+constexpr size_t kMaxLogged = 512;
+
+/// The decoded value of the first parameter of that name, the query's before
+/// the body's; false when absent.
+template <typename P>
+bool param(const P& params, const char* name, std::string& out) {
+    return peernet::formValue(params.query, name, out) || peernet::formValue(params.form, name, out);
 }
 
 bool plainName(const std::string& name) {
@@ -117,15 +119,14 @@ HttpReply AccountService::handle(const HttpRequest& request) {
     const size_t mark = request.target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
     const bool form = request.method == "POST";
-    m_log("http " + request.method + " " + path + (query.empty() ? "" : "?" + maskSecrets(query)) +
-          (form && !request.body.empty() ? " " + maskSecrets(request.body) : ""));
+    m_log("http " + request.method + " " + path + (query.empty() ? "" : "?" + maskSecrets(query, kMaxLogged)) +
+          (form && !request.body.empty() ? " " + maskSecrets(request.body, kMaxLogged) : ""));
     if (request.method != "GET" && request.method != "POST") return failure(400, "unsupported method");
-    Params params;
-    Params bodyParams;
-    if (!peernet::parseForm(query, params) || (form && !peernet::parseForm(request.body, bodyParams))) {
+    static const std::string kNoForm;
+    const Params params{query, form ? request.body : kNoForm};
+    if (!peernet::validEscapes(query) || (form && !peernet::validEscapes(request.body))) {
         return failure(400, "bad percent escape");
     }
-    params.insert(params.end(), bodyParams.begin(), bodyParams.end());
 
     static const std::string kResources = "/jn/chn/";
     if (path.compare(0, kResources.size(), kResources) == 0) return resource(path.substr(kResources.size()));
@@ -157,7 +158,7 @@ HttpReply AccountService::handle(const HttpRequest& request) {
     if (path == "/create/") return create(params);
     if (path == "/bind") return bind(params);
     if (path == "/select" || path == "/record_dev") {
-        m_state.recorded.emplace_back(path.substr(1), query);
+        record(path.substr(1), query);
         return result(0);
     }
     return failure(404, "no route for " + path);
@@ -170,13 +171,19 @@ HttpReply AccountService::handleActivation(const HttpRequest& request) {
     }
     const size_t mark = request.target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
-    m_log("activation " + request.method + " " + request.path() + (query.empty() ? "" : "?" + query));
-    Params params;
-    if (!peernet::parseForm(query, params)) return failure(400, "bad percent escape");
+    m_log("activation " + request.method + " " + request.path() + (query.empty() ? "" : "?" + maskSecrets(query, kMaxLogged)));
+    if (!peernet::validEscapes(query)) return failure(400, "bad percent escape");
     if (request.path() != "/active") return failure(404, "no route for " + request.path());
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_state.recorded.emplace_back("active", query);
+    record("active", query);
     return result(0);
+}
+
+void AccountService::record(const std::string& kind, const std::string& query) {
+    // A long run keeps the latest calls only, each cut to a length.
+    std::vector<std::pair<std::string, std::string>>& recorded = m_state.recorded;
+    if (recorded.size() >= kMaxRecorded) recorded.erase(recorded.begin());
+    recorded.emplace_back(kind, query.substr(0, kMaxRecordedQuery));
 }
 
 HttpReply AccountService::loginReply(AccountEntry& entry) {
@@ -190,16 +197,22 @@ HttpReply AccountService::loginReply(AccountEntry& entry) {
     return jsonReply(200, body);
 }
 
-HttpReply AccountService::baseInfo(const Params& params) {
+int AccountService::checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry) {
     std::string account, key, curtime;
-    if (!param(params, "account", account) || !param(params, "loginkey", key) || !param(params, "curtime", curtime) ||
+    if (!param(params, nameKey, account) || !param(params, "loginkey", key) || !param(params, "curtime", curtime) ||
         account.empty() || key.empty() || curtime.empty()) {
-        return result(3);
+        return 3;
     }
-    AccountEntry* entry = m_state.findByName(account);
-    if (entry == nullptr) return result(1);
-    if (md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) return result(2);
-    return loginReply(*entry);
+    entry = m_state.findByName(account);
+    if (entry == nullptr) return 1;
+    if (md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) return 2;
+    return 0;
+}
+
+HttpReply AccountService::baseInfo(const Params& params) {
+    AccountEntry* entry = nullptr;
+    const int code = checkLoginKey(params, "account", entry);
+    return code == 0 ? loginReply(*entry) : result(code);
 }
 
 HttpReply AccountService::guest() {
@@ -212,11 +225,11 @@ HttpReply AccountService::guest() {
 }
 
 HttpReply AccountService::sessionLogin(const Params& params) {
-    std::string session;
-    if (!param(params, "sessionID", session) || session.empty()) return result(3);
-    AccountEntry* entry = m_state.findByName(session);
-    if (entry == nullptr) return result(1);
-    return loginReply(*entry);
+    // A session names its account; the login key proves it, as for the
+    // account login: naming an account alone gets no ticket.
+    AccountEntry* entry = nullptr;
+    const int code = checkLoginKey(params, "sessionID", entry);
+    return code == 0 ? loginReply(*entry) : result(code);
 }
 
 HttpReply AccountService::create(const Params& params) {

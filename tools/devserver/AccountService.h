@@ -29,7 +29,16 @@ public:
     std::string fullVersionList() const;
 
 private:
-    using Params = std::vector<std::pair<std::string, std::string>>;
+    /// A request's query and form body, decoded only for the values asked.
+    struct Params {
+        const std::string& query;
+        const std::string& form;
+    };
+    /// Checks "loginkey" against the account named by the parameter `nameKey`
+    /// and "curtime": 0 and the account, else the login's result code.
+    int checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry);
+    /// Keeps a recorded call, the oldest going beyond the bound.
+    void record(const std::string& kind, const std::string& query);
 
     peernet::HttpReply loginReply(AccountEntry& entry);
     peernet::HttpReply baseInfo(const Params& params);

@@ -1,6 +1,20 @@
 #include "DevServer.h"
 
 namespace devserver {
+namespace {
+
+/// A few clients at once (a developer's, a script's, a second login); a
+/// client that leaves a megabyte of replies unread is dropped.
+peernet::FrameServer::Limits gameLimits() {
+    peernet::FrameServer::Limits limits;
+    limits.connections = 32;
+    limits.queuedBytes = size_t{1} << 20;
+    limits.dropOverBound = true;
+    limits.repliesAtOnce = false;
+    return limits;
+}
+
+}  // namespace
 
 DevServer::DevServer(World world, Salts salts, LogSink log)
     : m_log(std::move(log)), m_state(std::move(world), std::move(salts)), m_game(m_state, m_log) {}
@@ -22,7 +36,8 @@ void DevServer::stop() {
 bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
     m_frames = std::make_unique<peernet::FrameServer>(
         [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
-        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort);
+        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(),
+        m_log);
     if (!m_frames->listening()) {
         error = "game port: " + m_frames->error();
         stop();
@@ -58,7 +73,9 @@ void DevServer::broadcastLoop() {
     while (!m_stopChanged.wait_for(lock, interval, [this] { return m_stopping; })) {
         lock.unlock();
         Broadcast broadcast;
-        if (m_game.nextBroadcast(broadcast) && m_frames->push(broadcast.id, broadcast.body)) {
+        std::vector<int> connections;
+        if (m_game.nextBroadcast(broadcast, connections)) {
+            for (int connection : connections) m_frames->push(connection, broadcast.id, broadcast.body);
             m_log("tcp push " + std::to_string(broadcast.id));
         }
         lock.lock();

@@ -29,6 +29,10 @@ const General* findGeneral(const Role& role, uint64_t uid) {
     return nullptr;
 }
 
+/// The forced-offline push and its reason "logged in elsewhere".
+constexpr uint16_t kForcedOffline = 10007;
+constexpr uint8_t kLoggedInElsewhere = 1;
+
 /// A head portrait code is quality * 10000000 + general type.
 constexpr uint32_t kHeadFactor = 10000000;
 
@@ -212,24 +216,38 @@ GameService::GameService(WorldState& state, LogSink log)
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_account = nullptr;
-    m_inGame = false;
-    m_inviteCodeTaken = false;
+    if (open)
+        m_sessions[connection] = Session();
+    else
+        m_sessions.erase(connection);
     m_log("tcp connection " + std::to_string(connection) + (open ? " opened" : " closed"));
 }
 
 void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
     m_log("tcp " + std::to_string(frame.id));
     std::lock_guard<std::mutex> lock(m_state.mutex);
+    Session& session = m_sessions[frame.connection];
+    m_account = session.account;
+    m_inGame = session.inGame;
+    m_inviteCodeTaken = session.inviteCodeTaken;
     if (!answer(frame, replier) && m_unknownLogged.insert(frame.id).second) {
         m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
     }
+    session.account = m_account;
+    session.inGame = m_inGame;
+    session.inviteCodeTaken = m_inviteCodeTaken;
+    m_account = nullptr;
+    m_inGame = false;
+    m_inviteCodeTaken = false;
 }
 
-bool GameService::nextBroadcast(Broadcast& out) {
+bool GameService::nextBroadcast(Broadcast& out, std::vector<int>& connections) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     const std::vector<Broadcast>& all = m_state.world().broadcasts;
-    if (!m_inGame || all.empty()) return false;
+    connections.clear();
+    for (const auto& entry : m_sessions)
+        if (entry.second.inGame) connections.push_back(entry.first);
+    if (connections.empty() || all.empty()) return false;
     out = all[m_nextBroadcast % all.size()];
     ++m_nextBroadcast;
     return true;
@@ -250,7 +268,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(12302, BodyWriter().u8(tooOld ? 2 : 1).bytes());
             return true;
         }
-        case 10001: replier.send(10002, accountLogin(frame.body)); return true;
+        case 10001: replier.send(10002, accountLogin(frame.body, frame.connection, replier)); return true;
         case 10016: replier.send(10017, roleNameCheck(frame.body)); return true;
         case 10003: replier.send(10004, createRole(frame.body)); return true;
         case 10182: replier.send(10183, selectStarter(frame.body)); return true;
@@ -336,7 +354,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     return true;
 }
 
-Bytes GameService::accountLogin(const Bytes& body) {
+Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier) {
     BodyReader in(body);
     uint32_t accid = 0;
     uint32_t validTime = 0;
@@ -350,6 +368,16 @@ Bytes GameService::accountLogin(const Bytes& body) {
     }
     m_account = entry;
     m_inGame = false;
+    // The account was logged in elsewhere: that connection is told why
+    // (reason 1) and closed, as the game server does.
+    for (auto& other : m_sessions) {
+        if (other.first == connection || other.second.account != entry) continue;
+        other.second = Session();
+        replier.sendTo(other.first, kForcedOffline, BodyWriter().u8(kLoggedInElsewhere).bytes());
+        replier.closeWhenSent(other.first);
+        m_log("tcp connection " + std::to_string(other.first) + " sent off: " + entry->account.name +
+              " logged in on connection " + std::to_string(connection));
+    }
     const Role* role = entry->account.role ? &*entry->account.role : nullptr;
     return BodyWriter().u16(1).u8(role ? 1 : 0).u8(role ? role->entry : 0).u8(entry->account.invite).bytes();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The game-server side of the dev server: answers the client's frames on the
-// one connection the frame server holds, checks the account login against the
-// tickets issued over HTTP, and says when the data's broadcasts are due.
+// The game-server side of the dev server: answers the client's frames on each
+// connection the frame server holds, checks the account login against the
+// tickets issued over HTTP (a second login of one account sends the first
+// connection off with 10007), and says when the data's broadcasts are due.
 
 #include "CampaignService.h"
 #include "ExplorationService.h"
@@ -10,7 +11,9 @@
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace devserver {
 
@@ -24,9 +27,10 @@ public:
     /// The frame server's connection hook: every new or closed connection
     /// starts without a login.
     void onConnection(int connection, bool open);
-    /// The broadcast due now, in data order round and round; false while no
-    /// role is in the game or the data has none.
-    bool nextBroadcast(Broadcast& out);
+    /// The broadcast due now, in data order round and round, and the
+    /// connections whose role is in the game; false while none is or the
+    /// data has none.
+    bool nextBroadcast(Broadcast& out, std::vector<int>& connections);
 
     /// Request ids whose reply is one with the next id and an empty body.
     static bool answersEmpty(uint16_t id);
@@ -34,7 +38,7 @@ public:
 private:
     /// Answers `frame`; the state lock is held. False for an id it does not know.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
-    Bytes accountLogin(const Bytes& body);
+    Bytes accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier);
     /// A daily purchase (10105): the pushes of what it changed, then 10106.
     void buy(const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes pushSetting(const Bytes& body);
@@ -52,14 +56,27 @@ private:
 
     WorldState& m_state;
     LogSink m_log;
-    /// The account logged in on the current connection; null before 10001 succeeds.
+    /// What one connection has done so far.
+    struct Session {
+        /// Null before 10001 succeeds.
+        AccountEntry* account = nullptr;
+        /// The role has asked for its role information (10101).
+        bool inGame = false;
+        /// An invite code was taken on this connection (11820).
+        bool inviteCodeTaken = false;
+    };
+    /// The open connections by number.
+    std::map<int, Session> m_sessions;
+    /// The session of the connection whose frame is being answered, copied in
+    /// before `answer` and back after it.
     AccountEntry* m_account = nullptr;
     bool m_inGame = false;
     size_t m_nextBroadcast = 0;
     std::set<uint16_t> m_unknownLogged;
     /// Ids answered with an empty body, logged once each.
     std::set<uint16_t> m_emptyLogged;
-    /// Whether an invite code was taken on this connection (11820).
+    /// Whether an invite code was taken on this connection (11820); copied
+    /// in and back with the session as `m_account` is.
     bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;

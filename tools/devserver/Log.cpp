@@ -1,23 +1,33 @@
 #include "Log.h"
 
+#include "net/HttpServer.h"
+
+#include <algorithm>
+
 namespace devserver {
 
-std::string maskSecrets(const std::string& query) {
+std::string maskSecrets(const std::string& query, size_t limit) {
     std::string out;
+    std::string name;
     size_t start = 0;
-    while (start <= query.size()) {
+    while (start <= query.size() && out.size() < limit) {
         size_t end = query.find('&', start);
         if (end == std::string::npos) end = query.size();
-        const std::string piece = query.substr(start, end - start);
-        const size_t equals = piece.find('=');
-        const std::string name = piece.substr(0, equals);
+        size_t equals = query.find('=', start);
+        if (equals == std::string::npos || equals > end) equals = end;
         if (start > 0) out += '&';
-        if (equals != std::string::npos && (name == "loginkey" || name == "password" || name == "newpassword")) {
-            out += name + "=***";
+        // Matched by the decoded name: "pass%77ord" is "password" to the server.
+        if (!peernet::percentDecode(query.substr(start, equals - start), name)) name.clear();
+        if (equals != end && (name == "loginkey" || name == "password" || name == "newpassword")) {
+            out.append(query, start, equals - start).append("=***");
         } else {
-            out += piece;
+            out.append(query, start, std::min(end - start, limit - std::min(limit, out.size())));
         }
         start = end + 1;
+    }
+    if (out.size() > limit || (start <= query.size() && limit != std::string::npos)) {
+        out.resize(std::min(out.size(), limit));
+        out += "... (" + std::to_string(query.size()) + " bytes)";
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 // The dev server's request log: one line per request, secrets masked.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace devserver {
 using LogSink = std::function<void(const std::string& line)>;
 
 /// The query or form text with the values of "loginkey", "password" and
-/// "newpassword" replaced by "***".
-std::string maskSecrets(const std::string& query);
+/// "newpassword" (named plainly or percent-encoded) replaced by "***", cut
+/// to `limit` bytes ("..." and the full size after a cut one).
+std::string maskSecrets(const std::string& query, size_t limit = std::string::npos);
 
 }  // namespace devserver

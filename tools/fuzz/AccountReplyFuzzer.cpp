@@ -9,9 +9,12 @@
 
 #include <json/json.h>
 
+#include "FuzzSupport.h"
 #include "login/AccountProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (fuzz::silenceEngineLog(), true);
+    (void)quiet;
     Json::Value reply;
     if (!AccountProtocol::parseObject(reinterpret_cast<const char*>(data), size, reply)) return 0;
     if (!reply.isObject()) std::abort();

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "login/QD_SceneLoginBackground.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (fuzz::silenceEngineLog(), true);
+    (void)quiet;
     std::string type;
     std::string version;
     std::string url;

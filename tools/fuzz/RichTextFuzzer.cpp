@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "frame/RbfParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool quiet = (fuzz::silenceEngineLog(), true);
+    (void)quiet;
     if (size < 2) return 0;
     const float width = static_cast<float>(1 + (data[0] | (data[1] << 8)) % 2000);
     RbfParser parser;

@@ -14,11 +14,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +29,8 @@ namespace {
 /// The program running with pipes on its standard input and output.
 class Program {
 public:
-    explicit Program(const std::vector<std::string>& args, const std::string& errorsPath) {
+    /// `descriptors` above 0 caps the program's open descriptors.
+    explicit Program(const std::vector<std::string>& args, const std::string& errorsPath, rlim_t descriptors = 0) {
         int input[2];
         int output[2];
         if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
@@ -39,6 +42,10 @@ public:
         argv.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (descriptors > 0) {
+                rlimit limit{descriptors, descriptors};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
             ::dup2(input[0], STDIN_FILENO);
             ::dup2(output[1], STDOUT_FILENO);
             const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -252,5 +259,92 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedRun{"MissingDefaults", "", {"--defaults", "/nonexistent/settings.json"},
                                  "/nonexistent/settings.json: cannot open"}),
     [](const ::testing::TestParamInfo<RefusedRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using devtest::sendAll;
+
+int connectTo(int port) { return devtest::connectSocket(port); }
+
+/// Waits until the error output holds `text`.
+bool waitForText(const std::string& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (testsupport::readFile(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        // Polls the program's log file; no result depends on this pause's length.
+        ::usleep(10000);
+    }
+    return true;
+}
+
+enum class StopBy { Signal, InputClosed };
+
+void PrintTo(StopBy by, std::ostream* os) { *os << (by == StopBy::Signal ? "SIGTERM" : "standard input closed"); }
+
+class DevServerProgramStuckClients : public DevServerProgram, public ::testing::WithParamInterface<StopBy> {};
+
+TEST_P(DevServerProgramStuckClients, StopWithinASecond) {
+    Program program(args(), errors);
+    const auto lines = program.readLines(3);
+    ASSERT_EQ(3u, lines.size()) << testsupport::readFile(errors);
+    const int game = portOf(lines[0]);
+    const int http = portOf(lines[1]);
+
+    // A game client that asks for the demo fight 20,000 times and reads nothing,
+    // one that stops inside a frame, an HTTP client inside its head and one
+    // that never takes its reply.
+    const int flooding = connectTo(game);
+    const int halfFrame = connectTo(game);
+    const int halfHead = connectTo(http);
+    const int unread = connectTo(http);
+    ASSERT_TRUE(flooding >= 0 && halfFrame >= 0 && halfHead >= 0 && unread >= 0);
+    int small = 4096;
+    ::setsockopt(flooding, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    std::string requests;
+    for (int i = 0; i < 20000; ++i) requests += std::string{0, 5, 0, static_cast<char>(10184 >> 8), static_cast<char>(10184 & 0xFF)};
+    ASSERT_TRUE(sendAll(flooding, requests));
+    ASSERT_TRUE(sendAll(halfFrame, std::string{0, 40, 0}));
+    ASSERT_TRUE(sendAll(halfHead, "GET /notice?type=1 HTTP/1.1\r\n"));
+    ASSERT_TRUE(sendAll(unread, "GET /jn/chn/NewVer.xml HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(waitForText(errors, "dropped: it leaves its replies unread")) << testsupport::readFile(errors);
+    // The other ports still answer meanwhile.
+    EXPECT_EQ(200, devtest::get(http, "/notice?type=1").status);
+
+    const auto stopping = std::chrono::steady_clock::now();
+    if (GetParam() == StopBy::Signal)
+        program.signal(SIGTERM);
+    else
+        program.closeInput();
+    EXPECT_EQ(0, program.wait(std::chrono::seconds(5)));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
+    for (int fd : {flooding, halfFrame, halfHead, unread}) ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevServerProgramStuckClients, ::testing::Values(StopBy::Signal, StopBy::InputClosed),
+                         [](const ::testing::TestParamInfo<StopBy>& info) {
+                             return std::string(info.param == StopBy::Signal ? "Sigterm" : "InputClosed");
+                         });
+
+TEST_F(DevServerProgram, WithFewDescriptorsSlowRequestsGiveWayToTheNext) {
+    // 64 descriptors: a few dozen connections would exhaust them.
+    Program program(args(), errors, 64);
+    const auto lines = program.readLines(3);
+    ASSERT_EQ(3u, lines.size()) << testsupport::readFile(errors);
+    const int http = portOf(lines[1]);
+    std::vector<int> slow;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = connectTo(http);
+        ASSERT_GE(fd, 0) << "connection " << i << ": " << std::strerror(errno) << "\n" << testsupport::readFile(errors);
+        sendAll(fd, "GET /notice?type=1 HTTP/1.1\r\n");
+        slow.push_back(fd);
+    }
+    const auto reply = devtest::get(http, "/notice?type=1");
+    EXPECT_EQ(200, reply.status);
+    program.signal(SIGTERM);
+    EXPECT_EQ(0, program.wait());
+    for (int fd : slow) ::close(fd);
+}
 
 }  // namespace

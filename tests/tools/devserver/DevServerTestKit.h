@@ -73,6 +73,12 @@ private:
     SocketFrameReader m_reader;
 };
 
+/// A blocking plain socket to 127.0.0.1:port (`receiveBuffer` above 0 sets
+/// its receive buffer first); -1 when it cannot connect.
+int connectSocket(int port, int receiveBuffer = 0);
+/// Sends the bytes in one write; false when they did not all go.
+bool sendAll(int fd, const std::string& bytes);
+
 /// Writes a string field as the client does.
 void writeString(SerBuffer& buffer, const std::string& text);
 /// Reads a string field; "" for an empty or short one.

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 namespace peernet {
 namespace {
 
-constexpr int kPollMilliseconds = 10;
+/// How long accepting pauses when the process is out of descriptors.
+constexpr int kPausedPollMilliseconds = 100;
+constexpr int kBacklog = 64;
 constexpr size_t kHeaderSize = 5;
 
 }  // namespace
@@ -46,25 +49,57 @@ int listenOnLoopback(int port, int backlog, int& boundPort, std::string& error) 
     return fd;
 }
 
-bool FrameServer::Replier::send(uint16_t id, const ByteVector& body) {
-    const ByteVector bytes = FrameServer::frame(id, body);
-    return m_server.sendLocked(bytes.data(), bytes.size());
+bool FrameServer::Replier::send(uint16_t id, const ByteVector& body) { return sendRaw(FrameServer::frame(id, body)); }
+
+bool FrameServer::Replier::sendRaw(const ByteVector& bytes) {
+    if (!m_server.enqueue(m_connection, bytes.data(), bytes.size(), false)) return false;
+    if (m_server.m_limits.repliesAtOnce) {
+        // The handler runs on the server thread, which alone changes the map.
+        const auto it = m_server.m_connectionsById.find(m_connection);
+        if (it != m_server.m_connectionsById.end()) m_server.flush(*it->second);
+    }
+    return true;
 }
 
-bool FrameServer::Replier::sendRaw(const ByteVector& bytes) { return m_server.sendLocked(bytes.data(), bytes.size()); }
+bool FrameServer::Replier::sendTo(int connection, uint16_t id, const ByteVector& body) {
+    const ByteVector bytes = FrameServer::frame(id, body);
+    return m_server.enqueue(connection, bytes.data(), bytes.size(), false);
+}
+
+void FrameServer::Replier::closeWhenSent(int connection) {
+    {
+        std::lock_guard<std::mutex> lock(m_server.m_mutex);
+        const auto it = m_server.m_connectionsById.find(connection);
+        if (it != m_server.m_connectionsById.end()) it->second->closeWhenSent = true;
+    }
+    m_server.wake();
+}
 
 FrameServer::FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, int port)
-    : m_onFrame(std::move(onFrame)), m_onConnection(std::move(onConnection)) {
-    m_listenFd = listenOnLoopback(port, 8, m_port, m_error);
+    : FrameServer(std::move(onFrame), std::move(onConnection), port, Limits(), nullptr) {}
+
+FrameServer::FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, int port, Limits limits, LogSink log)
+    : m_onFrame(std::move(onFrame)), m_onConnection(std::move(onConnection)), m_limits(limits), m_log(std::move(log)) {
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0) {
+        m_error = std::string("eventfd: ") + std::strerror(errno);
+        return;
+    }
+    m_listenFd = listenOnLoopback(port, kBacklog, m_port, m_error);
     if (m_listenFd >= 0) m_thread = std::thread([this] { serve(); });
 }
 
 FrameServer::~FrameServer() {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_drained.notify_all();
+    wake();
     if (m_thread.joinable()) m_thread.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    closeCurrentLocked();
+    while (!m_connectionsById.empty()) closeConnection(m_connectionsById.begin()->first);
     if (m_listenFd >= 0) ::close(m_listenFd);
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
 }
 
 ByteVector FrameServer::frame(uint16_t id, const ByteVector& body, uint8_t flag) {
@@ -80,34 +115,70 @@ ByteVector FrameServer::frame(uint16_t id, const ByteVector& body, uint8_t flag)
     return bytes;
 }
 
-bool FrameServer::push(uint16_t id, const ByteVector& body) {
+bool FrameServer::push(uint16_t id, const ByteVector& body) { return sendRaw(frame(id, body)); }
+
+bool FrameServer::push(int connection, uint16_t id, const ByteVector& body) {
     const ByteVector bytes = frame(id, body);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return sendLocked(bytes.data(), bytes.size());
+    return enqueue(connection, bytes.data(), bytes.size(), true);
 }
 
 bool FrameServer::sendRaw(const ByteVector& bytes) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return sendLocked(bytes.data(), bytes.size());
+    int latest = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        latest = m_connections;
+    }
+    return enqueue(latest, bytes.data(), bytes.size(), true);
 }
 
-bool FrameServer::sendLocked(const uint8_t* data, size_t size) {
-    if (m_connFd < 0) return false;
-    while (size > 0) {
-        const ssize_t sent = ::send(m_connFd, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        data += sent;
-        size -= static_cast<size_t>(sent);
+bool FrameServer::enqueue(int connection, const uint8_t* data, size_t size, bool mayWait) {
+    bool queued = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto it = m_connectionsById.find(connection);
+            if (it == m_connectionsById.end() || m_stop) return false;
+            Connection& c = *it->second;
+            if (c.overBound || c.closeWhenSent) return false;
+            // A frame larger than the bound still goes to an empty queue.
+            if (c.queued == 0 || c.queued + size <= m_limits.queuedBytes) {
+                c.outbox.insert(c.outbox.end(), data, data + size);
+                c.queued += size;
+                queued = true;
+                break;
+            }
+            if (m_limits.dropOverBound) {
+                // The client does not read what it is sent: the server thread drops it.
+                c.overBound = true;
+                break;
+            }
+            if (!mayWait) {
+                c.outbox.insert(c.outbox.end(), data, data + size);
+                c.queued += size;
+                queued = true;
+                break;
+            }
+            m_drained.wait(lock);
+        }
     }
-    return true;
+    wake();
+    return queued;
+}
+
+void FrameServer::wake() {
+    if (m_wakeFd < 0) return;
+    const uint64_t one = 1;
+    (void)!::write(m_wakeFd, &one, sizeof(one));
 }
 
 void FrameServer::closeConnection() {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_thread.joinable()) return;
-    // Only the server thread closes the socket, so it never polls a closed one.
+    // Only the server thread closes sockets, so it never polls a closed one.
     m_closeRequested = true;
+    lock.unlock();
+    wake();
+    lock.lock();
     m_closed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_closeRequested; });
 }
 
@@ -118,84 +189,196 @@ int FrameServer::connectionCount() const {
 
 bool FrameServer::connectionOpen() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_connFd >= 0;
+    return m_connectionsById.count(m_connections) != 0;
+}
+
+bool FrameServer::hasOutput(Connection& connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return connection.queued > 0;
 }
 
 void FrameServer::serve() {
+    std::vector<pollfd> fds;
+    std::vector<int> ids;
+    std::vector<int> closing;
     while (!m_stop) {
-        // m_connFd changes only on this thread, so reading it here needs no lock.
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_connFd, POLLIN, 0}};
-        const nfds_t count = m_connFd >= 0 ? 2 : 1;
-        const int ready = ::poll(fds, count, kPollMilliseconds);
-        if (m_closeRequested) {
+        fds.clear();
+        ids.clear();
+        const bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        fds.push_back({m_wakeFd, POLLIN, 0});
+        // A negative descriptor is skipped by poll: no accepting while paused.
+        fds.push_back({accepting ? m_listenFd : -1, POLLIN, 0});
+        for (const auto& entry : m_connectionsById) {
+            const short events = static_cast<short>(POLLIN | (hasOutput(*entry.second) ? POLLOUT : 0));
+            fds.push_back({entry.second->fd, events, 0});
+            ids.push_back(entry.first);
+        }
+        if (::poll(fds.data(), fds.size(), accepting ? -1 : kPausedPollMilliseconds) < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            (void)!::read(m_wakeFd, &count, sizeof(count));
+        }
+        if (m_stop) break;
+
+        closing.clear();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            Connection& c = *m_connectionsById.at(ids[i]);
+            const short events = fds[i + 2].revents;
+            bool keep = true;
+            if (events & (POLLIN | POLLHUP | POLLERR)) keep = readAvailable(c);
+            if (keep) keep = flush(c);
+            if (!keep) closing.push_back(c.id);
+        }
+        // Replies a handler sent to other connections, drops and closes asked for.
+        std::vector<int> dropped;
+        {
             std::lock_guard<std::mutex> lock(m_mutex);
-            closeCurrentLocked();
+            for (const auto& entry : m_connectionsById) {
+                const Connection& c = *entry.second;
+                if (c.overBound) dropped.push_back(c.id);
+                if (c.closeWhenSent && c.queued == 0) closing.push_back(c.id);
+            }
+        }
+        for (int id : dropped) {
+            if (m_log)
+                m_log("game connection " + std::to_string(id) + " dropped: it leaves its replies unread (over " +
+                      std::to_string(m_limits.queuedBytes) + " bytes waiting)");
+            closing.push_back(id);
+        }
+        for (int id : closing) closeConnection(id);
+
+        bool closeAsked = false;
+        int latest = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            closeAsked = m_closeRequested;
+            latest = m_connections;
+        }
+        if (closeAsked) {
+            const auto it = m_connectionsById.find(latest);
+            if (it != m_connectionsById.end()) {
+                flush(*it->second);
+                closeConnection(latest);
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_closeRequested = false;
             m_closed.notify_all();
-            continue;
         }
-        if (ready <= 0) continue;
-        if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !readAvailable()) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            closeCurrentLocked();
-        }
-        if (fds[0].revents & POLLIN) acceptOne();
+        if (fds[1].revents & POLLIN) acceptOne();
     }
 }
 
 void FrameServer::acceptOne() {
-    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors: the waiting connection stays in the backlog
+            // and accepting pauses instead of spinning.
+            m_acceptPausedUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPausedPollMilliseconds);
+            if (m_log) m_log(std::string("game port: cannot accept (") + std::strerror(errno) + "), pausing");
+        }
+        return;
+    }
+    if (m_limits.connections <= 1) {
+        while (!m_connectionsById.empty()) closeConnection(m_connectionsById.begin()->first);
+    } else if (m_connectionsById.size() >= static_cast<size_t>(m_limits.connections)) {
+        ::close(fd);
+        if (m_log) m_log("game connection refused: " + std::to_string(m_limits.connections) + " are open");
+        return;
+    }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    std::lock_guard<std::mutex> lock(m_mutex);
-    closeCurrentLocked();
-    m_connFd = fd;
-    ++m_connections;
-    if (m_onConnection) m_onConnection(m_connections, true);
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    int id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        id = ++m_connections;
+        connection->id = id;
+        m_connectionsById.emplace(id, std::move(connection));
+    }
+    if (m_onConnection) m_onConnection(id, true);
 }
 
-bool FrameServer::readAvailable() {
+bool FrameServer::readAvailable(Connection& connection) {
     uint8_t chunk[65536];
-    const ssize_t got = ::recv(m_connFd, chunk, sizeof(chunk), MSG_DONTWAIT);
+    const ssize_t got = ::recv(connection.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
     if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     if (got == 0) return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_inbox.insert(m_inbox.end(), chunk, chunk + got);
-    cutFramesLocked();
-    return m_connFd >= 0;
+    connection.inbox.insert(connection.inbox.end(), chunk, chunk + got);
+    return cutFrames(connection);
 }
 
-void FrameServer::cutFramesLocked() {
-    Replier replier(*this);
+size_t FrameServer::cutFrames(const uint8_t* bytes, size_t size, int connection,
+                              const std::function<void(const Frame& frame)>& onFrame, bool& malformed) {
+    malformed = false;
     size_t offset = 0;
-    while (m_inbox.size() - offset >= 2) {
-        const size_t length = (static_cast<size_t>(m_inbox[offset]) << 8) | m_inbox[offset + 1];
+    while (size - offset >= 2) {
+        const size_t length = (static_cast<size_t>(bytes[offset]) << 8) | bytes[offset + 1];
         if (length < kHeaderSize) {
-            closeCurrentLocked();
-            return;
+            malformed = true;
+            break;
         }
-        if (m_inbox.size() - offset < length) break;
+        if (size - offset < length) break;
         Frame frame;
-        frame.connection = m_connections;
-        frame.flag = m_inbox[offset + 2];
-        frame.id = static_cast<uint16_t>((m_inbox[offset + 3] << 8) | m_inbox[offset + 4]);
-        frame.body.assign(m_inbox.begin() + static_cast<long>(offset + kHeaderSize),
-                          m_inbox.begin() + static_cast<long>(offset + length));
+        frame.connection = connection;
+        frame.flag = bytes[offset + 2];
+        frame.id = static_cast<uint16_t>((bytes[offset + 3] << 8) | bytes[offset + 4]);
+        frame.body.assign(bytes + offset + kHeaderSize, bytes + offset + length);
         offset += length;
-        if (m_onFrame) m_onFrame(frame, replier);
+        onFrame(frame);
     }
-    m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<long>(offset));
+    return offset;
 }
 
-void FrameServer::closeCurrentLocked() {
-    if (m_connFd >= 0) {
-        ::shutdown(m_connFd, SHUT_RDWR);
-        ::close(m_connFd);
-        m_connFd = -1;
-        if (m_onConnection) m_onConnection(m_connections, false);
+bool FrameServer::cutFrames(Connection& connection) {
+    ByteVector& inbox = connection.inbox;
+    Replier replier(*this, connection.id);
+    bool malformed = false;
+    const size_t taken = cutFrames(inbox.data(), inbox.size(), connection.id, [&](const Frame& frame) {
+        if (m_onFrame) m_onFrame(frame, replier);
+    }, malformed);
+    inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(taken));
+    return !malformed;
+}
+
+bool FrameServer::flush(Connection& connection) {
+    for (;;) {
+        if (connection.sent == connection.sending.size()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (connection.outbox.empty()) return true;
+            connection.sending.clear();
+            connection.sending.swap(connection.outbox);
+            connection.sent = 0;
+        }
+        // Written outside the lock; the socket never blocks.
+        const ssize_t sent = ::send(connection.fd, connection.sending.data() + connection.sent,
+                                    connection.sending.size() - connection.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (sent <= 0) return false;
+        connection.sent += static_cast<size_t>(sent);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            connection.queued -= static_cast<size_t>(sent);
+        }
+        m_drained.notify_all();
     }
-    m_inbox.clear();
+}
+
+void FrameServer::closeConnection(int id) {
+    std::unique_ptr<Connection> gone;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_connectionsById.find(id);
+        if (it == m_connectionsById.end()) return;
+        gone = std::move(it->second);
+        m_connectionsById.erase(it);
+    }
+    m_drained.notify_all();
+    ::shutdown(gone->fd, SHUT_RDWR);
+    ::close(gone->fd);
+    if (m_onConnection) m_onConnection(id, false);
 }
 
 }  // namespace peernet

@@ -1,17 +1,26 @@
 #pragma once
 
 // A game-server peer on 127.0.0.1: listens on a port (0 picks a free one),
-// accepts connections one after another (a new one replaces the current one),
-// cuts the client's frames (u16 big-endian length of the whole frame, flag,
+// cuts each client's frames (u16 big-endian length of the whole frame, flag,
 // u16 id, body) and hands each to a handler on its own thread. A frame whose
 // length is below 5 closes the connection: the stream cannot be followed.
+//
+// By default it holds one connection at a time (a new one replaces the
+// current one) and a push waits while the client does not read, as the test
+// peers want; the dev server holds several and drops a client whose queue
+// passes the bound. The sockets never block: what a client does not read
+// waits in its connection's queue. One thread does the accepting, reading and
+// writing, and holds no lock while it writes.
 //
 // Used by the dev server and by the test peers; nothing in it is scripted.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,29 +42,58 @@ struct Frame {
 
 class FrameServer {
 public:
-    /// Writes to the connection a frame arrived on; valid only inside the handler.
+    /// How many clients it serves and how much it keeps for each.
+    struct Limits {
+        /// Connections served at once; 1: a new connection replaces the
+        /// current one. Beyond the limit a new connection is refused (closed).
+        int connections = 1;
+        /// Bytes waiting to go to one connection. Beyond them a push from
+        /// another thread waits until the client reads (the handler's replies
+        /// are queued regardless), or, with `dropOverBound`, the connection
+        /// is dropped.
+        size_t queuedBytes = size_t{4} << 20;
+        bool dropOverBound = false;
+        /// Replies go out while the handler runs (the handler's own locks are
+        /// then held across a write that does not block); false sends them
+        /// once it has returned, outside every lock.
+        bool repliesAtOnce = true;
+    };
+    /// Receives one line per connection refused or dropped; may be empty.
+    using LogSink = std::function<void(const std::string& line)>;
+
+    /// Writes to the connection a frame arrived on (and to others); valid only
+    /// inside the handler.
     class Replier {
     public:
-        /// Sends one frame; false when the connection is gone.
+        /// Sends one frame; false when the connection is gone or dropped.
         bool send(uint16_t id, const ByteVector& body);
         bool sendRaw(const ByteVector& bytes);
+        /// Sends one frame on another open connection.
+        bool sendTo(int connection, uint16_t id, const ByteVector& body);
+        /// Closes another connection once what was sent to it has gone out.
+        void closeWhenSent(int connection);
+
+        /// A replier for `connection` of `server`: made by the server for its
+        /// handler, or by a caller that runs a handler itself (a fuzzer).
+        Replier(FrameServer& server, int connection) : m_server(server), m_connection(connection) {}
 
     private:
-        friend class FrameServer;
-        explicit Replier(FrameServer& server) : m_server(server) {}
         FrameServer& m_server;
+        int m_connection;
     };
 
-    /// Runs on the server thread under the server's lock for every whole frame,
-    /// in arrival order; it must not call the server except through `replier`.
+    /// Runs on the server thread for every whole frame, in arrival order, with
+    /// no lock of the server held; it must not call the server except through
+    /// `replier`.
     using FrameHandler = std::function<void(const Frame& frame, Replier& replier)>;
-    /// Runs on the server thread under the server's lock when a connection opens
-    /// (`open` true) or closes; `connection` counts from 1.
+    /// Runs on the server thread when a connection opens (`open` true) or
+    /// closes; `connection` counts from 1. No lock of the server is held.
     using ConnectionHandler = std::function<void(int connection, bool open)>;
 
     /// Binds 127.0.0.1:`port` (0: a free port) and starts serving at once;
     /// `listening()` says whether that worked, `error()` why not.
     FrameServer(FrameHandler onFrame, ConnectionHandler onConnection = nullptr, int port = 0);
+    FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, int port, Limits limits, LogSink log);
     /// Closes every socket and joins the server thread.
     ~FrameServer();
     FrameServer(const FrameServer&) = delete;
@@ -65,44 +103,84 @@ public:
     const std::string& error() const { return m_error; }
     int port() const { return m_port; }
 
-    /// Sends one frame on the current connection; false when none is open.
+    /// Sends one frame on the connection accepted last; false when it is not open.
     bool push(uint16_t id, const ByteVector& body);
-    /// Sends bytes as they are; false when no connection is open.
+    /// Sends one frame on a given connection; false when it is not open.
+    bool push(int connection, uint16_t id, const ByteVector& body);
+    /// Sends bytes as they are on the connection accepted last; false when it is not open.
     bool sendRaw(const ByteVector& bytes);
-    /// Closes the current connection (both directions) and waits until done.
+    /// Closes the connection accepted last (both directions, after what was
+    /// queued for it) and waits until done.
     void closeConnection();
     /// Connections accepted so far.
     int connectionCount() const;
-    /// Whether a connection is open (the client has not closed it).
+    /// Whether the connection accepted last is open (the client has not closed it).
     bool connectionOpen() const;
 
     /// A whole frame: u16 big-endian length, the flag, u16 big-endian id, body.
     static ByteVector frame(uint16_t id, const ByteVector& body, uint8_t flag = 0);
+    /// Cuts the whole frames at the start of `bytes` and hands each to
+    /// `onFrame`; returns the bytes they took. `malformed` is set at a frame
+    /// whose length is below 5 (the stream cannot be followed past it).
+    static size_t cutFrames(const uint8_t* bytes, size_t size, int connection,
+                            const std::function<void(const Frame& frame)>& onFrame, bool& malformed);
 
 private:
+    struct Connection {
+        int id = 0;
+        int fd = -1;
+        /// Received bytes not yet cut into frames (server thread only).
+        ByteVector inbox;
+        /// Bytes being written and how far (server thread only).
+        ByteVector sending;
+        size_t sent = 0;
+        /// Guarded by m_mutex: bytes waiting behind `sending`, bytes queued
+        /// in all, and why the server thread is to close it.
+        ByteVector outbox;
+        size_t queued = 0;
+        bool overBound = false;
+        bool closeWhenSent = false;
+    };
+
     void serve();
     void acceptOne();
-    /// Reads what is waiting on the current connection; false when it closed.
-    bool readAvailable();
-    void cutFramesLocked();
-    void closeCurrentLocked();
-    bool sendLocked(const uint8_t* data, size_t size);
+    /// Reads what is waiting; false when the connection is to close.
+    bool readAvailable(Connection& connection);
+    /// Cuts whole frames and hands them over; false for a frame too short.
+    bool cutFrames(Connection& connection);
+    /// Writes what is queued without blocking; false when the socket failed.
+    bool flush(Connection& connection);
+    /// Whether the connection has bytes waiting (takes the lock).
+    bool hasOutput(Connection& connection);
+    /// Closes and forgets a connection (server thread).
+    void closeConnection(int id);
+    /// Queues bytes for a connection; `mayWait`: the caller is not the server
+    /// thread and may wait for room.
+    bool enqueue(int connection, const uint8_t* data, size_t size, bool mayWait);
+    void wake();
 
     FrameHandler m_onFrame;
     ConnectionHandler m_onConnection;
+    Limits m_limits;
+    LogSink m_log;
     int m_listenFd = -1;
+    int m_wakeFd = -1;
     int m_port = 0;
     std::string m_error;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_closeRequested{false};
+    /// Accepting waits until then after running out of descriptors (server thread only).
+    std::chrono::steady_clock::time_point m_acceptPausedUntil;
     std::thread m_thread;
 
-    /// Guards everything below and every write to the connection.
+    /// Guards the map's membership, the counters and each connection's
+    /// guarded members. Only the server thread adds, removes or closes.
     mutable std::mutex m_mutex;
     std::condition_variable m_closed;
-    int m_connFd = -1;
+    /// Notified when queued bytes went out or a connection closed.
+    std::condition_variable m_drained;
+    std::map<int, std::unique_ptr<Connection>> m_connectionsById;
     int m_connections = 0;
-    ByteVector m_inbox;
+    bool m_closeRequested = false;
 };
 
 /// Binds a TCP socket to 127.0.0.1:`port` and listens; -1 and `error` set on

@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace peernet {
 namespace {
@@ -18,6 +22,12 @@ std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
+/// Connections the kernel completes ahead of the acceptor (a burst of them
+/// arrives faster than threads start); the pause when accepting cannot go on.
+constexpr int kBacklog = 1024;
+constexpr int kPauseMilliseconds = 100;
+constexpr int kFreeingMilliseconds = 5;
 
 const char* reasonFor(int status) {
     switch (status) {
@@ -28,6 +38,7 @@ const char* reasonFor(int status) {
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
         case 500: return "Internal Server Error";
+        case 503: return "Service Unavailable";
         default: return "Status";
     }
 }
@@ -61,11 +72,35 @@ private:
     int m_fd;
 };
 
-/// Parses the head (request line and headers) into `request`; sets its error
-/// when the head is not HTTP/1.x. Returns the announced body length.
-size_t parseHead(const std::string& head, HttpRequest& request) {
-    const size_t lineEnd = head.find("\r\n");
-    const std::string requestLine = head.substr(0, lineEnd);
+/// The line of `head` starting at `start` without its end (LF, CR LF or the
+/// head's end); `next` receives where the following line starts.
+std::string lineAt(const std::string& head, size_t start, size_t& next) {
+    size_t end = head.find('\n', start);
+    next = end == std::string::npos ? head.size() : end + 1;
+    if (end == std::string::npos) end = head.size();
+    if (end > start && head[end - 1] == '\r') --end;
+    return head.substr(start, end - start);
+}
+
+}  // namespace
+
+size_t findRequestBodyStart(const std::string& data, size_t from, size_t& headEnd) {
+    for (size_t at = data.find('\n', from); at != std::string::npos; at = data.find('\n', at + 1)) {
+        if (at + 1 < data.size() && data[at + 1] == '\n') {
+            headEnd = at;
+            return at + 2;
+        }
+        if (at + 2 < data.size() && data[at + 1] == '\r' && data[at + 2] == '\n') {
+            headEnd = at;
+            return at + 3;
+        }
+    }
+    return std::string::npos;
+}
+
+size_t parseRequestHead(const std::string& head, HttpRequest& request) {
+    size_t lineStart = 0;
+    const std::string requestLine = lineAt(head, 0, lineStart);
     const size_t space1 = requestLine.find(' ');
     const size_t space2 = requestLine.rfind(' ');
     if (space1 == std::string::npos || space2 == space1 || space1 == 0 ||
@@ -76,14 +111,10 @@ size_t parseHead(const std::string& head, HttpRequest& request) {
     request.method = requestLine.substr(0, space1);
     request.target = requestLine.substr(space1 + 1, space2 - space1 - 1);
     if (request.target.empty() || request.target[0] != '/') request.error = "request target must start with /";
-    size_t lineStart = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
     while (lineStart < head.size()) {
-        size_t end = head.find("\r\n", lineStart);
-        if (end == std::string::npos) end = head.size();
-        const std::string line = head.substr(lineStart, end - lineStart);
+        const std::string line = lineAt(head, lineStart, lineStart);
         if (line.find(':') == std::string::npos && request.error.empty()) request.error = "malformed header line";
         request.headerLines.push_back(line);
-        lineStart = end + 2;
     }
     const std::string encoding = lower(request.header("Transfer-Encoding"));
     if (!encoding.empty() && encoding != "identity" && request.error.empty()) {
@@ -104,24 +135,29 @@ size_t parseHead(const std::string& head, HttpRequest& request) {
     return request.error.empty() ? value : 0;
 }
 
-}  // namespace
 
-bool percentDecode(const std::string& text, std::string& out) {
+namespace {
+
+bool decodeRange(const char* text, size_t size, std::string& out) {
     out.clear();
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
         if (text[i] != '%') {
             out += text[i];
             continue;
         }
-        const int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+        const int high = i + 1 < size ? hexValue(text[i + 1]) : -1;
+        const int low = i + 2 < size ? hexValue(text[i + 2]) : -1;
         if (high < 0 || low < 0) return false;
         out += static_cast<char>(high * 16 + low);
         i += 2;
     }
     return true;
 }
+
+}  // namespace
+
+bool percentDecode(const std::string& text, std::string& out) { return decodeRange(text.data(), text.size(), out); }
 
 bool parseForm(const std::string& text, std::vector<std::pair<std::string, std::string>>& out) {
     out.clear();
@@ -143,6 +179,34 @@ bool parseForm(const std::string& text, std::vector<std::pair<std::string, std::
     return true;
 }
 
+bool validEscapes(const std::string& text) {
+    for (size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i + 3)) {
+        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return false;
+    }
+    return true;
+}
+
+bool formValue(const std::string& text, const std::string& name, std::string& out) {
+    std::string decoded;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        size_t equals = text.find('=', start);
+        if (equals == std::string::npos || equals > end) equals = end;
+        // Names are short; only the wanted value is decoded.
+        if (equals > start && decodeRange(text.data() + start, equals - start, decoded) && decoded == name) {
+            if (equals == end) {
+                out.clear();
+                return true;
+            }
+            return decodeRange(text.data() + equals + 1, end - equals - 1, out);
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string HttpRequest::header(const std::string& name) const {
     const std::string wanted = lower(name);
     for (const std::string& line : headerLines) {
@@ -157,13 +221,19 @@ std::string HttpRequest::header(const std::string& name) const {
 
 std::unique_ptr<HttpStream> HttpServer::plainStream(int fd) { return std::make_unique<PlainStream>(fd); }
 
-HttpServer::HttpServer(Handler handler, int port, StreamFactory streams)
-    : m_handler(std::move(handler)), m_streams(std::move(streams)) {
+
+HttpServer::HttpServer(Handler handler, int port, StreamFactory streams, HttpLimits limits)
+    : m_handler(std::move(handler)), m_streams(std::move(streams)), m_limits(limits) {
+    // Connections stay well inside the process's descriptors, which the
+    // other ports and the files also need.
+    rlimit descriptors{};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY)
+        m_limits.connections = std::min<size_t>(m_limits.connections, std::max<rlim_t>(4, descriptors.rlim_cur / 4));
     if (::pipe2(m_wakePipe, O_CLOEXEC) != 0) {
         m_error = "cannot make the wake pipe";
         return;
     }
-    m_listenFd = listenOnLoopback(port, 16, m_port, m_error);
+    m_listenFd = listenOnLoopback(port, kBacklog, m_port, m_error);
     if (m_listenFd >= 0) m_acceptor = std::thread(&HttpServer::acceptLoop, this);
 }
 
@@ -171,9 +241,13 @@ HttpServer::~HttpServer() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        // A thread blocked writing to a client that does not read wakes up.
+        for (Connection& connection : m_connections)
+            if (connection.fd >= 0) ::shutdown(connection.fd, SHUT_RDWR);
     }
     m_changed.notify_all();
     if (m_wakePipe[1] >= 0) {
+        // Never drained: every poll on the pipe sees it from now on.
         const char byte = 'x';
         (void)!::write(m_wakePipe[1], &byte, 1);
     }
@@ -185,31 +259,101 @@ HttpServer::~HttpServer() {
     }
 }
 
+void HttpServer::reapLocked() {
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if (it->done) {
+            it->thread.join();
+            it = m_connections.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool HttpServer::cutOffOldestReadingLocked() {
+    for (Connection& connection : m_connections) {
+        if (connection.done || !connection.reading || connection.fd < 0) continue;
+        // Its thread sees the end of the stream and closes it.
+        ::shutdown(connection.fd, SHUT_RDWR);
+        connection.reading = false;
+        connection.cutOff = true;
+        return true;
+    }
+    return false;
+}
+
+size_t HttpServer::servingLocked() const {
+    size_t serving = 0;
+    for (const Connection& connection : m_connections) serving += !connection.done && !connection.cutOff ? 1 : 0;
+    return serving;
+}
+
+bool HttpServer::releasingLocked() const {
+    for (const Connection& connection : m_connections)
+        if (connection.cutOff && connection.fd >= 0) return true;
+    return false;
+}
+
+bool HttpServer::idle(int milliseconds) {
+    pollfd wake{m_wakePipe[0], POLLIN, 0};
+    return ::poll(&wake, 1, milliseconds) == 0;
+}
+
 void HttpServer::acceptLoop() {
     for (;;) {
         pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) continue;
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
-        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // Joins the threads that have ended, so a long run keeps few of them.
-        for (auto it = m_connections.begin(); it != m_connections.end();) {
-            if (*it->done) {
-                it->thread.join();
-                it = m_connections.erase(it);
-            } else {
-                ++it;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            reapLocked();
+            // Full: the slowest request in gives way to the new one; with
+            // every connection busy answering, the new one waits its turn.
+            if (servingLocked() >= m_limits.connections && !cutOffOldestReadingLocked()) {
+                if (!idle(kPauseMilliseconds)) return;
+                continue;
             }
         }
-        auto done = std::make_shared<bool>(false);
-        std::thread thread([this, client, done] {
-            serve(client);
-            std::lock_guard<std::mutex> doneLock(m_mutex);
-            *done = true;
-        });
-        m_connections.push_back(Connection{std::move(thread), std::move(done)});
+        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors: free one if a slow request holds it,
+                // and wait a moment instead of spinning on the backlog.
+                bool freed = false;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    reapLocked();
+                    // One cut-off at a time: a descriptor being released is awaited.
+                    freed = releasingLocked() || cutOffOldestReadingLocked();
+                }
+                // A cut-off connection frees its descriptor as soon as its thread sees it.
+                if (!idle(freed ? kFreeingMilliseconds : kPauseMilliseconds)) return;
+            }
+            continue;
+        }
+        // A reply the client does not take gives up after the request time.
+        const long micros = static_cast<long>(m_limits.requestSeconds * 1e6);
+        timeval timeout{micros / 1000000, micros % 1000000};
+        ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_connections.emplace_back();
+        Connection& connection = m_connections.back();
+        connection.fd = client;
+        try {
+            connection.thread = std::thread([this, &connection] {
+                serve(connection);
+                std::lock_guard<std::mutex> doneLock(m_mutex);
+                connection.done = true;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (out of memory or descriptors): this client
+            // is turned away and accepting pauses a moment.
+            m_connections.pop_back();
+            ::close(client);
+            lock.unlock();
+            if (!idle(kPauseMilliseconds)) return;
+        }
     }
 }
 
@@ -223,58 +367,129 @@ bool HttpServer::waitReadable(int fd, int timeoutMs) {
     return ::poll(fds, 2, timeoutMs) > 0 && !fds[1].revents;
 }
 
-void HttpServer::serve(int fd) {
-    std::unique_ptr<HttpStream> stream = m_streams ? m_streams(fd) : plainStream(fd);
-    if (!stream) return;
-    // Reads until the headers end, then the Content-Length body.
+void HttpServer::finish(Connection& connection, HttpStream& stream, bool orderly) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connection.fd = -1;
+        connection.reading = false;
+    }
+    stream.close(orderly);
+}
+
+bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody,
+                             bool& busy) {
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = connection.fd;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(m_limits.requestSeconds));
+    // Waits for bytes within what is left of the request's time.
+    auto readable = [&] {
+        if (stream.buffered()) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        return left > 0 && waitReadable(fd, static_cast<int>(left));
+    };
     std::string data;
-    size_t headerEnd = std::string::npos;
-    size_t bodyLength = 0;
-    HttpRequest request;
-    bool continued = false;
+    size_t headEnd = 0;
+    size_t bodyStart = std::string::npos;
     char buffer[16384];
-    for (;;) {
-        if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + bodyLength) break;
-        if (!stream->buffered() && !waitReadable(fd, 10000)) {
-            stream->close(false);
-            return;
-        }
-        const ssize_t got = stream->readSome(buffer, sizeof(buffer));
-        if (got <= 0) {
-            stream->close(false);
-            return;
-        }
+    while (bodyStart == std::string::npos) {
+        if (!readable()) return false;
+        const ssize_t got = stream.readSome(buffer, sizeof(buffer));
+        if (got <= 0) return false;
+        // The blank line may straddle two reads: look again from just before.
+        const size_t from = data.size() < 3 ? 0 : data.size() - 3;
         data.append(buffer, static_cast<size_t>(got));
-        if (headerEnd != std::string::npos) continue;
-        headerEnd = data.find("\r\n\r\n");
-        if (headerEnd == std::string::npos) {
-            if (data.size() > kMaxHeaderBytes) {
-                request.error = "request head too large";
-                headerEnd = data.size() - 4;
-                break;
-            }
-            continue;
-        }
-        bodyLength = parseHead(data.substr(0, headerEnd), request);
-        if (!request.error.empty()) break;
-        if (!continued && lower(request.header("Expect")) == "100-continue") {
-            continued = true;
-            const char* goOn = "HTTP/1.1 100 Continue\r\n\r\n";
-            stream->sendAll(goOn, std::strlen(goOn));
+        bodyStart = findRequestBodyStart(data, from, headEnd);
+        if (bodyStart == std::string::npos && data.size() > kMaxHeaderBytes) {
+            request.error = "request head too large";
+            return true;
         }
     }
-    if (request.error.empty()) request.body = data.substr(headerEnd + 4, bodyLength);
+    const size_t bodyLength = parseRequestHead(data.substr(0, headEnd), request);
+    if (!request.error.empty()) return true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (bodyLength > m_limits.bodyBytes - m_bodyBytesHeld) {
+            busy = true;
+            return true;
+        }
+        m_bodyBytesHeld += bodyLength;
+        heldBody = bodyLength;
+    }
+    if (bodyLength > data.size() - bodyStart && lower(request.header("Expect")) == "100-continue") {
+        const char* goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+        stream.sendAll(goOn, std::strlen(goOn));
+    }
+    // The body is read straight into the request: no copy of it is kept.
+    request.body.reserve(bodyLength);
+    request.body.assign(data, bodyStart, std::min(bodyLength, data.size() - bodyStart));
+    std::string().swap(data);
+    while (request.body.size() < bodyLength) {
+        if (!readable()) return false;
+        const size_t have = request.body.size();
+        request.body.resize(bodyLength);
+        const ssize_t got = stream.readSome(&request.body[have], bodyLength - have);
+        request.body.resize(have + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        if (got <= 0) return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connection.reading = false;
+    }
+    return true;
+}
 
-    const HttpReply reply = m_handler(request);
+void HttpServer::serve(Connection& connection) {
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = connection.fd;
+    }
+    std::unique_ptr<HttpStream> stream = m_streams ? m_streams(fd) : plainStream(fd);
+    if (!stream) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connection.fd = -1;
+        return;
+    }
+    HttpRequest request;
+    size_t heldBody = 0;
+    bool busy = false;
+    const bool whole = readRequest(connection, *stream, request, heldBody, busy);
+    auto release = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bodyBytesHeld -= heldBody;
+        heldBody = 0;
+    };
+    if (!whole) {
+        release();
+        finish(connection, *stream, false);
+        return;
+    }
+    HttpReply reply;
+    if (busy) {
+        reply.status = 503;
+        reply.body = "too many request bodies at once";
+    } else {
+        reply = m_handler(request);
+    }
+    // The body is not needed for the answer.
+    std::string().swap(request.body);
+    release();
+    char buffer[4096];
     if (reply.silent) {
         // Holds the connection open without a byte until the client gives up.
         while (waitReadable(fd, -1) && stream->readSome(buffer, sizeof(buffer)) > 0) {
         }
-        stream->close(false);
+        finish(connection, *stream, false);
         return;
     }
     if (reply.delaySeconds > 0 && !pause(reply.delaySeconds)) {
-        stream->close(false);
+        finish(connection, *stream, false);
         return;
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonFor(reply.status) + "\r\n";
@@ -283,7 +498,7 @@ void HttpServer::serve(int fd) {
     size_t bodyToSend = reply.body.size();
     if (reply.closeAfterBodyBytes >= 0) bodyToSend = std::min(bodyToSend, static_cast<size_t>(reply.closeAfterBodyBytes));
     if (stream->sendAll(head.data(), head.size())) stream->sendAll(reply.body.data(), bodyToSend);
-    stream->close(true);
+    finish(connection, *stream, true);
 }
 
 }  // namespace peernet

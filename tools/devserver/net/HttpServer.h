@@ -2,9 +2,15 @@
 
 // An HTTP/1.1 peer on 127.0.0.1: listens on a port (0 picks a free one); each
 // connection carries one request, which is parsed (request line, headers,
-// Content-Length body) and handed to a handler whose reply is sent with
-// "Connection: close". A request that cannot be parsed reaches the handler with
-// `error` set, so the owner decides the 400 it answers.
+// Content-Length body; lines may end in CRLF or a bare LF) and handed to a
+// handler whose reply is sent with "Connection: close". A request that cannot
+// be parsed reaches the handler with `error` set, so the owner decides the 400
+// it answers.
+//
+// Bounded against clients that misbehave: a connection thread each, up to a
+// limit beyond which the oldest connection still sending its request is cut
+// off; a request not whole within its time is closed; request bodies held at
+// once are capped (503 beyond); running out of descriptors pauses accepting.
 //
 // The byte stream is plain by default; a stream factory may wrap each accepted
 // socket (the test peer's TLS mode does). Used by the dev server and the tests.
@@ -12,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +80,18 @@ public:
     virtual void close(bool orderly) = 0;
 };
 
+/// What the HTTP peer holds at once.
+struct HttpLimits {
+    /// Connections served at once; at most a quarter of the process's
+    /// descriptor limit.
+    size_t connections = 256;
+    /// Seconds a client has to send its whole request, and to take each part
+    /// of the reply.
+    double requestSeconds = 10.0;
+    /// Request body bytes held at once, in all.
+    size_t bodyBytes = size_t{64} << 20;
+};
+
 class HttpServer {
 public:
     /// Runs on the connection's thread, possibly on several at once.
@@ -85,7 +104,8 @@ public:
     static constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
 
     /// Binds 127.0.0.1:`port` (0: a free port) and starts at once; check listening().
-    explicit HttpServer(Handler handler, int port = 0, StreamFactory streams = nullptr);
+    explicit HttpServer(Handler handler, int port = 0, StreamFactory streams = nullptr,
+                        HttpLimits limits = HttpLimits());
     /// Hangs up every connection and stops.
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -99,8 +119,35 @@ public:
     static std::unique_ptr<HttpStream> plainStream(int fd);
 
 private:
+    struct Connection {
+        std::thread thread;
+        /// Guarded by m_mutex: the socket (-1 once closed), whether the
+        /// request is still coming in, whether the thread has ended.
+        int fd = -1;
+        bool reading = true;
+        bool done = false;
+        /// Cut off to make room; its descriptor goes when its thread sees it.
+        bool cutOff = false;
+    };
+
     void acceptLoop();
-    void serve(int fd);
+    /// Joins the connection threads that have ended (lock held).
+    void reapLocked();
+    /// Cuts off the oldest connection still sending its request; false when none is.
+    bool cutOffOldestReadingLocked();
+    /// Connections served and not cut off.
+    size_t servingLocked() const;
+    /// Whether a cut-off connection still holds its descriptor.
+    bool releasingLocked() const;
+    /// Waits on the wake pipe alone; false when stopping.
+    bool idle(int milliseconds);
+    void serve(Connection& connection);
+    /// Reads one request; false when the connection is to close unanswered.
+    /// `heldBody` receives the body bytes counted against the limit; `busy`
+    /// is set when its body would pass that limit (it is then not read).
+    bool readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody, bool& busy);
+    /// Marks the socket closed and closes the stream.
+    void finish(Connection& connection, HttpStream& stream, bool orderly);
     /// Sleeps up to the time or until the server stops; false when stopping.
     bool pause(double seconds);
     /// Waits until the socket is readable; false on time-out or stop.
@@ -108,6 +155,7 @@ private:
 
     Handler m_handler;
     StreamFactory m_streams;
+    HttpLimits m_limits;
     int m_listenFd = -1;
     int m_port = 0;
     std::string m_error;
@@ -116,13 +164,21 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stopping = false;
-    struct Connection {
-        std::thread thread;
-        std::shared_ptr<bool> done;  ///< set under m_mutex when the thread ends
-    };
-    /// Finished connection threads are joined by the acceptor as it goes.
-    std::vector<Connection> m_connections;
+    /// Request body bytes held now.
+    size_t m_bodyBytesHeld = 0;
+    /// Oldest first; finished threads are joined by the acceptor as it goes.
+    std::list<Connection> m_connections;
 };
+
+/// Where the blank line ending a request head ends in `data` (CR LF CR LF,
+/// LF LF or a mix), searched from `from`; npos while it has not come.
+/// `headEnd` receives the head's size (without its last line end).
+size_t findRequestBodyStart(const std::string& data, size_t from, size_t& headEnd);
+
+/// Parses a request head (request line and header lines) into `request`;
+/// sets its error when the head is not HTTP/1.x. Returns the announced body
+/// length (0 with an error).
+size_t parseRequestHead(const std::string& head, HttpRequest& request);
 
 /// Decodes "%XX" escapes ("+" stays as it is: the client never encodes, so a
 /// literal "+" is data). False for a "%" not followed by two hex digits.
@@ -131,5 +187,13 @@ bool percentDecode(const std::string& text, std::string& out);
 /// Splits "a=1&b=2" into decoded pairs in order. False when a value or name
 /// holds a bad escape.
 bool parseForm(const std::string& text, std::vector<std::pair<std::string, std::string>>& out);
+
+/// Whether every "%" of the text starts a "%XX" escape.
+bool validEscapes(const std::string& text);
+
+/// The decoded value of the first pair of "a=1&b=2" text whose decoded name is
+/// `name`, without copying the rest; false when there is none (or its value
+/// holds a bad escape).
+bool formValue(const std::string& text, const std::string& name, std::string& out);
 
 }  // namespace peernet

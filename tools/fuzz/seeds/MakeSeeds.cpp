@@ -644,6 +644,130 @@ void teamCompareDetailSeeds() {
     seed(f, "empty", body(0, 0, 0, 0));
 }
 
+/// The bytes of a sample resource file; empty (a failed seed) when unreadable.
+Bytes sampleFile(const std::string& name) {
+    Bytes bytes;
+    FILE* file = std::fopen((std::string(CLIENT_SOURCE_RESOURCES) + "/" + name).c_str(), "rb");
+    if (!file) return bytes;
+    std::uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+/// The pick byte, then the body.
+Bytes picked(unsigned pick, const Body& body) {
+    Bytes bytes{static_cast<std::uint8_t>(pick)};
+    bytes.insert(bytes.end(), body.bytes.begin(), body.bytes.end());
+    return bytes;
+}
+
+void roleLineUpSeeds() {
+    // The first byte picks the reader (modulo 49): 0-29 the role record's
+    // replies in its order (10107, 10108, 10109, ... 10102 at 13, 10186 at 17),
+    // 30-47 the line-up record's (10408, 10410, 10412, 10420 at 33, ...), 48
+    // two team compare records back to back.
+    const char* f = "role_lineup_fuzzer";
+    Body role;
+    role.u32(11).str("Rowan").u8(1).str("").u32(0).u16(12).u64(3400).u32(5000).u32(70);
+    role.u32(300).u32(20).u32(15).u8(2).u32(600).u16(88).u16(0).u32(0).u8(9).u32(0);
+    role.u8(14).u8(13).u8(0).u8(0).u8(4).u8(0).u8(0).u8(0).u16(0).u16(0).u16(0).u16(0).u8(0);
+    role.u32(0).u32(0).u16(0).u16(0).u32(0).u32(20001001).u32(0).u8(0).u8(0).u32(0);
+    seed(f, "role-info-10102", picked(13, role));
+    seed(f, "level-10107", picked(0, Body().u16(13)));
+    seed(f, "exp-10108", picked(1, Body().u64(5000)));
+    seed(f, "coin-10109", picked(2, Body().u32(7000)));
+    seed(f, "energy-10114", picked(7, Body().u16(60)));
+    seed(f, "caps-10186", picked(17, Body().u8(100).u8(20)));
+    seed(f, "stand-up-10408", picked(30, Body().u8(1).u8(2).u64(501)));
+    seed(f, "move-10410", picked(31, Body().u8(1).u8(1).u8(3)));
+    Body other;
+    other.u32(12).str("Wren").u16(9).u64(900).u16(2).u16(1).u16(5).u16(1001).u16(2).u16(7).u16(1002);
+    seed(f, "other-line-up-10420", picked(33, other));
+    for (unsigned pick = 0; pick < 49; ++pick) {
+        Body counts;
+        counts.u8(1).u16(1).u64(501).u16(2).u32(1001).u16(3).u8(6).u64(0).u8(2);
+        seed(f, "counts-" + std::to_string(pick), picked(pick, counts));
+    }
+}
+
+void devServerRequestSeeds() {
+    // The first byte picks the side: even a game stream (0x80: logged in
+    // first), odd an HTTP request (0x02 set: the activation port's).
+    const char* f = "devserver_request_fuzzer";
+    auto frames = [](std::initializer_list<std::pair<unsigned, Body>> list) {
+        Body stream;
+        for (const auto& frame : list) {
+            stream.u16(static_cast<unsigned>(frame.second.bytes.size() + 5)).u8(0).u16(frame.first);
+            stream.bytes.insert(stream.bytes.end(), frame.second.bytes.begin(), frame.second.bytes.end());
+        }
+        return stream;
+    };
+    seed(f, "heartbeat-version", picked(0, frames({{10013, Body()}, {12301, Body().str("1.2")}})));
+    seed(f, "bad-login", picked(0, frames({{10001, Body().u32(11).u32(0).str("x").str("t")}})));
+    seed(f, "barrier", picked(0x80, frames({{10101, Body()}, {10401, Body()}, {10601, Body()}, {10153, Body()},
+                                            {11601, Body().u8(1)}, {10302, Body()}})));
+    seed(f, "line-up", picked(0x80, frames({{10407, Body().u8(1).u64(1)}, {10409, Body().u8(1).u8(2)},
+                                            {10611, Body().u64(1).u8(1).u64(2).u64(0)}, {10157, Body().u32(0)}})));
+    seed(f, "explore", picked(0x80, frames({{10501, Body()}, {10512, Body()}, {10504, Body().u16(1)},
+                                            {10507, Body().u16(1).u16(1)}, {10701, Body()}})));
+    seed(f, "campaign", picked(0x80, frames({{10201, Body()}, {10203, Body().u8(1).u16(1)},
+                                             {10206, Body().u8(1).u16(1)}, {10214, Body().u16(1).u8(1)}})));
+    seed(f, "create-role", picked(0x80, frames({{10016, Body().str("Nox")}, {10003, Body().str("Nox").u8(1)},
+                                                {10182, Body().u16(1001)}})));
+    // An HTTP request after the side byte.
+    auto request = [](unsigned side, const std::string& bytes) {
+        Bytes out = text(bytes);
+        out.insert(out.begin(), static_cast<std::uint8_t>(side));
+        return out;
+    };
+    seed(f, "login-get",
+         request(1, "GET /baseinfo/?account=a%62&loginkey=0123&curtime=1&version=1.2 HTTP/1.1\r\nHost: a\r\n\r\n"));
+    seed(f, "create-post", request(1, "POST /create/ HTTP/1.1\r\nContent-Length: 52\r\n\r\n"
+                                      "account=q&password=0123456789abcdef0123456789abcdef"));
+    seed(f, "bare-lf", request(1, "GET /server_list?srctype=0&version=1.2 HTTP/1.1\nHost: x\n\n"));
+    seed(f, "version-list", request(1, "GET /jn/chn/NewVer.xml HTTP/1.1\r\nExpect: 100-continue\r\n\r\n"));
+    seed(f, "active", request(3, "GET /active?mac=0&idfa=AB%43 HTTP/1.1\r\n\r\n"));
+}
+
+void campaignTableSeeds() {
+    // The first byte picks the table (modulo 8), the rest is its file.
+    const char* f = "campaign_table_fuzzer";
+    const char* const files[] = {"xml/chapter/chapter_1.xml", "xml/chapter/chapterlist.xml",
+                                 "xml/chapter/chapterlist2.xml", "xml/chapter/adventurelist.xml",
+                                 "xml/pic/monster.xml", "xml/pic/equip.xml", "xml/pic/treasure.xml",
+                                 "xml/tutorial/tutorial.xml"};
+    for (unsigned pick = 0; pick < 8; ++pick) {
+        Bytes bytes = sampleFile(files[pick]);
+        if (!bytes.empty()) bytes.insert(bytes.begin(), static_cast<std::uint8_t>(pick));
+        std::string name = files[pick];
+        seed(f, name.substr(name.rfind('/') + 1), bytes);
+    }
+}
+
+void campaignReplySeeds() {
+    // The first byte picks the reader (modulo 19): 0-10 the exploration
+    // replies (10513, 10505, 10713, 10711, 10721, 10702, 10705, 10730, 10519,
+    // 10521, 10509), 11 the progress (newer layout), 12 the older one, 13 the
+    // battle info, 14 a dungeon's, 15 and 16 the handbook lists, 17 the guide
+    // state, 18 the perfect-clear reward.
+    const char* f = "campaign_reply_fuzzer";
+    seed(f, "progress", picked(11, Body().u8(1).u16(3).u16(1).u16(3)));
+    seed(f, "progress-older", picked(12, Body().u16(3).u16(1).u16(0).u16(0).u16(1).u16(1)));
+    seed(f, "battle-info", picked(13, Body().u8(1).u16(1).u16(2).u16(1).u8(5).u16(900).u16(2).u8(3).u16(0).u8(0).u16(3)));
+    seed(f, "dungeon", picked(14, Body().u16(2).u8(5).u16(900)));
+    seed(f, "handbook-list", picked(15, Body().u8(1).u16(2).u32(10001001).u32(10001002)));
+    seed(f, "handbook-new", picked(16, Body().u8(1).u32(10001003)));
+    seed(f, "guide-state", picked(17, Body().u16(3)));
+    seed(f, "perfect-reward", picked(18, Body().u8(1)));
+    for (unsigned pick = 0; pick < 11; ++pick) {
+        Body body;
+        body.u8(1).u16(1).u16(101).u8(1).u32(4000000000u).u32(0).u16(2).u16(1).u16(2).u8(1);
+        seed(f, "explore-" + std::to_string(pick), picked(pick, body));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -670,5 +794,9 @@ int main(int argc, char** argv) {
     noticeReplySeeds();
     broadcastSeeds();
     teamCompareDetailSeeds();
+    roleLineUpSeeds();
+    devServerRequestSeeds();
+    campaignTableSeeds();
+    campaignReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -1,0 +1,327 @@
+// The dev server beside clients that misbehave: one that never reads its
+// replies, a thousand that never finish their requests, a request whose lines
+// end in a bare LF, a second login of one account. Each runs against the real
+// server on loopback; the program's own stop is in DevServerProgramTest.
+
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+#include "net/HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+namespace {
+
+using devtest::GameClient;
+using devtest::Reply;
+using devtest::sendAll;
+
+int connectTo(int port, int receiveBuffer = 0) { return devtest::connectSocket(port, receiveBuffer); }
+
+/// Everything the server sends until it closes, within the time-out;
+/// `closed` tells whether it did close.
+std::string readToClose(int fd, std::chrono::milliseconds timeout = std::chrono::seconds(5), bool* closed = nullptr) {
+    if (closed != nullptr) *closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got <= 0) {
+            if (closed != nullptr) *closed = true;
+            break;
+        }
+        answer.append(buffer, static_cast<size_t>(got));
+    }
+    return answer;
+}
+
+/// The test world's first account, the one with a role.
+const devserver::Account& roleAccount() {
+    static const devserver::World world = devtest::world();
+    return world.accounts.front();
+}
+
+void loginRoleAccount(devserver::DevServer& server, GameClient& client) {
+    devtest::login(server, client, roleAccount().name, roleAccount().password);
+}
+
+/// Raises the soft descriptor limit to `wanted` when the hard one allows it.
+bool haveDescriptors(rlim_t wanted) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= wanted) return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return false;
+    limit.rlim_cur = wanted;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+class DevServerMisbehaving : public ::testing::Test {
+protected:
+    explicit DevServerMisbehaving(const std::string& worldText = devtest::kWorld)
+        : server(devtest::world(worldText), devtest::testSalts(), [this](const std::string& line) {
+              std::lock_guard<std::mutex> lock(logMutex);
+              lines.push_back(line);
+              logged.notify_all();
+          }) {}
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+    }
+    /// Waits until the log holds `count` lines containing `text`.
+    bool waitForLog(const std::string& text, size_t count = 1) {
+        std::unique_lock<std::mutex> lock(logMutex);
+        return logged.wait_for(lock, std::chrono::seconds(10), [&] { return linesWith(text) >= count; });
+    }
+    size_t linesWith(const std::string& text) {
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+    size_t loggedWith(const std::string& text) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return linesWith(text);
+    }
+
+    std::mutex logMutex;
+    std::condition_variable logged;
+    std::vector<std::string> lines;
+    devserver::DevServer server;
+};
+
+/// A login notice of 60,000 characters: each 10302 a client sends is answered
+/// with a frame of about 60 KB.
+std::string worldWithLongNotice() {
+    std::string world = devtest::kWorld;
+    const std::string marker = "\"text\": \"top text\"";
+    world.replace(world.find(marker), marker.size(), "\"text\": \"" + std::string(60000, 'n') + "\"");
+    return world;
+}
+
+class DevServerNonReader : public DevServerMisbehaving {
+protected:
+    DevServerNonReader() : DevServerMisbehaving(worldWithLongNotice()) {}
+};
+
+TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
+    // Asks for the long notices again and again and reads nothing: far more
+    // than the socket buffers and the server's bound together.
+    const int stuck = connectTo(server.gamePort(), 4096);
+    ASSERT_GE(stuck, 0);
+    std::string requests;
+    for (int i = 0; i < 200; ++i) requests += std::string{0, 5, 0, static_cast<char>(10302 >> 8), static_cast<char>(10302 & 0xFF)};
+    ASSERT_TRUE(sendAll(stuck, requests));
+
+    // The login road beside it: HTTP login, account login, role information.
+    const auto started = std::chrono::steady_clock::now();
+    GameClient client(server.gamePort());
+    ASSERT_TRUE(client.connected());
+    loginRoleAccount(server, client);
+    client.call(10101, 10102);
+    Reply caps;
+    ASSERT_TRUE(client.receive(caps));
+    EXPECT_EQ(10186, caps.id);
+    client.call(10013, 10014);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
+    ASSERT_TRUE(waitForLog("dropped: it leaves its replies unread"));
+    // The drop ends the connection: its reader finds the end after what was sent.
+    bool closed = false;
+    readToClose(stuck, std::chrono::seconds(10), &closed);
+    EXPECT_TRUE(closed);
+    ::close(stuck);
+    EXPECT_EQ(1u, loggedWith("dropped"));
+    GameClient next(server.gamePort());
+    next.call(10013, 10014);
+}
+
+TEST_F(DevServerMisbehaving, ASecondLoginOfOneAccountSendsTheFirstOffWith10007) {
+    GameClient first(server.gamePort());
+    GameClient second(server.gamePort());
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(second.connected());
+    loginRoleAccount(server, first);
+    loginRoleAccount(server, second);
+
+    Reply offline;
+    ASSERT_TRUE(first.receive(offline));
+    EXPECT_EQ(10007, offline.id);
+    uint8_t reason = 0;
+    ASSERT_TRUE(offline.buffer.ReadUINT8(&reason));
+    EXPECT_EQ(1, reason) << "logged in elsewhere";
+    EXPECT_TRUE(first.closedByPeer());
+    // The second connection plays on with the role.
+    Reply info = second.call(10101, 10102);
+    uint32_t roleId = 0;
+    ASSERT_TRUE(info.buffer.ReadUINT32(&roleId));
+    EXPECT_EQ(roleAccount().accid, roleId);
+}
+
+TEST_F(DevServerMisbehaving, LoginsOfDifferentAccountsOnTwoConnectionsStand) {
+    GameClient withRole(server.gamePort());
+    GameClient guest(server.gamePort());
+    const auto made = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    loginRoleAccount(server, withRole);
+    devtest::login(server, guest, made.json["account"].asString(), made.json["password"].asString(), true);
+    // Neither is sent off: each still answers as its own account.
+    Reply info = withRole.call(10101, 10102);
+    uint32_t roleId = 0;
+    ASSERT_TRUE(info.buffer.ReadUINT32(&roleId));
+    EXPECT_EQ(roleAccount().accid, roleId);
+    guest.call(10013, 10014);
+}
+
+enum class SessionKey { Right, Wrong, None, UnknownAccount };
+
+struct SessionCase {
+    const char* name;
+    SessionKey key;
+    int result;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
+class DevServerSessionLogin : public DevServerMisbehaving, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(DevServerSessionLogin, IsCheckedByItsLoginKey) {
+    const SessionCase& c = GetParam();
+    const std::string account = c.key == SessionKey::UnknownAccount ? "nobody" : roleAccount().name;
+    const std::string password = c.key == SessionKey::Wrong ? roleAccount().password + "x" : roleAccount().password;
+    const std::string curtime = "1700000002";
+    const std::string key = devtest::md5(account + devtest::md5(password + devtest::testSalts().password) + curtime +
+                                         devtest::testSalts().login);
+    std::string query = "sessionID=" + account;
+    if (c.key != SessionKey::None) query += "&loginkey=" + key + "&curtime=" + curtime;
+    const auto reply = devtest::get(server.httpPort(), "/login_wrmp_ios?" + query + "&devid=d&version=1.2");
+    ASSERT_TRUE(reply.json["result"].isInt()) << reply.body;
+    EXPECT_EQ(c.result, reply.json["result"].asInt());
+    EXPECT_EQ(c.result == 0 ? 32u : 0u, reply.json["login_ticket"].asString().size()) << "a ticket only when checked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevServerSessionLogin,
+                         ::testing::Values(SessionCase{"RightKey", SessionKey::Right, 0},
+                                           SessionCase{"WrongKey", SessionKey::Wrong, 2},
+                                           SessionCase{"NameAlone", SessionKey::None, 3},
+                                           SessionCase{"UnknownAccount", SessionKey::UnknownAccount, 1}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DevServerMisbehaving, AGameClientBeyondTheLimitIsRefusedAndTheOthersPlayOn) {
+    std::vector<std::unique_ptr<GameClient>> clients;
+    for (int i = 0; i < 32; ++i) {
+        clients.push_back(std::make_unique<GameClient>(server.gamePort()));
+        // Answered: the connection is one of the server's.
+        clients.back()->call(10013, 10014);
+    }
+    GameClient refused(server.gamePort());
+    EXPECT_TRUE(refused.closedByPeer());
+    EXPECT_TRUE(waitForLog("game connection refused"));
+    clients.front()->call(10013, 10014);
+    clients.pop_back();
+    // A place is free again once a client leaves.
+    GameClient next(server.gamePort());
+    ASSERT_TRUE(waitForLog("tcp connection 33 opened"));
+    next.call(10013, 10014);
+}
+
+TEST_F(DevServerMisbehaving, ANormalRequestIsAnsweredBesideElevenHundredSlowOnes) {
+    constexpr int kSlow = 1100;
+    if (!haveDescriptors(kSlow + 512)) GTEST_SKIP() << "the process may not hold " << kSlow << " sockets";
+    std::vector<int> slow;
+    slow.reserve(kSlow);
+    for (int i = 0; i < kSlow; ++i) {
+        const int fd = connectTo(server.httpPort());
+        ASSERT_GE(fd, 0) << "connection " << i;
+        slow.push_back(fd);
+        // The head never ends.
+        sendAll(fd, "GET /notice?type=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto reply = devtest::get(server.httpPort(), "/notice?type=1");
+    EXPECT_EQ(200, reply.status);
+    EXPECT_EQ("hello notice", reply.json["notice"].asString());
+    // Behind the slow ones in the kernel's queue, not behind their time-outs.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    for (int fd : slow) ::close(fd);
+}
+
+TEST_F(DevServerMisbehaving, ARequestWithBareLineFeedsIsAnsweredAtOnce) {
+    const int fd = connectTo(server.httpPort());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendAll(fd, "GET /notice?type=1 HTTP/1.1\nHost: 127.0.0.1\n\n"));
+    const auto started = std::chrono::steady_clock::now();
+    const std::string answer = readToClose(fd);
+    ::close(fd);
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 200 ")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("hello notice"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST_F(DevServerMisbehaving, RecordedCallsAreBoundedAndKeepTheLatest) {
+    const std::string longId(6000, '7');
+    for (int i = 0; i < 120; ++i) devtest::get(server.httpPort(), "/select?accid=" + std::to_string(i) + "&serverID=1");
+    devtest::get(server.httpPort(), "/record_dev?accid=1&devid=" + longId);
+    const auto recorded = server.recorded();
+    ASSERT_EQ(100u, recorded.size());
+    EXPECT_EQ("accid=21&serverID=1", recorded.front().second);
+    EXPECT_EQ("record_dev", recorded.back().first);
+    EXPECT_GT(longId.size(), recorded.back().second.size());
+}
+
+TEST_F(DevServerMisbehaving, SecretsAreMaskedByTheirDecodedNames) {
+    devtest::get(server.httpPort(), "/baseinfo/?account=ash&login%6Bey=abc&curtime=1");
+    devtest::post(server.httpPort(), "/create/", "account=z&pass%77ord=" + devtest::md5("q"));
+    devtest::get(server.httpPort(), "/bind?account=z&loginkey=k&curtime=1&newaccount=y&new%70assword=r");
+    ASSERT_TRUE(waitForLog("/bind"));
+    std::lock_guard<std::mutex> lock(logMutex);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("http GET /baseinfo/?account=ash&login%6Bey=***&curtime=1", lines[0]);
+    EXPECT_EQ("http POST /create/ account=z&pass%77ord=***", lines[1]);
+    EXPECT_EQ("http GET /bind?account=z&loginkey=***&curtime=1&newaccount=y&new%70assword=***", lines[2]);
+}
+
+// The HTTP peer's own bounds, with a short request time.
+TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
+    peernet::HttpLimits limits;
+    limits.requestSeconds = 0.2;
+    limits.bodyBytes = 1000;
+    peernet::HttpServer server([](const peernet::HttpRequest&) { return peernet::HttpReply(); }, 0, nullptr, limits);
+    ASSERT_TRUE(server.listening());
+
+    const int slow = connectTo(server.port());
+    ASSERT_TRUE(sendAll(slow, "GET / HTTP/1.1\r\n"));
+    bool closed = false;
+    EXPECT_EQ("", readToClose(slow, std::chrono::seconds(5), &closed));
+    EXPECT_TRUE(closed) << "closed unanswered";
+    ::close(slow);
+
+    const int large = connectTo(server.port());
+    ASSERT_TRUE(sendAll(large, "POST / HTTP/1.1\r\nContent-Length: 1001\r\n\r\n"));
+    EXPECT_EQ(0u, readToClose(large).find("HTTP/1.1 503 "));
+    ::close(large);
+
+    const int fits = connectTo(server.port());
+    ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    EXPECT_EQ(0u, readToClose(fits).find("HTTP/1.1 200 "));
+    ::close(fits);
+}
+
+}  // namespace
