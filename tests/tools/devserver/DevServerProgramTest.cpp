@@ -341,9 +341,9 @@ TEST_F(DevServerProgram, WithFewDescriptorsSlowRequestsGiveWayToTheNext) {
         slow.push_back(fd);
     }
     const auto reply = devtest::get(http, "/notice?type=1");
-    EXPECT_EQ(200, reply.status);
+    EXPECT_EQ(200, reply.status) << testsupport::readFile(errors);
     program.signal(SIGTERM);
-    EXPECT_EQ(0, program.wait());
+    EXPECT_EQ(0, program.wait()) << testsupport::readFile(errors);
     for (int fd : slow) ::close(fd);
 }
 

@@ -282,21 +282,23 @@ bool HttpServer::cutOffOldestReadingLocked() {
     return false;
 }
 
-size_t HttpServer::servingLocked() const {
-    size_t serving = 0;
-    for (const Connection& connection : m_connections) serving += !connection.done && !connection.cutOff ? 1 : 0;
-    return serving;
+size_t HttpServer::holdingLocked() const {
+    size_t holding = 0;
+    for (const Connection& connection : m_connections) holding += connection.holdsDescriptor ? 1 : 0;
+    return holding;
 }
 
 bool HttpServer::releasingLocked() const {
     for (const Connection& connection : m_connections)
-        if (connection.cutOff && connection.fd >= 0) return true;
+        if (connection.cutOff && connection.holdsDescriptor) return true;
     return false;
 }
 
-bool HttpServer::idle(int milliseconds) {
-    pollfd wake{m_wakePipe[0], POLLIN, 0};
-    return ::poll(&wake, 1, milliseconds) == 0;
+bool HttpServer::awaitRelease(int milliseconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                       [&] { return m_stopping || holdingLocked() < m_limits.connections; });
+    return !m_stopping;
 }
 
 void HttpServer::acceptLoop() {
@@ -305,30 +307,34 @@ void HttpServer::acceptLoop() {
         if (::poll(fds, 2, -1) < 0) continue;
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
+        bool freeing = false;
+        bool full = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             reapLocked();
-            // Full: the slowest request in gives way to the new one; with
-            // every connection busy answering, the new one waits its turn.
-            if (servingLocked() >= m_limits.connections && !cutOffOldestReadingLocked()) {
-                if (!idle(kPauseMilliseconds)) return;
-                continue;
-            }
+            // Full when every socket allowed is open, a cut-off one included
+            // until its thread closes it: the slowest request still coming in
+            // gives way to the new one (one at a time); with every connection
+            // busy answering, the new one waits its turn.
+            full = holdingLocked() >= m_limits.connections;
+            if (full) freeing = releasingLocked() || cutOffOldestReadingLocked();
+        }
+        if (full) {
+            if (!awaitRelease(freeing ? kFreeingMilliseconds : kPauseMilliseconds)) return;
+            continue;
         }
         const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                // Out of descriptors: free one if a slow request holds it,
-                // and wait a moment instead of spinning on the backlog.
-                bool freed = false;
+                // Out of descriptors all the same (the other ports and files
+                // hold some): free one if a slow request holds it, and wait a
+                // moment instead of spinning on the backlog.
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     reapLocked();
-                    // One cut-off at a time: a descriptor being released is awaited.
-                    freed = releasingLocked() || cutOffOldestReadingLocked();
+                    freeing = releasingLocked() || cutOffOldestReadingLocked();
                 }
-                // A cut-off connection frees its descriptor as soon as its thread sees it.
-                if (!idle(freed ? kFreeingMilliseconds : kPauseMilliseconds)) return;
+                if (!awaitRelease(freeing ? kFreeingMilliseconds : kPauseMilliseconds)) return;
             }
             continue;
         }
@@ -352,7 +358,7 @@ void HttpServer::acceptLoop() {
             m_connections.pop_back();
             ::close(client);
             lock.unlock();
-            if (!idle(kPauseMilliseconds)) return;
+            if (!awaitRelease(kPauseMilliseconds)) return;
         }
     }
 }
@@ -374,6 +380,11 @@ void HttpServer::finish(Connection& connection, HttpStream& stream, bool orderly
         connection.reading = false;
     }
     stream.close(orderly);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connection.holdsDescriptor = false;
+    }
+    m_changed.notify_all();
 }
 
 bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody,
@@ -452,8 +463,13 @@ void HttpServer::serve(Connection& connection) {
     }
     std::unique_ptr<HttpStream> stream = m_streams ? m_streams(fd) : plainStream(fd);
     if (!stream) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        connection.fd = -1;
+        // The factory closed the socket.
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            connection.fd = -1;
+            connection.holdsDescriptor = false;
+        }
+        m_changed.notify_all();
         return;
     }
     HttpRequest request;

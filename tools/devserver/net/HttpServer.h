@@ -128,6 +128,8 @@ private:
         bool done = false;
         /// Cut off to make room; its descriptor goes when its thread sees it.
         bool cutOff = false;
+        /// Until its socket is closed (a cut-off one still holds it).
+        bool holdsDescriptor = true;
     };
 
     void acceptLoop();
@@ -135,12 +137,13 @@ private:
     void reapLocked();
     /// Cuts off the oldest connection still sending its request; false when none is.
     bool cutOffOldestReadingLocked();
-    /// Connections served and not cut off.
-    size_t servingLocked() const;
+    /// Connections whose socket is still open (lock held).
+    size_t holdingLocked() const;
+    /// Waits up to `milliseconds` for room among the open sockets; false once
+    /// the server is stopping.
+    bool awaitRelease(int milliseconds);
     /// Whether a cut-off connection still holds its descriptor.
     bool releasingLocked() const;
-    /// Waits on the wake pipe alone; false when stopping.
-    bool idle(int milliseconds);
     void serve(Connection& connection);
     /// Reads one request; false when the connection is to close unanswered.
     /// `heldBody` receives the body bytes counted against the limit; `busy`
