@@ -347,6 +347,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     }
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_tasks.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

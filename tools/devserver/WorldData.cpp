@@ -267,6 +267,44 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "head", what, role.head);
 }
 
+/// The role's tasks: {"id", "kind" 1-3, "status", "value", "pays": [{"item"
+/// or "general", "number"}], "finishes"}; an id at most once per kind.
+void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& role) {
+    const Json::Value* list = c.array(v, "tasks", what, false);
+    if (list == nullptr) return;
+    for (const Json::Value& e : *list) {
+        const std::string task = "a task";
+        if (!c.isObject(e, task)) continue;
+        c.onlyKeys(e, task, {"id", "kind", "status", "value", "pays", "finishes"});
+        TaskState t;
+        c.field(e, "id", task, t.id, true);
+        c.field(e, "kind", task, t.kind, true);
+        c.field(e, "status", task, t.status);
+        c.field(e, "value", task, t.value);
+        c.field(e, "finishes", task, t.finishes);
+        if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
+        for (const TaskState& other : role.tasks)
+            if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
+        if (const Json::Value* pays = c.array(e, "pays", task, false)) {
+            for (const Json::Value& p : *pays) {
+                const std::string pay = "a task's pay";
+                if (!c.isObject(p, pay)) continue;
+                c.onlyKeys(p, pay, {"item", "general", "number"});
+                TaskPay out;
+                if (p.isMember("general")) {
+                    out.type = 2;
+                    c.field(p, "general", pay, out.id, true);
+                } else {
+                    c.field(p, "item", pay, out.id, true);
+                }
+                c.field(p, "number", pay, out.number, true);
+                t.pays.push_back(out);
+            }
+        }
+        role.tasks.push_back(t);
+    }
+}
+
 /// A role of an account, or (`start`) the start of a role created while
 /// running, which has no name, sex, entry, generals or worn items of its own.
 void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) {
@@ -274,11 +312,11 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (start) {
         c.onlyKeys(v, what, {"guide", "items", "item_use", "daily", "level", "exp", "coin", "reputation", "gold",
                              "gold_bonus", "gold_used", "vip", "gold_pay", "energy", "discovery", "pvp", "plunder",
-                             "title", "head"});
+                             "title", "head", "tasks"});
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup"});
+                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -358,6 +396,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
             role.daily.push_back(state);
         }
     }
+    readTasks(c, v, what, role);
     if (const Json::Value* list = c.array(v, "lineup", what, false)) {
         if (list->size() > 6) c.fault(*list, "\"lineup\" of " + what + " holds at most 6 positions");
         for (Json::ArrayIndex i = 0; i < list->size() && i < 6; ++i) {

@@ -61,6 +61,28 @@ struct DailyState {
     uint8_t got = 0;
 };
 
+/// What a task's hand-in pays: an item or a general by template id.
+struct TaskPay {
+    /// 1 an item, 2 a general.
+    uint8_t type = 1;
+    uint16_t id = 0;
+    uint16_t number = 0;
+};
+
+/// One task of a role: its list (1 main, 2 daily, 3 achievements), status
+/// (1 acceptable, 2 in progress, 3 ready to hand in, 4 handed in) and
+/// progress; what handing it in pays and which achievement that finishes.
+struct TaskState {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t status = 1;
+    uint32_t value = 0;
+    std::vector<TaskPay> pays;
+    /// An achievement set to status 3 (and pushed) when this task is handed
+    /// in; 0 for none.
+    uint32_t finishes = 0;
+};
+
 struct Role {
     std::string name;
     /// 1 male, 2 female.
@@ -96,6 +118,7 @@ struct Role {
     std::vector<WornItem> worn;
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
+    std::vector<TaskState> tasks;
     /// Line-up: the general uid standing in positions 1-6, 0 for an empty
     /// one; the file's, then kept while the server runs.
     uint64_t lineup[6] = {};
