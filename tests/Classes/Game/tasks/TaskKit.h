@@ -96,6 +96,10 @@ inline const char* kTaskTable = R"(<?xml version="1.0" encoding="UTF-8"?>
     <condition type="8" target="1" value="5" showType="1"/>
     <rewards><reward typeid="12" value="1" rewardType="1"/></rewards>
   </task>
+  <task id="33" type="3" name="成三" description="成就三" changePage="0" Icon="images/tasks/task_icon_coin.png">
+    <condition type="9" target="1" value="100000" showType="2"/>
+    <rewards><reward typeid="20007" value="10000" rewardType="0"/></rewards>
+  </task>
 </task>
 )";
 
