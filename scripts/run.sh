@@ -105,6 +105,8 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+# The veteran again, through the tasks, the achievements and the daily login reward.
+launch tasks "$@"
 set -e
 stop_devserver
 trap - EXIT

@@ -6,9 +6,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
-#include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -76,10 +74,10 @@ bool JN_LayerTaskMain::setDataSource(NSGameFunction::CCFunctionDataSource* sourc
 bool JN_LayerTaskMain::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    if (engine::CCNode* root = loadResource(kLayout)) {
-        addChild(NSGameHelper::createDisableTouchLayer12());
-        addChild(root);
-    }
+    // No touch shield goes under the layout: the main scene drops its home
+    // while the window is its sub-layer, and a shield's band would take the
+    // taps of the window's own rows and the drags of its table.
+    if (engine::CCNode* root = loadResource(kLayout)) addChild(root);
     m_rowSize = tasktext::rowSize(JN_NodeTaskItem::kLayout);
     m_pTable = tasktext::makeTable(node_task_container, this);
     changeShowType(JN_TaskSystemInterface::kDaily);
