@@ -768,6 +768,20 @@ void campaignReplySeeds() {
     }
 }
 
+void taskReplySeeds() {
+    // task_reply_fuzzer: the first byte's low two bits pick 20104, 20106,
+    // 20107 or 20108, the next two the handler (interface, task window,
+    // achievement window).
+    const char* f = "task_reply_fuzzer";
+    for (unsigned handler = 0; handler < 3; ++handler) {
+        const std::string h = "-" + std::to_string(handler);
+        seed(f, "lists" + h, picked(handler << 2 | 0, Body().u16(1).u32(13).u8(1).u32(0).u16(0).u16(1).u32(33).u8(3).u32(7)));
+        seed(f, "operate" + h, picked(handler << 2 | 1, Body().u8(2).u32(22).u8(4).u16(2).u8(1).u32(300).u8(7).u32(0x000C0001)));
+        seed(f, "refused" + h, picked(handler << 2 | 2, Body().u8(4)));
+        seed(f, "push" + h, picked(handler << 2 | 3, Body().u8(3).u16(2).u32(31).u8(4).u32(1).u32(33).u8(3).u32(5).u16(1).u32(32)));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -798,5 +812,6 @@ int main(int argc, char** argv) {
     devServerRequestSeeds();
     campaignTableSeeds();
     campaignReplySeeds();
+    taskReplySeeds();
     return g_failed ? 1 : 0;
 }
