@@ -3,6 +3,8 @@
 #include "BodyReader.h"
 #include "GameService.h"
 
+#include <vector>
+
 namespace devserver {
 namespace {
 
@@ -96,18 +98,21 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         reply.u16(0);
     }
     replier.send(20106, reply.bytes());
-    // A hand-in that finishes an achievement pushes its change after the reply.
-    if (operation == kHandIn && task->finishes != 0) {
-        TaskState* achievement = findTask(*role, task->finishes, kAchievementKind);
-        if (achievement != nullptr && achievement->status < kReady) {
-            achievement->status = kReady;
-            BodyWriter push;
-            push.u8(kAchievementKind).u16(1);
-            writeTask(push, *achievement);
-            push.u16(0);
-            replier.send(20108, push.bytes());
-        }
+    // A hand-in that finishes achievements pushes their change after the reply.
+    if (operation != kHandIn) return;
+    std::vector<const TaskState*> finished;
+    for (uint32_t id : task->finishes) {
+        TaskState* achievement = findTask(*role, id, kAchievementKind);
+        if (achievement == nullptr || achievement->status >= kReady) continue;
+        achievement->status = kReady;
+        finished.push_back(achievement);
     }
+    if (finished.empty()) return;
+    BodyWriter push;
+    push.u8(kAchievementKind).u16(finished.size());
+    for (const TaskState* achievement : finished) writeTask(push, *achievement);
+    push.u16(0);
+    replier.send(20108, push.bytes());
 }
 
 Bytes TaskService::dailyDraw(Role* role, const Bytes& body) {

@@ -268,7 +268,8 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
 }
 
 /// The role's tasks: {"id", "kind" 1-3, "status", "value", "pays": [{"item"
-/// or "general", "number"}], "finishes"}; an id at most once per kind.
+/// or "general", "number"}], "finishes": [achievement ids]}; an id at most
+/// once per kind.
 void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& role) {
     const Json::Value* list = c.array(v, "tasks", what, false);
     if (list == nullptr) return;
@@ -281,7 +282,6 @@ void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& 
         c.field(e, "kind", task, t.kind, true);
         c.field(e, "status", task, t.status);
         c.field(e, "value", task, t.value);
-        c.field(e, "finishes", task, t.finishes);
         if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
         for (const TaskState& other : role.tasks)
             if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
@@ -299,6 +299,12 @@ void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& 
                 }
                 c.field(p, "number", pay, out.number, true);
                 t.pays.push_back(out);
+            }
+        }
+        if (const Json::Value* finishes = c.array(e, "finishes", task, false)) {
+            for (const Json::Value& id : *finishes) {
+                if (!id.isUInt()) c.fault(id, "a task finishes achievements by their ids");
+                else t.finishes.push_back(id.asUInt());
             }
         }
         role.tasks.push_back(t);

@@ -78,9 +78,8 @@ struct TaskState {
     uint8_t status = 1;
     uint32_t value = 0;
     std::vector<TaskPay> pays;
-    /// An achievement set to status 3 (and pushed) when this task is handed
-    /// in; 0 for none.
-    uint32_t finishes = 0;
+    /// Achievements set to status 3 (and pushed) when this task is handed in.
+    std::vector<uint32_t> finishes;
 };
 
 struct Role {

@@ -2,15 +2,12 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "frame/LayoutReading.h"
-#include "frame/MemberBinding.h"
 #include "frame/PopupTags.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "tasks/JN_TaskCondition.h"
 #include "tasks/JN_TaskConfigure.h"
 #include "tasks/JN_TaskData.h"
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskTexts.h"
 
 JN_AchievementComplate* JN_AchievementComplate::create(JN_TaskServerData* record)
 {
@@ -30,14 +27,7 @@ JN_AchievementComplate::~JN_AchievementComplate()
         m_pAnimationManager->release();
     }
     if (m_pRecord) m_pRecord->release();
-    releaseMember(ttf_task_description);
-    releaseMember(ttf_task_title);
-    releaseMember(schedule);
-    releaseMember(sprite_TaskFrame);
-    releaseMember(sprite_TaskHead);
-    releaseMember(node_reaward_start);
-    releaseMember(sprite_RewardHead);
-    releaseMember(sprite_RewardFrame);
+    m_face.release();
 }
 
 bool JN_AchievementComplate::init(JN_TaskServerData* record)
@@ -55,15 +45,7 @@ bool JN_AchievementComplate::init(JN_TaskServerData* record)
 void JN_AchievementComplate::onResetWnd()
 {
     const JN_TaskData* task = JN_TaskConfigure::getInstance()->getTaskDataById(m_pRecord->getTaskId());
-    if (!task) return;
-    if (ttf_task_title) ttf_task_title->setString(task->getName().c_str());
-    if (ttf_task_description) ttf_task_description->setString(task->getDescription().c_str());
-    if (schedule) {
-        const bool shown = task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress;
-        schedule->setString(shown ? tasktext::progress(*m_pRecord, *task).c_str() : "");
-    }
-    task->setAchievmentIcon(sprite_TaskHead);
-    tasktext::showFirstReward(*task, sprite_RewardHead, node_reaward_start);
+    if (task) m_face.show(*m_pRecord, *task, task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress);
 }
 
 void JN_AchievementComplate::onEnter()
@@ -95,12 +77,5 @@ bool JN_AchievementComplate::onAssignCCBMemberVariable(engine::CCObject* target,
                                                       engine::CCNode* node)
 {
     if (target != this || !name) return false;
-    return bindMember(name, "ttf_task_description", node, ttf_task_description) ||
-           bindMember(name, "ttf_task_title", node, ttf_task_title) || bindMember(name, "schedule", node, schedule) ||
-           bindMember(name, "sprite_TaskFrame", node, sprite_TaskFrame) ||
-           bindMember(name, "sprite_TaskHead", node, sprite_TaskHead) ||
-           bindMember(name, "node_reaward_start", node, node_reaward_start) ||
-           bindMember(name, "sprite_RewardHead", node, sprite_RewardHead) ||
-           bindMember(name, "sprite_RewardFrame", node, sprite_RewardFrame) ||
-           QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
+    return m_face.bind(name, node) || QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
 }

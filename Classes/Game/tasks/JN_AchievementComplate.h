@@ -2,6 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "frame/QD_LayerWindow.h"
+#include "tasks/detail/AchievementFace.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -38,22 +39,15 @@ public:
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
 
     JN_TaskServerData* getRecord() const { return m_pRecord; }
-    engine::CCLabelTTF* getTitleLabel() const { return ttf_task_title; }
-    engine::CCLabelTTF* getDescriptionLabel() const { return ttf_task_description; }
-    engine::CCLabelTTF* getProgressLabel() const { return schedule; }
-    engine::CCLabelTTF* getRewardLabel() const { return node_reaward_start; }
-    engine::CCSprite* getTaskHead() const { return sprite_TaskHead; }
-    engine::CCSprite* getRewardHead() const { return sprite_RewardHead; }
+    engine::CCLabelTTF* getTitleLabel() const { return m_face.ttf_task_title; }
+    engine::CCLabelTTF* getDescriptionLabel() const { return m_face.ttf_task_description; }
+    engine::CCLabelTTF* getProgressLabel() const { return m_face.schedule; }
+    engine::CCLabelTTF* getRewardLabel() const { return m_face.node_reaward_start; }
+    engine::CCSprite* getTaskHead() const { return m_face.sprite_TaskHead; }
+    engine::CCSprite* getRewardHead() const { return m_face.sprite_RewardHead; }
 
 private:
-    engine::CCLabelTTF* ttf_task_description = nullptr;
-    engine::CCLabelTTF* ttf_task_title = nullptr;
-    engine::CCLabelTTF* schedule = nullptr;
-    engine::CCSprite* sprite_TaskFrame = nullptr;
-    engine::CCSprite* sprite_TaskHead = nullptr;
-    engine::CCLabelTTF* node_reaward_start = nullptr;
-    engine::CCSprite* sprite_RewardHead = nullptr;
-    engine::CCSprite* sprite_RewardFrame = nullptr;
+    AchievementFace m_face;  // members retained
     bool m_bStarted = false;
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
     JN_TaskServerData* m_pRecord = nullptr;                                 // retained

@@ -3,17 +3,11 @@
 #include "frame/LayoutReading.h"
 #include "tasks/JN_AchievementEntry.h"
 #include "tasks/JN_LayerAchievementWnd.h"
+#include "tasks/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_AchievementInterface::createEntryDialog()
 {
-    auto* entry = new JN_AchievementEntry();
-    if (!entry->setDataSource(this) || !entry->init()) {
-        entry->release();
-        return nullptr;
-    }
-    entry->autorelease();
-    entry->setType(kType);
-    return entry;
+    return taskreplies::makeEntry<JN_AchievementEntry>(this, kType);
 }
 
 QD_LayerWindow* JN_AchievementInterface::createFunctionDialog() { return createWithInit<JN_LayerAchievementWnd>(); }

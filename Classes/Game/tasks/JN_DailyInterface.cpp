@@ -2,17 +2,8 @@
 
 #include "tasks/JN_DailyEntry.h"
 #include "tasks/QD_LayerDailyReward.h"
+#include "tasks/detail/TaskReplies.h"
 
-QD_LayerWindow* JN_DailyInterface::createEntryDialog()
-{
-    auto* entry = new JN_DailyEntry();
-    if (!entry->setDataSource(this) || !entry->init()) {
-        entry->release();
-        return nullptr;
-    }
-    entry->autorelease();
-    entry->setType(kType);
-    return entry;
-}
+QD_LayerWindow* JN_DailyInterface::createEntryDialog() { return taskreplies::makeEntry<JN_DailyEntry>(this, kType); }
 
 QD_LayerWindow* JN_DailyInterface::createFunctionDialog() { return QD_LayerDailyReward::create(); }

@@ -8,7 +8,6 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystem.h"
@@ -17,7 +16,6 @@
 #include "tasks/JN_TaskData.h"
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskTexts.h"
 
 namespace {
 
@@ -46,14 +44,7 @@ JN_LayerAchievementItem::~JN_LayerAchievementItem()
 {
     if (m_pAnimationManager) m_pAnimationManager->release();
     releaseMember(size);
-    releaseMember(ttf_task_description);
-    releaseMember(ttf_task_title);
-    releaseMember(schedule);
-    releaseMember(sprite_TaskFrame);
-    releaseMember(sprite_TaskHead);
-    releaseMember(node_reaward_start);
-    releaseMember(sprite_RewardHead);
-    releaseMember(sprite_RewardFrame);
+    m_face.release();
     releaseMember(btnStatus);
     releaseMember(node_complate);
     releaseMember(node_Commit);
@@ -85,26 +76,21 @@ void JN_LayerAchievementItem::onResetWnd()
     if (!current || !task) return;
     show(node_eff, false);
     for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::stopAllParticle(particles);
-    if (ttf_task_title) ttf_task_title->setString(task->getName().c_str());
-    if (ttf_task_description) ttf_task_description->setString(task->getDescription().c_str());
     const unsigned char status = current->getStatus();
-    show(node_complate, status == JN_TaskServerData::kCanHandIn || status == JN_TaskServerData::kFinished);
-    show(node_Commit, false);
-    if (schedule) schedule->setString("");
     const bool ready = status == JN_TaskServerData::kCanHandIn;
+    show(node_complate, ready || status == JN_TaskServerData::kFinished);
+    show(node_Commit, status == JN_TaskServerData::kFinished);
     if (btnStatus) btnStatus->setEnabled(ready);
-    if (status == JN_TaskServerData::kInProgress &&
-        task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress && schedule)
-        schedule->setString(tasktext::progress(*current, *task).c_str());
+    // The progress shows while in progress with show type 2, and whenever
+    // the achievement can be handed in.
+    const bool progress = ready || (status == JN_TaskServerData::kInProgress &&
+                                    task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress);
+    m_face.show(*current, *task, progress);
     if (ready) {
         show(node_eff, true);
         for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::BeginAllParticle(particles);
         if (m_pAnimationManager) m_pAnimationManager->runAnimationsForSequenceNamed(kTimeline);
-        if (schedule) schedule->setString(tasktext::progress(*current, *task).c_str());
     }
-    if (status == JN_TaskServerData::kFinished) show(node_Commit, true);
-    task->setAchievmentIcon(sprite_TaskHead);
-    tasktext::showFirstReward(*task, sprite_RewardHead, node_reaward_start);
 }
 
 bool JN_LayerAchievementItem::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
@@ -120,14 +106,7 @@ bool JN_LayerAchievementItem::onAssignCCBMemberVariable(engine::CCObject* target
         const std::string expected = "particles" + std::to_string(i);
         if (bindMember(name, expected.c_str(), node, m_particles[i])) return true;
     }
-    return bindMember(name, "size", node, size) ||
-           bindMember(name, "ttf_task_description", node, ttf_task_description) ||
-           bindMember(name, "ttf_task_title", node, ttf_task_title) || bindMember(name, "schedule", node, schedule) ||
-           bindMember(name, "sprite_TaskFrame", node, sprite_TaskFrame) ||
-           bindMember(name, "sprite_TaskHead", node, sprite_TaskHead) ||
-           bindMember(name, "node_reaward_start", node, node_reaward_start) ||
-           bindMember(name, "sprite_RewardHead", node, sprite_RewardHead) ||
-           bindMember(name, "sprite_RewardFrame", node, sprite_RewardFrame) ||
+    return bindMember(name, "size", node, size) || m_face.bind(name, node) ||
            bindMember(name, "btnStatus", node, btnStatus) || bindMember(name, "node_complate", node, node_complate) ||
            bindMember(name, "node_Commit", node, node_Commit) || bindMember(name, "node_eff", node, node_eff) ||
            QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);

@@ -3,6 +3,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "frame/QD_LayerWindow.h"
+#include "tasks/detail/AchievementFace.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -43,10 +44,10 @@ public:
 
     unsigned int getTaskId() const { return m_nTaskId; }
     engine::CCNode* getSizeNode() const { return size; }
-    engine::CCLabelTTF* getTitleLabel() const { return ttf_task_title; }
-    engine::CCLabelTTF* getDescriptionLabel() const { return ttf_task_description; }
-    engine::CCLabelTTF* getProgressLabel() const { return schedule; }
-    engine::CCLabelTTF* getRewardLabel() const { return node_reaward_start; }
+    engine::CCLabelTTF* getTitleLabel() const { return m_face.ttf_task_title; }
+    engine::CCLabelTTF* getDescriptionLabel() const { return m_face.ttf_task_description; }
+    engine::CCLabelTTF* getProgressLabel() const { return m_face.schedule; }
+    engine::CCLabelTTF* getRewardLabel() const { return m_face.node_reaward_start; }
     engine::CCMenuItemImage* getStatusButton() const { return btnStatus; }
     engine::CCNode* getComplateNode() const { return node_complate; }
     engine::CCNode* getCommitNode() const { return node_Commit; }
@@ -58,14 +59,7 @@ private:
     JN_TaskServerData* record() const;
 
     engine::CCNode* size = nullptr;
-    engine::CCLabelTTF* ttf_task_description = nullptr;
-    engine::CCLabelTTF* ttf_task_title = nullptr;
-    engine::CCLabelTTF* schedule = nullptr;
-    engine::CCSprite* sprite_TaskFrame = nullptr;
-    engine::CCSprite* sprite_TaskHead = nullptr;
-    engine::CCLabelTTF* node_reaward_start = nullptr;
-    engine::CCSprite* sprite_RewardHead = nullptr;
-    engine::CCSprite* sprite_RewardFrame = nullptr;
+    AchievementFace m_face;  // members retained
     engine::CCMenuItemImage* btnStatus = nullptr;
     engine::CCNode* node_complate = nullptr;
     engine::CCNode* node_Commit = nullptr;

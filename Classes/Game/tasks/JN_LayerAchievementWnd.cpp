@@ -17,6 +17,7 @@
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
 #include "tasks/detail/TaskTexts.h"
+#include "tasks/detail/TaskReplies.h"
 
 namespace {
 
@@ -30,15 +31,12 @@ JN_LayerAchievementWnd::JN_LayerAchievementWnd()
 {
     m_pShown = new engine::CCArray();
     m_pShown->init();
-    SocketClient* socket = SocketClient::getInstance();
-    const auto handler = static_cast<engine::NodeDataSelector>(&JN_LayerAchievementWnd::onServerMsgRecv);
-    for (uint16_t id : kReplies) socket->registerResponseObject(id, handler, this);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerAchievementWnd::onServerMsgRecv), kReplies);
 }
 
 JN_LayerAchievementWnd::~JN_LayerAchievementWnd()
 {
-    if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    taskreplies::stopListening(this, kReplies);
     if (m_pTable) m_pTable->release();
     m_pShown->release();
     releaseMember(node_List);
@@ -174,11 +172,7 @@ unsigned int JN_LayerAchievementWnd::numberOfCellsInTableView(engine::extension:
 engine::extension::CCTableViewCell* JN_LayerAchievementWnd::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                              unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::extension::CCTableViewCell::create();
+    engine::extension::CCTableViewCell* cell = taskreplies::emptyCell(table);
     if (idx >= m_pShown->count()) return cell;
     auto* record = static_cast<JN_TaskServerData*>(m_pShown->objectAtIndex(idx));
     if (JN_LayerAchievementItem* row = JN_LayerAchievementItem::create(record)) {

@@ -14,6 +14,7 @@
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
 #include "tasks/detail/TaskTexts.h"
+#include "tasks/detail/TaskReplies.h"
 
 namespace {
 
@@ -41,15 +42,12 @@ JN_LayerTaskMain* JN_LayerTaskMain::create(JN_TaskSystemInterface* tasks)
 
 JN_LayerTaskMain::JN_LayerTaskMain()
 {
-    SocketClient* socket = SocketClient::getInstance();
-    const auto handler = static_cast<engine::NodeDataSelector>(&JN_LayerTaskMain::onServerMsgRecv);
-    for (uint16_t id : kReplies) socket->registerResponseObject(id, handler, this);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerTaskMain::onServerMsgRecv), kReplies);
 }
 
 JN_LayerTaskMain::~JN_LayerTaskMain()
 {
-    if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    taskreplies::stopListening(this, kReplies);
     if (m_pTable) m_pTable->release();
     releaseMember(node_everyday_tip);
     releaseMember(ttf_everyday_tip);
@@ -183,11 +181,7 @@ unsigned int JN_LayerTaskMain::numberOfCellsInTableView(engine::extension::CCTab
 engine::extension::CCTableViewCell* JN_LayerTaskMain::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                        unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::extension::CCTableViewCell::create();
+    engine::extension::CCTableViewCell* cell = taskreplies::emptyCell(table);
     const JN_TaskServerData* record = m_pTasks ? m_pTasks->getTaskServerDataByIndex(m_nShowType, idx) : nullptr;
     if (JN_NodeTaskItem* row = JN_NodeTaskItem::create(record, static_cast<unsigned short>(m_nShowType))) {
         cell->setTag(static_cast<int>(record->getTaskId()));

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "Common/SocketClient.h"
 #include "campaign/QD_TutorialManager.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "tasks/JN_TaskSystemInterface.h"
+#include "tasks/detail/TaskReplies.h"
 
 namespace {
 
@@ -15,28 +15,14 @@ constexpr uint16_t kRefreshOn[] = {JN_TaskSystemInterface::kInfoReply, JN_TaskSy
 
 }  // namespace
 
-JN_NodeTaskEntry* JN_NodeTaskEntry::create(JN_TaskSystemInterface* tasks)
-{
-    auto* entry = new JN_NodeTaskEntry();
-    if (!entry->setDataSource(tasks) || !entry->init()) {
-        entry->release();
-        return nullptr;
-    }
-    entry->autorelease();
-    return entry;
-}
-
 JN_NodeTaskEntry::JN_NodeTaskEntry()
 {
-    SocketClient* socket = SocketClient::getInstance();
-    const auto handler = static_cast<engine::NodeDataSelector>(&JN_NodeTaskEntry::onServerMsgRecv);
-    for (uint16_t id : kRefreshOn) socket->registerResponseObject(id, handler, this);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_NodeTaskEntry::onServerMsgRecv), kRefreshOn);
 }
 
 JN_NodeTaskEntry::~JN_NodeTaskEntry()
 {
-    if (SocketClient::isAlive())
-        for (uint16_t id : kRefreshOn) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    taskreplies::stopListening(this, kRefreshOn);
 }
 
 bool JN_NodeTaskEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)

@@ -10,8 +10,6 @@ class JN_TaskSystemInterface;
 // construction to destruction; each refreshes the badge at once.
 class JN_NodeTaskEntry : public JN_NodeHoverEntry {
 public:
-    /// The entrance of `tasks`, initialised; null when its layout fails.
-    static JN_NodeTaskEntry* create(JN_TaskSystemInterface* tasks);
     JN_NodeTaskEntry();
     ~JN_NodeTaskEntry() override;
 

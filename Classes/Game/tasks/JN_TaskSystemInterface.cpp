@@ -17,6 +17,7 @@
 #include "tasks/JN_NodeTaskEntry.h"
 #include "tasks/JN_TaskConfigure.h"
 #include "tasks/JN_TaskServerData.h"
+#include "tasks/detail/TaskReplies.h"
 
 namespace {
 
@@ -75,15 +76,13 @@ JN_TaskSystemInterface::JN_TaskSystemInterface()
       m_pMainList(newList()),
       m_pDailyList(newList())
 {
-    SocketClient* socket = SocketClient::getInstance();
-    const auto handler = static_cast<engine::NodeDataSelector>(&JN_TaskSystemInterface::onServerMsgRecv);
-    for (uint16_t id : kRepliesHandled) socket->registerResponseObject(id, handler, this);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_TaskSystemInterface::onServerMsgRecv),
+                        kRepliesHandled);
 }
 
 JN_TaskSystemInterface::~JN_TaskSystemInterface()
 {
-    if (SocketClient::isAlive())
-        for (uint16_t id : kRepliesHandled) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    taskreplies::stopListening(this, kRepliesHandled);
     if (m_bTimerArmed && engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
             static_cast<engine::ScheduleSelector>(&JN_TaskSystemInterface::onDelayPlay), this);
@@ -103,9 +102,7 @@ JN_TaskSystemInterface* JN_TaskSystemInterface::current()
 
 QD_LayerWindow* JN_TaskSystemInterface::createEntryDialog()
 {
-    JN_NodeTaskEntry* entry = JN_NodeTaskEntry::create(this);
-    if (entry) entry->setType(kType);
-    return entry;
+    return taskreplies::makeEntry<JN_NodeTaskEntry>(this, kType);
 }
 
 QD_LayerWindow* JN_TaskSystemInterface::createFunctionDialog() { return JN_LayerTaskMain::create(this); }

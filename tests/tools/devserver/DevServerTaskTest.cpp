@@ -21,7 +21,7 @@ std::string taskWorld() {
     EXPECT_NE(at, std::string::npos);
     text.replace(at, daily.size(), R"("daily": [ { "type": 1, "value": 2, "got": 1 }, { "type": 2, "value": 4, "got": 0 } ],
         "tasks": [
-          { "id": 1, "kind": 1, "status": 3, "value": 5, "pays": [ { "item": 20007, "number": 3000 } ], "finishes": 30 },
+          { "id": 1, "kind": 1, "status": 3, "value": 5, "pays": [ { "item": 20007, "number": 3000 } ], "finishes": [ 30 ] },
           { "id": 2, "kind": 2, "status": 1 },
           { "id": 30, "kind": 3, "status": 2, "value": 4, "pays": [ { "general": 12, "number": 1 } ] }
         ] } },)");
