@@ -66,6 +66,12 @@ protected:
     void reply(Window* window, uint16_t id, const Bytes& body)
     {
         if (!(id == 11225 || id == 12425 || id == 11232 || id == 12432)) bosstest::deliver(manager(), id, body);
+        handOver(window, &Window::onRaidReply, id, body);
+    }
+    /// One frame to `handler` of `owner`, as the dispatcher delivers it.
+    template <typename Owner, typename Handler>
+    static void handOver(Owner* owner, Handler handler, uint16_t id, const Bytes& body)
+    {
         auto* routing = new SocketRequest();
         auto* response = new SocketResponse(routing);
         routing->release();
@@ -74,7 +80,7 @@ protected:
         data->WriteUINT8(0);
         data->WriteUINT16(id);
         for (uint8_t byte : body.data) data->WriteUINT8(byte);
-        window->onRaidReply(nullptr, response);
+        (owner->*handler)(nullptr, response);
         response->release();
     }
     static std::string text(RaidWindow& raid, RaidWindow::Member m)
