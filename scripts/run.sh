@@ -105,6 +105,7 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+launch boss "$@"
 set -e
 stop_devserver
 trap - EXIT

@@ -24,7 +24,7 @@ namespace {
 QD_EventManager* g_instance = nullptr;
 
 /// The tower raid's display name.
-constexpr const char* kTowerRaidName = "铁壁塔";
+constexpr const char* kTowerRaidName = "玲珑塔";
 constexpr const char* kDungeonName = "无尽深渊";
 constexpr const char* kLabRaidName = "战南蛮";
 

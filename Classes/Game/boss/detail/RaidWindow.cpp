@@ -37,8 +37,8 @@ namespace boss_detail {
 const RaidWindowSpec kTowerRaid = {
         0, 0, "ccbfiles/gui_main_hulao.ccbi", "ccbfiles/obj_hulao_boss.ccbi", "ccbfiles/obj_hulao_addbuff.ccbi",
         "ccbfiles/gui_hulao_addbuff.ccbi", "autohulao", 202, 4,
-        "铁壁塔的守关首领已经被击败了。", "训练师，攻打铁壁塔的战斗已经结束了。",
-        "铁壁塔岿然不动，各路训练师只好散去。", false};
+        "玲珑塔的塔主已经被击败了。", "训练师，攻打玲珑塔的战斗已经结束了。",
+        "玲珑塔岿然不动，各路训练师只好散去。", false};
 
 const RaidWindowSpec kLabRaid = {
         2, 1200, "ccbfiles/gui_main_nanman.ccbi", "ccbfiles/obj_nanman_boss.ccbi", "ccbfiles/obj_nanman_addbuff.ccbi",

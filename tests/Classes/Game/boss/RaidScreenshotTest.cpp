@@ -45,23 +45,23 @@ TEST_F(RaidScreenshot, TheOpenTowerRaidAtSixtyPercentWithTwoHits)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The back, the boss (220 x 220 at 320, 640), the bar's back and its
+    // The back, the boss (220 x 220 at 320, 590), the bar's back and its
     // first 60 % in the 50-75 % colour, and the buttons: fight, ranking,
     // damage ranking, last report, inspiration, offline help and leave.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBack);
-    const Box boss{320, 640, 220, 220};
+    const Box boss{320, 590, 220, 220};
     paint(expected, boss, 0, kBoss);
-    paint(expected, Box{320, 800, 400, 24}, 0, kBarBack);
-    paint(expected, Box{240, 800, 240, 24}, 0, kYellow);
-    const Box buttons[] = {{320, 330, 160, 56}, {120, 140, 160, 56}, {120, 80, 160, 56}, {320, 140, 160, 56},
-                           {520, 140, 160, 56}, {520, 80, 160, 56},  {560, 900, 160, 56}};
+    paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
+    paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
+    const Box buttons[] = {{320, 345, 160, 56}, {110, 215, 160, 56}, {110, 155, 160, 56}, {320, 215, 160, 56},
+                           {530, 215, 160, 56}, {530, 155, 160, 56}, {560, 805, 160, 56}};
     for (const Box& b : buttons) paint(expected, b, 0, kButton);
 
-    const Box labels[] = {{320, 920, 300, 40}, {80, 890, 80, 30}, {80, 860, 80, 30}, {320, 770, 300, 28},
-                          {320, 460, 420, 32}, {320, 428, 300, 32}, {520, 196, 120, 28}, {520, 226, 120, 30}};
-    // The hit zone with the names over the hits.
-    const Box zone{320, 640, 420, 290};
-    const Box others[] = {{560, 640, 44, 44}, {560, 760, 68, 68}, {320, 70, 124, 54}, {520, 40, 160, 28}};
+    const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
+                          {320, 440, 420, 32}, {320, 410, 300, 32}, {530, 270, 120, 28}, {530, 300, 120, 30}};
+    // The hit zone with the names over the hits and the digits below.
+    const Box zone{320, 575, 420, 250};
+    const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {320, 155, 124, 54}, {530, 128, 160, 28}};
     for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBack)) << "label drawn at " << b.cx << "," << b.cy;
     for (const Box& b : buttons)
         EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
@@ -75,8 +75,8 @@ TEST_F(RaidScreenshot, TheOpenTowerRaidAtSixtyPercentWithTwoHits)
         for (const Box& b : others) paint(*f, b, 0, kMask);
         paint(*f, zone, 0, kMask);
         maskEdges(*f, boss, 20, kMask);
-        maskEdges(*f, Box{320, 800, 400, 24}, 2, kMask);
-        maskEdges(*f, Box{240, 800, 240, 24}, 2, kMask);
+        maskEdges(*f, Box{320, 750, 400, 24}, 2, kMask);
+        maskEdges(*f, Box{240, 750, 240, 24}, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

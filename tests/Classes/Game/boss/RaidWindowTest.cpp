@@ -130,8 +130,8 @@ TEST_F(RaidWindows, FightRefusalsShowTheirBoxesAndARevivedPlayerMayFight)
         const char* title;
         const char* text;
     } cases[] = {{2, "失败", "等待复活中"},
-                 {3, "决斗失败", "铁壁塔的守关首领已经被击败了。"},
-                 {4, "决斗失败", "训练师，攻打铁壁塔的战斗已经结束了。"},
+                 {3, "决斗失败", "玲珑塔的塔主已经被击败了。"},
+                 {4, "决斗失败", "训练师，攻打玲珑塔的战斗已经结束了。"},
                  {5, "失败", "你当前处于离线参与中"},
                  {6, "失败", "未知错误"}};
     for (const Case& c : cases) {
@@ -198,7 +198,7 @@ TEST_F(RaidWindows, TheStopShowsTheSummaryOnTheNextFrameAndAsksForTheState)
     reply(window, 11225, Bytes().u8(0));
     frame();
     frame();
-    EXPECT_EQ(boxTexts().second, "铁壁塔岿然不动，各路训练师只好散去。");
+    EXPECT_EQ(boxTexts().second, "玲珑塔岿然不动，各路训练师只好散去。");
 }
 
 TEST_F(RaidWindows, LeavingSendsTheCloseRequestUnlessANewerWindowWasBuilt)
