@@ -824,7 +824,7 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightAndOpensTheLabRaid)
     // report; the lab raid was asked for after the tower was left.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 11201\n", "tcp 11231\n", "tcp 11211\n", "tcp 11204\n", "tcp 12401\n"}) {
+    for (const char* request : {"tcp 11201\n", "tcp 11231\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
