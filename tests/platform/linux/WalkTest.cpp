@@ -816,7 +816,7 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightAndOpensTheLabRaid)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-result.png",
-                             "boss-tower-revive.png", "boss-lab-raid.png"})
+                             "boss-tower-revive.png", "boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));

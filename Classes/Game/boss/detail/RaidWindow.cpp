@@ -12,6 +12,8 @@
 #include "frame/CCFunctionDataSource.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_SceneGame.h"
+#include "boss/QD_NodeHuLaoPreReport.h"
+#include "boss/QD_NodeHuLaoReport.h"
 #include "boss/QD_NodeHulaoDamage.h"
 #include "cocoa/CCArray.h"
 #include "event/QD_EventData.h"
@@ -462,11 +464,17 @@ void RaidWindow::onReply(int towerId, SerBuffer* body)
     case 11212:
     case 11213:
     case 11214:
+        // The last report takes the window's place (the window goes with it).
+        popups->removeALLMessage();
+        if (QD_NodeHuLaoPreReport* report = QD_NodeHuLaoPreReport::create(m_spec.recordIndex))
+            m_pWindow->replaceLayer(report, false);
+        return;
     case 11217:
     case 11218:
-        // The report and ranking views come with their own windows; the
-        // record already holds what they show.
         popups->removeALLMessage();
+        if (m_pReportNode) m_pReportNode->removeFromParentAndCleanup(true);
+        m_pReportNode = QD_NodeHuLaoReport::create(m_spec.recordIndex);
+        if (m_pReportNode) m_pWindow->addChild(m_pReportNode, 5);
         return;
     case 11220: showHp(m_pRecord->getCurHp(), m_pRecord->getMaxHp()); return;
     case 11221: onHitBroadcast(body); return;

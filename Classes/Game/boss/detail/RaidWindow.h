@@ -278,7 +278,11 @@ public:
         int messageId = 0;
         SerBuffer* body = nullptr;
         if (!readRaidReply(response, messageId, body)) return;
+        // A reply may replace the window (the last report): it stays alive
+        // until the handler is done.
+        this->retain();
         m_raid.onReply(messageId - m_raid.spec().idOffset, body);
+        this->autorelease();
     }
 
     RaidWindow& raid() { return m_raid; }
