@@ -5,6 +5,7 @@
 // dispatcher delivers them.
 
 #include "../event/BossEventsFixture.h"
+#include "../campaign/ExplorationFixture.h"
 #include "Common/SocketClientHeartbeat.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
@@ -18,16 +19,9 @@ namespace raidtest {
 using bosstest::Bytes;
 using boss_detail::RaidWindow;
 
-inline unsigned int& serverNow()
-{
-    static unsigned int now = 0;
-    return now;
-}
-
-class FixedHeartbeat : public SocketClientHeartbeat {
-public:
-    unsigned int getServerTime() const override { return serverNow(); }
-};
+// The server clock the tests set, as the exploration tests keep it.
+using exploretest::FixedHeartbeat;
+using exploretest::serverNow;
 
 class RaidWindowTest : public bosstest::BossEventsTest {
 protected:
