@@ -1,9 +1,15 @@
 #include "boss/QD_NodeHulaoDamage.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "CCBReader/CCBReader.h"
+#include "CCBReader/CCData.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCDirector.h"
+#include "platform/CCFileUtils.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
@@ -12,6 +18,39 @@
 namespace {
 
 constexpr const char* kDigits = "number.plist";
+
+/// The layout's bytes, read from its file once: a raid shows many hits a
+/// second. Empty when the file cannot be read.
+const std::vector<unsigned char>& layoutBytes()
+{
+    static const std::vector<unsigned char> bytes = [] {
+        engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+        const std::string path = files->fullPathForFilename(QD_NodeHulaoDamage::kLayout);
+        unsigned long size = 0;
+        unsigned char* data = files->getFileData(path.c_str(), "rb", &size);
+        std::vector<unsigned char> copy(data, data + (data ? size : 0));
+        delete[] data;
+        return copy;
+    }();
+    return bytes;
+}
+
+/// The layout read with `owner`, its timelines kept in `timelines`.
+engine::CCNode* readDamageLayout(engine::CCObject* owner, engine::extension::CCBAnimationManager** timelines)
+{
+    const std::vector<unsigned char>& bytes = layoutBytes();
+    if (bytes.empty()) return nullptr;
+    auto* data = new engine::extension::CCData(bytes.data(), bytes.size());
+    auto* reader =
+            new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
+    engine::CCNode* root =
+            reader->readNodeGraphFromData(data, owner, engine::CCDirector::sharedDirector()->getWinSize());
+    *timelines = root ? reader->getAnimationManager() : nullptr;
+    if (*timelines) (*timelines)->retain();
+    reader->release();
+    data->release();
+    return root;
+}
 
 }  // namespace
 
@@ -37,7 +76,7 @@ QD_NodeHulaoDamage::~QD_NodeHulaoDamage()
 bool QD_NodeHulaoDamage::init(unsigned long long damage, const char* name)
 {
     if (!engine::CCNode::init()) return false;
-    engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
+    engine::CCNode* root = readDamageLayout(this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
     if (m_pTimelines)
