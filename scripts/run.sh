@@ -107,6 +107,7 @@ launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # The veteran again, through the tasks, the achievements and the daily login reward.
 launch tasks "$@"
+launch boss "$@"
 set -e
 stop_devserver
 trap - EXIT

@@ -848,6 +848,83 @@ int compareVersions(const std::string& a, const std::string& b) {
 
 namespace {
 
+void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, RaidBoss& boss) {
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "revive_after", "buff_step", "fight_damage",
+                         "coins", "badges", "attackers", "attacker_damage", "last_report", "fight"});
+    if (v.isMember("begin_after")) {
+        if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
+        else boss.beginAfter = v["begin_after"].asInt64();
+    }
+    c.field(v, "length", what, boss.length);
+    c.field(v, "hp", what, boss.hp);
+    c.field(v, "level", what, boss.level);
+    c.field(v, "revive_after", what, boss.reviveAfter);
+    c.field(v, "buff_step", what, boss.buffStep);
+    c.field(v, "fight_damage", what, boss.fightDamage);
+    c.field(v, "coins", what, boss.coins);
+    c.field(v, "badges", what, boss.badges);
+    c.field(v, "attacker_damage", what, boss.attackerDamage);
+    if (boss.hp == 0) c.fault(v, what + " needs a boss with HP");
+    if (const Json::Value* attackers = c.array(v, "attackers", what, false)) {
+        for (const Json::Value& name : *attackers) {
+            if (!name.isString()) c.fault(name, "\"attackers\" of " + what + " must be names");
+            else boss.attackers.push_back(name.asString());
+        }
+    }
+    if (v.isMember("last_report") && c.isObject(v["last_report"], "\"last_report\" of " + what)) {
+        const Json::Value& r = v["last_report"];
+        const std::string reportWhat = "\"last_report\" of " + what;
+        c.onlyKeys(r, reportWhat, {"id", "level", "seconds", "hp", "ranking", "lucky"});
+        uint64_t id = 0;
+        if (c.number(r, "id", reportWhat, 2147483647, id, true)) boss.reportId = static_cast<int32_t>(id);
+        if (boss.reportId == 0) c.fault(r, reportWhat + " needs an \"id\" above 0");
+        c.field(r, "level", reportWhat, boss.reportLevel);
+        c.field(r, "seconds", reportWhat, boss.reportSeconds);
+        c.field(r, "hp", reportWhat, boss.reportHp);
+        if (const Json::Value* ranking = c.array(r, "ranking", reportWhat, false)) {
+            for (const Json::Value& row : *ranking) {
+                if (!c.isObject(row, "a report row")) continue;
+                c.onlyKeys(row, "a report row", {"name", "harm"});
+                std::string name;
+                uint64_t harm = 0;
+                c.text(row, "name", "a report row", name, true);
+                c.field(row, "harm", "a report row", harm, true);
+                boss.reportRanking.emplace_back(name, harm);
+            }
+        }
+        if (const Json::Value* lucky = c.array(r, "lucky", reportWhat, false)) {
+            for (const Json::Value& name : *lucky) {
+                if (!name.isString()) c.fault(name, "\"lucky\" of " + reportWhat + " must be names");
+                else boss.reportLucky.push_back(name.asString());
+            }
+        }
+    }
+    std::string source;
+    if (!c.text(v, "fight", what, source, true)) return;
+    std::string hex;
+    if (!readBesideWorld(c, v["fight"], source, hex)) return;
+    Bytes frame;
+    std::string why;
+    if (!parseHexRecord(hex, frame)) c.fault(v["fight"], "the fight of " + what + " must be hex byte pairs");
+    else if (!readRaidFight(frame, boss.fight, why)) c.fault(v["fight"], "the fight of " + what + ": " + why);
+}
+
+/// "raids": the tower raid and the lab raid, both required when present.
+void readRaids(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("raids")) return;
+    const Json::Value& v = root["raids"];
+    if (!c.isObject(v, "\"raids\"")) return;
+    c.onlyKeys(v, "\"raids\"", {"tower", "lab"});
+    if (!v.isMember("tower") || !v.isMember("lab")) {
+        c.fault(v, "\"raids\" needs \"tower\" and \"lab\"");
+        return;
+    }
+    readRaidBoss(c, v["tower"], "the tower raid", world.raids.tower);
+    readRaidBoss(c, v["lab"], "the lab raid", world.raids.lab);
+    world.raids.present = true;
+}
+
 /// "demo_fight": a file (relative to the world file) holding the whole
 /// frame of reply 10185 as hex byte pairs; the body after its head is kept.
 void readDemoFight(Checker& c, const Json::Value& root, World& world) {
@@ -889,7 +966,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases"});
+                "purchases", "raids"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -904,6 +981,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readCampaign(c, root, world);
     readDemoFight(c, root, world);
     readPurchases(c, root, world);
+    readRaids(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);
@@ -939,7 +1017,54 @@ struct FightCursor {
     }
 };
 
+/// Moves past one fight record (fighters, actions, the fight result); the
+/// part that ends early, or null.
+const char* skipFightRecord(FightCursor& in) {
+    uint64_t v = 0;
+    if (!in.take(2, &v)) return "the fighter count";
+    if (!in.take(v * 24)) return "the fighters";
+    if (!in.take(2, &v)) return "the action count";
+    for (uint64_t actions = v; actions > 0; --actions) {
+        uint64_t targets = 0;
+        if (!in.take(2) || !in.take(2, &targets)) return "an action";
+        const int16_t signedTargets = static_cast<int16_t>(targets);
+        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6)) return "an action";
+    }
+    if (!in.take(1)) return "the fight result";
+    return nullptr;
+}
+
 }  // namespace
+
+bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why) {
+    constexpr uint16_t kReplyId = 11232;
+    const bool headed = frame.size() >= 5 && (static_cast<size_t>(frame[0]) << 8 | frame[1]) == frame.size();
+    if (!headed || static_cast<uint16_t>(frame[3] << 8 | frame[4]) != kReplyId) {
+        why = "it must be one whole frame of 11232";
+        return false;
+    }
+    const Bytes body(frame.begin() + 5, frame.end());
+    FightCursor in{body};
+    uint64_t result = 0;
+    if (!in.take(1, &result) || result != 1) {
+        why = "its result must be 1";
+        return false;
+    }
+    if (!in.take(2)) {
+        why = "the skipped field ends early";
+        return false;
+    }
+    if (const char* part = skipFightRecord(in)) {
+        why = std::string(part) + " ends at byte " + std::to_string(in.pos + 5);
+        return false;
+    }
+    if (!in.take(12) || in.pos != body.size()) {
+        why = "the reborn time, coins and badges must end the frame";
+        return false;
+    }
+    out = body;
+    return true;
+}
 
 bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why) {
     constexpr uint16_t kReplyId = 10207;
@@ -970,17 +1095,7 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
         return false;
     }
     if (!in.take(2)) return fail("the skipped field");
-    if (!in.take(2, &v)) return fail("the fighter count");
-    if (!in.take(v * 24)) return fail("the fighters");
-    if (!in.take(2, &v)) return fail("the action count");
-    for (uint64_t actions = v; actions > 0; --actions) {
-        uint64_t targets = 0;
-        if (!in.take(2) || !in.take(2, &targets)) return fail("an action");
-        const int16_t signedTargets = static_cast<int16_t>(targets);
-        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6))
-            return fail("an action");
-    }
-    if (!in.take(1)) return fail("the fight result");
+    if (const char* part = skipFightRecord(in)) return fail(part);
     uint64_t present = 0;
     if (!in.take(2, &present)) return fail("the reward");
     out.coin = 0;

@@ -266,6 +266,48 @@ struct Campaign {
     uint8_t sweepTimes = 10;
 };
 
+/// One world boss: when it opens, what it is, what fighting it gives, the
+/// other players' damage and the report of its last raid.
+struct RaidBoss {
+    /// Seconds from the server's start to the opening (negative: already
+    /// open when the server starts), and how long the raid runs.
+    int64_t beginAfter = -60;
+    uint32_t length = 3600;
+    uint64_t hp = 1000000;
+    uint16_t level = 1;
+    /// Seconds a player waits after a fight before the next one.
+    uint32_t reviveAfter = 30;
+    /// Percent one inspiration adds.
+    uint16_t buffStep = 10;
+    /// Damage, coins and badges one fight of the player gives.
+    uint64_t fightDamage = 10000;
+    uint32_t coins = 100;
+    uint32_t badges = 10;
+    /// Other players attacking: their names and the damage each hit does;
+    /// every second while the raid is open a few of them hit.
+    std::vector<std::string> attackers;
+    uint64_t attackerDamage = 1000;
+    /// The last raid's report: its id, the boss level, the seconds it lasted,
+    /// the boss HP, the ranking and the lucky players.
+    int32_t reportId = 0;
+    uint16_t reportLevel = 0;
+    uint32_t reportSeconds = 0;
+    uint64_t reportHp = 0;
+    std::vector<std::pair<std::string, uint64_t>> reportRanking;
+    std::vector<std::string> reportLucky;
+    /// The fight a player's attack plays: the body of an 11232 (12432)
+    /// reply with result 1 (result, skipped u16, fight record, reborn time,
+    /// coins, badges); the server writes the reborn time, coins and badges.
+    Bytes fight;
+};
+
+/// The two world bosses, when the data names them.
+struct Raids {
+    bool present = false;
+    RaidBoss tower;
+    RaidBoss lab;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -297,12 +339,19 @@ struct World {
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;
+    /// The tower raid and the lab raid.
+    Raids raids;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
 /// `out`: the body, its reward's coin and role experience, and its score.
 /// False with `why` set when the frame is not a well-formed result-1 reply.
 bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why);
+
+/// Reads a whole 11232 reply frame (u16 length, flag, u16 id, body) into
+/// `out` (the body). False with `why` set when the frame is not a well-formed
+/// result-1 raid fight reply.
+bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.

@@ -780,6 +780,40 @@ void taskReplySeeds() {
         seed(f, "refused" + h, picked(handler << 2 | 2, Body().u8(4)));
         seed(f, "push" + h, picked(handler << 2 | 3, Body().u8(3).u16(2).u32(31).u8(4).u32(1).u32(33).u8(3).u32(5).u16(1).u32(32)));
     }
+void bossEventSeeds() {
+    // The first byte picks (modulo 42): 0-39 the boss-event store's reply ids
+    // in registration order (0 11202, 1 11203, 4 11213, 6 11218, 32 11305,
+    // 33 11312, 38 12501), 40 a scrambled report cache, 41 its XML text.
+    const std::string cache = "<?xml version=\"1.0\"?>\n<EventData serverid=\"0\" cursavedinfoid=\"3\">"
+                              "<report bosslevel=\"34\" intervalsec=\"1385\" bossmaxhp=\"76000000\">"
+                              "<rank username=\"Nerra\" harm=\"9100000\"/><lucky username=\"Tobin\"/>"
+                              "</report></EventData>\n";
+    Bytes scrambled{40};
+    for (char c : cache) scrambled.push_back(QD_Aescypt::encodeByte(static_cast<unsigned char>(c)));
+    scrambled.push_back(QD_Aescypt::encodeByte(0xFF));
+    Bytes xml{41};
+    xml.insert(xml.end(), cache.begin(), cache.end());
+    struct Case {
+        unsigned pick;
+        const char* name;
+        Body body;
+    };
+    const Case cases[] = {
+        {0, "raid-state", Body().u8(1).u64(80000000).u16(35).u8(0).u16(10).u8(1).u32(1700000000)},
+        {1, "raid-progress", Body().u64(79000000).u64(260000).u32(3).u32(1700000030)},
+        {4, "last-report", Body().u16(34).u32(1385).u64(76000000).u16(1).str("Nerra").u64(9100000).u16(1).str("Tobin")},
+        {6, "ranking", Body().u16(2).str("Nerra").u64(38500).str("Tobin").u64(35000)},
+        {32, "dungeon-run", Body().u16(3).u16(15).u16(25).u32(70000).u16(30001).u16(30002).u16(30003).u16(1).u8(1).u8(2)},
+        {33, "dungeon-ranks", Body().u8(2).u16(1).str("Reed").u16(90).u32(1001)},
+        {38, "online", Body().u8(1).u8(1)},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes{static_cast<std::uint8_t>(c.pick)};
+        bytes.insert(bytes.end(), c.body.bytes.begin(), c.body.bytes.end());
+        seed("boss_event_fuzzer", c.name, bytes);
+    }
+    seed("boss_event_fuzzer", "cache-xb", scrambled);
+    seed("boss_event_fuzzer", "cache-xml", xml);
 }
 
 int main(int argc, char** argv) {
@@ -813,5 +847,6 @@ int main(int argc, char** argv) {
     campaignTableSeeds();
     campaignReplySeeds();
     taskReplySeeds();
+    bossEventSeeds();
     return g_failed ? 1 : 0;
 }
