@@ -105,6 +105,9 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+# The veteran again, in the mailbox: a reward taken, a letter answered and a
+# friend request refused.
+launch mail "$@"
 set -e
 stop_devserver
 trap - EXIT

@@ -55,8 +55,8 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
 
     // The mailbox (gui_main_maillist): the frame (320, 455, 620 x 740), the
     // tabs (140 x 56) at (110 | 260 | 410, 740), the personal one selected,
-    // the close button (64 x 56) at (574, 800), the write button (180 x 60)
-    // at (320, 125), badges (34 x 34 discs) at (170 | 320, 764), the union's
+    // the close button (64 x 56) at (574, 800), the write button (110 x 56)
+    // at (552, 740), badges (34 x 34 discs) at (170 | 320, 764), the union's
     // hidden. Rows (576 x 124 inside 580 x 130) fill "PositionSign" (30, 170,
     // 580 x 530) from its top: centres (320, 635 - 130 i). Each row's buttons
     // (84 x 46) stand at (+150 | +240, -28) from its centre: reply and delete
@@ -66,6 +66,7 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     const Rgba8 tab{0x4a, 0x5a, 0x78, 0xff};
     const Rgba8 selected{0xe0, 0xa9, 0x3a, 0xff};
     const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
+    const Rgba8 write{0xd0, 0x80, 0x30, 0xff};
     const Rgba8 badge{0xd8, 0x30, 0x30, 0xff};
     const Rgba8 rowFill{0x3d, 0x5a, 0x80, 0xff};
     const Rgba8 blue{0x3f, 0x6f, 0xb8, 0xff};
@@ -81,7 +82,7 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     paint(expected, Box{260, 740, 140, 56}, 0, selected);
     paint(expected, Box{410, 740, 140, 56}, 0, tab);
     paint(expected, Box{574, 800, 64, 56}, 0, close);
-    paint(expected, Box{320, 125, 180, 60}, 0, selected);
+    paint(expected, Box{552, 740, 110, 56}, 0, write);
     for (int i = 0; i < 3; ++i) {
         paint(expected, Box{320, rowY(i), 576, 124}, 0, rowFill);
         paint(expected, Box{470, rowY(i) - 28, 84, 46}, 0, buttons[i][0]);
@@ -95,8 +96,8 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
         }
         maskEdges(frame, Box{574, 800, 64, 56}, 8, mask);
         paint(frame, Box{574, 800, 50, 26}, 0, mask);
-        maskEdges(frame, Box{320, 125, 180, 60}, 10, mask);
-        paint(frame, Box{320, 125, 60, 32}, 0, mask);
+        maskEdges(frame, Box{552, 740, 110, 56}, 8, mask);
+        paint(frame, Box{552, 740, 60, 30}, 0, mask);
         paint(frame, Box{320, 800, 80, 40}, 0, mask);  // the title
         paint(frame, Box{170, 764, 40, 40}, 0, mask);  // the badges
         paint(frame, Box{320, 764, 40, 40}, 0, mask);
