@@ -68,8 +68,8 @@ bool MailService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     Role* role = account != nullptr && account->account.role ? &*account->account.role : nullptr;
     switch (frame.id) {
         case 11420: replier.send(11421, unreadCounts(box(account))); return true;
-        case 11401: replier.send(11402, letterList(box(account), frame.body)); return true;
-        case 11430: replier.send(11431, letterPage(box(account), frame.body)); return true;
+        case 11401: replier.send(11402, letters(box(account), frame.body, false)); return true;
+        case 11430: replier.send(11431, letters(box(account), frame.body, true)); return true;
         case 11406: replier.send(11407, take(box(account), role, frame.body, replier)); return true;
         case 11408: replier.send(11409, remove(box(account), frame.body)); return true;
         case 11440: replier.send(11441, agree(box(account), frame.body)); return true;
@@ -110,31 +110,19 @@ void MailService::writeReport(BodyWriter& out, const Box& b, const MailReport& r
     out.u64(r.uid).u8(r.flags).string(r.name).u32(r.sender).u32(b.start - r.ago).u16(r.value);
 }
 
-Bytes MailService::letterList(Box& b, const Bytes& body) {
+Bytes MailService::letters(Box& b, const Bytes& body, bool nextPage) {
     BodyReader in(body);
     uint8_t table = 0;
-    uint64_t newest = 0;
-    if (!in.u8(table) || !in.u64(newest) || !isLetterTable(table)) return BodyWriter().u8(kBadRequest).bytes();
-    // The whole first page again, replacing what the client holds.
-    const std::vector<MailLetter*> sent = page(b.letters, table, 0);
-    BodyWriter w;
-    w.u8(kOk).u8(table).u8(1).u16(sent.size());
-    for (const MailLetter* l : sent) writeLetter(w, b, *l);
-    const Bytes counts = unreadCounts(b);
-    Bytes out = w.bytes();
-    out.insert(out.end(), counts.begin(), counts.end());
-    return out;
-}
-
-Bytes MailService::letterPage(Box& b, const Bytes& body) {
-    BodyReader in(body);
-    uint8_t table = 0;
-    uint64_t oldest = 0;
-    if (!in.u8(table) || !in.u64(oldest) || !isLetterTable(table) || oldest == 0)
+    uint64_t uid = 0;
+    if (!in.u8(table) || !in.u64(uid) || !isLetterTable(table) || (nextPage && uid == 0))
         return BodyWriter().u8(kBadRequest).bytes();
-    const std::vector<MailLetter*> sent = page(b.letters, table, oldest);
+    // The first page replaces what the client holds; a next page follows the
+    // oldest letter it holds.
+    const std::vector<MailLetter*> sent = page(b.letters, table, nextPage ? uid : 0);
     BodyWriter w;
-    w.u8(kOk).u8(table).u16(sent.size());
+    w.u8(kOk).u8(table);
+    if (!nextPage) w.u8(1);
+    w.u16(sent.size());
     for (const MailLetter* l : sent) writeLetter(w, b, *l);
     const Bytes counts = unreadCounts(b);
     Bytes out = w.bytes();

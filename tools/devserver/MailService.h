@@ -57,8 +57,9 @@ private:
     Bytes unreadCounts(const Box& b) const;
     void writeLetter(BodyWriter& out, const Box& b, const MailLetter& letter) const;
     void writeReport(BodyWriter& out, const Box& b, const MailReport& report) const;
-    Bytes letterList(Box& b, const Bytes& body);
-    Bytes letterPage(Box& b, const Bytes& body);
+    /// 11401 (the first page, replacing) or 11430 (`nextPage`: the letters
+    /// older than the uid sent).
+    Bytes letters(Box& b, const Bytes& body, bool nextPage);
     Bytes reportList(Box& b, const Bytes& body);
     Bytes reportPage(Box& b, const Bytes& body);
     /// Takes the attachments into the bag, pushing the new items (10613)

@@ -355,18 +355,18 @@ void QD_MailData::removePending()
     for (auto* t : m_tables) t->remove(m_pendingUid);
 }
 
-void QD_MailData::sc_mail_info(SerBuffer* data)
+void QD_MailData::readLetters(SerBuffer* data, bool withReplace, const char* failureTable)
 {
     closeWaiting();
     playermsg::WireReader in(data);
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
-        QD_GameInfo::ShowWndTip("mail_quest_result.xml", result, "关闭", nullptr);
+        QD_GameInfo::ShowWndTip(failureTable, result, "关闭", nullptr);
         return;
     }
     uint8_t tableId = 0, replace = 0;
-    if (!in.u8(tableId) || !in.u8(replace) || !isMailTable(tableId)) return;
+    if (!in.u8(tableId) || (withReplace && !in.u8(replace)) || !isMailTable(tableId)) return;
     QD_MailsOperator::Cells cells;
     const bool whole = readList(in, readMailCell, cells);
     QD_MailsOperator* t = table(tableId);
@@ -375,23 +375,24 @@ void QD_MailData::sc_mail_info(SerBuffer* data)
     if (whole) readUnreadCounts(data);
 }
 
-void QD_MailData::sc_mail_more(SerBuffer* data)
+void QD_MailData::readReports(SerBuffer* data, bool withReplace)
 {
     closeWaiting();
     playermsg::WireReader in(data);
-    uint8_t result = 0;
-    if (!in.u8(result)) return;
-    if (result != 1) {
-        QD_GameInfo::ShowWndTip("mail_more_result.xml", result, "关闭", nullptr);
-        return;
-    }
-    uint8_t tableId = 0;
-    if (!in.u8(tableId) || !isMailTable(tableId)) return;
+    uint8_t tableId = 0, replace = 0;
+    if (!in.u8(tableId) || (withReplace && !in.u8(replace)) || !isMailTable(tableId)) return;
     QD_MailsOperator::Cells cells;
-    const bool whole = readList(in, readMailCell, cells);
-    table(tableId)->merge(std::move(cells));
-    if (whole) readUnreadCounts(data);
+    const bool whole = readList(in, readReport, cells);
+    QD_MailsOperator* t = table(tableId);
+    if (replace != 0) t->clear();
+    t->merge(std::move(cells));
+    uint16_t unread = 0;
+    if (whole && in.u16(unread)) t->setUnRead(unread);
 }
+
+void QD_MailData::sc_mail_info(SerBuffer* data) { readLetters(data, true, "mail_quest_result.xml"); }
+
+void QD_MailData::sc_mail_more(SerBuffer* data) { readLetters(data, false, "mail_more_result.xml"); }
 
 void QD_MailData::sc_mail_draw_reward(SerBuffer* data)
 {
@@ -430,34 +431,9 @@ void QD_MailData::sc_mail_agree_friend(SerBuffer* data)
     removePending();
 }
 
-void QD_MailData::sc_hist_get_list(SerBuffer* data)
-{
-    closeWaiting();
-    playermsg::WireReader in(data);
-    uint8_t tableId = 0, replace = 0;
-    if (!in.u8(tableId) || !in.u8(replace) || !isMailTable(tableId)) return;
-    QD_MailsOperator::Cells cells;
-    const bool whole = readList(in, readReport, cells);
-    QD_MailsOperator* t = table(tableId);
-    if (replace != 0) t->clear();
-    t->merge(std::move(cells));
-    uint16_t unread = 0;
-    if (whole && in.u16(unread)) t->setUnRead(unread);
-}
+void QD_MailData::sc_hist_get_list(SerBuffer* data) { readReports(data, true); }
 
-void QD_MailData::sc_hist_more(SerBuffer* data)
-{
-    closeWaiting();
-    playermsg::WireReader in(data);
-    uint8_t tableId = 0;
-    if (!in.u8(tableId) || !isMailTable(tableId)) return;
-    QD_MailsOperator::Cells cells;
-    const bool whole = readList(in, readReport, cells);
-    QD_MailsOperator* t = table(tableId);
-    t->merge(std::move(cells));
-    uint16_t unread = 0;
-    if (whole && in.u16(unread)) t->setUnRead(unread);
-}
+void QD_MailData::sc_hist_more(SerBuffer* data) { readReports(data, false); }
 
 void QD_MailData::sc_hist_replay(SerBuffer* data)
 {

@@ -111,6 +111,11 @@ private:
     void removePending();
     /// Reads "u16 k, min(k, 5) x u8" into the unread counts of tables 1, 2, ...
     void readUnreadCounts(SerBuffer* data);
+    /// A letter list reply (11402 with its replace byte, 11431 without):
+    /// result, table, cells, counts; a refusal shows `failureTable`'s text.
+    void readLetters(SerBuffer* data, bool withReplace, const char* failureTable);
+    /// A report list reply (11502 with its replace byte, 11511 without).
+    void readReports(SerBuffer* data, bool withReplace);
 
     QD_MailsOperator* m_tables[kMailTableCount] = {};
     uint8_t m_asked[kMailTableCount] = {};

@@ -43,7 +43,6 @@ QD_MailList::~QD_MailList()
     releaseMember(m_pLayout);
     releaseMember(m_pTableView);
     releaseMember(m_pMore);
-    for (QD_MailReportSubItem* cell : m_cells) cell->release();
 }
 
 bool QD_MailList::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -93,23 +92,7 @@ unsigned int QD_MailList::numberOfCellsInTableView(engine::extension::CCTableVie
 
 QD_MailReportSubItem* QD_MailList::generateItemInCache(unsigned int idx)
 {
-    const auto& reports = QD_MailData::getInstance()->getMails(m_nTable);
-    if (idx >= reports.size()) return nullptr;
-    const uint64_t uid = reports[idx]->uid;
-    for (QD_MailReportSubItem* cell : m_cells)
-        if (cell->getMailUid() == uid) return cell;
-    for (QD_MailReportSubItem* cell : m_cells) {
-        if (cell->getMailUid() == 0) {
-            cell->setMailUid(uid);
-            return cell;
-        }
-    }
-    QD_MailReportSubItem* cell = QD_MailReportSubItem::create();
-    if (!cell) return nullptr;
-    cell->retain();
-    cell->setMailUid(uid);
-    m_cells.push_back(cell);
-    return cell;
+    return m_cells.cellForRow(QD_MailData::getInstance()->getMails(m_nTable), idx);
 }
 
 engine::extension::CCTableViewCell* QD_MailList::tableCellAtIndex(engine::extension::CCTableView*, unsigned int idx)
@@ -134,10 +117,7 @@ engine::extension::CCTableViewCell* QD_MailList::tableCellAtIndex(engine::extens
     return cell;
 }
 
-void QD_MailList::clearCache()
-{
-    for (QD_MailReportSubItem* cell : m_cells) cell->setMailUid(0);
-}
+void QD_MailList::clearCache() { m_cells.unbindAll(); }
 
 void QD_MailList::onResetWnd()
 {

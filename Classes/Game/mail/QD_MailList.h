@@ -4,9 +4,10 @@
 
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindowEx.h"
+#include "mail/MailCellCache.h"
+#include "mail/QD_MailReportSubItem.h"
 #include "mail/sMailCell.h"
 
-class QD_MailReportSubItem;
 class QD_MailSelectMore;
 
 // The battle-report list that the arena and treasure-robbery windows embed
@@ -55,7 +56,7 @@ private:
     engine::CCNode* m_pLayout = nullptr;                      // retained
     engine::extension::CCTableView* m_pTableView = nullptr;  // retained
     engine::CCSize m_cellSize;
-    std::vector<QD_MailReportSubItem*> m_cells;               // retained
+    MailCellCache<QD_MailReportSubItem> m_cells;
     QD_MailSelectMore* m_pMore = nullptr;                     // retained
     int m_nTable = kmMailsTreasureReports;
 };

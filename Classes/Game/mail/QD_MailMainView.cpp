@@ -56,7 +56,6 @@ QD_MailMainView::~QD_MailMainView()
     releaseMember(m_pNodeMailUnion);
     releaseMember(m_pTableView);
     releaseMember(m_pRewardList);
-    for (QD_MailSubItem* cell : m_cells) cell->release();
 }
 
 bool QD_MailMainView::init()
@@ -153,29 +152,10 @@ engine::extension::CCTableViewCell* QD_MailMainView::tableCellAtIndex(engine::ex
 
 QD_MailSubItem* QD_MailMainView::generateItemInCache(unsigned int idx)
 {
-    const auto& mails = QD_MailData::getInstance()->getMails(m_nCurrentTable);
-    if (idx >= mails.size()) return nullptr;
-    const uint64_t uid = mails[idx]->uid;
-    for (QD_MailSubItem* cell : m_cells)
-        if (cell->getMailUid() == uid) return cell;
-    for (QD_MailSubItem* cell : m_cells) {
-        if (cell->getMailUid() == 0) {
-            cell->setMailUid(uid);
-            return cell;
-        }
-    }
-    QD_MailSubItem* cell = QD_MailSubItem::create();
-    if (!cell) return nullptr;
-    cell->retain();
-    cell->setMailUid(uid);
-    m_cells.push_back(cell);
-    return cell;
+    return m_cells.cellForRow(QD_MailData::getInstance()->getMails(m_nCurrentTable), idx);
 }
 
-void QD_MailMainView::clearCache()
-{
-    for (QD_MailSubItem* cell : m_cells) cell->setMailUid(0);
-}
+void QD_MailMainView::clearCache() { m_cells.unbindAll(); }
 
 engine::CCNode* QD_MailMainView::getBadge(int table) const
 {

@@ -7,6 +7,8 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
+#include "mail/MailCellCache.h"
+#include "mail/QD_MailSubItem.h"
 #include "mail/sMailCell.h"
 
 namespace engine {
@@ -14,7 +16,6 @@ class CCArray;
 class CCLabelTTF;
 class CCMenuItemImage;
 }  // namespace engine
-class QD_MailSubItem;
 struct SerBuffer;
 
 // The mailbox ("ccbfiles/gui_main_maillist.ccbi"): three letter tabs
@@ -96,6 +97,5 @@ private:
     engine::CCNode* m_pNodeMailUnion = nullptr;
     engine::extension::CCTableView* m_pTableView = nullptr;  // retained
     engine::CCArray* m_pRewardList = nullptr;                // retained
-    /// Cached cells (retained) and the uid each is bound to (0: free).
-    std::vector<QD_MailSubItem*> m_cells;
+    MailCellCache<QD_MailSubItem> m_cells;
 };
