@@ -93,12 +93,20 @@ TEST_F(Mailbox, BadgesShowUnreadCountsAndTheCurrentTabShowsSelected)
     both(view, 11421, Bytes().u16(3).u8(2).u8(0).u8(0));
     EXPECT_TRUE(view->getBadge(kmMailsSystem)->isVisible());
     EXPECT_FALSE(view->getBadge(kmMailsPersonal)->isVisible());
-    // Both tabs asked for their lists, the system tab on opening.
-    const auto frames = receivedFrames(2);
-    ASSERT_GE(frames.size(), 2u);
+    // The current tab tapped again asks the model again (which sends only
+    // while unread mail waits) and refreshes.
+    deliver(mail(), 11531, Bytes().u8(2).u16(4));
+    view->OnSelectPreson(nullptr);
+    EXPECT_TRUE(view->isDirty());
+    EXPECT_EQ(view->getCurrentTable(), kmMailsPersonal);
+    // Both tabs asked for their lists, the system tab on opening, then the
+    // personal tab again for its unread mail.
+    const auto frames = receivedFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].id, 11401);
     EXPECT_EQ(frames[0].body[0], 1);
     EXPECT_EQ(frames[1].body[0], 2);
+    EXPECT_EQ(frames[2].body[0], 2);
 }
 
 TEST_F(Mailbox, RowsAreTheCurrentTablesLettersWithTheButtonsOfTheirKind)
