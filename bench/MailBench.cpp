@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "BenchDescription.h"
+#include "BenchSupport.h"
+#include "CCDirector.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "mail/JN_LayerMailView.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
@@ -20,7 +25,8 @@
 namespace {
 const int kDescribed = benchsupport::describe(
     "time per 11402 reply of 300 letters into an empty table and into one holding them (ms), and per rich text of "
-    "a letter with a template, six parameters and six attachments (us)");
+    "a letter with a template, six parameters and six attachments (us), and per frame of the mailbox scrolled "
+    "through 300 letters (ms)");
 
 void useSampleResources()
 {
@@ -133,5 +139,45 @@ void BM_MailRichText(benchmark::State& state)
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_MailRichText)->Unit(benchmark::kMicrosecond);
+
+void BM_MailboxScrollFrame(benchmark::State& state)
+{
+    engine::CCDirector* director = benchsupport::startHeadlessDirector();
+    if (!director) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    useSampleResources();
+    QD_MailData* model = QD_MailData::getInstance();
+    deliver(model, listFrame(300));
+    engine::CCScene* scene = engine::CCScene::create();
+    JN_LayerMailView* view = JN_LayerMailView::create();
+    if (!view) {
+        state.SkipWithError("no mailbox");
+        return;
+    }
+    scene->addChild(view);
+    director->replaceScene(scene);
+    director->mainLoop();
+    director->mainLoop();
+    engine::extension::CCTableView* table = view->getTableView();
+    const float lowest = table->minContainerOffset().y;
+    float y = lowest;
+    float step = 23;
+    for (auto _ : state) {
+        y += step;
+        if (y > 0 || y < lowest) {
+            step = -step;
+            y += 2 * step;
+        }
+        table->setContentOffset(engine::CCPoint(0, y), false);
+        director->mainLoop();
+    }
+    director->replaceScene(engine::CCScene::create());
+    director->mainLoop();
+    QD_MailData::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_MailboxScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
