@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/QD_DescriptionCommonTable.h"
 #include "MailFixture.h"
 
 namespace {
@@ -436,6 +437,36 @@ TEST_F(MailData, RichTextOfLettersTemplatesAttachmentsAndReports)
     EXPECT_EQ(mail()->queryMailRbfContent(11), "Rival 抢走了你的焰尾狐碎片");
     EXPECT_EQ(mail()->queryMailRbfContent(12), "Rival 挑战你 %s %n");
     EXPECT_EQ(mail()->queryMailRbfContent(13), "\xEF\xBC\x9C" "b 打败了你，排名1");
+}
+
+TEST_F(MailData, AMissingTemplateOrResultTableGivesAnEmptyTextAndNothingElse)
+{
+    Letter missing;
+    missing.uid = 5;
+    missing.type = 1;
+    missing.templ = 999;
+    missing.content = "unused";
+    Letter broken;
+    broken.uid = 6;
+    broken.type = 6;
+    broken.sender = 3;
+    broken.content = "\xFF\xFE<\xE8\xAE";  // not UTF-8, with markup
+    deliver(mail(), 11402, mailInfo(1, 0, {missing, broken}, {}));
+    EXPECT_EQ(mail()->queryMailRbfContent(5), "") << "no entry 999";
+    EXPECT_EQ(mail()->queryMailRbfContent(6), "\xFF\xFE\xEF\xBC\x9C\xE8\xAE") << "bytes kept, markup escaped";
+    Report unknownFlags;
+    unknownFlags.uid = 7;
+    unknownFlags.flags = 0x55;  // kind 7, no template under 0x55
+    deliver(mail(), 11502, histList(4, 0, {unknownFlags}, 0));
+    EXPECT_EQ(mail()->queryMailRbfContent(7), "");
+    // A result code no table lists shows the box with an empty text.
+    table("description/mail_rewardget_result.xml", "t", "");
+    QD_DescriptionCommonTable::destroyInstance();
+    mail()->cs_mail_draw_reward(5);
+    deliver(mail(), 11407, Bytes().u8(9));
+    EXPECT_EQ(boxTexts().first, "提示");
+    EXPECT_EQ(boxTexts().second, "");
+    EXPECT_EQ(mail()->queryMail(5), nullptr);
 }
 
 }  // namespace
