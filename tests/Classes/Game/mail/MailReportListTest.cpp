@@ -4,6 +4,7 @@
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "MailFixture.h"
+#include "MailPalette.h"
 #include "mail/QD_MailReportSubItem.h"
 #include "mail/QD_MailSelectMore.h"
 #include "support/FramePixels.h"
@@ -125,12 +126,9 @@ TEST_F(ReportList, ScreenshotOfTwoReportsAndTheNextPageRow)
     // 110) at (320, 365) with its button (200 x 56). The reports' buttons
     // (84 x 46) stand at (+150 | +240, -28): replay and strike back for the
     // first (0xD0), replay alone for the second (0x90).
-    const Rgba8 background{0, 0, 0, 255};
-    const Rgba8 rowFill{0x3d, 0x5a, 0x80, 0xff};
-    const Rgba8 moreFill{0x34, 0x49, 0x5e, 0xff};
-    const Rgba8 blue{0x3f, 0x6f, 0xb8, 0xff};
-    const Rgba8 orange{0xd0, 0x80, 0x30, 0xff};
-    const Rgba8 mask{255, 0, 255, 255};
+    using namespace mailtest::palette;
+    const Rgba8 background = kBackground, rowFill = kRow, moreFill = kMore, blue = kBlue, orange = kOrange;
+    const Rgba8 mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, Box{320, 585, 576, 104}, 0, rowFill);
     paint(expected, Box{470, 557, 84, 46}, 0, blue);

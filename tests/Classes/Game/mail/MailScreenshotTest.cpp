@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MailFixture.h"
+#include "MailPalette.h"
 #include "mail/JN_LayerMailView.h"
 #include "mail/QD_MailEdit.h"
 #include "support/FramePixels.h"
@@ -61,18 +62,10 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     // 580 x 530) from its top: centres (320, 635 - 130 i). Each row's buttons
     // (84 x 46) stand at (+150 | +240, -28) from its centre: reply and delete
     // for the letters, refuse and agree for the friend request.
-    const Rgba8 background{0, 0, 0, 255};
-    const Rgba8 panel{0x2e, 0x46, 0x68, 0xff};
-    const Rgba8 tab{0x4a, 0x5a, 0x78, 0xff};
-    const Rgba8 selected{0xe0, 0xa9, 0x3a, 0xff};
-    const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
-    const Rgba8 write{0xd0, 0x80, 0x30, 0xff};
-    const Rgba8 badge{0xd8, 0x30, 0x30, 0xff};
-    const Rgba8 rowFill{0x3d, 0x5a, 0x80, 0xff};
-    const Rgba8 blue{0x3f, 0x6f, 0xb8, 0xff};
-    const Rgba8 red{0xb8, 0x40, 0x40, 0xff};
-    const Rgba8 green{0x3f, 0x9a, 0x4a, 0xff};
-    const Rgba8 mask{255, 0, 255, 255};
+    using namespace mailtest::palette;
+    const Rgba8 background = kBackground, panel = kPanel, tab = kTab, selected = kLit, close = kClose;
+    const Rgba8 write = kOrange, badge = kBadge, rowFill = kRow, blue = kBlue, red = kRed, green = kGreen;
+    const Rgba8 mask = kMask;
     auto rowY = [](int i) { return 635 - 130 * i; };
     const Rgba8 buttons[3][2] = {{blue, red}, {blue, red}, {red, green}};
 
@@ -141,14 +134,9 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     // close button at (574, 800), the recipient box (300 x 60) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
     // (320, 430) and the send button (200 x 64) at (320, 200).
-    const Rgba8 background{0, 0, 0, 255};
-    const Rgba8 panel{0x2e, 0x46, 0x68, 0xff};
-    const Rgba8 tab{0x4a, 0x5a, 0x78, 0xff};
-    const Rgba8 lit{0xe0, 0xa9, 0x3a, 0xff};
-    const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
-    const Rgba8 input{0x1a, 0x26, 0x38, 0xff};
-    const Rgba8 blue{0x3f, 0x6f, 0xb8, 0xff};
-    const Rgba8 mask{255, 0, 255, 255};
+    using namespace mailtest::palette;
+    const Rgba8 background = kBackground, panel = kPanel, tab = kTab, lit = kLit, close = kClose;
+    const Rgba8 input = kInput, blue = kBlue, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, Box{320, 455, 620, 740}, 0, panel);
     paint(expected, Box{110, 740, 140, 56}, 0, lit);

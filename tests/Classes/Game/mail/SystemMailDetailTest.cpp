@@ -6,6 +6,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "MailFixture.h"
+#include "MailPalette.h"
 #include "cocoa/CCString.h"
 #include "mail/JN_LayerMailView.h"
 #include "player/QD_LayerRewardMore.h"
@@ -166,12 +167,10 @@ TEST_F(SystemMailDetail, ScreenshotOfASystemRewardWithItsGrid)
     // (320, 240); the title (320, 715, 520 x 50), the text (320, 565,
     // 520 x 230) and the reward grid (320, 370, 520 x 140) are masked and
     // checked for ink.
-    const Rgba8 black{0, 0, 0, 255};
-    const Rgba8 veil = overStraight(black, black, 128 / 255.0);
-    const Rgba8 panel = overTexture(veil, Rgba8{0x2e, 0x46, 0x68, 0xff});
-    const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
-    const Rgba8 commit{0xe0, 0xa9, 0x3a, 0xff};
-    const Rgba8 mask{255, 0, 255, 255};
+    using namespace mailtest::palette;
+    const Rgba8 veil = overStraight(kBackground, kBackground, 128 / 255.0);
+    const Rgba8 panel = overTexture(veil, kPanel);
+    const Rgba8 close = kClose, commit = kLit, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veil);
     paint(expected, Box{320, 480, 560, 560}, 0, panel);
     paint(expected, Box{560, 730, 64, 56}, 0, close);
