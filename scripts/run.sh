@@ -108,6 +108,9 @@ veteran_shots="$run_dir/shots-veteran"
 # The veteran again, through the tasks, the achievements and the daily login reward.
 launch tasks "$@"
 launch boss "$@"
+# The veteran again, in the mailbox: a reward taken, a letter answered and a
+# friend request refused.
+launch mail "$@"
 set -e
 stop_devserver
 trap - EXIT

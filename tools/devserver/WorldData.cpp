@@ -947,6 +947,107 @@ void readDemoFight(Checker& c, const Json::Value& root, World& world) {
     world.demoFight.assign(frame.begin() + 5, frame.end());
 }
 
+/// An attachment list: [[id, count], ...].
+void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                     std::vector<std::pair<uint16_t, uint32_t>>& out) {
+    const Json::Value* list = c.array(v, key, what, false);
+    if (!list) return;
+    for (const Json::Value& pair : *list) {
+        if (!pair.isArray() || pair.size() != 2 || !pair[0].isUInt() || pair[0].asUInt() > kU16 || !pair[1].isUInt()) {
+            c.fault(pair, "an attachment of " + what + " is [id, count] (id up to 65535)");
+            continue;
+        }
+        out.emplace_back(static_cast<uint16_t>(pair[0].asUInt()), pair[1].asUInt());
+    }
+}
+
+/// "mail": the mailboxes of accounts' roles and the report replay.
+void readMail(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("mail")) return;
+    const Json::Value& v = root["mail"];
+    const std::string what = "\"mail\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"replay", "boxes"});
+    std::string source;
+    if (c.text(v, "replay", what, source, false)) {
+        std::string hex;
+        Bytes frame;
+        if (readBesideWorld(c, v["replay"], source, hex)) {
+            constexpr uint16_t kReplayId = 13000;
+            if (!parseHexRecord(hex, frame) || frame.size() < 5 ||
+                static_cast<uint16_t>(frame[3] << 8 | frame[4]) != kReplayId ||
+                static_cast<size_t>(frame[0] << 8 | frame[1]) != frame.size())
+                c.fault(v["replay"], "the mail replay must be one whole frame of 13000");
+            else
+                world.mail.replay.assign(frame.begin() + 5, frame.end());
+        }
+    }
+    const Json::Value* boxes = c.array(v, "boxes", what, false);
+    if (!boxes) return;
+    for (const Json::Value& entry : *boxes) {
+        const std::string boxWhat = "a mailbox";
+        if (!c.isObject(entry, boxWhat)) continue;
+        c.onlyKeys(entry, boxWhat, {"account", "letters", "reports"});
+        Mailbox box;
+        if (c.text(entry, "account", boxWhat, box.account, true)) {
+            bool known = false;
+            for (const Account& a : world.accounts) known = known || (a.name == box.account && a.role);
+            if (!known) c.fault(entry["account"], "no account \"" + box.account + "\" with a role");
+        }
+        std::set<uint64_t> uids;
+        if (const Json::Value* letters = c.array(entry, "letters", boxWhat, false)) {
+            for (const Json::Value& e : *letters) {
+                const std::string letterWhat = "a letter";
+                if (!c.isObject(e, letterWhat)) continue;
+                c.onlyKeys(e, letterWhat, {"uid", "table", "type", "sender", "sender_name", "content", "ago",
+                                           "template", "params", "items", "generals", "unread"});
+                MailLetter letter;
+                c.field(e, "uid", letterWhat, letter.uid, true);
+                c.field(e, "table", letterWhat, letter.table, true);
+                c.field(e, "type", letterWhat, letter.type, true);
+                if (letter.table < 1 || letter.table > 3) c.fault(e, "a letter's table is 1, 2 or 3");
+                if (letter.type < 1 || letter.type > 6) c.fault(e, "a letter's type is 1 to 6");
+                c.field(e, "sender", letterWhat, letter.sender);
+                c.text(e, "sender_name", letterWhat, letter.senderName, false);
+                c.text(e, "content", letterWhat, letter.content, false);
+                c.field(e, "ago", letterWhat, letter.ago);
+                c.field(e, "template", letterWhat, letter.templateId);
+                if (const Json::Value* params = c.array(e, "params", letterWhat, false)) {
+                    for (const Json::Value& p : *params) {
+                        if (!p.isInt()) c.fault(p, "a letter parameter is a 32-bit integer");
+                        else letter.params.push_back(p.asInt());
+                    }
+                }
+                readAttachments(c, e, "items", letterWhat, letter.items);
+                readAttachments(c, e, "generals", letterWhat, letter.generals);
+                c.flag(e, "unread", letterWhat, letter.unread);
+                if (!uids.insert(letter.uid).second) c.fault(e, "a second mail with uid " + std::to_string(letter.uid));
+                box.letters.push_back(std::move(letter));
+            }
+        }
+        if (const Json::Value* reports = c.array(entry, "reports", boxWhat, false)) {
+            for (const Json::Value& e : *reports) {
+                const std::string reportWhat = "a battle report";
+                if (!c.isObject(e, reportWhat)) continue;
+                c.onlyKeys(e, reportWhat, {"uid", "table", "flags", "name", "sender", "ago", "value", "unread"});
+                MailReport report;
+                c.field(e, "uid", reportWhat, report.uid, true);
+                c.field(e, "table", reportWhat, report.table, true);
+                if (report.table != 4 && report.table != 5) c.fault(e, "a battle report's table is 4 or 5");
+                c.field(e, "flags", reportWhat, report.flags, true);
+                c.text(e, "name", reportWhat, report.name, true);
+                c.field(e, "sender", reportWhat, report.sender);
+                c.field(e, "ago", reportWhat, report.ago);
+                c.field(e, "value", reportWhat, report.value);
+                c.flag(e, "unread", reportWhat, report.unread);
+                if (!uids.insert(report.uid).second) c.fault(e, "a second mail with uid " + std::to_string(report.uid));
+                box.reports.push_back(std::move(report));
+            }
+        }
+        world.mail.boxes.push_back(std::move(box));
+    }
+}
+
 }  // namespace
 
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
@@ -966,7 +1067,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids"});
+                "purchases", "raids", "mail"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -982,6 +1083,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readDemoFight(c, root, world);
     readPurchases(c, root, world);
     readRaids(c, root, world);
+    readMail(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -306,6 +306,49 @@ struct Raids {
     bool present = false;
     RaidBoss tower;
     RaidBoss lab;
+/// One letter of a role's mailbox (tables 1-3).
+struct MailLetter {
+    uint64_t uid = 0;
+    /// 1 system, 2 personal, 3 union.
+    uint8_t table = 1;
+    /// 1 notice, 2 with attachments, 3 or 4 friend request, 5 or 6 letter.
+    uint8_t type = 1;
+    uint32_t sender = 0;
+    std::string senderName;
+    std::string content;
+    /// Sent this many seconds before the server started.
+    uint32_t ago = 0;
+    uint16_t templateId = 0;
+    /// Template parameters, each sent as a 32-bit integer.
+    std::vector<int32_t> params;
+    /// Attachments: item and general type ids with counts.
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+    std::vector<std::pair<uint16_t, uint32_t>> generals;
+    bool unread = true;
+
+/// One battle report of a role's mailbox (table 4 ladder, 5 treasure robbery).
+struct MailReport {
+    uint64_t uid = 0;
+    uint8_t table = 4;
+    uint8_t flags = 0x90;
+    std::string name;
+    uint32_t sender = 0;
+    uint32_t ago = 0;
+    uint16_t value = 0;
+    bool unread = true;
+
+/// The mailbox of one account's role.
+struct Mailbox {
+    std::string account;
+    std::vector<MailLetter> letters;
+    std::vector<MailReport> reports;
+
+/// What the mail service starts with.
+struct MailWorld {
+    std::vector<Mailbox> boxes;
+    /// The fight body every report replays (a 13000 frame's body); empty
+    /// when the data names none (replays are then answered as expired).
+    Bytes replay;
 };
 
 struct World {
@@ -341,6 +384,8 @@ struct World {
     Bytes demoFight;
     /// The tower raid and the lab raid.
     Raids raids;
+    /// The mailboxes and the report replay.
+    MailWorld mail;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -856,4 +856,28 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightAndOpensTheLabRaid)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestInTheMailbox)
+{
+    ASSERT_EQ(walk(CLIENT_MAIL_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"mail-home.png", "mail-system.png", "mail-take.png", "mail-personal.png",
+                             "mail-write.png", "mail-refused.png", "mail-personal-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    // The unread counts at loading, the system list, the take, the personal
+    // list, the letter sent and the friend request refused.
+    for (const char* request : {"tcp 11420\n", "tcp 11401\n", "tcp 11406\n", "tcp 11401\n", "tcp 11410\n",
+                                "tcp 11408\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 }  // namespace
