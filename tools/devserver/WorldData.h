@@ -325,6 +325,7 @@ struct MailLetter {
     std::vector<std::pair<uint16_t, uint32_t>> items;
     std::vector<std::pair<uint16_t, uint32_t>> generals;
     bool unread = true;
+};
 
 /// One battle report of a role's mailbox (table 4 ladder, 5 treasure robbery).
 struct MailReport {
@@ -336,12 +337,14 @@ struct MailReport {
     uint32_t ago = 0;
     uint16_t value = 0;
     bool unread = true;
+};
 
 /// The mailbox of one account's role.
 struct Mailbox {
     std::string account;
     std::vector<MailLetter> letters;
     std::vector<MailReport> reports;
+};
 
 /// What the mail service starts with.
 struct MailWorld {
