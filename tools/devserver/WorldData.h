@@ -306,6 +306,8 @@ struct Raids {
     bool present = false;
     RaidBoss tower;
     RaidBoss lab;
+};
+
 /// One letter of a role's mailbox (tables 1-3).
 struct MailLetter {
     uint64_t uid = 0;
