@@ -474,6 +474,16 @@ protected:
         return names;
     }
 
+    /// Stops the dev server, then checks a launch on a prepared account of
+    /// the data: it logged in through the account window with its own key,
+    /// went straight to the loading barrier (no role creation, no story),
+    /// sent `requests` in that order from its login on, had every request
+    /// answered, and saved `shotsExpected`.
+    void expectPreparedLaunch(const char* account, std::initializer_list<const char*> shotsExpected,
+                              std::initializer_list<const char*> requests);
+    /// The saved PNG `name` shows the main scene's home.
+    void expectMainSceneShot(const std::string& name);
+
     testsupport::TempDir dir;
     std::unique_ptr<Child> server;
 };
@@ -715,24 +725,32 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
     }
 }
 
-/// A launch on a prepared account of the data: it logged in through the
-/// account window with its own key, went straight to the loading barrier (no
-/// role creation, no story), sent `requests` in that order after its login,
-/// every request was answered, and the walk saved `shotsExpected`.
-void expectPreparedLaunch(const std::string& devserverLog, const std::vector<std::string>& saved, const char* account,
-                    std::initializer_list<const char*> shotsExpected, std::initializer_list<const char*> requests)
+void WalkRun::expectPreparedLaunch(const char* account, std::initializer_list<const char*> shotsExpected,
+                                   std::initializer_list<const char*> requests)
 {
+    const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : shotsExpected) EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    EXPECT_NE(devserverLog.find(std::string("http GET /baseinfo/?account=") + account + "&"), std::string::npos)
-        << devserverLog;
-    EXPECT_EQ(devserverLog.find("tcp 10003\n"), std::string::npos) << devserverLog;
-    EXPECT_EQ(devserverLog.find("tcp 10182\n"), std::string::npos) << devserverLog;
-    const std::string afterLogin = devserverLog.substr(std::min(devserverLog.find("tcp 10001\n"), devserverLog.size()));
-    ASSERT_FALSE(afterLogin.empty()) << devserverLog;
-    expectInOrder(afterLogin, requests);
-    EXPECT_EQ(devserverLog.find("not answered"), std::string::npos) << devserverLog;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_NE(log.find(std::string("http GET /baseinfo/?account=") + account + "&"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 10182\n"), std::string::npos) << log;
+    const std::size_t login = log.find("tcp 10001\n");
+    ASSERT_NE(login, std::string::npos) << log;
+    expectInOrder(log.substr(login), requests);
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+void WalkRun::expectMainSceneShot(const std::string& name)
+{
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/" + name, home)) << name;
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
 }
 
 TEST_F(WalkRun, TheFirstCampaignBattleIsFoughtFromTheChapterPagesToTheWonChapter)
@@ -740,12 +758,9 @@ TEST_F(WalkRun, TheFirstCampaignBattleIsFoughtFromTheChapterPagesToTheWonChapter
     ASSERT_EQ(walk(CLIENT_CAMPAIGN_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     // The chapter page, chapter 1 with its first dungeon's plot, the battle
     // and its result, and the chapter after the first win with its plot.
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "pathfinder",
-                   {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png", "pve-result.png",
-                    "chapter-1-won-plot.png", "chapter-1-won.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10203\n", "tcp 10206\n"});
+    expectPreparedLaunch("pathfinder", {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png",
+                                        "pve-result.png", "chapter-1-won-plot.png", "chapter-1-won.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10203\n", "tcp 10206\n"});
 }
 
 TEST_F(WalkRun, TheTutorialsSecondPartPointsAtTheTasksAndTheHomeComesBack)
@@ -753,16 +768,9 @@ TEST_F(WalkRun, TheTutorialsSecondPartPointsAtTheTasksAndTheHomeComesBack)
     ASSERT_EQ(walk(CLIENT_TASKS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     // The pointer on the task entrance, the tasks' panel, and the home once
     // the tutorial is over.
-    testsupport::Frame home;
-    ASSERT_TRUE(readPng(shots() + "/home-after-campaign.png", home));
-    ASSERT_EQ(home.width, 640);
-    ASSERT_EQ(home.height, 960);
-    expectMainScene(home);
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "homeward",
-                   {"tutorial-tasks.png", "tasks.png", "home-after-campaign.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10136\n", "tcp 10155\n"});
+    expectMainSceneShot("home-after-campaign.png");
+    expectPreparedLaunch("homeward", {"tutorial-tasks.png", "tasks.png", "home-after-campaign.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10136\n", "tcp 10155\n"});
 }
 
 TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
@@ -771,61 +779,41 @@ TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
     // The role detail and head portrait choice, the line-up page (the
     // starter standing in the first position), the general list and its
     // handbook, the weapon list and the line-up with the sword worn.
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "squire",
-                   {"role-detail.png", "head-portrait.png", "lineup.png", "general-list.png", "handbook.png",
-                    "lineup-starter.png", "equip-list.png", "lineup-equipped.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10157\n", "tcp 10611\n"});
+    expectPreparedLaunch("squire", {"role-detail.png", "head-portrait.png", "lineup.png", "general-list.png",
+                                    "handbook.png", "lineup-starter.png", "equip-list.png", "lineup-equipped.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10157\n", "tcp 10611\n"});
 }
 
 TEST_F(WalkRun, TheFirstExploreFindsADungeonEncounterThatIsFought)
 {
     ASSERT_EQ(walk(CLIENT_EXPLORATION_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     // An explore, the dungeon encounter's list and its fight.
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "scout",
-                   {"exploration.png", "encounter-detail.png", "encounter-list.png", "encounter-result.png",
-                    "encounter-list-fought.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10504\n", "tcp 10507\n"});
+    expectPreparedLaunch("scout", {"exploration.png", "encounter-detail.png", "encounter-list.png",
+                                   "encounter-result.png", "encounter-list-fought.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10504\n", "tcp 10507\n"});
 }
 
 TEST_F(WalkRun, LaterExploresFindNothingThenALevyThatIsCollected)
 {
     ASSERT_EQ(walk(CLIENT_LEVY_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "forager",
-                   {"levy-collect.png", "levy-collected.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n", "tcp 10514\n"});
+    expectPreparedLaunch("forager", {"levy-collect.png", "levy-collected.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n", "tcp 10514\n"});
 }
 
 TEST_F(WalkRun, LaterExploresFindTheGeneralShopThenATreasureHunt)
 {
     ASSERT_EQ(walk(CLIENT_SHOP_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "trader",
-                   {"explore-shop.png", "treasure-detail.png", "exploration-after.png"},
-                   {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n"});
+    expectPreparedLaunch("trader", {"explore-shop.png", "treasure-detail.png", "exploration-after.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n"});
 }
 
 TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
 {
     ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
-    testsupport::Frame home;
-    ASSERT_TRUE(readPng(shots() + "/veteran-main-scene.png", home));
-    ASSERT_EQ(home.width, 640);
-    ASSERT_EQ(home.height, 960);
-    expectMainScene(home);
-
+    expectMainSceneShot("veteran-main-scene.png");
     // The account bought energy once (10105).
-    server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    expectPreparedLaunch(testsupport::readFile(dir.path() + "devserver.log"), savedPngs(), "veteran",
-                         {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png", "energy-buy-box.png",
-                          "energy-bought.png", "energy-after.png"},
+    expectPreparedLaunch("veteran", {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png",
+                                     "energy-buy-box.png", "energy-bought.png", "energy-after.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"});
 }
 
