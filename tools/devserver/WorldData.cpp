@@ -322,7 +322,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks"});
+                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks", "explored"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -333,6 +333,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     }
     c.field(v, "entry", what, role.entry);
     c.field(v, "guide", what, role.guide);
+    c.field(v, "explored", what, role.explored);
     readRoleRecord(c, v, what, role);
     if (const Json::Value* list = c.array(v, "generals", what, false)) {
         for (const Json::Value& e : *list) {

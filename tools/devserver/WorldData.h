@@ -90,6 +90,9 @@ struct Role {
     uint8_t entry = 1;
     /// The tutorial's part: every step before the next part's first is passed.
     uint16_t guide = 0;
+    /// Explores made before the server started: where the data's rotation of
+    /// opened chapters stands for this role.
+    uint32_t explored = 0;
     // The role record of the role-information reply; the timed counters'
     // next-recovery seconds go as 0 (already due).
     uint16_t level = 1;
