@@ -8,6 +8,7 @@
 #include "MessagingAppClient.h"
 #include "OCandCppHelper.h"
 #include "PelkPlatform.h"
+#include "Utility/PelkRunLoop.h"
 #include "frame/NSGameHelper.h"
 #include "CCDirector.h"
 #include "network/CCHttpClient.h"
@@ -43,6 +44,10 @@ AppController::~AppController() {
                                                                              PelkPlatform::kLoginSuccessNotification);
     if (m_pCapture) m_pCapture->release();
     if (m_pFrameHook) m_pFrameHook->release();
+    if (m_pSdkLoop) {
+        m_pSdkLoop->stop();
+        m_pSdkLoop->release();
+    }
 }
 
 void AppController::setFrameHook(engine::CCNode* hook) {
@@ -99,6 +104,8 @@ void AppController::checkWiFiVK() {
     // frames once launching is done.
     if (!m_pApplication->applicationDidFinishLaunching()) return;
     engine::CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
+    // The SDK's replies and window slides are delivered once per frame.
+    m_pSdkLoop = PelkRunLoop::start();
     m_bEngineStarted = true;
 }
 
