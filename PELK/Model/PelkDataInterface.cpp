@@ -66,7 +66,9 @@ bool isLoopbackIpv4(const std::string& host)
     while (start <= host.size()) {
         const size_t dot = host.find('.', start);
         const std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) return false;
+        const bool digits =
+            std::all_of(part.begin(), part.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+        if (part.empty() || part.size() > 3 || !digits) return false;
         const int value = std::stoi(part);
         if (value > 255) return false;
         if (parts == 0) first = value;

@@ -244,6 +244,19 @@ struct Campaign {
     uint8_t sweepTimes = 10;
 };
 
+/// An account of the publisher SDK's server.
+struct SdkAccount {
+    std::string name;
+    std::string password;
+};
+
+/// The publisher SDK server's data: its accounts and its pay-cancel
+/// messages (page-address prefix, message), in order.
+struct SdkData {
+    std::vector<SdkAccount> accounts;
+    std::vector<std::pair<std::string, std::string>> payMessages;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -275,6 +288,7 @@ struct World {
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;
+    SdkData sdk;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

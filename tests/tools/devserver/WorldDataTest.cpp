@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:30: the type of an explored chapter runs 1 to 5"},
         BadWorld{"ExploreShopTemplate", minimal(",\n\"exploration\": {\"shops\": [{\"shop\": 5, \"template\": 1}]}"),
                  "w.json:4:27: the template of an explore shop is 6666 or 8888"},
+        BadWorld{"SdkAccountWithoutPassword", minimal(",\n\"sdk\": {\"accounts\": [{\"name\": \"k\"}]}"),
+                 "w.json:4:22: an SDK account needs \"password\""},
+        BadWorld{"SdkPayMessageNotText", minimal(",\n\"sdk\": {\"pay_messages\": [{\"url\": 1, \"message\": \"m\"}]}"),
+                 "w.json:4:34: \"url\" of a pay message must be a string"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });
