@@ -1,8 +1,11 @@
 #include "Model/PelkConfig.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "PelkRechargeParameters.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "Views/PelkToast.h"
 #include "Utility/PelkLocalImageCache.h"
 
 namespace {
@@ -26,6 +29,25 @@ void PelkConfig::publishPayCancelUrlMessage(std::shared_ptr<const std::map<std::
 {
     std::lock_guard<std::mutex> lock(s_tableMutex);
     m_payCancelUrlMessage = std::move(table);
+}
+
+void PelkConfig::postPaySuccessNotification(const std::string& message, bool isNeedConfirm)
+{
+    if (isNeedConfirm) {
+        client::AlertService::shared().show("充值提示", message, {"确定"}, 0, this);
+        return;
+    }
+    PelkToast::makeText(message, 5000)->show();
+    alertClicked(0, 0);
+}
+
+void PelkConfig::alertClicked(int, int)
+{
+    if (!m_rechargeParameters) return;
+    if (std::strtod(m_rechargeParameters->rechargeAmount().c_str(), nullptr) > 0) {
+        PelkKeyWindow::sharedInstance()->hideWindowAnimated();
+        m_rechargeParameters->setRechargeAmount("");
+    }
 }
 
 void PelkConfig::clearMemory() { PelkLocalImageCache::sharedInstance()->clearCache(); }

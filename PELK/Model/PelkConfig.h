@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "AlertService.h"
 #include "PelkProject.h"
 #include "PelkRechargeOrder.h"
 
 class PelkRechargeParameters;
 
-class PelkConfig {
+class PelkConfig : public client::AlertDelegate {
 public:
     static PelkConfig* sharedInstance();
 
@@ -43,6 +44,14 @@ public:
     void setDebugMode(bool on) { m_debugMode = on; }
     const std::string& marketFlag() const { return m_marketFlag; }
     void setMarketFlag(const std::string& flag) { m_marketFlag = flag; }
+
+    /// Shows a payment's result: with confirmation an alert "充值提示" whose
+    /// button runs the closing step; without, a 5000 ms toast and the closing
+    /// step at once. The closing step hides the SDK window and clears the
+    /// amount when the amount asked for is above 0.
+    void postPaySuccessNotification(const std::string& message, bool isNeedConfirm);
+    /// The closing step, whatever the button.
+    void alertClicked(int tag, int buttonIndex) override;
 
     /// The memory warning: empties the image cache.
     void clearMemory();

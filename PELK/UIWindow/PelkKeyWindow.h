@@ -13,12 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "UIWindow.h"
 #include "UIWindow/PelkViewController.h"
 
-struct PelkRect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PelkRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
-};
+using PelkRect = uikit::UIRect;
 
 class PelkKeyWindow {
 public:
@@ -42,9 +40,11 @@ public:
     void advance(float seconds);
 
     bool isVisible() const { return m_visible; }
-    bool isKey() const { return m_key; }
+    bool isKey() const { return m_window->isKeyWindow(); }
     bool isHiding() const { return m_hiding; }
-    const PelkRect& frame() const { return m_frame; }
+    const PelkRect& frame() const { return m_window->frame(); }
+    /// The window of the view layer the screens are drawn in.
+    uikit::UIWindow& window() { return *m_window; }
     PelkViewController* rootViewController() const { return m_root.get(); }
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation) { m_orientation = orientation; }
@@ -52,23 +52,21 @@ public:
     /// The application's status bar as the SDK sees it.
     bool statusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
-    /// The screen in points (portrait-based width and height).
-    static PelkRect screenBounds();
 
     /// Back to hidden with no root, and the status bar shown (tests).
     void resetForTests();
 
 private:
-    PelkKeyWindow() = default;
+    PelkKeyWindow();
     void finishSlide();
+    void place(const PelkRect& frame);
 
+    std::shared_ptr<uikit::UIWindow> m_window;
     bool m_visible = false;
-    bool m_key = false;
     bool m_hiding = false;
     bool m_statusBarOriginalStatus = false;
     bool m_statusBarHidden = false;
     int m_orientation = 1;
-    PelkRect m_frame;
     std::unique_ptr<PelkViewController> m_root;
     /// The running slide: from, to, elapsed; none when m_sliding is false.
     bool m_sliding = false;

@@ -3,9 +3,14 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "PelkPlatform.h"
+#include "UIKitOverlay.h"
+#include "Utility/PelkLocalImageCache.h"
 
 PelkRunLoop* PelkRunLoop::start()
 {
+    // The view layer draws the SDK's images from its bundle.
+    uikit::UIKitOverlay::setImageLoader(
+        [](const std::string& name) { return PelkLocalImageCache::sharedInstance()->imageWithName(name); });
     PelkRunLoop* loop = new PelkRunLoop();
     engine::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(loop, 0, false);
     return loop;
