@@ -20,7 +20,7 @@ enum class UIControlState { Normal, Highlighted, Selected, Disabled };
 class UIButton : public UIView {
 public:
     explicit UIButton(const UIRect& frame = {});
-    std::string className() const override { return "UIButton"; }
+    std::string className() const override { return nameOr("UIButton"); }
 
     void setTitle(const std::string& title, UIControlState state = UIControlState::Normal);
     void setTitleColor(const UIColor& color, UIControlState state = UIControlState::Normal);

@@ -13,7 +13,7 @@ namespace uikit {
 class UIImageView : public UIView {
 public:
     using UIView::UIView;
-    std::string className() const override { return "UIImageView"; }
+    std::string className() const override { return nameOr("UIImageView"); }
 
     const std::string& imageName() const { return m_imageName; }
     void setImageName(const std::string& name);

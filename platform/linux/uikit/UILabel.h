@@ -16,7 +16,7 @@ enum class UITextAlignment { Left, Center, Right };
 class UILabel : public UIView {
 public:
     using UIView::UIView;
-    std::string className() const override { return "UILabel"; }
+    std::string className() const override { return nameOr("UILabel"); }
 
     const std::string& text() const { return m_text; }
     void setText(const std::string& text);

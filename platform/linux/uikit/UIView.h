@@ -26,7 +26,8 @@ public:
     UIView& operator=(const UIView&) = delete;
 
     /// The class name the walk finds a view by ("PelkToast").
-    virtual std::string className() const { return m_className.empty() ? "UIView" : m_className; }
+    virtual std::string className() const { return nameOr("UIView"); }
+    /// Names this view for the walk and the tests, over its class's name.
     void setClassName(const std::string& name) { m_className = name; }
 
     const UIRect& frame() const { return m_frame; }
@@ -80,6 +81,8 @@ public:
 
 protected:
     void changed() { ++m_revision; }
+    /// The name set with setClassName, else the class's own.
+    std::string nameOr(const char* own) const { return m_className.empty() ? std::string(own) : m_className; }
 
 private:
     std::string m_className;

@@ -15,7 +15,7 @@ class UIWindow : public UIView {
 public:
     using UIView::UIView;
     ~UIWindow() override;
-    std::string className() const override { return "UIWindow"; }
+    std::string className() const override { return nameOr("UIWindow"); }
 
     int windowLevel() const { return m_level; }
     void setWindowLevel(int level) { m_level = level; }
