@@ -59,14 +59,21 @@ void PelkKeyWindow::showWindow(const std::string& className, bool isNav)
     m_window->setVisible(true);
     m_window->makeKeyWindow();
     resizeWindow();
+    m_navigation.reset();
     m_root.reset();
     if (factory != registry().end() && factory->second) {
         m_root = factory->second();
         if (m_root) {
             m_root->setNavigated(isNav);
-            const std::shared_ptr<uikit::UIView>& view = m_root->view();
-            view->setFrame(m_window->bounds());
-            m_window->addSubview(view);
+            if (isNav) {
+                m_navigation = std::make_unique<PelkNavigationController>(*m_root);
+                m_window->addSubview(m_navigation->view());
+                m_navigation->setNavBg(m_orientation);
+            } else {
+                const std::shared_ptr<uikit::UIView>& view = m_root->view();
+                view->setFrame(m_window->bounds());
+                m_window->addSubview(view);
+            }
         }
     } else {
         engine::CCLog("sdk window: no screen is registered as %s", className.c_str());
@@ -114,8 +121,11 @@ void PelkKeyWindow::finishSlide()
     m_window->setVisible(false);
     m_window->resignKeyWindow();
     // Released last: a screen's destructor may ask the window about itself.
+    std::unique_ptr<PelkNavigationController> navigation = std::move(m_navigation);
     std::unique_ptr<PelkViewController> root = std::move(m_root);
+    if (navigation) navigation->view()->removeFromSuperview();
     if (root) root->view()->removeFromSuperview();
+    navigation.reset();
 }
 
 void PelkKeyWindow::resetForTests()
@@ -126,6 +136,8 @@ void PelkKeyWindow::resetForTests()
     m_window->setVisible(false);
     m_window->resignKeyWindow();
     place(PelkRect());
+    if (m_navigation) m_navigation->view()->removeFromSuperview();
+    m_navigation.reset();
     if (m_root) m_root->view()->removeFromSuperview();
     m_root.reset();
     // Toasts and overlays left in the window go too.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "UIWindow.h"
+#include "UIWindow/PelkNavigationController.h"
 #include "UIWindow/PelkViewController.h"
 
 using PelkRect = uikit::UIRect;
@@ -46,6 +47,8 @@ public:
     /// The window of the view layer the screens are drawn in.
     uikit::UIWindow& window() { return *m_window; }
     PelkViewController* rootViewController() const { return m_root.get(); }
+    /// The navigation the root is wrapped in; null without one.
+    PelkNavigationController* navigationController() const { return m_navigation.get(); }
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation) { m_orientation = orientation; }
 
@@ -68,6 +71,8 @@ private:
     bool m_statusBarHidden = false;
     int m_orientation = 1;
     std::unique_ptr<PelkViewController> m_root;
+    /// Declared after the root it refers to, so it goes first.
+    std::unique_ptr<PelkNavigationController> m_navigation;
     /// The running slide: from, to, elapsed; none when m_sliding is false.
     bool m_sliding = false;
     PelkRect m_slideFrom;

@@ -107,3 +107,27 @@ TEST_F(PelkKeyWindowTest, EachOrientationPlacesTheWindowBeyondItsRightEdge)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PelkKeyWindowTest, TheNavigationBarIs44HighInPortraitAnd32InLandscape)
+{
+    const std::pair<int, PelkRect> cases[] = {{1, {0, 0, 320, 44}}, {3, {0, 0, 480, 32}}};
+    for (const auto& c : cases) {
+        client::ClientSettings::shared().sdkStatusBarOrientation = c.first;
+        window->resetForTests();
+        window->showWindow("TestScreen", true);
+        PelkNavigationController* navigation = window->navigationController();
+        ASSERT_NE(navigation, nullptr);
+        EXPECT_EQ(navigation->navBarBg().imageName(), "pelk_recharge_navigation_bar_bg.png");
+        EXPECT_EQ(navigation->navBarBg().frame(), c.second) << c.first;
+        EXPECT_EQ(window->rootViewController()->view()->frame().y, c.second.height) << "the screen sits below the bar";
+        EXPECT_NE(window->window().findViewOfClass("PelkNavigationBar"), nullptr);
+    }
+    window->showWindow("TestScreen", false);
+    window->resetForTests();
+    EXPECT_EQ(window->navigationController(), nullptr);
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
