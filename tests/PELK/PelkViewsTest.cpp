@@ -12,6 +12,7 @@
 #include "ClientSettings.h"
 #include "Model/PelkConfig.h"
 #include "PelkRechargeParameters.h"
+#include "UIAlertView.h"
 #include "UIKitOverlay.h"
 #include "UIScreen.h"
 #include "UIWindow/PelkKeyWindow.h"
@@ -346,6 +347,54 @@ TEST_F(PelkViews, APaymentResultClosesTheWindowOnlyForAFixedAmount)
     EXPECT_EQ(parameters->rechargeAmount(), "");
     client::AlertService::shared().clear();
     PelkConfig::sharedInstance()->resetForTests();
+}
+
+/// Records the button an alert was answered with.
+struct AnswerRecorder : client::AlertDelegate {
+    void alertClicked(int tag, int button) override { answers.emplace_back(tag, button); }
+    std::vector<std::pair<int, int>> answers;
+};
+
+TEST_F(PelkViews, ADrawnAlertCoversEverythingAndAnswersItsTappedButton)
+{
+    client::AlertService& alerts = client::AlertService::shared();
+    alerts.clear();
+    uikit::UIAlertView::install();
+    AnswerRecorder recorder;
+    alerts.show("充值提示", "充值成功", {"取消", "确定"}, 7, &recorder);
+    ASSERT_EQ(uikit::UIAlertView::shown().size(), 1u);
+    uikit::UIAlertView& view = *uikit::UIAlertView::shown()[0];
+
+    const Frame actual = drawn();
+    const std::string shot = testsupport::saveFrameForInspection(actual, "sdk-alert");
+    std::printf("frame: %s\n", shot.c_str());
+    // The scene under a 40 % black veil, the light panel, its rule and texts.
+    Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 96, 0, 194});
+    const UIRect panel = view.panel().frame();
+    paint(expected, panel, Rgba8{245, 245, 245, 255});
+    const Rgba8 light{245, 245, 245, 255};
+    const UIRect first = view.buttons()[0]->frame();
+    paint(expected, {panel.x, panel.y + first.y - 1, panel.width, 1}, Rgba8{191, 191, 191, 255});
+    auto inPanel = [&](UIRect r) { return UIRect{r.x + panel.x, r.y + panel.y, r.width, r.height}; };
+    EXPECT_TRUE(maskLabel(actual, expected, inPanel(view.titleLabel().frame()), light));
+    EXPECT_TRUE(maskLabel(actual, expected, inPanel(view.messageLabel().frame()), light));
+    for (const auto& button : view.buttons()) {
+        EXPECT_TRUE(maskLabel(actual, expected, inPanel(button->frame()), light)) << button->currentTitle();
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
+
+    // A tap beside the panel does nothing; one on "确定" answers 1.
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({5, 5}));
+    EXPECT_TRUE(recorder.answers.empty());
+    const UIRect ok = inPanel(view.buttons()[1]->frame());
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({ok.x + ok.width / 2, ok.y + ok.height / 2}));
+    EXPECT_EQ(recorder.answers, (std::vector<std::pair<int, int>>{{7, 1}}));
+    EXPECT_TRUE(uikit::UIAlertView::shown().empty());
+    EXPECT_EQ(alerts.waiting(), nullptr);
+
+    alerts.setPresenter(nullptr);
+    alerts.setMode(client::AlertService::Mode::Recording);
+    alerts.clear();
 }
 
 }  // namespace
