@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Utility/PelkFormData.h"
 #include "platform/CCCommon.h"
 
 namespace {
@@ -47,19 +47,8 @@ void PelkJsonFileStore::load()
     if (!in) return;  // nothing stored yet
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string bytes = text.str();
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 100;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
-    if (parsed && root.isObject()) {
+    if (pelk::parseJsonObject(text.str(), root)) {
         m_values = root;
         return;
     }

@@ -71,6 +71,20 @@ bool isUtf8(const std::string& bytes)
     return true;
 }
 
+bool parseJsonObject(const std::string& bytes, Json::Value& out)
+{
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = 200;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        return reader->parse(bytes.data(), bytes.data() + bytes.size(), &out, &errors) && out.isObject();
+    } catch (const std::exception&) {  // nesting beyond the limit, numbers out of range
+        return false;
+    }
+}
+
 Json::Value failureReply()
 {
     Json::Value reply(Json::objectValue);
@@ -100,20 +114,8 @@ Json::Value replyFromAnswer(const std::string& bytes, bool* notUtf8)
         if (notUtf8) *notUtf8 = true;
         return failureReply();
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = 200;
-    builder["rejectDupKeys"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
-    if (!parsed || !root.isObject() || !root.isMember("codes") || !isCodeList(root["codes"])) return failureReply();
+    if (!parseJsonObject(bytes, root) || !root.isMember("codes") || !isCodeList(root["codes"])) return failureReply();
     Json::Value codes = root["codes"];
     root.removeMember("codes");
     root["result"] = codes;

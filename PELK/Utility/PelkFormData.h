@@ -25,6 +25,10 @@ std::string encodeForm(const FormPairs& pairs);
 /// values above U+10FFFF).
 bool isUtf8(const std::string& bytes);
 
+/// Parses bytes as one JSON object (nesting bounded); false for anything
+/// else, never an exception.
+bool parseJsonObject(const std::string& bytes, Json::Value& out);
+
 /// {"result": [-1]}.
 Json::Value failureReply();
 
