@@ -7,6 +7,8 @@
 #include "UIWindow/PelkKeyWindow.h"
 #include "Views/PelkToast.h"
 #include "Utility/PelkLocalImageCache.h"
+#include "Utility/PelkUncaughtExceptionHandler.h"
+#include "support/CCNotificationCenter.h"
 
 namespace {
 /// Guards the published pay-cancel table pointer for readers on workers.
@@ -51,6 +53,13 @@ void PelkConfig::alertClicked(int, int)
 }
 
 void PelkConfig::clearMemory() { PelkLocalImageCache::sharedInstance()->clearCache(); }
+
+void PelkConfig::setExceptionHandler() { PelkUncaughtExceptionHandler::setDefaultHandler(); }
+
+void PelkConfig::postMemoryWarningForTests()
+{
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(kMemoryWarning);
+}
 
 void PelkConfig::resetForTests()
 {

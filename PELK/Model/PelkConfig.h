@@ -55,6 +55,12 @@ public:
 
     /// The memory warning: empties the image cache.
     void clearMemory();
+    /// Installs the crash report handler; nothing in this client calls it.
+    void setExceptionHandler();
+    /// The platform's memory warning; the SDK's run loop hands it to clearMemory.
+    static constexpr const char* kMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
+    /// Posts the memory warning (test hook).
+    static void postMemoryWarningForTests();
 
     /// Back to the state at creation (tests).
     void resetForTests();

@@ -2,7 +2,9 @@
 
 #include "CCDirector.h"
 #include "CCScheduler.h"
+#include "Model/PelkConfig.h"
 #include "PelkPlatform.h"
+#include "support/CCNotificationCenter.h"
 #include "UIKitOverlay.h"
 #include "Utility/PelkLocalImageCache.h"
 
@@ -13,9 +15,18 @@ PelkRunLoop* PelkRunLoop::start()
         [](const std::string& name) { return PelkLocalImageCache::sharedInstance()->imageWithName(name); });
     PelkRunLoop* loop = new PelkRunLoop();
     engine::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(loop, 0, false);
+    engine::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        loop, static_cast<engine::CallFuncOSelector>(&PelkRunLoop::memoryWarning), PelkConfig::kMemoryWarning,
+        nullptr);
     return loop;
 }
 
-void PelkRunLoop::stop() { engine::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this); }
+void PelkRunLoop::stop()
+{
+    engine::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+    engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, PelkConfig::kMemoryWarning);
+}
+
+void PelkRunLoop::memoryWarning(engine::CCObject*) { PelkConfig::sharedInstance()->clearMemory(); }
 
 void PelkRunLoop::update(float dt) { PelkPlatform::runFrame(dt); }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Turns the SDK's run loop once per frame on the engine scheduler:
-// PelkPlatform::runFrame (the main queue, then the window's slide). The host
+// PelkPlatform::runFrame (the main queue, then the window's slide). While it
+// runs it also hands the platform's memory warning to PelkConfig. The host
 // owns the loop: it starts it with the engine and stops it when it goes.
 
 #include "cocoa/CCObject.h"
@@ -14,4 +15,7 @@ public:
     /// Unschedules the loop.
     void stop();
     void update(float dt) override;
+
+private:
+    void memoryWarning(engine::CCObject*);
 };

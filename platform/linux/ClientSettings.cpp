@@ -56,6 +56,9 @@ const Key kKeys[] = {
      &fieldOf<std::string, &ClientSettings::sdkCertificateAuthorityFile>},
     {"sdkSystemVersion", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkSystemVersion>},
     {"sdkStatusBarOrientation", Kind::Integer, &fieldOf<int, &ClientSettings::sdkStatusBarOrientation>},
+    {"sdkScreenWidth", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenWidth>},
+    {"sdkScreenHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenHeight>},
+    {"sdkIdiom", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkIdiom>},
 };
 
 const char* kindName(Kind kind) {

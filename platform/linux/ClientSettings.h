@@ -56,6 +56,11 @@ struct ClientSettings {
     /// orientation its screens start in (1 portrait).
     std::string sdkSystemVersion = "7.0";
     int sdkStatusBarOrientation = 1;
+    /// The SDK's screen in points and its idiom ("phone" or "pad"), over
+    /// what the GL frame says; 0 and "" keep the frame's.
+    int sdkScreenWidth = 0;
+    int sdkScreenHeight = 0;
+    std::string sdkIdiom;
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

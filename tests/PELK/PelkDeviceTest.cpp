@@ -6,6 +6,8 @@
 #include "platform/CCImage.h"
 #include "support/LogCapture.h"
 #include "support/TestImages.h"
+#include "Utility/PelkRunLoop.h"
+#include "Utility/PelkUncaughtExceptionHandler.h"
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST_F(PelkDeviceTest, TheImageCacheKeysByNameRetriesMissesAndEmptiesOnTheMemory
     PelkConfig::sharedInstance()->clearMemory();
     EXPECT_EQ(cache->size(), 0u);
     EXPECT_EQ(cache->imageForPath(roots.bundle.path() + "other", "pelk_logo.png")->getWidth(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PelkDeviceTest, TheMemoryWarningEmptiesTheImageCacheWhileTheRunLoopRuns)
+{
+    const auto pixels = testsupport::solidRgba(2, 2, 1, 2, 3, 255);
+    roots.bundle.write("RadudirRes.bundle/pelk_logo.png",
+                       testsupport::toString(testsupport::encodeTestPngRgba(2, 2, pixels)));
+    ASSERT_NE(PelkLocalImageCache::sharedInstance()->imageWithName("pelk_logo.png"), nullptr);
+    PelkRunLoop* loop = PelkRunLoop::start();
+    PelkConfig::postMemoryWarningForTests();
+    EXPECT_EQ(PelkLocalImageCache::sharedInstance()->size(), 0u);
+    loop->stop();
+    loop->release();
+}
+
+TEST_F(PelkDeviceTest, TheCrashReportHasItsTitleLineNameReasonAndStack)
+{
+    const std::string text = PelkUncaughtExceptionHandler::reportText("std::runtime_error", "boom", {"#0 a", "#1 b"});
+    EXPECT_EQ(text, "=============异常崩溃报告=============\nname:\nstd::runtime_error\nreason: \nboom\n"
+                    "callStackSymbols:\n#0 a\n#1 b");
+    ASSERT_TRUE(PelkUncaughtExceptionHandler::writeReport(text));
+    EXPECT_EQ(testsupport::readFile(roots.writable.path() + "PelkException.txt"), text);
+    EXPECT_FALSE(PelkUncaughtExceptionHandler::isInstalled()) << "nothing installs it unless the host asks";
 }
 
 }  // namespace

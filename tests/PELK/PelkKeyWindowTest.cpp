@@ -1,6 +1,7 @@
 #include "UIWindow/PelkKeyWindow.h"
 
 #include "PelkFixture.h"
+#include "UIScreen.h"
 #include "cocoa/CCObject.h"
 #include "support/CCNotificationCenter.h"
 
@@ -128,6 +129,22 @@ TEST_F(PelkKeyWindowTest, TheNavigationBarIs44HighInPortraitAnd32InLandscape)
     window->resetForTests();
     EXPECT_EQ(window->navigationController(), nullptr);
     EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PelkKeyWindowTest, TheScreenSizeAndIdiomSettingsOverrideTheFrame)
+{
+    client::ClientSettings::shared().sdkScreenWidth = 320;
+    client::ClientSettings::shared().sdkScreenHeight = 568;
+    window->showWindow("TestScreen", false);
+    EXPECT_EQ(window->frame(), (PelkRect{320, 0, 320, 568}));
+    window->resetForTests();
+    EXPECT_FALSE(uikit::UIScreen::isPad());
+    client::ClientSettings::shared().sdkIdiom = "pad";
+    EXPECT_TRUE(uikit::UIScreen::isPad());
 }
 
 }  // namespace

@@ -22,12 +22,22 @@ engine::CCSize frameSize()
 
 }  // namespace
 
-float UIScreen::scale() { return frameSize().width >= 768 ? 1.0f : 2.0f; }
+bool UIScreen::isPad()
+{
+    const std::string& idiom = client::ClientSettings::shared().sdkIdiom;
+    if (idiom == "pad") return true;
+    if (idiom == "phone") return false;
+    return frameSize().width >= 768;
+}
 
-bool UIScreen::isPad() { return frameSize().width >= 768; }
+float UIScreen::scale() { return frameSize().width >= 768 ? 1.0f : 2.0f; }
 
 UIRect UIScreen::bounds()
 {
+    const client::ClientSettings& settings = client::ClientSettings::shared();
+    if (settings.sdkScreenWidth > 0 && settings.sdkScreenHeight > 0) {
+        return {0, 0, static_cast<float>(settings.sdkScreenWidth), static_cast<float>(settings.sdkScreenHeight)};
+    }
     const engine::CCSize size = frameSize();
     const float s = scale();
     return {0, 0, size.width / s, size.height / s};

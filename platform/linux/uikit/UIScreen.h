@@ -1,8 +1,8 @@
 #pragma once
 
 // The main screen in points: the GL frame size divided by the content scale
-// (640 x 960 is a 320 x 480 phone at scale 2, 768 x 1024 a pad at scale 1),
-// and the status bar's orientation (a setting; a test hook changes it and
+// (640 x 960 is a 320 x 480 phone at scale 2, 768 x 1024 a pad at scale 1)
+// unless the settings name a size and idiom, and the status bar's orientation (a setting; a test hook changes it and
 // posts the will-change notification).
 
 #include <string>
