@@ -15,6 +15,7 @@
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
 #include "UIScreen.h"
+#include "UIViewAnimation.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Views/PelkCustomDotIndcator.h"
 #include "Views/PelkLoadingView.h"
@@ -395,6 +396,39 @@ TEST_F(PelkViews, ADrawnAlertCoversEverythingAndAnswersItsTappedButton)
     alerts.setPresenter(nullptr);
     alerts.setMode(client::AlertService::Mode::Recording);
     alerts.clear();
+}
+
+TEST_F(PelkViews, FrameAndAlphaAnimationsRunOnTheEngineClockAndCompleteOnce)
+{
+    auto view = std::make_shared<UIView>(UIRect{0, 0, 100, 40});
+    std::vector<bool> ends;
+    auto animation = uikit::UIViewAnimation::animate(view, 0.4f, UIRect{100, 200, 100, 40}, 0.0f,
+                                                     [&](bool finished) { ends.push_back(finished); });
+    arm();
+    step(0.1f);
+    EXPECT_EQ(view->frame(), (UIRect{25, 50, 100, 40}));
+    EXPECT_FLOAT_EQ(view->alpha(), 0.75f);
+    step(0.3f);
+    EXPECT_EQ(view->frame(), (UIRect{100, 200, 100, 40}));
+    EXPECT_FLOAT_EQ(view->alpha(), 0.0f);
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    step(0.1f);
+    EXPECT_EQ(ends, std::vector<bool>{true}) << "once";
+
+    std::weak_ptr<uikit::UIViewAnimation> watch;
+    {
+        auto stopped = uikit::UIViewAnimation::animate(view, 1.0f, UIRect{0, 0, 100, 40}, std::nullopt,
+                                                       [&](bool finished) { ends.push_back(finished); });
+        watch = stopped;
+        arm();
+        step(0.5f);
+        EXPECT_EQ(view->frame(), (UIRect{50, 100, 100, 40}));
+        stopped->cancel();
+    }
+    EXPECT_EQ(ends, (std::vector<bool>{true, false}));
+    step(0.5f);
+    EXPECT_EQ(view->frame(), (UIRect{50, 100, 100, 40})) << "a cancelled animation moves nothing";
+    EXPECT_TRUE(watch.expired()) << "nothing holds a finished animation";
 }
 
 }  // namespace

@@ -7,6 +7,13 @@ namespace uikit {
 
 UITimer* UITimer::schedule(float seconds, bool repeats, std::function<void()> fire)
 {
+    return scheduleWithDelta(seconds, repeats, [fire = std::move(fire)](float) {
+        if (fire) fire();
+    });
+}
+
+UITimer* UITimer::scheduleWithDelta(float seconds, bool repeats, std::function<void(float)> fire)
+{
     UITimer* timer = new UITimer();
     timer->m_fire = std::move(fire);
     timer->m_repeats = repeats;
@@ -23,7 +30,7 @@ void UITimer::invalidate()
     if (!m_valid) return;
     m_valid = false;
     // Released after the call: the callable may own what invalidates it.
-    std::function<void()> fire = std::move(m_fire);
+    std::function<void(float)> fire = std::move(m_fire);
     m_fire = nullptr;
     retain();
     engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
@@ -32,13 +39,13 @@ void UITimer::invalidate()
     release();
 }
 
-void UITimer::tick(float)
+void UITimer::tick(float dt)
 {
     if (!m_valid) return;
     retain();
-    const std::function<void()> fire = m_fire;
+    const std::function<void(float)> fire = m_fire;
     if (!m_repeats) invalidate();
-    if (fire) fire();
+    if (fire) fire(dt);
     release();
 }
 

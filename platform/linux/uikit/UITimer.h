@@ -17,6 +17,8 @@ public:
     /// every `seconds` when `repeats`. The scheduler keeps the timer alive
     /// until it ends.
     static UITimer* schedule(float seconds, bool repeats, std::function<void()> fire);
+    /// The same, the callable hearing the seconds since its last firing.
+    static UITimer* scheduleWithDelta(float seconds, bool repeats, std::function<void(float)> fire);
     /// Stops it; the callable is released. Safe to call more than once.
     void invalidate();
     bool isValid() const { return m_valid; }
@@ -25,7 +27,7 @@ private:
     UITimer() = default;
     void tick(float dt);
 
-    std::function<void()> m_fire;
+    std::function<void(float)> m_fire;
     bool m_repeats = false;
     bool m_valid = false;
 };
