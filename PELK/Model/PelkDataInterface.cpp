@@ -221,16 +221,25 @@ pelk::FormPairs orderPairs(const std::string& rechargeProjectId, const std::stri
 
 }  // namespace
 
+int PelkDataInterface::orderRequest(const std::string& endpoint, const std::string& rechargeProjectId,
+                                    const std::string& serverId, const std::string& userName,
+                                    const std::string& roleName, const std::string& paymentAccount, int requestId,
+                                    PelkCompletion completion)
+{
+    if (guard() != 0) return -2;
+    addRequest(orderPairs(rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId), endpoint,
+               std::move(completion));
+    return 0;
+}
+
 int PelkDataInterface::alipayRechargeWithRechargeProjectId(const std::string& rechargeProjectId,
                                                            const std::string& serverId, const std::string& userName,
                                                            const std::string& roleName,
                                                            const std::string& paymentAccount, int requestId,
                                                            PelkCompletion completion)
 {
-    if (guard() != 0) return -2;
-    addRequest(orderPairs(rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId), "pali.lg",
-               std::move(completion));
-    return 0;
+    return orderRequest("pali.lg", rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId,
+                        std::move(completion));
 }
 
 int PelkDataInterface::tenpayRechargeWithRechargeProjectId(const std::string& rechargeProjectId,
@@ -239,10 +248,8 @@ int PelkDataInterface::tenpayRechargeWithRechargeProjectId(const std::string& re
                                                            const std::string& paymentAccount, int requestId,
                                                            PelkCompletion completion)
 {
-    if (guard() != 0) return -2;
-    addRequest(orderPairs(rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId), "pten.lg",
-               std::move(completion));
-    return 0;
+    return orderRequest("pten.lg", rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId,
+                        std::move(completion));
 }
 
 int PelkDataInterface::uppayRechargeWithRechargeProjectId(const std::string& rechargeProjectId,
@@ -251,10 +258,8 @@ int PelkDataInterface::uppayRechargeWithRechargeProjectId(const std::string& rec
                                                           const std::string& paymentAccount, int requestId,
                                                           PelkCompletion completion)
 {
-    if (guard() != 0) return -2;
-    addRequest(orderPairs(rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId), "pupmp.lg",
-               std::move(completion));
-    return 0;
+    return orderRequest("pupmp.lg", rechargeProjectId, serverId, userName, roleName, paymentAccount, requestId,
+                        std::move(completion));
 }
 
 int PelkDataInterface::yeepayRechargeWithRechargeProjectId(const std::string& rechargeProjectId,

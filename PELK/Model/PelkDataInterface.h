@@ -91,4 +91,8 @@ private:
     PelkDataInterface() = default;
     /// -2 unless the project is usable, else 0.
     static int guard();
+    /// The order requests of the web and plug-in channels: the same six pairs.
+    int orderRequest(const std::string& endpoint, const std::string& rechargeProjectId, const std::string& serverId,
+                     const std::string& userName, const std::string& roleName, const std::string& paymentAccount,
+                     int requestId, PelkCompletion completion);
 };
