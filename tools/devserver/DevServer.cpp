@@ -45,8 +45,13 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_accounts = std::make_unique<AccountService>(m_state, m_frames->port(), m_log);
+    m_sdk = std::make_unique<SdkService>(m_state.world().sdk, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) { return m_accounts->handle(request); }, httpPort);
+        [this](const peernet::HttpRequest& request) {
+            if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
+            return m_accounts->handle(request);
+        },
+        httpPort);
     if (!m_http->listening()) {
         error = "HTTP port: " + m_http->error();
         stop();

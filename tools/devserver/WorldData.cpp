@@ -1051,6 +1051,39 @@ void readMail(Checker& c, const Json::Value& root, World& world) {
 
 }  // namespace
 
+namespace {
+
+/// "sdk": the publisher SDK server's accounts and pay-cancel messages.
+void readSdk(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("sdk") || !c.isObject(root["sdk"], "\"sdk\"")) return;
+    const Json::Value& sdk = root["sdk"];
+    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages"});
+    if (const Json::Value* accounts = c.array(sdk, "accounts", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *accounts) {
+            if (!c.isObject(entry, "an SDK account")) continue;
+            c.onlyKeys(entry, "an SDK account", {"name", "password"});
+            SdkAccount account;
+            const bool named = c.text(entry, "name", "an SDK account", account.name, true);
+            const bool keyed = c.text(entry, "password", "an SDK account", account.password, true);
+            if (named && account.name.empty()) c.fault(entry, "an SDK account needs a non-empty \"name\"");
+            if (named && keyed) world.sdk.accounts.push_back(account);
+        }
+    }
+    if (const Json::Value* messages = c.array(sdk, "pay_messages", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *messages) {
+            if (!c.isObject(entry, "a pay message")) continue;
+            c.onlyKeys(entry, "a pay message", {"url", "message"});
+            std::string url;
+            std::string message;
+            const bool hasUrl = c.text(entry, "url", "a pay message", url, true);
+            const bool hasMessage = c.text(entry, "message", "a pay message", message, true);
+            if (hasUrl && hasMessage) world.sdk.payMessages.emplace_back(url, message);
+        }
+    }
+}
+
+}  // namespace
+
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
     errors.clear();
     world = World();
@@ -1068,7 +1101,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail"});
+                "purchases", "raids", "mail", "sdk"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1085,6 +1118,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readPurchases(c, root, world);
     readRaids(c, root, world);
     readMail(c, root, world);
+    readSdk(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -359,6 +359,19 @@ struct MailWorld {
     Bytes replay;
 };
 
+/// An account of the publisher SDK's server.
+struct SdkAccount {
+    std::string name;
+    std::string password;
+};
+
+/// The publisher SDK server's data: its accounts and its pay-cancel
+/// messages (page-address prefix, message), in order.
+struct SdkData {
+    std::vector<SdkAccount> accounts;
+    std::vector<std::pair<std::string, std::string>> payMessages;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -394,6 +407,7 @@ struct World {
     Raids raids;
     /// The mailboxes and the report replay.
     MailWorld mail;
+    SdkData sdk;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

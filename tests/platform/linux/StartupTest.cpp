@@ -19,7 +19,13 @@
 #include "MessagingAppClient.h"
 #include "MoviePlayerStandIn.h"
 #include "OCandCppHelper.h"
+#include "Model/PelkConfig.h"
+#include "Model/PelkUserService.h"
 #include "PelkPlatform.h"
+#include "PelkProject.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "Utility/PelkDispatch.h"
+#include "support/LoopbackHttpServer.h"
 #include "campaign/QD_TutorialManager.h"
 #include "Common/NSDataExchange.h"
 #include "frame/NSGameHelper.h"
@@ -199,7 +205,7 @@ TEST_F(Startup, LaunchConfiguresTheDirectorAndPlaysTheIntroOverAnEmptyScene)
     EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("ischeckedupdate", true));
     EXPECT_TRUE(controller->statusBarHidden());
     EXPECT_FALSE(controller->multipleTouchEnabled());
-    EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2);
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2u);
     EXPECT_TRUE(QD_NetStructFight::hasBattleLauncher()) << "decoded fights push the battle";
     EXPECT_TRUE(QD_SceneGame::hasResultLayer(1)) << "a campaign fight ends in the result window";
 
@@ -506,12 +512,33 @@ TEST_F(Startup, NotificationsShowAnAlertAndADeliveredTokenIsKeptAsHex)
 TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
 {
     launch();
-    ClientSettings::shared().publisherUserName = "";
+    // Without an SDK login the notification hands nothing over.
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
     EXPECT_TRUE(QD_VKManager::getInstance()->logins().empty());
-    ClientSettings::shared().publisherUserName = "pelk_user";
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
+
+    testsupport::LoopbackHttpServer sdkServer;
+    ASSERT_TRUE(sdkServer.ok());
+    testsupport::ScriptedReply accepted;
+    accepted.body = R"({"codes":[0]})";
+    sdkServer.route("/iossrv/lgn.lg", accepted);
+    sdkServer.route("/iossrv/dsyn.do", accepted);
+    sdkServer.route("/iossrv/gpm.do", accepted);
+    ClientSettings::shared().sdkServerBase = sdkServer.url("/iossrv/");
+    PelkProject project;
+    project.projectId = "p1";
+    project.productId = "q1";
+    project.serverId = "s1";
+    ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
+    bool done = false;
+    ASSERT_EQ(PelkUserService::sharedInstance()->login("pelk_user", "secret_1",
+                                                      [&done](const Json::Value&) { done = true; }),
+              0);
+    for (int turn = 0; turn < 50 && !done; ++turn) PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(5));
+    ASSERT_TRUE(done);
     EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    PelkUserService::sharedInstance()->resetForTests();
+    PelkConfig::sharedInstance()->resetForTests();
+    PelkKeyWindow::sharedInstance()->resetForTests();
 }
 
 TEST_F(Startup, OpenedUrlsReachTheMessagingAppAndOnlyASuccessfulShareIsReported)

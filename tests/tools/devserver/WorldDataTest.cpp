@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadWorld{"TaskPayWithoutNumber",
                  minimal(",\n\"new_role\": {\"tasks\": [{\"id\": 1, \"kind\": 3, \"pays\": [{\"item\": 5}]}]}"),
                  "w.json:4:54: a task's pay needs \"number\""},
+        BadWorld{"SdkAccountWithoutPassword", minimal(",\n\"sdk\": {\"accounts\": [{\"name\": \"k\"}]}"),
+                 "w.json:4:22: an SDK account needs \"password\""},
+        BadWorld{"SdkPayMessageNotText", minimal(",\n\"sdk\": {\"pay_messages\": [{\"url\": 1, \"message\": \"m\"}]}"),
+                 "w.json:4:34: \"url\" of a pay message must be a string"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });

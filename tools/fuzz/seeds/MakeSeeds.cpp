@@ -371,6 +371,12 @@ void serverListSeeds() {
     seed(j, "notice", text("{\"notice\":\"line1\\nline2 \\\"quoted\\\"\"}"));
     seed(j, "odd-types", text("{\"result\":[1,2],\"server_list\":{\"a\":null},\"login_ticket\":1.5e300}"));
     seed(j, "not-object", text("[\"server_list\", -0, true, false, null]"));
+
+    const char* p = "pelk_reply_fuzzer";
+    seed(p, "guest", text("{\"codes\":[0],\"username\":\"g1234567\",\"password\":\"p1234567\"}"));
+    seed(p, "two-codes", text("{\"codes\":[1,0],\"paies\":[{\"type\":3,\"desc\":\"x\"}]}"));
+    seed(p, "bad-codes", text("{\"codes\":\"x\"}"));
+    seed(p, "project-file", text("p:q:s\r\n"));
 }
 
 /// Big-endian message body writer (the socket protocol's byte order).
