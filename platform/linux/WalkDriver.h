@@ -36,8 +36,9 @@ class ScriptedInputSurface;
 
 class WalkDriver : public engine::CCNode {
 public:
-    /// Frames a screen (or a waited-for node) must stay unchanged to count as settled.
-    static constexpr unsigned int kSettleFrames = 30;
+    /// Frames a screen (or a waited-for node) must stay unchanged to count as
+    /// settled (a quarter of a second at 60 fps).
+    static constexpr unsigned int kSettleFrames = 15;
 
     enum class Status { Running, Succeeded, Failed };
 

@@ -28,6 +28,7 @@ void DevServer::stop() {
     }
     m_stopChanged.notify_all();
     if (m_broadcaster.joinable()) m_broadcaster.join();
+    if (m_raidTicker.joinable()) m_raidTicker.join();
     m_activation.reset();
     m_http.reset();
     m_frames.reset();
@@ -59,6 +60,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_broadcaster = std::thread([this] { broadcastLoop(); });
+    m_raidTicker = std::thread([this] { raidLoop(); });
     return true;
 }
 
@@ -78,6 +80,17 @@ void DevServer::broadcastLoop() {
             for (int connection : connections) m_frames->push(connection, broadcast.id, broadcast.body);
             m_log("tcp push " + std::to_string(broadcast.id));
         }
+        lock.lock();
+    }
+}
+
+void DevServer::raidLoop() {
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    while (!m_stopChanged.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
+        lock.unlock();
+        std::vector<std::pair<int, Broadcast>> pushes;
+        m_game.raidPushes(pushes);
+        for (const auto& push : pushes) m_frames->push(push.first, push.second.id, push.second.body);
         lock.lock();
     }
 }

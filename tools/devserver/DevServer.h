@@ -38,6 +38,8 @@ public:
 
 private:
     void broadcastLoop();
+    /// Every second: the world bosses' pushes.
+    void raidLoop();
     void stop();
 
     LogSink m_log;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;
     std::thread m_broadcaster;
+    std::thread m_raidTicker;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;
     bool m_stopping = false;

@@ -7,6 +7,8 @@
 
 #include "CampaignService.h"
 #include "ExplorationService.h"
+#include "RaidService.h"
+#include "MailService.h"
 #include "Log.h"
 #include "TaskService.h"
 #include "WorldState.h"
@@ -32,6 +34,9 @@ public:
     /// connections whose role is in the game; false while none is or the
     /// data has none.
     bool nextBroadcast(Broadcast& out, std::vector<int>& connections);
+    /// One second of the world bosses: the pushes due now, each with the
+    /// connection (of a role in the game) it goes to.
+    void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
 
     /// Request ids whose reply is one with the next id and an empty body.
     static bool answersEmpty(uint16_t id);
@@ -82,6 +87,8 @@ private:
     ExplorationService m_exploration;
     CampaignService m_campaign;
     TaskService m_tasks;
+    RaidService m_raids;
+    MailService m_mail;
 };
 
 /// Big-endian body writer of the reply layouts.

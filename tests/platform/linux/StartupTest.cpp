@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "frame/NSGameHelper.h"
 #include "cocoa/CCArray.h"
 #include "event/QD_EventManager.h"
+#include "login/QD_ServerList.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneLoginBackground.h"
@@ -79,7 +81,7 @@ protected:
         client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
         client::AlertService::shared().setTerminator([this](int status) { terminated.push_back(status); });
         MessagingAppClient::resetForTests();
-        QD_EventManager::getInstence()->clearForTests();
+        QD_EventManager::destroyInstance();
         QD_VKManager::getInstance()->clearForTests();
         QD_WeChatManager::getInstance()->clearForTests();
         AppDelegate::setClock(&fakeNow);
@@ -104,6 +106,7 @@ protected:
         }
         // After the last frame: nothing can make a new client any more.
         engine::extension::CCHttpClient::destroyInstance();
+        QD_EventManager::destroyInstance();
         SocketClient::destroyInstance();
         SocketClient::setScheduler(nullptr);
         SocketClient::setHeartbeatFactory(nullptr);
@@ -401,14 +404,17 @@ TEST_F(Startup, TheBackgroundStopsPausesSavesWhenInitialisedAndRecordsTheTime)
         int saves;
     };
     for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
-        QD_EventManager::getInstence()->clearForTests();
+        // A save writes both raids' report caches into the writable folder.
+        const std::string cache = writable.path() + std::to_string(QD_ServerList::m_nSelectServerid) +
+                                  "servereventrank1.xb";
+        std::remove(cache.c_str());
         music().clear();
         engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", c.initialised);
         g_now = 200000;
         application.applicationDidEnterBackground();
         EXPECT_TRUE(animationStopped());
         EXPECT_EQ(music(), std::vector<std::string>{"pause"});
-        EXPECT_EQ(QD_EventManager::getInstence()->saveCount(), c.saves);
+        EXPECT_EQ(testsupport::readFile(cache).empty() ? 0 : 1, c.saves);
         EXPECT_EQ(application.backgroundTime(), 200000);
         application.applicationWillEnterForeground();
     }
