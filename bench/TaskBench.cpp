@@ -1,11 +1,21 @@
 // Task interface costs: a 20104 of three lists of 1,000 tasks decoded and
-// sorted; a 20108 of 100 updates and 20 deletions into lists of 1,000.
+// sorted; a 20108 of 100 updates and 20 deletions into lists of 1,000; the
+// task window's reset with 200 daily tasks (sort, reload, the visible rows
+// built from the sample layouts), caches warm.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "BenchDescription.h"
+#include "BenchSupport.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/JN_FunctionManager.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCFileUtilsLinux.h"
+#include "tasks/JN_LayerTaskMain.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
@@ -13,7 +23,8 @@
 
 namespace {
 const int kDescribed = benchsupport::describe(
-    "time per decode and sort of a 1,000-task list reply, and per push of 100 updates and 20 deletions (ms)");
+    "time per decode and sort of a 1,000-task list reply, per push of 100 updates and 20 deletions, and per "
+    "task window reset over 200 tasks (ms)");
 }  // namespace
 
 namespace {
@@ -103,5 +114,44 @@ void PushOf100UpdatesAnd20DeletionsIntoListsOf1000(benchmark::State& state)
     lists->release();
 }
 BENCHMARK(PushOf100UpdatesAnd20DeletionsIntoListsOf1000)->Unit(benchmark::kMillisecond);
+
+void TaskWindowResetWith200Tasks(benchmark::State& state)
+{
+    static const bool started = [] {
+        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
+        engine::CCFileUtils::purgeFileUtils();
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        return benchsupport::startHeadlessDirector() != nullptr;
+    }();
+    if (!started) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    if (!director->getRunningScene()) director->runWithScene(engine::CCScene::create());
+    engine::CCScene* scene = director->getRunningScene();
+    auto* tasks = JN_FunctionManager::getInstance()->queryFunctionByType<JN_TaskSystemInterface>(101);
+    SocketResponse* reply = newReply(JN_TaskSystemInterface::kInfoReply);
+    SerBuffer* data = reply->getData();
+    data->WriteUINT16(0);
+    data->WriteUINT16(200);
+    for (uint32_t i = 0; i < 200; ++i) {
+        data->WriteUINT32(2001 + i % 4);  // the sample table's daily tasks
+        data->WriteUINT8(1 + i % 4);
+        data->WriteUINT32(i * 1000);
+    }
+    data->WriteUINT16(0);
+    tasks->onServerMsgRecv(nullptr, reply);
+    reply->release();
+    JN_LayerTaskMain* window = JN_LayerTaskMain::create(tasks);
+    scene->addChild(window);
+    window->onResetWnd();  // layouts, textures and fonts load once
+    for (auto _ : state) {
+        window->onResetWnd();
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    }
+    window->removeFromParentAndCleanup(true);
+}
+BENCHMARK(TaskWindowResetWith200Tasks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "TaskKit.h"
+#include "campaign/QD_TutorialTemplete.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
 #include "player/QD_LayerRewardMore.h"
@@ -122,9 +123,15 @@ TEST_F(DailyReward, CollectingSendsKindTwoAndASuccessShowsTodaysRewardsOnce)
     frames(0.1);
     EXPECT_TRUE(window->getNodeGetAlready()->isVisible());
     EXPECT_FALSE(window->getGetButton()->isEnabled());
-    // A refusal changes nothing; the collected day shows no second pop-up.
+    // A refusal changes nothing but completes an open tutorial step; the
+    // collected day shows no second pop-up.
     rewards->removeFromParentAndCleanup(true);
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    tutorial->addTemplete(QD_TutorialTemplete::create(4, 1300));
+    tutorial->setCurTypeID(4);
+    tutorial->setIsOpen(true);
     mainscenetest::deliver(window, 11006, {2});
+    EXPECT_TRUE(tutorial->isPassed(4));
     mainscenetest::deliver(window, 11006, done);
     EXPECT_EQ(dynamic_cast<QD_LayerRewardMore*>(window->getSubLayer()), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "TaskKit.h"
+#include "campaign/QD_TutorialTemplete.h"
 #include "cocoa/CCString.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "tasks/JN_LayerTaskMain.h"
@@ -232,6 +233,26 @@ TEST_F(TaskWindow, TheEntranceCountsMainAndDailyTasksOnlyAndRefreshesOnTheReplie
     EXPECT_STREQ(entry->getTxtFlag2()->getString(), "1");
     both(20108, changeBody(2, {{21, 4, 0}}, {}));
     EXPECT_FALSE(entry->getNodeFlag2()->isVisible());
+}
+
+TEST_F(TaskWindow, TheTasksOpenWithoutLevelGateOrTutorialStepAndTheEntranceEndsTheTutorialsStep)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_RoleData::getInstance()->setLevel(0);
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    tutorial->addTemplete(QD_TutorialTemplete::create(3, 1102));
+    tutorial->setCurTypeID(3);
+    tutorial->setIsOpen(true);
+    JN_FunctionManager::getInstance()->goFunction(101, nullptr);
+    frame();
+    EXPECT_NE(dynamic_cast<JN_LayerTaskMain*>(openedWindow(main)), nullptr) << "no level gate";
+    EXPECT_FALSE(tutorial->isPassed(3)) << "the interface gives the tutorial no step";
+    // The new player's tutorial ends on the home's task entrance.
+    auto* entry = dynamic_cast<JN_NodeTaskEntry*>(tasks()->createEntryDialog());
+    ASSERT_NE(entry, nullptr);
+    entry->onTaskEntranceClicked(nullptr);
+    EXPECT_TRUE(tutorial->isPassed(3));
 }
 
 }  // namespace
