@@ -212,7 +212,8 @@ bool GameService::answersEmpty(uint16_t id) {
 }
 
 GameService::GameService(WorldState& state, LogSink log)
-    : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()) {}
+    : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
+      m_homeland(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -347,6 +348,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     }
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_homeland.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

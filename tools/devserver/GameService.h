@@ -7,6 +7,7 @@
 
 #include "CampaignService.h"
 #include "ExplorationService.h"
+#include "HomeLandService.h"
 #include "Log.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -80,6 +81,7 @@ private:
     bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;
+    HomeLandService m_homeland;
 };
 
 /// Big-endian body writer of the reply layouts.
