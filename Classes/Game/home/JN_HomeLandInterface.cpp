@@ -12,6 +12,7 @@
 #include "home/JN_HomeSteadInformation.h"
 #include "home/JN_HomeSteadLog.h"
 #include "home/JN_HomeSteadMachine.h"
+#include "home/JN_LayerHomeLandRecord.h"
 #include "home/JN_NodeHomeLandEntry.h"
 #include "home/detail/Wire.h"
 #include "main/JN_FunctionManager.h"
@@ -101,11 +102,21 @@ void JN_HomeLandInterface::onEntryClicked(engine::CCObject*)
 // The Home Land screens are not built yet: their factories open nothing.
 QD_LayerWindow* JN_HomeLandInterface::createHomeStead(JN_HomeSteadData*) { return nullptr; }
 engine::CCNode* JN_HomeLandInterface::createMachineByData(JN_HomeLandMachineCfg*, bool) { return nullptr; }
-QD_LayerWindow* JN_HomeLandInterface::craeteRecordLogDialog(engine::CCArray*) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createChooseSeedDialog(uint8_t) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createMattingRemindDialog() { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createMachineInfoByNumber(JN_HomeSteadData*, uint16_t) { return nullptr; }
+
+QD_LayerWindow* JN_HomeLandInterface::craeteRecordLogDialog(engine::CCArray* logs)
+{
+    auto* window = new JN_LayerHomeLandRecord();
+    if (!window->setDataSource(this) || !window->init(logs)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
 
 engine::CCNode* JN_HomeLandInterface::createMachineByNumber(uint16_t number)
 {

@@ -57,7 +57,7 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     ASSERT_NE(row, nullptr);
     director()->getRunningScene()->addChild(row);
     EXPECT_EQ(row->getContentSize().width, 600);
-    EXPECT_EQ(row->getContentSize().height, 90);
+    EXPECT_EQ(row->getContentSize().height, 120);
     engine::CCNode* attach = row->getAttachNode();
     ASSERT_NE(attach, nullptr);
     EXPECT_FLOAT_EQ(attach->getPosition().x, 20 - (600 - 560) / 2.0f);
@@ -65,7 +65,7 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getParent(), attach);
     EXPECT_EQ(box->getRbContent()->width, 560 - 24);
-    EXPECT_EQ(box->getRbContent()->height, 70 - 10);
+    EXPECT_EQ(box->getRbContent()->height, 104 - 10);
     EXPECT_EQ(box->getRbContent()->scrollable, 0);
     EXPECT_FALSE(box->isTouchEnabled());
 
@@ -86,7 +86,7 @@ TEST_F(LogRowTest, NodeSizeIsTheLayoutRootSize)
 {
     const engine::CCSize size = JN_NodeLogInformation::getNodeSize();
     EXPECT_EQ(size.width, 600);
-    EXPECT_EQ(size.height, 90);
+    EXPECT_EQ(size.height, 120);
 }
 
 }  // namespace
