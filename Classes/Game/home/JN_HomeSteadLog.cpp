@@ -31,6 +31,16 @@ std::string formatted(const char* format, ...)
     return text;
 }
 
+/// A name from another player made safe inside the line's markup: it can
+/// neither open a tag nor break the line ("/n" keeps a full-width solidus).
+std::string markupSafe(const std::string& name)
+{
+    std::string text = NSGameHelper::escapeRichText(name);
+    for (size_t at = text.find("/n"); at != std::string::npos; at = text.find("/n", at))
+        text.replace(at, 1, "\xEF\xBC\x8F");  // U+FF0F
+    return text;
+}
+
 }  // namespace
 
 JN_HomeSteadLog* JN_HomeSteadLog::create()
@@ -82,9 +92,8 @@ void JN_HomeSteadLog::format()
 
 std::string JN_HomeSteadLog::getRichText() const
 {
-    // Names come from other players: escaped so they cannot open a tag.
-    const std::string name = NSGameHelper::escapeRichText(getRoleName());
-    const std::string target = NSGameHelper::escapeRichText(getTarget());
+    const std::string name = markupSafe(getRoleName());
+    const std::string target = markupSafe(getTarget());
     switch (getType()) {
         case kCharge:
             return formatted("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
@@ -94,7 +103,7 @@ std::string JN_HomeSteadLog::getRichText() const
                              getMark().c_str(), name.c_str(), target.c_str(), getMachineNumber(), target.c_str(),
                              getAddProduct());
         case kFusion: {
-            const std::string monster = NSGameHelper::escapeRichText(getMonsterName());
+            const std::string monster = markupSafe(getMonsterName());
             return formatted("<prop ff00fa7c-26>%s/n<prop ffffffff-24>%s <prop ff00fdff-24>为<prop ffffffff-24> %s "
                              "<prop ff00fdff-24>的<prop ffffe100-24> %s <prop ff00fdff-24>进行基因融合，"
                              "<prop ffffffff-24> %s <prop ff00fdff-24>的炼金工厂总产量增加<prop ffffe100-24> %d%%"

@@ -341,6 +341,16 @@ TEST_F(HomeSteadRecords, NamesCannotOpenATagAndAreNeverCut)
     EXPECT_EQ(std::string::npos, rich.find("<prop ff000000-99>"));
     EXPECT_NE(std::string::npos, rich.find("\xEF\xBC\x9Cprop ff000000-99>X"));
     EXPECT_NE(std::string::npos, rich.find("\xEF\xBC\x9C" "b"));
+    // Nor can a name break the line.
+    JN_HomeSteadLog* twoLines = logOf({"A/nB", 1, 1, "", 5, 1700000000u});
+    EXPECT_EQ(std::string::npos, twoLines->getRichText().find("A/nB"));
+    EXPECT_NE(std::string::npos, twoLines->getRichText().find("A\xEF\xBC\x8FnB"));
+    EXPECT_EQ(1u, [&] {
+        const std::string rich = twoLines->getRichText();
+        size_t breaks = 0;
+        for (size_t at = rich.find("/n"); at != std::string::npos; at = rich.find("/n", at + 2)) ++breaks;
+        return breaks;
+    }());
     // The plain text is not markup: the name stands as sent.
     EXPECT_NE(std::string::npos, log->getLogString().find(sneaky));
     // New York: standard time in November (UTC-5), daylight saving in July (UTC-4).
