@@ -59,8 +59,12 @@ engine::NodeDataSelector handler()
 
 }  // namespace
 
-const int JN_HomeLandInterface::kReplies[10] = {kSelfStead,  kFriendStead,    kMated,     kMatingPush,  kEnergyAdded,
-                                                kAddEnergyPush, kLogs,        kPetChanged, kUnlocked,  kMachinePush};
+// Registered in this order: 20206, 20208, 20221, 20222, 20224, 20225, 20227,
+// 20219, 20210, 20217.
+const int JN_HomeLandInterface::kReplies[10] = {
+        kSelfStead, kFriendStead, kMated, kMatingPush, kEnergyAdded, kAddEnergyPush, kLogs, kPetChanged, kUnlocked,
+        kMachinePush,
+};
 
 JN_HomeLandInterface::JN_HomeLandInterface()
     : m_pConfigure(new JN_HomeLandConfigure()),
