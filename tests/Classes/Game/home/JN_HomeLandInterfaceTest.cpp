@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HomeLandKit.h"
 #include "cocoa/CCArray.h"
 #include "home/JN_HomeLandConfigure.h"
@@ -96,6 +98,19 @@ TEST_F(HomeLandInterfaceTest, TheRegistryHoldsTheRealInterfaceAndLoadingAsksForT
     EXPECT_EQ("Me", home->getSelfHomeLandInfo()->getRoleName());
     EXPECT_EQ(4, home->getSelfHomeLandInfo()->getEnergyTimes());
     EXPECT_EQ("Bo", static_cast<JN_HomeSteadLog*>(home->getLogs()->lastObject())->getRoleName());
+}
+
+TEST_F(HomeLandInterfaceTest, TheRegistrysLoadingAsksForTheSteadThenTheLogs)
+{
+    ASSERT_NE(nullptr, homeland());
+    JN_FunctionManager::getInstance()->onLoadingScene();
+    const std::vector<uint16_t> sent = sentSoFar();
+    const auto stead = std::find(sent.begin(), sent.end(), 20205);
+    const auto logs = std::find(sent.begin(), sent.end(), 20226);
+    ASSERT_NE(sent.end(), stead);
+    ASSERT_NE(sent.end(), logs);
+    EXPECT_EQ(stead + 1, logs);
+    EXPECT_EQ(1, std::count(sent.begin(), sent.end(), 20205));
 }
 
 TEST_F(HomeLandInterfaceTest, RequestsCarryTheirBodies)
