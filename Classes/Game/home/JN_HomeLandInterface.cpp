@@ -12,6 +12,7 @@
 #include "home/JN_HomeSteadInformation.h"
 #include "home/JN_HomeSteadLog.h"
 #include "home/JN_HomeSteadMachine.h"
+#include "home/JN_LayerHomeLandMain.h"
 #include "home/JN_LayerHomeLandRecord.h"
 #include "home/JN_NodeHomeLandEntry.h"
 #include "home/detail/Wire.h"
@@ -103,8 +104,18 @@ void JN_HomeLandInterface::onEntryClicked(engine::CCObject*)
     JN_FunctionManager::getInstance()->goFunction(kType, this);
 }
 
-// The Home Land screens are not built yet: their factories open nothing.
-QD_LayerWindow* JN_HomeLandInterface::createHomeStead(JN_HomeSteadData*) { return nullptr; }
+QD_LayerWindow* JN_HomeLandInterface::createHomeStead(JN_HomeSteadData* stead)
+{
+    auto* window = new JN_LayerHomeLandMain();
+    if (!window->setDataSource(this) || !window->init(stead)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
+
+// The machine widget and the pop-ups are not built yet: their factories open nothing.
 engine::CCNode* JN_HomeLandInterface::createMachineByData(JN_HomeLandMachineCfg*, bool) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createChooseSeedDialog(uint8_t) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t) { return nullptr; }

@@ -44,8 +44,7 @@ public:
     void onEntryClicked(engine::CCObject* sender) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
 
-    /// The main window of `stead` (own or a friend's); null until the Home
-    /// Land screens exist or when it cannot be built.
+    /// The main window of `stead` (own or a friend's); null when it cannot be built.
     virtual QD_LayerWindow* createHomeStead(JN_HomeSteadData* stead);
     /// The widget of the machine row of that number (the tutorial's for
     /// number 1); null without the row or the widget.

@@ -221,6 +221,13 @@ protected:
         return JN_FunctionManager::getInstance()->queryFunctionByType<JN_HomeLandInterface>(401);
     }
 
+    /// Frames until `done` holds (at most 600).
+    template <typename Done>
+    bool pumpUntil(Done done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i) frame();
+        return done();
+    }
     bool waiting() const { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
     std::string toastText() const
     {

@@ -62,13 +62,6 @@ protected:
         ger->release();
     }
     static bool marked(uint64_t uid) { return QD_GerManager::getInstance()->getGerDataByUID(uid)->getIsHomelandGer(); }
-    /// Frames until `done` holds (at most 600).
-    template <typename Done>
-    bool pumpUntil(Done done)
-    {
-        for (int i = 0; i < 600 && !done(); ++i) frame();
-        return done();
-    }
 };
 
 TEST_F(HomeLandInterfaceTest, TheRegistryHoldsTheRealInterfaceAndLoadingAsksForTheSteadAndTheLogs)
