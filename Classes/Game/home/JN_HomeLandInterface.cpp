@@ -15,6 +15,7 @@
 #include "home/JN_LayerHomeLandMain.h"
 #include "home/JN_LayerHomeLandRecord.h"
 #include "home/JN_NodeHomeLandEntry.h"
+#include "home/JN_NodeHomeLandMachine.h"
 #include "home/detail/Wire.h"
 #include "main/JN_FunctionManager.h"
 #include "player/JN_RewardView.h"
@@ -115,8 +116,7 @@ QD_LayerWindow* JN_HomeLandInterface::createHomeStead(JN_HomeSteadData* stead)
     return window;
 }
 
-// The machine widget and the pop-ups are not built yet: their factories open nothing.
-engine::CCNode* JN_HomeLandInterface::createMachineByData(JN_HomeLandMachineCfg*, bool) { return nullptr; }
+// The pop-ups are not built yet: their factories open nothing.
 QD_LayerWindow* JN_HomeLandInterface::createChooseSeedDialog(uint8_t) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t) { return nullptr; }
 QD_LayerWindow* JN_HomeLandInterface::createMattingRemindDialog() { return nullptr; }
@@ -131,6 +131,17 @@ QD_LayerWindow* JN_HomeLandInterface::craeteRecordLogDialog(engine::CCArray* log
     }
     window->autorelease();
     return window;
+}
+
+engine::CCNode* JN_HomeLandInterface::createMachineByData(JN_HomeLandMachineCfg* row, bool tutorial)
+{
+    auto* widget = new JN_NodeHomeLandMachine();
+    if (!widget->setDataSource(this) || !widget->init(row, tutorial)) {
+        widget->release();
+        return nullptr;
+    }
+    widget->autorelease();
+    return widget;
 }
 
 engine::CCNode* JN_HomeLandInterface::createMachineByNumber(uint16_t number)

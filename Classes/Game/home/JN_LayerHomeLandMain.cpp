@@ -22,10 +22,12 @@
 #include "home/JN_HomeSteadLog.h"
 #include "home/JN_HomeSteadMachine.h"
 #include "home/JN_LayerHomeLandRule.h"
+#include "home/JN_NodeHomeLandMachine.h"
 #include "home/detail/Wire.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/JN_RewardView.h"
 #include "player/QD_RoleData.h"
+#include "player/RewardTempleteValue.h"
 
 namespace {
 
@@ -45,6 +47,9 @@ constexpr int kRoleGold = 10109;
 constexpr int kRoleCoin = 10110;
 constexpr int kRoleReputation = 10111;
 constexpr int kHomeFunction = 301;
+/// The currency items a harvest pays.
+constexpr uint16_t kReputationItem = 20006;
+constexpr uint16_t kCoinItem = 20007;
 constexpr const char* kOwnName = "我的炼金工厂";
 constexpr const char* kFriendSuffix = "的炼金工厂";
 
@@ -87,7 +92,7 @@ JN_LayerHomeLandMain::~JN_LayerHomeLandMain()
         if (m_bPetChangePending) socket->unregisterResponseObject(kPetChanged, this);
     }
     releaseMember(m_pMonster);
-    for (engine::CCNode*& slot : m_pMachine) releaseMember(slot);
+    for (JN_NodeHomeLandMachine*& slot : m_pMachine) releaseMember(slot);
     releaseMember(ttf_xunoutimes);
     releaseMember(ttf_energy);
     releaseMember(ttf_coin);
@@ -130,11 +135,15 @@ void JN_LayerHomeLandMain::buildMachines()
     for (int i = 0; i < kSlots; ++i) {
         if (node_machine[i]) node_machine[i]->removeAllChildrenWithCleanup(true);
         releaseMember(m_pMachine[i]);
-        engine::CCNode* widget = m_pInterface->createMachineByNumber(static_cast<uint16_t>(i + 1));
+        const auto number = static_cast<uint8_t>(i + 1);
+        auto* widget = dynamic_cast<JN_NodeHomeLandMachine*>(m_pInterface->createMachineByNumber(number));
         if (!widget || !node_machine[i]) continue;
         node_machine[i]->addChild(widget);
         widget->retain();
         m_pMachine[i] = widget;
+        if (!isOwnBase()) widget->setFriendID(m_pStead->getRoleID());
+        if (JN_HomeSteadMachine* machine = m_pStead->queryHomeSteadMachineByNumber(number))
+            widget->activateMachine(machine);
     }
 }
 
@@ -163,7 +172,14 @@ void JN_LayerHomeLandMain::onResetWnd()
 void JN_LayerHomeLandMain::updateMachine(uint8_t index)
 {
     if (index >= kSlots || !m_pMachine[index]) return;
-    if (auto* window = dynamic_cast<QD_LayerWindow*>(m_pMachine[index])) window->onResetWnd();
+    JN_NodeHomeLandMachine* widget = m_pMachine[index];
+    const uint8_t highest = m_pStead->getMaxMunberUnlocked();
+    widget->onResetWnd();
+    widget->setMaxUnlockNumber(highest);
+    if (!widget->getMachine()) {
+        if (JN_HomeSteadMachine* machine = m_pStead->queryHomeSteadMachineByNumber(static_cast<uint8_t>(index + 1)))
+            widget->activateMachine(machine);
+    }
 }
 
 uint8_t JN_LayerHomeLandMain::updateMachineData(const JN_HomeSteadMachine& machine)
@@ -388,8 +404,7 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
         }
         case kHarvested:
             if (!own) break;
-            // The harvest's reward animation plays on the machine widget.
-            updateMachineWithSerBuffer(buffer);
+            sc_harvest(buffer);
             updateHomeLandBaseInfo();
             break;
         case kSeeded:
@@ -439,6 +454,17 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
         case kRoleReputation: updateHomeLandBaseInfo(); break;
         default: break;
     }
+}
+
+void JN_LayerHomeLandMain::sc_harvest(SerBuffer* buf)
+{
+    const uint8_t number = updateMachineWithSerBuffer(buf);
+    auto* value = new RewardTempleteValue();
+    JN_RewardView::readRewardTemplateValue(value, buf);
+    JN_NodeHomeLandMachine* widget = number > 0 && number <= kSlots ? m_pMachine[number - 1] : nullptr;
+    if (widget && value->getValueID() == kReputationItem) widget->rewardReputation(value->getNumber());
+    if (widget && value->getValueID() == kCoinItem) widget->rewardCoin(value->getNumber());
+    value->release();
 }
 
 void JN_LayerHomeLandMain::sc_friend_logs(SerBuffer* buf)

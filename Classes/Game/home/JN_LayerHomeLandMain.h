@@ -13,6 +13,7 @@ class CCControlButton;
 class JN_HomeLandInterface;
 class JN_HomeSteadData;
 class JN_HomeSteadMachine;
+class JN_NodeHomeLandMachine;
 class SerBuffer;
 
 // The window of one stead ("ccbfiles/gui_main_homeland.ccbi"): the player's
@@ -78,7 +79,7 @@ public:
 
     JN_HomeSteadData* getStead() const { return m_pStead; }
     bool isOwnBase() const;
-    engine::CCNode* getMachineSlot(int index) const { return index >= 0 && index < kSlots ? m_pMachine[index] : nullptr; }
+    JN_NodeHomeLandMachine* getMachineSlot(int index) const { return index >= 0 && index < kSlots ? m_pMachine[index] : nullptr; }
     engine::CCNode* getMachineHolder(int index) const
     {
         return index >= 0 && index < kSlots ? node_machine[index] : nullptr;
@@ -91,12 +92,13 @@ private:
     void buildMonster();
     void waitForReply();
     void registerPetChange();
+    void sc_harvest(SerBuffer* buf);
     void sc_friend_logs(SerBuffer* buf);
 
     JN_HomeLandInterface* m_pInterface = nullptr;  // not retained; held by the window base
     JN_HomeSteadData* m_pStead = nullptr;          // not retained; the interface owns it
     engine::CCNode* m_pMonster = nullptr;          // retained
-    engine::CCNode* m_pMachine[kSlots] = {};       // retained
+    JN_NodeHomeLandMachine* m_pMachine[kSlots] = {};  // retained
     uint8_t m_nUpRootNumber = 0;
     bool m_bPetChangePending = false;
 

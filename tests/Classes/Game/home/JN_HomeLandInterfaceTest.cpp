@@ -371,11 +371,14 @@ TEST_F(HomeLandInterfaceTest, RepliesCutAtEveryByteNeverBuildFromMissingBytes)
     for (const auto& [id, body] : replies) {
         for (size_t cut = 0; cut <= body.size(); ++cut) {
             deliver(home, 20206, steadBody({"Me"}, {{1}, {2}}));
-            deliver(home, 20208, friendBody(7001, "Pal", {{1}, {2}}));
+            // The friend's stead is set straight: each 20208 opens a base window.
+            SerBuffer visit = hometest::bufferOf(friendBody(7001, "Pal", {{1}, {2}}));
+            home->getFriendStead()->read(&visit);
             deliver(home, id, ByteVector(body.begin(), body.begin() + cut));
             EXPECT_LE(home->getSelfStead()->m_pMachines->count(), 3u) << id << " cut " << cut;
             EXPECT_LE(home->getFriendStead()->m_pMachines->count(), 2u) << id << " cut " << cut;
             EXPECT_LE(home->getLogs()->count(), 19u) << id << " cut " << cut;
+            frame();  // the base windows the cut 20208s opened go
         }
     }
 }
