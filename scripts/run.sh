@@ -105,6 +105,8 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+# The fourth: the veteran again, walking the Home Land from the home screen.
+launch homeland "$@"
 set -e
 stop_devserver
 trap - EXIT

@@ -27,7 +27,7 @@ using namespace testsupport::layoutframe;
 class HomeLandBaseScreenshot : public hometest::HomeLandTest {
 protected:
     /// Machine slot i's centre in the base layout.
-    static Box machineBox(int i) { return {140 + (i % 3) * 180, 660 - (i / 3) * 200, 120, 120}; }
+    static Box machineBox(int i) { return {140 + (i % 3) * 180, 700 - (i / 3) * 200, 120, 120}; }
 
     testsupport::Frame shoot(JN_LayerHomeLandMain* window, const char* name)
     {
@@ -50,7 +50,7 @@ protected:
         const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
         const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
-        const Box box{320, 480, 620, 900};
+        const Box box{320, 550, 620, 790};
         paint(expected, box, 0, boxFill);
         for (size_t i = 0; i < machines.size(); ++i) paint(expected, machineBox(static_cast<int>(i)), 0, machines[i]);
         for (const Box& button : buttons) paint(expected, button, 0, buttonFill);
@@ -86,10 +86,10 @@ const Rgba8 kCoinRipe{0xe0, 0xc0, 0x40, 0xff};
 /// The labels of the counters and the name.
 std::vector<Box> counterLabels()
 {
-    std::vector<Box> labels{{320, 890, 200, 36}};
+    std::vector<Box> labels{{320, 905, 200, 36}};
     for (int i = 0; i < 5; ++i) {
-        labels.push_back({80 + i * 120, 830, 48, 26});
-        labels.push_back({80 + i * 120, 798, 30, 26});
+        labels.push_back({80 + i * 120, 862, 48, 26});
+        labels.push_back({80 + i * 120, 830, 30, 26});
     }
     return labels;
 }
@@ -108,7 +108,7 @@ TEST_F(HomeLandBaseScreenshot, TheOwnBaseWithAGrowingAMatureAnEmptyAndLockedMach
     const testsupport::Frame shot = shoot(window, ".own.png");
     // Buttons: the pet choice, back, rules and log (the way home is hidden); machine 4 offers unlocking.
     compare(shot, kScene, {kCoin, kCoinRipe, kEmpty, kLock, kLock, kLock},
-            {{320, 260, 160, 56}, {95, 100, 120, 56}, {245, 100, 120, 56}, {395, 100, 120, 56}, {140, 424, 80, 40}},
+            {{320, 300, 160, 56}, {95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {140, 464, 80, 40}},
             counterLabels());
 }
 
@@ -126,7 +126,7 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithAChargeableMachine)
     const testsupport::Frame shot = shoot(window, ".friend.png");
     // Back, rules, log and the way home; machine 1 offers a charge above its picture.
     compare(shot, kScene, {kCoin, kEmpty, kLock, kLock, kLock, kLock},
-            {{95, 100, 120, 56}, {245, 100, 120, 56}, {395, 100, 120, 56}, {545, 100, 120, 56}, {140, 690, 80, 40}},
+            {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {140, 730, 80, 40}},
             counterLabels());
 }
 
