@@ -24,18 +24,30 @@ using mainscenetest::deliver;
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
+const Rgba8 kScene{40, 90, 60, 255};
+const Rgba8 kLock{0x5a, 0x5a, 0x5a, 0xff};
+const Rgba8 kEmpty{0x4a, 0x7a, 0x5a, 0xff};
+const Rgba8 kCoin{0xc0, 0x9a, 0x2a, 0xff};
+const Rgba8 kCoinRipe{0xe0, 0xc0, 0x40, 0xff};
+
 class HomeLandBaseScreenshot : public hometest::HomeLandTest {
 protected:
     /// Machine slot i's centre in the base layout.
     static Box machineBox(int i) { return {140 + (i % 3) * 180, 700 - (i / 3) * 200, 120, 120}; }
 
-    testsupport::Frame shoot(JN_LayerHomeLandMain* window, const char* name)
+    /// The base window of `stead` over the scene colour, its effects stopped
+    /// and left to die out (they are random), saved under `name`.
+    testsupport::Frame shootBase(JN_HomeSteadData* stead, const char* name)
     {
-        // Effects are random: stopped and left to die out before the shot.
+        scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
+        testsupport::Frame actual;
+        auto* window = dynamic_cast<JN_LayerHomeLandMain*>(homeland()->createHomeStead(stead));
+        EXPECT_NE(nullptr, window);
+        if (!window) return actual;
+        scene->addChild(window);
         for (int i = 0; i < JN_LayerHomeLandMain::kSlots; ++i)
             if (JN_NodeHomeLandMachine* widget = window->getMachineSlot(i)) widget->stopAllAnimation();
         frames(1.5);
-        testsupport::Frame actual;
         EXPECT_TRUE(testsupport::readFrame(surface(), actual));
         testsupport::saveFrameForInspection(actual, name);
         return actual;
@@ -77,12 +89,6 @@ protected:
     }
 };
 
-const Rgba8 kScene{40, 90, 60, 255};
-const Rgba8 kLock{0x5a, 0x5a, 0x5a, 0xff};
-const Rgba8 kEmpty{0x4a, 0x7a, 0x5a, 0xff};
-const Rgba8 kCoin{0xc0, 0x9a, 0x2a, 0xff};
-const Rgba8 kCoinRipe{0xe0, 0xc0, 0x40, 0xff};
-
 /// The labels of the counters and the name.
 std::vector<Box> counterLabels()
 {
@@ -96,16 +102,12 @@ std::vector<Box> counterLabels()
 
 TEST_F(HomeLandBaseScreenshot, TheOwnBaseWithAGrowingAMatureAnEmptyAndLockedMachines)
 {
-    scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
     JN_HomeLandInterface* home = homeland();
     Body b;
     hometest::stead(b, hometest::Information("Me", 2, 4),
                     {{1, 30002, hometest::serverNow() + 900}, {2, 30001, 0, 600}, {3}});
     deliver(home, 20206, b.bytes);
-    auto* window = dynamic_cast<JN_LayerHomeLandMain*>(home->createHomeStead(home->getSelfStead()));
-    ASSERT_NE(nullptr, window);
-    scene->addChild(window);
-    const testsupport::Frame shot = shoot(window, ".own.png");
+    const testsupport::Frame shot = shootBase(home->getSelfStead(), ".own.png");
     // Buttons: the pet choice, back, rules and log (the way home is hidden); machine 4 offers unlocking.
     compare(shot, kScene, {kCoin, kCoinRipe, kEmpty, kLock, kLock, kLock},
             {{320, 300, 160, 56}, {95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {140, 464, 80, 40}},
@@ -114,16 +116,12 @@ TEST_F(HomeLandBaseScreenshot, TheOwnBaseWithAGrowingAMatureAnEmptyAndLockedMach
 
 TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithAChargeableMachine)
 {
-    scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
     JN_HomeLandInterface* home = homeland();
     Body b;
     b.u32(7001);
     hometest::stead(b, hometest::Information("Pal"), {{1, 30002, hometest::serverNow() + 900}, {2}});
     deliver(home, 20208, b.bytes);
-    auto* window = dynamic_cast<JN_LayerHomeLandMain*>(home->createHomeStead(home->getFriendStead()));
-    ASSERT_NE(nullptr, window);
-    scene->addChild(window);
-    const testsupport::Frame shot = shoot(window, ".friend.png");
+    const testsupport::Frame shot = shootBase(home->getFriendStead(), ".friend.png");
     // Back, rules, log and the way home; machine 1 offers a charge above its picture.
     compare(shot, kScene, {kCoin, kEmpty, kLock, kLock, kLock, kLock},
             {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {140, 730, 80, 40}},
