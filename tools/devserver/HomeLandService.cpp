@@ -1,5 +1,6 @@
 #include "HomeLandService.h"
 
+#include "BodyReader.h"
 #include "GameService.h"
 
 #include <chrono>
@@ -11,6 +12,9 @@ uint32_t nowSeconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
+
+/// The error code of a machine number the stead lacks.
+constexpr uint8_t kNoSuchMachine = 7;
 
 }  // namespace
 
@@ -25,8 +29,32 @@ bool HomeLandService::answer(const peernet::Frame& frame, peernet::FrameServer::
         case 20226:
             if (!refuseBody(frame)) replier.send(20227, logBody(account));
             return true;
+        case 20211: uproot(frame, replier, account); return true;
         default: return false;
     }
+}
+
+void HomeLandService::uproot(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    BodyReader reader(frame.body);
+    uint8_t number = 0;
+    if (!reader.u8(number)) {
+        m_log("tcp 20211 without its machine number, not answered");
+        return;
+    }
+    Machine* machine = nullptr;
+    if (account != nullptr && account->account.role) {
+        for (Machine& m : state(*account).machines)
+            if (m.number == number) machine = &m;
+    }
+    if (machine == nullptr) {
+        replier.send(20204, BodyWriter().u8(kNoSuchMachine).bytes());
+        return;
+    }
+    // The seed and whatever it had grown are gone; the machine stays unlocked.
+    *machine = Machine{};
+    machine->number = number;
+    replier.send(20212, BodyWriter().u8(number).bytes());
 }
 
 bool HomeLandService::refuseBody(const peernet::Frame& frame) {

@@ -3,8 +3,9 @@
 // The Home Land side of the game server: per account while the server runs,
 // the stead the data gives it (an empty stead when the data has none), its
 // machines' end seconds fixed at the account's first request, and its log
-// lines. It answers the stead (20205) and the log (20226); a request whose
-// body is not empty is logged and left unanswered.
+// lines. It answers the stead (20205), the log (20226) and uprooting (20211);
+// a stead or log request whose body is not empty is logged and left
+// unanswered.
 
 #include "Log.h"
 #include "WorldState.h"
@@ -48,6 +49,9 @@ private:
     SteadState& state(const AccountEntry& account);
     Bytes steadBody(const AccountEntry* account);
     Bytes logBody(const AccountEntry* account);
+    /// 20211 {u8 number}: the machine emptied (20212 {u8 number}), or 20204
+    /// code 7 for a number the stead lacks; a body without the number is logged.
+    void uproot(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     /// True (and a log line) when the request carries a body it should not.
     bool refuseBody(const peernet::Frame& frame);
 

@@ -114,6 +114,25 @@ TEST_F(DevServerHomeLand, ARequestWithABodyIsNotAnswered) {
     EXPECT_EQ(2, take<uint16_t>(r));
 }
 
+TEST_F(DevServerHomeLand, UprootingEmptiesAnOwnMachineAndRefusesOneTheSteadLacks) {
+    client->send(20211, nullptr);  // no machine number: logged, not answered
+    for (uint8_t number : {0, 3, 7, 255}) {
+        Reply refused = call(20211, 20204, [number](SerBuffer& b) { b.WriteUINT8(number); });
+        EXPECT_EQ(7, take<uint8_t>(refused)) << int(number);
+    }
+    Reply r = call(20211, 20212, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, take<uint8_t>(r));
+    EXPECT_EQ(0u, r.buffer.remaining());
+    // The stead now shows machine 1 empty and still unlocked.
+    Reply stead = call(20205, 20206);
+    devtest::readString(stead.buffer);
+    stead.buffer.m_nReadPos += 1 + 1 + 4 + 1 + 2 + 8 + 2 + 2 + 4;
+    ASSERT_EQ(2, take<uint16_t>(stead));
+    EXPECT_EQ(1, take<uint8_t>(stead));
+    EXPECT_EQ(0, take<uint16_t>(stead));
+    EXPECT_EQ(0u, take<uint32_t>(stead));
+}
+
 TEST(DevServerHomeLandData, ItsDataIsCheckedKeyByKey) {
     devserver::World world = devtest::world(homeLandWorld());
     ASSERT_EQ(1u, world.homeland.steads.size());
