@@ -115,8 +115,9 @@ for name in "${section_names[@]}"; do launch "$name" "$@"; done
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # Then the veteran again, once per feature of higher levels: the tasks, the
-# achievements and the daily login reward; the raids; the mailbox.
-feature_names=(tasks boss mail)
+# achievements and the daily login reward; the raids; the mailbox; the
+# Home Land.
+feature_names=(tasks boss mail homeland)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

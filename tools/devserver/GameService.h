@@ -9,6 +9,7 @@
 #include "ExplorationService.h"
 #include "RaidService.h"
 #include "MailService.h"
+#include "HomeLandService.h"
 #include "Log.h"
 #include "TaskService.h"
 #include "WorldState.h"
@@ -89,6 +90,7 @@ private:
     TaskService m_tasks;
     RaidService m_raids;
     MailService m_mail;
+    HomeLandService m_homeland;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -694,6 +694,83 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world, HomeLandStead& stead) {
+    const std::string what = "a Home Land stead";
+    c.onlyKeys(entry, what, {"account", "energy_times", "mating_times", "mating_add", "pet", "machines", "logs"});
+    if (c.text(entry, "account", what, stead.account, true)) {
+        const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                       [&](const Account& a) { return a.name == stead.account; });
+        if (!known) c.fault(entry["account"], "Home Land stead of an unknown account \"" + stead.account + "\"");
+    }
+    c.field(entry, "energy_times", what, stead.energyTimes);
+    c.field(entry, "mating_times", what, stead.matingTimes);
+    c.field(entry, "mating_add", what, stead.matingAdd);
+    if (entry.isMember("pet") && c.isObject(entry["pet"], "the pet of " + what)) {
+        const Json::Value& pet = entry["pet"];
+        const std::string petWhat = "a Home Land pet";
+        c.onlyKeys(pet, petWhat, {"type", "uid", "quality", "level"});
+        c.field(pet, "type", petWhat, stead.petType, true);
+        c.field(pet, "uid", petWhat, stead.petUid, true);
+        c.field(pet, "quality", petWhat, stead.petQuality);
+        c.field(pet, "level", petWhat, stead.petLevel);
+    }
+    std::set<uint8_t> numbers;
+    if (const Json::Value* machines = c.array(entry, "machines", what, false)) {
+        for (const Json::Value& m : *machines) {
+            const std::string machineWhat = "a Home Land machine";
+            if (!c.isObject(m, machineWhat)) continue;
+            c.onlyKeys(m, machineWhat, {"number", "seed", "ripe_in", "harvest", "add_energy", "product_times"});
+            HomeLandMachine machine;
+            c.field(m, "number", machineWhat, machine.number, true);
+            if (machine.number < 1 || machine.number > 6) c.fault(m, "a Home Land machine number is 1 to 6");
+            else if (!numbers.insert(machine.number).second) c.fault(m, "a second Home Land machine " + std::to_string(machine.number));
+            c.field(m, "seed", machineWhat, machine.seed);
+            c.field(m, "ripe_in", machineWhat, machine.ripeIn);
+            c.field(m, "harvest", machineWhat, machine.harvest);
+            c.field(m, "add_energy", machineWhat, machine.addEnergy);
+            c.field(m, "product_times", machineWhat, machine.productTimes);
+            stead.machines.push_back(machine);
+        }
+    }
+    if (const Json::Value* logs = c.array(entry, "logs", what, false)) {
+        for (const Json::Value& l : *logs) {
+            const std::string logWhat = "a Home Land log";
+            if (!c.isObject(l, logWhat)) continue;
+            c.onlyKeys(l, logWhat, {"name", "type", "machine", "monster", "add", "ago"});
+            HomeLandLog log;
+            c.text(l, "name", logWhat, log.name, true);
+            c.field(l, "type", logWhat, log.type, true);
+            if (log.type != 1 && log.type != 2) c.fault(l, "a Home Land log is of type 1 (charge) or 2 (gene fusion)");
+            c.field(l, "machine", logWhat, log.machine);
+            c.text(l, "monster", logWhat, log.monster, false);
+            c.field(l, "add", logWhat, log.add);
+            c.field(l, "ago", logWhat, log.ago);
+            stead.logs.push_back(log);
+        }
+    }
+}
+
+void readHomeLand(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("homeland")) return;
+    const Json::Value& v = root["homeland"];
+    const std::string what = "\"homeland\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"steads"});
+    std::set<std::string> accounts;
+    if (const Json::Value* steads = c.array(v, "steads", what, false)) {
+        for (const Json::Value& entry : *steads) {
+            if (!c.isObject(entry, "a Home Land stead")) continue;
+            HomeLandStead stead;
+            readHomeLandStead(c, entry, world, stead);
+            if (!accounts.insert(stead.account).second) {
+                c.fault(entry, "a second Home Land stead of \"" + stead.account + "\"");
+                continue;
+            }
+            world.homeland.steads.push_back(std::move(stead));
+        }
+    }
+}
+
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("campaign")) return;
     const Json::Value& v = root["campaign"];
@@ -1101,7 +1178,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk"});
+                "purchases", "raids", "mail", "sdk", "homeland"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1119,6 +1196,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readRaids(c, root, world);
     readMail(c, root, world);
     readSdk(c, root, world);
+    readHomeLand(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -372,6 +372,48 @@ struct SdkData {
     std::vector<std::pair<std::string, std::string>> payMessages;
 };
 
+/// One machine of a Home Land stead as the data sets it up; a seed with
+/// `ripe_in` above 0 grows until that many seconds after the first request.
+struct HomeLandMachine {
+    uint8_t number = 0;
+    uint16_t seed = 0;
+    uint32_t ripeIn = 0;
+    uint32_t harvest = 0;
+    uint32_t addEnergy = 0;
+    uint8_t productTimes = 0;
+};
+
+/// One line of a Home Land log: a friend's charge (type 1) or gene fusion (type 2).
+struct HomeLandLog {
+    std::string name;
+    uint8_t type = 1;
+    uint8_t machine = 0;
+    std::string monster;
+    uint8_t add = 0;
+    /// Seconds before the request.
+    uint32_t ago = 0;
+};
+
+/// An account's Home Land: the owner's counts, the guardian pet, the
+/// unlocked machines and the log lines.
+struct HomeLandStead {
+    std::string account;
+    uint8_t energyTimes = 0;
+    uint8_t matingTimes = 0;
+    uint8_t matingAdd = 0;
+    uint16_t petType = 0;
+    uint64_t petUid = 0;
+    uint16_t petQuality = 0;
+    uint16_t petLevel = 0;
+    std::vector<HomeLandMachine> machines;
+    std::vector<HomeLandLog> logs;
+};
+
+/// The Home Land steads by account; an account without one has an empty stead.
+struct HomeLand {
+    std::vector<HomeLandStead> steads;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -408,6 +450,7 @@ struct World {
     /// The mailboxes and the report replay.
     MailWorld mail;
     SdkData sdk;
+    HomeLand homeland;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
