@@ -8,6 +8,7 @@
 #include "CampaignService.h"
 #include "ExplorationService.h"
 #include "RaidService.h"
+#include "DungeonService.h"
 #include "Log.h"
 #include "TaskService.h"
 #include "WorldState.h"
@@ -87,6 +88,7 @@ private:
     CampaignService m_campaign;
     TaskService m_tasks;
     RaidService m_raids;
+    DungeonService m_dungeon;
 };
 
 /// Big-endian body writer of the reply layouts.
