@@ -10,6 +10,7 @@
 #include "RaidService.h"
 #include "MailService.h"
 #include "HomeLandService.h"
+#include "DungeonService.h"
 #include "Log.h"
 #include "TaskService.h"
 #include "WorldState.h"
@@ -91,6 +92,7 @@ private:
     RaidService m_raids;
     MailService m_mail;
     HomeLandService m_homeland;
+    DungeonService m_dungeon;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -1003,6 +1003,105 @@ void readRaids(Checker& c, const Json::Value& root, World& world) {
     world.raids.present = true;
 }
 
+/// Rank rows by star: {"1": [{"name", "score"}...], ...}.
+void readDungeonRanks(Checker& c, const Json::Value& v, const char* key,
+                      std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>>& out) {
+    if (!v.isMember(key)) return;
+    const std::string what = std::string("\"") + key + "\" of the dungeon";
+    if (!c.isObject(v[key], what)) return;
+    for (const std::string& star : v[key].getMemberNames()) {
+        const int level = star.size() == 1 ? star[0] - '0' : 0;
+        if (level < 1 || level > 4) {
+            c.fault(v[key][star], what + " are keyed by star \"1\" to \"4\"");
+            continue;
+        }
+        const Json::Value& rows = v[key][star];
+        if (!rows.isArray()) {
+            c.fault(rows, what + " must list rows");
+            continue;
+        }
+        for (const Json::Value& row : rows) {
+            if (!c.isObject(row, "a dungeon rank row")) continue;
+            c.onlyKeys(row, "a dungeon rank row", {"name", "score"});
+            std::string name;
+            uint16_t score = 0;
+            c.text(row, "name", "a dungeon rank row", name, true);
+            c.field(row, "score", "a dungeon rank row", score, true);
+            out[static_cast<uint8_t>(level)].emplace_back(name, score);
+        }
+    }
+}
+
+/// "dungeon": the endless dungeon, with its stages and its fight required.
+void readDungeon(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("dungeon")) return;
+    const Json::Value& v = root["dungeon"];
+    const std::string what = "\"dungeon\"";
+    if (!c.isObject(v, what)) return;
+    DungeonEvent& d = world.dungeon;
+    c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight"});
+    if (v.isMember("begin_after")) {
+        if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
+        else d.beginAfter = v["begin_after"].asInt64();
+    }
+    c.field(v, "lives", what, d.lives);
+    c.field(v, "star", what, d.star);
+    if (d.star < 1 || d.star > 4) c.fault(v["star"], "\"star\" of " + what + " must be 1 to 4");
+    c.field(v, "morale_per_win", what, d.moralePerWin);
+    c.field(v, "buff_cost", what, d.buffCost);
+    c.field(v, "buff_step", what, d.buffStep);
+    c.field(v, "pass_reward_after", what, d.passRewardAfter);
+    if (const Json::Value* stages = c.array(v, "stages", what, true)) {
+        for (const Json::Value& row : *stages) {
+            if (!row.isArray() || row.size() != 3) {
+                c.fault(row, "a stage of " + what + " offers three stage ids");
+                continue;
+            }
+            std::array<uint16_t, 3> ids{};
+            bool ok = true;
+            for (Json::ArrayIndex i = 0; i < 3; ++i) {
+                if (!row[i].isUInt() || row[i].asUInt() == 0 || row[i].asUInt() > 0xFFFF) ok = false;
+                else ids[i] = static_cast<uint16_t>(row[i].asUInt());
+            }
+            if (!ok) c.fault(row, "a stage of " + what + " offers stage ids 1 to 65535");
+            else d.stages.push_back(ids);
+        }
+        if (d.stages.empty()) c.fault(v["stages"], what + " needs at least one stage");
+    }
+    readDungeonRanks(c, v, "ranks", d.ranks);
+    readDungeonRanks(c, v, "last_ranks", d.lastRanks);
+    if (const Json::Value* draw = c.array(v, "draw", what, false)) {
+        for (const Json::Value& entry : *draw) {
+            if (!c.isObject(entry, "a dungeon draw entry")) continue;
+            c.onlyKeys(entry, "a dungeon draw entry", {"type", "type_id", "num"});
+            std::array<uint32_t, 3> reward{};
+            uint16_t type = 0, num = 0;
+            c.field(entry, "type", "a dungeon draw entry", type, true);
+            c.field(entry, "type_id", "a dungeon draw entry", reward[1], true);
+            c.field(entry, "num", "a dungeon draw entry", num, true);
+            reward[0] = type;
+            reward[2] = num;
+            d.draw.push_back(reward);
+        }
+        if (d.draw.size() != 3) c.fault(v["draw"], "\"draw\" of " + what + " holds three rewards");
+    }
+    std::string source;
+    if (!c.text(v, "fight", what, source, true)) return;
+    std::string hex;
+    if (!readBesideWorld(c, v["fight"], source, hex)) return;
+    Bytes frame;
+    CampaignFight fight;
+    std::string why;
+    if (!parseHexRecord(hex, frame)) c.fault(v["fight"], "the fight of " + what + " must be hex byte pairs");
+    else if (!readCampaignFight(frame, fight, why)) c.fault(v["fight"], "the fight of " + what + ": " + why);
+    else {
+        fight.body.pop_back();  // the campaign's score byte
+        d.fight = fight.body;
+    }
+    d.present = true;
+}
+
 /// "demo_fight": a file (relative to the world file) holding the whole
 /// frame of reply 10185 as hex byte pairs; the body after its head is kept.
 void readDemoFight(Checker& c, const Json::Value& root, World& world) {
@@ -1178,7 +1277,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk", "homeland"});
+                "purchases", "raids", "mail", "sdk", "homeland", "dungeon"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1197,6 +1296,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readMail(c, root, world);
     readSdk(c, root, world);
     readHomeLand(c, root, world);
+    readDungeon(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

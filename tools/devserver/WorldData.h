@@ -5,7 +5,9 @@
 // type; each fault is reported as "FILE:LINE:COLUMN: message" and the whole
 // file is refused.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -414,6 +416,33 @@ struct HomeLand {
     std::vector<HomeLandStead> steads;
 };
 
+/// The endless dungeon: when it opens, the lives and star of a day, the
+/// stages' three choices, the bonuses courage buys, the rank lists, the
+/// stage after which a pass reward waits and its draw, and the fight every
+/// choice plays (a campaign fight record; its score byte is dropped).
+struct DungeonEvent {
+    bool present = false;
+    /// Seconds from the server's start to the opening (negative: open).
+    int64_t beginAfter = -60;
+    uint8_t lives = 3;
+    uint8_t star = 1;
+    /// The three stage ids offered at each stage; the last row repeats.
+    std::vector<std::array<uint16_t, 3>> stages;
+    /// Courage a won fight pays; what one bonus step costs and adds (percent).
+    uint32_t moralePerWin = 5;
+    uint32_t buffCost = 10;
+    uint16_t buffStep = 5;
+    /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> ranks;
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> lastRanks;
+    /// Passing this stage count makes a pass reward wait (0: never).
+    uint16_t passRewardAfter = 0;
+    /// The three rewards of a draw {type, type id, num}; the first is won.
+    std::vector<std::array<uint32_t, 3>> draw;
+    /// The 11332 body of a won fight: result 1, skipped u16, fight, reward.
+    Bytes fight;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -451,6 +480,8 @@ struct World {
     MailWorld mail;
     SdkData sdk;
     HomeLand homeland;
+    /// The endless dungeon.
+    DungeonEvent dungeon;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
