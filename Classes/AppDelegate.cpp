@@ -17,6 +17,7 @@
 #include "support/CCUserDefault.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_LayerResultPve.h"
+#include "arena/QD_LayerResultPVPRanking.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_SceneGame.h"
@@ -81,6 +82,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QD_SceneGame::installAsBattleLauncher();
     QD_LayerResultRepLay::registerKinds();
     QD_LayerResultPve::registerKind();
+    QD_LayerResultPVPRanking::registerKind();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

@@ -5,6 +5,7 @@
 // tickets issued over HTTP (a second login of one account sends the first
 // connection off with 10007), and says when the data's broadcasts are due.
 
+#include "ArenaService.h"
 #include "CampaignService.h"
 #include "ExplorationService.h"
 #include "Log.h"
@@ -80,6 +81,7 @@ private:
     bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;
+    ArenaService m_arena;
 };
 
 /// Big-endian body writer of the reply layouts.
