@@ -6,8 +6,8 @@
 #include "frame/QD_Message.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
-#include "main/JN_FunctionPlaceholderWnd.h"
-#include "main/JN_TypedFunctionEntrance.h"
+#include "arena/JN_ChampionshipEntryDialog.h"
+#include "arena/JN_ChampionshipFunctionDialog.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 
@@ -17,9 +17,18 @@ constexpr float kTopEightWaitSeconds = 15.0f;
 
 }  // namespace
 
-QD_LayerWindow* JN_Championship::createEntryDialog() { return JN_TypedFunctionEntrance<JN_Championship>::create(this); }
+QD_LayerWindow* JN_Championship::createEntryDialog() { return JN_ChampionshipEntryDialog::create(); }
 
-QD_LayerWindow* JN_Championship::createFunctionDialog() { return JN_FunctionPlaceholderWnd::create(this); }
+QD_LayerWindow* JN_Championship::createFunctionDialog()
+{
+    auto* page = new JN_ChampionshipFunctionDialog();
+    if (!page->setDataSource(this) || !page->init()) {
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
 
 void JN_Championship::onEntryClicked(engine::CCObject*)
 {
