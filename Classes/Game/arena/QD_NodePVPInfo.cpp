@@ -1,5 +1,6 @@
 #include "arena/QD_NodePVPInfo.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,15 @@
 namespace {
 
 constexpr unsigned int kFaceVariant = 10000000;
+/// The portrait fits a square of this many points, whatever its image.
+constexpr float kPortraitSize = 80.0f;
+
+void fitPortrait(engine::CCSprite* sprite)
+{
+    const engine::CCSize size = sprite->getContentSize();
+    const float longest = std::max(size.width, size.height);
+    if (longest > 0) sprite->setScale(kPortraitSize / longest);
+}
 
 void setText(engine::CCLabelTTF* label, const char* text)
 {
@@ -171,8 +181,10 @@ void QD_NodePVPInfo::drawPortrait()
     if (head != 0) {
         GerTemplete* general =
                 QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kFaceVariant));
-        if (general) NSGameHelper::setSpriteFrame(m_pRoleIcon, general->getGerFace(
-                                                                       static_cast<unsigned short>(head / kFaceVariant)));
+        if (general)
+            NSGameHelper::setSpriteFrame(m_pRoleIcon,
+                                         general->getGerFace(static_cast<unsigned short>(head / kFaceVariant)));
+        fitPortrait(m_pRoleIcon);
         return;
     }
     QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(m_pEntry->getRoleTitle());
@@ -181,6 +193,7 @@ void QD_NodePVPInfo::drawPortrait()
     frames->addSpriteFramesWithFile("pic_2.plist");
     const char* face = m_pEntry->getIsMale() ? title->getMFaceFrame() : title->getFFaceFrame();
     if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(face)) m_pRoleIcon->setDisplayFrame(frame);
+    fitPortrait(m_pRoleIcon);
 }
 
 void QD_NodePVPInfo::drawTitleReward()

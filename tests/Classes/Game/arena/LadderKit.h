@@ -23,6 +23,7 @@
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
+#include "mail/QD_MailData.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
@@ -108,6 +109,7 @@ protected:
         }
         QD_SceneGame::registerResultLayer(QD_DataPVPManager::kFightKind, nullptr);
         QD_DataPVPManager::destroyInstance();
+        QD_MailData::destroyInstance();
         JN_RechargeSystem::destroyInstance();
         QD_ActionManager::purgeFileCache();
         QD_ActionData::destroyInstance();
