@@ -105,6 +105,9 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+# The ladder arena: the veteran walks to the arena's front page, fights,
+# opens the reports and the top eight and replays a fight.
+launch arena "$@"
 set -e
 stop_devserver
 trap - EXIT
