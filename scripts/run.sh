@@ -108,6 +108,7 @@ veteran_shots="$run_dir/shots-veteran"
 # The ladder arena: the veteran walks to the arena's front page, fights,
 # opens the reports and the top eight and replays a fight.
 launch arena "$@"
+arena_shots="$run_dir/shots-arena"
 set -e
 stop_devserver
 trap - EXIT
@@ -132,5 +133,6 @@ fi
 echo "run: PNGs in $shots"
 [[ -d "$story_shots" ]] && echo "run: the opening story's PNGs in $story_shots"
 [[ -d "$veteran_shots" ]] && echo "run: the veteran's PNGs in $veteran_shots"
+[[ -d "$arena_shots" ]] && echo "run: the ladder arena's PNGs in $arena_shots"
 echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

@@ -832,6 +832,7 @@ TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAClimbsAndReplaysATopEightFight)
     }
     EXPECT_EQ(log.find("tcp 10804 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10809 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
 }  // namespace
