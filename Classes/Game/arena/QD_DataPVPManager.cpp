@@ -163,34 +163,45 @@ void QD_DataPVPManager::setTarget(QD_DataPVPRank* entry)
     m_pTarget->setRoleTitle(entry->getRoleTitle());
 }
 
+QD_DataPVPManager::FightReply QD_DataPVPManager::readFightReply(SerBuffer* buffer, sc_fight** fight,
+                                                                uint16_t* newRank)
+{
+    *fight = nullptr;
+    *newRank = 0;
+    playermsg::WireReader in(buffer);
+    uint8_t result = 0;
+    if (!in.u8(result)) return FightReply::kOther;
+    if (result == 2) return FightReply::kRankChanged;
+    if (result == 3) return FightReply::kNoChallenges;
+    if (result != 1) return FightReply::kOther;
+    uint16_t flag = 0;
+    if (!in.u16(flag) || flag == 0) return FightReply::kNoFight;
+    QD_NetStructFight reader;
+    sc_fight* read = reader.sc_fight_request(buffer);
+    if (!read || !playermsg::WireReader(buffer).u16(*newRank)) {
+        // A record the reader refuses, or one without the new rank after it.
+        engine::CCLog("[Error]:ladder fight 10805 cut short; no battle");
+        QD_SceneGame::releaseFightData(read);
+        *newRank = 0;
+        return FightReply::kNoFight;
+    }
+    *fight = read;
+    return FightReply::kFight;
+}
+
 bool QD_DataPVPManager::sc_pvp_fight(SerBuffer* buffer)
 {
     QD_Message* messages = QD_Message::sharedQD_Message();
     messages->removeALLMessage();
-    playermsg::WireReader in(buffer);
-    uint8_t result = 0;
-    if (!in.u8(result)) return false;
-    if (result == 2) {
+    sc_fight* fight = nullptr;
+    uint16_t newRank = 0;
+    switch (readFightReply(buffer, &fight, &newRank)) {
+    case FightReply::kRankChanged:
         messages->showMessage("", "发起决斗失败，对方训练师的排位已经变化，请重新选择。", "确定");
         return false;
-    }
-    if (result == 3) {
-        showPurchasePrompt();
-        return false;
-    }
-    if (result != 1) return false;
-
-    uint16_t flag = 0;
-    if (!in.u16(flag) || flag == 0) return false;
-    QD_NetStructFight reader;
-    sc_fight* fight = reader.sc_fight_request(buffer);
-    uint16_t newRank = 0;
-    if (!fight || !playermsg::WireReader(buffer).u16(newRank)) {
-        // A record the reader refuses, or one without the new rank after it:
-        // no battle, and the rank stays.
-        engine::CCLog("[Error]:ladder fight 10805 cut short; no battle");
-        QD_SceneGame::releaseFightData(fight);
-        return false;
+    case FightReply::kNoChallenges: showPurchasePrompt(); return false;
+    case FightReply::kFight: break;
+    default: return false;
     }
     fight->kind = kFightKind;
     auto* outcome = new p_result_ranking();

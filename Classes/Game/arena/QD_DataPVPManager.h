@@ -9,6 +9,7 @@ class CCArray;
 class CCNode;
 }  // namespace engine
 struct SerBuffer;
+struct sc_fight;
 class QD_DataPVPRank;
 
 /// The outcome of one ladder fight, kept by the battle scene for the result
@@ -77,6 +78,12 @@ public:
     /// Handles 10805: a fight, a refusal box or the purchase prompt; false
     /// for anything that starts no battle.
     bool sc_pvp_fight(SerBuffer* buffer);
+    /// What a 10805 body holds.
+    enum class FightReply { kFight, kNoFight, kRankChanged, kNoChallenges, kOther };
+    /// Reads a 10805 body; for kFight `fight` is the new record (the caller
+    /// owns it) and `newRank` the rank after it. A record the reader refuses
+    /// or one without the rank after it reads as kNoFight, nothing kept.
+    static FightReply readFightReply(SerBuffer* buffer, sc_fight** fight, uint16_t* newRank);
     /// Copies an entry's fight power, sex, role id, level, name, rank and
     /// title into the target record (its head and can-fight flag stay).
     void setTarget(QD_DataPVPRank* entry);
