@@ -308,10 +308,9 @@ void socketSeeds() {
     seed(f, "bad-length", {7, 0x00, 0x03, 0x00, 0x00, 0x01});
 }
 
-void fightSeeds() {
-    // The body of a campaign reply: result 1, skipped u16, a two-fighter,
-    // three-row fight, a reward with an entry, an item and a general, score 3.
-    const Bytes fight = {
+/// A two-fighter, three-row fight body (the worked campaign fight).
+Bytes workedFightBody() {
+    return {
         0x00, 0x02,
         0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x03, 0xFF, 0x01, 0, 0, 0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0, 0, 0x32, 0x0C,
         0, 0, 0, 0, 0, 0, 0x02, 0x02, 0x07, 0xD1, 0xFF, 0, 0, 0x01, 0x2C, 0, 0, 0x01, 0x2C, 0, 0, 0, 0x64, 0xFD,
@@ -320,6 +319,12 @@ void fightSeeds() {
         0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x88, 0x40,
         0x01, 0x02, 0, 0x01, 0xFF, 0x19, 0, 0, 0, 0, 0,
         0x01};
+}
+
+void fightSeeds() {
+    // The body of a campaign reply: result 1, skipped u16, a two-fighter,
+    // three-row fight, a reward with an entry, an item and a general, score 3.
+    const Bytes fight = workedFightBody();
     const Bytes reward = {0, 1, 0, 0, 0, 0x96, 0, 0, 0, 0x28, 0, 1, 0, 0, 0, 0, 0x3C, 1, 0, 0, 0, 0,
                           0, 1, 0x4E, 0x27, 0, 0, 0, 5, 0, 1, 0, 0x0D, 0, 0x1E, 0x03, 0xFF};
     auto with = [](std::uint8_t selector, std::initializer_list<const Bytes*> parts, Bytes tail) {
@@ -773,15 +778,7 @@ void arenaReplySeeds() {
     // 1 the challenge reply (10805), 2 the top-eight rows (10807), 3 the
     // replay reply (10810).
     const char* f = "arena_reply_fuzzer";
-    const Bytes fight = {
-        0x00, 0x02,
-        0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x03, 0xFF, 0x01, 0, 0, 0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0, 0, 0x32, 0x0C,
-        0, 0, 0, 0, 0, 0, 0x02, 0x02, 0x07, 0xD1, 0xFF, 0, 0, 0x01, 0x2C, 0, 0, 0x01, 0x2C, 0, 0, 0, 0x64, 0xFD,
-        0x00, 0x03,
-        0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x4C, 0x10,
-        0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x88, 0x40,
-        0x01, 0x02, 0, 0x01, 0xFF, 0x19, 0, 0, 0, 0, 0,
-        0x01};
+    const Bytes fight = workedFightBody();
     Body list;
     list.u16(16).u16(2);
     list.u32(1011).u8(1).u8(40).u8(1).str("Rival").u64(5000).u16(11).u32(0);

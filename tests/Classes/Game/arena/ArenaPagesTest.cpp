@@ -16,6 +16,7 @@
 #include "mail/QD_MailList.h"
 #include "main/SocketHeartBit.h"
 #include "menu_nodes/CCMenuItemImage.h"
+#include "platform/CCFileUtils.h"
 
 namespace {
 
@@ -293,6 +294,46 @@ TEST_F(ArenaPages, TheHubShowsTheArenaForItsTypeAndKeepsOtherTypes)
         EXPECT_EQ(type, empty->getLayerPVPType());
         EXPECT_EQ(1u, empty->getChildrenCount()) << "only the backdrop";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArenaPages, WindowsWhoseLayoutCannotBeReadAreNeverShown)
+{
+    QD_PvpTable* page = tab();
+    ASSERT_NE(nullptr, page);
+    // A downloaded top-eight layout that cannot be read: the challenge list stays.
+    writable.write("Res/ccbfiles/gui_main_pvprc_1.ccbi", "not a layout");
+    // A cell layout that cannot be read: its table cell stays empty.
+    writable.write("Res/ccbfiles/obj_role_unitpvp.ccbi", "not a layout");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    page->OnClickReportTop8(nullptr);
+    deliver(page, JN_Championship::kTopEightReply, topEightBody(rows(2), 2));
+    EXPECT_FALSE(waiting()) << "the indicator goes either way";
+    EXPECT_NE(nullptr, contentOf<QD_LayerPVPRanking>(page));
+
+    deliver(ladder(), QD_DataPVPManager::kListReply, listBody(16, {entryAt(11), entryAt(3)}));
+    QD_LayerPVPRanking* ranking = QD_LayerPVPRanking::create(engine::CCSize(600, 470));
+    ASSERT_NE(nullptr, ranking);
+    auto* empty = ranking->tableCellAtIndex(ranking->getTable(), 0);
+    EXPECT_EQ(0u, empty->getChildrenCount()) << "rank 11's layout is the broken one";
+    auto* full = ranking->tableCellAtIndex(ranking->getTable(), 1);
+    EXPECT_EQ(1u, full->getChildrenCount());
+
+    // The page's own layout: the hub stays empty, and the front page is not made.
+    writable.write("Res/ccbfiles/gui_main_pvprp_1.ccbi", "not a layout");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    EXPECT_EQ(nullptr, QD_PvpTable::create());
+    QD_LayerPVP* hub = QD_LayerPVP::create(16);
+    ASSERT_NE(nullptr, hub);
+    EXPECT_EQ(nullptr, hub->getSubLayer());
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(nullptr, main);
+    QD_LayerWindow* before = main->getSubLayer();
+    JN_FunctionManager::getInstance()->queryFunctionByType<JN_Championship>(204)->onEntryClicked(nullptr);
+    EXPECT_EQ(before, main->getSubLayer());
 }
 
 }  // namespace
