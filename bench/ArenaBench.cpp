@@ -32,8 +32,7 @@ SerBuffer listReply(int entries)
         buffer.WriteUINT8(static_cast<uint8_t>(i & 1));
         buffer.WriteUINT8(40);
         buffer.WriteUINT8(1);
-        buffer.WriteUINT16(static_cast<uint16_t>(name.size()));
-        buffer.Write(name.data(), static_cast<uint32_t>(name.size()));
+        buffer.Write(name.data(), static_cast<uint32_t>(name.size()));  // u16 length and the bytes
         buffer.WriteUINT64(50000u + static_cast<uint64_t>(i));
         buffer.WriteUINT16(static_cast<uint16_t>(1 + i));
         buffer.WriteUINT32(i % 3 == 0 ? 0u : 20000010u);
