@@ -337,3 +337,39 @@ TEST_F(ArenaPages, WindowsWhoseLayoutCannotBeReadAreNeverShown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArenaPages, TopEightAndReplayRepliesCutAnywhereShowOnlyWhatTheyCarry)
+{
+    QD_PvpTable* page = tab();
+    ASSERT_NE(nullptr, page);
+    const ByteVector list = topEightBody(rows(2), 2);
+    // Row 0 ends after the count and (2+2) + (2+2) + 2 + 2 + 8 + 4 bytes.
+    const size_t firstEnd = 2 + 24;
+    for (size_t length = 0; length <= list.size(); ++length) {
+        QD_LyaerReportTop8* cut = QD_LyaerReportTop8::create();
+        ASSERT_NE(nullptr, cut);
+        SerBuffer buffer;
+        buffer.m_vecData.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(length));
+        cut->setData(&buffer);
+        const unsigned rowsMade = length < 2 ? 0u : 2u;
+        EXPECT_EQ(rowsMade, cut->getRows()->getChildrenCount()) << length;
+        if (rowsMade == 0) continue;
+        EXPECT_EQ(length >= firstEnd, rowOf(cut, 0)->isVisible()) << length;
+        EXPECT_EQ(length == list.size(), rowOf(cut, 1)->isVisible()) << length;
+    }
+
+    Body whole;
+    whole.u8(1);
+    const ByteVector fight = fightBody(1);
+    whole.bytes.insert(whole.bytes.end(), fight.begin(), fight.end());
+    for (size_t length = 0; length < whole.bytes.size(); ++length) {
+        deliver(page, JN_Championship::kReplayReply,
+                ByteVector(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+        frame();
+        EXPECT_EQ(scene, running()) << "no replay from " << length << " bytes";
+    }
+}
+
+}  // namespace
