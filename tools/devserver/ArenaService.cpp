@@ -42,14 +42,6 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
         }
         case 10806: replier.send(10807, topEight()); return true;
         case 10809: replier.send(10810, replay(frame.body)); return true;
-        case 11501: {
-            // The battle reports of a table (4 the ladder's): the data keeps
-            // none, so the list is replaced by an empty one with none unread.
-            uint8_t table = 0;
-            BodyReader(frame.body).u8(table);
-            replier.send(11502, BodyWriter().u8(table).u8(1).u16(0).u16(0).bytes());
-            return true;
-        }
         default: return false;
     }
 }

@@ -24,8 +24,7 @@ public:
     ArenaService(const World& world, LogSink log);
 
     /// Answers 10801, 10804, 10806 and 10809 for the logged-in account (null
-    /// before login: an empty list and refusals), and the battle-report list
-    /// 11501 with an empty one. False for another id.
+    /// before login: an empty list and refusals). False for another id.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
     /// Challenge results.

@@ -61,6 +61,27 @@ struct DailyState {
     uint8_t got = 0;
 };
 
+/// What a task's hand-in pays: an item or a general by template id.
+struct TaskPay {
+    /// 1 an item, 2 a general.
+    uint8_t type = 1;
+    uint16_t id = 0;
+    uint16_t number = 0;
+};
+
+/// One task of a role: its list (1 main, 2 daily, 3 achievements), status
+/// (1 acceptable, 2 in progress, 3 ready to hand in, 4 handed in) and
+/// progress; what handing it in pays and which achievement that finishes.
+struct TaskState {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t status = 1;
+    uint32_t value = 0;
+    std::vector<TaskPay> pays;
+    /// Achievements set to status 3 (and pushed) when this task is handed in.
+    std::vector<uint32_t> finishes;
+};
+
 struct Role {
     std::string name;
     /// 1 male, 2 female.
@@ -69,6 +90,9 @@ struct Role {
     uint8_t entry = 1;
     /// The tutorial's part: every step before the next part's first is passed.
     uint16_t guide = 0;
+    /// Explores made before the server started: where the data's rotation of
+    /// opened chapters stands for this role.
+    uint32_t explored = 0;
     // The role record of the role-information reply; the timed counters'
     // next-recovery seconds go as 0 (already due).
     uint16_t level = 1;
@@ -96,6 +120,7 @@ struct Role {
     std::vector<WornItem> worn;
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
+    std::vector<TaskState> tasks;
     /// Line-up: the general uid standing in positions 1-6, 0 for an empty
     /// one; the file's, then kept while the server runs.
     uint64_t lineup[6] = {};
@@ -281,6 +306,109 @@ struct Campaign {
     uint8_t sweepTimes = 10;
 };
 
+/// One world boss: when it opens, what it is, what fighting it gives, the
+/// other players' damage and the report of its last raid.
+struct RaidBoss {
+    /// Seconds from the server's start to the opening (negative: already
+    /// open when the server starts), and how long the raid runs.
+    int64_t beginAfter = -60;
+    uint32_t length = 3600;
+    uint64_t hp = 1000000;
+    uint16_t level = 1;
+    /// Seconds a player waits after a fight before the next one.
+    uint32_t reviveAfter = 30;
+    /// Percent one inspiration adds.
+    uint16_t buffStep = 10;
+    /// Damage, coins and badges one fight of the player gives.
+    uint64_t fightDamage = 10000;
+    uint32_t coins = 100;
+    uint32_t badges = 10;
+    /// Other players attacking: their names and the damage each hit does;
+    /// every second while the raid is open a few of them hit.
+    std::vector<std::string> attackers;
+    uint64_t attackerDamage = 1000;
+    /// The last raid's report: its id, the boss level, the seconds it lasted,
+    /// the boss HP, the ranking and the lucky players.
+    int32_t reportId = 0;
+    uint16_t reportLevel = 0;
+    uint32_t reportSeconds = 0;
+    uint64_t reportHp = 0;
+    std::vector<std::pair<std::string, uint64_t>> reportRanking;
+    std::vector<std::string> reportLucky;
+    /// The fight a player's attack plays: the body of an 11232 (12432)
+    /// reply with result 1 (result, skipped u16, fight record, reborn time,
+    /// coins, badges); the server writes the reborn time, coins and badges.
+    Bytes fight;
+};
+
+/// The two world bosses, when the data names them.
+struct Raids {
+    bool present = false;
+    RaidBoss tower;
+    RaidBoss lab;
+};
+
+/// One letter of a role's mailbox (tables 1-3).
+struct MailLetter {
+    uint64_t uid = 0;
+    /// 1 system, 2 personal, 3 union.
+    uint8_t table = 1;
+    /// 1 notice, 2 with attachments, 3 or 4 friend request, 5 or 6 letter.
+    uint8_t type = 1;
+    uint32_t sender = 0;
+    std::string senderName;
+    std::string content;
+    /// Sent this many seconds before the server started.
+    uint32_t ago = 0;
+    uint16_t templateId = 0;
+    /// Template parameters, each sent as a 32-bit integer.
+    std::vector<int32_t> params;
+    /// Attachments: item and general type ids with counts.
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+    std::vector<std::pair<uint16_t, uint32_t>> generals;
+    bool unread = true;
+};
+
+/// One battle report of a role's mailbox (table 4 ladder, 5 treasure robbery).
+struct MailReport {
+    uint64_t uid = 0;
+    uint8_t table = 4;
+    uint8_t flags = 0x90;
+    std::string name;
+    uint32_t sender = 0;
+    uint32_t ago = 0;
+    uint16_t value = 0;
+    bool unread = true;
+};
+
+/// The mailbox of one account's role.
+struct Mailbox {
+    std::string account;
+    std::vector<MailLetter> letters;
+    std::vector<MailReport> reports;
+};
+
+/// What the mail service starts with.
+struct MailWorld {
+    std::vector<Mailbox> boxes;
+    /// The fight body every report replays (a 13000 frame's body); empty
+    /// when the data names none (replays are then answered as expired).
+    Bytes replay;
+};
+
+/// An account of the publisher SDK's server.
+struct SdkAccount {
+    std::string name;
+    std::string password;
+};
+
+/// The publisher SDK server's data: its accounts and its pay-cancel
+/// messages (page-address prefix, message), in order.
+struct SdkData {
+    std::vector<SdkAccount> accounts;
+    std::vector<std::pair<std::string, std::string>> payMessages;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -313,12 +441,22 @@ struct World {
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;
     Arena arena;
+    /// The tower raid and the lab raid.
+    Raids raids;
+    /// The mailboxes and the report replay.
+    MailWorld mail;
+    SdkData sdk;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
 /// `out`: the body, its reward's coin and role experience, and its score.
 /// False with `why` set when the frame is not a well-formed result-1 reply.
 bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why);
+
+/// Reads a whole 11232 reply frame (u16 length, flag, u16 id, body) into
+/// `out` (the body). False with `why` set when the frame is not a well-formed
+/// result-1 raid fight reply.
+bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.

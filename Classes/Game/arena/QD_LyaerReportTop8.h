@@ -45,6 +45,8 @@ public:
     engine::extension::CCScrollView* getScrollView() const { return m_pScrollView; }
     /// The row layer holding the rows (tag = row index).
     engine::CCLayer* getRows() const { return m_pContainer; }
+    /// The node the view sits in ("layout").
+    engine::CCNode* getLayout() const { return m_pLayout; }
 
 private:
     engine::CCNode* m_pLayout = nullptr;                      // retained

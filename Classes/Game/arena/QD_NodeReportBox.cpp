@@ -63,6 +63,13 @@ bool QD_NodeReportBox::onAssignCCBMemberVariable(engine::CCObject* target, const
 {
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this) return false;
+    // The row layout is the mailbox's too: its letter buttons stay hidden here.
+    for (const char* letterButton : {"Refuse", "Agree", "Reply", "Delete", "Take"}) {
+        if (node && std::strcmp(name, letterButton) == 0) {
+            node->setVisible(false);
+            return true;
+        }
+    }
     return bindMember(name, "BeatBack", node, m_pBeatBack) || bindMember(name, "Replay", node, m_pReplay)
            || bindMember(name, "Time", node, m_pTime) || bindMember(name, "RichBoxPosition", node, m_pRichBoxPosition)
            || bindMember(name, "size", node, m_pSize);

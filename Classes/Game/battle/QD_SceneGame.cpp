@@ -28,6 +28,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/JN_FunctionManager.h"
+#include "mail/QD_MailData.h"
 #include "main/QD_Audio.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -746,7 +747,11 @@ void QD_SceneGame::rePlay()
     retain();
     engine::CCDirector::sharedDirector()->popScene();
     bool handled = false;
-    if (m_nReplayType == 3) {
+    if (m_nReplayType == 0) {
+        // A mail report: the mailbox asks the server for the same fight again.
+        QD_MailData::getInstance()->cs_hist_replay(m_nTable, m_nReplayID);
+        handled = true;
+    } else if (m_nReplayType == 3) {
         // A top-eight fight of the ladder: function 204 keeps the replay id
         // the player chose last.
         JN_Championship* arena = JN_FunctionManager::hasInstance()
@@ -754,8 +759,9 @@ void QD_SceneGame::rePlay()
                                          : nullptr;
         if (arena) arena->cs_pvp_eight_replay(arena->getFightReplayUID());
         handled = true;
+    } else if (replayRequester()) {
+        handled = replayRequester()(m_nReplayType, this);
     }
-    if (!handled && replayRequester()) handled = replayRequester()(m_nReplayType, this);
     if (!handled && m_nReplayType > 4 && m_pFight->kind != 9 && m_pFight->kind != 10 && m_pReplayTarget
         && m_pReplaySelector)
         (m_pReplayTarget->*m_pReplaySelector)();

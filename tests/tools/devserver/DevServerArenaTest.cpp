@@ -182,17 +182,6 @@ TEST_F(DevServerArena, TopEightRowsAndTheirReplays) {
     }
 }
 
-TEST_F(DevServerArena, TheBattleReportListIsEmpty) {
-    Reply r = call(11501, 11502, [](SerBuffer& b) {
-        b.WriteUINT8(4);
-        b.WriteUINT64(0);
-    });
-    EXPECT_EQ(4u, read(r, 1));
-    EXPECT_EQ(1u, read(r, 1));
-    EXPECT_EQ(0u, read(r, 2));
-    EXPECT_EQ(0u, read(r, 2));
-}
-
 TEST(DevServerArenaData, TheSampleWorldsLadderIsWellFormed) {
     devserver::World world;
     std::vector<std::string> errors;

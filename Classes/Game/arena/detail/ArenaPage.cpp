@@ -74,9 +74,10 @@ void ArenaPage::prepareTabs()
         if (tab) tab->setIsScale(false);
 }
 
-void ArenaPage::replaceContent(QD_LayerWindow* window)
+void ArenaPage::replaceContent(QD_LayerWindow* window, engine::CCNode* layout)
 {
     if (!m_pContainer) return;
+    if (layout) layout->setPosition(engine::CCPointZero);
     m_pContainer->removeAllChildrenWithCleanup(true);
     m_pContainer->addChild(window);
 }
@@ -96,7 +97,7 @@ bool ArenaPage::showChallenges()
 
 bool ArenaPage::showReports(bool fit)
 {
-    QD_MailData::getInstance()->cs_hist_get_list(kmMailsTable_PvpReport);
+    QD_MailData::getInstance()->cs_hist_get_list(kmMailsLadderReports);
     if (m_page == kReports || !m_pContainer) return false;
     QD_MailList* list = QD_MailList::create();
     if (!list) {
@@ -104,9 +105,9 @@ bool ArenaPage::showReports(bool fit)
         return false;
     }
     m_page = kReports;
-    list->setCurrentTable(kmMailsTable_PvpReport);
+    list->setCurrentTable(kmMailsLadderReports);
     if (fit) list->setScrollSize(m_pContainer->getContentSize());
-    replaceContent(list);
+    replaceContent(list, list->getLayout());
     return true;
 }
 
@@ -120,7 +121,7 @@ bool ArenaPage::enterTopEight()
 void ArenaPage::showTopEight(SerBuffer* buffer, bool fit)
 {
     if (QD_LyaerReportTop8* list = QD_LyaerReportTop8::create()) {
-        replaceContent(list);
+        replaceContent(list, list->getLayout());
         list->setData(buffer);
         if (fit && m_pContainer) list->setScrollSize(m_pContainer->getContentSize());
     } else {
@@ -146,7 +147,7 @@ void ArenaPage::refreshTabs(bool enableAll)
 
 void ArenaPage::refreshBadge()
 {
-    const int unread = QD_MailData::getInstance()->queryMailUnRead(kmMailsTable_PvpReport);
+    const int unread = QD_MailData::getInstance()->queryMailUnRead(kmMailsLadderReports);
     if (m_pNodeMailNum) m_pNodeMailNum->setVisible(unread > 0);
     if (unread > 0 && m_pMailNum) {
         char text[16];

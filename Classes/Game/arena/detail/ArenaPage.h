@@ -76,8 +76,9 @@ public:
     const p_pvp_replay_info& getChosen() const { return m_chosen; }
 
 private:
-    /// `window` alone in the content area.
-    void replaceContent(QD_LayerWindow* window);
+    /// `window` alone in the content area, its `layout` node (the list's
+    /// frame in the window's full-screen layout) moved to the area's corner.
+    void replaceContent(QD_LayerWindow* window, engine::CCNode* layout = nullptr);
 
     int m_page = kReports;
     p_pvp_replay_info m_chosen;

@@ -248,12 +248,12 @@ TEST_F(ArenaPages, CountersBadgeAndTabs)
     deliver(page, 10106, Body().u8(1).u8(3).u16(7).u16(1).bytes);
     EXPECT_EQ("剩余次数:7/15", text(parts.getChallengesLabel()));
 
-    QD_MailData::getInstance()->setMailUnRead(kmMailsTable_PvpReport, 150);
+    deliver(QD_MailData::getInstance(), QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(150).bytes);
     page->dirty();
     frame();
     EXPECT_TRUE(parts.getUnreadBadge()->isVisible());
     EXPECT_EQ("99", text(parts.getUnreadLabel()));
-    QD_MailData::getInstance()->setMailUnRead(kmMailsTable_PvpReport, 0);
+    deliver(QD_MailData::getInstance(), QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(0).bytes);
     page->dirty();
     frame();
     EXPECT_FALSE(parts.getUnreadBadge()->isVisible());
