@@ -10,6 +10,8 @@
 #include "ExplorationService.h"
 #include "RaidService.h"
 #include "MailService.h"
+#include "HomeLandService.h"
+#include "DungeonService.h"
 #include "Log.h"
 #include "TaskService.h"
 #include "WorldState.h"
@@ -91,6 +93,8 @@ private:
     TaskService m_tasks;
     RaidService m_raids;
     MailService m_mail;
+    HomeLandService m_homeland;
+    DungeonService m_dungeon;
 };
 
 /// Big-endian body writer of the reply layouts.

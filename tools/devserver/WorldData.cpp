@@ -694,6 +694,83 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world, HomeLandStead& stead) {
+    const std::string what = "a Home Land stead";
+    c.onlyKeys(entry, what, {"account", "energy_times", "mating_times", "mating_add", "pet", "machines", "logs"});
+    if (c.text(entry, "account", what, stead.account, true)) {
+        const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                       [&](const Account& a) { return a.name == stead.account; });
+        if (!known) c.fault(entry["account"], "Home Land stead of an unknown account \"" + stead.account + "\"");
+    }
+    c.field(entry, "energy_times", what, stead.energyTimes);
+    c.field(entry, "mating_times", what, stead.matingTimes);
+    c.field(entry, "mating_add", what, stead.matingAdd);
+    if (entry.isMember("pet") && c.isObject(entry["pet"], "the pet of " + what)) {
+        const Json::Value& pet = entry["pet"];
+        const std::string petWhat = "a Home Land pet";
+        c.onlyKeys(pet, petWhat, {"type", "uid", "quality", "level"});
+        c.field(pet, "type", petWhat, stead.petType, true);
+        c.field(pet, "uid", petWhat, stead.petUid, true);
+        c.field(pet, "quality", petWhat, stead.petQuality);
+        c.field(pet, "level", petWhat, stead.petLevel);
+    }
+    std::set<uint8_t> numbers;
+    if (const Json::Value* machines = c.array(entry, "machines", what, false)) {
+        for (const Json::Value& m : *machines) {
+            const std::string machineWhat = "a Home Land machine";
+            if (!c.isObject(m, machineWhat)) continue;
+            c.onlyKeys(m, machineWhat, {"number", "seed", "ripe_in", "harvest", "add_energy", "product_times"});
+            HomeLandMachine machine;
+            c.field(m, "number", machineWhat, machine.number, true);
+            if (machine.number < 1 || machine.number > 6) c.fault(m, "a Home Land machine number is 1 to 6");
+            else if (!numbers.insert(machine.number).second) c.fault(m, "a second Home Land machine " + std::to_string(machine.number));
+            c.field(m, "seed", machineWhat, machine.seed);
+            c.field(m, "ripe_in", machineWhat, machine.ripeIn);
+            c.field(m, "harvest", machineWhat, machine.harvest);
+            c.field(m, "add_energy", machineWhat, machine.addEnergy);
+            c.field(m, "product_times", machineWhat, machine.productTimes);
+            stead.machines.push_back(machine);
+        }
+    }
+    if (const Json::Value* logs = c.array(entry, "logs", what, false)) {
+        for (const Json::Value& l : *logs) {
+            const std::string logWhat = "a Home Land log";
+            if (!c.isObject(l, logWhat)) continue;
+            c.onlyKeys(l, logWhat, {"name", "type", "machine", "monster", "add", "ago"});
+            HomeLandLog log;
+            c.text(l, "name", logWhat, log.name, true);
+            c.field(l, "type", logWhat, log.type, true);
+            if (log.type != 1 && log.type != 2) c.fault(l, "a Home Land log is of type 1 (charge) or 2 (gene fusion)");
+            c.field(l, "machine", logWhat, log.machine);
+            c.text(l, "monster", logWhat, log.monster, false);
+            c.field(l, "add", logWhat, log.add);
+            c.field(l, "ago", logWhat, log.ago);
+            stead.logs.push_back(log);
+        }
+    }
+}
+
+void readHomeLand(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("homeland")) return;
+    const Json::Value& v = root["homeland"];
+    const std::string what = "\"homeland\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"steads"});
+    std::set<std::string> accounts;
+    if (const Json::Value* steads = c.array(v, "steads", what, false)) {
+        for (const Json::Value& entry : *steads) {
+            if (!c.isObject(entry, "a Home Land stead")) continue;
+            HomeLandStead stead;
+            readHomeLandStead(c, entry, world, stead);
+            if (!accounts.insert(stead.account).second) {
+                c.fault(entry, "a second Home Land stead of \"" + stead.account + "\"");
+                continue;
+            }
+            world.homeland.steads.push_back(std::move(stead));
+        }
+    }
+}
+
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("campaign")) return;
     const Json::Value& v = root["campaign"];
@@ -924,6 +1001,105 @@ void readRaids(Checker& c, const Json::Value& root, World& world) {
     readRaidBoss(c, v["tower"], "the tower raid", world.raids.tower);
     readRaidBoss(c, v["lab"], "the lab raid", world.raids.lab);
     world.raids.present = true;
+}
+
+/// Rank rows by star: {"1": [{"name", "score"}...], ...}.
+void readDungeonRanks(Checker& c, const Json::Value& v, const char* key,
+                      std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>>& out) {
+    if (!v.isMember(key)) return;
+    const std::string what = std::string("\"") + key + "\" of the dungeon";
+    if (!c.isObject(v[key], what)) return;
+    for (const std::string& star : v[key].getMemberNames()) {
+        const int level = star.size() == 1 ? star[0] - '0' : 0;
+        if (level < 1 || level > 4) {
+            c.fault(v[key][star], what + " are keyed by star \"1\" to \"4\"");
+            continue;
+        }
+        const Json::Value& rows = v[key][star];
+        if (!rows.isArray()) {
+            c.fault(rows, what + " must list rows");
+            continue;
+        }
+        for (const Json::Value& row : rows) {
+            if (!c.isObject(row, "a dungeon rank row")) continue;
+            c.onlyKeys(row, "a dungeon rank row", {"name", "score"});
+            std::string name;
+            uint16_t score = 0;
+            c.text(row, "name", "a dungeon rank row", name, true);
+            c.field(row, "score", "a dungeon rank row", score, true);
+            out[static_cast<uint8_t>(level)].emplace_back(name, score);
+        }
+    }
+}
+
+/// "dungeon": the endless dungeon, with its stages and its fight required.
+void readDungeon(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("dungeon")) return;
+    const Json::Value& v = root["dungeon"];
+    const std::string what = "\"dungeon\"";
+    if (!c.isObject(v, what)) return;
+    DungeonEvent& d = world.dungeon;
+    c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight"});
+    if (v.isMember("begin_after")) {
+        if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
+        else d.beginAfter = v["begin_after"].asInt64();
+    }
+    c.field(v, "lives", what, d.lives);
+    c.field(v, "star", what, d.star);
+    if (d.star < 1 || d.star > 4) c.fault(v["star"], "\"star\" of " + what + " must be 1 to 4");
+    c.field(v, "morale_per_win", what, d.moralePerWin);
+    c.field(v, "buff_cost", what, d.buffCost);
+    c.field(v, "buff_step", what, d.buffStep);
+    c.field(v, "pass_reward_after", what, d.passRewardAfter);
+    if (const Json::Value* stages = c.array(v, "stages", what, true)) {
+        for (const Json::Value& row : *stages) {
+            if (!row.isArray() || row.size() != 3) {
+                c.fault(row, "a stage of " + what + " offers three stage ids");
+                continue;
+            }
+            std::array<uint16_t, 3> ids{};
+            bool ok = true;
+            for (Json::ArrayIndex i = 0; i < 3; ++i) {
+                if (!row[i].isUInt() || row[i].asUInt() == 0 || row[i].asUInt() > 0xFFFF) ok = false;
+                else ids[i] = static_cast<uint16_t>(row[i].asUInt());
+            }
+            if (!ok) c.fault(row, "a stage of " + what + " offers stage ids 1 to 65535");
+            else d.stages.push_back(ids);
+        }
+        if (d.stages.empty()) c.fault(v["stages"], what + " needs at least one stage");
+    }
+    readDungeonRanks(c, v, "ranks", d.ranks);
+    readDungeonRanks(c, v, "last_ranks", d.lastRanks);
+    if (const Json::Value* draw = c.array(v, "draw", what, false)) {
+        for (const Json::Value& entry : *draw) {
+            if (!c.isObject(entry, "a dungeon draw entry")) continue;
+            c.onlyKeys(entry, "a dungeon draw entry", {"type", "type_id", "num"});
+            std::array<uint32_t, 3> reward{};
+            uint16_t type = 0, num = 0;
+            c.field(entry, "type", "a dungeon draw entry", type, true);
+            c.field(entry, "type_id", "a dungeon draw entry", reward[1], true);
+            c.field(entry, "num", "a dungeon draw entry", num, true);
+            reward[0] = type;
+            reward[2] = num;
+            d.draw.push_back(reward);
+        }
+        if (d.draw.size() != 3) c.fault(v["draw"], "\"draw\" of " + what + " holds three rewards");
+    }
+    std::string source;
+    if (!c.text(v, "fight", what, source, true)) return;
+    std::string hex;
+    if (!readBesideWorld(c, v["fight"], source, hex)) return;
+    Bytes frame;
+    CampaignFight fight;
+    std::string why;
+    if (!parseHexRecord(hex, frame)) c.fault(v["fight"], "the fight of " + what + " must be hex byte pairs");
+    else if (!readCampaignFight(frame, fight, why)) c.fault(v["fight"], "the fight of " + what + ": " + why);
+    else {
+        fight.body.pop_back();  // the campaign's score byte
+        d.fight = fight.body;
+    }
+    d.present = true;
 }
 
 /// "demo_fight": a file (relative to the world file) holding the whole
@@ -1193,7 +1369,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "arena", "raids", "mail", "sdk"});
+                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1212,6 +1388,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readRaids(c, root, world);
     readMail(c, root, world);
     readSdk(c, root, world);
+    readHomeLand(c, root, world);
+    readDungeon(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

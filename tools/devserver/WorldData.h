@@ -5,7 +5,9 @@
 // type; each fault is reported as "FILE:LINE:COLUMN: message" and the whole
 // file is refused.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -409,6 +411,75 @@ struct SdkData {
     std::vector<std::pair<std::string, std::string>> payMessages;
 };
 
+/// One machine of a Home Land stead as the data sets it up; a seed with
+/// `ripe_in` above 0 grows until that many seconds after the first request.
+struct HomeLandMachine {
+    uint8_t number = 0;
+    uint16_t seed = 0;
+    uint32_t ripeIn = 0;
+    uint32_t harvest = 0;
+    uint32_t addEnergy = 0;
+    uint8_t productTimes = 0;
+};
+
+/// One line of a Home Land log: a friend's charge (type 1) or gene fusion (type 2).
+struct HomeLandLog {
+    std::string name;
+    uint8_t type = 1;
+    uint8_t machine = 0;
+    std::string monster;
+    uint8_t add = 0;
+    /// Seconds before the request.
+    uint32_t ago = 0;
+};
+
+/// An account's Home Land: the owner's counts, the guardian pet, the
+/// unlocked machines and the log lines.
+struct HomeLandStead {
+    std::string account;
+    uint8_t energyTimes = 0;
+    uint8_t matingTimes = 0;
+    uint8_t matingAdd = 0;
+    uint16_t petType = 0;
+    uint64_t petUid = 0;
+    uint16_t petQuality = 0;
+    uint16_t petLevel = 0;
+    std::vector<HomeLandMachine> machines;
+    std::vector<HomeLandLog> logs;
+};
+
+/// The Home Land steads by account; an account without one has an empty stead.
+struct HomeLand {
+    std::vector<HomeLandStead> steads;
+};
+
+/// The endless dungeon: when it opens, the lives and star of a day, the
+/// stages' three choices, the bonuses courage buys, the rank lists, the
+/// stage after which a pass reward waits and its draw, and the fight every
+/// choice plays (a campaign fight record; its score byte is dropped).
+struct DungeonEvent {
+    bool present = false;
+    /// Seconds from the server's start to the opening (negative: open).
+    int64_t beginAfter = -60;
+    uint8_t lives = 3;
+    uint8_t star = 1;
+    /// The three stage ids offered at each stage; the last row repeats.
+    std::vector<std::array<uint16_t, 3>> stages;
+    /// Courage a won fight pays; what one bonus step costs and adds (percent).
+    uint32_t moralePerWin = 5;
+    uint32_t buffCost = 10;
+    uint16_t buffStep = 5;
+    /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> ranks;
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> lastRanks;
+    /// Passing this stage count makes a pass reward wait (0: never).
+    uint16_t passRewardAfter = 0;
+    /// The three rewards of a draw {type, type id, num}; the first is won.
+    std::vector<std::array<uint32_t, 3>> draw;
+    /// The 11332 body of a won fight: result 1, skipped u16, fight, reward.
+    Bytes fight;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -446,6 +517,9 @@ struct World {
     /// The mailboxes and the report replay.
     MailWorld mail;
     SdkData sdk;
+    HomeLand homeland;
+    /// The endless dungeon.
+    DungeonEvent dungeon;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -922,6 +922,24 @@ TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestIn
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
+{
+    ASSERT_EQ(walk(CLIENT_HOMELAND_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"homeland.png", "homeland-rules.png", "homeland-log.png", "homeland-home-again.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The stead and the log came with the loading barrier (20205, 20226), and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    for (const char* request : {"tcp 20205\n", "tcp 20226\n"})
+        EXPECT_NE(log.find(request), std::string::npos) << request << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAClimbsAndReplaysATopEightFight)
 {
     ASSERT_EQ(walk(CLIENT_ARENA_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();

@@ -892,6 +892,49 @@ void mailReplySeeds() {
     }
 }
 
+void homeLandReplySeeds() {
+    // The first byte picks the reader (modulo 14): 0-8 the interface's
+    // replies (20206, 20210, 20217, 20219, 20221, 20222, 20224, 20225,
+    // 20227), 9 a machine, 10 an information, 11 a stead, 12 a friend
+    // stead, 13 a log.
+    const char* f = "homeland_reply_fuzzer";
+    Body information;
+    information.str("Owner").u8(5).u8(3).u32(0).u8(2).u16(10).u64(77).u16(6).u16(40).u32(0);
+    Body machine;
+    machine.u8(1).u16(30001).u32(2000000000u).u32(0).u32(5).u32(0).u8(1);
+    Body log;
+    log.str("Ann").u8(1).u8(1).str("").u8(5).u32(1700000000u);
+    Body stead = information;
+    stead.u16(2);
+    stead.bytes.insert(stead.bytes.end(), machine.bytes.begin(), machine.bytes.end());
+    stead.u8(2).u16(0).u32(0).u32(0).u32(0).u32(0).u8(0);
+    Body friendStead;
+    friendStead.u32(7001);
+    friendStead.bytes.insert(friendStead.bytes.end(), stead.bytes.begin(), stead.bytes.end());
+    Body logs;
+    logs.u16(2);
+    logs.bytes.insert(logs.bytes.end(), log.bytes.begin(), log.bytes.end());
+    logs.str("Bo").u8(2).u8(0).str("Pip").u8(3).u32(1700000100u);
+    Body chargePush;
+    chargePush.u8(1);
+    chargePush.bytes.insert(chargePush.bytes.end(), log.bytes.begin(), log.bytes.end());
+    chargePush.u32(2000000000u).u32(5);
+    seed(f, "stead", picked(0, stead));
+    seed(f, "unlock", picked(1, machine));
+    seed(f, "machine-push", picked(2, machine));
+    seed(f, "pet", picked(3, Body().u64(77)));
+    seed(f, "mating", picked(4, Body().u8(2).u16(1).u8(1).u32(100).u32(7001).u32(5000).u8(3)));
+    seed(f, "mating-push", picked(5, Body(log).u32(5000).u8(3)));
+    seed(f, "charge", picked(6, Body().u32(0).u8(1).u8(4).u32(10).u32(2000).u16(0)));
+    seed(f, "charge-push", picked(7, chargePush));
+    seed(f, "logs", picked(8, logs));
+    seed(f, "machine", picked(9, machine));
+    seed(f, "information", picked(10, information));
+    seed(f, "stead-record", picked(11, stead));
+    seed(f, "friend-stead", picked(12, friendStead));
+    seed(f, "log", picked(13, log));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -926,5 +969,6 @@ int main(int argc, char** argv) {
     taskReplySeeds();
     bossEventSeeds();
     mailReplySeeds();
+    homeLandReplySeeds();
     return g_failed ? 1 : 0;
 }
