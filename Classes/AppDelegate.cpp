@@ -18,6 +18,7 @@
 #include "support/CCUserDefault.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_LayerResultPve.h"
+#include "arena/QD_LayerResultPVPRanking.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_SceneGame.h"
@@ -82,6 +83,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QD_SceneGame::installAsBattleLauncher();
     QD_LayerResultRepLay::registerKinds();
     QD_LayerResultPve::registerKind();
+    QD_LayerResultPVPRanking::registerKind();
     QD_LayerResultHuLao::registerKinds();
 
     const engine::CCSize frame = view->getFrameSize();

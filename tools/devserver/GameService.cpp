@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10801, 10901, 12007, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
+        10901, 12007, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -213,7 +213,8 @@ bool GameService::answersEmpty(uint16_t id) {
 
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
-      m_raids(state.world(), m_log), m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log) {}
+      m_arena(state.world(), m_log), m_raids(state.world(), m_log), m_mail(state), m_homeland(state.world(), m_log),
+      m_dungeon(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -363,6 +364,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     }
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_arena.answer(frame, replier, m_account)) return true;
     if (m_tasks.answer(frame, replier, m_account)) return true;
     if (m_raids.answer(frame, replier, m_account)) return true;
     if (m_mail.answer(frame, replier, m_account, [this](uint32_t accid) {

@@ -5,6 +5,7 @@
 // tickets issued over HTTP (a second login of one account sends the first
 // connection off with 10007), and says when the data's broadcasts are due.
 
+#include "ArenaService.h"
 #include "CampaignService.h"
 #include "ExplorationService.h"
 #include "RaidService.h"
@@ -88,6 +89,7 @@ private:
     bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;
+    ArenaService m_arena;
     TaskService m_tasks;
     RaidService m_raids;
     MailService m_mail;

@@ -1124,6 +1124,98 @@ void readDemoFight(Checker& c, const Json::Value& root, World& world) {
     world.demoFight.assign(frame.begin() + 5, frame.end());
 }
 
+/// A recorded frame of `id`, as {"file": path beside the world file} or
+/// {"hex": byte pairs}: the record after its head and `skip` bytes, less
+/// `trailing` bytes at the end.
+bool readArenaRecord(Checker& c, const Json::Value& v, const char* key, uint16_t id, size_t skip, size_t trailing,
+                     Bytes& out) {
+    const std::string name = std::string("\"") + key + "\" of \"arena\"";
+    if (!v.isMember(key)) {
+        c.fault(v, "\"arena\" needs \"" + std::string(key) + "\"");
+        return false;
+    }
+    const Json::Value& record = v[key];
+    if (!c.isObject(record, name)) return false;
+    c.onlyKeys(record, name, {"file", "hex"});
+    std::string hex;
+    std::string source;
+    const bool inline_ = c.text(record, "hex", name, hex, false);
+    const bool fromFile = c.text(record, "file", name, source, false);
+    if (inline_ == fromFile) {
+        c.fault(record, name + " needs exactly one of \"hex\" and \"file\"");
+        return false;
+    }
+    const Json::Value& at = fromFile ? record["file"] : record["hex"];
+    if (fromFile && !readBesideWorld(c, at, source, hex)) return false;
+    Bytes frame;
+    if (!parseHexRecord(hex, frame)) {
+        c.fault(at, name + " must be hex byte pairs");
+        return false;
+    }
+    const bool whole = frame.size() > 5 + skip + trailing &&
+                       (static_cast<size_t>(frame[0]) << 8 | frame[1]) == frame.size() &&
+                       static_cast<uint16_t>(frame[3] << 8 | frame[4]) == id && frame[5] == 1;
+    if (!whole) {
+        c.fault(at, name + " must be one whole frame of " + std::to_string(id) + " with result 1");
+        return false;
+    }
+    out.assign(frame.begin() + 5 + skip, frame.end() - static_cast<std::ptrdiff_t>(trailing));
+    return true;
+}
+
+/// "arena": the ladder's own rank, players, challenge fight, top-eight
+/// replays and replay fight.
+void readArena(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("arena")) return;
+    const Json::Value& v = root["arena"];
+    const std::string what = "\"arena\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"rank", "players", "fight", "replays", "replay"});
+    Arena& arena = world.arena;
+    c.field(v, "rank", what, arena.rank, true);
+    std::set<uint16_t> ranks{arena.rank};
+    std::set<uint32_t> ids;
+    if (const Json::Value* players = c.array(v, "players", what, true)) {
+        for (const Json::Value& e : *players) {
+            const std::string playerWhat = "an arena player";
+            if (!c.isObject(e, playerWhat)) continue;
+            c.onlyKeys(e, playerWhat, {"role_id", "name", "male", "level", "title", "power", "rank", "head"});
+            ArenaPlayer p;
+            c.field(e, "role_id", playerWhat, p.roleId, true);
+            c.text(e, "name", playerWhat, p.name, true);
+            c.field(e, "male", playerWhat, p.male);
+            c.field(e, "level", playerWhat, p.level);
+            c.field(e, "title", playerWhat, p.title);
+            c.field(e, "power", playerWhat, p.power);
+            c.field(e, "rank", playerWhat, p.rank, true);
+            c.field(e, "head", playerWhat, p.head);
+            if (p.rank == 0 || !ranks.insert(p.rank).second)
+                c.fault(e, "an arena player's rank is 1 or more and taken by no one else");
+            if (!ids.insert(p.roleId).second) c.fault(e, "a second arena player " + std::to_string(p.roleId));
+            arena.players.push_back(std::move(p));
+        }
+    }
+    // 10805: result 1, flag, the record, the new rank (2 bytes).
+    readArenaRecord(c, v, "fight", 10805, 3, 2, arena.fight);
+    if (const Json::Value* replays = c.array(v, "replays", what, false)) {
+        for (const Json::Value& e : *replays) {
+            const std::string replayWhat = "an arena replay";
+            if (!c.isObject(e, replayWhat)) continue;
+            c.onlyKeys(e, replayWhat, {"id", "first", "second", "first_number", "second_number", "age"});
+            ArenaReplay r;
+            c.field(e, "id", replayWhat, r.id, true);
+            c.text(e, "first", replayWhat, r.first, true);
+            c.text(e, "second", replayWhat, r.second, true);
+            c.field(e, "first_number", replayWhat, r.firstNumber);
+            c.field(e, "second_number", replayWhat, r.secondNumber);
+            c.field(e, "age", replayWhat, r.age);
+            arena.replays.push_back(std::move(r));
+        }
+        // 10810: result 1, the record.
+        readArenaRecord(c, v, "replay", 10810, 1, 0, arena.replay);
+    }
+}
+
 /// An attachment list: [[id, count], ...].
 void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
                      std::vector<std::pair<uint16_t, uint32_t>>& out) {
@@ -1277,7 +1369,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk", "homeland", "dungeon"});
+                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1292,6 +1384,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readCampaign(c, root, world);
     readDemoFight(c, root, world);
     readPurchases(c, root, world);
+    readArena(c, root, world);
     readRaids(c, root, world);
     readMail(c, root, world);
     readSdk(c, root, world);

@@ -179,6 +179,43 @@ struct Purchase {
     std::vector<uint32_t> prices;
 };
 
+/// A player of the ladder arena's list.
+struct ArenaPlayer {
+    uint32_t roleId = 0;
+    std::string name;
+    /// 1 male, 0 female.
+    uint8_t male = 1;
+    uint8_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    uint16_t rank = 0;
+    /// 0 for the title's face, else variant * 10000000 + general type.
+    uint32_t head = 0;
+};
+
+/// A stored top-eight fight of the ladder arena.
+struct ArenaReplay {
+    uint64_t id = 0;
+    std::string first;
+    std::string second;
+    uint16_t firstNumber = 0;
+    uint16_t secondNumber = 0;
+    /// Seconds between the fight and the reply.
+    uint32_t age = 0;
+};
+
+/// The ladder arena ("arena"): every role starts at `rank` before the
+/// listed players; a challenge is the recorded fight, won.
+struct Arena {
+    uint16_t rank = 0;
+    std::vector<ArenaPlayer> players;
+    /// The fight record of a challenge (a 10805 frame's record).
+    Bytes fight;
+    std::vector<ArenaReplay> replays;
+    /// The fight record of every replay (a 10810 frame's record).
+    Bytes replay;
+};
+
 /// A broadcast push ready to send.
 struct Broadcast {
     uint16_t id = 0;
@@ -474,6 +511,7 @@ struct World {
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;
+    Arena arena;
     /// The tower raid and the lab raid.
     Raids raids;
     /// The mailboxes and the report replay.

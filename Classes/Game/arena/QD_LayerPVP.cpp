@@ -1,25 +1,52 @@
 #include "arena/QD_LayerPVP.h"
 
-#include <string>
+#include "arena/QD_PvpTable.h"
 
-#include "main/detail/PlaceholderPanel.h"
-
-QD_LayerPVP* QD_LayerPVP::create(int tab)
+QD_LayerPVP* QD_LayerPVP::create(int type)
 {
-    auto* window = new QD_LayerPVP();
-    if (!window->initWithTab(tab)) {
-        delete window;
+    auto* hub = new QD_LayerPVP();
+    if (!hub->init(type)) {
+        hub->release();
         return nullptr;
     }
-    window->autorelease();
-    return window;
+    hub->autorelease();
+    return hub;
 }
 
-bool QD_LayerPVP::initWithTab(int tab)
+bool QD_LayerPVP::init(int type)
 {
     if (!QD_LayerWindow::init()) return false;
-    m_nTab = tab;
-    placeholder::addPanel(this, placeholder::screenSize(), engine::ccColor4B{58, 30, 40, 235},
-                          "竞技 " + std::to_string(tab));
+    m_nType = type;
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    enterLayer(type);
     return true;
+}
+
+bool QD_LayerPVP::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    return target == this;
+}
+
+QD_LayerWindow* QD_LayerPVP::createModeWindow(int type)
+{
+    // The modes' windows by type; the windows of 17 to 20 join this table
+    // as they are built.
+    switch (type) {
+    case kArena: return QD_PvpTable::create();
+    default: return nullptr;
+    }
+}
+
+void QD_LayerPVP::enterLayer(int type)
+{
+    QD_LayerWindow* window = createModeWindow(type);
+    if (!window) return;
+    if (QD_LayerWindow* shown = getSubLayer())
+        shown->replaceLayer(window, true);
+    else
+        pushLayer(window, false);
+    setLayerPVPType(type);
 }

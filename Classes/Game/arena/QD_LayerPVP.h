@@ -1,20 +1,43 @@
 #pragma once
 
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
 #include "frame/QD_LayerWindow.h"
 
-// The PVP hub window with its tabs (16 arena, 17 treasure robbing, 18 king,
-// 19 emperor, 20 championship), shown for layer type 3. Not built yet: a
-// full-screen panel naming the tab.
-class QD_LayerPVP : public QD_LayerWindow {
+// The PVP hub, shown by the main scene for its main status 3 with the
+// sub-layer status as type: an empty backdrop ("ccbfiles/gui_main_pvp_0.ccbi")
+// and the window of the mode the type names as its sub-window. Type 16 is
+// the ladder arena; a type without a window (17 treasure robbing, 18 king,
+// 19 emperor and 20 championship until their windows are built, and any
+// other) leaves the hub empty with its type kept. Main thread only.
+class QD_LayerPVP : public QD_LayerWindow,
+                    public engine::extension::CCBMemberVariableAssigner,
+                    public engine::extension::CCBSelectorResolver {
 public:
-    /// Null when it cannot be built.
-    static QD_LayerPVP* create(int tab);
+    static constexpr int kArena = 16;
+    static constexpr const char* kLayout = "ccbfiles/gui_main_pvp_0.ccbi";
 
-    /// The tab it was made for.
-    int getTab() const { return m_nTab; }
+    /// Null when it cannot be built.
+    static QD_LayerPVP* create(int type);
+
+    using QD_LayerWindow::init;
+    virtual bool init(int type);
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
+    {
+        return nullptr;
+    }
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
+    virtual int getLayerPVPType() const { return m_nType; }
+    virtual void setLayerPVPType(int type) { m_nType = type; }
+    /// Every member the layout offers is accepted and not held.
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+
+    /// Opens the window of `type` in place of the one shown, then keeps the
+    /// type; nothing for a type without a window.
+    void enterLayer(int type);
+    /// The window of a type, or null for a type without one.
+    static QD_LayerWindow* createModeWindow(int type);
 
 private:
-    bool initWithTab(int tab);
-
-    int m_nTab = 0;
+    int m_nType = kArena;
 };

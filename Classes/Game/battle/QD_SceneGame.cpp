@@ -14,6 +14,9 @@
 #include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
+#include "arena/JN_Championship.h"
+#include "arena/QD_DataPVPManager.h"
+#include "arena/QD_DataPVPRank.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_NodeShow.h"
@@ -24,6 +27,7 @@
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/JN_FunctionManager.h"
 #include "mail/QD_MailData.h"
 #include "main/QD_Audio.h"
 #include "menu_nodes/CCMenu.h"
@@ -131,6 +135,7 @@ QD_SceneGame::~QD_SceneGame()
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
     releaseFightData(m_pFight);
     freeRewardRecord(m_pReward);
+    delete m_pResultRanking;
     for (int i = 0; i < kBattleSidePositions; ++i) {
         releaseMember(m_pHolderA[i]);
         releaseMember(m_pHolderB[i]);
@@ -204,6 +209,18 @@ engine::CCScene* QD_SceneGame::scene(sc_fight* fight, const char* attacker, cons
     layer->setReplayID(replayId);
     layer->setTable(table);
     layer->setReplayType(replayType);
+    return wrap(layer);
+}
+
+engine::CCScene* QD_SceneGame::scene(sc_fight* fight, p_result_ranking* result, const char* background)
+{
+    QD_SceneGame* layer = create(fight);
+    if (!layer) {
+        delete result;
+        return nullptr;
+    }
+    layer->setResult(result);
+    if (background) layer->setBackground(background);
     return wrap(layer);
 }
 
@@ -685,6 +702,30 @@ void QD_SceneGame::setResult(const char* attacker, const char* defender)
     if (m_pOtherRoleLevel) m_pOtherRoleLevel->setVisible(false);
 }
 
+void QD_SceneGame::setResult(p_result_ranking* result)
+{
+    if (result != m_pResultRanking) delete m_pResultRanking;
+    m_pResultRanking = result;
+    if (m_pNodeRole) m_pNodeRole->setVisible(true);
+    if (m_pNodeOtherRole) m_pNodeOtherRole->setVisible(true);
+    QD_RoleData* role = QD_RoleData::getInstance();
+    char text[16];
+    if (m_pRoleName) m_pRoleName->setString(role->getName());
+    if (m_pRoleLevel) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(role->getLevel()));
+        m_pRoleLevel->setString(text);
+        m_pRoleLevel->setVisible(true);
+    }
+    const QD_DataPVPRank* opponent = result ? result->target : nullptr;
+    if (m_pOtherRoleName) m_pOtherRoleName->setString(opponent ? opponent->m_sRoleName.c_str() : "");
+    if (m_pOtherRoleLevel) {
+        const int level = opponent ? opponent->getRoleLevel() : 0;
+        std::snprintf(text, sizeof text, "%d", level);
+        m_pOtherRoleLevel->setString(text);
+        m_pOtherRoleLevel->setVisible(level != 0);
+    }
+}
+
 void QD_SceneGame::setBackground(const char* name)
 {
     if (!name || !*name || !m_pBattleBg) return;
@@ -709,6 +750,14 @@ void QD_SceneGame::rePlay()
     if (m_nReplayType == 0) {
         // A mail report: the mailbox asks the server for the same fight again.
         QD_MailData::getInstance()->cs_hist_replay(m_nTable, m_nReplayID);
+        handled = true;
+    } else if (m_nReplayType == 3) {
+        // A top-eight fight of the ladder: function 204 keeps the replay id
+        // the player chose last.
+        JN_Championship* arena = JN_FunctionManager::hasInstance()
+                                         ? JN_FunctionManager::getInstance()->queryFunctionByType<JN_Championship>(204)
+                                         : nullptr;
+        if (arena) arena->cs_pvp_eight_replay(arena->getFightReplayUID());
         handled = true;
     } else if (replayRequester()) {
         handled = replayRequester()(m_nReplayType, this);

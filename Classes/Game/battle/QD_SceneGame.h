@@ -22,6 +22,7 @@ class CCBAnimationManager;
 }  // namespace engine
 
 class QD_NodeShow;
+struct p_result_ranking;
 
 /// Number of positions per side.
 constexpr int kBattleSidePositions = 6;
@@ -71,6 +72,10 @@ public:
     /// Kind 7 replays: names, replay id, mailbox table, replay type.
     static engine::CCScene* scene(sc_fight* fight, const char* attacker, const char* defender,
                                   unsigned long long replayId, unsigned char table, unsigned char replayType);
+    /// Kinds 2 and 8 (ladder and world-king fights): the ranking outcome
+    /// (owned from the call on, freed also when creation fails) and the
+    /// background, the default when null.
+    static engine::CCScene* scene(sc_fight* fight, p_result_ranking* result, const char* background);
     /// Race and world-king replays: names and background.
     static engine::CCScene* scene(sc_fight* fight, const char* attacker, const char* defender,
                                   const char* background);
@@ -108,6 +113,11 @@ public:
     void setDoungeon(int level);
     /// Shows both name plates with the two names, levels hidden.
     void setResult(const char* attacker, const char* defender);
+    /// Keeps the ranking outcome (owned) and shows both plates: the
+    /// opponent's name and level ("%d", hidden at 0), the player's own.
+    void setResult(p_result_ranking* result);
+    /// The ranking outcome of a kind-2 or kind-8 fight, or null.
+    p_result_ranking* getResultRanking() const { return m_pResultRanking; }
     /// Places the fighters in their holders (hidden until they enter).
     void loadArmy();
     /// The end of playback: remaining rows applied at once, then after 1.0 s `delayOver`.
@@ -192,6 +202,7 @@ protected:
     static constexpr int kActionTypeCountForPause = 20;
     float m_actionTimes[kActionTypeCountForPause * kActionTypeCountForPause] = {};
     p_reward* m_pReward = nullptr;  // owned
+    p_result_ranking* m_pResultRanking = nullptr;  // owned
     engine::CCNode* m_pMoreShow = nullptr;  // retained
     engine::CCNode* m_pMoreHide = nullptr;  // retained
     int m_nBossValue1 = 0;

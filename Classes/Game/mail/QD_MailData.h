@@ -24,6 +24,9 @@ struct SerBuffer;
 // before every login. Main thread only.
 class QD_MailData : public engine::CCObject {
 public:
+    /// The push of a table's unread count.
+    static constexpr uint16_t kUnreadPush = 11531;
+
     /// The model, made on first use.
     static QD_MailData* getInstance();
     /// Releases the model; the next getInstance() makes a new one.

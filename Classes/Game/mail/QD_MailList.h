@@ -46,6 +46,8 @@ public:
     void onServerMsgRecv(engine::CCNode* sender, void* response);
 
     engine::extension::CCTableView* getTableView() const { return m_pTableView; }
+    /// The node the table sits in ("layout").
+    engine::CCNode* getLayout() const { return m_pLayout; }
     QD_MailSelectMore* getMoreRow() const { return m_pMore; }
     /// Unbinds every cached report row.
     void clearCache();

@@ -6,6 +6,7 @@
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "arena/QD_DataPVPManager.h"
+#include "arena/QD_DataPVPRank.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "cocoa/CCArray.h"
 #include "frame/CheckedFormat.h"
@@ -231,10 +232,9 @@ void QD_MailSubItem::OnClickBeatBack(engine::CCObject*)
     const sMailCell* mail = model->queryMail(m_nMailUid);
     if (!mail) return;
     if (model->queryMailTabel(m_nMailUid) == kmMailsLadderReports) {
-        QD_DataPVPRank target;
-        target.roleId = mail->senderId;
-        target.name = mail->senderName;
-        target.level = 0;
+        QD_DataPVPRank* target = QD_DataPVPRank::create();
+        target->setRoleID(mail->senderId);
+        target->m_sRoleName = mail->senderName;
         QD_DataPVPManager::getInstance()->setTarget(target);
         QD_DataPVPManager::getInstance()->cs_pvp_fight(mail->senderId, kUnknownRank);
     } else {

@@ -18,8 +18,9 @@ void JN_RechargeSystem::destroyInstance()
     g_instance = nullptr;
 }
 
-bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow*)
+bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow* window)
 {
     m_askedKinds.push_back(kind);
+    m_askedHosts.push_back(window);
     return false;
 }

@@ -23,9 +23,12 @@ public:
     bool showRechargeWndByType(int kind, QD_LayerWindow* window);
     /// The kinds showRechargeWndByType was asked for, oldest first.
     const std::vector<int>& getAskedKinds() const { return m_askedKinds; }
+    /// The windows it was asked to show over, in the same order.
+    const std::vector<QD_LayerWindow*>& getAskedHosts() const { return m_askedHosts; }
 
 private:
     JN_RechargeSystem() = default;
 
     std::vector<int> m_askedKinds;
+    std::vector<QD_LayerWindow*> m_askedHosts;  // not held: compared only
 };

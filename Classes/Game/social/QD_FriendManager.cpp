@@ -24,3 +24,16 @@ void QD_FriendManager::cs_friend_get_list(uint8_t kind)
 {
     playermsg::send(11701, 11702, [kind](SerBuffer& data) { data.WriteUINT8(kind); });
 }
+
+bool QD_FriendManager::isListed(uint8_t kind, uint32_t roleId) const
+{
+    if (kind == kFriendList) return m_friends.count(roleId) != 0;
+    if (kind == kEnemyList) return m_enemies.count(roleId) != 0;
+    return false;
+}
+
+void QD_FriendManager::addListedRole(uint8_t kind, uint32_t roleId)
+{
+    if (kind == kFriendList) m_friends.insert(roleId);
+    if (kind == kEnemyList) m_enemies.insert(roleId);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 // The friends store.
 // So far the login's share: made on first use, released before every
@@ -15,6 +16,17 @@ public:
     /// The friend list of `kind`: 11701 with the kind as u8, reply 11702.
     void cs_friend_get_list(uint8_t kind);
 
+    /// The list types: friends and enemies.
+    static constexpr uint8_t kFriendList = 1;
+    static constexpr uint8_t kEnemyList = 2;
+    /// Whether `roleId` is in the list of `kind`. The lists are filled by
+    /// addListedRole until the friend replies are read.
+    bool isListed(uint8_t kind, uint32_t roleId) const;
+    void addListedRole(uint8_t kind, uint32_t roleId);
+
 private:
     QD_FriendManager() = default;
+
+    std::set<uint32_t> m_friends;
+    std::set<uint32_t> m_enemies;
 };

@@ -201,7 +201,7 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
     const std::string records = std::string(DEVSERVER_WORLD).substr(0, std::string(DEVSERVER_WORLD).rfind('/')) + "/../records/";
     for (const char* fight :
          {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex", "demo_10185.hex",
-          "raid_tower_11232.hex", "replay_13000.hex"})
+          "raid_tower_11232.hex", "replay_13000.hex", "arena_win_10805.hex", "arena_replay_10810.hex"})
         dir.write(std::string("res/records/") + fight, testsupport::readFile(records + fight));
     Program program({"--data", world, "--write-settings", settings}, errors);
     ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);

@@ -308,10 +308,9 @@ void socketSeeds() {
     seed(f, "bad-length", {7, 0x00, 0x03, 0x00, 0x00, 0x01});
 }
 
-void fightSeeds() {
-    // The body of a campaign reply: result 1, skipped u16, a two-fighter,
-    // three-row fight, a reward with an entry, an item and a general, score 3.
-    const Bytes fight = {
+/// A two-fighter, three-row fight body (the worked campaign fight).
+Bytes workedFightBody() {
+    return {
         0x00, 0x02,
         0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x03, 0xFF, 0x01, 0, 0, 0x01, 0xF4, 0, 0, 0x01, 0xF4, 0, 0, 0, 0x32, 0x0C,
         0, 0, 0, 0, 0, 0, 0x02, 0x02, 0x07, 0xD1, 0xFF, 0, 0, 0x01, 0x2C, 0, 0, 0x01, 0x2C, 0, 0, 0, 0x64, 0xFD,
@@ -320,6 +319,12 @@ void fightSeeds() {
         0xFF, 0x03, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x88, 0x40,
         0x01, 0x02, 0, 0x01, 0xFF, 0x19, 0, 0, 0, 0, 0,
         0x01};
+}
+
+void fightSeeds() {
+    // The body of a campaign reply: result 1, skipped u16, a two-fighter,
+    // three-row fight, a reward with an entry, an item and a general, score 3.
+    const Bytes fight = workedFightBody();
     const Bytes reward = {0, 1, 0, 0, 0, 0x96, 0, 0, 0, 0x28, 0, 1, 0, 0, 0, 0, 0x3C, 1, 0, 0, 0, 0,
                           0, 1, 0x4E, 0x27, 0, 0, 0, 5, 0, 1, 0, 0x0D, 0, 0x1E, 0x03, 0xFF};
     auto with = [](std::uint8_t selector, std::initializer_list<const Bytes*> parts, Bytes tail) {
@@ -774,6 +779,32 @@ void campaignReplySeeds() {
     }
 }
 
+void arenaReplySeeds() {
+    // The first byte picks the reader (modulo 4): 0 the ladder list (10802),
+    // 1 the challenge reply (10805), 2 the top-eight rows (10807), 3 the
+    // replay reply (10810).
+    const char* f = "arena_reply_fuzzer";
+    const Bytes fight = workedFightBody();
+    Body list;
+    list.u16(16).u16(2);
+    list.u32(1011).u8(1).u8(40).u8(1).str("Rival").u64(5000).u16(11).u32(0);
+    list.u32(1012).u8(0).u8(41).u8(2).str("Quill").u64(6000).u16(12).u32(20000010);
+    seed(f, "list", picked(0, list));
+    Body challenge;
+    challenge.u8(1).u16(1);
+    challenge.bytes.insert(challenge.bytes.end(), fight.begin(), fight.end());
+    challenge.u16(15);
+    seed(f, "challenge", picked(1, challenge));
+    seed(f, "refused", picked(1, Body().u8(2)));
+    Body top;
+    top.u16(2).str("Ana").str("Bo").u16(1).u16(2).u64(77).u32(1500000000u).str("Cy").str("Di").u16(3).u16(4).u64(78).u32(1500000000u);
+    seed(f, "top-eight", picked(2, top));
+    Body replay;
+    replay.u8(1);
+    replay.bytes.insert(replay.bytes.end(), fight.begin(), fight.end());
+    seed(f, "replay", picked(3, replay));
+}
+
 void taskReplySeeds() {
     // task_reply_fuzzer: the first byte's low two bits pick 20104, 20106,
     // 20107 or 20108, the next two the handler (interface, task window,
@@ -934,6 +965,7 @@ int main(int argc, char** argv) {
     devServerRequestSeeds();
     campaignTableSeeds();
     campaignReplySeeds();
+    arenaReplySeeds();
     taskReplySeeds();
     bossEventSeeds();
     mailReplySeeds();

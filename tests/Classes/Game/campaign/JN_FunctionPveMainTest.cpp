@@ -12,6 +12,7 @@
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
 #include "player/JN_FunctionPvpMain.h"
+#include "main/JN_NodeBannerEntry.h"
 #include "player/QD_RoleData.h"
 #include "touch_dispatcher/CCTouch.h"
 
@@ -67,7 +68,10 @@ TEST_F(PveMenu, SlotsOneAndTwoGetCampaignAndExplorationWhateverTheLevel)
     }
     JN_FunctionPvpMain* pvp = JN_FunctionPvpMain::create();
     ASSERT_NE(pvp, nullptr);
-    EXPECT_EQ(entranceIn(pvp, 0), 204);
+    // Slot 1 holds the ladder arena's banner.
+    auto* arena = dynamic_cast<JN_NodeBannerEntry*>(pvp->getSlot(0)->getChildByTag(0));
+    ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(arena->getType(), 204);
     EXPECT_EQ(pvp->getSlot(1)->getChildrenCount(), 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "MailFixture.h"
 #include "arena/QD_DataPVPManager.h"
+#include "arena/QD_DataPVPRank.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "mail/JN_LayerMailView.h"
 #include "mail/QD_MailEdit.h"
@@ -311,9 +312,9 @@ TEST_F(Mailbox, StrikeBackFightsTheLadderOrThePlunderOfTheReport)
     ASSERT_NE(cell, nullptr);
     cell->setMailUid(7);
     cell->OnClickBeatBack(nullptr);
-    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget().roleId, 77u);
-    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget().name, "Rook");
-    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget().level, 0);
+    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget()->getRoleID(), 77u);
+    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget()->m_sRoleName, "Rook");
+    EXPECT_EQ(QD_DataPVPManager::getInstance()->getTarget()->getRoleLevel(), 0);
     cell->setMailUid(8);
     cell->OnClickBeatBack(nullptr);
     cell->OnClickReplay(nullptr);

@@ -1,0 +1,218 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+/// A won 10805 frame with an empty fight and new rank 0 (15 bytes).
+constexpr const char* kFight = "00 0F 00 2A 35  01  00 01  00 00  00 00  01  00 00";
+/// A 10810 frame with an empty fight (11 bytes).
+constexpr const char* kReplay = "00 0B 00 2A 3A  01  00 00  00 00  01";
+
+/// The test world's ladder: Ivo at 16 (14 challenges left), Tam at 12,
+/// Odo at 17 and Pim at 3; two stored top-eight fights.
+std::string arenaWorld() {
+    return devtest::worldWith(std::string(R"(  "arena": {
+    "rank": 16,
+    "players": [
+      { "role_id": 301, "name": "Odo", "male": 1, "level": 20, "title": 1, "power": 900, "rank": 17, "head": 20000011 },
+      { "role_id": 302, "name": "Tam", "male": 0, "level": 33, "title": 2, "power": 7000, "rank": 12 },
+      { "role_id": 303, "name": "Pim", "rank": 3 }
+    ],
+    "fight": { "hex": ")") + kFight + R"(" },
+    "replays": [
+      { "id": 71, "first": "Tam", "second": "Pim", "first_number": 4, "second_number": 2, "age": 86400 },
+      { "id": 72, "first": "Pim", "second": "Odo" }
+    ],
+    "replay": { "hex": ")" + kReplay + R"(" }
+  })");
+}
+
+class DevServerArena : public devtest::LoggedInGame {
+protected:
+    DevServerArena() : LoggedInGame(arenaWorld()) {}
+
+    static std::function<void(SerBuffer&)> target(uint32_t roleId, uint16_t rank) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT32(roleId);
+            b.WriteUINT16(rank);
+        };
+    }
+    static uint64_t read(Reply& r, int width) {
+        uint64_t v = 0;
+        bool ok = false;
+        switch (width) {
+            case 1: { uint8_t x = 0; ok = r.buffer.ReadUINT8(&x); v = x; break; }
+            case 2: { uint16_t x = 0; ok = r.buffer.ReadUINT16(&x); v = x; break; }
+            case 4: { uint32_t x = 0; ok = r.buffer.ReadUINT32(&x); v = x; break; }
+            default: ok = r.buffer.ReadUINT64(&v); break;
+        }
+        EXPECT_TRUE(ok);
+        return v;
+    }
+    /// The list as {own rank, [rank, role id, name]...}.
+    std::pair<uint64_t, std::vector<std::string>> list() {
+        Reply r = call(10801, 10802);
+        const uint64_t own = read(r, 2);
+        std::vector<std::string> rows;
+        const uint64_t count = read(r, 2);
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint64_t id = read(r, 4);
+            read(r, 1);
+            read(r, 1);
+            read(r, 1);
+            const std::string name = devtest::readString(r.buffer);
+            read(r, 8);
+            const uint64_t rank = read(r, 2);
+            read(r, 4);
+            rows.push_back(std::to_string(rank) + " " + std::to_string(id) + " " + name);
+        }
+        return {own, rows};
+    }
+};
+
+TEST_F(DevServerArena, TheListHoldsTheDataBestRankFirstWithEveryField) {
+    Reply r = call(10801, 10802);
+    EXPECT_EQ(16u, read(r, 2));
+    ASSERT_EQ(3u, read(r, 2));
+    EXPECT_EQ(303u, read(r, 4));  // rank 3 first
+    r.buffer.m_nReadPos += 3;
+    EXPECT_EQ("Pim", devtest::readString(r.buffer));
+    r.buffer.m_nReadPos += 8 + 2 + 4;
+    EXPECT_EQ(302u, read(r, 4));
+    EXPECT_EQ(0u, read(r, 1));
+    EXPECT_EQ(33u, read(r, 1));
+    EXPECT_EQ(2u, read(r, 1));
+    EXPECT_EQ("Tam", devtest::readString(r.buffer));
+    EXPECT_EQ(7000u, read(r, 8));
+    EXPECT_EQ(12u, read(r, 2));
+    EXPECT_EQ(0u, read(r, 4));
+}
+
+TEST_F(DevServerArena, AWonChallengeSwapsRanksSpendsAChallengeAndPushesTheCount) {
+    std::vector<Reply> frames = exchange(10804, 10805, target(302, 12));
+    ASSERT_FALSE(frames.empty());
+    Reply& reply = frames.back();
+    EXPECT_EQ(1u, read(reply, 1));
+    EXPECT_EQ(1u, read(reply, 2));
+    reply.buffer.m_nReadPos += 5;  // the empty fight
+    EXPECT_EQ(12u, read(reply, 2)) << "the new rank";
+    Reply push;
+    ASSERT_TRUE(client->receive(push));
+    EXPECT_EQ(10116, push.id);
+    EXPECT_EQ(13u, read(push, 1));
+    const uint64_t next = read(push, 4);
+    EXPECT_GT(next, static_cast<uint64_t>(std::time(nullptr)));
+
+    const auto after = list();
+    EXPECT_EQ(12u, after.first);
+    EXPECT_EQ((std::vector<std::string>{"3 303 Pim", "16 302 Tam", "17 301 Odo"}), after.second);
+
+    // Beating a worse-ranked player keeps the rank.
+    Reply again = call(10804, 10805, target(301, 17));
+    EXPECT_EQ(1u, read(again, 1));
+    EXPECT_EQ(12u, list().first);
+}
+
+TEST_F(DevServerArena, UnknownPlayersMovedRanksAndShortBodiesAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(SerBuffer&)> body;
+    };
+    const Case cases[] = {
+            {"unknown role", target(999, 12)},
+            {"rank moved", target(302, 11)},
+            {"short body", [](SerBuffer& b) { b.WriteUINT32(302); }},
+            {"empty body", nullptr},
+    };
+    for (const Case& c : cases) {
+        Reply r = call(10804, 10805, c.body);
+        EXPECT_EQ(10805, r.id) << c.name;
+        EXPECT_EQ(2u, read(r, 1)) << c.name;
+        EXPECT_EQ(0u, r.buffer.remaining()) << c.name;
+    }
+    EXPECT_EQ(16u, list().first);
+}
+
+TEST_F(DevServerArena, NoChallengesLeftIsResultThree) {
+    for (int i = 0; i < 14; ++i) {
+        std::vector<Reply> frames = exchange(10804, 10805, target(301, 17));
+        Reply push;
+        ASSERT_TRUE(client->receive(push)) << i;
+        ASSERT_EQ(10116, push.id);
+    }
+    Reply r = call(10804, 10805, target(301, 17));
+    EXPECT_EQ(3u, read(r, 1));
+    // No push follows a refusal: the next frame is the next request's reply.
+    Reply next = call(10801, 10802);
+    EXPECT_EQ(10802, next.id);
+}
+
+TEST_F(DevServerArena, TopEightRowsAndTheirReplays) {
+    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    Reply r = call(10806, 10807);
+    ASSERT_EQ(2u, read(r, 2));
+    EXPECT_EQ("Tam", devtest::readString(r.buffer));
+    EXPECT_EQ("Pim", devtest::readString(r.buffer));
+    EXPECT_EQ(4u, read(r, 2));
+    EXPECT_EQ(2u, read(r, 2));
+    EXPECT_EQ(71u, read(r, 8));
+    const uint64_t time = read(r, 4);
+    EXPECT_GE(time + 1, before - 86400u);
+    EXPECT_LE(time, before - 86400u + 5);
+
+    Reply listed = call(10809, 10810, [](SerBuffer& b) { b.WriteUINT64(72); });
+    EXPECT_EQ(1u, read(listed, 1));
+    EXPECT_EQ(5u, listed.buffer.remaining()) << "the empty fight follows";
+    for (const auto& body : std::vector<std::function<void(SerBuffer&)>>{
+                 [](SerBuffer& b) { b.WriteUINT64(73); }, [](SerBuffer& b) { b.WriteUINT32(72); }, nullptr}) {
+        Reply refused = call(10809, 10810, body);
+        EXPECT_EQ(2u, read(refused, 1));
+        EXPECT_EQ(0u, refused.buffer.remaining());
+    }
+}
+
+TEST(DevServerArenaData, TheSampleWorldsLadderIsWellFormed) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(16, world.arena.rank);
+    int topTen = 0;
+    int around = 0;
+    for (const devserver::ArenaPlayer& p : world.arena.players) {
+        topTen += p.rank <= 10;
+        around += p.rank > 10;
+    }
+    EXPECT_EQ(3, topTen);
+    EXPECT_EQ(12, around);
+    EXPECT_EQ(10u, world.arena.replays.size());
+    EXPECT_FALSE(world.arena.fight.empty());
+    EXPECT_FALSE(world.arena.replay.empty());
+}
+
+TEST(DevServerArenaData, MalformedLaddersAreRefused) {
+    const std::string bad[] = {
+            R"("arena": { "players": [], "fight": { "hex": "00" } })",
+            R"("arena": { "rank": 5, "players": [ { "role_id": 1, "name": "A", "rank": 5 } ], "fight": { "hex": "00 0F 00 2A 35 01 00 01 00 00 00 00 01 00 00" } })",
+            R"("arena": { "rank": 5, "players": [], "fight": { "hex": "00 0F 00 27 DF 01 00 01 00 00 00 00 01 00 00" } })",
+            R"("arena": { "rank": 5, "players": [], "fight": { "hex": "00 0F" , "file": "x" } })",
+    };
+    for (const std::string& members : bad) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "world.json", world, errors)) << members;
+        EXPECT_FALSE(errors.empty());
+    }
+}
+
+}  // namespace

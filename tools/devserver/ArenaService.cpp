@@ -1,0 +1,136 @@
+#include "ArenaService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace devserver {
+namespace {
+
+/// Seconds until the next challenge comes back.
+constexpr uint32_t kRecoverySeconds = 600;
+constexpr uint8_t kChallengesPerDay = 15;
+/// The top-eight list carries at most ten rows.
+constexpr size_t kTopRows = 10;
+
+uint32_t nowSeconds() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+}  // namespace
+
+ArenaService::ArenaService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {}
+
+bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                          AccountEntry* account) {
+    Ladder* l = account != nullptr && account->account.role ? &ladder(*account) : nullptr;
+    Role* role = l != nullptr ? &*account->account.role : nullptr;
+    switch (frame.id) {
+        case 10801: replier.send(10802, listBody(l)); return true;
+        case 10804: {
+            const uint8_t before = role != nullptr ? role->pvp : 0;
+            replier.send(10805, challenge(l, role, frame.body));
+            if (role != nullptr && role->pvp != before)
+                replier.send(10116, BodyWriter()
+                                            .u8(role->pvp)
+                                            .u32(role->pvp < kChallengesPerDay ? nowSeconds() + kRecoverySeconds : 0)
+                                            .bytes());
+            return true;
+        }
+        case 10806: replier.send(10807, topEight()); return true;
+        case 10809: replier.send(10810, replay(frame.body)); return true;
+        default: return false;
+    }
+}
+
+ArenaService::Ladder& ArenaService::ladder(const AccountEntry& account) {
+    auto found = m_ladders.find(account.account.accid);
+    if (found != m_ladders.end()) return found->second;
+    Ladder& l = m_ladders[account.account.accid];
+    l.rank = m_world.arena.rank;
+    l.players = m_world.arena.players;
+    return l;
+}
+
+Bytes ArenaService::listBody(const Ladder* l) const {
+    // u16 own rank, u16 count x {u32 role id, u8 male, u8 level, u8 title,
+    // string name, u64 fight power, u16 rank, u32 head}, best rank first.
+    BodyWriter w;
+    if (l == nullptr) return w.u16(0).u16(0).bytes();
+    std::vector<const ArenaPlayer*> sorted;
+    for (const ArenaPlayer& p : l->players) sorted.push_back(&p);
+    std::sort(sorted.begin(), sorted.end(), [](const ArenaPlayer* a, const ArenaPlayer* b) { return a->rank < b->rank; });
+    w.u16(l->rank).u16(sorted.size());
+    for (const ArenaPlayer* p : sorted)
+        w.u32(p->roleId).u8(p->male).u8(p->level).u8(p->title).string(p->name).u64(p->power).u16(p->rank).u32(p->head);
+    return w.bytes();
+}
+
+Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
+    // u32 target role id, u16 target rank. 1: flag 1, the fight, the new
+    // rank; 2: no such player at that rank (or no role, or a short body);
+    // 3: no challenges left.
+    BodyReader in(body);
+    uint32_t roleId = 0;
+    uint16_t rank = 0;
+    const bool read = in.u32(roleId) && in.u16(rank);
+    ArenaPlayer* target = nullptr;
+    if (read && l != nullptr)
+        for (ArenaPlayer& p : l->players)
+            if (p.roleId == roleId) target = &p;
+    if (!read || l == nullptr || role == nullptr || target == nullptr || target->rank != rank ||
+        m_world.arena.fight.empty()) {
+        m_log("tcp 10804 refused: " + std::string(read ? "no listed player " + std::to_string(roleId) + " at rank " +
+                                                             std::to_string(rank)
+                                                       : "short body"));
+        return BodyWriter().u8(kRankChanged).bytes();
+    }
+    if (role->pvp == 0) {
+        m_log("tcp 10804 refused: no challenges left");
+        return BodyWriter().u8(kNoChallenges).bytes();
+    }
+    --role->pvp;
+    if (target->rank < l->rank) std::swap(target->rank, l->rank);
+    BodyWriter w;
+    w.u8(kFought).u16(1);
+    Bytes out = w.bytes();
+    out.insert(out.end(), m_world.arena.fight.begin(), m_world.arena.fight.end());
+    out.push_back(static_cast<uint8_t>(l->rank >> 8));
+    out.push_back(static_cast<uint8_t>(l->rank));
+    return out;
+}
+
+Bytes ArenaService::topEight() const {
+    // u16 count x {string first, string second, u16 first number, u16 second
+    // number, u64 replay id, u32 time}.
+    const size_t rows = std::min(m_world.arena.replays.size(), kTopRows);
+    const uint32_t now = nowSeconds();
+    BodyWriter w;
+    w.u16(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const ArenaReplay& r = m_world.arena.replays[i];
+        w.string(r.first).string(r.second).u16(r.firstNumber).u16(r.secondNumber).u64(r.id).u32(now - std::min(now, r.age));
+    }
+    return w.bytes();
+}
+
+Bytes ArenaService::replay(const Bytes& body) const {
+    // u64 replay id. 1 and the fight for a listed id; 2 otherwise.
+    uint64_t id = 0;
+    const bool read = BodyReader(body).u64(id);
+    const bool listed = read && !m_world.arena.replay.empty() &&
+                        std::any_of(m_world.arena.replays.begin(), m_world.arena.replays.end(),
+                                    [id](const ArenaReplay& r) { return r.id == id; });
+    if (!listed) {
+        m_log("tcp 10809 refused: " + std::string(read ? "no replay " + std::to_string(id) : "short body"));
+        return BodyWriter().u8(kReplayExpired).bytes();
+    }
+    Bytes out = BodyWriter().u8(1).bytes();
+    out.insert(out.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
+    return out;
+}
+
+}  // namespace devserver
