@@ -33,7 +33,13 @@ std::string explorationWorld() {
   })");
 }
 
-class DevServerExploration : public devtest::LoggedInGame {
+/// The wall clock when a test began, taken before the login: the world's
+/// encounters open at the role's first request, which the login may send.
+struct StartTime {
+    const uint32_t startedAt = static_cast<uint32_t>(std::time(nullptr));
+};
+
+class DevServerExploration : protected StartTime, public devtest::LoggedInGame {
 protected:
     explicit DevServerExploration(const std::string& worldText = explorationWorld()) : LoggedInGame(worldText) {}
 
@@ -71,7 +77,7 @@ protected:
 };
 
 TEST_F(DevServerExploration, TheListHoldsTheStartingEncountersAndAPastCloseTimeIsPushedAway) {
-    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t before = startedAt;
     std::vector<Reply> frames = exchange(10512, 10513);
     // 4003 closes at once: the first request after it was opened pushes 10509.
     ASSERT_EQ(2u, frames.size());
