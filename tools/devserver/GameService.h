@@ -8,6 +8,7 @@
 #include "CampaignService.h"
 #include "ExplorationService.h"
 #include "Log.h"
+#include "ShopService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -80,6 +81,7 @@ private:
     bool m_inviteCodeTaken = false;
     ExplorationService m_exploration;
     CampaignService m_campaign;
+    ShopService m_shops;
 };
 
 /// Big-endian body writer of the reply layouts.
