@@ -22,6 +22,10 @@ public:
     void login(const char* userName);
     /// Would open the SDK's login screen; counted.
     void goLogin();
+    /// Opens the publisher's recharge centre for the top-up package whose id
+    /// is the decimal `packageId`: its price from the role's package list (0
+    /// when none), the role as "{server id},{role id}".
+    void setPay(const char* packageId);
     /// The receiver of SDK logins; the last one registered wins.
     void registDelegate(engine::CCObject* receiver) { m_pDelegate = receiver; }
     /// Forgets the receiver when it is the registered one.
