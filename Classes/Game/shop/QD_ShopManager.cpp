@@ -145,6 +145,7 @@ QD_ShopManager::~QD_ShopManager()
 
 bool QD_ShopManager::initShopGoods()
 {
+    m_goodsById.clear();
     m_pGoods->removeAllObjects();
     xmlDoc* doc = QD_XmlReader::readXml("xml/shop/goods.xml");
     if (!doc) return false;
@@ -186,6 +187,7 @@ bool QD_ShopManager::initShopGoods()
             reward->release();
         }
         m_pGoods->addObject(goods);
+        m_goodsById.emplace(goods->getGoodsID(), goods);
         goods->release();
     }
     xmlFreeDoc(doc);
@@ -231,11 +233,8 @@ bool QD_ShopManager::initShopData()
 
 QD_ShopGoodsItem* QD_ShopManager::getShopGoodsItemByID(uint16_t goodsId) const
 {
-    for (unsigned int i = 0; i < m_pGoods->count(); ++i) {
-        auto* goods = static_cast<QD_ShopGoodsItem*>(m_pGoods->objectAtIndex(i));
-        if (goods->getGoodsID() == goodsId) return goods;
-    }
-    return nullptr;
+    const auto found = m_goodsById.find(goodsId);
+    return found != m_goodsById.end() ? found->second : nullptr;
 }
 
 QD_ShopInfo* QD_ShopManager::getShopInfoByID(uint16_t shopId) const

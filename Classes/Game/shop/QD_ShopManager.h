@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "cocoa/CCObject.h"
 
@@ -135,5 +136,7 @@ private:
     engine::CCArray* m_pBoxes = nullptr;    // QD_ShopBoxTemplete
     engine::CCArray* m_pRewards = nullptr;  // RewardTempleteValue
     engine::CCArray* m_pGoods = nullptr;    // QD_ShopGoodsItem
+    /// The first goods record of each id in m_pGoods.
+    std::unordered_map<uint16_t, QD_ShopGoodsItem*> m_goodsById;
     engine::CCArray* m_pShops = nullptr;    // QD_ShopInfo
 };
