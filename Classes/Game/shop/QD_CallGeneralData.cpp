@@ -194,48 +194,57 @@ void QD_CallGeneralData::showDrawFailure(uint8_t result)
     QD_GameInfo::ShowWndTip(kTakeResults, result, "关闭", nullptr);
 }
 
+bool QD_CallGeneralData::takeCards(playermsg::WireReader& in, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        uint8_t pos = 0, kind = 0;
+        uint32_t value = 0;
+        if (!in.u8(pos) || !readPrize(in, kind, value)) return false;
+        sCallGeneralCard* card = queryCallGeneralCard(pos);
+        if (!card) continue;
+        card->setIsTaked(true);
+        convertDataToCard(card, static_cast<kmCardType>(kind), value);
+    }
+    return true;
+}
+
+void QD_CallGeneralData::dealHiddenPrizes(playermsg::WireReader& in, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        uint8_t kind = 0;
+        uint32_t value = 0;
+        if (!readPrize(in, kind, value)) return;
+        sCallGeneralCard* card = queryNextFreeCallGeneralCard();
+        if (!card) continue;
+        card->setIsTaked(false);
+        convertDataToCard(card, static_cast<kmCardType>(kind), value);
+    }
+}
+
+bool QD_CallGeneralData::openDrawReply(playermsg::WireReader& in)
+{
+    uint8_t result = 0;
+    if (!in.u8(result)) return false;
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    if (result != 1) showDrawFailure(result);
+    return result == 1;
+}
+
 void QD_CallGeneralData::sc_card_get_list(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint16_t taken = 0;
     if (!in.u16(taken)) return;
     dealNewCards();
-    {
-        for (unsigned int i = 0; i < taken; ++i) {
-            uint8_t pos = 0, kind = 0;
-            uint32_t value = 0;
-            if (!in.u8(pos) || !readPrize(in, kind, value)) break;
-            sCallGeneralCard* card = queryCallGeneralCard(pos);
-            if (!card) continue;
-            card->setIsTaked(true);
-            convertDataToCard(card, static_cast<kmCardType>(kind), value);
-        }
-        uint16_t hidden = 0;
-        if (in.u16(hidden)) {
-            for (unsigned int i = 0; i < hidden; ++i) {
-                uint8_t kind = 0;
-                uint32_t value = 0;
-                if (!readPrize(in, kind, value)) break;
-                sCallGeneralCard* card = queryNextFreeCallGeneralCard();
-                if (!card) continue;
-                card->setIsTaked(false);
-                convertDataToCard(card, static_cast<kmCardType>(kind), value);
-            }
-        }
-    }
+    uint16_t hidden = 0;
+    if (takeCards(in, taken) && in.u16(hidden)) dealHiddenPrizes(in, hidden);
     setcanCallGeneral(false);
 }
 
 void QD_CallGeneralData::sc_card_draw(SerBuffer* data)
 {
     playermsg::WireReader in(data);
-    uint8_t result = 0;
-    if (!in.u8(result)) return;
-    QD_Message::sharedQD_Message()->removeALLMessage();
-    if (result != 1) {
-        showDrawFailure(result);
-        return;
-    }
+    if (!openDrawReply(in)) return;
     uint8_t pos = 0;
     if (!in.u8(pos)) return;
     // The turn being paid for is the one before this card is marked taken.
@@ -278,41 +287,16 @@ void QD_CallGeneralData::sc_card_refresh(SerBuffer* data)
     uint16_t count = 0;
     if (!in.u16(count)) return;
     dealNewCards();
-    {
-        for (unsigned int i = 0; i < count; ++i) {
-            uint8_t kind = 0;
-            uint32_t value = 0;
-            if (!readPrize(in, kind, value)) break;
-            sCallGeneralCard* card = queryNextFreeCallGeneralCard();
-            if (!card) continue;
-            card->setIsTaked(false);
-            convertDataToCard(card, static_cast<kmCardType>(kind), value);
-        }
-    }
+    dealHiddenPrizes(in, count);
     setcanCallGeneral(false);
 }
 
 void QD_CallGeneralData::sc_card_onekey(SerBuffer* data)
 {
     playermsg::WireReader in(data);
-    uint8_t result = 0;
-    if (!in.u8(result)) return;
-    QD_Message::sharedQD_Message()->removeALLMessage();
-    if (result != 1) {
-        showDrawFailure(result);
-        return;
-    }
+    if (!openDrawReply(in)) return;
     payCostItems(queryAllCallGeneralNumber(static_cast<uint8_t>(queryCurrentCallGeneralTurn())));
     setcanCallGeneral(false);
     uint16_t count = 0;
-    if (!in.u16(count)) return;
-    for (unsigned int i = 0; i < count; ++i) {
-        uint8_t pos = 0, kind = 0;
-        uint32_t value = 0;
-        if (!in.u8(pos) || !readPrize(in, kind, value)) return;
-        sCallGeneralCard* card = queryCallGeneralCard(pos);
-        if (!card) continue;
-        card->setIsTaked(true);
-        convertDataToCard(card, static_cast<kmCardType>(kind), value);
-    }
+    if (in.u16(count)) takeCards(in, count);
 }

@@ -11,6 +11,9 @@ class CCArray;
 class CCNode;
 }  // namespace engine
 class SerBuffer;
+namespace playermsg {
+class WireReader;
+}
 
 /// One row of "callgeneral_cost.xml": what one turn of the card draw takes.
 struct sCallGeneralCost {
@@ -76,10 +79,20 @@ private:
     void sc_card_onekey(SerBuffer* data);
     /// Six new cards at positions 0 to 5.
     void dealNewCards();
+    /// Marks the cards of `count` {u8 position, prize} records taken with
+    /// their prizes (positions without a card skipped); false when the body
+    /// ends inside a record.
+    bool takeCards(playermsg::WireReader& in, unsigned int count);
+    /// Deals `count` prizes into the free cards in order; a prize with no
+    /// free card left is dropped.
+    void dealHiddenPrizes(playermsg::WireReader& in, unsigned int count);
     /// Takes `count` of the cost item of row 1 from the bag.
     void payCostItems(int count);
     /// The box of result 2 ("not enough") or the result's tip.
     void showDrawFailure(uint8_t result);
+    /// Reads a draw reply's result (closing the waiting indicator or box)
+    /// and shows a failure; true for result 1.
+    bool openDrawReply(playermsg::WireReader& in);
 
     sCallGeneralCost m_cost;
     engine::CCArray* m_pCards = nullptr;
