@@ -70,7 +70,9 @@ void ModelMadeFrom2000GoodsAnd50Shops(benchmark::State& state)
     startWithLargeTables();
     for (auto _ : state) {
         benchmark::DoNotOptimize(QD_ShopManager::getInstance()->getShopArray());
+        state.PauseTiming();
         QD_ShopManager::destroyInstance();
+        state.ResumeTiming();
     }
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
