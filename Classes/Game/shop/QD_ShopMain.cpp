@@ -81,6 +81,8 @@ bool QD_ShopMain::init()
     engine::CCNode* root = readLayout(kLayout, this);
     if (!root) return false;
     addChild(root);
+    for (engine::CCMenuItemImage* button : m_pPageButtons)
+        if (button) button->setIsScale(false);
     changePage();
     swapPage();
     return true;
