@@ -19,6 +19,7 @@
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopInfo.h"
 #include "shop/QD_ShopManager.h"
+#include "shop/QD_ShopMystery.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ QD_LayerWindow* buildPage(int number)
 {
     QD_LayerWindow* page = nullptr;
     switch (number) {
+    case kShopPageMystery: page = new QD_ShopMystery(); break;
     case kShopPagePoints: page = new JN_ShopPoints(); break;
     case kShopPageIngots: page = new JN_ShopIngots(); break;
     default: return nullptr;
