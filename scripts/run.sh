@@ -105,6 +105,9 @@ story_shots="$run_dir/shots-story"
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
+# The fourth: the veteran again, through the home's shop entrance to the
+# shop window's mystery, points and VIP-pack pages, with a purchase.
+launch shops "$@"
 set -e
 stop_devserver
 trap - EXIT
