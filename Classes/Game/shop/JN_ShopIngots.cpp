@@ -1,41 +1,19 @@
 #include "shop/JN_ShopIngots.h"
 
-#include "Common/SocketClient.h"
-#include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
 #include "main/JN_RoleSoundSystem.h"
 #include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopInfo.h"
 #include "shop/QD_ShopSubItem.h"
 
 namespace {
-constexpr uint16_t kBuyReply = 10705;
 constexpr int kVoice = 14;
 }  // namespace
 
-JN_ShopIngots::JN_ShopIngots()
-{
-    SocketClient::getInstance()->registerResponseObject(
-        kBuyReply, static_cast<engine::NodeDataSelector>(&JN_ShopIngots::onServerMsgRecv), this);
-}
-
-JN_ShopIngots::~JN_ShopIngots()
-{
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
-}
-
 bool JN_ShopIngots::init()
 {
-    if (!JN_ShopPageBase::init()) return false;
-    engine::CCNode* root = readLayout(kLayout, this);
-    if (!root) return false;
-    root->setVisible(true);
-    addChild(root);
-    setShopID(shopIdOfSetting(kSettingEntry));
-    return true;
+    return JN_ShopPageBase::init() && initGoodsPage(kLayout, kSettingEntry);
 }
 
 bool JN_ShopIngots::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -74,12 +52,4 @@ engine::extension::CCTableViewCell* JN_ShopIngots::tableCellAtIndex(engine::exte
     if (index >= m_pGoodsList->count()) return cellHolding(nullptr);
     auto* goods = static_cast<QD_ShopGoodsItem*>(m_pGoodsList->objectAtIndex(index));
     return cellHolding(QD_ShopSubItem::create(getShopID(), goods, 0, false));
-}
-
-void JN_ShopIngots::onServerMsgRecv(engine::CCNode*, void* response)
-{
-    auto* reply = static_cast<SocketResponse*>(response);
-    if (!reply || !reply->getData() || playermsg::openReply(reply->getData()) != kBuyReply) return;
-    uint8_t result = 0;
-    if (reply->getData()->ReadUINT8(&result) && result == 1) onResetWnd();
 }

@@ -12,9 +12,6 @@ public:
     static constexpr unsigned short kSettingEntry = 4;
     static constexpr int kVipLookAhead = 3;
 
-    JN_ShopIngots();
-    ~JN_ShopIngots() override;
-
     bool init() override;
     /// The base refresh, then the filtered list and the table reloaded.
     void onResetWnd() override;
@@ -23,8 +20,6 @@ public:
     engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
                                                          unsigned int index) override;
     unsigned int numberOfCellsInTableView(engine::extension::CCTableView* table) override;
-    /// 10705 with result 1: refresh.
-    void onServerMsgRecv(engine::CCNode* node, void* response);
     /// The listed goods (QD_ShopGoodsItem, the model's).
     engine::CCArray* getGoodsList() const { return m_pGoodsList; }
 };

@@ -5,12 +5,20 @@
 #include <string>
 
 #include "Common/QD_GameInfo.h"
+#include "Common/SocketClient.h"
+#include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
+#include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
+#include "player/detail/Request.h"
 #include "shop/QD_ShopManager.h"
 #include "shop/QD_ShopSubItem.h"
+
+namespace {
+constexpr uint16_t kBuyReply = 10705;
+}
 
 JN_ShopPageBase::JN_ShopPageBase()
 {
@@ -20,6 +28,7 @@ JN_ShopPageBase::JN_ShopPageBase()
 
 JN_ShopPageBase::~JN_ShopPageBase()
 {
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
     if (m_pTable) {
         m_pTable->setDataSource(nullptr);
         m_pTable->setDelegate(nullptr);
@@ -89,4 +98,24 @@ engine::extension::CCTableViewCell* JN_ShopPageBase::cellHolding(engine::CCNode*
         cell->addChild(content);
     }
     return cell;
+}
+
+bool JN_ShopPageBase::initGoodsPage(const char* layout, unsigned short settingEntry)
+{
+    engine::CCNode* root = readLayout(layout, this);
+    if (!root) return false;
+    root->setVisible(true);
+    addChild(root);
+    setShopID(shopIdOfSetting(settingEntry));
+    SocketClient::getInstance()->registerResponseObject(
+        kBuyReply, static_cast<engine::NodeDataSelector>(&JN_ShopPageBase::onServerMsgRecv), this);
+    return true;
+}
+
+void JN_ShopPageBase::onServerMsgRecv(engine::CCNode*, void* response)
+{
+    auto* reply = static_cast<SocketResponse*>(response);
+    if (!reply || !reply->getData() || playermsg::openReply(reply->getData()) != kBuyReply) return;
+    uint8_t result = 0;
+    if (reply->getData()->ReadUINT8(&result) && result == 1) onResetWnd();
 }

@@ -51,7 +51,15 @@ public:
     /// 0 (no shop) when the entry is absent.
     static uint16_t shopIdOfSetting(unsigned short entry);
 
+    /// The buy reply for the goods pages: a refresh after a success (10705,
+    /// result 1).
+    void onServerMsgRecv(engine::CCNode* node, void* response);
+
 protected:
+    /// For the goods pages: reads `layout` with the page as owner, shows and
+    /// adds its root, takes the shop id of `settingEntry` and follows the buy
+    /// reply until destroyed. False when the layout cannot be read.
+    bool initGoodsPage(const char* layout, unsigned short settingEntry);
     /// A new table cell holding `content` centred.
     engine::extension::CCTableViewCell* cellHolding(engine::CCNode* content);
     /// Binds the page node and the table panel of a page layout.

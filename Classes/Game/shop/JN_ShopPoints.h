@@ -11,14 +11,9 @@ public:
     static constexpr const char* kLayout = "ccbfiles/gui_shop1_1.ccbi";
     static constexpr unsigned short kSettingEntry = 3;
 
-    JN_ShopPoints();
-    ~JN_ShopPoints() override;
-
     bool init() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
                                                          unsigned int index) override;
     unsigned int numberOfCellsInTableView(engine::extension::CCTableView* table) override;
-    /// 10705 with result 1: refresh.
-    void onServerMsgRecv(engine::CCNode* node, void* response);
 };
