@@ -106,7 +106,7 @@ story_shots="$run_dir/shots-story"
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # The fourth: the veteran again, through the home's shop entrance to the
-# shop window's mystery, points and VIP-pack pages, with a purchase.
+# shop window's mystery, points, VIP-pack and top-up pages, with a purchase.
 launch shops "$@"
 set -e
 stop_devserver

@@ -15,6 +15,7 @@
 #include "shop/JN_NormalShopInterface.h"
 #include "shop/JN_ShopIngots.h"
 #include "shop/JN_ShopPageBase.h"
+#include "shop/JN_ShopPay.h"
 #include "shop/JN_ShopPoints.h"
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopInfo.h"
@@ -38,6 +39,7 @@ QD_LayerWindow* buildPage(int number)
     case kShopPageMystery: page = new QD_ShopMystery(); break;
     case kShopPagePoints: page = new JN_ShopPoints(); break;
     case kShopPageIngots: page = new JN_ShopIngots(); break;
+    case kShopPagePay: page = new JN_ShopPay(); break;
     default: return nullptr;
     }
     if (!page->init()) {
@@ -103,8 +105,8 @@ bool QD_ShopMain::onAssignCCBMemberVariable(engine::CCObject* target, const char
         }
     }
     if (bindMember(name, "payDouble", node, m_pPayDouble)) {
-        // Decided once, when the layout is read: no top-up doubles yet.
-        m_pPayDouble->setVisible(false);
+        // Decided once, when the layout is read.
+        m_pPayDouble->setVisible(JN_ShopPay::hasFirstPayDouble());
         return true;
     }
     return bindMember(name, "m_pNodeNum", node, m_pNodeNum) || bindMember(name, "Num", node, m_pNum) ||

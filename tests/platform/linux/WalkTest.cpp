@@ -809,14 +809,14 @@ TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
         << "no install ping: the client never launched";
 }
 
-TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePackPage)
+TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePackAndTopUpPages)
 {
     ASSERT_EQ(walk(CLIENT_SHOPS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"shop-mystery.png", "shop-points.png", "shop-points-bought.png", "shop-ingots.png",
-                             "shops-home.png"})
+                             "shop-pay.png", "shops-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The shop's stock was asked for at loading, then one purchase (10704)

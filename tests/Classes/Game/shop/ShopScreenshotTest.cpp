@@ -94,6 +94,7 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         buttons.push_back(close);
         labels.push_back({close.cx, close.cy, 50, 26});
         masks.push_back({458, 826, 40, 40});  // the badge: a disc with its count
+        masks.push_back({580, 828, 64, 34});  // the top-up tab's mark: the sample packages give extras
         for (size_t row = 0; row < page.buyable.size(); ++row) {
             const int cy = 685 - 130 * static_cast<int>(row);
             const Box back{320, cy, 570, 120};
