@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "CCDirector.h"
 #include "Common/NSDataExchange.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCScrollView.h"
@@ -16,26 +15,23 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/JN_RoleSoundSystem.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/JN_FirstPayTemplete.h"
-#include "player/JN_LayerItemDetail.h"
 #include "player/JN_NodeRewardGer.h"
 #include "player/JN_NodeRewardItem.h"
-#include "player/QD_LayerGerDetail.h"
 #include "player/QD_LayerVipInfo.h"
 #include "player/QD_PayTemplete.h"
 #include "player/QD_RoleData.h"
 #include "publisher/QD_VKManager.h"
+#include "shop/detail/RewardDetail.h"
 
 namespace {
 
 constexpr uint16_t kPayMaskPush = 10131;
 constexpr int kVoice = 15;
 constexpr int kTopVip = 16;
-constexpr int kDetailZOrder = 4;
 
 void setText(engine::CCLabelTTF* label, const char* text)
 {
@@ -264,13 +260,5 @@ void JN_ShopPay::onDetailClicked(engine::CCObject* sender)
     engine::CCArray* rewards = QD_RoleData::getInstance()->m_pFirstPayTempletes;
     if (!node || node->getTag() < 0 || static_cast<unsigned int>(node->getTag()) >= rewards->count()) return;
     auto* reward = static_cast<JN_FirstPayTemplete*>(rewards->objectAtIndex(node->getTag()));
-    const auto id = static_cast<unsigned short>(reward->getID());
-    QD_LayerWindow* detail = nullptr;
-    if (reward->getType() != 0)
-        detail = QD_LayerItemDetail::createByType(id);
-    else
-        detail = QD_LayerGerDetail::create(id, 1);
-    if (!detail || !engine::CCDirector::hasSharedDirector()) return;
-    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
-        scene->addChild(detail, kDetailZOrder);
+    shopdetail::openRewardDetail(reward->getType() != 0, static_cast<unsigned short>(reward->getID()));
 }

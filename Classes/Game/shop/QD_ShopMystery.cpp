@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -16,14 +15,11 @@
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/JN_RoleSoundSystem.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
-#include "player/JN_LayerItemDetail.h"
 #include "player/QD_GerManager.h"
-#include "player/QD_LayerGerDetail.h"
 #include "player/QD_NodeGer.h"
 #include "player/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
@@ -32,6 +28,7 @@
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopGoodsReward.h"
 #include "shop/QD_ShopManager.h"
+#include "shop/detail/RewardDetail.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {
@@ -39,7 +36,6 @@ namespace {
 constexpr uint16_t kReplies[] = {10705, 10711, 10721, 10730};
 constexpr uint16_t kBuyReply = 10705;
 constexpr int kVoice = 0;
-constexpr int kDetailZOrder = 4;
 constexpr int kRefreshFloor = 9;  // diamonds at or below which a refresh needs the currency
 constexpr float kRefreshWait = 15.0f;
 
@@ -244,15 +240,7 @@ void QD_ShopMystery::onDetailIconClicked(engine::CCObject* sender)
     if (slot < 0 || slot >= kSlots) return;
     QD_ShopGoodsReward* reward = firstReward(m_nGoods[slot]);
     if (!reward) return;
-    const auto id = static_cast<unsigned short>(reward->getRewardValue());
-    QD_LayerWindow* detail = nullptr;
-    if (slot >= kGeneralSlots)
-        detail = QD_LayerItemDetail::createByType(id);
-    else
-        detail = QD_LayerGerDetail::create(id, 1);
-    if (!detail || !engine::CCDirector::hasSharedDirector()) return;
-    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
-        scene->addChild(detail, kDetailZOrder);
+    shopdetail::openRewardDetail(slot >= kGeneralSlots, static_cast<unsigned short>(reward->getRewardValue()));
 }
 
 void QD_ShopMystery::onServerMsgRecv(engine::CCNode*, void* response)

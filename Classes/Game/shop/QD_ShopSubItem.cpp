@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "campaign/QD_TutorialManager.h"
@@ -12,23 +11,20 @@
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
-#include "player/JN_LayerItemDetail.h"
-#include "player/QD_LayerGerDetail.h"
 #include "player/QD_NodeGer.h"
 #include "player/QD_NodeItem.h"
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopGoodsReward.h"
 #include "shop/QD_ShopManager.h"
+#include "shop/detail/RewardDetail.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {
 
 constexpr uint16_t kBuyReply = 10705;
-constexpr int kDetailZOrder = 4;
 constexpr int kIconTag = 7301;
 
 QD_ShopGoodsReward* firstReward(const QD_ShopGoodsItem* goods)
@@ -161,14 +157,7 @@ void QD_ShopSubItem::onDetailClicked(engine::CCObject*)
 {
     QD_ShopGoodsReward* reward = firstReward(m_pGoods);
     if (!reward) return;
-    QD_LayerWindow* detail = nullptr;
-    if (reward->getRewardType() != 0)
-        detail = QD_LayerItemDetail::createByType(static_cast<unsigned short>(reward->getRewardValue()));
-    else
-        detail = QD_LayerGerDetail::create(static_cast<int>(reward->getRewardValue()), 1);
-    if (!detail || !engine::CCDirector::hasSharedDirector()) return;
-    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
-        scene->addChild(detail, kDetailZOrder);
+    shopdetail::openRewardDetail(reward->getRewardType() != 0, static_cast<unsigned short>(reward->getRewardValue()));
 }
 
 void QD_ShopSubItem::onServerMsgRecv(engine::CCNode*, void*) { dirty(); }
