@@ -7,6 +7,7 @@
 #include "OCandCppHelper.h"
 #include "frame/NSGameHelper.h"
 #include "player/ItemManager.h"
+#include "boss/QD_LayerResultHuLao.h"
 #include "event/QD_EventManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneLoginBackground.h"
@@ -81,6 +82,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QD_SceneGame::installAsBattleLauncher();
     QD_LayerResultRepLay::registerKinds();
     QD_LayerResultPve::registerKind();
+    QD_LayerResultHuLao::registerKinds();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

@@ -8,9 +8,13 @@
 #                                   writable folder and saves a PNG of every
 #                                   screen, then a second launch walks an
 #                                   account through the opening story
-#                                   (walk-story.txt) and a third a level-40
-#                                   account through the features of higher
-#                                   levels (walk-veteran.txt); the script
+#                                   (walk-story.txt), further launches walk
+#                                   prepared accounts through the rest of a
+#                                   new player's road (walk-campaign.txt and
+#                                   the others after it in this script), and
+#                                   the last a level-40 account through the
+#                                   features of higher levels
+#                                   (walk-veteran.txt); the script
 #                                   prints the PNG
 #                                   folders, the time from client start to the
 #                                   login road's last PNG and the loading
@@ -100,14 +104,22 @@ launch() {
 # goes through the opening story.
 launch story "$@"
 story_shots="$run_dir/shots-story"
+# Then the road of a new player after the first launch's, in sections each
+# on a prepared account of the data: the first campaign battle, the
+# tutorial's second part, the role's own screens and the exploration.
+section_names=(campaign tutorial lineup exploration levy explore-shop)
+for name in "${section_names[@]}"; do launch "$name" "$@"; done
 # The third: the data's "veteran" account, a role of level 40 with its
 # starter chosen, logs in through the account window and walks the features
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
-# The fourth: the veteran again, through the home's shop entrance to the
-# shop window's mystery, points, VIP-pack and top-up pages, with a purchase.
-launch shops "$@"
+# Then the veteran again, once per feature of higher levels: the tasks, the
+# achievements and the daily login reward; the raids; the mailbox; the
+# Home Land; the shop window's mystery, points, VIP-pack and top-up pages,
+# with a purchase.
+feature_names=(tasks boss mail homeland shops)
+for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
 trap - EXIT
@@ -131,6 +143,12 @@ if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
 fi
 echo "run: PNGs in $shots"
 [[ -d "$story_shots" ]] && echo "run: the opening story's PNGs in $story_shots"
+for name in "${section_names[@]}"; do
+  if [[ -d "$run_dir/shots-$name" ]]; then echo "run: the $name section's PNGs in $run_dir/shots-$name"; fi
+done
 [[ -d "$veteran_shots" ]] && echo "run: the veteran's PNGs in $veteran_shots"
+for name in "${feature_names[@]}"; do
+  if [[ -d "$run_dir/shots-$name" ]]; then echo "run: the $name feature's PNGs in $run_dir/shots-$name"; fi
+done
 echo "run: folder $run_dir (dev server log, writable folder)"
 exit "$status"

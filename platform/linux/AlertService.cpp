@@ -67,6 +67,10 @@ void AlertService::show(const std::string& title, const std::string& message,
     case Mode::Windowed:
         answer(index, askWithMessageBox(m_alerts[index]));
         return;
+    case Mode::Drawn:
+        // Without a presenter it waits, as a recorded alert does.
+        if (m_presenter) m_presenter(index, m_alerts[index]);
+        return;
     }
 }
 
@@ -84,6 +88,13 @@ bool AlertService::press(int index) {
         return true;
     }
     return false;
+}
+
+bool AlertService::answerAt(size_t index, int button) {
+    if (index >= m_alerts.size() || m_alerts[index].answered) return false;
+    if (button < 0 || button >= static_cast<int>(m_alerts[index].buttons.size())) return false;
+    answer(index, button);
+    return true;
 }
 
 void AlertService::answer(size_t index, int button) {

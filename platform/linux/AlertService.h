@@ -31,7 +31,15 @@ struct Alert {
 
 class AlertService {
 public:
-    enum class Mode { Recording, Headless, Windowed };
+    /// Drawn: shown by the presenter (the view layer draws it as a window
+    /// above every other and answers when one of its buttons is tapped).
+    enum class Mode { Recording, Headless, Windowed, Drawn };
+    /// Shows alert number `index` (of alerts()) in Drawn mode.
+    using Presenter = std::function<void(size_t index, const Alert& alert)>;
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
+    /// Answers alert number `index` with a button; false when it was
+    /// answered already or the button does not exist.
+    bool answerAt(size_t index, int button);
 
     static AlertService& shared();
 
@@ -64,6 +72,7 @@ private:
     Mode m_mode = Mode::Recording;
     std::vector<Alert> m_alerts;
     Terminator m_terminator;
+    Presenter m_presenter;
 };
 
 }  // namespace client

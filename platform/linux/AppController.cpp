@@ -8,6 +8,8 @@
 #include "MessagingAppClient.h"
 #include "OCandCppHelper.h"
 #include "PelkPlatform.h"
+#include "UIKitOverlay.h"
+#include "Utility/PelkRunLoop.h"
 #include "frame/NSGameHelper.h"
 #include "CCDirector.h"
 #include "network/CCHttpClient.h"
@@ -43,6 +45,14 @@ AppController::~AppController() {
                                                                              PelkPlatform::kLoginSuccessNotification);
     if (m_pCapture) m_pCapture->release();
     if (m_pFrameHook) m_pFrameHook->release();
+    if (m_pSdkLoop) {
+        m_pSdkLoop->stop();
+        m_pSdkLoop->release();
+    }
+    if (m_pSdkOverlay) {
+        m_pSdkOverlay->disableTouches();
+        m_pSdkOverlay->release();
+    }
 }
 
 void AppController::setFrameHook(engine::CCNode* hook) {
@@ -85,20 +95,26 @@ void AppController::checkWiFiVK() {
     if (m_bEngineStarted || !m_pApplication) return;
     if ((m_uCaptureFrame > 0 || m_bCaptureEveryFrame) && m_pSurface && !m_pCapture)
         m_pCapture = new client::FrameCapture(m_pSurface, m_uCaptureFrame, m_bCaptureEveryFrame);
-    // Both visit after the scene: the capture first, so the hook may end the
-    // run after the frame the capture keeps.
-    if (m_pCapture && m_pFrameHook) {
-        engine::CCNode* both = engine::CCNode::create();
-        both->addChild(m_pCapture);
-        both->addChild(m_pFrameHook);
-        engine::CCDirector::sharedDirector()->setNotificationNode(both);
-    } else if (m_pCapture || m_pFrameHook) {
-        engine::CCDirector::sharedDirector()->setNotificationNode(m_pCapture ? m_pCapture : m_pFrameHook);
+    // All visit after the scene: the SDK's windows first, so saved frames
+    // show them; then the capture, so the hook may end the run after the
+    // frame the capture keeps.
+    engine::CCNode* notification = engine::CCNode::create();
+    if (!m_pSdkOverlay) {
+        m_pSdkOverlay = uikit::UIKitOverlay::create();
+        m_pSdkOverlay->retain();
+        m_pSdkOverlay->enableTouches();
     }
+    m_pSdkOverlay->removeFromParent();
+    notification->addChild(m_pSdkOverlay);
+    if (m_pCapture) notification->addChild(m_pCapture);
+    if (m_pFrameHook) notification->addChild(m_pFrameHook);
+    engine::CCDirector::sharedDirector()->setNotificationNode(notification);
     // The engine's run without its loop: the program (or a test) drives the
     // frames once launching is done.
     if (!m_pApplication->applicationDidFinishLaunching()) return;
     engine::CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
+    // The SDK's replies and window slides are delivered once per frame.
+    m_pSdkLoop = PelkRunLoop::start();
     m_bEngineStarted = true;
 }
 

@@ -28,6 +28,11 @@ namespace client {
 class FrameCapture;
 }
 
+class PelkRunLoop;
+namespace uikit {
+class UIKitOverlay;
+}  // namespace uikit
+
 class AppController : public engine::CCObject,
                       public client::AlertDelegate,
                       public CCVideoPlayerDelegate,
@@ -114,6 +119,8 @@ private:
     engine::platform::GLSurface* m_pSurface = nullptr;  // owned by the view once launched
     client::FrameCapture* m_pCapture = nullptr;         // retained
     engine::CCNode* m_pFrameHook = nullptr;             // retained
+    PelkRunLoop* m_pSdkLoop = nullptr;                  // owned; the SDK's per-frame turn
+    uikit::UIKitOverlay* m_pSdkOverlay = nullptr;       // retained; draws the SDK's windows
     unsigned int m_uCaptureFrame = 0;
     bool m_bCaptureEveryFrame = false;
     bool m_bEngineStarted = false;

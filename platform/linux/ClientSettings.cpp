@@ -51,7 +51,14 @@ const Key kKeys[] = {
     {"channelType", Kind::Integer, &fieldOf<int, &ClientSettings::channelType>},
     {"passwordSalt", Kind::Text, &fieldOf<std::string, &ClientSettings::passwordSalt>},
     {"loginSalt", Kind::Text, &fieldOf<std::string, &ClientSettings::loginSalt>},
-    {"publisherUserName", Kind::Text, &fieldOf<std::string, &ClientSettings::publisherUserName>},
+    {"sdkServerBase", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkServerBase>},
+    {"sdkCertificateAuthorityFile", Kind::Text,
+     &fieldOf<std::string, &ClientSettings::sdkCertificateAuthorityFile>},
+    {"sdkSystemVersion", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkSystemVersion>},
+    {"sdkStatusBarOrientation", Kind::Integer, &fieldOf<int, &ClientSettings::sdkStatusBarOrientation>},
+    {"sdkScreenWidth", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenWidth>},
+    {"sdkScreenHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenHeight>},
+    {"sdkIdiom", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkIdiom>},
 };
 
 const char* kindName(Kind kind) {

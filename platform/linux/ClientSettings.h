@@ -45,8 +45,22 @@ struct ClientSettings {
     /// ASCII characters). Secrets: never logged.
     std::string passwordSalt = "m0nst3r-pwd-slt";
     std::string loginSalt = "m0nst3r-lgn!";
-    /// The user name the publisher SDK answers after its login; empty for none.
-    std::string publisherUserName;
+    /// The publisher SDK's server: base address up to and including
+    /// "/iossrv/". Over plain http, passwords and card secrets go only to a
+    /// loopback host; https always verifies the peer and the host name.
+    std::string sdkServerBase = "http://sdk.radudir.example/iossrv/";
+    /// A PEM file of certificate authorities the SDK trusts for an https
+    /// base instead of the system bundle; "" for the system bundle.
+    std::string sdkCertificateAuthorityFile;
+    /// The system version text the SDK reports ("7.0"), and the status-bar
+    /// orientation its screens start in (1 portrait).
+    std::string sdkSystemVersion = "7.0";
+    int sdkStatusBarOrientation = 1;
+    /// The SDK's screen in points and its idiom ("phone" or "pad"), over
+    /// what the GL frame says; 0 and "" keep the frame's.
+    int sdkScreenWidth = 0;
+    int sdkScreenHeight = 0;
+    std::string sdkIdiom;
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

@@ -9,6 +9,7 @@
 #include "CCDirector.h"
 #include "FrameCapture.h"
 #include "ScriptedInputSurface.h"
+#include "UIWindow.h"
 #include "cocoa/CCArray.h"
 #include "frame/QD_LayerWindow.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -77,6 +78,39 @@ void WalkDriver::visit() {
     playStep();
 }
 
+namespace {
+
+/// The topmost screen of the visible SDK windows (the frontmost window that
+/// covers what lies below, its last subview); null when none shows.
+uikit::UIView* topSdkScreen() {
+    const std::vector<uikit::UIWindow*> windows = uikit::UIWindow::visibleWindows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if ((*window)->isHidden() || (*window)->passesTouchesThrough()) continue;
+        const auto& views = (*window)->subviews();
+        if (!views.empty()) return views.back().get();
+    }
+    return nullptr;
+}
+
+bool shownInTree(uikit::UIView& view, const std::string& name) {
+    if (view.isHidden() || view.alpha() <= 0) return false;
+    if (view.className() == name) return true;
+    for (const auto& child : view.subviews()) {
+        if (shownInTree(*child, name)) return true;
+    }
+    return false;
+}
+
+/// Whether a visible SDK window shows a view of that class.
+bool sdkViewShown(const std::string& name) {
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) {
+        if (shownInTree(*window, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 engine::CCNode* WalkDriver::sceneWindow(engine::CCScene* scene) {
     engine::CCNode* root = nullptr;
     engine::CCArray* children = scene->getChildren();
@@ -99,13 +133,14 @@ void WalkDriver::trackScreen() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     const bool moving = !scene || dynamic_cast<engine::CCTransitionScene*>(scene) != nullptr;
     engine::CCNode* window = moving ? nullptr : sceneWindow(scene);
-    const ScreenKey key{scene ? scene->uniqueId() : 0u, window ? window->uniqueId() : 0u};
+    uikit::UIView* sdkScreen = topSdkScreen();
+    const ScreenKey key{scene ? scene->uniqueId() : 0u, window ? window->uniqueId() : 0u, sdkScreen};
     if (key != m_screen) {
         // This frame is the new screen's first.
         m_screen = key;
         m_screenFrames = 1;
         m_screenPending = !moving && key != m_savedScreen;
-        if (m_screenPending) m_screenName = className(window);
+        if (m_screenPending) m_screenName = sdkScreen ? sdkScreen->className() : className(window);
     } else {
         ++m_screenFrames;
     }
@@ -161,7 +196,7 @@ void WalkDriver::playStep() {
     switch (step.kind) {
         case WalkStep::Kind::Wait:
         case WalkStep::Kind::WaitGone: {
-            const bool seen = scene && isShown(scene) && findVisible(scene, step.text);
+            const bool seen = (scene && isShown(scene) && findVisible(scene, step.text)) || sdkViewShown(step.text);
             const bool met = step.kind == WalkStep::Kind::Wait ? seen : !seen;
             m_stepFrames = met ? m_stepFrames + 1 : 0;
             if (m_stepFrames == 1) m_stepMetFrame = m_frame;

@@ -7,8 +7,9 @@
 // the start of the next frame, where a window's mouse and keyboard events
 // arrive. It reads frames back only to save them:
 // - on every change of the screen (the running scene, and the window shown
-//   in it), once the screen has stayed the same for kSettleFrames frames, as
-//   "NN-<window class>.png" with NN counting from 01;
+//   in it, or the topmost screen of a visible SDK window above it), once the
+//   screen has stayed the same for kSettleFrames frames, as
+//   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png";
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
@@ -36,8 +37,9 @@ class ScriptedInputSurface;
 
 class WalkDriver : public engine::CCNode {
 public:
-    /// Frames a screen (or a waited-for node) must stay unchanged to count as settled.
-    static constexpr unsigned int kSettleFrames = 30;
+    /// Frames a screen (or a waited-for node) must stay unchanged to count as
+    /// settled (a quarter of a second at 60 fps).
+    static constexpr unsigned int kSettleFrames = 15;
 
     enum class Status { Running, Succeeded, Failed };
 
@@ -70,7 +72,12 @@ private:
     struct ScreenKey {
         unsigned int scene = 0;
         unsigned int window = 0;
-        bool operator==(const ScreenKey& other) const { return scene == other.scene && window == other.window; }
+        /// The topmost SDK screen's view while an SDK window shows; null otherwise.
+        const void* sdkScreen = nullptr;
+        bool operator==(const ScreenKey& other) const
+        {
+            return scene == other.scene && window == other.window && sdkScreen == other.sdkScreen;
+        }
         bool operator!=(const ScreenKey& other) const { return !(*this == other); }
     };
 

@@ -25,6 +25,7 @@
 #include "LaunchOptions.h"
 #include "OCandCppHelper.h"
 #include "ScriptedInputSurface.h"
+#include "UIAlertView.h"
 #include "WalkDriver.h"
 #include "WalkScript.h"
 #include "network/CCHttpClient.h"
@@ -169,6 +170,10 @@ int main(int argc, char* argv[]) {
     engine::CCDirectorCaller* caller = engine::CCDirectorCaller::sharedDirectorCaller();
     caller->setTickLimit(frames);
     controller->didFinishLaunching();
+    // Once the director runs, alerts of a window or a walk are drawn by the
+    // view layer and answered by taps; a headless run without a walk keeps
+    // taking the last button.
+    if (controller->engineStarted() && (!headless || walking)) uikit::UIAlertView::install();
     if (controller->engineStarted()) caller->runLoop();
 
     unsigned int drawn = 0;

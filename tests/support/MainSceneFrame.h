@@ -25,6 +25,8 @@ constexpr Box kName{230, 935, 200, 32};
 /// The broadcast strip over the header's lower edge, and its message.
 constexpr Box kStrip{320, 856, 640, 44};
 constexpr Box kMessage{300, 856, 568, 36};
+/// The label on the strip's close button.
+constexpr Box kStripCloseLabel{612, 856, 30, 18};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
 /// The chat strip over the command bar's top and the home's foot.
@@ -80,6 +82,7 @@ inline Frame expectedFrame(bool broadcast)
                 if (!(expected.at(x, y) == kMask))
                     detail::set(expected, x, y, overTexture(expected.at(x, y), {0x10, 0x10, 0x18, 0xdd}));
         paintArt(expected, {612, 856, 36, 36}, 3, 8, {0xff, 0xc0, 0xc0, 255}, {0x80, 0x30, 0x30, 255});
+        paint(expected, kStripCloseLabel, 0, kMask);
     } else {
         paint(expected, kStrip, 0, kMask);
     }

@@ -18,6 +18,7 @@ constexpr const char* kActivationPort = "activationPort";
 constexpr const char* kChannelType = "channelType";
 constexpr const char* kPasswordSalt = "passwordSalt";
 constexpr const char* kLoginSalt = "loginSalt";
+constexpr const char* kSdkServerBase = "sdkServerBase";
 }  // namespace settingskeys
 
 /// The two login-digest salts.
@@ -34,7 +35,9 @@ bool readSalts(const std::string& path, Salts& salts, std::string& error);
 /// ports are given: the version, account and push base addresses
 /// ("http://127.0.0.1:P/"), the resource server's address without the slash
 /// (the updater appends "/jn/chn/"), the activation address and port, channel
-/// type 0, and the salts. Written to a temporary file and renamed into place.
+/// type 0, the salts, and the publisher SDK's server base
+/// ("http://127.0.0.1:P/iossrv/"). Written to a temporary file and renamed
+/// into place.
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
                          std::string& error);
 

@@ -28,6 +28,7 @@ void DevServer::stop() {
     }
     m_stopChanged.notify_all();
     if (m_broadcaster.joinable()) m_broadcaster.join();
+    if (m_raidTicker.joinable()) m_raidTicker.join();
     m_activation.reset();
     m_http.reset();
     m_frames.reset();
@@ -44,8 +45,13 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_accounts = std::make_unique<AccountService>(m_state, m_frames->port(), m_log);
+    m_sdk = std::make_unique<SdkService>(m_state.world().sdk, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) { return m_accounts->handle(request); }, httpPort);
+        [this](const peernet::HttpRequest& request) {
+            if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
+            return m_accounts->handle(request);
+        },
+        httpPort);
     if (!m_http->listening()) {
         error = "HTTP port: " + m_http->error();
         stop();
@@ -59,6 +65,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_broadcaster = std::thread([this] { broadcastLoop(); });
+    m_raidTicker = std::thread([this] { raidLoop(); });
     return true;
 }
 
@@ -78,6 +85,17 @@ void DevServer::broadcastLoop() {
             for (int connection : connections) m_frames->push(connection, broadcast.id, broadcast.body);
             m_log("tcp push " + std::to_string(broadcast.id));
         }
+        lock.lock();
+    }
+}
+
+void DevServer::raidLoop() {
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    while (!m_stopChanged.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
+        lock.unlock();
+        std::vector<std::pair<int, Broadcast>> pushes;
+        m_game.raidPushes(pushes);
+        for (const auto& push : pushes) m_frames->push(push.first, push.second.id, push.second.body);
         lock.lock();
     }
 }

@@ -5,6 +5,7 @@
 // broadcasts while a role is in the game. Stopping is the destructor.
 
 #include "AccountService.h"
+#include "SdkService.h"
 #include "GameService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -38,16 +39,20 @@ public:
 
 private:
     void broadcastLoop();
+    /// Every second: the world bosses' pushes.
+    void raidLoop();
     void stop();
 
     LogSink m_log;
     WorldState m_state;
     GameService m_game;
     std::unique_ptr<AccountService> m_accounts;
+    std::unique_ptr<SdkService> m_sdk;
     std::unique_ptr<peernet::FrameServer> m_frames;
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;
     std::thread m_broadcaster;
+    std::thread m_raidTicker;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;
     bool m_stopping = false;

@@ -64,6 +64,7 @@ ExplorationService::RoleState& ExplorationService::state(const AccountEntry* acc
     RoleState& s = m_roles[account ? account->account.accid : 0];
     if (s.started) return s;
     s.started = true;
+    if (account && account->account.role) s.nextOpen = account->account.role->explored;
     for (const ExploreShop& data : m_world.exploration.shops) {
         Shop shop;
         shop.data = &data;

@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10801, 10901, 12101, 11420, 11901, 11943, 11360, 11250, 12450, 11301, 11701, 12606, 12608, 12801, 11945,
+        10801, 10901, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -213,7 +213,8 @@ bool GameService::answersEmpty(uint16_t id) {
 
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
-      m_shops(state.world(), m_exploration) {}
+      m_shops(state.world(), m_exploration), m_raids(state.world(), m_log), m_mail(state),
+      m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -252,6 +253,21 @@ bool GameService::nextBroadcast(Broadcast& out, std::vector<int>& connections) {
     out = all[m_nextBroadcast % all.size()];
     ++m_nextBroadcast;
     return true;
+}
+
+void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    std::vector<int> connections;
+    std::vector<const AccountEntry*> players;
+    for (const auto& entry : m_sessions) {
+        if (!entry.second.inGame || entry.second.account == nullptr) continue;
+        connections.push_back(entry.first);
+        players.push_back(entry.second.account);
+    }
+    std::vector<RaidService::Push> pushes;
+    m_raids.tick(players, pushes);
+    for (RaidService::Push& push : pushes)
+        out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
 
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
@@ -351,6 +367,17 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_shops.answer(frame, replier, m_account)) return true;
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_tasks.answer(frame, replier, m_account)) return true;
+    if (m_raids.answer(frame, replier, m_account)) return true;
+    if (m_mail.answer(frame, replier, m_account, [this](uint32_t accid) {
+            for (const auto& entry : m_sessions)
+                if (entry.second.inGame && entry.second.account && entry.second.account->account.accid == accid)
+                    return entry.first;
+            return 0;
+        }))
+        return true;
+    if (m_homeland.answer(frame, replier, m_account)) return true;
+    if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

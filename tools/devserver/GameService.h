@@ -7,8 +7,13 @@
 
 #include "CampaignService.h"
 #include "ExplorationService.h"
+#include "RaidService.h"
+#include "MailService.h"
+#include "HomeLandService.h"
+#include "DungeonService.h"
 #include "Log.h"
 #include "ShopService.h"
+#include "TaskService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -32,6 +37,9 @@ public:
     /// connections whose role is in the game; false while none is or the
     /// data has none.
     bool nextBroadcast(Broadcast& out, std::vector<int>& connections);
+    /// One second of the world bosses: the pushes due now, each with the
+    /// connection (of a role in the game) it goes to.
+    void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
 
     /// Request ids whose reply is one with the next id and an empty body.
     static bool answersEmpty(uint16_t id);
@@ -82,6 +90,11 @@ private:
     ExplorationService m_exploration;
     CampaignService m_campaign;
     ShopService m_shops;
+    TaskService m_tasks;
+    RaidService m_raids;
+    MailService m_mail;
+    HomeLandService m_homeland;
+    DungeonService m_dungeon;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -3,6 +3,7 @@
 #include "net/HttpServer.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace devserver {
 
@@ -18,7 +19,10 @@ std::string maskSecrets(const std::string& query, size_t limit) {
         if (start > 0) out += '&';
         // Matched by the decoded name: "pass%77ord" is "password" to the server.
         if (!peernet::percentDecode(query.substr(start, equals - start), name)) name.clear();
-        if (equals != end && (name == "loginkey" || name == "password" || name == "newpassword")) {
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const bool secret = name == "loginkey" || name == "password" || name == "newpassword" || name == "cardno" ||
+                            name == "cardpwd";
+        if (equals != end && secret) {
             out.append(query, start, equals - start).append("=***");
         } else {
             out.append(query, start, std::min(end - start, limit - std::min(limit, out.size())));

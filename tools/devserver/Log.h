@@ -11,8 +11,9 @@ namespace devserver {
 /// Receives finished log lines; may be called from several threads at once.
 using LogSink = std::function<void(const std::string& line)>;
 
-/// The query or form text with the values of "loginkey", "password" and
-/// "newpassword" (named plainly or percent-encoded) replaced by "***", cut
+/// The query or form text with the values of "loginkey", "password",
+/// "newpassword", "cardNo" and "cardPwd" (in any case, named plainly or
+/// percent-encoded) replaced by "***", cut
 /// to `limit` bytes ("..." and the full size after a cut one).
 std::string maskSecrets(const std::string& query, size_t limit = std::string::npos);
 

@@ -267,6 +267,50 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "head", what, role.head);
 }
 
+/// The role's tasks: {"id", "kind" 1-3, "status", "value", "pays": [{"item"
+/// or "general", "number"}], "finishes": [achievement ids]}; an id at most
+/// once per kind.
+void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& role) {
+    const Json::Value* list = c.array(v, "tasks", what, false);
+    if (list == nullptr) return;
+    for (const Json::Value& e : *list) {
+        const std::string task = "a task";
+        if (!c.isObject(e, task)) continue;
+        c.onlyKeys(e, task, {"id", "kind", "status", "value", "pays", "finishes"});
+        TaskState t;
+        c.field(e, "id", task, t.id, true);
+        c.field(e, "kind", task, t.kind, true);
+        c.field(e, "status", task, t.status);
+        c.field(e, "value", task, t.value);
+        if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
+        for (const TaskState& other : role.tasks)
+            if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
+        if (const Json::Value* pays = c.array(e, "pays", task, false)) {
+            for (const Json::Value& p : *pays) {
+                const std::string pay = "a task's pay";
+                if (!c.isObject(p, pay)) continue;
+                c.onlyKeys(p, pay, {"item", "general", "number"});
+                TaskPay out;
+                if (p.isMember("general")) {
+                    out.type = 2;
+                    c.field(p, "general", pay, out.id, true);
+                } else {
+                    c.field(p, "item", pay, out.id, true);
+                }
+                c.field(p, "number", pay, out.number, true);
+                t.pays.push_back(out);
+            }
+        }
+        if (const Json::Value* finishes = c.array(e, "finishes", task, false)) {
+            for (const Json::Value& id : *finishes) {
+                if (!id.isUInt()) c.fault(id, "a task finishes achievements by their ids");
+                else t.finishes.push_back(id.asUInt());
+            }
+        }
+        role.tasks.push_back(t);
+    }
+}
+
 /// A role of an account, or (`start`) the start of a role created while
 /// running, which has no name, sex, entry, generals or worn items of its own.
 void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) {
@@ -274,11 +318,11 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (start) {
         c.onlyKeys(v, what, {"guide", "items", "item_use", "daily", "level", "exp", "coin", "reputation", "gold",
                              "gold_bonus", "gold_used", "vip", "gold_pay", "energy", "discovery", "pvp", "plunder",
-                             "title", "head"});
+                             "title", "head", "tasks"});
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup"});
+                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks", "explored"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -289,6 +333,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     }
     c.field(v, "entry", what, role.entry);
     c.field(v, "guide", what, role.guide);
+    c.field(v, "explored", what, role.explored);
     readRoleRecord(c, v, what, role);
     if (const Json::Value* list = c.array(v, "generals", what, false)) {
         for (const Json::Value& e : *list) {
@@ -358,6 +403,7 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
             role.daily.push_back(state);
         }
     }
+    readTasks(c, v, what, role);
     if (const Json::Value* list = c.array(v, "lineup", what, false)) {
         if (list->size() > 6) c.fault(*list, "\"lineup\" of " + what + " holds at most 6 positions");
         for (Json::ArrayIndex i = 0; i < list->size() && i < 6; ++i) {
@@ -732,6 +778,83 @@ void readShops(Checker& c, const Json::Value& root, World& world) {
     readPrizes(c, v, "cards", what, shops.cards);
 }
 
+void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world, HomeLandStead& stead) {
+    const std::string what = "a Home Land stead";
+    c.onlyKeys(entry, what, {"account", "energy_times", "mating_times", "mating_add", "pet", "machines", "logs"});
+    if (c.text(entry, "account", what, stead.account, true)) {
+        const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                       [&](const Account& a) { return a.name == stead.account; });
+        if (!known) c.fault(entry["account"], "Home Land stead of an unknown account \"" + stead.account + "\"");
+    }
+    c.field(entry, "energy_times", what, stead.energyTimes);
+    c.field(entry, "mating_times", what, stead.matingTimes);
+    c.field(entry, "mating_add", what, stead.matingAdd);
+    if (entry.isMember("pet") && c.isObject(entry["pet"], "the pet of " + what)) {
+        const Json::Value& pet = entry["pet"];
+        const std::string petWhat = "a Home Land pet";
+        c.onlyKeys(pet, petWhat, {"type", "uid", "quality", "level"});
+        c.field(pet, "type", petWhat, stead.petType, true);
+        c.field(pet, "uid", petWhat, stead.petUid, true);
+        c.field(pet, "quality", petWhat, stead.petQuality);
+        c.field(pet, "level", petWhat, stead.petLevel);
+    }
+    std::set<uint8_t> numbers;
+    if (const Json::Value* machines = c.array(entry, "machines", what, false)) {
+        for (const Json::Value& m : *machines) {
+            const std::string machineWhat = "a Home Land machine";
+            if (!c.isObject(m, machineWhat)) continue;
+            c.onlyKeys(m, machineWhat, {"number", "seed", "ripe_in", "harvest", "add_energy", "product_times"});
+            HomeLandMachine machine;
+            c.field(m, "number", machineWhat, machine.number, true);
+            if (machine.number < 1 || machine.number > 6) c.fault(m, "a Home Land machine number is 1 to 6");
+            else if (!numbers.insert(machine.number).second) c.fault(m, "a second Home Land machine " + std::to_string(machine.number));
+            c.field(m, "seed", machineWhat, machine.seed);
+            c.field(m, "ripe_in", machineWhat, machine.ripeIn);
+            c.field(m, "harvest", machineWhat, machine.harvest);
+            c.field(m, "add_energy", machineWhat, machine.addEnergy);
+            c.field(m, "product_times", machineWhat, machine.productTimes);
+            stead.machines.push_back(machine);
+        }
+    }
+    if (const Json::Value* logs = c.array(entry, "logs", what, false)) {
+        for (const Json::Value& l : *logs) {
+            const std::string logWhat = "a Home Land log";
+            if (!c.isObject(l, logWhat)) continue;
+            c.onlyKeys(l, logWhat, {"name", "type", "machine", "monster", "add", "ago"});
+            HomeLandLog log;
+            c.text(l, "name", logWhat, log.name, true);
+            c.field(l, "type", logWhat, log.type, true);
+            if (log.type != 1 && log.type != 2) c.fault(l, "a Home Land log is of type 1 (charge) or 2 (gene fusion)");
+            c.field(l, "machine", logWhat, log.machine);
+            c.text(l, "monster", logWhat, log.monster, false);
+            c.field(l, "add", logWhat, log.add);
+            c.field(l, "ago", logWhat, log.ago);
+            stead.logs.push_back(log);
+        }
+    }
+}
+
+void readHomeLand(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("homeland")) return;
+    const Json::Value& v = root["homeland"];
+    const std::string what = "\"homeland\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"steads"});
+    std::set<std::string> accounts;
+    if (const Json::Value* steads = c.array(v, "steads", what, false)) {
+        for (const Json::Value& entry : *steads) {
+            if (!c.isObject(entry, "a Home Land stead")) continue;
+            HomeLandStead stead;
+            readHomeLandStead(c, entry, world, stead);
+            if (!accounts.insert(stead.account).second) {
+                c.fault(entry, "a second Home Land stead of \"" + stead.account + "\"");
+                continue;
+            }
+            world.homeland.steads.push_back(std::move(stead));
+        }
+    }
+}
+
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("campaign")) return;
     const Json::Value& v = root["campaign"];
@@ -887,6 +1010,182 @@ int compareVersions(const std::string& a, const std::string& b) {
 
 namespace {
 
+void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, RaidBoss& boss) {
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "revive_after", "buff_step", "fight_damage",
+                         "coins", "badges", "attackers", "attacker_damage", "last_report", "fight"});
+    if (v.isMember("begin_after")) {
+        if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
+        else boss.beginAfter = v["begin_after"].asInt64();
+    }
+    c.field(v, "length", what, boss.length);
+    c.field(v, "hp", what, boss.hp);
+    c.field(v, "level", what, boss.level);
+    c.field(v, "revive_after", what, boss.reviveAfter);
+    c.field(v, "buff_step", what, boss.buffStep);
+    c.field(v, "fight_damage", what, boss.fightDamage);
+    c.field(v, "coins", what, boss.coins);
+    c.field(v, "badges", what, boss.badges);
+    c.field(v, "attacker_damage", what, boss.attackerDamage);
+    if (boss.hp == 0) c.fault(v, what + " needs a boss with HP");
+    if (const Json::Value* attackers = c.array(v, "attackers", what, false)) {
+        for (const Json::Value& name : *attackers) {
+            if (!name.isString()) c.fault(name, "\"attackers\" of " + what + " must be names");
+            else boss.attackers.push_back(name.asString());
+        }
+    }
+    if (v.isMember("last_report") && c.isObject(v["last_report"], "\"last_report\" of " + what)) {
+        const Json::Value& r = v["last_report"];
+        const std::string reportWhat = "\"last_report\" of " + what;
+        c.onlyKeys(r, reportWhat, {"id", "level", "seconds", "hp", "ranking", "lucky"});
+        uint64_t id = 0;
+        if (c.number(r, "id", reportWhat, 2147483647, id, true)) boss.reportId = static_cast<int32_t>(id);
+        if (boss.reportId == 0) c.fault(r, reportWhat + " needs an \"id\" above 0");
+        c.field(r, "level", reportWhat, boss.reportLevel);
+        c.field(r, "seconds", reportWhat, boss.reportSeconds);
+        c.field(r, "hp", reportWhat, boss.reportHp);
+        if (const Json::Value* ranking = c.array(r, "ranking", reportWhat, false)) {
+            for (const Json::Value& row : *ranking) {
+                if (!c.isObject(row, "a report row")) continue;
+                c.onlyKeys(row, "a report row", {"name", "harm"});
+                std::string name;
+                uint64_t harm = 0;
+                c.text(row, "name", "a report row", name, true);
+                c.field(row, "harm", "a report row", harm, true);
+                boss.reportRanking.emplace_back(name, harm);
+            }
+        }
+        if (const Json::Value* lucky = c.array(r, "lucky", reportWhat, false)) {
+            for (const Json::Value& name : *lucky) {
+                if (!name.isString()) c.fault(name, "\"lucky\" of " + reportWhat + " must be names");
+                else boss.reportLucky.push_back(name.asString());
+            }
+        }
+    }
+    std::string source;
+    if (!c.text(v, "fight", what, source, true)) return;
+    std::string hex;
+    if (!readBesideWorld(c, v["fight"], source, hex)) return;
+    Bytes frame;
+    std::string why;
+    if (!parseHexRecord(hex, frame)) c.fault(v["fight"], "the fight of " + what + " must be hex byte pairs");
+    else if (!readRaidFight(frame, boss.fight, why)) c.fault(v["fight"], "the fight of " + what + ": " + why);
+}
+
+/// "raids": the tower raid and the lab raid, both required when present.
+void readRaids(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("raids")) return;
+    const Json::Value& v = root["raids"];
+    if (!c.isObject(v, "\"raids\"")) return;
+    c.onlyKeys(v, "\"raids\"", {"tower", "lab"});
+    if (!v.isMember("tower") || !v.isMember("lab")) {
+        c.fault(v, "\"raids\" needs \"tower\" and \"lab\"");
+        return;
+    }
+    readRaidBoss(c, v["tower"], "the tower raid", world.raids.tower);
+    readRaidBoss(c, v["lab"], "the lab raid", world.raids.lab);
+    world.raids.present = true;
+}
+
+/// Rank rows by star: {"1": [{"name", "score"}...], ...}.
+void readDungeonRanks(Checker& c, const Json::Value& v, const char* key,
+                      std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>>& out) {
+    if (!v.isMember(key)) return;
+    const std::string what = std::string("\"") + key + "\" of the dungeon";
+    if (!c.isObject(v[key], what)) return;
+    for (const std::string& star : v[key].getMemberNames()) {
+        const int level = star.size() == 1 ? star[0] - '0' : 0;
+        if (level < 1 || level > 4) {
+            c.fault(v[key][star], what + " are keyed by star \"1\" to \"4\"");
+            continue;
+        }
+        const Json::Value& rows = v[key][star];
+        if (!rows.isArray()) {
+            c.fault(rows, what + " must list rows");
+            continue;
+        }
+        for (const Json::Value& row : rows) {
+            if (!c.isObject(row, "a dungeon rank row")) continue;
+            c.onlyKeys(row, "a dungeon rank row", {"name", "score"});
+            std::string name;
+            uint16_t score = 0;
+            c.text(row, "name", "a dungeon rank row", name, true);
+            c.field(row, "score", "a dungeon rank row", score, true);
+            out[static_cast<uint8_t>(level)].emplace_back(name, score);
+        }
+    }
+}
+
+/// "dungeon": the endless dungeon, with its stages and its fight required.
+void readDungeon(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("dungeon")) return;
+    const Json::Value& v = root["dungeon"];
+    const std::string what = "\"dungeon\"";
+    if (!c.isObject(v, what)) return;
+    DungeonEvent& d = world.dungeon;
+    c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight"});
+    if (v.isMember("begin_after")) {
+        if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
+        else d.beginAfter = v["begin_after"].asInt64();
+    }
+    c.field(v, "lives", what, d.lives);
+    c.field(v, "star", what, d.star);
+    if (d.star < 1 || d.star > 4) c.fault(v["star"], "\"star\" of " + what + " must be 1 to 4");
+    c.field(v, "morale_per_win", what, d.moralePerWin);
+    c.field(v, "buff_cost", what, d.buffCost);
+    c.field(v, "buff_step", what, d.buffStep);
+    c.field(v, "pass_reward_after", what, d.passRewardAfter);
+    if (const Json::Value* stages = c.array(v, "stages", what, true)) {
+        for (const Json::Value& row : *stages) {
+            if (!row.isArray() || row.size() != 3) {
+                c.fault(row, "a stage of " + what + " offers three stage ids");
+                continue;
+            }
+            std::array<uint16_t, 3> ids{};
+            bool ok = true;
+            for (Json::ArrayIndex i = 0; i < 3; ++i) {
+                if (!row[i].isUInt() || row[i].asUInt() == 0 || row[i].asUInt() > 0xFFFF) ok = false;
+                else ids[i] = static_cast<uint16_t>(row[i].asUInt());
+            }
+            if (!ok) c.fault(row, "a stage of " + what + " offers stage ids 1 to 65535");
+            else d.stages.push_back(ids);
+        }
+        if (d.stages.empty()) c.fault(v["stages"], what + " needs at least one stage");
+    }
+    readDungeonRanks(c, v, "ranks", d.ranks);
+    readDungeonRanks(c, v, "last_ranks", d.lastRanks);
+    if (const Json::Value* draw = c.array(v, "draw", what, false)) {
+        for (const Json::Value& entry : *draw) {
+            if (!c.isObject(entry, "a dungeon draw entry")) continue;
+            c.onlyKeys(entry, "a dungeon draw entry", {"type", "type_id", "num"});
+            std::array<uint32_t, 3> reward{};
+            uint16_t type = 0, num = 0;
+            c.field(entry, "type", "a dungeon draw entry", type, true);
+            c.field(entry, "type_id", "a dungeon draw entry", reward[1], true);
+            c.field(entry, "num", "a dungeon draw entry", num, true);
+            reward[0] = type;
+            reward[2] = num;
+            d.draw.push_back(reward);
+        }
+        if (d.draw.size() != 3) c.fault(v["draw"], "\"draw\" of " + what + " holds three rewards");
+    }
+    std::string source;
+    if (!c.text(v, "fight", what, source, true)) return;
+    std::string hex;
+    if (!readBesideWorld(c, v["fight"], source, hex)) return;
+    Bytes frame;
+    CampaignFight fight;
+    std::string why;
+    if (!parseHexRecord(hex, frame)) c.fault(v["fight"], "the fight of " + what + " must be hex byte pairs");
+    else if (!readCampaignFight(frame, fight, why)) c.fault(v["fight"], "the fight of " + what + ": " + why);
+    else {
+        fight.body.pop_back();  // the campaign's score byte
+        d.fight = fight.body;
+    }
+    d.present = true;
+}
+
 /// "demo_fight": a file (relative to the world file) holding the whole
 /// frame of reply 10185 as hex byte pairs; the body after its head is kept.
 void readDemoFight(Checker& c, const Json::Value& root, World& world) {
@@ -909,6 +1208,140 @@ void readDemoFight(Checker& c, const Json::Value& root, World& world) {
     world.demoFight.assign(frame.begin() + 5, frame.end());
 }
 
+/// An attachment list: [[id, count], ...].
+void readAttachments(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                     std::vector<std::pair<uint16_t, uint32_t>>& out) {
+    const Json::Value* list = c.array(v, key, what, false);
+    if (!list) return;
+    for (const Json::Value& pair : *list) {
+        if (!pair.isArray() || pair.size() != 2 || !pair[0].isUInt() || pair[0].asUInt() > kU16 || !pair[1].isUInt()) {
+            c.fault(pair, "an attachment of " + what + " is [id, count] (id up to 65535)");
+            continue;
+        }
+        out.emplace_back(static_cast<uint16_t>(pair[0].asUInt()), pair[1].asUInt());
+    }
+}
+
+/// "mail": the mailboxes of accounts' roles and the report replay.
+void readMail(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("mail")) return;
+    const Json::Value& v = root["mail"];
+    const std::string what = "\"mail\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"replay", "boxes"});
+    std::string source;
+    if (c.text(v, "replay", what, source, false)) {
+        std::string hex;
+        Bytes frame;
+        if (readBesideWorld(c, v["replay"], source, hex)) {
+            constexpr uint16_t kReplayId = 13000;
+            if (!parseHexRecord(hex, frame) || frame.size() < 5 ||
+                static_cast<uint16_t>(frame[3] << 8 | frame[4]) != kReplayId ||
+                static_cast<size_t>(frame[0] << 8 | frame[1]) != frame.size())
+                c.fault(v["replay"], "the mail replay must be one whole frame of 13000");
+            else
+                world.mail.replay.assign(frame.begin() + 5, frame.end());
+        }
+    }
+    const Json::Value* boxes = c.array(v, "boxes", what, false);
+    if (!boxes) return;
+    for (const Json::Value& entry : *boxes) {
+        const std::string boxWhat = "a mailbox";
+        if (!c.isObject(entry, boxWhat)) continue;
+        c.onlyKeys(entry, boxWhat, {"account", "letters", "reports"});
+        Mailbox box;
+        if (c.text(entry, "account", boxWhat, box.account, true)) {
+            bool known = false;
+            for (const Account& a : world.accounts) known = known || (a.name == box.account && a.role);
+            if (!known) c.fault(entry["account"], "no account \"" + box.account + "\" with a role");
+        }
+        std::set<uint64_t> uids;
+        if (const Json::Value* letters = c.array(entry, "letters", boxWhat, false)) {
+            for (const Json::Value& e : *letters) {
+                const std::string letterWhat = "a letter";
+                if (!c.isObject(e, letterWhat)) continue;
+                c.onlyKeys(e, letterWhat, {"uid", "table", "type", "sender", "sender_name", "content", "ago",
+                                           "template", "params", "items", "generals", "unread"});
+                MailLetter letter;
+                c.field(e, "uid", letterWhat, letter.uid, true);
+                c.field(e, "table", letterWhat, letter.table, true);
+                c.field(e, "type", letterWhat, letter.type, true);
+                if (letter.table < 1 || letter.table > 3) c.fault(e, "a letter's table is 1, 2 or 3");
+                if (letter.type < 1 || letter.type > 6) c.fault(e, "a letter's type is 1 to 6");
+                c.field(e, "sender", letterWhat, letter.sender);
+                c.text(e, "sender_name", letterWhat, letter.senderName, false);
+                c.text(e, "content", letterWhat, letter.content, false);
+                c.field(e, "ago", letterWhat, letter.ago);
+                c.field(e, "template", letterWhat, letter.templateId);
+                if (const Json::Value* params = c.array(e, "params", letterWhat, false)) {
+                    for (const Json::Value& p : *params) {
+                        if (!p.isInt()) c.fault(p, "a letter parameter is a 32-bit integer");
+                        else letter.params.push_back(p.asInt());
+                    }
+                }
+                readAttachments(c, e, "items", letterWhat, letter.items);
+                readAttachments(c, e, "generals", letterWhat, letter.generals);
+                c.flag(e, "unread", letterWhat, letter.unread);
+                if (!uids.insert(letter.uid).second) c.fault(e, "a second mail with uid " + std::to_string(letter.uid));
+                box.letters.push_back(std::move(letter));
+            }
+        }
+        if (const Json::Value* reports = c.array(entry, "reports", boxWhat, false)) {
+            for (const Json::Value& e : *reports) {
+                const std::string reportWhat = "a battle report";
+                if (!c.isObject(e, reportWhat)) continue;
+                c.onlyKeys(e, reportWhat, {"uid", "table", "flags", "name", "sender", "ago", "value", "unread"});
+                MailReport report;
+                c.field(e, "uid", reportWhat, report.uid, true);
+                c.field(e, "table", reportWhat, report.table, true);
+                if (report.table != 4 && report.table != 5) c.fault(e, "a battle report's table is 4 or 5");
+                c.field(e, "flags", reportWhat, report.flags, true);
+                c.text(e, "name", reportWhat, report.name, true);
+                c.field(e, "sender", reportWhat, report.sender);
+                c.field(e, "ago", reportWhat, report.ago);
+                c.field(e, "value", reportWhat, report.value);
+                c.flag(e, "unread", reportWhat, report.unread);
+                if (!uids.insert(report.uid).second) c.fault(e, "a second mail with uid " + std::to_string(report.uid));
+                box.reports.push_back(std::move(report));
+            }
+        }
+        world.mail.boxes.push_back(std::move(box));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// "sdk": the publisher SDK server's accounts and pay-cancel messages.
+void readSdk(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("sdk") || !c.isObject(root["sdk"], "\"sdk\"")) return;
+    const Json::Value& sdk = root["sdk"];
+    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages"});
+    if (const Json::Value* accounts = c.array(sdk, "accounts", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *accounts) {
+            if (!c.isObject(entry, "an SDK account")) continue;
+            c.onlyKeys(entry, "an SDK account", {"name", "password"});
+            SdkAccount account;
+            const bool named = c.text(entry, "name", "an SDK account", account.name, true);
+            const bool keyed = c.text(entry, "password", "an SDK account", account.password, true);
+            if (named && account.name.empty()) c.fault(entry, "an SDK account needs a non-empty \"name\"");
+            if (named && keyed) world.sdk.accounts.push_back(account);
+        }
+    }
+    if (const Json::Value* messages = c.array(sdk, "pay_messages", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *messages) {
+            if (!c.isObject(entry, "a pay message")) continue;
+            c.onlyKeys(entry, "a pay message", {"url", "message"});
+            std::string url;
+            std::string message;
+            const bool hasUrl = c.text(entry, "url", "a pay message", url, true);
+            const bool hasMessage = c.text(entry, "message", "a pay message", message, true);
+            if (hasUrl && hasMessage) world.sdk.payMessages.emplace_back(url, message);
+        }
+    }
+}
+
 }  // namespace
 
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
@@ -928,7 +1361,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "shops"});
+                "purchases", "raids", "mail", "sdk", "homeland", "dungeon", "shops"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -944,6 +1377,11 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readShops(c, root, world);
     readDemoFight(c, root, world);
     readPurchases(c, root, world);
+    readRaids(c, root, world);
+    readMail(c, root, world);
+    readSdk(c, root, world);
+    readHomeLand(c, root, world);
+    readDungeon(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);
@@ -979,7 +1417,54 @@ struct FightCursor {
     }
 };
 
+/// Moves past one fight record (fighters, actions, the fight result); the
+/// part that ends early, or null.
+const char* skipFightRecord(FightCursor& in) {
+    uint64_t v = 0;
+    if (!in.take(2, &v)) return "the fighter count";
+    if (!in.take(v * 24)) return "the fighters";
+    if (!in.take(2, &v)) return "the action count";
+    for (uint64_t actions = v; actions > 0; --actions) {
+        uint64_t targets = 0;
+        if (!in.take(2) || !in.take(2, &targets)) return "an action";
+        const int16_t signedTargets = static_cast<int16_t>(targets);
+        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6)) return "an action";
+    }
+    if (!in.take(1)) return "the fight result";
+    return nullptr;
+}
+
 }  // namespace
+
+bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why) {
+    constexpr uint16_t kReplyId = 11232;
+    const bool headed = frame.size() >= 5 && (static_cast<size_t>(frame[0]) << 8 | frame[1]) == frame.size();
+    if (!headed || static_cast<uint16_t>(frame[3] << 8 | frame[4]) != kReplyId) {
+        why = "it must be one whole frame of 11232";
+        return false;
+    }
+    const Bytes body(frame.begin() + 5, frame.end());
+    FightCursor in{body};
+    uint64_t result = 0;
+    if (!in.take(1, &result) || result != 1) {
+        why = "its result must be 1";
+        return false;
+    }
+    if (!in.take(2)) {
+        why = "the skipped field ends early";
+        return false;
+    }
+    if (const char* part = skipFightRecord(in)) {
+        why = std::string(part) + " ends at byte " + std::to_string(in.pos + 5);
+        return false;
+    }
+    if (!in.take(12) || in.pos != body.size()) {
+        why = "the reborn time, coins and badges must end the frame";
+        return false;
+    }
+    out = body;
+    return true;
+}
 
 bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why) {
     constexpr uint16_t kReplyId = 10207;
@@ -1010,17 +1495,7 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
         return false;
     }
     if (!in.take(2)) return fail("the skipped field");
-    if (!in.take(2, &v)) return fail("the fighter count");
-    if (!in.take(v * 24)) return fail("the fighters");
-    if (!in.take(2, &v)) return fail("the action count");
-    for (uint64_t actions = v; actions > 0; --actions) {
-        uint64_t targets = 0;
-        if (!in.take(2) || !in.take(2, &targets)) return fail("an action");
-        const int16_t signedTargets = static_cast<int16_t>(targets);
-        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6))
-            return fail("an action");
-    }
-    if (!in.take(1)) return fail("the fight result");
+    if (const char* part = skipFightRecord(in)) return fail(part);
     uint64_t present = 0;
     if (!in.take(2, &present)) return fail("the reward");
     out.coin = 0;

@@ -5,7 +5,9 @@
 // type; each fault is reported as "FILE:LINE:COLUMN: message" and the whole
 // file is refused.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,27 @@ struct DailyState {
     uint8_t got = 0;
 };
 
+/// What a task's hand-in pays: an item or a general by template id.
+struct TaskPay {
+    /// 1 an item, 2 a general.
+    uint8_t type = 1;
+    uint16_t id = 0;
+    uint16_t number = 0;
+};
+
+/// One task of a role: its list (1 main, 2 daily, 3 achievements), status
+/// (1 acceptable, 2 in progress, 3 ready to hand in, 4 handed in) and
+/// progress; what handing it in pays and which achievement that finishes.
+struct TaskState {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t status = 1;
+    uint32_t value = 0;
+    std::vector<TaskPay> pays;
+    /// Achievements set to status 3 (and pushed) when this task is handed in.
+    std::vector<uint32_t> finishes;
+};
+
 struct Role {
     std::string name;
     /// 1 male, 2 female.
@@ -69,6 +92,9 @@ struct Role {
     uint8_t entry = 1;
     /// The tutorial's part: every step before the next part's first is passed.
     uint16_t guide = 0;
+    /// Explores made before the server started: where the data's rotation of
+    /// opened chapters stands for this role.
+    uint32_t explored = 0;
     // The role record of the role-information reply; the timed counters'
     // next-recovery seconds go as 0 (already due).
     uint16_t level = 1;
@@ -96,6 +122,7 @@ struct Role {
     std::vector<WornItem> worn;
     std::vector<ItemUse> itemUse;
     std::vector<DailyState> daily;
+    std::vector<TaskState> tasks;
     /// Line-up: the general uid standing in positions 1-6, 0 for an empty
     /// one; the file's, then kept while the server runs.
     uint64_t lineup[6] = {};
@@ -314,6 +341,178 @@ struct Shops {
     std::vector<Prize> cards;
 };
 
+/// One world boss: when it opens, what it is, what fighting it gives, the
+/// other players' damage and the report of its last raid.
+struct RaidBoss {
+    /// Seconds from the server's start to the opening (negative: already
+    /// open when the server starts), and how long the raid runs.
+    int64_t beginAfter = -60;
+    uint32_t length = 3600;
+    uint64_t hp = 1000000;
+    uint16_t level = 1;
+    /// Seconds a player waits after a fight before the next one.
+    uint32_t reviveAfter = 30;
+    /// Percent one inspiration adds.
+    uint16_t buffStep = 10;
+    /// Damage, coins and badges one fight of the player gives.
+    uint64_t fightDamage = 10000;
+    uint32_t coins = 100;
+    uint32_t badges = 10;
+    /// Other players attacking: their names and the damage each hit does;
+    /// every second while the raid is open a few of them hit.
+    std::vector<std::string> attackers;
+    uint64_t attackerDamage = 1000;
+    /// The last raid's report: its id, the boss level, the seconds it lasted,
+    /// the boss HP, the ranking and the lucky players.
+    int32_t reportId = 0;
+    uint16_t reportLevel = 0;
+    uint32_t reportSeconds = 0;
+    uint64_t reportHp = 0;
+    std::vector<std::pair<std::string, uint64_t>> reportRanking;
+    std::vector<std::string> reportLucky;
+    /// The fight a player's attack plays: the body of an 11232 (12432)
+    /// reply with result 1 (result, skipped u16, fight record, reborn time,
+    /// coins, badges); the server writes the reborn time, coins and badges.
+    Bytes fight;
+};
+
+/// The two world bosses, when the data names them.
+struct Raids {
+    bool present = false;
+    RaidBoss tower;
+    RaidBoss lab;
+};
+
+/// One letter of a role's mailbox (tables 1-3).
+struct MailLetter {
+    uint64_t uid = 0;
+    /// 1 system, 2 personal, 3 union.
+    uint8_t table = 1;
+    /// 1 notice, 2 with attachments, 3 or 4 friend request, 5 or 6 letter.
+    uint8_t type = 1;
+    uint32_t sender = 0;
+    std::string senderName;
+    std::string content;
+    /// Sent this many seconds before the server started.
+    uint32_t ago = 0;
+    uint16_t templateId = 0;
+    /// Template parameters, each sent as a 32-bit integer.
+    std::vector<int32_t> params;
+    /// Attachments: item and general type ids with counts.
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+    std::vector<std::pair<uint16_t, uint32_t>> generals;
+    bool unread = true;
+};
+
+/// One battle report of a role's mailbox (table 4 ladder, 5 treasure robbery).
+struct MailReport {
+    uint64_t uid = 0;
+    uint8_t table = 4;
+    uint8_t flags = 0x90;
+    std::string name;
+    uint32_t sender = 0;
+    uint32_t ago = 0;
+    uint16_t value = 0;
+    bool unread = true;
+};
+
+/// The mailbox of one account's role.
+struct Mailbox {
+    std::string account;
+    std::vector<MailLetter> letters;
+    std::vector<MailReport> reports;
+};
+
+/// What the mail service starts with.
+struct MailWorld {
+    std::vector<Mailbox> boxes;
+    /// The fight body every report replays (a 13000 frame's body); empty
+    /// when the data names none (replays are then answered as expired).
+    Bytes replay;
+};
+
+/// An account of the publisher SDK's server.
+struct SdkAccount {
+    std::string name;
+    std::string password;
+};
+
+/// The publisher SDK server's data: its accounts and its pay-cancel
+/// messages (page-address prefix, message), in order.
+struct SdkData {
+    std::vector<SdkAccount> accounts;
+    std::vector<std::pair<std::string, std::string>> payMessages;
+};
+
+/// One machine of a Home Land stead as the data sets it up; a seed with
+/// `ripe_in` above 0 grows until that many seconds after the first request.
+struct HomeLandMachine {
+    uint8_t number = 0;
+    uint16_t seed = 0;
+    uint32_t ripeIn = 0;
+    uint32_t harvest = 0;
+    uint32_t addEnergy = 0;
+    uint8_t productTimes = 0;
+};
+
+/// One line of a Home Land log: a friend's charge (type 1) or gene fusion (type 2).
+struct HomeLandLog {
+    std::string name;
+    uint8_t type = 1;
+    uint8_t machine = 0;
+    std::string monster;
+    uint8_t add = 0;
+    /// Seconds before the request.
+    uint32_t ago = 0;
+};
+
+/// An account's Home Land: the owner's counts, the guardian pet, the
+/// unlocked machines and the log lines.
+struct HomeLandStead {
+    std::string account;
+    uint8_t energyTimes = 0;
+    uint8_t matingTimes = 0;
+    uint8_t matingAdd = 0;
+    uint16_t petType = 0;
+    uint64_t petUid = 0;
+    uint16_t petQuality = 0;
+    uint16_t petLevel = 0;
+    std::vector<HomeLandMachine> machines;
+    std::vector<HomeLandLog> logs;
+};
+
+/// The Home Land steads by account; an account without one has an empty stead.
+struct HomeLand {
+    std::vector<HomeLandStead> steads;
+};
+
+/// The endless dungeon: when it opens, the lives and star of a day, the
+/// stages' three choices, the bonuses courage buys, the rank lists, the
+/// stage after which a pass reward waits and its draw, and the fight every
+/// choice plays (a campaign fight record; its score byte is dropped).
+struct DungeonEvent {
+    bool present = false;
+    /// Seconds from the server's start to the opening (negative: open).
+    int64_t beginAfter = -60;
+    uint8_t lives = 3;
+    uint8_t star = 1;
+    /// The three stage ids offered at each stage; the last row repeats.
+    std::vector<std::array<uint16_t, 3>> stages;
+    /// Courage a won fight pays; what one bonus step costs and adds (percent).
+    uint32_t moralePerWin = 5;
+    uint32_t buffCost = 10;
+    uint16_t buffStep = 5;
+    /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> ranks;
+    std::map<uint8_t, std::vector<std::pair<std::string, uint16_t>>> lastRanks;
+    /// Passing this stage count makes a pass reward wait (0: never).
+    uint16_t passRewardAfter = 0;
+    /// The three rewards of a draw {type, type id, num}; the first is won.
+    std::vector<std::array<uint32_t, 3>> draw;
+    /// The 11332 body of a won fight: result 1, skipped u16, fight, reward.
+    Bytes fight;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -346,12 +545,25 @@ struct World {
     /// The body of reply 10185 (result 1, the fight, the reward, the score)
     /// for the opening story's demo fight; empty when the data names none.
     Bytes demoFight;
+    /// The tower raid and the lab raid.
+    Raids raids;
+    /// The mailboxes and the report replay.
+    MailWorld mail;
+    SdkData sdk;
+    HomeLand homeland;
+    /// The endless dungeon.
+    DungeonEvent dungeon;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
 /// `out`: the body, its reward's coin and role experience, and its score.
 /// False with `why` set when the frame is not a well-formed result-1 reply.
 bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why);
+
+/// Reads a whole 11232 reply frame (u16 length, flag, u16 id, body) into
+/// `out` (the body). False with `why` set when the frame is not a well-formed
+/// result-1 raid fight reply.
+bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why);
 
 /// Reads and checks the world file; on any fault returns false and fills
 /// `errors` with one "FILE:LINE:COLUMN: message" line per fault.

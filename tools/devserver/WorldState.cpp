@@ -86,4 +86,10 @@ bool WorldState::roleNameTaken(const std::string& name) const {
                        [&](const AccountEntry& e) { return e.account.role && e.account.role->name == name; });
 }
 
+AccountEntry* WorldState::findByRoleName(const std::string& name) {
+    for (AccountEntry& e : m_accounts)
+        if (e.account.role && e.account.role->name == name) return &e;
+    return nullptr;
+}
+
 }  // namespace devserver

@@ -46,6 +46,8 @@ public:
     const std::string& issueTicket(AccountEntry& entry);
     /// Whether a role of this name exists on any account.
     bool roleNameTaken(const std::string& name) const;
+    /// The account whose role has this name, or null.
+    AccountEntry* findByRoleName(const std::string& name);
     /// A fresh unique id for a general.
     uint64_t nextGeneralUid() { return ++m_lastGeneralUid; }
 

@@ -1,5 +1,6 @@
 #include "arena/QD_TreasureScrambleManager.h"
 
+#include "frame/QD_Message.h"
 #include "player/detail/Request.h"
 
 namespace {
@@ -21,3 +22,12 @@ void QD_TreasureScrambleManager::destroyInstance()
 }
 
 void QD_TreasureScrambleManager::cs_plunder_info() { playermsg::send(10901, 10902); }
+
+void QD_TreasureScrambleManager::cs_plunder_fight(uint32_t roleId, uint16_t pieceItemId)
+{
+    playermsg::send(10915, 10916, [&](SerBuffer& out) {
+        out.WriteUINT32(roleId);
+        out.WriteUINT16(pieceItemId);
+    });
+    QD_Message::sharedQD_Message()->showMessage("", 10.0f);
+}

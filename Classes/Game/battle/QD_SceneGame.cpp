@@ -24,6 +24,7 @@
 #include "frame/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "mail/QD_MailData.h"
 #include "main/QD_Audio.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -705,7 +706,13 @@ void QD_SceneGame::rePlay()
     retain();
     engine::CCDirector::sharedDirector()->popScene();
     bool handled = false;
-    if (replayRequester()) handled = replayRequester()(m_nReplayType, this);
+    if (m_nReplayType == 0) {
+        // A mail report: the mailbox asks the server for the same fight again.
+        QD_MailData::getInstance()->cs_hist_replay(m_nTable, m_nReplayID);
+        handled = true;
+    } else if (replayRequester()) {
+        handled = replayRequester()(m_nReplayType, this);
+    }
     if (!handled && m_nReplayType > 4 && m_pFight->kind != 9 && m_pFight->kind != 10 && m_pReplayTarget
         && m_pReplaySelector)
         (m_pReplayTarget->*m_pReplaySelector)();

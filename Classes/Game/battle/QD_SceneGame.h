@@ -136,6 +136,9 @@ public:
     /// Boss damage of kinds 4 and 5 once over, held to the int32 range (six
     /// fighters of the largest HP add up past it).
     int getBossDamage() const;
+    /// The two values a raid fight's scene was made with: coins, then badges.
+    int getBossValue1() const { return m_nBossValue1; }
+    int getBossValue2() const { return m_nBossValue2; }
     /// The pause before the next row (seconds) and the row to play next.
     float getPairDelay() const { return m_fPairDelay; }
     const p_action* getCurrentAction() const { return m_pCurrentAction; }

@@ -1,7 +1,19 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 202. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_LLTowerInterface : public JN_PlaceholderFunction<202, JN_LLTowerInterface> {};
+// The tower raid's feature interface (function type 202): its banner is the
+// entrance, its raid window the main window, opened at the function's level.
+class JN_LLTowerInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 202;
+
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    /// Below the function's level a toast; else the raid window into the main scene.
+    void onEntryClicked(engine::CCObject* sender) override;
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+    void onLoadingScene() override {}
+};

@@ -5,6 +5,7 @@
 
 #include "CCDirector.h"
 #include "PelkPlatform.h"
+#include "PelkRechargeParameters.h"
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -65,9 +66,13 @@ void QD_VKManager::setPay(const char* packageId) {
     char roleName[48];
     std::snprintf(roleName, sizeof roleName, "{%d},{%d}", static_cast<int>(QD_ServerList::m_nSelectServerid),
                   role->getUID());
-    char amount[16];
-    std::snprintf(amount, sizeof amount, "%d", price);
-    PelkPlatform::defaultPlatform()->enterRechargeCenterView({roleName, amount});
+    auto parameters = std::make_shared<PelkRechargeParameters>();
+    parameters->roleName = roleName;
+    parameters->setRechargeAmount(std::to_string(price));
+    m_lastRecharge = parameters;
+    m_lastRechargeResult = PelkPlatform::defaultPlatform()->enterRechargeCenterView(std::move(parameters));
+    if (m_lastRechargeResult != 0)
+        std::fprintf(stderr, "publisher recharge centre not opened (%d): amount %d\n", m_lastRechargeResult, price);
 }
 
 void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {

@@ -17,3 +17,10 @@ void JN_SystemDataManager::destroyInstance()
     delete g_instance;
     g_instance = nullptr;
 }
+
+const JN_SystemMailData* JN_SystemDataManager::queryMailDataByMailTid(uint16_t templateId) const
+{
+    for (const JN_SystemMailData& data : m_mailData)
+        if (data.getMailTemplateID() == templateId) return &data;
+    return nullptr;
+}

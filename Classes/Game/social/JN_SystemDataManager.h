@@ -1,7 +1,11 @@
 #pragma once
 
-// The system-mail templates.
-// For now only its lifetime: the feature registry destroys it when it is
+#include <cstdint>
+#include <vector>
+
+#include "social/JN_SystemMailData.h"
+
+// The system-mail templates: the feature registry destroys it when it is
 // destroyed itself. Main thread only.
 class JN_SystemDataManager {
 public:
@@ -12,6 +16,13 @@ public:
     /// Destroys it; the next getInstance() makes a fresh one.
     static void destroyInstance();
 
+    /// The system-mail template with that id (the first in table order), or null.
+    const JN_SystemMailData* queryMailDataByMailTid(uint16_t templateId) const;
+    /// Appends a template to the table.
+    void addMailData(const JN_SystemMailData& data) { m_mailData.push_back(data); }
+
 private:
     JN_SystemDataManager() = default;
+
+    std::vector<JN_SystemMailData> m_mailData;
 };

@@ -1,7 +1,14 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 107. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_EmailInterface : public JN_PlaceholderFunction<107, JN_EmailInterface> {};
+// The feature interface of function type 107, the mail: the shared typed
+// entrance, and the mailbox as its main window.
+class JN_EmailInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 107;
+
+    int getFunctionType() override { return kType; }
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,19 @@
 #include "MessagingAppClient.h"
 #include "MoviePlayerStandIn.h"
 #include "OCandCppHelper.h"
+#include "Model/PelkConfig.h"
+#include "Model/PelkUserService.h"
 #include "PelkPlatform.h"
+#include "PelkProject.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "Utility/PelkDispatch.h"
+#include "support/LoopbackHttpServer.h"
 #include "campaign/QD_TutorialManager.h"
 #include "Common/NSDataExchange.h"
 #include "frame/NSGameHelper.h"
 #include "cocoa/CCArray.h"
 #include "event/QD_EventManager.h"
+#include "login/QD_ServerList.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneLoginBackground.h"
@@ -79,7 +87,7 @@ protected:
         client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
         client::AlertService::shared().setTerminator([this](int status) { terminated.push_back(status); });
         MessagingAppClient::resetForTests();
-        QD_EventManager::getInstence()->clearForTests();
+        QD_EventManager::destroyInstance();
         QD_VKManager::getInstance()->clearForTests();
         QD_WeChatManager::getInstance()->clearForTests();
         AppDelegate::setClock(&fakeNow);
@@ -104,6 +112,7 @@ protected:
         }
         // After the last frame: nothing can make a new client any more.
         engine::extension::CCHttpClient::destroyInstance();
+        QD_EventManager::destroyInstance();
         SocketClient::destroyInstance();
         SocketClient::setScheduler(nullptr);
         SocketClient::setHeartbeatFactory(nullptr);
@@ -196,7 +205,7 @@ TEST_F(Startup, LaunchConfiguresTheDirectorAndPlaysTheIntroOverAnEmptyScene)
     EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("ischeckedupdate", true));
     EXPECT_TRUE(controller->statusBarHidden());
     EXPECT_FALSE(controller->multipleTouchEnabled());
-    EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2);
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->viewOrientation(), 2u);
     EXPECT_TRUE(QD_NetStructFight::hasBattleLauncher()) << "decoded fights push the battle";
     EXPECT_TRUE(QD_SceneGame::hasResultLayer(1)) << "a campaign fight ends in the result window";
 
@@ -401,14 +410,17 @@ TEST_F(Startup, TheBackgroundStopsPausesSavesWhenInitialisedAndRecordsTheTime)
         int saves;
     };
     for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
-        QD_EventManager::getInstence()->clearForTests();
+        // A save writes both raids' report caches into the writable folder.
+        const std::string cache = writable.path() + std::to_string(QD_ServerList::m_nSelectServerid) +
+                                  "servereventrank1.xb";
+        std::remove(cache.c_str());
         music().clear();
         engine::CCUserDefault::sharedUserDefault()->setBoolForKey("isGameInitOver", c.initialised);
         g_now = 200000;
         application.applicationDidEnterBackground();
         EXPECT_TRUE(animationStopped());
         EXPECT_EQ(music(), std::vector<std::string>{"pause"});
-        EXPECT_EQ(QD_EventManager::getInstence()->saveCount(), c.saves);
+        EXPECT_EQ(testsupport::readFile(cache).empty() ? 0 : 1, c.saves);
         EXPECT_EQ(application.backgroundTime(), 200000);
         application.applicationWillEnterForeground();
     }
@@ -500,12 +512,33 @@ TEST_F(Startup, NotificationsShowAnAlertAndADeliveredTokenIsKeptAsHex)
 TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
 {
     launch();
-    ClientSettings::shared().publisherUserName = "";
+    // Without an SDK login the notification hands nothing over.
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
     EXPECT_TRUE(QD_VKManager::getInstance()->logins().empty());
-    ClientSettings::shared().publisherUserName = "pelk_user";
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
+
+    testsupport::LoopbackHttpServer sdkServer;
+    ASSERT_TRUE(sdkServer.ok());
+    testsupport::ScriptedReply accepted;
+    accepted.body = R"({"codes":[0]})";
+    sdkServer.route("/iossrv/lgn.lg", accepted);
+    sdkServer.route("/iossrv/dsyn.do", accepted);
+    sdkServer.route("/iossrv/gpm.do", accepted);
+    ClientSettings::shared().sdkServerBase = sdkServer.url("/iossrv/");
+    PelkProject project;
+    project.projectId = "p1";
+    project.productId = "q1";
+    project.serverId = "s1";
+    ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
+    bool done = false;
+    ASSERT_EQ(PelkUserService::sharedInstance()->login("pelk_user", "secret_1",
+                                                      [&done](const Json::Value&) { done = true; }),
+              0);
+    for (int turn = 0; turn < 50 && !done; ++turn) PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(5));
+    ASSERT_TRUE(done);
     EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    PelkUserService::sharedInstance()->resetForTests();
+    PelkConfig::sharedInstance()->resetForTests();
+    PelkKeyWindow::sharedInstance()->resetForTests();
 }
 
 TEST_F(Startup, OpenedUrlsReachTheMessagingAppAndOnlyASuccessfulShareIsReported)

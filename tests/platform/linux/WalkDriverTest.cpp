@@ -25,6 +25,9 @@
 #include "platform/linux/CCDirectorCaller.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
+#include "UIButton.h"
+#include "UIKitOverlay.h"
+#include "UIWindow.h"
 
 namespace {
 
@@ -194,6 +197,40 @@ TEST_F(WalkDriverTest, HiddenNodesDoNotCountAsVisible)
     WalkDriver* driver = start("wait-gone CCLayer 5\n");
     ASSERT_TRUE(play(driver));
     EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << "the only CCLayer is hidden";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkDriverTest, SdkScreensAreWaitedForTappedAndNamedAfterTheirClass)
+{
+    // An SDK window over the scene: a dialog whose button closes the window.
+    auto window = std::make_shared<uikit::UIWindow>(uikit::UIRect{0, 0, 320, 480});
+    window->setWindowLevel(1);
+    auto dialog = std::make_shared<uikit::UIView>(uikit::UIRect{0, 0, 320, 480});
+    dialog->setClassName("PelkTestDialog");
+    auto button = std::make_shared<uikit::UIButton>(uikit::UIRect{100, 200, 120, 80});
+    uikit::UIWindow* shown = window.get();
+    button->addTouchUpInside([shown](uikit::UIButton&) { shown->setVisible(false); });
+    dialog->addSubview(button);
+    window->addSubview(dialog);
+    window->setVisible(true);
+    uikit::UIKitOverlay* overlay = uikit::UIKitOverlay::create();
+    overlay->enableTouches();
+
+    WalkDriver* driver = start(
+        "wait PelkTestDialog 30\n"
+        "tap 320 480\n"
+        "wait-gone PelkTestDialog 30\n"
+        "wait CCLayerColor 30\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_FALSE(window->isVisible()) << "the tap reached the SDK window's button";
+    const std::vector<std::string> expected = {"01-PelkTestDialog.png", "02-CCLayerColor.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+    overlay->disableTouches();
+    window->setVisible(false);
 }
 
 }  // namespace

@@ -474,6 +474,16 @@ protected:
         return names;
     }
 
+    /// Stops the dev server, then checks a launch on a prepared account of
+    /// the data: it logged in through the account window with its own key,
+    /// went straight to the loading barrier (no role creation, no story),
+    /// sent `requests` in that order from its login on, had every request
+    /// answered, and saved `shotsExpected`.
+    void expectPreparedLaunch(const char* account, std::initializer_list<const char*> shotsExpected,
+                              std::initializer_list<const char*> requests);
+    /// The saved PNG `name` shows the main scene's home.
+    void expectMainSceneShot(const std::string& name);
+
     testsupport::TempDir dir;
     std::unique_ptr<Child> server;
 };
@@ -583,18 +593,27 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+/// Each of `lines` is found in `log` after the one before it.
+void expectInOrder(const std::string& log, std::initializer_list<const char*> lines)
+{
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
+        at = found;
+    }
+}
+
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
-    // The walk plays a campaign battle and an exploration battle too: room
-    // for a slow machine.
-    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(240)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     // One PNG per screen of the road, numbered from 01 in order, and the
     // walk's shots. Screens that may give way before they settle are
-    // optional: the movie's (its three seconds against the settle frames) and
-    // the starter choice's once confirmed (the loading barrier's time).
+    // optional: the movie's (skipped by a tap) and the starter choice's once
+    // confirmed (the loading barrier's time).
     std::vector<std::string> screens;
     for (const std::string& name : saved) {
         if (name.size() < 4 || name[2] != '-') continue;
@@ -614,21 +633,10 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     // road's.
     for (std::size_t i = road.size(); i < screens.size(); ++i)
         EXPECT_EQ(std::count(road.begin(), road.end(), screens[i]), 0) << i << ": " << all;
-    // The tutorial a new player meets: the welcome box, the pointer on the
-    // campaign entrance, then on the task entrance. The main scene's screens
-    // reached by taps: the role detail and head portrait choice, the line-up
-    // page (the starter standing since its choice), the general list and its
-    // handbook, the weapon list and the line-up with the sword worn.
-    for (const char* shot : {"role-create.png", "login-notice.png", "main-scene.png", "tutorial-welcome.png",
-                             "tutorial-campaign.png", "tutorial-tasks.png", "tasks.png", "role-detail.png",
-                             "head-portrait.png", "lineup.png", "general-list.png", "handbook.png", "lineup-starter.png",
-                             "equip-list.png", "lineup-equipped.png"})
-        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    EXPECT_TRUE(contains(saved, "login-ready.png")) << all;
-    // The campaign: the chapter page, chapter 1 with its first dungeon's plot,
-    // the battle and its result, the chapter after the first win, and home.
-    for (const char* shot : {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png",
-                             "pve-result.png", "chapter-1-won-plot.png", "chapter-1-won.png", "home-after-campaign.png"})
+    // The tutorial's first part a new player meets: the welcome box and the
+    // pointer on the campaign entrance, which opens the chapter pages.
+    for (const char* shot : {"login-ready.png", "role-create.png", "login-notice.png", "main-scene.png",
+                             "tutorial-welcome.png", "tutorial-campaign.png", "campaign-pages.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     for (const std::string& name : saved) EXPECT_EQ(::access((shots() + "/" + name).c_str(), R_OK), 0) << name;
 
@@ -645,29 +653,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
                                              << testsupport::readFile(dir.path() + "devserver.log");
     // Role creation in its order (name check, creation, starter), then the
-    // loading barrier's first request, the role information, the tutorial's
-    // steps reported and its part kept as the first battle is asked for, and
-    // from the main scene the head portrait change and the sword put on the
-    // starter.
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t at = 0;
-    for (const char* line :
-         {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n",
-          "tcp 10136\n", "tcp 10155\n", "tcp 10206\n", "tcp 10157\n", "tcp 10611\n"}) {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
-        at = found;
-    }
-    // Exploration: an explore, the dungeon encounter's list and its fight,
-    // then the levy collected.
-    for (const char* line : {"tcp 10501\n", "tcp 10504\n", "tcp 10507\n", "tcp 10514\n"}) {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
-        at = found;
-    }
-    for (const char* shot : {"exploration.png", "encounter-detail.png", "encounter-list.png", "encounter-result.png",
-                             "encounter-list-fought.png", "levy-collect.png", "explore-shop.png", "treasure-detail.png"})
-        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // loading barrier's first request, the role information, and the
+    // tutorial's steps reported and its first part kept.
+    expectInOrder(testsupport::readFile(dir.path() + "devserver.log"),
+                  {"tcp 10001\n", "tcp 10016\n", "tcp 10003\n", "tcp 10182\n", "tcp 10101\n", "tcp 10302\n",
+                   "tcp 10136\n", "tcp 10155\n"});
 
     testsupport::Frame panel;
     ASSERT_TRUE(readPng(shots() + "/login-ready.png", panel));
@@ -680,13 +670,6 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
     ASSERT_EQ(notice.width, 640);
     ASSERT_EQ(notice.height, 960);
     expectLoginNotice(notice);
-
-    // The home once the tutorial is over, back from the tasks.
-    testsupport::Frame home;
-    ASSERT_TRUE(readPng(shots() + "/home-after-campaign.png", home));
-    ASSERT_EQ(home.width, 640);
-    ASSERT_EQ(home.height, 960);
-    expectMainScene(home);
 }
 
 TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoice)
@@ -742,37 +725,96 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
     }
 }
 
-TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
+void WalkRun::expectPreparedLaunch(const char* account, std::initializer_list<const char*> shotsExpected,
+                                   std::initializer_list<const char*> requests)
 {
-    ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png", "energy-buy-box.png",
-                             "energy-bought.png", "energy-after.png"})
-        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    testsupport::Frame home;
-    ASSERT_TRUE(readPng(shots() + "/veteran-main-scene.png", home));
-    ASSERT_EQ(home.width, 640);
-    ASSERT_EQ(home.height, 960);
-    expectMainScene(home);
-
-    // The account logged in with its own key, went straight to the loading
-    // barrier (no role creation, no story), bought energy once (10105), and
-    // every request was answered.
+    for (const char* shot : shotsExpected) EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    EXPECT_NE(log.find("http GET /baseinfo/?account=veteran&"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("http GET /baseinfo/?account=") + account + "&"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10182\n"), std::string::npos) << log;
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::size_t login = log.find("tcp 10001\n");
+    ASSERT_NE(login, std::string::npos) << log;
+    expectInOrder(log.substr(login), requests);
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+void WalkRun::expectMainSceneShot(const std::string& name)
+{
+    testsupport::Frame home;
+    ASSERT_TRUE(readPng(shots() + "/" + name, home)) << name;
+    ASSERT_EQ(home.width, 640);
+    ASSERT_EQ(home.height, 960);
+    expectMainScene(home);
+}
+
+TEST_F(WalkRun, TheFirstCampaignBattleIsFoughtFromTheChapterPagesToTheWonChapter)
+{
+    ASSERT_EQ(walk(CLIENT_CAMPAIGN_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    // The chapter page, chapter 1 with its first dungeon's plot, the battle
+    // and its result, and the chapter after the first win with its plot.
+    expectPreparedLaunch("pathfinder", {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png",
+                                        "pve-result.png", "chapter-1-won-plot.png", "chapter-1-won.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10203\n", "tcp 10206\n"});
+}
+
+TEST_F(WalkRun, TheTutorialsSecondPartPointsAtTheTasksAndTheHomeComesBack)
+{
+    ASSERT_EQ(walk(CLIENT_TUTORIAL_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    // The pointer on the task entrance, the tasks' panel, and the home once
+    // the tutorial is over.
+    expectMainSceneShot("home-after-campaign.png");
+    expectPreparedLaunch("homeward", {"tutorial-tasks.png", "tasks.png", "home-after-campaign.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10136\n", "tcp 10155\n"});
+}
+
+TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
+{
+    ASSERT_EQ(walk(CLIENT_LINEUP_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    // The role detail and head portrait choice, the line-up page (the
+    // starter standing in the first position), the general list and its
+    // handbook, the weapon list and the line-up with the sword worn.
+    expectPreparedLaunch("squire", {"role-detail.png", "head-portrait.png", "lineup.png", "general-list.png",
+                                    "handbook.png", "lineup-starter.png", "equip-list.png", "lineup-equipped.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10157\n", "tcp 10611\n"});
+}
+
+TEST_F(WalkRun, TheFirstExploreFindsADungeonEncounterThatIsFought)
+{
+    ASSERT_EQ(walk(CLIENT_EXPLORATION_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    // An explore, the dungeon encounter's list and its fight.
+    expectPreparedLaunch("scout", {"exploration.png", "encounter-detail.png", "encounter-list.png",
+                                   "encounter-result.png", "encounter-list-fought.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10504\n", "tcp 10507\n"});
+}
+
+TEST_F(WalkRun, LaterExploresFindNothingThenALevyThatIsCollected)
+{
+    ASSERT_EQ(walk(CLIENT_LEVY_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("forager", {"levy-collect.png", "levy-collected.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n", "tcp 10514\n"});
+}
+
+TEST_F(WalkRun, LaterExploresFindTheGeneralShopThenATreasureHunt)
+{
+    ASSERT_EQ(walk(CLIENT_EXPLORE_SHOP_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("trader", {"explore-shop.png", "treasure-detail.png", "exploration-after.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n"});
+}
+
+TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
+{
+    ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    expectMainSceneShot("veteran-main-scene.png");
+    // The account bought energy once (10105).
+    expectPreparedLaunch("veteran", {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png",
+                                     "energy-buy-box.png", "energy-bought.png", "energy-after.png"},
+                         {"tcp 10001\n", "tcp 10101\n", "tcp 10105\n"});
 }
 
 TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsTheLastFrame)
@@ -807,6 +849,95 @@ TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
     EXPECT_EQ(::access(shots().c_str(), F_OK), -1) << "nothing was made";
     EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("/active"), std::string::npos)
         << "no install ping: the client never launched";
+}
+
+TEST_F(WalkRun, TheVeteranHandsInATaskSeesTheAchievementToastAndCollectsTheDailyReward)
+{
+    ASSERT_EQ(walk(CLIENT_TASKS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"tasks-daily.png", "tasks-handed-in.png", "achievement-toast.png", "achievements-done.png",
+                             "daily-reward.png", "daily-collected.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The tasks were asked for at loading, one was handed in, then the
+    // daily reward was collected; each request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 20103\n", "tcp 20105\n", "tcp 11005\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightAndOpensTheLabRaid)
+{
+    ASSERT_EQ(walk(CLIENT_BOSS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-result.png",
+                             "boss-tower-revive.png", "boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    // The window asked for the raid's state, fought, then asked for the last
+    // report; the lab raid was asked for after the tower was left.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11201\n", "tcp 11231\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestInTheMailbox)
+{
+    ASSERT_EQ(walk(CLIENT_MAIL_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"mail-home.png", "mail-system.png", "mail-take.png", "mail-personal.png",
+                             "mail-write.png", "mail-refused.png", "mail-personal-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    // The unread counts at loading, the system list, the take, the personal
+    // list, the letter sent and the friend request refused.
+    for (const char* request : {"tcp 11420\n", "tcp 11401\n", "tcp 11406\n", "tcp 11401\n", "tcp 11410\n",
+                                "tcp 11408\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
+{
+    ASSERT_EQ(walk(CLIENT_HOMELAND_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"homeland.png", "homeland-rules.png", "homeland-log.png", "homeland-home-again.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The stead and the log came with the loading barrier (20205, 20226), and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    for (const char* request : {"tcp 20205\n", "tcp 20226\n"})
+        EXPECT_NE(log.find(request), std::string::npos) << request << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
 TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePackAndTopUpPages)

@@ -35,7 +35,7 @@ std::string explorationWorld() {
 
 class DevServerExploration : public devtest::LoggedInGame {
 protected:
-    DevServerExploration() : LoggedInGame(explorationWorld()) {}
+    explicit DevServerExploration(const std::string& worldText = explorationWorld()) : LoggedInGame(worldText) {}
 
     static std::function<void(SerBuffer&)> chapter(uint16_t id) {
         return [id](SerBuffer& b) { b.WriteUINT16(id); };
@@ -275,6 +275,30 @@ TEST_F(DevServerExploration, ShopsListTheirGoodsCountPurchasesAndRefresh) {
     }
     Reply closed = call(10720, 10721, chapter(6666));
     EXPECT_EQ(3, u8(closed));
+}
+
+/// Ivo had explored three times before the server started: his next explore
+/// opens the levy, the one after it the dungeon encounter of the first.
+class DevServerExplorationResumed : public DevServerExploration {
+protected:
+    static std::string resumedWorld() {
+        std::string text = explorationWorld();
+        const std::string guide = "\"guide\": 3,";
+        text.replace(text.find(guide), guide.size(), guide + " \"explored\": 3,");
+        return text;
+    }
+    DevServerExplorationResumed() : DevServerExploration(resumedWorld()) {}
+};
+
+TEST_F(DevServerExplorationResumed, TheRotationOfOpenedChaptersGoesOnFromTheRolesExploresMade) {
+    Reply levy = call(10501, 10502);
+    EXPECT_EQ(1, u8(levy));
+    ASSERT_EQ(1, u16(levy));
+    EXPECT_EQ(4001, u16(levy));
+    Reply dungeon = call(10501, 10502);
+    EXPECT_EQ(1, u8(dungeon));
+    ASSERT_EQ(1, u16(dungeon));
+    EXPECT_EQ(1001, u16(dungeon));
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
     // The fights the world names, beside it as in the resources.
     const std::string records = std::string(DEVSERVER_WORLD).substr(0, std::string(DEVSERVER_WORLD).rfind('/')) + "/../records/";
     for (const char* fight :
-         {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex", "demo_10185.hex"})
+         {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex", "demo_10185.hex",
+          "raid_tower_11232.hex", "replay_13000.hex"})
         dir.write(std::string("res/records/") + fight, testsupport::readFile(records + fight));
     Program program({"--data", world, "--write-settings", settings}, errors);
     ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);

@@ -14,12 +14,13 @@
 
 namespace {
 
-/// Runs fightplay on the sample replay with `args`; its exit status.
-int play(const std::vector<std::string>& args)
+/// Runs fightplay on the sample replay with `args`; its exit status. Its
+/// output goes to `log`, which a failing check prints.
+int play(const std::vector<std::string>& args, const std::string& log)
 {
     std::string command = std::string(FIGHTPLAY_PATH) + " " + FIGHTPLAY_RECORDS + "/replay_13000.hex";
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " > /dev/null 2>&1";
+    command += " > '" + log + "' 2>&1";
     return std::system(command.c_str());
 }
 
@@ -43,8 +44,10 @@ TEST(FightPlayTool, DrawingOnlyTheWrittenFramesGivesTheSameTraceAndPictures)
     // 1.95 s: the fighters' entry and the first rows, a picture every 10
     // frames, and the last frame (117) written too: between two written
     // frames, so that it is drawn after the run.
-    ASSERT_EQ(play({"--until", "1.95", "--out", written, "--every", "10", "--trace", written + ".txt"}), 0);
-    ASSERT_EQ(play({"--until", "1.95", "--out", all, "--every", "10", "--trace", all + ".txt", "--draw-all"}), 0);
+    ASSERT_EQ(play({"--until", "1.95", "--out", written, "--every", "10", "--trace", written + ".txt"}, written + ".log"), 0)
+        << testsupport::readFile(written + ".log");
+    ASSERT_EQ(play({"--until", "1.95", "--out", all, "--every", "10", "--trace", all + ".txt", "--draw-all"}, all + ".log"), 0)
+        << testsupport::readFile(all + ".log");
 
     const std::string trace = testsupport::readFile(written + ".txt");
     EXPECT_NE(trace.find(" row "), std::string::npos) << trace;

@@ -371,6 +371,12 @@ void serverListSeeds() {
     seed(j, "notice", text("{\"notice\":\"line1\\nline2 \\\"quoted\\\"\"}"));
     seed(j, "odd-types", text("{\"result\":[1,2],\"server_list\":{\"a\":null},\"login_ticket\":1.5e300}"));
     seed(j, "not-object", text("[\"server_list\", -0, true, false, null]"));
+
+    const char* p = "pelk_reply_fuzzer";
+    seed(p, "guest", text("{\"codes\":[0],\"username\":\"g1234567\",\"password\":\"p1234567\"}"));
+    seed(p, "two-codes", text("{\"codes\":[1,0],\"paies\":[{\"type\":3,\"desc\":\"x\"}]}"));
+    seed(p, "bad-codes", text("{\"codes\":\"x\"}"));
+    seed(p, "project-file", text("p:q:s\r\n"));
 }
 
 /// Big-endian message body writer (the socket protocol's byte order).
@@ -788,6 +794,136 @@ void shopReplySeeds() {
     seed(f, "card-onekey", picked(12, Body().u8(1).u16(2).u8(0).u8(1).u32(10).u8(5).u8(3).u32(9)));
 }
 
+void taskReplySeeds() {
+    // task_reply_fuzzer: the first byte's low two bits pick 20104, 20106,
+    // 20107 or 20108, the next two the handler (interface, task window,
+    // achievement window).
+    const char* f = "task_reply_fuzzer";
+    for (unsigned handler = 0; handler < 3; ++handler) {
+        const std::string h = "-" + std::to_string(handler);
+        seed(f, "lists" + h, picked(handler << 2 | 0, Body().u16(1).u32(13).u8(1).u32(0).u16(0).u16(1).u32(33).u8(3).u32(7)));
+        seed(f, "operate" + h, picked(handler << 2 | 1, Body().u8(2).u32(22).u8(4).u16(2).u8(1).u32(300).u8(7).u32(0x000C0001)));
+        seed(f, "refused" + h, picked(handler << 2 | 2, Body().u8(4)));
+        seed(f, "push" + h, picked(handler << 2 | 3, Body().u8(3).u16(2).u32(31).u8(4).u32(1).u32(33).u8(3).u32(5).u16(1).u32(32)));
+    }
+}
+
+void bossEventSeeds() {
+    // The first byte picks (modulo 42): 0-39 the boss-event store's reply ids
+    // in registration order (0 11202, 1 11203, 4 11213, 6 11218, 32 11305,
+    // 33 11312, 38 12501), 40 a scrambled report cache, 41 its XML text.
+    const std::string cache = "<?xml version=\"1.0\"?>\n<EventData serverid=\"0\" cursavedinfoid=\"3\">"
+                              "<report bosslevel=\"34\" intervalsec=\"1385\" bossmaxhp=\"76000000\">"
+                              "<rank username=\"Nerra\" harm=\"9100000\"/><lucky username=\"Tobin\"/>"
+                              "</report></EventData>\n";
+    Bytes scrambled{40};
+    for (char c : cache) scrambled.push_back(QD_Aescypt::encodeByte(static_cast<unsigned char>(c)));
+    scrambled.push_back(QD_Aescypt::encodeByte(0xFF));
+    Bytes xml{41};
+    xml.insert(xml.end(), cache.begin(), cache.end());
+    struct Case {
+        unsigned pick;
+        const char* name;
+        Body body;
+    };
+    const Case cases[] = {
+        {0, "raid-state", Body().u8(1).u64(80000000).u16(35).u8(0).u16(10).u8(1).u32(1700000000)},
+        {1, "raid-progress", Body().u64(79000000).u64(260000).u32(3).u32(1700000030)},
+        {4, "last-report", Body().u16(34).u32(1385).u64(76000000).u16(1).str("Nerra").u64(9100000).u16(1).str("Tobin")},
+        {6, "ranking", Body().u16(2).str("Nerra").u64(38500).str("Tobin").u64(35000)},
+        {32, "dungeon-run", Body().u16(3).u16(15).u16(25).u32(70000).u16(30001).u16(30002).u16(30003).u16(1).u8(1).u8(2)},
+        {33, "dungeon-ranks", Body().u8(2).u16(1).str("Reed").u16(90).u32(1001)},
+        {38, "online", Body().u8(1).u8(1)},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes{static_cast<std::uint8_t>(c.pick)};
+        bytes.insert(bytes.end(), c.body.bytes.begin(), c.body.bytes.end());
+        seed("boss_event_fuzzer", c.name, bytes);
+    }
+    seed("boss_event_fuzzer", "cache-xb", scrambled);
+    seed("boss_event_fuzzer", "cache-xml", xml);
+}
+
+void mailReplySeeds() {
+    // The first byte picks the reply: 0 11402, 1 11407, 2 11409, 3 11411,
+    // 4 11421, 5 11431, 6 11441, 7 11502, 8 11511, 9 11531, 10 11748.
+    auto letter = [](Body b, std::uint64_t uid, unsigned type, unsigned templ) {
+        b.u64(uid).u8(type).u32(7).str("Ann").str("hi").u32(1400000000).u16(templ);
+        b.u16(2).u8(243).u32(30).u8(246).str("x");  // two parameters
+        return b.u16(1).u16(2).u16(1001).u32(5).u16(20007).u32(9).u16(1).u16(10).u32(1);
+    };
+    auto report = [](Body b, std::uint64_t uid, unsigned flags) {
+        return b.u64(uid).u8(flags).str("Rook").u32(77).u32(1400000000).u16(12);
+    };
+    struct Case {
+        unsigned pick;
+        const char* name;
+        Body body;
+    };
+    const Case cases[] = {
+        {0, "list", letter(letter(Body().u8(1).u8(2).u8(1).u16(2), 9, 5, 0), 4, 2, 1).u16(3).u8(1).u8(2).u8(0)},
+        {0, "list-refused", Body().u8(2)},
+        {1, "take", Body().u8(1)},
+        {2, "delete", Body().u8(2)},
+        {3, "send", Body().u8(1)},
+        {4, "unread", Body().u16(5).u8(1).u8(2).u8(3).u8(4).u8(5)},
+        {5, "more", letter(Body().u8(1).u8(1).u16(1), 3, 1, 0).u16(1).u8(0)},
+        {6, "agree", Body().u8(1)},
+        {7, "reports", report(report(Body().u8(4).u8(1).u16(2), 20, 0xD0), 19, 0x20).u16(1)},
+        {8, "report-page", report(Body().u8(5).u16(1), 18, 0x00).u16(0)},
+        {9, "unread-push", Body().u8(2).u16(4)},
+        {10, "refused-push", Body()},
+    };
+    for (const Case& c : cases) {
+        Bytes input{static_cast<std::uint8_t>(c.pick)};
+        input.insert(input.end(), c.body.bytes.begin(), c.body.bytes.end());
+        seed("mail_reply_fuzzer", c.name, input);
+    }
+}
+
+void homeLandReplySeeds() {
+    // The first byte picks the reader (modulo 14): 0-8 the interface's
+    // replies (20206, 20210, 20217, 20219, 20221, 20222, 20224, 20225,
+    // 20227), 9 a machine, 10 an information, 11 a stead, 12 a friend
+    // stead, 13 a log.
+    const char* f = "homeland_reply_fuzzer";
+    Body information;
+    information.str("Owner").u8(5).u8(3).u32(0).u8(2).u16(10).u64(77).u16(6).u16(40).u32(0);
+    Body machine;
+    machine.u8(1).u16(30001).u32(2000000000u).u32(0).u32(5).u32(0).u8(1);
+    Body log;
+    log.str("Ann").u8(1).u8(1).str("").u8(5).u32(1700000000u);
+    Body stead = information;
+    stead.u16(2);
+    stead.bytes.insert(stead.bytes.end(), machine.bytes.begin(), machine.bytes.end());
+    stead.u8(2).u16(0).u32(0).u32(0).u32(0).u32(0).u8(0);
+    Body friendStead;
+    friendStead.u32(7001);
+    friendStead.bytes.insert(friendStead.bytes.end(), stead.bytes.begin(), stead.bytes.end());
+    Body logs;
+    logs.u16(2);
+    logs.bytes.insert(logs.bytes.end(), log.bytes.begin(), log.bytes.end());
+    logs.str("Bo").u8(2).u8(0).str("Pip").u8(3).u32(1700000100u);
+    Body chargePush;
+    chargePush.u8(1);
+    chargePush.bytes.insert(chargePush.bytes.end(), log.bytes.begin(), log.bytes.end());
+    chargePush.u32(2000000000u).u32(5);
+    seed(f, "stead", picked(0, stead));
+    seed(f, "unlock", picked(1, machine));
+    seed(f, "machine-push", picked(2, machine));
+    seed(f, "pet", picked(3, Body().u64(77)));
+    seed(f, "mating", picked(4, Body().u8(2).u16(1).u8(1).u32(100).u32(7001).u32(5000).u8(3)));
+    seed(f, "mating-push", picked(5, Body(log).u32(5000).u8(3)));
+    seed(f, "charge", picked(6, Body().u32(0).u8(1).u8(4).u32(10).u32(2000).u16(0)));
+    seed(f, "charge-push", picked(7, chargePush));
+    seed(f, "logs", picked(8, logs));
+    seed(f, "machine", picked(9, machine));
+    seed(f, "information", picked(10, information));
+    seed(f, "stead-record", picked(11, stead));
+    seed(f, "friend-stead", picked(12, friendStead));
+    seed(f, "log", picked(13, log));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -819,5 +955,9 @@ int main(int argc, char** argv) {
     campaignTableSeeds();
     campaignReplySeeds();
     shopReplySeeds();
+    taskReplySeeds();
+    bossEventSeeds();
+    mailReplySeeds();
+    homeLandReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -114,6 +114,7 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     // Copied by libcurl; must outlive only the setopt call.
     const std::string trusted = trustedCertificates();
+    if (!options.caFile.empty()) set(CURLOPT_CAINFO, options.caFile.c_str());
     if (!trusted.empty()) {
         curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
         set(CURLOPT_CAINFO_BLOB, &blob);

@@ -20,6 +20,9 @@ struct CurlTransferOptions {
     size_t maxResponseBytes = 0;
     /// Set by the client to abandon the transfer early; not owned.
     const std::atomic<bool>* abort = nullptr;
+    /// A PEM file of certificate authorities trusted in place of the system
+    /// bundle; "" keeps the system bundle. Verification itself stays on.
+    std::string caFile;
 };
 
 /// Must run once on the main thread before any transfer (libcurl's global set-up).

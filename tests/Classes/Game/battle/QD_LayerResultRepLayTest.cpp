@@ -134,11 +134,11 @@ TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
         return true;
     });
     trace.clear();
-    window = windowOf(endedReplay(40, 0));
+    window = windowOf(endedReplay(40, 1));
     ASSERT_NE(window, nullptr);
     window->onReplayClicked(nullptr, 0);
     frame();
-    EXPECT_EQ(asked, std::vector<int>{0});
+    EXPECT_EQ(asked, std::vector<int>{1});
     EXPECT_EQ(director()->getRunningScene(), scene);
 }
 

@@ -150,12 +150,17 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
     paint(expected, close, {0x3b, 0x6f, 0xb0, 255});
     EXPECT_TRUE(hasInk(actual, {320, 795, 200, 30}, {0x14, 0x20, 0x3a, 255})) << "the chapter title";
     EXPECT_TRUE(hasInk(actual, {240, 631 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
+    const Box closeLabel{590, 795, 40, 24};
+    EXPECT_TRUE(hasInk(actual, closeLabel, {0x3b, 0x6f, 0xb0, 255})) << "the close button's label";
+    EXPECT_TRUE(hasInk(actual, {555, 631 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
+    EXPECT_TRUE(hasInk(actual, {555, 339 + 20, 80, 30}, closed)) << "dungeon 4's locked label";
 
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 895, 640, 140}, kMask);  // the role header
         paint(*f, {320, 795, 220, 40}, kMask);   // the title
         testsupport::layoutframe::maskEdges(*f, plate, 2, kMask);
         testsupport::layoutframe::maskEdges(*f, close, 2, kMask);
+        paint(*f, closeLabel, kMask);
         // The reward box's contents (icons, names, title, button).
         paint(*f, {320, 193, 604, 150}, kMask);
         for (const Row& r : rows) {
@@ -168,6 +173,7 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
             for (const Box& b : labels) paint(*f, b, kMask);
             testsupport::layoutframe::maskEdges(*f, {x, r.cy, 600, 146}, 2, kMask);
             testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 120, 56}, 2, kMask);
+            paint(*f, {x + 235, r.cy + 20, 80, 30}, kMask);  // the battle button's label
             // The pulsing mark round the battle button of the next dungeon.
             testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 156, 90}, 16, kMask);
             for (int s = 0; s < 3; ++s)

@@ -21,6 +21,7 @@
 #include "player/QD_RoleData.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
+#include "event/QD_EventManager.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -113,6 +114,8 @@ protected:
         // The exploration store and the shops' goods table.
         QD_ExplorerManager::destroyInstance();
         QD_ShopManager::destroyInstance();
+        // The boss events' store.
+        QD_EventManager::destroyInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+
+#include "Common/SerBuffer.h"
+
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "campaign/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
@@ -34,13 +40,24 @@ TEST_F(LogRowTest, NullEntryGivesNoRow) { EXPECT_EQ(JN_NodeLogInformation::creat
 
 TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
 {
+    // A fusion log of "Ann" with the pet "Pip" at 0 s in UTC.
+    const char* oldZone = std::getenv("TZ");
+    const std::string keptZone = oldZone ? oldZone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const uint8_t body[] = {0, 3, 'A', 'n', 'n', 2, 0, 0, 3, 'P', 'i', 'p', 4, 0, 0, 0, 0};
+    SerBuffer wire;
+    wire.m_vecData.assign(std::begin(body), std::end(body));
     JN_HomeSteadLog* log = JN_HomeSteadLog::create();
-    log->setRichText("<prop ff00ff00-20>Ann/n<prop ffffffff-20>watered your field");
+    ASSERT_TRUE(log->read(&wire));
+    if (oldZone) setenv("TZ", keptZone.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
     JN_NodeLogInformation* row = JN_NodeLogInformation::create(log);
     ASSERT_NE(row, nullptr);
     director()->getRunningScene()->addChild(row);
     EXPECT_EQ(row->getContentSize().width, 600);
-    EXPECT_EQ(row->getContentSize().height, 90);
+    EXPECT_EQ(row->getContentSize().height, 120);
     engine::CCNode* attach = row->getAttachNode();
     ASSERT_NE(attach, nullptr);
     EXPECT_FLOAT_EQ(attach->getPosition().x, 20 - (600 - 560) / 2.0f);
@@ -48,7 +65,7 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getParent(), attach);
     EXPECT_EQ(box->getRbContent()->width, 560 - 24);
-    EXPECT_EQ(box->getRbContent()->height, 70 - 10);
+    EXPECT_EQ(box->getRbContent()->height, 104 - 10);
     EXPECT_EQ(box->getRbContent()->scrollable, 0);
     EXPECT_FALSE(box->isTouchEnabled());
 
@@ -56,16 +73,20 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     row->onResetWnd();
     engine::CCArray* labels = box->getContentNode()->getChildren();
     ASSERT_NE(labels, nullptr);
-    ASSERT_EQ(labels->count(), 2u);
-    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(0))->getString(), "Ann");
-    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(1))->getString(), "watered your field");
+    // One label per styled run of the line, whatever the number of refreshes.
+    const unsigned int runs = labels->count();
+    ASSERT_GE(runs, 10u);
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(0))->getString(), "1970年1月1日 0:0:0");
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(1))->getString(), "Ann ");
+    row->onResetWnd();
+    EXPECT_EQ(runs, box->getContentNode()->getChildren()->count());
 }
 
 TEST_F(LogRowTest, NodeSizeIsTheLayoutRootSize)
 {
     const engine::CCSize size = JN_NodeLogInformation::getNodeSize();
     EXPECT_EQ(size.width, 600);
-    EXPECT_EQ(size.height, 90);
+    EXPECT_EQ(size.height, 120);
 }
 
 }  // namespace

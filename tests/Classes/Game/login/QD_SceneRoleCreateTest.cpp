@@ -371,13 +371,18 @@ TEST_F(RoleCreation, Screenshot)
     EXPECT_TRUE(hasInk(actual, nameBox, stage)) << "the name box";
     EXPECT_TRUE(hasInk(actual, random, stage)) << "the random button";
     EXPECT_TRUE(hasInk(actual, next, stage)) << "the next-step button";
+    const Box maleLabel{230, 330, 40, 36};
+    const Box femaleLabel{410, 330, 40, 36};
+    EXPECT_TRUE(hasInk(actual, maleLabel, {0x24, 0x50, 0x9a, 0xff})) << "the male button's label";
+    EXPECT_TRUE(hasInk(actual, femaleLabel, {0xd0, 0x5a, 0x8a, 0xff})) << "the female button's label";
     const Rgba8 mask{255, 0, 255, 255};
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, male, 34, mask);
         maskEdges(*frame, female, 48, mask);
         maskEdges(*frame, maleButton, 14, mask);
         maskEdges(*frame, femaleButton, 16, mask);
-        for (const Box* area : {&heading, &nameBox, &random, &next}) paint(*frame, *area, 0, mask);
+        for (const Box* area : {&heading, &nameBox, &random, &next, &maleLabel, &femaleLabel})
+            paint(*frame, *area, 0, mask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

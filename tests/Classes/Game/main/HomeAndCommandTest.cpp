@@ -15,6 +15,7 @@
 #include "frame/CCFunctionInterface.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionEntranceWnd.h"
+#include "main/JN_NodeHoverEntry.h"
 #include "main/JN_FunctionManager.h"
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
@@ -42,7 +43,9 @@ struct Slot {
 int entranceType(CCNode* slot)
 {
     if (!slot || slot->getChildrenCount() != 1) return 0;
-    auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(static_cast<CCNode*>(slot->getChildren()->objectAtIndex(0)));
+    auto* child = static_cast<CCNode*>(slot->getChildren()->objectAtIndex(0));
+    if (auto* hover = dynamic_cast<JN_NodeHoverEntry*>(child)) return hover->getType();
+    auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(child);
     return entrance && entrance->getFunction() ? entrance->getFunction()->getFunctionType() : -1;
 }
 

@@ -38,6 +38,7 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
     EXPECT_TRUE(hasInk(actual, mainscene::kMessage,
                        testsupport::layoutframe::overTexture(mainscene::kClear, {0x10, 0x10, 0x18, 0xdd})))
         << "the broadcast";
+    EXPECT_TRUE(hasInk(actual, mainscene::kStripCloseLabel, {0x80, 0x30, 0x30, 255})) << "the strip's close label";
     mainscene::maskLike(expected, actual);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -524,13 +524,19 @@ TEST_F(SceneMain, EveryEntryPlaysTheWaitingAchievementMessage)
 {
     auto* tasks = JN_FunctionManager::getInstance()->queryFunctionByType<JN_TaskSystemInterface>(101);
     ASSERT_NE(tasks, nullptr);
+    // A chain whose turn came while no main scene ran keeps its toast queued.
     QD_LayerWindow* first = QD_LayerWindow::create();
     tasks->getAchievementQueue()->addMsgWnd(first);
+    tasks->delayPlay();
+    frames(JN_TaskSystemInterface::kToastDelay + 0.2, 0.1);
+    EXPECT_FALSE(tasks->isToastIdle());
+    EXPECT_EQ(first->getParent(), nullptr);
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(first->getParent(), main);
     EXPECT_EQ(first->getZOrder(), JN_GlobelAchievementMsgQueue::kMainSceneZOrder);
 
+    // The chain goes on at every entry while it is not idle.
     QD_LayerWindow* second = QD_LayerWindow::create();
     tasks->getAchievementQueue()->addMsgWnd(second);
     main->retain();

@@ -74,6 +74,8 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
     EXPECT_TRUE(hasInk(actual, forms, background)) << "the form names";
     EXPECT_TRUE(hasInk(actual, lines, background)) << "the level, attack and HP lines";
     EXPECT_TRUE(hasInk(actual, skills, background)) << "the skill list";
+    const Box closeLabel{600, 920, 40, 24};
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         for (const Box* text : {&name, &forms, &lines, &skills}) paint(*frame, *text, 0, mask);
         for (int k = 0; k < 7; ++k) maskEdges(*frame, Box{290 + 40 * k, 840, 28, 28}, 6, mask);
@@ -81,6 +83,7 @@ TEST_F(GerDetailScreenshot, TemplateInFormTwo)
         maskEdges(*frame, kingdom, 4, mask);
         maskEdges(*frame, rankFrame, 4, mask);
         maskEdges(*frame, close, 10, mask);
+        paint(*frame, closeLabel, 0, mask);  // its label
         for (int i = 0; i < 4; ++i) {
             maskEdges(*frame, Box{95 + 150 * i, 520, 140, 56}, 1, mask);
             paint(*frame, Box{95 + 150 * i, 520, 60, 34}, 0, mask);  // the tab's caption

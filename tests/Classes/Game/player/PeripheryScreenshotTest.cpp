@@ -100,10 +100,13 @@ TEST_F(PeripheryScreenshot, HandbookMonsterTab)
     const Box title{320, 910, 120, 40};
     EXPECT_TRUE(hasInk(actual, title, panelFill)) << "the title";
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(hasInk(actual, Box{80 + 120 * k, 684, 110, 24}, panelFill)) << k;
+    const Box closeLabel{590, 910, 40, 24};
+    EXPECT_TRUE(hasInk(actual, closeLabel, Rgba8{0xc0, 0x40, 0x40, 0xff})) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, title, 0, mask);
         maskEdges(*frame, panel, 12, mask);
         maskEdges(*frame, close, 10, mask);
+        paint(*frame, closeLabel, 0, mask);  // its label
         for (int i = 0; i < 3; ++i) {
             maskEdges(*frame, Box{130 + 190 * i, 840, 160, 56}, 10, mask);
             paint(*frame, Box{130 + 190 * i, 840, 80, 34}, 0, mask);  // the caption

@@ -1,11 +1,11 @@
 // The top-up page over the role's packages: the one-time extras moved to the
 // top, the first-top-up panel for a role that never paid, the VIP line, and
-// a purchase handed to the publisher's recharge-centre stand-in.
+// a purchase handed to the publisher SDK's recharge centre.
 
 #include <gtest/gtest.h>
 
 #include "Common/NSDataExchange.h"
-#include "PelkPlatform.h"
+#include "PelkRechargeParameters.h"
 #include "ShopFixture.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -22,12 +22,12 @@ protected:
     void SetUp() override
     {
         ShopTest::SetUp();
-        PelkPlatform::defaultPlatform()->clearRechargeCalls();
+        QD_VKManager::getInstance()->clearForTests();
         NSDataExchange::g_bInCharge = false;
     }
     void TearDown() override
     {
-        PelkPlatform::defaultPlatform()->clearRechargeCalls();
+        QD_VKManager::getInstance()->clearForTests();
         NSDataExchange::g_bInCharge = false;
         ShopTest::TearDown();
     }
@@ -148,10 +148,10 @@ TEST_F(ShopPay, BuyingHandsThePackageToTheRechargeCentre)
     page->onBuyClicked(static_cast<engine::CCObject*>(menu->getChildren()->objectAtIndex(0)));
     EXPECT_EQ(role()->getCurPayID(), 7u);
     EXPECT_TRUE(NSDataExchange::g_bInCharge);
-    const auto& calls = PelkPlatform::defaultPlatform()->rechargeCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].amount, "30");
-    EXPECT_EQ(calls[0].roleName, "{3},{1004}");
+    const auto& handed = QD_VKManager::getInstance()->lastRecharge();
+    ASSERT_NE(handed, nullptr) << "handed to the SDK";
+    EXPECT_EQ(handed->rechargeAmount(), "30");
+    EXPECT_EQ(handed->roleName, "{3},{1004}");
     EXPECT_EQ(QD_VKManager::getInstance()->getDelegate(), page) << "the page is the bridge's delegate";
     page->removeFromParentAndCleanup(true);
     frame();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PelkPlatform.h"
+#include "PelkRechargeParameters.h"
 #include "ShopFixture.h"
 #include "login/QD_ServerList.h"
 #include "publisher/QD_VKManager.h"
@@ -12,13 +12,13 @@ protected:
     void SetUp() override
     {
         ShopTest::SetUp();
-        PelkPlatform::defaultPlatform()->clearRechargeCalls();
+        QD_VKManager::getInstance()->clearForTests();
         m_server = QD_ServerList::m_nSelectServerid;
     }
     void TearDown() override
     {
         QD_ServerList::m_nSelectServerid = m_server;
-        PelkPlatform::defaultPlatform()->clearRechargeCalls();
+        QD_VKManager::getInstance()->clearForTests();
         ShopTest::TearDown();
     }
     uint16_t m_server = 0;
@@ -35,12 +35,15 @@ TEST_F(RechargeHandOff, ThePackagesPriceAndTheRoleGoToTheRechargeCentreAndAnUnkn
         const char* id;
         const char* amount;
     } cases[] = {{"7", "30"}, {"5", "6"}, {"9", "0"}, {"", "0"}, {nullptr, "0"}};
-    for (const Case& c : cases) QD_VKManager::getInstance()->setPay(c.id);
-    const auto& calls = PelkPlatform::defaultPlatform()->rechargeCalls();
-    ASSERT_EQ(calls.size(), std::size(cases));
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_EQ(calls[i].amount, cases[i].amount) << i;
-        EXPECT_EQ(calls[i].roleName, "{3},{1004}") << i;
+    QD_VKManager* bridge = QD_VKManager::getInstance();
+    for (const Case& c : cases) {
+        bridge->setPay(c.id);
+        const auto& handed = bridge->lastRecharge();
+        ASSERT_NE(handed, nullptr) << (c.id ? c.id : "null");
+        EXPECT_EQ(handed->rechargeAmount(), c.amount) << (c.id ? c.id : "null");
+        EXPECT_EQ(handed->roleName, "{3},{1004}");
+        // No SDK project is set up here: the SDK refuses and the game goes on.
+        EXPECT_EQ(bridge->lastRechargeResult(), -2);
     }
 }
 

@@ -71,6 +71,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
         EXPECT_FALSE(hasInk(actual, Box{70 + 100 * k, 250, 60, 60}, slot)) << "empty slot " << k;
 
     const Rgba8 mask{255, 0, 255, 255};
+    const Box closeLabel{590, 920, 40, 24};
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, card, 0, mask);
         paint(*frame, details, 0, mask);
@@ -84,6 +86,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
         for (int k = 0; k < 3; ++k) paint(*frame, item(k), 0, mask);  // the worn items' icons
         for (int k = 0; k < 3; ++k) maskEdges(*frame, Box{160 + 160 * k, 110, 110, 48}, 8, mask);
         maskEdges(*frame, close, 10, mask);
+        paint(*frame, closeLabel, 0, mask);  // its label
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -56,6 +56,8 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
     EXPECT_TRUE(hasInk(actual, power, background)) << "the fight power";
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(hasInk(actual, Box{125 + 200 * i, 487, 170, 60}, background)) << "name and level " << i;
+    const Box closeLabel{590, 920, 40, 24};
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, power, 0, mask);
         for (int i = 0; i < 6; ++i) {
@@ -66,6 +68,7 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
         for (int i = 3; i < 6; ++i) maskEdges(*frame, Box{125 + 200 * (i % 3), 325, 64, 64}, 12, mask);
         for (int k = 0; k < 5; ++k) maskEdges(*frame, Box{80 + 120 * k, 140, 110, 48}, 8, mask);
         maskEdges(*frame, close, 10, mask);
+        paint(*frame, closeLabel, 0, mask);  // its label
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -1,0 +1,14 @@
+#include "boss/JN_LLTowerInterface.h"
+
+#include "boss/JN_NodeLLTowerEntrance.h"
+#include "boss/QD_NodeHuLao.h"
+#include "boss/detail/RaidOpening.h"
+
+QD_LayerWindow* JN_LLTowerInterface::createEntryDialog() { return JN_NodeLLTowerEntrance::create(); }
+
+QD_LayerWindow* JN_LLTowerInterface::createFunctionDialog() { return QD_NodeHuLao::create(); }
+
+void JN_LLTowerInterface::onEntryClicked(engine::CCObject*)
+{
+    boss_detail::openRaid(kType, [this] { return createFunctionDialog(); });
+}

@@ -1,0 +1,10 @@
+#include "boss/QD_NodeNanMan.h"
+
+#include "boss/JN_ResearchInstituteInterface.h"
+
+bool QD_NodeNanMan::setDataSource(NSGameFunction::CCFunctionDataSource* source)
+{
+    if (!dynamic_cast<JN_ResearchInstituteInterface*>(source)) return false;
+    holdDataSource(source);
+    return true;
+}

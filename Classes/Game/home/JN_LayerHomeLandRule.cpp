@@ -1,0 +1,32 @@
+#include "home/JN_LayerHomeLandRule.h"
+
+#include <cstring>
+
+#include "frame/JN_LayerShielding.h"
+#include "frame/LayoutReading.h"
+#include "frame/NSGameHelper.h"
+#include "home/detail/ShieldedWindow.h"
+
+JN_LayerHomeLandRule* JN_LayerHomeLandRule::create() { return createWithInit<JN_LayerHomeLandRule>(); }
+
+bool JN_LayerHomeLandRule::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
+    addChild(root);
+    homewindow::raiseMenusAboveShield(root);
+    return true;
+}
+
+engine::CallFuncOSelector JN_LayerHomeLandRule::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                               const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onClosedClicked") == 0)
+        return static_cast<engine::CallFuncOSelector>(&JN_LayerHomeLandRule::onClosedClicked);
+    return nullptr;
+}
+
+void JN_LayerHomeLandRule::onClosedClicked(engine::CCObject*) { popLayer(false); }

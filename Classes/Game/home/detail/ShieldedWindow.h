@@ -1,0 +1,23 @@
+#pragma once
+
+// The Home Land's small windows stand on a touch shield that swallows every
+// touch of the screen below the role header. Their own menus are raised
+// above it, so the window's buttons answer while nothing under it does.
+
+#include "cocoa/CCArray.h"
+#include "frame/JN_LayerShielding.h"
+#include "menu_nodes/CCMenu.h"
+
+namespace homewindow {
+
+/// Every menu under `node` takes touches before the shield.
+inline void raiseMenusAboveShield(engine::CCNode* node)
+{
+    if (!node) return;
+    if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        raiseMenusAboveShield(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+}
+
+}  // namespace homewindow

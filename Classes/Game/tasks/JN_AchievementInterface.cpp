@@ -1,0 +1,13 @@
+#include "tasks/JN_AchievementInterface.h"
+
+#include "frame/LayoutReading.h"
+#include "tasks/JN_AchievementEntry.h"
+#include "tasks/JN_LayerAchievementWnd.h"
+#include "tasks/detail/TaskReplies.h"
+
+QD_LayerWindow* JN_AchievementInterface::createEntryDialog()
+{
+    return taskreplies::makeEntry<JN_AchievementEntry>(this, kType);
+}
+
+QD_LayerWindow* JN_AchievementInterface::createFunctionDialog() { return createWithInit<JN_LayerAchievementWnd>(); }

@@ -1,0 +1,36 @@
+#pragma once
+
+// A small persistent dictionary kept as one JSON object in a file. Reading a
+// missing file gives an empty store; a file that is not a JSON object is set
+// aside under "<name>.corrupt" (never overwritten) with one log line, and the
+// store starts empty. Writes go to an exclusively created temporary file
+// that does not follow links, then a rename over the file. A private store
+// keeps its folder at 0700 and its file at 0600. Main thread only.
+
+#include <json/value.h>
+
+#include <string>
+
+class PelkJsonFileStore {
+public:
+    /// `folder` ends with "/"; it is created when missing.
+    PelkJsonFileStore(std::string folder, std::string fileName, bool privateToUser);
+
+    /// The value under key; null when absent.
+    Json::Value objectForKey(const std::string& key);
+    void setObject(const std::string& key, const Json::Value& value);
+    void removeObjectForKey(const std::string& key);
+    /// Writes the file; false (with one log line) when it cannot be written.
+    bool synchronize();
+
+    const std::string& path() const { return m_path; }
+
+private:
+    void load();
+
+    std::string m_folder;
+    std::string m_path;
+    bool m_private = false;
+    bool m_loaded = false;
+    Json::Value m_values{Json::objectValue};
+};

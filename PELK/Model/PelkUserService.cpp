@@ -1,0 +1,180 @@
+#include "Model/PelkUserService.h"
+
+#include <algorithm>
+
+#include "DataModel/PelkUserDefaults.h"
+#include "Model/PelkConfig.h"
+#include "Model/PelkDataInterface.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "Utility/PelkDevice.h"
+#include "support/CCNotificationCenter.h"
+
+namespace {
+
+std::vector<std::string> stringsOf(const Json::Value& list)
+{
+    std::vector<std::string> out;
+    if (!list.isArray()) return out;
+    for (const Json::Value& item : list) out.push_back(item.isString() ? item.asString() : std::string());
+    return out;
+}
+
+Json::Value arrayOf(const std::vector<std::string>& items)
+{
+    Json::Value list(Json::arrayValue);
+    for (const std::string& item : items) list.append(item);
+    return list;
+}
+
+/// The project's ids, "" each without a project (the request then returns -2).
+PelkProject currentProject()
+{
+    const auto project = PelkConfig::sharedInstance()->project();
+    return project ? *project : PelkProject();
+}
+
+}  // namespace
+
+PelkUserService* PelkUserService::sharedInstance()
+{
+    static PelkUserService* service = new PelkUserService();  // lives as long as the process
+    return service;
+}
+
+std::vector<std::string> PelkUserService::savedUserNames()
+{
+    return stringsOf(PelkUserDefaults::standardUserDefaults().objectForKey(PelkUserDefaults::kUserNameList));
+}
+
+std::vector<std::string> PelkUserService::savedPasswords()
+{
+    return stringsOf(PelkUserDefaults::secureStore().objectForKey(PelkUserDefaults::kPasswordList));
+}
+
+void PelkUserService::storeSavedAccounts(const std::vector<std::string>& names,
+                                         const std::vector<std::string>& passwords)
+{
+    PelkJsonFileStore& defaults = PelkUserDefaults::standardUserDefaults();
+    PelkJsonFileStore& secure = PelkUserDefaults::secureStore();
+    defaults.setObject(PelkUserDefaults::kUserNameList, arrayOf(names));
+    secure.setObject(PelkUserDefaults::kPasswordList, arrayOf(passwords));
+    secure.synchronize();
+}
+
+int PelkUserService::login(const std::string& name, const std::string& userPwd, Completion comple)
+{
+    const PelkProject project = currentProject();
+    const unsigned generation = m_generation;
+    return PelkDataInterface::sharedInstance()->loginWithProjectId(
+        project.projectId, project.productId, project.serverId, PelkDevice::sharedInstance()->deviceID(), name,
+        userPwd, PelkConfig::sharedInstance()->marketFlag(),
+        [this, name, userPwd, comple, generation](const Json::Value& reply) {
+            if (generation != m_generation) return;
+            handleLoginReply(name, userPwd, reply, comple);
+        });
+}
+
+void PelkUserService::handleLoginReply(const std::string& name, const std::string& password,
+                                       const Json::Value& reply, const Completion& comple)
+{
+    if (pelk::firstResultCode(reply) != 0) {
+        if (comple) comple(reply);
+        m_isLogin = false;
+        return;
+    }
+    setUserName(name);
+    m_password = password;
+    m_isLogin = true;
+    std::vector<std::string> names = savedUserNames();
+    std::vector<std::string> passwords = savedPasswords();
+    if (!names.empty() && !passwords.empty()) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.insert(names.begin(), name);
+            passwords.insert(passwords.begin(), password);
+            storeSavedAccounts(names, passwords);
+        }
+    } else {
+        storeSavedAccounts({name}, {password});
+    }
+    PelkUserDefaults::standardUserDefaults().synchronize();
+    if (comple) comple(Json::Value());
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationUserLoginSuccess);
+    PelkKeyWindow::sharedInstance()->hideWindowAnimated();
+}
+
+int PelkUserService::regist(const std::string& name, const std::string& userPwd, Completion comple)
+{
+    m_registerUserName = name;
+    m_registerUserPwd = userPwd;
+    const PelkProject project = currentProject();
+    PelkDevice* device = PelkDevice::sharedInstance();
+    const unsigned generation = m_generation;
+    return PelkDataInterface::sharedInstance()->registerWithUserName(
+        name, userPwd, project.projectId, project.productId, project.serverId, device->deviceID(), device->imsi(),
+        PelkConfig::sharedInstance()->marketFlag(), [this, comple, generation](const Json::Value& reply) {
+            if (generation != m_generation) return;
+            if (pelk::firstResultCode(reply) != 0) {
+                if (comple) comple(reply);
+                return;
+            }
+            login(m_registerUserName, m_registerUserPwd, comple);
+        });
+}
+
+int PelkUserService::autoRegist(Completion comple)
+{
+    const PelkProject project = currentProject();
+    PelkDevice* device = PelkDevice::sharedInstance();
+    return PelkDataInterface::sharedInstance()->registerFastWithProjectId(
+        project.projectId, project.productId, project.serverId, device->deviceID(), device->imsi(),
+        PelkConfig::sharedInstance()->marketFlag(), [comple](const Json::Value& reply) {
+            if (!comple) return;
+            comple(pelk::firstResultCode(reply) == 0 ? reply : Json::Value());
+        });
+}
+
+int PelkUserService::changePasswordWithUserName(const std::string& name, const std::string& oldPassword,
+                                                const std::string& newPassword, Completion comple)
+{
+    return PelkDataInterface::sharedInstance()->changePasswordWithUserName(
+        name, oldPassword, newPassword, [comple](const Json::Value& reply) {
+            if (!comple) return;
+            comple(pelk::firstResultCode(reply) == 0 ? Json::Value() : reply);
+        });
+}
+
+void PelkUserService::logout()
+{
+    m_userName.clear();
+    m_password.clear();
+    m_isLogin = false;
+}
+
+void PelkUserService::setUserName(const std::string& name)
+{
+    if (name == m_userName) return;
+    m_userName = name;
+    if (name.empty()) return;
+    const std::string marker = std::string(PelkUserDefaults::kDeviceRecordPrefix) + name;
+    const Json::Value sent = PelkUserDefaults::standardUserDefaults().objectForKey(marker);
+    if (sent.isString() && !sent.asString().empty()) return;
+    PelkDevice* device = PelkDevice::sharedInstance();
+    const unsigned generation = m_generation;
+    PelkDataInterface::sharedInstance()->commitDeviceInfoWithProjectId(
+        currentProject().projectId, name, device->systemVersion(), device->deviceType(), device->imei(),
+        device->imsi(), device->deviceID(), "", "", device->networkInfo(), device->sdkVersion(),
+        [marker, generation, this](const Json::Value& reply) {
+            if (generation != m_generation) return;
+            if (pelk::firstResultCode(reply) == 0) PelkUserDefaults::standardUserDefaults().setObject(marker, "yes");
+        });
+}
+
+void PelkUserService::resetForTests()
+{
+    ++m_generation;
+    m_userName.clear();
+    m_password.clear();
+    m_isLogin = false;
+    m_registerUserName.clear();
+    m_registerUserPwd.clear();
+}

@@ -1,0 +1,86 @@
+#include "Utility/PelkDispatch.h"
+
+#include <utility>
+
+PelkMainQueue& PelkMainQueue::shared()
+{
+    static PelkMainQueue* queue = new PelkMainQueue();  // workers may post to it until the process ends
+    return *queue;
+}
+
+void PelkMainQueue::post(std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_work.push_back(std::move(work));
+    }
+    m_posted.notify_all();
+}
+
+int PelkMainQueue::drain()
+{
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        batch.swap(m_work);
+    }
+    for (std::function<void()>& work : batch) work();
+    return static_cast<int>(batch.size());
+}
+
+int PelkMainQueue::waitAndDrain(std::chrono::milliseconds timeout)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_posted.wait_for(lock, timeout, [this] { return !m_work.empty(); })) return 0;
+    }
+    return drain();
+}
+
+PelkBackgroundQueue& PelkBackgroundQueue::shared()
+{
+    // Enough workers for the requests a screen overlaps; a transfer blocks
+    // its worker for at most its time-out. At exit the workers finish their
+    // jobs and end, so their TLS library state goes with them.
+    static PelkBackgroundQueue queue(8);
+    return queue;
+}
+
+PelkBackgroundQueue::PelkBackgroundQueue(int workers)
+{
+    for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { run(); });
+}
+
+PelkBackgroundQueue::~PelkBackgroundQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void PelkBackgroundQueue::async(std::function<void()> job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_changed.notify_one();
+}
+
+void PelkBackgroundQueue::run()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty()) return;  // stopping with nothing left
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+}

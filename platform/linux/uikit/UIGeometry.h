@@ -1,0 +1,36 @@
+#pragma once
+
+// Points, sizes, rectangles and colours of the view layer, in UIKit terms:
+// points with the origin at the top left and y growing downwards.
+
+namespace uikit {
+
+struct UIPoint {
+    float x = 0, y = 0;
+};
+
+struct UISize {
+    float width = 0, height = 0;
+};
+
+struct UIRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const UIRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    bool operator!=(const UIRect& o) const { return !(*this == o); }
+    bool contains(UIPoint p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
+struct UIColor {
+    float r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const UIColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!=(const UIColor& o) const { return !(*this == o); }
+
+    static UIColor clear() { return {0, 0, 0, 0}; }
+    static UIColor white() { return {1, 1, 1, 1}; }
+    static UIColor black() { return {0, 0, 0, 1}; }
+    static UIColor darkGray() { return {1.0f / 3, 1.0f / 3, 1.0f / 3, 1}; }
+    static UIColor orange() { return {1, 0.5f, 0, 1}; }
+    static UIColor withAlpha(UIColor c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+};
+
+}  // namespace uikit

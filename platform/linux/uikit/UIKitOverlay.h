@@ -1,0 +1,66 @@
+#pragma once
+
+// Draws the visible windows of the view layer above the game: a node for the
+// director's notification pass that mirrors each view into engine nodes
+// (colour layers, sprites, labels, scissor clips) and rebuilds a view's nodes
+// only when its revision changed. It also takes touches first while a window
+// is visible: the frontmost interactive view under the touch gets it, and a
+// touch that hits nothing is swallowed while a window covers the screen.
+// Points map to the design area by the screen scale.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "UIView.h"
+#include "base_nodes/CCNode.h"
+#include "touch_dispatcher/CCTouchDelegateProtocol.h"
+
+namespace engine {
+class CCImage;
+}  // namespace engine
+
+namespace uikit {
+
+class UIKitOverlay : public engine::CCNode, public engine::CCTouchDelegate {
+public:
+    /// Loads an image by file name; null when there is none.
+    using ImageLoader = std::function<engine::CCImage*(const std::string& name)>;
+
+    static UIKitOverlay* create();
+    ~UIKitOverlay() override;
+
+    static void setImageLoader(ImageLoader loader);
+
+    void visit() override;
+    /// Brings the mirror up to date with the windows (visit does it first).
+    void sync();
+    /// Engine nodes rebuilt by the last sync (for tests and benchmarks).
+    int rebuiltLastSync() const { return m_rebuilt; }
+
+    /// Registers the touch delegate ahead of every game control.
+    void enableTouches();
+    /// Unregisters it (the dispatcher holds a reference until then).
+    void disableTouches();
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override {}
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
+
+    /// Sends a tap at a point in window points to the visible windows, as a
+    /// touch would arrive (walks and tests). False when no window took it.
+    static bool tapAt(UIPoint point);
+
+private:
+    struct Mirror;
+    Mirror& mirrorFor(UIView& view);
+    void syncView(UIView& view, engine::CCNode* parentNode, float parentHeight, float parentAlpha, int order);
+    static UIPoint toPoints(const engine::CCPoint& location);
+
+    std::unordered_map<const UIView*, Mirror*> m_mirrors;
+    unsigned m_generation = 0;
+    int m_rebuilt = 0;
+    bool m_touchesEnabled = false;
+};
+
+}  // namespace uikit

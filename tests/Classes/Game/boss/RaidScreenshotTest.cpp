@@ -1,0 +1,84 @@
+// The tower raid window open at 60 % HP with two floating hits, compared with
+// a frame painted from its layout's flat-colour rectangles. Label areas, the
+// rounded edges of the generated images, the hit zone and the common control
+// button are masked in both frames; labels and hits are checked for ink.
+
+#include <gtest/gtest.h>
+
+#include "RaidWindowFixture.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+
+namespace {
+
+using raidtest::Bytes;
+using testsupport::Rgba8;
+using testsupport::layoutframe::Box;
+using testsupport::layoutframe::hasInk;
+using testsupport::layoutframe::maskEdges;
+using testsupport::layoutframe::paint;
+using M = boss_detail::RaidWindow;
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
+const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kBack{44, 20, 18, 255};
+const Rgba8 kBoss{0x8a, 0x4a, 0x2a, 255};
+const Rgba8 kBarBack{0x30, 0x30, 0x30, 255};
+const Rgba8 kYellow{0xe0, 0xd0, 0x40, 255};
+const Rgba8 kButton{0x30, 0x60, 0xb0, 255};
+
+class RaidScreenshot : public raidtest::RaidWindowTest {};
+
+TEST_F(RaidScreenshot, TheOpenTowerRaidAtSixtyPercentWithTwoHits)
+{
+    describe(tower(), true, 1000000, 600000, 0, 123456, 4);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    clearPopups();
+    Bytes hits;
+    hits.u16(2);
+    bosstest::text(hits, "Nerra").u64(3500);
+    bosstest::text(hits, "Tobin").u64(0);
+    std::srand(11);
+    reply(window, 11221, hits);
+    frame();
+    ASSERT_EQ(window->raid().getBloodTimer()->getSprite(), window->raid().member(M::kBloodBar1));
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The back, the boss (220 x 220 at 320, 590), the bar's back and its
+    // first 60 % in the 50-75 % colour, and the buttons: fight, ranking,
+    // damage ranking, last report, inspiration, offline help and leave.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBack);
+    const Box boss{320, 590, 220, 220};
+    paint(expected, boss, 0, kBoss);
+    paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
+    paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
+    const Box buttons[] = {{320, 345, 160, 56}, {110, 215, 160, 56}, {110, 155, 160, 56}, {320, 215, 160, 56},
+                           {530, 215, 160, 56}, {530, 155, 160, 56}, {560, 805, 160, 56}};
+    for (const Box& b : buttons) paint(expected, b, 0, kButton);
+
+    const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
+                          {320, 440, 420, 32}, {320, 410, 300, 32}, {530, 270, 120, 28}, {530, 300, 120, 30}};
+    // The hit zone with the names over the hits and the digits below.
+    const Box zone{320, 575, 420, 250};
+    const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {320, 155, 124, 54}, {530, 128, 160, 28}};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBack)) << "label drawn at " << b.cx << "," << b.cy;
+    for (const Box& b : buttons)
+        EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
+    EXPECT_TRUE(hasInk(actual, zone, kBoss)) << "the hits over the boss";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : labels) paint(*f, b, 0, kMask);
+        for (const Box& b : buttons) {
+            paint(*f, Box{b.cx, b.cy, 120, 34}, 0, kMask);
+            maskEdges(*f, b, 8, kMask);
+        }
+        for (const Box& b : others) paint(*f, b, 0, kMask);
+        paint(*f, zone, 0, kMask);
+        maskEdges(*f, boss, 20, kMask);
+        maskEdges(*f, Box{320, 750, 400, 24}, 2, kMask);
+        maskEdges(*f, Box{240, 750, 240, 24}, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+std::string recordsDir() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../records/";
+}
+
+/// An open dungeon (2 lives, star 3, two stages), a pass reward after stage 1.
+std::string dungeonWorld(int64_t beginAfter = -10) {
+    return devtest::worldWith(R"(  "dungeon": {
+    "begin_after": )" + std::to_string(beginAfter) + R"(, "lives": 2, "star": 3, "morale_per_win": 12,
+    "buff_cost": 5, "buff_step": 4,
+    "stages": [ [30001, 30002, 30003], [30004, 30003, 30002] ],
+    "ranks": { "3": [ { "name": "Nerra", "score": 14 }, { "name": "Tobin", "score": 11 } ] },
+    "last_ranks": { "1": [ { "name": "Sable", "score": 6 } ] },
+    "pass_reward_after": 1,
+    "draw": [ { "type": 4, "type_id": 0, "num": 200 }, { "type": 2, "type_id": 20006, "num": 2 },
+              { "type": 3, "type_id": 70000, "num": 50 } ],
+    "fight": ")" + recordsDir() + R"(campaign_win3_10207.hex"
+  })");
+}
+
+uint8_t u8(Reply& r) {
+    uint8_t v = 0;
+    EXPECT_TRUE(r.buffer.ReadUINT8(&v));
+    return v;
+}
+uint16_t u16(Reply& r) {
+    uint16_t v = 0;
+    EXPECT_TRUE(r.buffer.ReadUINT16(&v));
+    return v;
+}
+uint32_t u32(Reply& r) {
+    uint32_t v = 0;
+    EXPECT_TRUE(r.buffer.ReadUINT32(&v));
+    return v;
+}
+/// The first byte of a reply: its result or code.
+uint8_t codeOf(Reply r) { return u8(r); }
+std::function<void(SerBuffer&)> u8Body(uint8_t v) {
+    return [v](SerBuffer& b) { b.WriteUINT8(v); };
+}
+
+/// The fields of an 11305 in order.
+struct RunState {
+    uint16_t stage, attack, hp;
+    uint32_t morale;
+    uint16_t ids[3];
+    uint16_t reward;
+    uint8_t lives, last;
+};
+RunState runOf(Reply& r) {
+    EXPECT_EQ(11305, r.id);
+    RunState s{};
+    s.stage = u16(r);
+    s.attack = u16(r);
+    s.hp = u16(r);
+    s.morale = u32(r);
+    for (uint16_t& id : s.ids) id = u16(r);
+    s.reward = u16(r);
+    s.lives = u8(r);
+    s.last = u8(r);
+    return s;
+}
+
+class DevServerDungeon : public devtest::LoggedInGame {
+protected:
+    DevServerDungeon() : LoggedInGame(dungeonWorld()) {}
+};
+
+TEST_F(DevServerDungeon, ARunStartsFightsOnAndEarnsAPassRewardDrawnOnce) {
+    Reply open = call(11360, 11361);
+    EXPECT_EQ(0u, u32(open)) << "open";
+    EXPECT_EQ(3, u8(open));
+    Reply info = call(11301, 11302);
+    EXPECT_EQ(2, u8(info));
+    EXPECT_EQ(0, u16(info));
+    EXPECT_EQ(3, u8(info));
+    EXPECT_EQ(1, codeOf(call(11370, 11371))) << "no pass reward waits yet";
+
+    Reply started = call(11304, 11305);
+    RunState run = runOf(started);
+    EXPECT_EQ(1, run.stage);
+    EXPECT_EQ(30001, run.ids[0]);
+    EXPECT_EQ(30003, run.ids[2]);
+    EXPECT_EQ(2, run.lives);
+    EXPECT_EQ(3, codeOf(call(11304, 11306))) << "a run in progress";
+
+    std::vector<Reply> frames = exchange(11331, 11305, u8Body(2));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(11332, frames[0].id);
+    EXPECT_EQ(1, u8(frames[0]));
+    run = runOf(frames[1]);
+    EXPECT_EQ(2, run.stage);
+    EXPECT_EQ(12u, run.morale);
+    EXPECT_EQ(30004, run.ids[0]);
+    EXPECT_EQ(1, run.reward) << "stage 1 passed";
+    EXPECT_EQ(1, run.last);
+    EXPECT_EQ(11305, call(11301, 11305).id) << "the run continues";
+
+    Reply draw = call(11370, 11371);
+    EXPECT_EQ(0, u8(draw));
+    ASSERT_EQ(3, u16(draw));
+    const uint32_t expected[3][4] = {{4, 0, 200, 1}, {2, 20006, 2, 0}, {3, 70000, 50, 0}};
+    for (const auto& entry : expected) {
+        EXPECT_EQ(entry[0], u16(draw));
+        EXPECT_EQ(entry[1], u32(draw));
+        EXPECT_EQ(entry[2], u16(draw));
+        EXPECT_EQ(entry[3], u8(draw));
+    }
+    EXPECT_EQ(1, codeOf(call(11370, 11371))) << "drawn already";
+    frames = exchange(11331, 11305, u8Body(1));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(0, runOf(frames[1]).reward) << "one pass reward a day";
+}
+
+TEST_F(DevServerDungeon, BonusesCostCourageByStepAndMalformedRequestsGetTheirFailureCodes) {
+    Reply noRun = call(11321, 11322, u8Body(1));
+    EXPECT_EQ(4, u8(noRun)) << "no run";
+    EXPECT_EQ(3, codeOf(call(11331, 11332, u8Body(1)))) << "no run to fight in";
+    call(11304, 11305);
+    exchange(11331, 11305, u8Body(1));  // 12 courage
+    Reply bought = call(11321, 11322, u8Body(5));  // life, two steps of 5
+    EXPECT_EQ(1, u8(bought));
+    EXPECT_EQ(5, u8(bought));
+    EXPECT_EQ(2u, u32(bought));
+    EXPECT_EQ(0, u16(bought));
+    EXPECT_EQ(8, u16(bought));
+    EXPECT_EQ(2, codeOf(call(11321, 11322, u8Body(1)))) << "too little courage";
+
+    struct Case {
+        uint16_t id, reply;
+        std::function<void(SerBuffer&)> body;
+        uint8_t code;
+    };
+    const Case cases[] = {
+        {11321, 11322, nullptr, 4}, {11321, 11322, u8Body(7), 4}, {11321, 11322, u8Body(0), 4},
+        {11331, 11332, nullptr, 5}, {11331, 11332, u8Body(4), 5}, {11331, 11332, u8Body(0), 5},
+    };
+    for (const Case& c : cases) {
+        Reply r = call(c.id, c.reply, c.body);
+        EXPECT_EQ(c.code, u8(r)) << c.id;
+        EXPECT_EQ(r.buffer.m_nReadPos, r.buffer.m_vecData.size()) << "a refusal carries its code alone";
+    }
+}
+
+TEST_F(DevServerDungeon, RankListsAnswerTheStarAskedOrTheDaysStarForAShortBody) {
+    Reply today = call(11313, 11314, u8Body(3));
+    EXPECT_EQ(3, u8(today));
+    ASSERT_EQ(2, u16(today));
+    EXPECT_EQ("Nerra", devtest::readString(today.buffer));
+    EXPECT_EQ(14, u16(today));
+    u32(today);
+    Reply yesterday = call(11311, 11312, u8Body(1));
+    EXPECT_EQ(1, u8(yesterday));
+    ASSERT_EQ(1, u16(yesterday));
+    EXPECT_EQ("Sable", devtest::readString(yesterday.buffer));
+    Reply none = call(11311, 11312, u8Body(9));
+    EXPECT_EQ(9, u8(none));
+    EXPECT_EQ(0, u16(none));
+    Reply shortBody = call(11313, 11314);
+    EXPECT_EQ(3, u8(shortBody));
+    EXPECT_EQ(2, u16(shortBody));
+}
+
+class DevServerDungeonLater : public devtest::LoggedInGame {
+protected:
+    DevServerDungeonLater() : LoggedInGame(dungeonWorld(3600)) {}
+};
+
+TEST_F(DevServerDungeonLater, BeforeTheOpeningOnlyTheTimeIsTold) {
+    Reply open = call(11360, 11361);
+    const uint32_t begin = u32(open);
+    EXPECT_GT(begin, 0u);
+    Reply info = call(11301, 11303);
+    EXPECT_EQ(begin, u32(info));
+    EXPECT_EQ(1, codeOf(call(11304, 11306))) << "not open";
+    EXPECT_EQ(2, codeOf(call(11331, 11332, u8Body(1)))) << "not open";
+}
+
+TEST(DevServerDungeonWorld, MalformedDungeonDataIsRefusedWithItsPlace) {
+    const std::string fight = recordsDir() + "campaign_win3_10207.hex";
+    const std::string bad[] = {
+        R"("dungeon": { "star": 2, "fight": ")" + fight + R"(" })",
+        R"("dungeon": { "stages": [ [1, 2] ], "fight": ")" + fight + R"(" })",
+        R"("dungeon": { "stages": [ [1, 2, 3] ], "star": 5, "fight": ")" + fight + R"(" })",
+        R"("dungeon": { "stages": [ [1, 2, 3] ], "draw": [ { "type": 1, "type_id": 2, "num": 3 } ], "fight": ")" +
+            fight + R"(" })",
+        R"("dungeon": { "stages": [ [1, 2, 3] ], "ranks": { "7": [] }, "fight": ")" + fight + R"(" })",
+        R"("dungeon": { "stages": [ [1, 2, 3] ], "fight": ")" + recordsDir() + R"(raid_tower_11232.hex" })",
+        R"("dungeon": { "stages": [ [1, 2, 3] ] })",
+    };
+    for (const std::string& members : bad) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith("  " + members), "world.json", world, errors))
+            << members;
+        EXPECT_FALSE(errors.empty());
+    }
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::parseWorld(dungeonWorld(), "world.json", world, errors)) << errors.front();
+    EXPECT_TRUE(world.dungeon.present);
+    EXPECT_EQ(2u, world.dungeon.stages.size());
+    EXPECT_EQ(1, world.dungeon.fight.front()) << "the fight's result";
+}
+
+}  // namespace

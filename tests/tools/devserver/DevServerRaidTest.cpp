@@ -1,0 +1,215 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+std::string recordsDir() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../records/";
+}
+
+/// The tower raid open since 10 s (revive after 30 s, 10 % per inspiration
+/// step, two attackers), the lab raid opening in an hour with a last report.
+std::string raidWorld(const std::string& fight = recordsDir() + "raid_tower_11232.hex") {
+    return devtest::worldWith(R"(  "raids": {
+    "tower": { "begin_after": -10, "length": 600, "hp": 1000000, "level": 35, "revive_after": 30,
+               "fight_damage": 20000, "coins": 150, "badges": 12, "attackers": [ "Nerra", "Tobin" ],
+               "attacker_damage": 700, "fight": ")" + fight + R"(" },
+    "lab": { "begin_after": 3600, "hp": 2000000, "level": 20, "fight": ")" + fight + R"(",
+             "last_report": { "id": 9, "level": 19, "seconds": 1234, "hp": 1800000,
+                              "ranking": [ { "name": "Nerra", "harm": 900000 }, { "name": "Tobin", "harm": 5000000000 } ],
+                              "lucky": [ "Ivo" ] } }
+  })");
+}
+
+class DevServerRaid : public devtest::LoggedInGame {
+protected:
+    DevServerRaid() : LoggedInGame(raidWorld()) {}
+
+    template <typename T, bool (SerBuffer::*Read)(void*)>
+    static T read(Reply& r) {
+        T v{};
+        EXPECT_TRUE((r.buffer.*Read)(&v));
+        return v;
+    }
+    static uint8_t u8(Reply& r) { return read<uint8_t, &SerBuffer::ReadUINT8>(r); }
+    static uint16_t u16(Reply& r) { return read<uint16_t, &SerBuffer::ReadUINT16>(r); }
+    static uint32_t u32(Reply& r) { return read<uint32_t, &SerBuffer::ReadUINT32>(r); }
+    static uint64_t u64(Reply& r) { return read<uint64_t, &SerBuffer::ReadUINT64>(r); }
+    /// The last 12 bytes of an 11232 body: reborn time, coins, badges.
+    static std::vector<uint32_t> fightTail(Reply& r) {
+        const auto& data = r.buffer.m_vecData;
+        r.buffer.m_nReadPos = static_cast<uint32_t>(data.size() - 12);
+        return {u32(r), u32(r), u32(r)};
+    }
+    static std::function<void(SerBuffer&)> u8Body(uint8_t v) {
+        return [v](SerBuffer& b) { b.WriteUINT8(v); };
+    }
+    static std::function<void(SerBuffer&)> u32Body(uint32_t v) {
+        return [v](SerBuffer& b) { b.WriteUINT32(v); };
+    }
+};
+
+TEST_F(DevServerRaid, AnOpenRaidAnswersItsStateAndAClosedOneOnlyItsOpening) {
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    Reply begin = call(11250, 11251);
+    const uint32_t towerBegin = u32(begin);
+    EXPECT_LE(towerBegin, now - 9);
+    EXPECT_GE(towerBegin, now - 12);
+
+    std::vector<Reply> frames = exchange(11201, 11203);
+    ASSERT_GE(frames.size(), 2u);
+    Reply& state = frames[frames.size() - 2];
+    ASSERT_EQ(11202, state.id);
+    EXPECT_EQ(1, u8(state));
+    EXPECT_EQ(1000000u, u64(state));
+    EXPECT_EQ(35, u16(state));
+    EXPECT_EQ(0, u8(state));
+    EXPECT_EQ(0, u16(state));
+    EXPECT_EQ(0, u8(state));
+    EXPECT_EQ(towerBegin, u32(state));
+    Reply& progress = frames.back();
+    EXPECT_LE(u64(progress), 1000000u);
+    EXPECT_EQ(0u, u64(progress)) << "no damage yet";
+    EXPECT_EQ(0u, u32(progress));
+    EXPECT_EQ(0u, u32(progress)) << "may fight";
+
+    Reply lab = call(12401, 12402);
+    EXPECT_EQ(0, u8(lab)) << "the lab raid opens in an hour";
+    EXPECT_EQ(2000000u, u64(lab));
+    Reply labFight = call(12431, 12432);
+    EXPECT_EQ(4, u8(labFight)) << "no fight before the opening";
+    // No 12403 follows a closed raid: the next reply is the one asked for.
+    std::vector<Reply> next = exchange(12450, 12451);
+    for (const Reply& r : next) EXPECT_NE(12403, r.id);
+    EXPECT_GE(u32(next.back()), now + 3599);
+}
+
+TEST_F(DevServerRaid, AFightTakesHpAndTheNextWaitsForTheReviveOrItsPurchase) {
+    const uint32_t now = static_cast<uint32_t>(std::time(nullptr));
+    Reply fight = call(11231, 11232);
+    EXPECT_EQ(1, u8(fight));
+    const std::vector<uint32_t> tail = fightTail(fight);
+    EXPECT_GE(tail[0], now + 30);
+    EXPECT_LE(tail[0], now + 32);
+    EXPECT_EQ(150u, tail[1]);
+    EXPECT_EQ(12u, tail[2]);
+    Reply waiting = call(11231, 11232);
+    EXPECT_EQ(2, u8(waiting)) << "waiting to revive";
+    Reply revive = call(11241, 11242);
+    EXPECT_EQ(1, u8(revive));
+    Reply again = call(11231, 11232);
+    EXPECT_EQ(1, u8(again));
+
+    Reply ranking = call(11216, 11218);
+    const uint16_t rows = u16(ranking);
+    bool found = false;
+    for (uint16_t i = 0; i < rows; ++i) {
+        const std::string name = devtest::readString(ranking.buffer);
+        const uint64_t harm = u64(ranking);
+        if (name == "Ivo") found = harm == 40000;
+    }
+    EXPECT_TRUE(found) << "two fights of 20000";
+    std::vector<Reply> frames = exchange(11201, 11203);
+    Reply& progress = frames.back();
+    EXPECT_LE(u64(progress), 1000000u - 40000);
+    EXPECT_EQ(40000u, u64(progress));
+    EXPECT_EQ(1u, u32(progress)) << "the only damage so far is the player's";
+}
+
+TEST_F(DevServerRaid, OneInspirationARaidAndMalformedRequestsAreLeftUnanswered) {
+    std::vector<Reply> first = exchange(11205, 11224, u8Body(2));
+    ASSERT_GE(first.size(), 2u);
+    Reply& done = first[first.size() - 2];
+    ASSERT_EQ(11206, done.id);
+    EXPECT_EQ(2, u8(done));
+    EXPECT_EQ(1, u8(done));
+    EXPECT_EQ(5, u16(first.back()));
+    Reply second = call(11205, 11206, u8Body(1));
+    EXPECT_EQ(1, u8(second));
+    EXPECT_EQ(3, u8(second)) << "already inspired";
+
+    // A short or wrong body gets no answer: the next request's reply comes first.
+    for (auto write : {std::function<void(SerBuffer&)>(), u8Body(4)}) {
+        client->send(12405, write);
+        client->send(11211);
+        std::vector<Reply> after = exchange(12450, 12451);
+        for (const Reply& r : after) EXPECT_TRUE(r.id != 12406 && r.id != 11212 && r.id != 11213 && r.id != 11214) << r.id;
+    }
+}
+
+TEST_F(DevServerRaid, TheLastReportIsSentUnlessTheClientHoldsIt) {
+    Reply report = call(12411, 12413, u32Body(0));
+    EXPECT_EQ(19, u16(report));
+    EXPECT_EQ(1234u, u32(report));
+    EXPECT_EQ(1800000u, u64(report));
+    ASSERT_EQ(2, u16(report));
+    EXPECT_EQ("Nerra", devtest::readString(report.buffer));
+    EXPECT_EQ(900000u, u64(report));
+    EXPECT_EQ("Tobin", devtest::readString(report.buffer));
+    EXPECT_EQ(5000000000u, u64(report));
+    ASSERT_EQ(1, u16(report));
+    EXPECT_EQ("Ivo", devtest::readString(report.buffer));
+    EXPECT_EQ(12412, call(12411, 12412, u32Body(9)).id);
+    Reply none = call(11211, 11214, u32Body(0));
+    EXPECT_EQ(0, u16(none)) << "the tower raid has no report yet";
+}
+
+TEST_F(DevServerRaid, OtherPlayersHitTheOpenBossEverySecond) {
+    call(10101, 10102);
+    Reply push;
+    bool hits = false;
+    for (int i = 0; i < 20 && !hits; ++i) {
+        ASSERT_TRUE(client->receive(push));
+        hits = push.id == 11221;
+    }
+    ASSERT_TRUE(hits);
+    const uint16_t count = u16(push);
+    ASSERT_EQ(2, count);
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::string name = devtest::readString(push.buffer);
+        EXPECT_TRUE(name == "Nerra" || name == "Tobin") << name;
+        EXPECT_EQ(700u, u64(push));
+    }
+    ASSERT_TRUE(client->receive(push));
+    EXPECT_EQ(11220, push.id) << "the boss's HP follows the hits";
+}
+
+struct WorldFault {
+    std::string members;
+    std::string expected;
+};
+
+class RaidWorldFaults : public ::testing::TestWithParam<WorldFault> {};
+
+TEST_P(RaidWorldFaults, AreReportedWithTheirPlace) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(GetParam().members), "w.json", world, errors));
+    bool found = false;
+    for (const std::string& e : errors) found = found || e.find(GetParam().expected) != std::string::npos;
+    EXPECT_TRUE(found) << (errors.empty() ? "no error" : errors.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevServerRaid, RaidWorldFaults,
+    ::testing::Values(
+        WorldFault{R"("raids": { "tower": { "fight": "x" } })", "\"raids\" needs \"tower\" and \"lab\""},
+        WorldFault{R"("raids": { "tower": { "hp": 0, "fight": "x" }, "lab": { "fight": "x" } })",
+                   "the tower raid needs a boss with HP"},
+        WorldFault{R"("raids": { "tower": { "fight": ")" + recordsDir() + R"(campaign_win2_10207.hex" }, "lab": {} })",
+                   "it must be one whole frame of 11232"},
+        WorldFault{R"("raids": { "tower": { "speed": 1 }, "lab": {} })", "unknown key \"speed\""},
+        WorldFault{R"("raids": { "tower": {}, "lab": { "last_report": { "level": 2 } } })",
+                   "needs \"id\""}));
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using devtest::get;
+using devtest::post;
+
+const char* const kSdkWorld = R"("sdk": {
+    "accounts": [ { "name": "keeper_1", "password": "old_pass1" } ],
+    "pay_messages": [ { "url": "https://pay.example/a", "message": "gone" } ]
+})";
+
+const std::string kLogin = "/iossrv/lgn.lg";
+std::string loginForm(const std::string& name, const std::string& password) {
+    return "loginName=" + name + "&password=" + password +
+           "&projectId=p&productId=q&deviceId=d&serverId=s&market=IOS";
+}
+
+class DevServerSdk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+    }
+    int codeOf(const devtest::HttpResult& reply) {
+        EXPECT_EQ(200, reply.status) << reply.body;
+        return reply.json["codes"].isArray() && reply.json["codes"].size() == 1 ? reply.json["codes"][0].asInt() : -99;
+    }
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return lines;
+    }
+
+    std::mutex logMutex;
+    std::vector<std::string> lines;
+    devserver::DevServer server{devtest::world(devtest::worldWith(kSdkWorld)), devtest::testSalts(),
+                                [this](const std::string& line) {
+                                    std::lock_guard<std::mutex> lock(logMutex);
+                                    lines.push_back(line);
+                                }};
+};
+
+TEST_F(DevServerSdk, LoginChecksTheAccountsAndRegistrationAddsOne) {
+    const int port = server.httpPort();
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm("keeper_1", "old_pass1"))));
+    EXPECT_EQ(2, codeOf(post(port, kLogin, loginForm("keeper_1", "wrong_pw"))));
+    EXPECT_EQ(1, codeOf(post(port, kLogin, loginForm("nobody_1", "old_pass1"))));
+    const std::string registration = "loginName=new_user1&password=a%26b%3Dc%2B&projectId=p&productId=q&serverId=s"
+                                     "&deviceId=d&imsi=&market=IOS";
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", registration)));
+    EXPECT_EQ(2, codeOf(post(port, "/iossrv/reg.lg", registration))) << "the name exists now";
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm("new_user1", "a%26b%3Dc%2B")))) << "the password kept decoded";
+}
+
+TEST_F(DevServerSdk, GuestsPasswordChangesRecordsAndPayMessages) {
+    const int port = server.httpPort();
+    const auto guest = post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS");
+    ASSERT_EQ(0, codeOf(guest));
+    const std::string name = guest.json["username"].asString();
+    const std::string password = guest.json["password"].asString();
+    ASSERT_EQ(name.size(), 8u);
+    EXPECT_EQ(name[0], 'g');
+    EXPECT_EQ(password, "p" + name.substr(1));
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm(name, password))));
+    EXPECT_NE(name, post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS")
+                        .json["username"]
+                        .asString());
+
+    EXPECT_EQ(2, codeOf(post(port, "/iossrv/cpd.do", "loginName=keeper_1&password=nope&newPassword=new_pass1")));
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/cpd.do", "loginName=keeper_1&password=old_pass1&newPassword=new_pass1")));
+    EXPECT_EQ(2, codeOf(post(port, kLogin, loginForm("keeper_1", "old_pass1"))));
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm("keeper_1", "new_pass1"))));
+
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/dsyn.do",
+                             "projectId=p&loginName=keeper_1&systemVersion=7.0&deviceType=Simulator&imei=&imsi="
+                             "&latitude=&longtitude=&netType=3&sdkVersion=V1.0.0")));
+
+    const auto messages = post(port, "/iossrv/gpm.do", "");
+    ASSERT_EQ(0, codeOf(messages));
+    ASSERT_EQ(messages.json["payMessages"].size(), 1u);
+    EXPECT_EQ(messages.json["payMessages"][0]["url"].asString(), "https://pay.example/a");
+    EXPECT_EQ(messages.json["payMessages"][0]["message"].asString(), "gone");
+
+    for (const std::string& line : logLines()) {
+        EXPECT_EQ(line.find("old_pass1"), std::string::npos) << line;
+        EXPECT_EQ(line.find("new_pass1"), std::string::npos) << line;
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    }
+}
+
+TEST_F(DevServerSdk, MalformedRequestsAreRefusedWithoutCodes) {
+    const int port = server.httpPort();
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string form;
+        long status;
+    };
+    const Case cases[] = {
+        {"missing key", kLogin, "loginName=keeper_1&password=old_pass1", 400},
+        {"not UTF-8", kLogin, loginForm("keeper%FF", "old_pass1"), 400},
+        {"bad escape", kLogin, loginForm("keeper_1", "old%zz"), 400},
+        {"unknown endpoint", "/iossrv/nope.do", "", 404},
+        {"a card number is masked too", "/iossrv/pyee.lg", "cardNo=4111&cardPwd=9999", 404},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reply = post(port, c.target, c.form);
+        EXPECT_EQ(c.status, reply.status);
+        EXPECT_TRUE(reply.json.isObject());
+        EXPECT_FALSE(reply.json.isMember("codes"));
+    }
+    EXPECT_EQ(400, get(port, kLogin + "?" + loginForm("keeper_1", "old_pass1")).status) << "SDK requests are POSTs";
+    for (const std::string& line : logLines()) {
+        EXPECT_EQ(line.find("old_pass1"), std::string::npos) << line;
+        EXPECT_EQ(line.find("4111"), std::string::npos) << line;
+        EXPECT_EQ(line.find("9999"), std::string::npos) << line;
+    }
+    // The game's own HTTP routes are untouched.
+    EXPECT_EQ(0, get(port, "/server_list?srctype=0&version=1.2").json["result"].asInt());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+/// The test world with Ivo's tasks: main 1 ready to hand in (pays 3000
+/// coins, finishes achievement 30), daily 2 acceptable, achievement 30 in
+/// progress; and today's login reward (day 4) to collect.
+std::string taskWorld() {
+    std::string text = devtest::kWorld;
+    const std::string daily = R"("daily": [ { "type": 1, "value": 2, "got": 1 } ] } },)";
+    const size_t at = text.find(daily);
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, daily.size(), R"("daily": [ { "type": 1, "value": 2, "got": 1 }, { "type": 2, "value": 4, "got": 0 } ],
+        "tasks": [
+          { "id": 1, "kind": 1, "status": 3, "value": 5, "pays": [ { "item": 20007, "number": 3000 } ], "finishes": [ 30 ] },
+          { "id": 2, "kind": 2, "status": 1 },
+          { "id": 30, "kind": 3, "status": 2, "value": 4, "pays": [ { "general": 12, "number": 1 } ] }
+        ] } },)");
+    return text;
+}
+
+class DevServerTasks : public devtest::LoggedInGame {
+protected:
+    DevServerTasks() : LoggedInGame(taskWorld()) {}
+
+    static std::function<void(SerBuffer&)> operation(uint8_t op, uint32_t id) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT8(op);
+            b.WriteUINT32(id);
+        };
+    }
+    /// The three lists of 20104 as {id, status, value} per list.
+    std::vector<std::vector<std::vector<uint32_t>>> lists() {
+        Reply r = call(20103, 20104);
+        std::vector<std::vector<std::vector<uint32_t>>> out(3);
+        for (auto& list : out) {
+            uint16_t n = 0;
+            EXPECT_TRUE(r.buffer.ReadUINT16(&n));
+            for (uint16_t i = 0; i < n; ++i) {
+                uint32_t id = 0;
+                uint8_t status = 0;
+                uint32_t value = 0;
+                EXPECT_TRUE(r.buffer.ReadUINT32(&id) && r.buffer.ReadUINT8(&status) && r.buffer.ReadUINT32(&value));
+                list.push_back({id, status, value});
+            }
+        }
+        EXPECT_EQ(r.buffer.remaining(), 0u);
+        return out;
+    }
+    uint8_t refusal(const std::function<void(SerBuffer&)>& write) {
+        Reply r = call(20105, 20107, write);
+        uint8_t code = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT8(&code));
+        return code;
+    }
+};
+
+TEST_F(DevServerTasks, TheListsComeByKindWithStatusAndProgress) {
+    const auto all = lists();
+    EXPECT_EQ(all[0], (std::vector<std::vector<uint32_t>>{{1, 3, 5}}));
+    EXPECT_EQ(all[1], (std::vector<std::vector<uint32_t>>{{2, 1, 0}}));
+    EXPECT_EQ(all[2], (std::vector<std::vector<uint32_t>>{{30, 2, 4}}));
+}
+
+TEST_F(DevServerTasks, AHandInPaysFinishesItsAchievementAndIsKept) {
+    const std::vector<Reply> frames = exchange(20105, 20106, operation(2, 1));
+    ASSERT_EQ(frames.size(), 1u) << "the reply first";
+    Reply r = frames[0];
+    uint8_t kind = 0, status = 0, valueKind = 0;
+    uint32_t id = 0, value = 0;
+    uint16_t count = 0;
+    ASSERT_TRUE(r.buffer.ReadUINT8(&kind) && r.buffer.ReadUINT32(&id) && r.buffer.ReadUINT8(&status) &&
+                r.buffer.ReadUINT16(&count) && r.buffer.ReadUINT8(&valueKind) && r.buffer.ReadUINT32(&value));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(valueKind, 6) << "an item";
+    EXPECT_EQ(value, (20007u << 16) | 3000u);
+    // Then the push of the achievement it finished.
+    Reply push;
+    ASSERT_TRUE(client->receive(push));
+    EXPECT_EQ(push.id, 20108);
+    uint8_t pushKind = 0, pushStatus = 0;
+    uint16_t n = 0, m = 0;
+    uint32_t pushId = 0, pushValue = 0;
+    ASSERT_TRUE(push.buffer.ReadUINT8(&pushKind) && push.buffer.ReadUINT16(&n) && push.buffer.ReadUINT32(&pushId) &&
+                push.buffer.ReadUINT8(&pushStatus) && push.buffer.ReadUINT32(&pushValue) && push.buffer.ReadUINT16(&m));
+    EXPECT_EQ(pushKind, 3);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(pushId, 30u);
+    EXPECT_EQ(pushStatus, 3);
+    EXPECT_EQ(m, 0);
+    const auto all = lists();
+    EXPECT_EQ(all[0][0][1], 4u);
+    EXPECT_EQ(all[2][0][1], 3u);
+    // Handed in once only.
+    EXPECT_EQ(refusal(operation(2, 1)), 4);
+}
+
+TEST_F(DevServerTasks, AcceptingMovesAnAcceptableTaskOnAndRefusalsCarryTheirCode) {
+    Reply accepted = call(20105, 20106, operation(1, 2));
+    uint8_t kind = 0, status = 0;
+    uint32_t id = 0;
+    uint16_t count = 9;
+    ASSERT_TRUE(accepted.buffer.ReadUINT8(&kind) && accepted.buffer.ReadUINT32(&id) &&
+                accepted.buffer.ReadUINT8(&status) && accepted.buffer.ReadUINT16(&count));
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(count, 0);
+    struct Case {
+        std::function<void(SerBuffer&)> body;
+        uint8_t code;
+    } cases[] = {
+        {operation(1, 99), 1},                                   // no such task
+        {operation(2, 30), 4},                                   // not ready
+        {operation(7, 1), 3},                                    // no such operation
+        {[](SerBuffer& b) { b.WriteUINT8(2); }, 3},              // short
+        {nullptr, 3},                                            // empty
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.body), c.code);
+}
+
+TEST_F(DevServerTasks, TheLoginRewardIsCollectedOnceAndTheDayListFollows) {
+    const auto draw = [this](uint8_t kind) {
+        return call(11005, 11006, [=](SerBuffer& b) { b.WriteUINT8(kind); });
+    };
+    Reply first = draw(2);
+    uint8_t result = 0, type = 0, value = 0, got = 0;
+    ASSERT_TRUE(first.buffer.ReadUINT8(&result) && first.buffer.ReadUINT8(&type) && first.buffer.ReadUINT8(&value) &&
+                first.buffer.ReadUINT8(&got));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(got, 1);
+    for (uint8_t kind : {uint8_t(2), uint8_t(1)}) {
+        Reply again = draw(kind);
+        ASSERT_TRUE(again.buffer.ReadUINT8(&result));
+        EXPECT_EQ(result, 2) << int(kind);
+    }
+    Reply days = call(11001, 11002);
+    uint16_t n = 0;
+    ASSERT_TRUE(days.buffer.ReadUINT16(&n));
+    ASSERT_EQ(n, 2);
+    days.buffer.SkipBYTE(3);
+    ASSERT_TRUE(days.buffer.ReadUINT8(&type) && days.buffer.ReadUINT8(&value) && days.buffer.ReadUINT8(&got));
+    EXPECT_EQ(got, 1) << "11002 reports the collected day";
+}
+
+}  // namespace

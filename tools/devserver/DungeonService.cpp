@@ -1,0 +1,207 @@
+#include "DungeonService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace devserver {
+namespace {
+
+uint32_t systemNow() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+constexpr int64_t kNever = 0x7FFFFFFF;
+/// Start refusals (11306).
+constexpr uint8_t kStartNotOpen = 1;
+constexpr uint8_t kStartNoLives = 2;
+constexpr uint8_t kStartRunning = 3;
+/// Fight results (11332).
+constexpr uint8_t kFightOver = 2;
+constexpr uint8_t kFightNoStage = 3;
+constexpr uint8_t kFightUnknown = 5;
+constexpr uint8_t kFightNoLives = 6;
+/// Purchase results (11322).
+constexpr uint8_t kBuyDone = 1;
+constexpr uint8_t kBuyNoCourage = 2;
+constexpr uint8_t kBuyOver = 3;
+constexpr uint8_t kBuyNoRun = 4;
+
+}  // namespace
+
+DungeonService::DungeonService(const World& world, LogSink log, Clock clock)
+    : m_event(world.dungeon), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)) {
+    // Without dungeon data the event never opens (the latest time the client's signed field holds).
+    const int64_t begin = m_event.present ? static_cast<int64_t>(m_clock()) + m_event.beginAfter : kNever;
+    m_begin = static_cast<uint32_t>(std::clamp<int64_t>(begin, 0, kNever));
+}
+
+bool DungeonService::isOpen() const { return m_event.present && m_clock() >= m_begin; }
+
+DungeonService::Run& DungeonService::run(const AccountEntry* account) {
+    Run& r = m_runs[account->account.accid];
+    if (!r.started) {
+        r.started = true;
+        r.lives = m_event.lives;
+    }
+    return r;
+}
+
+std::array<uint16_t, 3> DungeonService::choicesOf(uint16_t stage) const {
+    if (m_event.stages.empty() || stage == 0) return {0, 0, 0};
+    return m_event.stages[std::min<size_t>(stage - 1u, m_event.stages.size() - 1)];
+}
+
+bool DungeonService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    switch (frame.id) {
+        case 11360: case 11301: case 11304: case 11311: case 11313: case 11321: case 11331: case 11370: break;
+        default: return false;
+    }
+    if (account == nullptr || !account->account.role) {
+        m_log("tcp " + std::to_string(frame.id) + " before a role is logged in, not answered");
+        return true;
+    }
+    Run& r = run(account);
+    switch (frame.id) {
+        case 11360: replier.send(11361, BodyWriter().u32(isOpen() ? 0 : m_begin).u8(m_event.star).bytes()); break;
+        case 11301: info(r, replier); break;
+        case 11304: start(r, replier); break;
+        case 11311:
+        case 11313: rankList(frame.id, m_event.star, frame.body, replier); break;
+        case 11321: buy(r, frame.body, replier); break;
+        case 11331: fight(r, frame.body, replier); break;
+        case 11370: draw(r, replier); break;
+        default: break;
+    }
+    return true;
+}
+
+void DungeonService::info(Run& r, peernet::FrameServer::Replier& replier) const {
+    if (!isOpen()) {
+        replier.send(11303, BodyWriter().u32(m_begin).bytes());
+        return;
+    }
+    if (r.stage != 0) {
+        sendRun(r, replier);
+        return;
+    }
+    replier.send(11302, BodyWriter().u8(r.lives).u16(r.best).u8(m_event.star).bytes());
+}
+
+void DungeonService::sendRun(const Run& r, peernet::FrameServer::Replier& replier) const {
+    const auto ids = choicesOf(r.stage);
+    replier.send(11305, BodyWriter()
+                            .u16(r.stage)
+                            .u16(r.attack)
+                            .u16(r.hp)
+                            .u32(r.morale)
+                            .u16(ids[0])
+                            .u16(ids[1])
+                            .u16(ids[2])
+                            .u16(r.rewardWaiting)
+                            .u8(r.lives)
+                            .u8(r.lastResult)
+                            .bytes());
+}
+
+void DungeonService::start(Run& r, peernet::FrameServer::Replier& replier) {
+    uint8_t refusal = 0;
+    if (!isOpen()) refusal = kStartNotOpen;
+    else if (r.stage != 0) refusal = kStartRunning;
+    else if (r.lives == 0) refusal = kStartNoLives;
+    if (refusal != 0) {
+        replier.send(11306, BodyWriter().u8(refusal).bytes());
+        return;
+    }
+    r.stage = 1;
+    r.morale = 0;
+    r.attack = 0;
+    r.hp = 0;
+    r.lastResult = 0;
+    sendRun(r, replier);
+}
+
+void DungeonService::fight(Run& r, const Bytes& body, peernet::FrameServer::Replier& replier) {
+    BodyReader in(body);
+    uint8_t choice = 0;
+    uint8_t refusal = 0;
+    if (!in.u8(choice) || choice < 1 || choice > 3) refusal = kFightUnknown;
+    else if (!isOpen()) refusal = kFightOver;
+    else if (r.stage == 0) refusal = kFightNoStage;
+    else if (r.lives == 0) refusal = kFightNoLives;
+    if (refusal != 0) {
+        replier.send(11332, BodyWriter().u8(refusal).bytes());
+        return;
+    }
+    m_log("tcp 11331 " + std::to_string(choice) + ": stage " + std::to_string(r.stage) + " won");
+    replier.send(11332, m_event.fight);
+    r.best = std::max(r.best, r.stage);
+    ++r.stage;
+    r.morale += m_event.moralePerWin;
+    r.lastResult = 1;
+    if (m_event.passRewardAfter != 0 && !r.rewardGiven && r.stage > m_event.passRewardAfter) {
+        r.rewardGiven = true;
+        r.rewardWaiting = 1;
+    }
+    sendRun(r, replier);
+}
+
+void DungeonService::buy(Run& r, const Bytes& body, peernet::FrameServer::Replier& replier) {
+    BodyReader in(body);
+    uint8_t kind = 0;
+    uint8_t result = kBuyDone;
+    // Kinds 1-3 buy attack, 4-6 life; the step and its cost grow with the kind.
+    const bool known = in.u8(kind) && kind >= 1 && kind <= 6;
+    const uint32_t steps = known ? static_cast<uint32_t>((kind - 1) % 3 + 1) : 0;
+    if (!isOpen()) result = kBuyOver;
+    else if (!known || r.stage == 0) result = kBuyNoRun;
+    else if (r.morale < m_event.buffCost * steps) result = kBuyNoCourage;
+    if (result != kBuyDone) {
+        replier.send(11322, BodyWriter().u8(result).bytes());
+        return;
+    }
+    r.morale -= m_event.buffCost * steps;
+    uint16_t& bonus = kind <= 3 ? r.attack : r.hp;
+    bonus = static_cast<uint16_t>(bonus + m_event.buffStep * steps);
+    replier.send(11322, BodyWriter().u8(kBuyDone).u8(kind).u32(r.morale).u16(r.attack).u16(r.hp).bytes());
+}
+
+void DungeonService::rankList(uint16_t id, uint8_t fallbackStar, const Bytes& body,
+                              peernet::FrameServer::Replier& replier) const {
+    BodyReader in(body);
+    uint8_t star = 0;
+    if (!in.u8(star)) star = fallbackStar;
+    const auto& lists = id == 11311 ? m_event.lastRanks : m_event.ranks;
+    const auto found = lists.find(star);
+    BodyWriter out;
+    out.u8(star);
+    if (found == lists.end()) {
+        out.u16(0);
+    } else {
+        out.u16(found->second.size());
+        uint32_t roleId = 1;
+        for (const auto& row : found->second) out.string(row.first).u16(row.second).u32(roleId++);
+    }
+    replier.send(static_cast<uint16_t>(id + 1), out.bytes());
+}
+
+void DungeonService::draw(Run& r, peernet::FrameServer::Replier& replier) {
+    if (r.rewardWaiting == 0 || m_event.draw.empty()) {
+        replier.send(11371, BodyWriter().u8(1).bytes());
+        return;
+    }
+    r.rewardWaiting = 0;
+    BodyWriter out;
+    out.u8(0).u16(m_event.draw.size());
+    bool first = true;
+    for (const auto& reward : m_event.draw) {
+        out.u16(reward[0]).u32(reward[1]).u16(reward[2]).u8(first ? 1 : 0);
+        first = false;
+    }
+    replier.send(11371, out.bytes());
+}
+
+}  // namespace devserver

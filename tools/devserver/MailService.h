@@ -1,0 +1,80 @@
+#pragma once
+
+// The mail side of the game server: each role's letters (system, personal
+// and union tables) and battle reports (ladder and treasure-robbery tables),
+// their unread counts, taking attachments into the bag, deleting, agreeing
+// to friend requests, letters sent between roles, and report replays.
+// Mailboxes start from the world's data and are kept per account while the
+// server runs; times are the server clock in seconds.
+
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace devserver {
+
+class BodyWriter;
+
+class MailService {
+public:
+    /// The server clock; by default the system clock.
+    using Clock = std::function<uint32_t()>;
+    /// The open connection whose role is the account's, or 0 for none.
+    using ConnectionOf = std::function<int(uint32_t accid)>;
+
+    /// Letters and reports one list or page reply carries at most.
+    static constexpr size_t kPageSize = 10;
+    /// Result codes of the mail replies.
+    static constexpr uint8_t kOk = 1;
+    static constexpr uint8_t kNoSuchMail = 2;
+    static constexpr uint8_t kBadRequest = 3;
+    /// 11411 only: no role has the name, or the letter is empty.
+    static constexpr uint8_t kNoSuchRole = 2;
+    static constexpr uint8_t kEmptyLetter = 4;
+
+    explicit MailService(WorldState& state, Clock clock = nullptr);
+
+    /// Answers a mail or battle-report request of the logged-in account
+    /// (null before login: refusals and empty lists). False for an id it
+    /// does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account,
+                const ConnectionOf& connectionOf);
+
+private:
+    struct Box {
+        bool started = false;
+        std::vector<MailLetter> letters;
+        std::vector<MailReport> reports;
+        /// Sending time = start - ago.
+        uint32_t start = 0;
+    };
+
+    Box& box(const AccountEntry* account);
+    Bytes unreadCounts(const Box& b) const;
+    void writeLetter(BodyWriter& out, const Box& b, const MailLetter& letter) const;
+    void writeReport(BodyWriter& out, const Box& b, const MailReport& report) const;
+    /// 11401 (the first page, replacing) or 11430 (`nextPage`: the letters
+    /// older than the uid sent).
+    Bytes letters(Box& b, const Bytes& body, bool nextPage);
+    Bytes reportList(Box& b, const Bytes& body);
+    Bytes reportPage(Box& b, const Bytes& body);
+    /// Takes the attachments into the bag, pushing the new items (10613)
+    /// and generals (10406) before the reply.
+    Bytes take(Box& b, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
+    Bytes remove(Box& b, const Bytes& body);
+    Bytes agree(Box& b, const Bytes& body);
+    Bytes send(const AccountEntry* from, const Bytes& body, peernet::FrameServer::Replier& replier,
+               const ConnectionOf& connectionOf);
+    Bytes replay(Box& b, const Bytes& body) const;
+
+    WorldState& m_state;
+    Clock m_clock;
+    std::map<uint32_t, Box> m_boxes;
+    uint64_t m_lastUid = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,54 @@
+#pragma once
+
+// The publisher SDK server's account side under "/iossrv/" on the HTTP port:
+// login ("lgn.lg"), registration ("reg.lg"), guest registration ("alg.lg"),
+// password change ("cpd.do"), the device record ("dsyn.do") and the
+// pay-cancel messages ("gpm.do"). Every form is decoded and checked; a
+// missing key, a value that is not UTF-8 or a body that is not a form is
+// answered 400 with a JSON body without "codes", an unknown endpoint 404.
+// Replies carry "codes". The accounts start from the world's "sdk" data and
+// live in memory.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Log.h"
+#include "WorldData.h"
+#include "net/HttpServer.h"
+
+namespace devserver {
+
+class SdkService {
+public:
+    static constexpr const char* kBase = "/iossrv/";
+
+    /// `log` is not owned and outlives the service.
+    SdkService(const SdkData& data, LogSink log);
+
+    /// Answers a request whose path starts with kBase.
+    peernet::HttpReply handle(const peernet::HttpRequest& request);
+
+    /// The device records received, oldest first (name per record).
+    std::vector<std::string> deviceRecords();
+
+private:
+    using Form = std::map<std::string, std::string>;
+
+    peernet::HttpReply login(const Form& form);
+    peernet::HttpReply registerAccount(const Form& form);
+    peernet::HttpReply guest();
+    peernet::HttpReply changePassword(const Form& form);
+    peernet::HttpReply deviceRecord(const Form& form);
+    peernet::HttpReply payMessages();
+
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_passwords;
+    std::vector<std::pair<std::string, std::string>> m_payMessages;
+    std::vector<std::string> m_deviceRecords;
+    unsigned m_nextGuest = 1;
+    LogSink m_log;
+};
+
+}  // namespace devserver

@@ -1,0 +1,130 @@
+#include "TaskService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+
+#include <vector>
+
+namespace devserver {
+namespace {
+
+// Operations of 20105.
+constexpr uint8_t kAccept = 1;
+constexpr uint8_t kHandIn = 2;
+// Statuses.
+constexpr uint8_t kAcceptable = 1;
+constexpr uint8_t kInProgress = 2;
+constexpr uint8_t kReady = 3;
+constexpr uint8_t kDone = 4;
+// Codes of 20107.
+constexpr uint8_t kNoSuchTask = 1;
+constexpr uint8_t kBadParameter = 3;
+constexpr uint8_t kWrongStatus = 4;
+constexpr uint8_t kAchievementKind = 3;
+// The daily login reward's entry kind, and its collect results.
+constexpr uint8_t kLoginKind = 2;
+constexpr uint8_t kDrawn = 1;
+constexpr uint8_t kDrawRefused = 2;
+// Reward-value kinds of an item or a general: u32 (template << 16 | number).
+constexpr uint8_t kItemValue = 6;
+constexpr uint8_t kGeneralValue = 7;
+
+void writeTask(BodyWriter& w, const TaskState& t) { w.u32(t.id).u8(t.status).u32(t.value); }
+
+TaskState* findTask(Role& role, uint32_t id) {
+    for (TaskState& t : role.tasks)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+TaskState* findTask(Role& role, uint32_t id, uint8_t kind) {
+    for (TaskState& t : role.tasks)
+        if (t.id == id && t.kind == kind) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TaskService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    Role* role = account != nullptr && account->account.role ? &*account->account.role : nullptr;
+    switch (frame.id) {
+        case 20103: replier.send(20104, infoBody(role)); return true;
+        case 20105: operate(role, frame.body, replier); return true;
+        case 11005: replier.send(11006, dailyDraw(role, frame.body)); return true;
+        default: return false;
+    }
+}
+
+Bytes TaskService::infoBody(const Role* role) const {
+    BodyWriter w;
+    for (uint8_t kind = 1; kind <= 3; ++kind) {
+        uint16_t count = 0;
+        if (role != nullptr)
+            for (const TaskState& t : role->tasks) count += t.kind == kind;
+        w.u16(count);
+        if (role == nullptr) continue;
+        for (const TaskState& t : role->tasks)
+            if (t.kind == kind) writeTask(w, t);
+    }
+    return w.bytes();
+}
+
+void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
+    BodyReader in(body);
+    uint8_t operation = 0;
+    uint32_t id = 0;
+    if (!in.u8(operation) || !in.u32(id) || (operation != kAccept && operation != kHandIn)) {
+        replier.send(20107, BodyWriter().u8(kBadParameter).bytes());
+        return;
+    }
+    TaskState* task = role != nullptr ? findTask(*role, id) : nullptr;
+    if (task == nullptr) {
+        replier.send(20107, BodyWriter().u8(kNoSuchTask).bytes());
+        return;
+    }
+    const uint8_t needed = operation == kAccept ? kAcceptable : kReady;
+    if (task->status != needed) {
+        replier.send(20107, BodyWriter().u8(kWrongStatus).bytes());
+        return;
+    }
+    task->status = operation == kAccept ? kInProgress : kDone;
+    BodyWriter reply;
+    reply.u8(task->kind).u32(task->id).u8(task->status);
+    if (operation == kHandIn) {
+        reply.u16(task->pays.size());
+        for (const TaskPay& pay : task->pays)
+            reply.u8(pay.type == 2 ? kGeneralValue : kItemValue).u32(static_cast<uint32_t>(pay.id) << 16 | pay.number);
+    } else {
+        reply.u16(0);
+    }
+    replier.send(20106, reply.bytes());
+    // A hand-in that finishes achievements pushes their change after the reply.
+    if (operation != kHandIn) return;
+    std::vector<const TaskState*> finished;
+    for (uint32_t id : task->finishes) {
+        TaskState* achievement = findTask(*role, id, kAchievementKind);
+        if (achievement == nullptr || achievement->status >= kReady) continue;
+        achievement->status = kReady;
+        finished.push_back(achievement);
+    }
+    if (finished.empty()) return;
+    BodyWriter push;
+    push.u8(kAchievementKind).u16(finished.size());
+    for (const TaskState* achievement : finished) writeTask(push, *achievement);
+    push.u16(0);
+    replier.send(20108, push.bytes());
+}
+
+Bytes TaskService::dailyDraw(Role* role, const Bytes& body) {
+    uint8_t kind = 0;
+    if (!BodyReader(body).u8(kind) || kind != kLoginKind || role == nullptr) return BodyWriter().u8(kDrawRefused).bytes();
+    for (DailyState& day : role->daily) {
+        if (day.type != kind) continue;
+        if (day.got != 0) break;
+        day.got = 1;
+        return BodyWriter().u8(kDrawn).u8(day.type).u8(day.value).u8(day.got).bytes();
+    }
+    return BodyWriter().u8(kDrawRefused).bytes();
+}
+
+}  // namespace devserver

@@ -1,0 +1,28 @@
+#pragma once
+
+// The task side of the game server: the logged-in role's tasks and
+// achievements (20103/20104), accepting and handing in (20105, answered with
+// 20106 or the refusal 20107, and a 20108 push when a hand-in finishes an
+// achievement), and collecting the daily login reward (11005/11006), which
+// keeps the day entries that 11002 reports in step. Changes stay with the
+// role while the server runs.
+
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+namespace devserver {
+
+class TaskService {
+public:
+    /// Answers 20103, 20105 and 11005 for the logged-in account (null before
+    /// login: empty lists and refusals). False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+
+private:
+    Bytes infoBody(const Role* role) const;
+    /// 20106 for a done operation, else 20107 with its code.
+    void operate(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
+    Bytes dailyDraw(Role* role, const Bytes& body);
+};
+
+}  // namespace devserver
