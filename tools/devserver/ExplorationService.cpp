@@ -166,6 +166,16 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
     return true;
 }
 
+std::vector<ExplorationService::OpenShop> ExplorationService::openShops(AccountEntry* account,
+                                                                      peernet::FrameServer::Replier& replier) {
+    RoleState& s = state(account);
+    expire(s, replier);
+    std::vector<OpenShop> open;
+    for (const Shop& shop : s.shops)
+        if (shop.active) open.push_back({shop.data->shop, shop.refreshTime, shop.goods, shop.bought});
+    return open;
+}
+
 Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameServer::Replier& replier) {
     const Exploration& data = m_world.exploration;
     if (role == nullptr) return BodyWriter().u8(5).bytes();

@@ -29,6 +29,16 @@ public:
     /// id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
+    /// One open explore shop as the shop list and the bought counts carry it.
+    struct OpenShop {
+        uint16_t shop = 0;
+        uint32_t refreshTime = 0;
+        std::vector<uint16_t> goods;
+        std::map<uint16_t, uint16_t> bought;
+    };
+    /// The account's open explore shops, after pushing what fell due.
+    std::vector<OpenShop> openShops(AccountEntry* account, peernet::FrameServer::Replier& replier);
+
 private:
     struct Encounter {
         uint16_t chapter = 0;

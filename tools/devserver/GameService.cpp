@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10901, 12007, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
+        10901, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -213,8 +213,8 @@ bool GameService::answersEmpty(uint16_t id) {
 
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
-      m_arena(state.world(), m_log), m_raids(state.world(), m_log), m_mail(state), m_homeland(state.world(), m_log),
-      m_dungeon(state.world(), m_log) {}
+      m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
+      m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -309,6 +309,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             // The caps follow the record, as a push: energy, then explore times.
             if (role != nullptr)
                 replier.send(10186, BodyWriter().u8(m_state.world().energyMax).u8(m_state.world().discoveryMax).bytes());
+            // Then the card draw's list, when the data deals cards.
+            if (role != nullptr && !m_state.world().shops.cards.empty()) m_shops.afterRoleInfo(replier);
             return true;
         case 10401: replier.send(10402, generalsBody(role)); return true;
         case 10601: replier.send(10602, itemsBody(role)); return true;
@@ -362,6 +364,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10159: return true;
         default: break;
     }
+    if (m_shops.answer(frame, replier, m_account)) return true;
     if (m_exploration.answer(frame, replier, m_account)) return true;
     if (m_campaign.answer(frame, replier, m_account)) return true;
     if (m_arena.answer(frame, replier, m_account)) return true;

@@ -13,6 +13,7 @@
 #include "HomeLandService.h"
 #include "DungeonService.h"
 #include "Log.h"
+#include "ShopService.h"
 #include "TaskService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -90,6 +91,7 @@ private:
     ExplorationService m_exploration;
     CampaignService m_campaign;
     ArenaService m_arena;
+    ShopService m_shops;
     TaskService m_tasks;
     RaidService m_raids;
     MailService m_mail;

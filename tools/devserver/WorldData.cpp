@@ -694,6 +694,90 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readPrizes(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                std::vector<Prize>& out) {
+    const Json::Value* list = c.array(v, key, what, false);
+    if (list == nullptr) return;
+    const std::string prizeWhat = "a prize of " + what;
+    for (const Json::Value& entry : *list) {
+        if (!c.isObject(entry, prizeWhat)) continue;
+        c.onlyKeys(entry, prizeWhat, {"kind", "id", "count"});
+        Prize prize;
+        c.field(entry, "kind", prizeWhat, prize.kind, true);
+        if (prize.kind < 1 || prize.kind > 7) c.fault(entry, "the kind of a prize runs 1 to 7");
+        c.field(entry, "id", prizeWhat, prize.id, prize.kind >= 6);
+        c.field(entry, "count", prizeWhat, prize.count);
+        out.push_back(prize);
+    }
+}
+
+void readShops(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("shops")) return;
+    const Json::Value& v = root["shops"];
+    const std::string what = "\"shops\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"goods", "mystery", "mystery_refresh_after", "mystery_level", "summon_boxes", "box_items",
+                         "cards"});
+    Shops& shops = world.shops;
+    if (const Json::Value* goods = c.array(v, "goods", what, false)) {
+        for (const Json::Value& entry : *goods) {
+            const std::string goodsWhat = "a shop's goods";
+            if (!c.isObject(entry, goodsWhat)) continue;
+            c.onlyKeys(entry, goodsWhat,
+                       {"shop", "goods", "money", "price", "limit", "vip", "reward_type", "reward", "count"});
+            ShopGoods g;
+            c.field(entry, "shop", goodsWhat, g.shop, true);
+            c.field(entry, "goods", goodsWhat, g.goods, true);
+            c.field(entry, "money", goodsWhat, g.money);
+            if (g.money < 1 || g.money > 4) c.fault(entry, "the money of a goods runs 1 to 4");
+            c.field(entry, "price", goodsWhat, g.price);
+            c.field(entry, "limit", goodsWhat, g.limit);
+            c.field(entry, "vip", goodsWhat, g.vip);
+            c.field(entry, "reward_type", goodsWhat, g.rewardType);
+            c.field(entry, "reward", goodsWhat, g.rewardValue, true);
+            c.field(entry, "count", goodsWhat, g.rewardCount);
+            shops.goods.push_back(g);
+        }
+    }
+    readIdList(c, v, "mystery", what, shops.mystery);
+    c.field(v, "mystery_refresh_after", what, shops.mysteryRefreshAfter);
+    c.field(v, "mystery_level", what, shops.mysteryLevel);
+    if (const Json::Value* boxes = c.array(v, "summon_boxes", what, false)) {
+        for (const Json::Value& entry : *boxes) {
+            const std::string boxWhat = "a summon box";
+            if (!c.isObject(entry, boxWhat)) continue;
+            c.onlyKeys(entry, boxWhat,
+                       {"id", "cost1", "cost10", "activity", "discount", "ends_after", "need_calls", "item",
+                        "item_count", "prizes"});
+            SummonBox box;
+            c.field(entry, "id", boxWhat, box.id, true);
+            c.field(entry, "cost1", boxWhat, box.cost1);
+            c.field(entry, "cost10", boxWhat, box.cost10);
+            c.flag(entry, "activity", boxWhat, box.activity);
+            c.field(entry, "discount", boxWhat, box.discount);
+            c.field(entry, "ends_after", boxWhat, box.endsAfter);
+            c.field(entry, "need_calls", boxWhat, box.needCalls);
+            c.field(entry, "item", boxWhat, box.item);
+            c.field(entry, "item_count", boxWhat, box.itemCount);
+            readPrizes(c, entry, "prizes", boxWhat, box.prizes);
+            if (box.prizes.empty()) c.fault(entry, "a summon box needs \"prizes\"");
+            shops.boxes.push_back(std::move(box));
+        }
+    }
+    if (const Json::Value* items = c.array(v, "box_items", what, false)) {
+        for (const Json::Value& entry : *items) {
+            const std::string itemWhat = "a box item";
+            if (!c.isObject(entry, itemWhat)) continue;
+            c.onlyKeys(entry, itemWhat, {"item", "rewards"});
+            BoxItem item;
+            c.field(entry, "item", itemWhat, item.item, true);
+            readPrizes(c, entry, "rewards", itemWhat, item.rewards);
+            shops.boxItems.push_back(std::move(item));
+        }
+    }
+    readPrizes(c, v, "cards", what, shops.cards);
+}
+
 void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world, HomeLandStead& stead) {
     const std::string what = "a Home Land stead";
     c.onlyKeys(entry, what, {"account", "energy_times", "mating_times", "mating_add", "pet", "machines", "logs"});
@@ -1369,7 +1453,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon"});
+                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1382,6 +1466,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readBroadcasts(c, root, world);
     readExploration(c, root, world);
     readCampaign(c, root, world);
+    readShops(c, root, world);
     readDemoFight(c, root, world);
     readPurchases(c, root, world);
     readArena(c, root, world);

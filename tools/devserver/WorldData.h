@@ -308,6 +308,76 @@ struct Campaign {
     uint8_t sweepTimes = 10;
 };
 
+/// One goods the shop service sells in a shop of the client's "shop.xml" or
+/// in the mystery shop: its price, its limit, its VIP floor and what one
+/// purchase gives.
+struct ShopGoods {
+    uint16_t shop = 0;
+    uint16_t goods = 0;
+    /// 1 diamonds (bonus diamonds first), 2 coins, 3 badges, 4 spending points.
+    uint8_t money = 1;
+    uint32_t price = 0;
+    /// Purchases allowed; 0 unlimited.
+    uint16_t limit = 0;
+    uint8_t vip = 0;
+    /// What one purchase gives: a general (type 0) or an item, and how many.
+    uint8_t rewardType = 1;
+    uint16_t rewardValue = 0;
+    uint16_t rewardCount = 1;
+};
+
+/// A prize as a box or summon reply carries it: kind 1-5 an amount of coins,
+/// diamonds, badges, role or general experience; 6 items, 7 generals.
+struct Prize {
+    uint8_t kind = 1;
+    uint16_t id = 0;
+    uint16_t count = 1;
+    /// The u32 of the reward entry: the amount, or the id over the count.
+    uint32_t value() const {
+        return kind <= 5 ? count : (static_cast<uint32_t>(id) << 16) | count;
+    }
+};
+
+/// One summon box: its prices, its discount activity, its summon item and
+/// the prizes its draws hand out in turn.
+struct SummonBox {
+    uint16_t id = 0;
+    uint32_t cost1 = 0;
+    uint32_t cost10 = 0;
+    bool activity = false;
+    uint32_t discount = 100;
+    /// Seconds from the server's start to the end of the activity.
+    uint32_t endsAfter = 0;
+    uint32_t needCalls = 0;
+    /// The item a draw of type 0 takes, and how many.
+    uint16_t item = 0;
+    uint16_t itemCount = 1;
+    std::vector<Prize> prizes;
+};
+
+/// An item that opens into rewards (12001).
+struct BoxItem {
+    uint16_t item = 0;
+    std::vector<Prize> rewards;
+};
+
+/// What the shop service sells and draws.
+struct Shops {
+    std::vector<ShopGoods> goods;
+    /// The mystery shop's stock, as goods ids of `goods` in shop 6666, and
+    /// the seconds between its refreshes.
+    std::vector<uint16_t> mystery;
+    uint32_t mysteryRefreshAfter = 7200;
+    /// The role level from which the mystery shop is stocked (below it the
+    /// shop lists carry no mystery entry, which would also open the
+    /// exploration general shop, the same shop 6666).
+    uint16_t mysteryLevel = 1;
+    std::vector<SummonBox> boxes;
+    std::vector<BoxItem> boxItems;
+    /// The card draw's six hidden prizes (11102 after the role information).
+    std::vector<Prize> cards;
+};
+
 /// One world boss: when it opens, what it is, what fighting it gives, the
 /// other players' damage and the report of its last raid.
 struct RaidBoss {
@@ -502,6 +572,7 @@ struct World {
     std::string lowestClientVersion = "0";
     Exploration exploration;
     Campaign campaign;
+    Shops shops;
     /// The caps every role has (push 10186 after the role information): the
     /// energy cap and the explore-times cap.
     uint8_t energyMax = 100;

@@ -681,6 +681,25 @@ void ItemManager::removeItemByTypeID(uint16_t id, uint8_t n)
     updateSubArray();
 }
 
+void ItemManager::removeItemsByTypeID(uint16_t id, unsigned int n)
+{
+    for (unsigned int i = 0; i < m_pItemArray->count() && n > 0;) {
+        auto* item = static_cast<ItemData*>(m_pItemArray->objectAtIndex(i));
+        if (item->getItemID() != id) {
+            ++i;
+            continue;
+        }
+        if (n < item->getItemNumber()) {
+            item->setItemNumber(static_cast<uint16_t>(item->getItemNumber() - n));
+            n = 0;
+        } else {
+            n -= item->getItemNumber();
+            m_pItemArray->removeObjectAtIndex(i);
+        }
+    }
+    updateSubArray();
+}
+
 void ItemManager::clearItemForSell()
 {
     for (engine::CCObject* object : *m_pItemArray) static_cast<ItemData*>(object)->setReadyForSell(false);

@@ -119,6 +119,10 @@ public:
     void removeItem(uint64_t uid, uint8_t n);
     /// The same for the first stack of a template.
     void removeItemByTypeID(uint16_t id, uint8_t n);
+    /// Takes `n` of a template from its stacks in bag order, as many stacks
+    /// as that needs (all of them when the bag holds fewer); then rebuilds
+    /// the sub-lists.
+    void removeItemsByTypeID(uint16_t id, unsigned int n);
     void clearItemForSell();
     void removeItemAfterSell();
     std::vector<uint16_t>& getEnhanceLevelList() { return m_enhanceLevels; }

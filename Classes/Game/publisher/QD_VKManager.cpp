@@ -1,12 +1,19 @@
 #include "publisher/QD_VKManager.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "CCDirector.h"
+#include "PelkPlatform.h"
+#include "PelkRechargeParameters.h"
 #include "Common/SocketClient.h"
+#include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_ServerList.h"
 #include "main/QD_SceneMain.h"
+#include "player/QD_PayTemplete.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
@@ -44,6 +51,29 @@ void QD_VKManager::login(const char* userName) {
 }
 
 void QD_VKManager::goLogin() { ++m_nGoLogin; }
+
+void QD_VKManager::setPay(const char* packageId) {
+    const long id = packageId != nullptr ? std::strtol(packageId, nullptr, 10) : 0;
+    QD_RoleData* role = QD_RoleData::getInstance();
+    int price = 0;
+    for (unsigned int i = 0; i < role->m_pPayTempletes->count(); ++i) {
+        auto* package = static_cast<QD_PayTemplete*>(role->m_pPayTempletes->objectAtIndex(i));
+        if (static_cast<long>(package->getID()) == id) {
+            price = package->getPrice();
+            break;
+        }
+    }
+    char roleName[48];
+    std::snprintf(roleName, sizeof roleName, "{%d},{%d}", static_cast<int>(QD_ServerList::m_nSelectServerid),
+                  role->getUID());
+    auto parameters = std::make_shared<PelkRechargeParameters>();
+    parameters->roleName = roleName;
+    parameters->setRechargeAmount(std::to_string(price));
+    m_lastRecharge = parameters;
+    m_lastRechargeResult = PelkPlatform::defaultPlatform()->enterRechargeCenterView(std::move(parameters));
+    if (m_lastRechargeResult != 0)
+        std::fprintf(stderr, "publisher recharge centre not opened (%d): amount %d\n", m_lastRechargeResult, price);
+}
 
 void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {
     if (m_pDelegate == receiver) m_pDelegate = nullptr;

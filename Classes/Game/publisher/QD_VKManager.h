@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class CCObject;
 }  // namespace engine
+
+class PelkRechargeParameters;
 
 /// The publisher SDK's login hand-over. No SDK login screen exists on this
 /// platform: goLogin only records the call, and a login arrives through
@@ -22,6 +25,16 @@ public:
     void login(const char* userName);
     /// Would open the SDK's login screen; counted.
     void goLogin();
+    /// Opens the publisher's recharge centre for the top-up package whose id
+    /// is the decimal `packageId`: its price from the role's package list (0
+    /// when none), the role as "{server id},{role id}". The SDK refuses
+    /// (-2 without a usable project, -4 with nobody logged in) and the
+    /// refusal is logged; the last hand-over and its answer are kept.
+    void setPay(const char* packageId);
+    /// The parameters of the last setPay and the SDK's answer to them
+    /// (0 the recharge screen opened); null and 0 before any.
+    const std::shared_ptr<PelkRechargeParameters>& lastRecharge() const { return m_lastRecharge; }
+    int lastRechargeResult() const { return m_lastRechargeResult; }
     /// The receiver of SDK logins; the last one registered wins.
     void registDelegate(engine::CCObject* receiver) { m_pDelegate = receiver; }
     /// Forgets the receiver when it is the registered one.
@@ -34,11 +47,15 @@ public:
     void clearForTests() {
         m_logins.clear();
         m_nGoLogin = 0;
+        m_lastRecharge.reset();
+        m_lastRechargeResult = 0;
     }
 
 private:
     std::vector<std::string> m_logins;
     int m_nGoLogin = 0;
+    std::shared_ptr<PelkRechargeParameters> m_lastRecharge;
+    int m_lastRechargeResult = 0;
     /// Not owned: the receiver unregisters itself when it goes.
     engine::CCObject* m_pDelegate = nullptr;
 };

@@ -1,7 +1,21 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 109. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_NormalShopInterface : public JN_PlaceholderFunction<109, JN_NormalShopInterface> {};
+// The shop feature (function type 109): its entrance and the shop window,
+// which opens on the mystery page. The shop's replies go to the shop model.
+class JN_NormalShopInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 109;
+
+    /// A new JN_NodeNormalShopEntry on this interface, or null.
+    QD_LayerWindow* createEntryDialog() override;
+    /// A new QD_ShopMain on this interface, or null.
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    /// Completes the tutorial step, then shows the shop window as the main
+    /// scene's sub-layer; the unlock-level toast when it cannot be built.
+    void onEntryClicked(engine::CCObject* sender) override;
+    void onLoadingScene() override {}
+};

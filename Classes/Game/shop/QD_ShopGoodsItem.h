@@ -34,6 +34,10 @@ public:
     /// QD_ShopGoodsReward in document order (owned).
     engine::CCArray* getRewards() const { return m_pRewards; }
 
+    /// A new record (reference count 1, the caller's) with every field and a
+    /// copy of every reward.
+    QD_ShopGoodsItem* copy() const;
+
 private:
     engine::CCArray* m_pRewards = nullptr;
 };

@@ -966,4 +966,28 @@ TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAClimbsAndReplaysATopEightFight)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePackAndTopUpPages)
+{
+    ASSERT_EQ(walk(CLIENT_SHOPS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"shop-mystery.png", "shop-points.png", "shop-points-bought.png", "shop-ingots.png",
+                             "shop-pay.png", "shops-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The shop's stock was asked for at loading, then one purchase (10704)
+    // went out from the points page, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10001\n", "tcp 10710\n", "tcp 10704\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 }  // namespace

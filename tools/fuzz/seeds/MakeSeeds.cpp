@@ -935,6 +935,26 @@ void homeLandReplySeeds() {
     seed(f, "log", picked(13, log));
 }
 
+void shopReplySeeds() {
+    // The first byte picks the reply (modulo 13): 0-8 the shop model's
+    // (10702, 10705, 10711, 10721, 10730, 12002, 12004, 12008, 12012), 9-12
+    // the card draw's (11102, 11106, 11108, 11121).
+    const char* f = "shop_reply_fuzzer";
+    seed(f, "bought-counts", picked(0, Body().u16(2).u16(3).u16(101).u16(1).u16(6666).u16(301).u16(0)));
+    seed(f, "buy", picked(1, Body().u8(1)));
+    seed(f, "shop-list", picked(2, Body().u16(2).u16(8888).u32(100).u16(1).u16(911).u16(6666).u32(200).u16(2).u16(301).u16(302)));
+    seed(f, "refresh", picked(3, Body().u8(1).u16(1).u16(6666).u32(300).u16(1).u16(305)));
+    seed(f, "auto-refresh", picked(4, Body().u16(6666).u32(400).u16(2).u16(306).u16(307)));
+    seed(f, "box-item", picked(5, Body().u8(1).u16(2).u8(1).u32(500).u8(6).u32((20001u << 16) | 2).u16(24001)));
+    seed(f, "draw", picked(6, Body().u8(1).u16(2).u8(7).u32((10u << 16) | 1).u8(2).u32(50)));
+    seed(f, "boxes", picked(7, Body().u16(2).u16(1).u32(280).u32(2520).u8(1).u32(85).u32(1000).u16(2).u32(200).u32(1800).u8(0).u32(100).u32(0)));
+    seed(f, "box-counters", picked(8, Body().u32(3).u32(5).u32(21109).u32(1).u32(21144).u32(1)));
+    seed(f, "card-list", picked(9, Body().u16(1).u8(2).u8(1).u32(10).u16(5).u8(2).u32(20001).u8(3).u32(100).u8(4).u32(3000).u8(5).u32(200).u8(2).u32(21108)));
+    seed(f, "card-draw", picked(10, Body().u8(1).u8(4).u16(1).u8(2).u32(20001)));
+    seed(f, "card-refresh", picked(11, Body().u8(1).u16(6).u8(1).u32(10).u8(1).u32(11).u8(1).u32(12).u8(2).u32(20001).u8(3).u32(5).u8(4).u32(6)));
+    seed(f, "card-onekey", picked(12, Body().u8(1).u16(2).u8(0).u8(1).u32(10).u8(5).u8(3).u32(9)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -970,5 +990,6 @@ int main(int argc, char** argv) {
     bossEventSeeds();
     mailReplySeeds();
     homeLandReplySeeds();
+    shopReplySeeds();
     return g_failed ? 1 : 0;
 }

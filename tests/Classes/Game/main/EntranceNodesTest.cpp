@@ -301,13 +301,13 @@ TEST_F(EntranceNodes, WithoutTheFunctionTableEntrancesStayAsBuilt)
     testsupport::LogCapture log;
     JN_FunctionConfigure* config = JN_FunctionConfigure::getInstance();
     EXPECT_TRUE(log.contains("[Error]:FunctionConfigure init failed"));
-    EXPECT_EQ(config->getFunctionLimitLevel(109), 0);
-    EXPECT_FALSE(config->getIsRoleOutOfRestrict(109));
+    EXPECT_EQ(config->getFunctionLimitLevel(110), 0);
+    EXPECT_FALSE(config->getIsRoleOutOfRestrict(110));
 
     QD_RoleData::getInstance()->setLevel(1);
     engine::CCNode* host = engine::CCNode::create();
     scene->addChild(host);
-    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(109, host));
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(110, host));
     auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(static_cast<engine::CCNode*>(host->getChildren()->objectAtIndex(0)));
     ASSERT_NE(entrance, nullptr);
     EXPECT_TRUE(entrance->isEnabled());

@@ -23,6 +23,7 @@
 #include "main/JN_FunctionEntranceWnd.h"
 #include "main/JN_FunctionItem.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
+#include "shop/QD_ShopMain.h"
 #include "main/JN_FunctionRule.h"
 #include "main/JN_RuleData.h"
 #include "main/QD_NotificationManager.h"
@@ -104,9 +105,11 @@ TEST_F(FeatureRegistry, GoFunctionOpensByTypeOrAnswersFalse)
 
     QD_RoleData::getInstance()->setLevel(10);
     EXPECT_TRUE(registry->goFunction(109, nullptr));
-    auto* shop = dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main));
+    auto* shop = dynamic_cast<QD_ShopMain*>(openedWindow(main));
     ASSERT_NE(shop, nullptr) << "the shop's window took the content slot";
-    EXPECT_EQ(shop->getFeatureName(), "商店");
+    auto* feedback = (registry->goFunction(110, nullptr), dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main)));
+    ASSERT_NE(feedback, nullptr) << "a feature not built yet opens the window naming it";
+    EXPECT_EQ(feedback->getFeatureName(), "反馈");
 }
 
 TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)
@@ -115,13 +118,13 @@ TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)
     tutorial->addTemplete(QD_TutorialTemplete::create(2, 1200));
     tutorial->setCurTypeID(2);
     tutorial->setIsOpen(true);
-    QD_RoleData::getInstance()->setLevel(9);
-    registry->goFunction(109, nullptr);
+    QD_RoleData::getInstance()->setLevel(11);
+    registry->goFunction(102, nullptr);
     EXPECT_TRUE(tutorial->isPassed(2));
-    EXPECT_EQ(toastText(), "训练师，此功能10级开放");
+    EXPECT_EQ(toastText(), "训练师，此功能12级开放");
     EXPECT_EQ(openedWindow(main), nullptr);
-    QD_RoleData::getInstance()->setLevel(10);
-    registry->goFunction(109, nullptr);
+    QD_RoleData::getInstance()->setLevel(12);
+    registry->goFunction(102, nullptr);
     EXPECT_NE(openedWindow(main), nullptr) << "at the need level the window opens";
 }
 

@@ -25,6 +25,7 @@
 #include "main/JN_FunctionItem.h"
 #include "main/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
+#include "shop/QD_ShopMain.h"
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
@@ -189,9 +190,9 @@ TEST_F(SceneMain, TheGoodsShopTakesTheSlotWithoutTheOtherStepsOfASlotChange)
     main->enterLayer(5, 23);
     EXPECT_EQ(main->getMainLayerStatus(), 5);
     EXPECT_EQ(main->getSubLayerStatus(), 23);
-    auto* shop = dynamic_cast<JN_FunctionPlaceholderWnd*>(main->getSubLayer());
+    auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getFeatureName(), "商店");
+    EXPECT_EQ(shop->getCurrentPage(), kShopPageMystery);
     EXPECT_EQ(main->getMainLayer(), home) << "the holder keeps the home";
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "the header keeps its state";
 }
@@ -466,7 +467,7 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         bool newHome;
     } cases[] = {
         {1, 99, 109, false}, {2, 99, 109, false}, {3, 99, 105, false}, {4, 99, 306, false}, {5, 99, 304, false},
-        {6, 99, 106, false}, {8, 99, 104, false}, {7, 99, 0, true},    {1, 9, 0, false},    {9, 99, 0, false},
+        {6, 99, 106, false}, {8, 99, 104, false}, {7, 99, 0, true},    {8, 2, 0, false},    {9, 99, 0, false},
         {-2, 99, 0, false},
     };
     for (const Case& c : cases) {
@@ -493,6 +494,9 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
             auto* container = dynamic_cast<QD_LayerMainCampaign*>(opened);
             ASSERT_NE(container, nullptr) << c.value;
             EXPECT_NE(dynamic_cast<JN_AdventureWnd*>(container->getChildByTag(JN_AdventureWnd::kTag)), nullptr);
+        } else if (c.opened == 109) {
+            // The shop opens its own window.
+            EXPECT_NE(dynamic_cast<QD_ShopMain*>(opened), nullptr) << c.value;
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;

@@ -1,0 +1,28 @@
+#include "shop/JN_NormalShopInterface.h"
+
+#include "campaign/QD_TutorialManager.h"
+#include "campaign/detail/FeatureWindow.h"
+#include "cocoa/CCString.h"
+#include "frame/QD_Message.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionItem.h"
+#include "shop/JN_NodeNormalShopEntry.h"
+#include "shop/QD_ShopMain.h"
+
+QD_LayerWindow* JN_NormalShopInterface::createEntryDialog() { return campaignwnd::make<JN_NodeNormalShopEntry>(this); }
+
+QD_LayerWindow* JN_NormalShopInterface::createFunctionDialog() { return campaignwnd::make<QD_ShopMain>(this); }
+
+void JN_NormalShopInterface::onEntryClicked(engine::CCObject*)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    if (QD_LayerWindow* window = createFunctionDialog()) {
+        replaceMainSceneSubLayer(window);
+        return;
+    }
+    const JN_FunctionItem* item = JN_FunctionConfigure::getInstance()->queryFunctionItemByType(kType);
+    const int level = item ? item->getNeedLevel() : 0;
+    QD_Message::sharedQD_Message()->showMessage(
+        engine::CCString::createWithFormat("训练师，此功能%d级开放", level)->getCString());
+}

@@ -1,0 +1,30 @@
+#include "shop/JN_ShopPoints.h"
+
+#include "cocoa/CCArray.h"
+#include "shop/QD_ShopGoodsItem.h"
+#include "shop/QD_ShopInfo.h"
+#include "shop/QD_ShopSubItem.h"
+
+bool JN_ShopPoints::init()
+{
+    return JN_ShopPageBase::init() && initGoodsPage(kLayout, kSettingEntry);
+}
+
+bool JN_ShopPoints::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (JN_ShopPageBase::onAssignCCBMemberVariable(target, name, node)) return true;
+    return target == this && bindPage(name, node, "shopPage3", "shoppropPanel");
+}
+
+unsigned int JN_ShopPoints::numberOfCellsInTableView(engine::extension::CCTableView*)
+{
+    return m_pShop ? m_pShop->getGoods()->count() : 0;
+}
+
+engine::extension::CCTableViewCell* JN_ShopPoints::tableCellAtIndex(engine::extension::CCTableView*,
+                                                                    unsigned int index)
+{
+    if (!m_pShop || index >= m_pShop->getGoods()->count()) return cellHolding(nullptr);
+    auto* goods = static_cast<QD_ShopGoodsItem*>(m_pShop->getGoods()->objectAtIndex(index));
+    return cellHolding(QD_ShopSubItem::create(getShopID(), goods, 0, index == 0));
+}
