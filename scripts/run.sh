@@ -116,9 +116,9 @@ launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # Then the veteran again, once per feature of higher levels: the tasks, the
 # achievements and the daily login reward; the raids; the mailbox; the
-# Home Land; the ladder arena (its front page, a fight, the reports, the top
-# eight and a replay).
-feature_names=(tasks boss mail homeland arena)
+# Home Land; the ladder arena (its front page and a fight; then the reports,
+# the top eight and a replay).
+feature_names=(tasks boss mail homeland arena arena-replay)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
