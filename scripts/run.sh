@@ -116,10 +116,10 @@ launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # Then the veteran again, once per feature of higher levels: the tasks, the
 # achievements and the daily login reward; the raids; the mailbox; the
-# Home Land; the ladder arena (its front page, a fight, the reports, the top
-# eight and a replay); the shop window's mystery, points, VIP-pack and top-up
-# pages, with a purchase.
-feature_names=(tasks boss mail homeland arena shops)
+# Home Land; the ladder arena (its front page and a fight; then the reports,
+# the top eight and a replay); the shop window's mystery, points, VIP-pack and
+# top-up pages, with a purchase.
+feature_names=(tasks boss mail homeland arena arena-replay shops)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -940,28 +940,49 @@ TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAClimbsAndReplaysATopEightFight)
+TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAndClimbs)
 {
     ASSERT_EQ(walk(CLIENT_ARENA_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"arena-world-window.png", "arena-front-page.png", "arena-battle.png", "arena-result.png",
-                             "arena-reports.png", "arena-top-eight.png", "arena-replay.png",
-                             "arena-replay-result.png", "arena-world-again.png", "arena-home.png"})
+                             "arena-world-again.png", "arena-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
-    // The ladder list, the challenge, the top eight and the replay, in order.
+    // The ladder list, then the challenge.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 10801\n", "tcp 10804\n", "tcp 10806\n", "tcp 10809\n"}) {
+    for (const char* request : {"tcp 10801\n", "tcp 10804\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
     EXPECT_EQ(log.find("tcp 10804 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranOpensTheArenaReportsAndTopEightAndReplaysATopEightFight)
+{
+    ASSERT_EQ(walk(CLIENT_ARENA_REPLAY_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"arena-reports.png", "arena-top-eight.png", "arena-replay.png", "arena-replay-result.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The ladder list, the top eight and the replay, in order.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10801\n", "tcp 10806\n", "tcp 10809\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
     EXPECT_EQ(log.find("tcp 10809 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
