@@ -115,10 +115,11 @@ for name in "${section_names[@]}"; do launch "$name" "$@"; done
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # Then the veteran again, once per feature of higher levels: the tasks, the
-# achievements and the daily login reward; the raids; the mailbox; the
+# achievements and the daily login reward; the raids (a fight, then the
+# reports and the lab raid); the mailbox; the
 # Home Land; the ladder arena (its front page, a fight, the reports, the top
 # eight and a replay).
-feature_names=(tasks boss mail homeland arena)
+feature_names=(tasks boss boss-reports mail homeland arena)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
