@@ -875,22 +875,43 @@ TEST_F(WalkRun, TheVeteranHandsInATaskSeesTheAchievementToastAndCollectsTheDaily
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightAndOpensTheLabRaid)
+TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
 {
     ASSERT_EQ(walk(CLIENT_BOSS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-result.png",
-                             "boss-tower-revive.png", "boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
+                             "boss-tower-revive.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
-    // The window asked for the raid's state, fought, then asked for the last
-    // report; the lab raid was asked for after the tower was left.
+    // The window asked for the raid's state, then fought.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 11201\n", "tcp 11231\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"}) {
+    for (const char* request : {"tcp 11201\n", "tcp 11231\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranReadsTheTowerRaidsLastReportAndRankingAndOpensTheLabRaid)
+{
+    ASSERT_EQ(walk(CLIENT_BOSS_REPORTS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    // The window asked for the raid's state, then for the last report and
+    // the ranking; the lab raid was asked for after the tower was left.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11201\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
