@@ -114,11 +114,11 @@ for name in "${section_names[@]}"; do launch "$name" "$@"; done
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
-# Then the veteran again, once per feature of higher levels: the tasks, the
-# achievements and the daily login reward; the raids; the mailbox; the
-# Home Land; the ladder arena (its front page, a fight, the reports, the top
-# eight and a replay).
-feature_names=(tasks boss mail homeland arena)
+# Then the veteran again, once per feature of higher levels: the tasks and
+# the achievement toasts; the achievements and the daily login reward; the
+# raids; the mailbox; the Home Land; the ladder arena (its front page, a
+# fight, the reports, the top eight and a replay).
+feature_names=(tasks daily boss mail homeland arena)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
