@@ -114,13 +114,13 @@ for name in "${section_names[@]}"; do launch "$name" "$@"; done
 # of higher levels: the world window and the energy purchase.
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
-# Then the veteran again, once per feature of higher levels: the tasks, the
-# achievements and the daily login reward; the raids (a fight, then the
-# reports and the lab raid); the mailbox; the Home Land; the ladder arena
-# (its front page and a fight; then the reports, the top eight and a
-# replay); the shop window's mystery, points, VIP-pack and top-up pages,
-# with a purchase.
-feature_names=(tasks boss boss-reports mail homeland arena arena-replay shops)
+# Then the veteran again, once per feature of higher levels: the tasks and
+# the achievement toasts; the achievements and the daily login reward; the
+# raids (a fight, then the reports and the lab raid); the mailbox; the Home
+# Land; the ladder arena (its front page and a fight; then the reports, the
+# top eight and a replay); the shop window's mystery, points, VIP-pack and
+# top-up pages, with a purchase.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

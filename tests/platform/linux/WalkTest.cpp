@@ -851,23 +851,45 @@ TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
         << "no install ping: the client never launched";
 }
 
-TEST_F(WalkRun, TheVeteranHandsInATaskSeesTheAchievementToastAndCollectsTheDailyReward)
+TEST_F(WalkRun, TheVeteranHandsInATaskAndSeesTheAchievementToasts)
 {
     ASSERT_EQ(walk(CLIENT_TASKS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"tasks-daily.png", "tasks-handed-in.png", "achievement-toast.png", "achievements-done.png",
-                             "daily-reward.png", "daily-collected.png"})
+    for (const char* shot : {"tasks-daily.png", "tasks-handed-in.png", "achievement-toast.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
-    // The tasks were asked for at loading, one was handed in, then the
-    // daily reward was collected; each request was answered.
+    // The tasks were asked for at loading, then one was handed in; each
+    // request was answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 20103\n", "tcp 20105\n", "tcp 11005\n"}) {
+    for (const char* request : {"tcp 20103\n", "tcp 20105\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranOpensTheDoneAchievementsAndCollectsTheDailyReward)
+{
+    ASSERT_EQ(walk(CLIENT_DAILY_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"achievements-done.png", "daily-reward.png", "daily-collected.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The tasks were asked for at loading, then the daily reward was
+    // collected; each request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 20103\n", "tcp 11005\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
