@@ -46,21 +46,6 @@ protected:
     static std::function<void(SerBuffer&)> chapter(uint16_t id) {
         return [id](SerBuffer& b) { b.WriteUINT16(id); };
     }
-    static uint8_t u8(Reply& r) {
-        uint8_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT8(&v));
-        return v;
-    }
-    static uint16_t u16(Reply& r) {
-        uint16_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT16(&v));
-        return v;
-    }
-    static uint32_t u32(Reply& r) {
-        uint32_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT32(&v));
-        return v;
-    }
     /// The chapter ids of the explore list 10513.
     std::vector<uint16_t> activeChapters() {
         Reply list = call(10512, 10513);

@@ -42,26 +42,6 @@ class DevServerMail : public devtest::LoggedInGame {
 protected:
     DevServerMail() : LoggedInGame(mailWorld()) {}
 
-    static uint8_t u8(Reply& r) {
-        uint8_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT8(&v));
-        return v;
-    }
-    static uint16_t u16(Reply& r) {
-        uint16_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT16(&v));
-        return v;
-    }
-    static uint32_t u32(Reply& r) {
-        uint32_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT32(&v));
-        return v;
-    }
-    static uint64_t u64(Reply& r) {
-        uint64_t v = 0;
-        EXPECT_TRUE(r.buffer.ReadUINT64(&v));
-        return v;
-    }
     static std::function<void(SerBuffer&)> list(uint8_t table, uint64_t uid) {
         return [=](SerBuffer& b) {
             b.WriteUINT8(table);

@@ -35,16 +35,6 @@ class DevServerRaid : public devtest::LoggedInGame {
 protected:
     DevServerRaid() : LoggedInGame(raidWorld()) {}
 
-    template <typename T, bool (SerBuffer::*Read)(void*)>
-    static T read(Reply& r) {
-        T v{};
-        EXPECT_TRUE((r.buffer.*Read)(&v));
-        return v;
-    }
-    static uint8_t u8(Reply& r) { return read<uint8_t, &SerBuffer::ReadUINT8>(r); }
-    static uint16_t u16(Reply& r) { return read<uint16_t, &SerBuffer::ReadUINT16>(r); }
-    static uint32_t u32(Reply& r) { return read<uint32_t, &SerBuffer::ReadUINT32>(r); }
-    static uint64_t u64(Reply& r) { return read<uint64_t, &SerBuffer::ReadUINT64>(r); }
     /// The last 12 bytes of an 11232 body: reborn time, coins, badges.
     static std::vector<uint32_t> fightTail(Reply& r) {
         const auto& data = r.buffer.m_vecData;

@@ -105,6 +105,18 @@ protected:
     /// The reply `replyId` alone (pushes before it dropped); empty when it does not come.
     Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
 
+    /// The next field of a reply's body; a field the body lacks fails the test and reads 0.
+    template <typename T, bool (SerBuffer::*Read)(void*)>
+    static T read(Reply& r) {
+        T v{};
+        EXPECT_TRUE((r.buffer.*Read)(&v));
+        return v;
+    }
+    static uint8_t u8(Reply& r) { return read<uint8_t, &SerBuffer::ReadUINT8>(r); }
+    static uint16_t u16(Reply& r) { return read<uint16_t, &SerBuffer::ReadUINT16>(r); }
+    static uint32_t u32(Reply& r) { return read<uint32_t, &SerBuffer::ReadUINT32>(r); }
+    static uint64_t u64(Reply& r) { return read<uint64_t, &SerBuffer::ReadUINT64>(r); }
+
     devserver::DevServer server;
     std::unique_ptr<GameClient> client;
 };
