@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RaidWindowFixture.h"
+#include "boss/QD_LayerResultHuLao.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -77,6 +78,36 @@ TEST_F(RaidScreenshot, TheOpenTowerRaidAtSixtyPercentWithTwoHits)
         maskEdges(*f, boss, 20, kMask);
         maskEdges(*f, Box{320, 750, 400, 24}, 2, kMask);
         maskEdges(*f, Box{240, 750, 240, 24}, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(RaidScreenshot, TheResultAfterAWonFight)
+{
+    const Rgba8 back{20, 20, 30, 255};
+    const Rgba8 body{50, 40, 70, 255};
+    QD_LayerResultHuLao* layer = QD_LayerResultHuLao::create(1500, 40, 1, 260000);
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer);
+    frames(1.0);  // the "win" timeline is over
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The back, the body (520 x 420 from 60, 280) and the return button.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
+    const Box panel{320, 490, 520, 420};
+    const Box button{320, 360, 160, 56};
+    paint(expected, panel, 0, body);
+    paint(expected, button, 0, kButton);
+    const Box labels[] = {{320, 650, 200, 40}, {200, 580, 80, 32}, {400, 580, 160, 32}, {200, 520, 80, 32},
+                          {400, 520, 160, 32}, {200, 460, 80, 32}, {400, 460, 160, 32}};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, body)) << "label drawn at " << b.cx << "," << b.cy;
+    EXPECT_TRUE(hasInk(actual, Box{320, 360, 110, 30}, kButton)) << "the button's text";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : labels) paint(*f, b, 0, kMask);
+        paint(*f, Box{320, 360, 120, 34}, 0, kMask);
+        maskEdges(*f, button, 8, kMask);
+        maskEdges(*f, panel, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

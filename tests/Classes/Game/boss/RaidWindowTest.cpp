@@ -246,4 +246,55 @@ TEST_F(RaidWindows, TheTowerInterfaceOpensAtItsLevelAndSaysWhenOtherwise)
     tower202->release();
 }
 
+TEST_F(RaidWindows, InspirationOnceARaidWithItsDialogAndItsRefusals)
+{
+    describe(tower(), true, 1000, 600);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    M& raid = window->raid();
+    clearPopups();
+    window->onAddBuffClick(nullptr);
+    ASSERT_NE(raid.getBuffDialog(), nullptr);
+    const uint8_t kinds[] = {1, 2, 3};
+    window->onBufferOneClick(nullptr);
+    window->onBufferTwoControl(nullptr, 0);
+    window->onBufferThreeClick(nullptr);
+    ASSERT_TRUE(waitForId(11205, 3));
+    size_t k = 0;
+    for (const auto& f : server.received()) {
+        if (f.id != 11205) continue;
+        EXPECT_EQ(f.body, std::vector<uint8_t>{kinds[k++]});
+    }
+
+    clearPopups();
+    reply(window, 11206, Bytes().u8(2).u8(3));
+    EXPECT_EQ(boxTexts(), std::make_pair(std::string("失败"), std::string("已经擂过鼓")));
+    clearPopups();
+    reply(window, 11206, Bytes().u8(2).u8(2));
+    EXPECT_EQ(boxTexts(), std::make_pair(std::string("资源不足"),
+                                         std::string("训练师,你的资源不足，充值可以增加资源，进行勇气鼓舞。")));
+    clearPopups();
+    reply(window, 11206, Bytes().u8(2).u8(1));
+    EXPECT_EQ(raid.getBuffDialog(), nullptr) << "a done inspiration closes the dialog";
+    EXPECT_TRUE(visible(raid, M::kDone));
+    EXPECT_FALSE(visible(raid, M::kWillDo));
+    EXPECT_EQ(text(raid, M::kBuffNum), "+15%") << "an open raid waits for the bonus push";
+    reply(window, 11224, Bytes().u16(20));
+    EXPECT_EQ(text(raid, M::kBuffNum), "+20%");
+
+    window->onAddBuffClick(nullptr);
+    EXPECT_EQ(raid.getBuffDialog(), nullptr);
+    EXPECT_EQ(toastText(), "每次活动结束前，只能鼓舞1次。");
+}
+
+TEST_F(RaidWindows, LeaveSendsTheCloseRequest)
+{
+    JN_FunctionManager::getInstance();
+    describe(tower(), false, 1000, 1000);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    window->onCloseClick(nullptr);
+    ASSERT_TRUE(waitForId(11204));
+}
+
 }  // namespace
