@@ -1,5 +1,7 @@
 #include "DungeonService.h"
 
+#include "SystemClock.h"
+
 #include "BodyReader.h"
 #include "GameService.h"
 
@@ -8,11 +10,6 @@
 
 namespace devserver {
 namespace {
-
-uint32_t systemNow() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
 
 constexpr int64_t kNever = 0x7FFFFFFF;
 /// Start refusals (11306).

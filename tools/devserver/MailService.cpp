@@ -1,5 +1,7 @@
 #include "MailService.h"
 
+#include "SystemClock.h"
+
 #include "BodyReader.h"
 #include "GameService.h"
 
@@ -8,11 +10,6 @@
 
 namespace devserver {
 namespace {
-
-uint32_t systemNow() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
 
 bool isLetterTable(uint8_t table) { return table >= 1 && table <= 3; }
 bool isReportTable(uint8_t table) { return table == 4 || table == 5; }

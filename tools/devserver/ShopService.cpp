@@ -1,5 +1,7 @@
 #include "ShopService.h"
 
+#include "SystemClock.h"
+
 #include "BodyReader.h"
 #include "GameService.h"
 
@@ -8,11 +10,6 @@
 
 namespace devserver {
 namespace {
-
-uint32_t systemNow() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
 
 /// The mystery shop's refresh ticket, and the diamonds a refresh costs without one.
 constexpr uint16_t kRefreshTicket = 20003;
