@@ -8,6 +8,8 @@
 
 #include "../StartupFixture.h"
 #include "OCandCppHelper.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "ViewControllers/UserLogin/PelkLoginViewController.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
@@ -88,6 +90,8 @@ protected:
         // The panel may still hold the record: it goes with the scene first.
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         QD_ServerList::destroyInstance();
+        // The SDK's login screen the publisher channel opened goes too.
+        QD_VKManager::getInstance()->clearForTests();
         StartupFixture::TearDown();
         QD_ServerList::m_nSelectServerid = 0;
         QD_VKManager::getInstance()->clearForTests();
@@ -137,6 +141,8 @@ TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
     ASSERT_TRUE(QD_LocalAccountFile::save("remembered", "pw", false));
     QD_LayerFirstLogin* panel = enter(43);
     EXPECT_EQ(QD_VKManager::getInstance()->goLoginCount(), 1);
+    EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isVisible()) << "the SDK's login screen slides in";
+    EXPECT_NE(dynamic_cast<PelkLoginViewController*>(PelkKeyWindow::sharedInstance()->rootViewController()), nullptr);
     EXPECT_EQ(panel->getAccount(), "") << "no account file is read";
     EXPECT_FALSE(panel->getAccountNode()->isVisible());
     frames(0.2);
