@@ -109,7 +109,10 @@ std::shared_ptr<uikit::UIView> PelkDialog::inputRow(const UIRect& frame, const s
                                                     const UIRect& iconFrame)
 {
     auto row = std::make_shared<uikit::UIView>(frame);
-    row->addSubview(imageView({0, 0, frame.width, frame.height}, "pelk_input_bg.png"));
+    auto background = imageView({0, 0, frame.width, frame.height}, "pelk_input_bg.png");
+    background->setStretchableCaps(10, 10);
+    background->setClassName("PelkInputBackground");
+    row->addSubview(background);
     row->addSubview(imageView(iconFrame, icon));
     return row;
 }

@@ -19,6 +19,8 @@
 #include "UIScreen.h"
 #include "UITextField.h"
 #include "UIWebView.h"
+#include "UIImageView.h"
+#include "platform/CCImage.h"
 #include "Utility/PelkFormData.h"
 #include "ViewControllers/UserLogin/PelkLoginViewController.h"
 #include "Views/PelkFirstLoginDialog.h"
@@ -717,6 +719,50 @@ TEST_F(PelkLogin, TheWaitingDialogsConfirmButtonOnlyDismisses)
     dialog->waitingButton()->touchEnded({}, true);
     EXPECT_EQ(canceller.cancels, 1);
     EXPECT_EQ(dialog->superview(), nullptr);
+}
+
+TEST_F(PelkLogin, AStretchableImageKeepsItsCapsAndStretchesItsMiddle)
+{
+    // A 20 x 20 image: a red frame 2 pixels wide around white.
+    std::vector<unsigned char> pixels(20 * 20 * 4, 255);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (x < 2 || y < 2 || x >= 18 || y >= 18) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * 20 + x) * 4)];
+                p[1] = p[2] = 0;
+            }
+    engine::CCImage* image = new engine::CCImage();
+    ASSERT_TRUE(image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()),
+                                         engine::CCImage::kFmtRawData, 20, 20, 8));
+    uikit::UIKitOverlay::setImageLoader([image](const std::string&) { return image; });
+    auto window = std::make_shared<uikit::UIWindow>(UIRect{0, 0, 320, 480});
+    window->setBackgroundColor({0, 0, 0, 1});
+    auto stretched = std::make_shared<uikit::UIImageView>(UIRect{10, 10, 100, 40});
+    stretched->setImageName("frame.png");
+    stretched->setStretchableCaps(4, 4);
+    window->addSubview(stretched);
+    window->setWindowLevel(3);
+    window->setVisible(true);
+    const Frame actual = drawn();
+    window->setVisible(false);
+    uikit::UIKitOverlay::setImageLoader(
+        [](const std::string& name) { return PelkLocalImageCache::sharedInstance()->imageWithName(name); });
+    image->release();
+
+    // The frame stays 2 image pixels (4 design pixels) wide on every side.
+    Frame expected = testsupport::solidFrame(640, 960, {0, 0, 0, 255});
+    testsupport::fillRect(expected, 20, 20, 200, 80, {255, 0, 0, 255});
+    testsupport::fillRect(expected, 24, 24, 192, 72, {255, 255, 255, 255});
+    Frame region = testsupport::solidFrame(640, 960, {0, 0, 0, 255});
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x >= 16 && x < 224 && y >= 16 && y < 104) testsupport::fillRect(region, x, y, 1, 1, actual.at(x, y));
+    // The one-pixel seam where red meets white is filtered: it is left out.
+    auto seam = [](int v, int a, int b) { return (v >= a - 2 && v < a + 2) || (v >= b - 2 && v < b + 2); };
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 220; ++x)
+            if (seam(x, 24, 216) || seam(y, 24, 96)) testsupport::fillRect(expected, x, y, 1, 1, region.at(x, y));
+    EXPECT_TRUE(testsupport::framesMatch(region, expected, 8));
 }
 
 }  // namespace

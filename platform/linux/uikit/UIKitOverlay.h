@@ -54,6 +54,9 @@ public:
 private:
     struct Mirror;
     Mirror& mirrorFor(UIView& view);
+    /// Draws a stretchable image as nine sprites: caps at their size, the
+    /// middle stretched (`width`, `height` in design units).
+    static void addSlices(Mirror& m, const UIEdgeInsets& caps, float width, float height, float scale, float alpha);
     void syncView(UIView& view, engine::CCNode* parentNode, float parentHeight, float parentAlpha, int order);
     static UIPoint toPoints(const engine::CCPoint& location);
 
