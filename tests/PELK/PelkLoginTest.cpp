@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -763,6 +764,134 @@ TEST_F(PelkLogin, AStretchableImageKeepsItsCapsAndStretchesItsMiddle)
         for (int x = 20; x < 220; ++x)
             if (seam(x, 24, 216) || seam(y, 24, 96)) testsupport::fillRect(expected, x, y, 1, 1, region.at(x, y));
     EXPECT_TRUE(testsupport::framesMatch(region, expected, 8));
+}
+
+// Screenshots: expected frames painted from the dialogs' frames and colours
+// (the test bundle has no SDK images, so only colours draw), text areas
+// copied from the actual frame after checking they hold ink.
+
+const Rgba8 kGreen{0, 160, 0, 255};
+
+Rgba8 over(Rgba8 dst, float r, float g, float b, float a)
+{
+    auto mix = [a](float src, int d) { return static_cast<unsigned char>(std::lround(src * 255 * a + d * (1 - a))); };
+    return {mix(r, dst.r), mix(g, dst.g), mix(b, dst.b), 255};
+}
+
+void paintPoints(Frame& f, const UIRect& r, Rgba8 colour)
+{
+    testsupport::fillRect(f, static_cast<int>(std::lround(r.x * 2)), static_cast<int>(std::lround(r.y * 2)),
+                          static_cast<int>(std::lround(r.width * 2)), static_cast<int>(std::lround(r.height * 2)),
+                          colour);
+}
+
+/// Copies a text area (points) from the actual frame; true when it holds ink
+/// (pixels far from `background`).
+bool maskText(const Frame& actual, Frame& expected, const UIRect& r, Rgba8 background)
+{
+    int ink = 0;
+    for (int y = static_cast<int>(r.y * 2); y < static_cast<int>((r.y + r.height) * 2); ++y) {
+        for (int x = static_cast<int>(r.x * 2); x < static_cast<int>((r.x + r.width) * 2); ++x) {
+            const Rgba8 p = actual.at(x, y);
+            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 90) ++ink;
+            testsupport::fillRect(expected, x, y, 1, 1, p);
+        }
+    }
+    return ink > 0;
+}
+
+/// Opaque alpha everywhere (the blend leaves the alpha channel its own way).
+void opaque(Frame& f)
+{
+    for (std::size_t i = 3; i < f.pixels.size(); i += 4) f.pixels[i] = 255;
+}
+
+TEST_F(PelkLogin, ScreenshotOfTheLoginDialogWithTwoSavedAccountsAndTheListOpen)
+{
+    saveAccounts({"acct_one", "acct_two"}, {"pass_one", "pass_two"});
+    setAutoLogin(false);
+    PelkLoginViewController& screen = open();
+    PelkLoginDialog& dialog = loginDialog(screen);
+    dialog.dropDownUserList();
+    Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-login-dialog").c_str());
+
+    const UIRect d = dialog.frameInWindow();
+    EXPECT_EQ(d.x, 3);
+    EXPECT_EQ(d.y, 105.5f);
+    const Rgba8 dialogBg{248, 250, 250, 255};
+    Frame expected = testsupport::solidFrame(640, 960, kGreen);
+    paintPoints(expected, d, dialogBg);
+    paintPoints(expected, {d.x + 26, d.y + 212, 95, 44}, {255, 128, 0, 255});
+    const Rgba8 listBg = over(dialogBg, 0.9f, 0.9f, 0.9f, 0.8f);
+    paintPoints(expected, {d.x + 43, d.y + 115, 149, 52}, listBg);
+    opaque(actual);
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 50, d.y + 76, 200, 40}, dialogBg)) << "the first account's name";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 43, d.y + 115, 149, 52}, listBg)) << "the two saved names";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 50, d.y + 126, 245, 40}, dialogBg)) << "the password's bullets";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 231, d.y + 54, 84, 22}, dialogBg)) << "修改密码";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 50, d.y + 175, 60, 26}, dialogBg)) << "自动登录";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 195, d.y + 172, 118, 35}, dialogBg)) << "用户服务协议";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 26, d.y + 212, 95, 44}, {255, 128, 0, 255})) << "快速注册";
+    EXPECT_TRUE(maskText(actual, expected, {d.x + 186, d.y + 212, 95, 44}, {0, 0, 0, 255})) << "立即登录";
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(PelkLogin, ScreenshotOfTheCountdown)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(true);
+    PelkLoginViewController& screen = open();
+    ASSERT_NE(screen.waitingDialog(), nullptr);
+    const UIRect d = screen.loginDialog()->frameInWindow();
+    const UIRect panel = screen.waitingDialog()->miniView().frameInWindow();
+    EXPECT_EQ(panel.width, 203);
+    EXPECT_EQ(panel.height, 145);
+    Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-countdown").c_str());
+
+    const float r = 11 / 255.0f, g = 42 / 255.0f, b = 61 / 255.0f;
+    Frame expected = testsupport::solidFrame(640, 960, over(kGreen, r, g, b, 0.6f));
+    const Rgba8 dialogUnder = over({248, 250, 250, 255}, r, g, b, 0.6f);
+    paintPoints(expected, d, dialogUnder);
+    paintPoints(expected, {d.x + 26, d.y + 212, 95, 44}, over({255, 128, 0, 255}, r, g, b, 0.6f));
+    paintPoints(expected, panel, {255, 255, 255, 255});
+    opaque(actual);
+    // What the dimmed login dialog shows lies under the backdrop: masked.
+    for (const UIRect& text : {UIRect{d.x + 35, d.y + 50, 279, 130}, UIRect{d.x + 26, d.y + 170, 288, 90}})
+        maskText(actual, expected, text, dialogUnder);
+    EXPECT_TRUE(maskText(actual, expected, {panel.x, panel.y + 12, panel.width, 25}, {255, 255, 255, 255}))
+        << "3 秒后自动登陆";
+    EXPECT_TRUE(maskText(actual, expected, {panel.x + 70, panel.y + 48, 63, 16}, {255, 255, 255, 255}))
+        << "the dots";
+    paintPoints(expected, {panel.x + 38, panel.y + 82, 127, 49.5f}, actual.at(static_cast<int>((panel.x + 40) * 2),
+                                                                             static_cast<int>((panel.y + 84) * 2)));
+    maskText(actual, expected, {panel.x + 38, panel.y + 82, 127, 49.5f}, {255, 255, 255, 255});
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(PelkLogin, ScreenshotOfTheRegistrationDialog)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(false);
+    PelkLoginViewController& screen = open();
+    screen.segueToRegisterDialog();
+    Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-register").c_str());
+
+    const Rgba8 white{255, 255, 255, 255};
+    Frame expected = testsupport::solidFrame(640, 960, white);
+    paintPoints(expected, {0, 0, 320, 35}, {248, 248, 248, 255});
+    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    opaque(actual);
+    EXPECT_TRUE(maskText(actual, expected, {10, 38, 57, 29}, white)) << "账号";
+    EXPECT_TRUE(maskText(actual, expected, {10, 108, 57, 29}, white)) << "密码";
+    EXPECT_TRUE(maskText(actual, expected, {52, 66, 258, 40}, white)) << "请输入用户名";
+    EXPECT_TRUE(maskText(actual, expected, {52, 134, 258, 40}, white)) << "请输入密码";
+    EXPECT_TRUE(maskText(actual, expected, {36, 175, 70, 28}, white)) << "显示密码";
+    EXPECT_TRUE(maskText(actual, expected, {226, 175, 94, 28}, white)) << "用户服务协议";
+    maskText(actual, expected, {10, 209, 300, 38}, white);  // white title on an image the bundle lacks
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace
