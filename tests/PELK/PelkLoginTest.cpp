@@ -894,4 +894,23 @@ TEST_F(PelkLogin, ScreenshotOfTheRegistrationDialog)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+TEST_F(PelkLogin, TheKeyboardShrinksTheScrollViewAroundTheLoginDialogAndGivesTheScreenBack)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(false);
+    PelkLoginViewController& screen = open();
+    PelkLoginDialog& dialog = loginDialog(screen);
+    uikit::UIScrollView& scroll = screen.mainScrollView();
+    EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 480}));
+    tap(*dialog.textFieldUsername());
+    EXPECT_TRUE(screen.isKeyboardShow());
+    EXPECT_EQ(uikit::UIKeyboard::endFrame(), (UIRect{0, 264, 320, 216}));
+    EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 264})) << "W x (H - keyboard)";
+    EXPECT_EQ(dialog.center().y, 132) << "the dialog is centred in what is left";
+    dialog.touchViewButNothing();
+    EXPECT_FALSE(screen.isKeyboardShow());
+    EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 480}));
+    EXPECT_EQ(dialog.center().y, 240);
+}
+
 }  // namespace
