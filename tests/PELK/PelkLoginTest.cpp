@@ -136,16 +136,7 @@ protected:
         testsupport::DirectorGLTest::TearDown();
     }
 
-    static void resetSdk()
-    {
-        PelkUserService::sharedInstance()->resetForTests();
-        PelkConfig::sharedInstance()->resetForTests();
-        PelkKeyWindow::sharedInstance()->resetForTests();
-        PelkPlatform::defaultPlatform()->resetForTests();
-        PelkLocalImageCache::sharedInstance()->clearCache();
-        PelkUserDefaults::resetForTests();
-        PelkDevice::resetForTests();
-    }
+    static void resetSdk() { pelktest::resetSdkForTests(); }
 
     void step(float seconds) { director()->getScheduler()->update(seconds); }
 
