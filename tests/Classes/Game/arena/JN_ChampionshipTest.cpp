@@ -203,6 +203,18 @@ TEST_F(FrontPage, TheBannersEffectsRunWhileChallengesAreLeft)
     deliver(role, 10116, Body().u8(4).u32(0).bytes);
     deliver(banner, 10116, Body().u8(4).u32(0).bytes);
     EXPECT_TRUE(banner->effectsOn());
+
+    // A level change (10107) and the plunder counter (10117) redraw it too,
+    // from the challenges the role has then.
+    const struct {
+        uint16_t id;
+        uint8_t challenges;
+    } refreshes[] = {{10107, 0}, {10117, 5}, {10117, 0}, {10107, 1}};
+    for (const auto& r : refreshes) {
+        role->setPVPTimes(r.challenges);
+        deliver(banner, r.id, Body().u8(0).u32(0).bytes);
+        EXPECT_EQ(r.challenges != 0, banner->effectsOn()) << r.id << " with " << int(r.challenges);
+    }
 }
 
 TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
