@@ -131,4 +131,23 @@ TEST_F(SdkLogin, AnEmptyNameIsStillALogin)
     EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
 }
 
+TEST_F(SdkLogin, ALoginOverAPushedBattleGoesBackToTheRootSceneBeforeTheReset)
+{
+    engine::CCScene* root = director()->getRunningScene();
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    engine::CCScene* battle = engine::CCScene::create();
+    director()->pushScene(battle);
+    frame();
+    ASSERT_EQ(director()->getRunningScene(), battle);
+
+    QD_VKManager::getInstance()->login("pelk_user");
+    frame();
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+    // Popped to the root, which the login background then replaced: the
+    // stack no longer holds the root: only this test does.
+    EXPECT_EQ(root->retainCount(), 1u);
+    root->release();
+}
+
 }  // namespace
