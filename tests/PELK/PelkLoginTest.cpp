@@ -43,6 +43,7 @@ using pelktest::decodeForm;
 using pelktest::jsonReply;
 using testsupport::Frame;
 using testsupport::Rgba8;
+using uikit::UIPoint;
 using uikit::UIRect;
 using uikit::UIView;
 using Names = std::vector<std::string>;
@@ -902,6 +903,79 @@ TEST_F(PelkLogin, TheKeyboardShrinksTheScrollViewAroundTheLoginDialogAndGivesThe
     EXPECT_FALSE(screen.isKeyboardShow());
     EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 480}));
     EXPECT_EQ(dialog.center().y, 240);
+}
+
+TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreement)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(false);
+    const std::string dir = roots.bundle.path() + "RadudirRes.bundle";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ofstream(dir + "/agreementContent.html") << "<p><font color=\"#ff0000\">条款</font></p><p>正文</p>";
+    PelkLoginViewController& screen = open();
+    const Rgba8 white{255, 255, 255, 255};
+    const Rgba8 bar{248, 248, 248, 255};
+
+    // The password change: the top bar, two titled rows and the old
+    // password's bullets.
+    screen.segueToModifyPasswordDialog();
+    Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-modify").c_str());
+    const Rgba8 page{254, 254, 254, 255};
+    Frame expected = testsupport::solidFrame(640, 960, page);
+    paintPoints(expected, {0, 0, 320, 35}, bar);
+    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    opaque(actual);
+    EXPECT_TRUE(maskText(actual, expected, {10, 38, 57, 29}, page)) << "旧密码";
+    EXPECT_TRUE(maskText(actual, expected, {10, 108, 57, 29}, page)) << "新密码";
+    EXPECT_TRUE(maskText(actual, expected, {52, 66, 258, 40}, page)) << "the old password as bullets";
+    EXPECT_TRUE(maskText(actual, expected, {52, 134, 258, 40}, page)) << "请输入新密码";
+    maskText(actual, expected, {10, 190, 300, 44}, page);  // white title on an image the bundle lacks
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    screen.cancelModifyPassword();
+
+    // The agreement over the login dialog: its page's text in its colours.
+    screen.loginDialog()->clickedReadMe();
+    actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-agreement").c_str());
+    expected = testsupport::solidFrame(640, 960, white);
+    paintPoints(expected, {0, 0, 320, 35}, bar);
+    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    opaque(actual);
+    int red = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (actual.at(x, y).r > 200 && actual.at(x, y).g < 80) ++red;
+    EXPECT_GT(red, 20) << "the title line is red";
+    EXPECT_TRUE(maskText(actual, expected, {0, 35, 320, 60}, white)) << "the page's text";
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    screen.mainScrollView().findViewOfClass("PelkUserAgreementView")->removeFromSuperview();
+
+    // The first-login dialog alone in the window: white at 0.9 over green.
+    screen.mainScrollView().setHidden(true);
+    auto first = PelkFirstLoginDialog::create();
+    PelkKeyWindow::sharedInstance()->window().addSubview(first);
+    first->setDialogCenter();
+    const UIRect d = first->frameInWindow();
+    actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-first-login").c_str());
+    first->removeFromSuperview();
+    opaque(actual);
+    const Rgba8 panel = over(kGreen, 1, 1, 1, 0.9f);
+    const Rgba8 field = over(panel, 1, 1, 1, 0.9f);
+    int matches = 0, total = 0;
+    for (const auto& probe : {std::pair<UIPoint, Rgba8>{{d.x + 5, d.y + 5}, panel},
+                              std::pair<UIPoint, Rgba8>{{d.x + 200, d.y + 80}, field},
+                              std::pair<UIPoint, Rgba8>{{d.x + 200, d.y + 130}, field}}) {
+        const Rgba8 p = actual.at(static_cast<int>(probe.first.x * 2), static_cast<int>(probe.first.y * 2));
+        ++total;
+        if (std::abs(p.r - probe.second.r) + std::abs(p.g - probe.second.g) + std::abs(p.b - probe.second.b) <= 12)
+            ++matches;
+    }
+    EXPECT_EQ(matches, total) << "the panel and its two fields";
+    Frame ignored = actual;
+    EXPECT_TRUE(maskText(actual, ignored, {d.x + 15, d.y + 76, 280, 40}, field)) << "请输入塔恩账号";
+    EXPECT_TRUE(maskText(actual, ignored, {d.x + 15, d.y + 126, 280, 40}, field)) << "请输入密码";
 }
 
 }  // namespace
