@@ -56,13 +56,11 @@ QD_VKManager* QD_VKManager::getInstance() {
 
 void QD_VKManager::login(const char* userName) {
     m_sUserName = userName ? userName : "";
-    m_logins.push_back(m_sUserName);
     if (!m_pDelegate) restartLoginRoad();
     if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate)) panel->onLoginStart(userName ? userName : "");
 }
 
 void QD_VKManager::goLogin() {
-    ++m_nGoLogin;
     PelkPlatform::defaultPlatform()->enterLoginView();
 }
 
@@ -119,9 +117,7 @@ void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {
 }
 
 void QD_VKManager::clearForTests() {
-    m_logins.clear();
     m_sUserName.clear();
-    m_nGoLogin = 0;
     m_lastRecharge.reset();
     m_lastRechargeResult = 0;
     PelkKeyWindow::sharedInstance()->resetForTests();

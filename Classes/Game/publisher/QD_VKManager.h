@@ -51,9 +51,6 @@ public:
 
     /// The name of the last SDK login; "" at start and after logout.
     const std::string& userName() const { return m_sUserName; }
-    /// Every name passed to login, oldest first.
-    const std::vector<std::string>& logins() const { return m_logins; }
-    int goLoginCount() const { return m_nGoLogin; }
     engine::CCObject* getDelegate() const { return m_pDelegate; }
     /// Forgets every name and hand-over, and puts the SDK back to no
     /// window, no project and nobody logged in (tests).
@@ -61,8 +58,6 @@ public:
 
 private:
     std::string m_sUserName;
-    std::vector<std::string> m_logins;
-    int m_nGoLogin = 0;
     std::shared_ptr<PelkRechargeParameters> m_lastRecharge;
     int m_lastRechargeResult = 0;
     /// Not owned: the receiver unregisters itself when it goes.

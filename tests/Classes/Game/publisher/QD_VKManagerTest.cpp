@@ -63,7 +63,7 @@ TEST_F(SdkLogin, WithNoPanelWaitingTheLoginStateIsDroppedAndTheLoginRoadStartsAg
     QD_VKManager::getInstance()->login("pelk_user");
     EXPECT_FALSE(SocketClient::isAlive()) << "the connection is dropped (the new road makes its own)";
     frame();
-    EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "pelk_user");
     EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "") << "a fresh role record";
     EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "") << "a fresh server list";
     EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
@@ -124,10 +124,10 @@ TEST_F(SdkLogin, LogoutAfterAnSdkLoginDropsTheGamesLoginAndPlaysTheLoginMusic)
 
 TEST_F(SdkLogin, AnEmptyNameIsStillALogin)
 {
-    QD_VKManager::getInstance()->login("");
+    QD_VKManager::getInstance()->login("earlier");
     QD_VKManager::getInstance()->login(nullptr);
     frame();
-    EXPECT_EQ(QD_VKManager::getInstance()->logins(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "");
     EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
 }
 
