@@ -455,6 +455,23 @@ TEST_F(PelkLogin, TheDropDownIsSizedBySavedAccountsAndFillsTheChosenAccountsOwnP
     EXPECT_TRUE(dialog.userListTableView().isHidden());
     EXPECT_EQ(dialog.textFieldUsername()->text(), "a_two2");
     EXPECT_EQ(dialog.textFieldPassword()->text(), "p_two2");
+    // With four accounts the list scrolls to its last row under a drag,
+    // and the drag chooses nothing.
+    saveAccounts({"a_one1", "a_two2", "a_three", "a_four4"}, {"p_one1", "p_two2", "p_three", "p_four4"});
+    auto four = PelkLoginDialog::create();
+    PelkKeyWindow::sharedInstance()->window().addSubview(four);
+    four->setDialogCenter();
+    four->dropDownUserList();
+    uikit::UITableView& list = four->userListTableView();
+    const UIRect l = list.frameInWindow();
+    ASSERT_TRUE(uikit::UIKitOverlay::dragFrom({l.x + 20, l.y + 70}, {l.x + 20, l.y + 10}));
+    EXPECT_EQ(list.contentOffset().y, 104 - 80) << "as far as the content goes";
+    EXPECT_FALSE(list.isHidden()) << "a drag is no choice";
+    tap(*list.rowView(3));
+    EXPECT_EQ(four->textFieldUsername()->text(), "a_four4");
+    EXPECT_EQ(four->textFieldPassword()->text(), "p_four4");
+    four->removeFromSuperview();
+
     // A tap on the background hides the list and ends editing.
     tap(dialog.btnDropdown());
     tap(*dialog.textFieldUsername());
@@ -903,6 +920,12 @@ TEST_F(PelkLogin, TheKeyboardShrinksTheScrollViewAroundTheLoginDialogAndGivesThe
     EXPECT_FALSE(screen.isKeyboardShow());
     EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 480}));
     EXPECT_EQ(dialog.center().y, 240);
+
+    // The keyboard's height is a setting.
+    client::ClientSettings::shared().sdkKeyboardHeight = 250;
+    tap(*dialog.textFieldPassword());
+    EXPECT_EQ(uikit::UIKeyboard::endFrame(), (UIRect{0, 230, 320, 250}));
+    EXPECT_EQ(scroll.frame(), (UIRect{0, 0, 320, 230}));
 }
 
 TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreement)

@@ -1,7 +1,9 @@
 #include "UIKeyboard.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "ClientSettings.h"
 #include "UIScreen.h"
 #include "UIWindow.h"
 #include "support/CCNotificationCenter.h"
@@ -11,8 +13,9 @@ namespace {
 
 struct KeyboardState {
     bool shown = false;
-    float portrait = 216;
-    float landscape = 162;
+    /// Heights set by a program; below 0 the settings' are used.
+    float portrait = -1;
+    float landscape = -1;
     UIRect frame;
     std::shared_ptr<UIWindow> band;
 };
@@ -30,7 +33,12 @@ UIRect shownFrame()
     const bool landscape = orientation == 3 || orientation == 4;
     const float w = landscape ? screen.height : screen.width;
     const float h = landscape ? screen.width : screen.height;
-    const float k = landscape ? state().landscape : state().portrait;
+    const client::ClientSettings& settings = client::ClientSettings::shared();
+    const float set = landscape ? state().landscape : state().portrait;
+    const float k = std::min(landscape ? w : h,
+                             std::max(0.0f, set >= 0 ? set
+                                                     : static_cast<float>(landscape ? settings.sdkKeyboardLandscapeHeight
+                                                                                    : settings.sdkKeyboardHeight)));
     return {0, h - k, w, k};
 }
 
@@ -82,8 +90,8 @@ void UIKeyboard::resetForTests()
     KeyboardState& s = state();
     s.shown = false;
     s.frame = UIRect();
-    s.portrait = 216;
-    s.landscape = 162;
+    s.portrait = -1;
+    s.landscape = -1;
     if (s.band) s.band->setVisible(false);
 }
 

@@ -5,7 +5,8 @@
 // focus is given up. Raising posts "UIKeyboardWillShowNotification" then
 // "UIKeyboardDidShowNotification", lowering "UIKeyboardWillHideNotification";
 // endFrame() is the frame the last notification announced. Its height is a
-// setting (216 points in portrait, 162 in landscape on a phone).
+// setting ("sdkKeyboardHeight" 216 points in portrait and
+// "sdkKeyboardLandscapeHeight" 162 in landscape), kept within the screen.
 
 #include "UIGeometry.h"
 
@@ -22,7 +23,7 @@ public:
     static bool isShown();
     /// In screen points of the current orientation (landscape: long side wide).
     static UIRect endFrame();
-    /// Heights in points; (216, 162) until set.
+    /// Heights in points over the settings' (tests).
     static void setHeights(float portrait, float landscape);
     /// Lowered without notifications (tests).
     static void resetForTests();

@@ -9,6 +9,7 @@
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UIScreen.h"
+#include "UIScrollView.h"
 #include "UIWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -72,6 +73,31 @@ std::unordered_map<int, std::weak_ptr<UIView>>& touchTargets()
 {
     static std::unordered_map<int, std::weak_ptr<UIView>> targets;
     return targets;
+}
+
+/// Where each touch was last seen and how far it has moved, by touch id.
+struct TouchTrack {
+    UIPoint last;
+    float moved = 0;
+};
+std::unordered_map<int, TouchTrack>& touchTracks()
+{
+    static std::unordered_map<int, TouchTrack> tracks;
+    return tracks;
+}
+
+/// A touch that moved this far (points) is a drag, not a tap.
+constexpr float kDragSlop = 4;
+
+/// Moves the scroll view nearest above `view` with the finger.
+void scrollWithFinger(UIView& view, UIPoint last, UIPoint now)
+{
+    for (UIView* v = &view; v != nullptr; v = v->superview()) {
+        if (auto* scroll = dynamic_cast<UIScrollView*>(v)) {
+            scroll->scrollBy(now.y - last.y);
+            return;
+        }
+    }
 }
 
 UIPoint pointIn(UIView& view, UIPoint windowPoint)
@@ -348,8 +374,20 @@ bool UIKitOverlay::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
     const std::shared_ptr<UIView> hit = hitAt(point, &covered);
     if (!covered) return false;
     touchTargets()[touch->getID()] = hit;
+    touchTracks()[touch->getID()] = TouchTrack{point, 0};
     if (hit) hit->touchBegan(pointIn(*hit, point));
     return true;  // swallowed: the window covers this point
+}
+
+void UIKitOverlay::ccTouchMoved(engine::CCTouch* touch, engine::CCEvent*)
+{
+    const auto found = touchTargets().find(touch->getID());
+    if (found == touchTargets().end()) return;
+    TouchTrack& track = touchTracks()[touch->getID()];
+    const UIPoint point = toPoints(touch->getLocation());
+    track.moved += std::fabs(point.x - track.last.x) + std::fabs(point.y - track.last.y);
+    if (const std::shared_ptr<UIView> view = found->second.lock()) scrollWithFinger(*view, track.last, point);
+    track.last = point;
 }
 
 void UIKitOverlay::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*)
@@ -359,9 +397,12 @@ void UIKitOverlay::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*)
     if (found == targets.end()) return;
     const std::shared_ptr<UIView> view = found->second.lock();
     targets.erase(found);
+    const float moved = touchTracks()[touch->getID()].moved;
+    touchTracks().erase(touch->getID());
     if (!view) return;
     const UIPoint point = toPoints(touch->getLocation());
-    view->touchEnded(pointIn(*view, point), view->bounds().contains(pointIn(*view, point)));
+    // A drag ends outside: it taps nothing.
+    view->touchEnded(pointIn(*view, point), moved < kDragSlop && view->bounds().contains(pointIn(*view, point)));
 }
 
 void UIKitOverlay::ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent*)
@@ -371,7 +412,20 @@ void UIKitOverlay::ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent*)
     if (found == targets.end()) return;
     const std::shared_ptr<UIView> view = found->second.lock();
     targets.erase(found);
+    touchTracks().erase(touch->getID());
     if (view) view->touchEnded({-1, -1}, false);
+}
+
+bool UIKitOverlay::dragFrom(UIPoint from, UIPoint to)
+{
+    bool covered = false;
+    const std::shared_ptr<UIView> hit = hitAt(from, &covered);
+    if (hit) {
+        hit->touchBegan(pointIn(*hit, from));
+        scrollWithFinger(*hit, from, to);
+        hit->touchEnded(pointIn(*hit, to), false);
+    }
+    return covered;
 }
 
 bool UIKitOverlay::tapAt(UIPoint point)
