@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "CCDirector.h"
@@ -495,10 +496,18 @@ TEST_F(PelkLogin, LoggingInWithTheThirdAccountMovesItToTheFront)
     EXPECT_EQ(PelkUserService::savedPasswords(), (Names{"pass_three", "pass_two", "pass_one"}));
     PelkUserDefaults::resetForTests();
     EXPECT_EQ(PelkUserService::savedUserNames(), (Names{"acct_three", "acct_two", "acct_one"}));
-    // The password is in the secure store only.
-    std::ifstream defaults(roots.writable.path() + "pelk_defaults.json");
-    const std::string text((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text.find("pass_three"), std::string::npos);
+    // The password is in the secure store only, and drawn as bullets.
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(roots.writable.path())) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool secure = entry.path().parent_path().filename() == "pelk_secure";
+        EXPECT_EQ(text.find("pass_three") != std::string::npos, secure) << entry.path();
+    }
+    EXPECT_GE(files, 2);
+    EXPECT_EQ(dialog.textFieldPassword()->displayedText().find("pass"), std::string::npos);
 }
 
 TEST_F(PelkLogin, AGuestReplyWithoutNameOrPasswordIsAFailedGuestRegistration)
@@ -999,6 +1008,31 @@ TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreeme
     Frame ignored = actual;
     EXPECT_TRUE(maskText(actual, ignored, {d.x + 15, d.y + 76, 280, 40}, field)) << "请输入塔恩账号";
     EXPECT_TRUE(maskText(actual, ignored, {d.x + 15, d.y + 126, 280, 40}, field)) << "请输入密码";
+}
+
+TEST_F(PelkLogin, ASwitchThatIsNotABoolIsOffAndListsOfOtherValuesReadAsEmptyNames)
+{
+    PelkJsonFileStore& defaults = PelkUserDefaults::standardUserDefaults();
+    Json::Value names(Json::arrayValue);
+    names.append(7);
+    names.append("b_two22");
+    defaults.setObject("userNameList", names);
+    Json::Value passwords(Json::arrayValue);
+    passwords.append("p_one11");
+    passwords.append(Json::Value(Json::objectValue));
+    PelkUserDefaults::secureStore().setObject("passwordList", passwords);
+    defaults.setObject(PelkLoginViewController::kFirstRunKey, "not_first");
+    defaults.setObject(PelkLoginViewController::kAutoLoginKey, "yes");
+    defaults.synchronize();
+    PelkLoginViewController& screen = open();
+    EXPECT_EQ(screen.waitingDialog()->superview(), nullptr) << "a switch that is not true counts no time down";
+    PelkLoginDialog& dialog = loginDialog(screen);
+    EXPECT_EQ(dialog.autoLoginIndicator().imageName(), "pelk_un_select.png");
+    ASSERT_EQ(dialog.savedCount(), 2u);
+    dialog.selectSavedAccount(1);
+    EXPECT_EQ(dialog.textFieldUsername()->text(), "b_two22");
+    EXPECT_EQ(dialog.textFieldPassword()->text(), "");
+    EXPECT_TRUE(requestsTo("alg.lg").empty()) << "saved accounts: no guest";
 }
 
 }  // namespace
