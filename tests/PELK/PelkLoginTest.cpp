@@ -716,6 +716,10 @@ TEST_F(PelkLogin, TheFirstLoginDialogRefusesEmptyInputAndHandsOnToItsDelegate)
     dialog->btnRegister().touchEnded({}, true);
     EXPECT_EQ(recorder.calls, (Names{"login acct_one pass_one", "guest", "register"}));
     EXPECT_EQ(dialog->btnExperience().currentImage(), "pelk_logindialog_experience_btn.png");
+    dialog->btnExperience().touchBegan({});
+    EXPECT_EQ(dialog->btnExperience().currentImage(), "pelk_logindialog_experience_btn_dn.png") << "pressed";
+    dialog->btnExperience().touchEnded({}, false);
+    EXPECT_EQ(dialog->btnExperience().currentImage(), "pelk_logindialog_experience_btn.png");
 }
 
 TEST_F(PelkLogin, TheWaitingDialogsConfirmButtonOnlyDismisses)
