@@ -1039,4 +1039,22 @@ TEST_F(PelkLogin, ASwitchThatIsNotABoolIsOffAndListsOfOtherValuesReadAsEmptyName
     EXPECT_TRUE(requestsTo("alg.lg").empty()) << "saved accounts: no guest";
 }
 
+TEST_F(PelkLogin, TurningToLandscapeLaysTheScreenAndTheRegistrationDialogOutAgain)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(false);
+    PelkLoginViewController& screen = open();
+    screen.segueToRegisterDialog();
+    uikit::UIScreen::setStatusBarOrientation(3);
+    EXPECT_EQ(screen.mainScrollView().frame(), (UIRect{0, 0, 480, 320}));
+    EXPECT_EQ(screen.registerDialog()->frame(), (UIRect{0, 0, 480, 320})) << "the long side wide";
+    EXPECT_EQ(screen.registerDialog()->btnSubmit().frame().width, 300);
+    screen.cancelRegister();
+    EXPECT_EQ(screen.loginDialog()->center().x, 240);
+    EXPECT_EQ(screen.loginDialog()->center().y, 160);
+    uikit::UIScreen::setStatusBarOrientation(1);
+    EXPECT_EQ(screen.mainScrollView().frame(), (UIRect{0, 0, 320, 480}));
+    EXPECT_EQ(screen.loginDialog()->center().y, 240);
+}
+
 }  // namespace

@@ -67,7 +67,7 @@ PelkLoginViewController::~PelkLoginViewController()
         if (dialog) dialog->setDelegate(nullptr);
     }
     if (m_waitingDialog) m_waitingDialog->setAutoLoginDelegate(nullptr);
-    for (uikit::UINotificationObserver* observer : {m_keyboardShow, m_keyboardHide}) {
+    for (uikit::UINotificationObserver* observer : {m_keyboardShow, m_keyboardHide, m_rotation}) {
         if (observer) {
             observer->stop();
             observer->release();
@@ -82,6 +82,8 @@ std::shared_ptr<uikit::UIView> PelkLoginViewController::loadView()
     m_rootView = view.get();
     m_keyboardShow = new uikit::UINotificationObserver(uikit::UIKeyboard::kWillShow, [this] { keyboardWillShow(); });
     m_keyboardHide = new uikit::UINotificationObserver(uikit::UIKeyboard::kWillHide, [this] { keyboardWillHide(); });
+    m_rotation = new uikit::UINotificationObserver(uikit::UIScreen::kWillChangeStatusBarOrientation,
+                                                   [this] { willRotate(); });
     viewDidLoad(*view);
     return view;
 }
@@ -423,5 +425,17 @@ void PelkLoginViewController::keyboardWillHide()
     if (!m_curDialog || !m_mainScrollView) return;
     if (isLandscape() && uikit::UIScreen::isPad() && m_curDialog != m_loginDialog) return;
     layoutScrollView(fullScreen());
+    centreCurrentDialog();
+}
+
+void PelkLoginViewController::willRotate()
+{
+    if (!m_mainScrollView) return;
+    if (m_darkView) m_darkView->setFrame(fullScreen());
+    if (!m_isKeyboardShow) layoutScrollView(fullScreen());
+    if (m_curDialog && m_curDialog == m_registerDialog) {
+        if (isLandscape()) m_registerDialog->setViewToMatchLandscape();
+        else m_registerDialog->setViewToMatchPortrait();
+    }
     centreCurrentDialog();
 }

@@ -90,6 +90,8 @@ private:
     void showDialog(const std::shared_ptr<PelkDialog>& dialog);
     void keyboardWillShow();
     void keyboardWillHide();
+    /// Lays the screen out for the status bar's new orientation.
+    void willRotate();
     void layoutScrollView(const uikit::UIRect& frame);
     std::shared_ptr<PelkWaitingDialog> makeWaitingDialog();
     /// The saved accounts both lists have.
@@ -114,4 +116,5 @@ private:
     bool m_autoLoginUnabled = true;
     uikit::UINotificationObserver* m_keyboardShow = nullptr;  // owned
     uikit::UINotificationObserver* m_keyboardHide = nullptr;  // owned
+    uikit::UINotificationObserver* m_rotation = nullptr;      // owned
 };
