@@ -822,6 +822,16 @@ bool maskText(const Frame& actual, Frame& expected, const UIRect& r, Rgba8 backg
     return ink > 0;
 }
 
+/// The full-screen panels' expected frame: the page colour under the top
+/// bar and its separator line.
+Frame panelFrame(Rgba8 page)
+{
+    Frame f = testsupport::solidFrame(640, 960, page);
+    paintPoints(f, {0, 0, 320, 35}, {248, 248, 248, 255});
+    paintPoints(f, {0, 36, 320, 1}, {228, 228, 228, 255});
+    return f;
+}
+
 /// Opaque alpha everywhere (the blend leaves the alpha channel its own way).
 void opaque(Frame& f)
 {
@@ -902,9 +912,7 @@ TEST_F(PelkLogin, ScreenshotOfTheRegistrationDialog)
     std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-register").c_str());
 
     const Rgba8 white{255, 255, 255, 255};
-    Frame expected = testsupport::solidFrame(640, 960, white);
-    paintPoints(expected, {0, 0, 320, 35}, {248, 248, 248, 255});
-    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    Frame expected = panelFrame(white);
     opaque(actual);
     EXPECT_TRUE(maskText(actual, expected, {10, 38, 57, 29}, white)) << "账号";
     EXPECT_TRUE(maskText(actual, expected, {10, 108, 57, 29}, white)) << "密码";
@@ -950,7 +958,6 @@ TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreeme
     std::ofstream(dir + "/agreementContent.html") << "<p><font color=\"#ff0000\">条款</font></p><p>正文</p>";
     PelkLoginViewController& screen = open();
     const Rgba8 white{255, 255, 255, 255};
-    const Rgba8 bar{248, 248, 248, 255};
 
     // The password change: the top bar, two titled rows and the old
     // password's bullets.
@@ -958,9 +965,7 @@ TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreeme
     Frame actual = drawn();
     std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-modify").c_str());
     const Rgba8 page{254, 254, 254, 255};
-    Frame expected = testsupport::solidFrame(640, 960, page);
-    paintPoints(expected, {0, 0, 320, 35}, bar);
-    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    Frame expected = panelFrame(page);
     opaque(actual);
     EXPECT_TRUE(maskText(actual, expected, {10, 38, 57, 29}, page)) << "旧密码";
     EXPECT_TRUE(maskText(actual, expected, {10, 108, 57, 29}, page)) << "新密码";
@@ -974,9 +979,7 @@ TEST_F(PelkLogin, ScreenshotsOfThePasswordChangeTheFirstLoginDialogAndTheAgreeme
     screen.loginDialog()->clickedReadMe();
     actual = drawn();
     std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-agreement").c_str());
-    expected = testsupport::solidFrame(640, 960, white);
-    paintPoints(expected, {0, 0, 320, 35}, bar);
-    paintPoints(expected, {0, 36, 320, 1}, {228, 228, 228, 255});
+    expected = panelFrame(white);
     opaque(actual);
     int red = 0;
     for (int y = 70; y < 110; ++y)
