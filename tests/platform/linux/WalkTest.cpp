@@ -1061,7 +1061,7 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"dungeon-lobby.png", "dungeon-rank.png", "dungeon-node.png", "dungeon-result.png",
-                             "dungeon-pass-reward.png", "dungeon-cards.png"})
+                             "dungeon-pass-reward.png", "dungeon-cards.png", "dungeon-node-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));

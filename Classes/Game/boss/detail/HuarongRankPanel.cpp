@@ -16,7 +16,9 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"
+#include "base_nodes/CCRGBAProtocol.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace boss_detail {
@@ -32,6 +34,18 @@ constexpr float kSwitchWait = 600;
 void setText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
+}
+
+/// A row's board in `colour`: the node and each of its sliced pieces (a
+/// sliced sprite keeps its pieces' colour when only the node's changes).
+void tint(engine::extension::CCScale9Sprite* board, const engine::ccColor3B& colour)
+{
+    if (!board) return;
+    board->setColor(colour);
+    engine::CCNode* pieces = board->getBatchNode();
+    if (!pieces || !pieces->getChildren()) return;
+    for (engine::CCObject* piece : *pieces->getChildren())
+        if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(piece)) rgba->setColor(colour);
 }
 
 /// Binds `name` when it is `prefix` followed by one digit 0 to N-1.
@@ -113,12 +127,12 @@ void HuarongRankPanel::fill()
         if (!entry) break;
         setText(m_names[row], entry->name.c_str());
         setText(m_scores[row], QD_HuarongBoard::stageText(entry->getSore()).c_str());
-        if (m_boards[row]) m_boards[row]->setColor(entry->name == own ? m_ownColour : m_normalColour);
+        tint(m_boards[row], entry->name == own ? m_ownColour : m_normalColour);
     }
     for (; row < kRows; ++row) {
         setText(m_names[row], " ");
         setText(m_scores[row], " ");
-        if (m_boards[row]) m_boards[row]->setColor(m_normalColour);
+        tint(m_boards[row], m_normalColour);
     }
     const int star = yesterday ? record->getLastStar() : record->getCurStar();
     setText(m_pTitle, yesterday ? "昨日排行" : "今日排行");

@@ -430,7 +430,8 @@ TEST_F(HuarongPassReward, TheTappedCardTurnsFirstThenTheOthersAndTheConfirmShows
     EXPECT_FLOAT_EQ(layer->card(0)->front()->getScaleX(), 0);
     frames(0.5);
     EXPECT_TRUE(won->isReady());
-    EXPECT_FLOAT_EQ(layer->card(0)->front()->getScaleX(), 1) << "turning once the tapped card has";
+    EXPECT_FALSE(layer->card(0)->isReady());
+    EXPECT_LT(layer->card(0)->back()->getScaleX(), 1) << "turning once the tapped card has";
     EXPECT_TRUE(layer->commitNode()->isVisible());
     frames(0.5);
     EXPECT_TRUE(layer->card(0)->getIsFront());
@@ -438,7 +439,8 @@ TEST_F(HuarongPassReward, TheTappedCardTurnsFirstThenTheOthersAndTheConfirmShows
     EXPECT_FALSE(layer->card(2)->takedMark()->isVisible());
     EXPECT_TRUE(layer->commitNode()->isVisible());
     EXPECT_EQ(countOf(11370), 1u);
-    layer->onCommitClicked(nullptr);
+    tap(320, 310);  // the confirm button, through the touch dispatcher
+    frame();
     EXPECT_TRUE(onScene<QD_LayerHuarongReward>().empty());
 }
 
