@@ -170,6 +170,14 @@ void QD_NodeHuarongCard::onExit()
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
 }
 
+void QD_NodeHuarongCard::cleanup()
+{
+    // The timeline player holds the card while a turn waits to end: a card
+    // cleaned up without having been on screen lets it go too.
+    if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
+    CCNode::cleanup();
+}
+
 bool QD_NodeHuarongCard::onAssignCCBMemberVariable(engine::CCObject*, const char* name, engine::CCNode* node)
 {
     if (!name) return false;

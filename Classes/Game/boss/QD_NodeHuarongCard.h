@@ -46,6 +46,7 @@ public:
     void onAnimationOver();
     void onClickCard(engine::CCObject* sender);
     void onExit() override;
+    void cleanup() override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
