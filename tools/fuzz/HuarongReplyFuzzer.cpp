@@ -7,12 +7,9 @@
 // may pass the body; a fight that decodes is played to its end and the
 // battle popped; the draw leaves every card on the layer.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "CCDirector.h"
@@ -22,6 +19,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "HeadlessStage.h"
 #include "battle/QD_ActionManager.h"
 #include "boss/JN_AbssyInterface.h"
 #include "boss/QD_LayerHuaRong.h"
@@ -33,10 +31,6 @@
 #include "event/QD_EventManager.h"
 #include "frame/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/CCEGLView.h"
-#include "platform/linux/CCFileUtilsLinux.h"
-#include "platform/linux/gl/GLSurface.h"
 
 namespace {
 
@@ -98,27 +92,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceEngineLog();
-    static char scratch[] = "/tmp/huarong-reply-fuzzer.XXXXXX";
-    if (!mkdtemp(scratch)) std::abort();
-    engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, scratch);
-    engine::CCFileUtils::purgeFileUtils();
+    g_root = fuzz::startHeadlessStage("huarong-reply-fuzzer", &readClock);
     engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-
-    engine::platform::GLSurfaceOptions surfaceOptions;
-    surfaceOptions.width = 160;
-    surfaceOptions.height = 240;
-    std::unique_ptr<engine::platform::GLSurface> surface = engine::platform::createHeadlessGLSurface(surfaceOptions);
-    if (!surface) std::abort();
-    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
-    view->setSurface(std::move(surface));
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    director->setFrameClock(&readClock, nullptr);
-    director->setOpenGLView(view);
-    director->setDisplayStats(false);
-    view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
-    g_root = engine::CCScene::create();
-    g_root->retain();
-    director->runWithScene(g_root);
     step();
 
     // Requests go to a closed port; the windows only need the client to register.
