@@ -37,6 +37,9 @@ bool JN_LayerWorldKingBuyTimes::init()
     if (!root) return false;
     addChild(root);
     worldkingshield::raiseAboveShield(root);
+    // A chosen flag shows its selected image at full size, without the press zoom.
+    for (engine::CCMenuItemImage* flag : m_pSelectFlag)
+        if (flag) flag->setIsScale(false);
     onResetWnd();
     return true;
 }
