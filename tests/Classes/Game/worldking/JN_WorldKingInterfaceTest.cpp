@@ -14,6 +14,8 @@
 #include "CCBReader/CCBSequence.h"
 #include "WorldKingKit.h"
 #include "cocoa/CCArray.h"
+#include "battle/QD_NetStructFight.h"
+#include "battle/QD_SceneGame.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/QD_SceneMain.h"
 #include "team/QD_DataTeamCompare.h"
@@ -297,6 +299,38 @@ TEST_F(WorldKingInterfaceTest, EveryAnswerCutAtEachByteLeavesNoCrash)
     for (unsigned count : {1u, 32767u, 32768u, 65535u}) {
         deliver(wk, 13634, Body().u16(count).bytes);
         EXPECT_EQ(0u, wk->getInfo()->getFighters()->count()) << count;
+    }
+}
+
+TEST_F(WorldKingInterfaceTest, TheBattleScenesReplayAsksTheEventAgainWithTheRememberedReplay)
+{
+    JN_WorldKingInterface* wk = king();
+    wk->setNowReplayID(0x0102030405060708ll);
+    struct Case {
+        uint8_t kind;
+        uint16_t request;
+    };
+    for (const Case& c : {Case{10, 13630}, Case{9, 13632}}) {
+        // A fight without fighters or actions, won by the attacker.
+        SerBuffer buffer = worldkingtest::bufferOf(Body().u16(0).u16(0).u8(1).bytes);
+        QD_NetStructFight reader;
+        sc_fight* fight = reader.sc_fight_request(&buffer);
+        ASSERT_NE(nullptr, fight);
+        fight->kind = c.kind;
+        engine::CCScene* battle = QD_SceneGame::scene(fight, "甲", "乙", nullptr);
+        ASSERT_NE(nullptr, battle);
+        director()->pushScene(battle);
+        frame();
+        auto* layer = dynamic_cast<QD_SceneGame*>(static_cast<engine::CCNode*>(battle->getChildren()->objectAtIndex(0)));
+        ASSERT_NE(nullptr, layer);
+        EXPECT_EQ(255, layer->getReplayType());
+        layer->rePlay();
+        frame();
+        EXPECT_EQ(scene, director()->getRunningScene()) << "the battle is popped";
+        const std::vector<uint16_t> sent = sentSoFar();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(c.request, sent.back()) << int(c.kind);
+        EXPECT_EQ((ByteVector{1, 2, 3, 4, 5, 6, 7, 8}), sentBody(c.request));
     }
 }
 
