@@ -10,6 +10,7 @@
 namespace {
 
 using devtest::Reply;
+using devtest::take;
 
 /// The test world with a World King event whose sign-up needs `level` and
 /// `vip` and stays open `signEndsIn` seconds; two fighters on its ladder.
@@ -21,18 +22,6 @@ std::string worldKingWorld(int level, int vip, int signEndsIn) {
     "ladder": [ { "role_id": 901, "name": "Kest", "male": 1, "level": 50, "title": 2, "power": 9000, "head": 0,
                   "server": 2, "hp": 90, "generals": [ [10, 48, 6], [11, 47, 5] ] },
                 { "role_id": 902, "name": "Lune", "male": 0, "level": 45, "power": 7000 } ] })");
-}
-
-template <typename T>
-T take(Reply& r) {
-    T value{};
-    bool read = false;
-    if constexpr (sizeof(T) == 1) read = r.buffer.ReadUINT8(&value);
-    else if constexpr (sizeof(T) == 2) read = r.buffer.ReadUINT16(&value);
-    else if constexpr (sizeof(T) == 4) read = r.buffer.ReadUINT32(&value);
-    else read = r.buffer.ReadUINT64(&value);
-    EXPECT_TRUE(read);
-    return value;
 }
 
 class DevServerWorldKing : public devtest::LoggedInGame {

@@ -81,15 +81,15 @@ TEST_F(WorldKingInterfaceTest, TheEntranceChecksTheConfiguredLevelThenAsksForThe
     JN_WorldKingInterface* wk = king();
     QD_RoleData::getInstance()->setLevel(29);
     wk->onEntryClicked(nullptr);
-    EXPECT_EQ("30级开启", toastText());
-    EXPECT_FALSE(waiting());
+    EXPECT_EQ("30级开启", shownToast());
+    EXPECT_FALSE(waitingShown());
 
     dropToast();
     QD_RoleData::getInstance()->setLevel(30);
     wk->setDirection(kWorldKingRefresh);
     wk->onEntryClicked(nullptr);
     EXPECT_EQ(kWorldKingEnter, wk->getDirection());
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(waitingShown());
     wk->onEntryClicked(nullptr);
     EXPECT_EQ((std::vector<uint16_t>{13601, 13601}), sentSoFar()) << "the level-29 click sent nothing";
     EXPECT_EQ(ByteVector{}, sentBody(13601));
@@ -101,9 +101,9 @@ TEST_F(WorldKingInterfaceTest, TheSignUpAnswerPutsTheSignUpWindowInTheMainSlot)
     ASSERT_NE(nullptr, main);
     JN_WorldKingInterface* wk = king();
     wk->onEntryClicked(nullptr);
-    ASSERT_TRUE(waiting());
+    ASSERT_TRUE(waitingShown());
     deliver(wk, 13603, worldkingtest::signInfoBody(6, 30, 0, 1003661));
-    EXPECT_FALSE(waiting());
+    EXPECT_FALSE(waitingShown());
     auto* join = dynamic_cast<JN_LayerWorldKingJoin*>(main->getSubLayer());
     ASSERT_NE(nullptr, join);
     EXPECT_EQ(30, wk->getSignInfo()->getNeedLevel());
@@ -116,7 +116,7 @@ TEST_F(WorldKingInterfaceTest, TheBattlefieldAnswerOpensTheMainWindowOnlyWhenThe
     worldkingtest::Info closed;
     closed.open = 0;
     deliver(wk, 13602, worldkingtest::infoBody(closed));
-    EXPECT_EQ("活动尚未开启", toastText());
+    EXPECT_EQ("活动尚未开启", shownToast());
     EXPECT_EQ(0, wk->asked);
 
     worldkingtest::Info ladder = closed;

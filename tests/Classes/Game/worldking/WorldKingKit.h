@@ -11,10 +11,6 @@
 #include "../../Common/DataFilesFixture.h"
 #include "../main/MainSceneKit.h"
 #include "Common/SocketClientHeartbeat.h"
-#include "frame/PopupTags.h"
-#include "frame/QD_MessageBox3.h"
-#include "frame/QD_MessageBox4.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
@@ -153,19 +149,6 @@ protected:
         return JN_FunctionManager::getInstance()->queryFunctionByType<JN_WorldKingInterface>(207);
     }
 
-    /// Frames until `done` holds (at most 600).
-    template <typename Done>
-    bool pumpUntil(Done done)
-    {
-        for (int i = 0; i < 600 && !done(); ++i) frame();
-        return done();
-    }
-    bool waiting() const { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
-    std::string toastText() const
-    {
-        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
-        return toast ? toast->getTextLabel()->getString() : "";
-    }
     void dropToast()
     {
         if (engine::CCNode* toast = scene->getChildByTag(popup::kToastTag)) toast->removeFromParentAndCleanup(true);

@@ -74,7 +74,7 @@ TEST_F(WorldKingWindows, SigningUpAsksFirstAndTheAnswerMarksTheWindow)
     QD_RoleData::getInstance()->setVipLevel(6);
     QD_RoleData::getInstance()->setLevel(29);
     join->onSignClicked(nullptr, 0);
-    EXPECT_EQ("等级不足", toastText());
+    EXPECT_EQ("等级不足", shownToast());
     EXPECT_EQ(nullptr, box());
 
     QD_RoleData::getInstance()->setLevel(30);
@@ -95,14 +95,14 @@ TEST_F(WorldKingWindows, SigningUpAsksFirstAndTheAnswerMarksTheWindow)
                           Case{9, ""}}) {
         dropToast();
         deliver(join, 13622, Body().u8(c.result).bytes);
-        EXPECT_EQ(c.toast, toastText()) << c.result;
+        EXPECT_EQ(c.toast, shownToast()) << c.result;
         EXPECT_STREQ("未报名", join->getSignedLabel()->getString()) << c.result;
     }
     dropToast();
     deliver(join, 13622, {});
-    EXPECT_EQ("", toastText());
+    EXPECT_EQ("", shownToast());
     deliver(join, 13622, Body().u8(0).bytes);
-    EXPECT_EQ("成功", toastText());
+    EXPECT_EQ("成功", shownToast());
     EXPECT_TRUE(king()->getSignInfo()->getIsSign());
     EXPECT_STREQ("已报名", join->getSignedLabel()->getString());
     EXPECT_FALSE(join->getSignButton()->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(WorldKingWindows, ThePurchaseNeedsAChoiceAndEnoughDiamonds)
     EXPECT_STREQ("10", dialog->getPriceLabel()->getString());
 
     dialog->onConfirmClicked(nullptr, 0);
-    EXPECT_EQ("选择购买次数", toastText());
+    EXPECT_EQ("选择购买次数", shownToast());
 
     struct Case {
         int index;
@@ -159,12 +159,12 @@ TEST_F(WorldKingWindows, ThePurchaseNeedsAChoiceAndEnoughDiamonds)
     QD_RoleData::getInstance()->setGold(40);
     QD_RoleData::getInstance()->setGoldBoune(9);
     dialog->onConfirmClicked(nullptr, 0);
-    EXPECT_EQ("钻石不足", toastText());
+    EXPECT_EQ("钻石不足", shownToast());
     EXPECT_EQ(scene, dialog->getParent());
 
     QD_RoleData::getInstance()->setGoldBoune(10);  // exactly 10 x 5
     dialog->onConfirmClicked(nullptr, 0);
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(waitingShown());
     EXPECT_EQ((std::vector<uint16_t>{13640}), sentSoFar());
     EXPECT_EQ((ByteVector{5}), sentBody(13640));
     EXPECT_EQ(nullptr, dialog->getParent()) << "closed after sending";
