@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         buf->m_vecData.insert(buf->m_vecData.end(), data + 1, data + size);
         king->setDirection(kWorldKingRefresh);
         king->onServerMsgRecv(nullptr, response);
-        requireRows(king->getInfo()->getFighters(), size);
-        requireRows(king->getTopFive()->getFighters(), size);
+        // The lists keep their rows between messages; check the one just read.
+        if (kReplies[choice] == 13602 || kReplies[choice] == 13634) requireRows(king->getInfo()->getFighters(), size);
+        if (kReplies[choice] == 13605) requireRows(king->getTopFive()->getFighters(), size);
     } else {
         buf->m_vecData.assign(data + 1, data + size);
         switch (choice - kReplyCount) {
