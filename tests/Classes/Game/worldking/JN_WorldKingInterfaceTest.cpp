@@ -334,4 +334,17 @@ TEST_F(WorldKingInterfaceTest, TheBattleScenesReplayAsksTheEventAgainWithTheReme
     }
 }
 
+TEST_F(WorldKingInterfaceTest, AnInterfaceGoneTakesNoMoreAnswers)
+{
+    // Connected through the registry's interface, which stays.
+    JN_WorldKingInterface* registered = king();
+    registered->cs_alien_leave();
+    ASSERT_EQ((std::vector<uint16_t>{13635}), sentSoFar());
+    auto* gone = new JN_WorldKingInterface();
+    gone->release();
+    ASSERT_TRUE(server.push(13643, Body().u8(1).bytes));
+    for (int i = 0; i < 600 && !registered->getInfo()->getisOpen(); ++i) frame();
+    EXPECT_TRUE(registered->getInfo()->getisOpen()) << "the answer reached the interface that is left, and only it";
+}
+
 }  // namespace
