@@ -163,6 +163,29 @@ const Account* HomeLandService::accountOfRole(uint32_t roleId) const {
     return nullptr;
 }
 
+HomeLandService::SteadState* HomeLandService::friendOf(AccountEntry* account, uint32_t roleId,
+                                                      peernet::FrameServer::Replier& replier) {
+    if (ownState(account) == nullptr) {
+        refuse(replier, kNoSuchPlayer);
+        return nullptr;
+    }
+    if (roleId == account->account.accid) {
+        refuse(replier, kOnlyFriends);
+        return nullptr;
+    }
+    const Account* other = accountOfRole(roleId);
+    if (other == nullptr) {
+        refuse(replier, kNoSuchPlayer);
+        return nullptr;
+    }
+    SteadState& stead = state(other->accid, other->name);
+    if (!stead.open) {
+        refuse(replier, kFriendSteadClosed);
+        return nullptr;
+    }
+    return &stead;
+}
+
 HomeLandService::Machine* HomeLandService::machineOf(SteadState& stead, uint8_t number) {
     for (Machine& m : stead.machines)
         if (m.number == number) return &m;
@@ -223,13 +246,8 @@ void HomeLandService::friendStead(const peernet::Frame& frame, peernet::FrameSer
                                   AccountEntry* account) {
     uint32_t roleId = 0;
     if (!BodyReader(frame.body).u32(roleId)) return cutShort(frame, "the friend's role id");
-    if (ownState(account) == nullptr) return refuse(replier, kNoSuchPlayer);
-    if (roleId == account->account.accid) return refuse(replier, kOnlyFriends);
-    const Account* other = accountOfRole(roleId);
-    if (other == nullptr) return refuse(replier, kNoSuchPlayer);
-    SteadState& stead = state(other->accid, other->name);
-    if (!stead.open) return refuse(replier, kFriendSteadClosed);
-    replier.send(20208, prefixed(roleId, steadBody(&stead, other->role->name)));
+    const SteadState* stead = friendOf(account, roleId, replier);
+    if (stead != nullptr) replier.send(20208, prefixed(roleId, steadBody(stead, accountOfRole(roleId)->role->name)));
 }
 
 void HomeLandService::unlock(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
@@ -362,12 +380,10 @@ void HomeLandService::fuse(const peernet::Frame& frame, peernet::FrameServer::Re
                            AccountEntry* account) {
     uint32_t roleId = 0;
     if (!BodyReader(frame.body).u32(roleId)) return cutShort(frame, "the friend's role id");
+    SteadState* friendStead = friendOf(account, roleId, replier);
+    if (friendStead == nullptr) return;
+    SteadState& stead = *friendStead;
     SteadState* own = ownState(account);
-    const Account* other = own != nullptr ? accountOfRole(roleId) : nullptr;
-    if (other == nullptr || other->accid == account->account.accid)
-        return refuse(replier, kNoSuchPlayer);
-    SteadState& stead = state(other->accid, other->name);
-    if (!stead.open) return refuse(replier, kFriendSteadClosed);
     if (stead.petUid == 0 && stead.petType == 0) return refuse(replier, kFriendWithoutPet);
     const uint32_t now = m_clock();
     if (stead.matingCool > now) return refuse(replier, kFriendPetResting);
@@ -391,12 +407,10 @@ void HomeLandService::charge(const peernet::Frame& frame, peernet::FrameServer::
     uint32_t roleId = 0;
     uint8_t number = 0;
     if (!reader.u32(roleId) || !reader.u8(number)) return cutShort(frame, "the friend's role id and machine");
+    SteadState* friendStead = friendOf(account, roleId, replier);
+    if (friendStead == nullptr) return;
+    SteadState& stead = *friendStead;
     SteadState* own = ownState(account);
-    const Account* other = own != nullptr ? accountOfRole(roleId) : nullptr;
-    if (other == nullptr || other->accid == account->account.accid)
-        return refuse(replier, kNoSuchPlayer);
-    SteadState& stead = state(other->accid, other->name);
-    if (!stead.open) return refuse(replier, kFriendSteadClosed);
     Machine* machine = machineOf(stead, number);
     if (machine == nullptr) return refuse(replier, kFriendMachineLocked);
     const uint32_t now = m_clock();
@@ -421,11 +435,7 @@ void HomeLandService::friendLog(const peernet::Frame& frame, peernet::FrameServe
                                 AccountEntry* account) {
     uint32_t roleId = 0;
     if (!BodyReader(frame.body).u32(roleId)) return cutShort(frame, "the friend's role id");
-    const Account* other = ownState(account) != nullptr ? accountOfRole(roleId) : nullptr;
-    if (other == nullptr) return refuse(replier, kNoSuchPlayer);
-    SteadState& stead = state(other->accid, other->name);
-    if (!stead.open) return refuse(replier, kFriendSteadClosed);
-    replier.send(20229, prefixed(roleId, logBody(&stead)));
+    if (const SteadState* stead = friendOf(account, roleId, replier)) replier.send(20229, prefixed(roleId, logBody(stead)));
 }
 
 bool HomeLandService::refuseBody(const peernet::Frame& frame) {

@@ -80,6 +80,9 @@ private:
     SteadState* ownState(AccountEntry* account);
     /// The data's account of a role id with a role, or null.
     const Account* accountOfRole(uint32_t roleId) const;
+    /// The stead of another role with one, or null after refusing the
+    /// request (3 one's own, 26 no such role, 4 no stead).
+    SteadState* friendOf(AccountEntry* account, uint32_t roleId, peernet::FrameServer::Replier& replier);
     static Machine* machineOf(SteadState& stead, uint8_t number);
     const HomeLandSeed* seedOf(uint16_t item) const;
     /// What a harvest of the seed's kind yields at the owner's level.
