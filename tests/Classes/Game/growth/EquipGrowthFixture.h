@@ -109,6 +109,22 @@ protected:
         for (const Owned& i : items) playertest::itemRecord(body, i.uid, i.id, i.level, i.rank, i.number, 0, i.exp);
         deliver(ItemManager::getInstance(), 10602, body);
     }
+    struct Worn {
+        uint64_t uid;
+        uint16_t id;
+        uint64_t wearer;
+        uint8_t pos;
+        uint8_t level = 0;
+        uint8_t rank = 0;
+    };
+    /// The worn items (10605), with their levels and ranks.
+    static void worn(const std::vector<Worn>& list)
+    {
+        Bytes body;
+        body.u16(list.size());
+        for (const Worn& w : list) playertest::wornRecord(body, w.uid, w.id, w.wearer, w.pos, w.level, w.rank);
+        deliver(ItemManager::getInstance(), 10605, body);
+    }
     static ItemManager* items() { return ItemManager::getInstance(); }
 
     /// Every label text under `root`.
