@@ -60,13 +60,14 @@ protected:
         for (const Box& b : buttons) paint(expected, b, 0, kButton);
         return expected;
     }
-    /// Masks the panel's rounded border, the title, the close button and the
-    /// given areas, and the edges and titles of the buttons.
+    /// Masks the panel's rounded border, the title and the close button (both
+    /// below the role-info header), the given areas, and the edges and titles
+    /// of the buttons.
     static void maskPanel(testsupport::Frame& frame, const std::vector<Box>& buttons, const std::vector<Box>& areas)
     {
         maskEdges(frame, kPanelBox, 16, kMask);
-        paint(frame, Box{320, 910, 260, 40}, 0, kMask);
-        paint(frame, Box{575, 905, 90, 50}, 0, kMask);
+        paint(frame, Box{320, 790, 260, 40}, 0, kMask);
+        paint(frame, Box{575, 790, 90, 50}, 0, kMask);
         for (const Box& b : buttons) {
             maskEdges(frame, b, 14, kMask);
             paint(frame, Box{b.cx, b.cy, b.w - 20, 28}, 0, kMask);
@@ -153,23 +154,24 @@ TEST_F(GrowthScreenshot, RankUpWithAProposedFood)
     QD_LayerItemEnhance* window = QD_LayerItemEnhance::create(21);
     ASSERT_NE(nullptr, window);
     testsupport::Frame actual = shoot(window);
-    const std::vector<Box> buttons{{200, 150, 150, 50}, {440, 150, 150, 50}};
+    const std::vector<Box> buttons{{200, 160, 150, 50}, {440, 160, 150, 50}};
     testsupport::Frame expected = panelFrame(buttons);
+    const Box cost{320, 265, 560, 120};
     const Rgba8 costBox{0x10, 0x18, 0x2a, 0xff};
-    paint(expected, Box{320, 290, 560, 120}, 0, overTexture(kPanel, Rgba8{0x10, 0x18, 0x2a, 0xd8}));
-    checkTexts(actual, {{{170, 510, 120, 26}, "the name now"}, {{470, 510, 120, 26}, "the name after"},
-                        {{170, 465, 80, 24}, "the rank now"}, {{470, 465, 80, 24}, "the rank after"},
-                        {{170, 420, 140, 24}, "the attack now"}, {{470, 420, 140, 24}, "the attack after"}});
-    EXPECT_TRUE(hasInk(actual, Box{240, 300, 80, 24}, costBox)) << "the food's name";
-    EXPECT_TRUE(hasInk(actual, Box{240, 260, 100, 24}, costBox)) << "the price";
+    paint(expected, cost, 0, overTexture(kPanel, Rgba8{0x10, 0x18, 0x2a, 0xd8}));
+    checkTexts(actual, {{{170, 460, 120, 26}, "the name now"}, {{470, 460, 120, 26}, "the name after"},
+                        {{170, 425, 80, 24}, "the rank now"}, {{470, 425, 80, 24}, "the rank after"},
+                        {{170, 390, 140, 24}, "the attack now"}, {{470, 390, 140, 24}, "the attack after"}});
+    EXPECT_TRUE(hasInk(actual, Box{240, 275, 80, 24}, costBox)) << "the food's name";
+    EXPECT_TRUE(hasInk(actual, Box{240, 235, 100, 24}, costBox)) << "the price";
     for (testsupport::Frame* f : {&actual, &expected}) {
-        maskPanel(*f, buttons, {{320, 730, 180, 240}, {320, 590, 240, 40}, {320, 555, 320, 30}, {320, 510, 520, 40},
-                                {320, 465, 500, 30}, {320, 420, 560, 30}, {320, 380, 560, 30}});
-        maskEdges(*f, Box{320, 290, 560, 120}, 26, kMask);
-        paint(*f, Box{120, 285, 110, 110}, 0, kMask);
-        paint(*f, Box{300, 300, 260, 30}, 0, kMask);
-        paint(*f, Box{300, 260, 260, 30}, 0, kMask);
-        paint(*f, Box{100, 330, 100, 26}, 0, kMask);
+        maskPanel(*f, buttons, {{320, 650, 180, 240}, {320, 522, 240, 40}, {320, 495, 320, 30}, {320, 460, 520, 40},
+                                {320, 425, 500, 30}, {320, 390, 560, 30}, {320, 355, 560, 30}});
+        maskEdges(*f, cost, 26, kMask);
+        paint(*f, Box{120, 260, 110, 110}, 0, kMask);
+        paint(*f, Box{300, 275, 260, 30}, 0, kMask);
+        paint(*f, Box{300, 235, 260, 30}, 0, kMask);
+        paint(*f, Box{100, 305, 100, 26}, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
@@ -182,11 +184,11 @@ TEST_F(GrowthScreenshot, RefineFoodListOfTwoSwords)
     testsupport::Frame actual = shoot(list);
     ASSERT_EQ(2u, list->getCandidates().size());
     const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
-    // Rows of 600 x 120 from the top of the 600 x 800 list at (20, 60).
-    EXPECT_TRUE(hasInk(actual, Box{180, 836, 100, 24}, row)) << "the first row's name";
-    EXPECT_TRUE(hasInk(actual, Box{180, 716, 100, 24}, row)) << "the second row's name";
-    EXPECT_TRUE(hasInk(actual, Box{515, 800, 60, 24}, row)) << "the first row's choose button";
-    EXPECT_FALSE(hasInk(actual, Box{320, 400, 500, 200}, kPanel)) << "no third row";
+    // Rows of 600 x 120 from the top of the 600 x 690 list at (20, 60).
+    EXPECT_TRUE(hasInk(actual, Box{180, 726, 100, 24}, row)) << "the first row's name";
+    EXPECT_TRUE(hasInk(actual, Box{180, 606, 100, 24}, row)) << "the second row's name";
+    EXPECT_TRUE(hasInk(actual, Box{535, 690, 60, 24}, row)) << "the first row's choose button";
+    EXPECT_FALSE(hasInk(actual, Box{320, 400, 500, 120}, kPanel)) << "no third row";
 }
 
 TEST_F(GrowthScreenshot, TreasureRefinementWithTwoFoods)
@@ -197,19 +199,18 @@ TEST_F(GrowthScreenshot, TreasureRefinementWithTwoFoods)
     window->getFoods()->addObject(items()->getItemDataByUID(43));
     window->dirty();
     testsupport::Frame actual = shoot(window);
-    const std::vector<Box> buttons{{180, 60, 150, 50}, {460, 60, 150, 50}};
+    const std::vector<Box> buttons{{180, 195, 150, 50}, {460, 195, 150, 50}};
     testsupport::Frame expected = panelFrame(buttons);
-    checkTexts(actual, {{{320, 560, 120, 26}, "the name"}, {{320, 490, 120, 22}, "the experience"},
-                        {{320, 460, 160, 24}, "the rank"}, {{320, 430, 200, 22}, "the attribute line"},
-                        {{180, 115, 120, 22}, "the gain"}, {{460, 115, 120, 22}, "the next rank's need"}});
+    checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 672, 120, 22}, "the experience"},
+                        {{460, 646, 160, 24}, "the rank"}, {{460, 615, 200, 22}, "the attribute line"},
+                        {{180, 260, 120, 22}, "the gain"}, {{460, 260, 120, 22}, "the next rank's need"}});
     const Rgba8 slot{0x10, 0x18, 0x2a, 0xff};
     for (int k = 0; k < 2; ++k)
-        EXPECT_TRUE(hasInk(actual, Box{110 + 140 * k, 210, 60, 60}, overStraight(kPanel, slot, 0xd8 / 255.0)))
+        EXPECT_TRUE(hasInk(actual, Box{110 + 140 * k, 420, 60, 60}, overStraight(kPanel, slot, 0xd8 / 255.0)))
             << "food icon " << k;
     for (testsupport::Frame* f : {&actual, &expected}) {
-        maskPanel(*f, buttons, {{320, 700, 180, 240}, {320, 560, 300, 34}, {320, 520, 320, 30}, {320, 490, 300, 26}, {320, 460, 300, 26},
-                                {320, 370, 560, 140}, {320, 200, 600, 150}, {320, 295, 160, 50}, {545, 700, 90, 50},
-                                {320, 115, 600, 30}});
+        maskPanel(*f, buttons, {{170, 640, 180, 240}, {170, 500, 90, 50}, {460, 640, 340, 220}, {320, 410, 600, 120},
+                                {320, 357, 600, 26}, {320, 305, 160, 50}, {320, 260, 600, 30}});
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
@@ -226,8 +227,8 @@ TEST_F(GrowthScreenshot, TreasureChoiceListInFoodMode)
     ASSERT_EQ(3u, list->getCandidates()->count());
     const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(hasInk(actual, Box{180, 836 - 120 * k, 100, 24}, row)) << "row " << k << "'s name";
-        EXPECT_TRUE(hasInk(actual, Box{360, 756 - 120 * k, 80, 20}, row)) << "row " << k << "'s experience";
+        EXPECT_TRUE(hasInk(actual, Box{180, 726 - 120 * k, 100, 24}, row)) << "row " << k << "'s name";
+        EXPECT_TRUE(hasInk(actual, Box{360, 646 - 120 * k, 80, 20}, row)) << "row " << k << "'s experience";
     }
     window->release();
 }
