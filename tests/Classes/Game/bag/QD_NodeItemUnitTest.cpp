@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "growth/QD_LayerItemEnhance.h"
 #include "growth/QD_LayerItemUpdate.h"
 #include "growth/QD_LayerTreasureEnhance.h"
+#include "team/QD_LayerListEquipChange.h"
+#include "cocoa/CCArray.h"
 #include "frame/QD_Message.h"
 #include "player/ItemData.h"
 #include "player/JN_LayerItemDetail.h"
@@ -268,6 +271,49 @@ TEST_F(ItemCell, ChooseButtonsOutsideTheirListsDoNothing)
         EXPECT_EQ(nullptr, dynamic_cast<QD_LayerItemEnhance*>(child));
         EXPECT_EQ(nullptr, dynamic_cast<QD_LayerTreasureEnhance*>(child));
     }
+}
+
+TEST_F(ItemCell, TheChangeListsHeadRowPushesTheGrowthWindowsOverTheList)
+{
+    bag({{51, 4001, 0, 3, 40}});
+    worn({{61, 1001, 1, 1, 5}, {62, 4001, 1, 3, 1}});
+    struct Case {
+        uint64_t worn;
+        void (QD_NodeItemUnit::*button)(engine::CCObject*);
+        std::function<bool(engine::CCNode*)> opened;
+    };
+    const Case cases[] = {
+        {61, &QD_NodeItemUnit::onLevelUpClicked, [](engine::CCNode* n) { return dynamic_cast<QD_LayerItemUpdate*>(n); }},
+        {61, &QD_NodeItemUnit::onEnhanceClicked, [](engine::CCNode* n) { return dynamic_cast<QD_LayerItemEnhance*>(n); }},
+        {62, &QD_NodeItemUnit::onEnhance2Clicked,
+         [](engine::CCNode* n) { return dynamic_cast<QD_LayerTreasureEnhance*>(n); }},
+    };
+    for (const Case& c : cases) {
+        QD_LayerListEquipChange* list = QD_LayerListEquipChange::create(4, 1, c.worn, 1);
+        ASSERT_NE(nullptr, list);
+        scene->addChild(list);
+        list->retain();
+        auto* head = dynamic_cast<QD_NodeItemUnit*>(list->getEquip()->getChildren()->objectAtIndex(0));
+        ASSERT_NE(nullptr, head);
+        (head->*c.button)(nullptr);
+        engine::CCNode* top = static_cast<engine::CCNode*>(scene->getChildren()->lastObject());
+        EXPECT_TRUE(c.opened(top)) << c.worn;
+        auto* window = dynamic_cast<QD_LayerWindow*>(top);
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(list, window->getLogicParent()) << "the list waits under the window";
+        EXPECT_EQ(nullptr, list->getParent());
+        window->popLayer(true);
+        frame();
+        EXPECT_EQ(scene, list->getParent()) << "and comes back when it closes";
+        list->removeFromParentAndCleanup(true);
+        list->release();
+    }
+    // A rank-up asked of a treasure's head row opens no treasure window from a weapon.
+    QD_LayerListEquipChange* list = QD_LayerListEquipChange::create(4, 1, 61, 1);
+    scene->addChild(list);
+    auto* head = dynamic_cast<QD_NodeItemUnit*>(list->getEquip()->getChildren()->objectAtIndex(0));
+    head->onEnhance2Clicked(nullptr);
+    EXPECT_EQ(list, scene->getChildren()->lastObject()) << "a sword is no treasure";
 }
 
 }  // namespace
