@@ -155,7 +155,7 @@ std::string QD_NodeItemUnit::treasureExpText(const ItemData& item, int star)
     const unsigned int low = rank == 0 ? 0u : items->getExpByRank(static_cast<uint8_t>(rank - 1), s);
     const unsigned int high = items->getExpByRank(static_cast<uint8_t>(rank), s);
     char text[64];
-    std::snprintf(text, sizeof text, "经验：%u/%u", item.getExp() - low, high - low);
+    std::snprintf(text, sizeof text, "经验：%u/%u", expGap(item.getExp(), low), expGap(high, low));
     return text;
 }
 

@@ -89,6 +89,9 @@ public:
     static int treasureAttribute(int kind, int rank);
     /// "经验：%u/%u" of the experience within the rank, "经验：--/--" above rank 8.
     static std::string treasureExpText(const ItemData& item, int star);
+    /// `to` - `from`, or 0 when `to` is not above `from` (falling thresholds
+    /// or an experience below its rank's threshold show 0, never a wrapped number).
+    static unsigned int expGap(unsigned int to, unsigned int from) { return to > from ? to - from : 0; }
     static bool isTreasureType(int type) { return (type >= 4 && type <= 17) || (type >= 25 && type <= 32); }
 
     engine::CCLabelTTF* getNameLabel() const { return m_pName; }

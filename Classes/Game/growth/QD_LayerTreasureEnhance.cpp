@@ -230,14 +230,15 @@ void QD_LayerTreasureEnhance::onResetWnd()
     if (rank < kTopRank) {
         const unsigned int low = threshold(rank - 1, star);
         const unsigned int high = threshold(rank, star);
-        std::snprintf(text, sizeof text, "经验：%u/%u", m_nShownExp - low, high - low);
+        std::snprintf(text, sizeof text, "经验：%u/%u", QD_NodeItemUnit::expGap(m_nShownExp, low),
+                      QD_NodeItemUnit::expGap(high, low));
         setText(m_pExp, text);
         const int preview = std::min(rankByExp(m_nShownExp + gained, star), kTopRank);
         std::snprintf(text, sizeof text, "品阶：+%u -> +%u", rank, preview);
         setText(m_pRank, text);
         std::snprintf(text, sizeof text, "可获经验：%u", gained);
         setText(m_pTextExp, text);
-        std::snprintf(text, sizeof text, "下阶需要:%u", high - m_nShownExp);
+        std::snprintf(text, sizeof text, "下阶需要:%u", QD_NodeItemUnit::expGap(high, m_nShownExp));
         setText(m_pTextNextExp, text);
         show(m_pTextNextExp, true);
         writeLines(treasure, rank, preview, false);
@@ -387,7 +388,8 @@ void QD_LayerTreasureEnhance::onServerMsgRecv(engine::CCNode*, void* response)
         dirty();
     }
     char text[64];
-    std::snprintf(text, sizeof text, "下阶需要经验：%u", m_nNextThreshold - m_nShownExp);
+    std::snprintf(text, sizeof text, "下阶需要经验：%u",
+                  QD_NodeItemUnit::expGap(m_nNextThreshold, m_nShownExp));
     setText(m_pTextNextExp, text);
     setText(m_pTextExp, "可获取经验：0");
     m_pFoods->removeAllObjects();

@@ -102,6 +102,26 @@ TEST_F(Refine, ExperienceSumsInThirtyTwoBits)
     EXPECT_EQ(0u, QD_LayerTreasureEnhance::threshold(10, 4));
 }
 
+TEST_F(Refine, FallingThresholdsAndHighRanksShowNoWrappedNumber)
+{
+    table("item/treasure_exp.xml", "treasure_exp",
+          "<level value=\"0\" exp=\"100\" exp5=\"100\"/><level value=\"1\" exp=\"50\" exp5=\"50\"/>"
+          "<level value=\"2\" exp=\"20\" exp5=\"20\"/>\n");
+    bag({{0x801, 4001, 0, 2, 30}, {0x802, 4001, 0, 255, 30}, {0x803, 4001, 0, 10}});
+    QD_LayerTreasureEnhance* window = open(0x801);
+    EXPECT_EQ("经验：0/0", label(window, "m_pExp")) << "30 over thresholds 50 and 20";
+    EXPECT_EQ("下阶需要:0", label(window, "m_pTextNextExp"));
+    for (uint64_t uid : {0x802u, 0x803u}) {
+        QD_LayerTreasureEnhance* top = open(uid);
+        EXPECT_EQ("经验：--/--", label(top, "m_pExp")) << uid;
+        EXPECT_FALSE(visible(top->getLabel("m_pTextNextExp"))) << uid;
+    }
+    auto* cell = QD_NodeItemUnit::create(1, 0x801, false);
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ("经验：0/0", text(cell->getExpLabel()));
+    EXPECT_EQ(0u, QD_NodeItemUnit::expGap(20, 50));
+}
+
 TEST_F(Refine, AttributeLinesFromTheRankTablesFifthOverwritesFourth)
 {
     bag({{0x811, 4003, 0, 2, 25}, {0x812, 4004, 0, 1, 15}, {0x813, 4001, 0, 0}, {0x814, 4003, 0, 9, 500}});
