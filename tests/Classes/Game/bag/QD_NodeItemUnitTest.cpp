@@ -24,6 +24,7 @@
 #include "player/ItemData.h"
 #include "player/JN_LayerItemDetail.h"
 #include "player/JN_LayerItemList.h"
+#include "shop/QD_ShopManager.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {
@@ -229,6 +230,16 @@ TEST_F(ItemCell, UseRefusesWhenFullOrSpentAndOtherwiseSendsOneUnit)
     // Every live cell takes the indicator away on the use reply.
     playertest::deliver(other, 10618, Bytes().u8(1));
     EXPECT_EQ(nullptr, scene->getChildByTag(popup::kBoxTag));
+}
+
+TEST_F(ItemCell, TheOpenButtonAsksTheShopToOpenTheBox)
+{
+    connect();
+    cell(2, 21)->onOpenClicked(nullptr);
+    auto sent = requests(12001);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(Bytes().u16(2400).data, sent[0].body) << "the box's template id";
+    QD_ShopManager::destroyInstance();
 }
 
 TEST_F(ItemCell, SaleMarkFlipsAndDetailOpensOnTheScene)
