@@ -12,10 +12,14 @@
 #include "growth/QD_LayerItemUpdate.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "sprite_nodes/CCSprite.h"
+#include "CCBDocument.h"
+#include "CCBJson.h"
+#include "support/TempDirs.h"
 
 namespace {
 
 using growthtest::Bytes;
+using testsupport::TempDir;
 
 class Reinforce : public growthtest::GrowthTest {
 protected:
@@ -218,6 +222,40 @@ TEST_F(Reinforce, ClosingDuringTheStepsStopsTheChain)
     for (int i = 0; i < 10; ++i) frame(0.6f);
     EXPECT_EQ(played, window->getStepIndex()) << "no step starts once the window is gone";
     window->release();
+}
+
+/// A reinforce layout without the burst and without "EnhanceAnimation": the
+/// buttons, the level and the marks only.
+void bareLayout(const TempDir& writable)
+{
+    const char* json = R"({ "root": { "class": "CCLayer", "children": [
+        { "class": "CCLabelTTF", "member": "level", "properties": [ { "name": "string", "type": "Text", "value": "" } ] },
+        { "class": "CCControlButton", "member": "Enhance", "properties": [
+            { "name": "ccControl", "type": "BlockCCControl", "value": { "selector": "onUpdateClick", "target": "owner", "events": 32 } } ] },
+        { "class": "CCControlButton", "member": "AutoEnhance", "properties": [
+            { "name": "ccControl", "type": "BlockCCControl", "value": { "selector": "onAutoUpdateClick", "target": "owner", "events": 32 } } ] },
+        { "class": "CCNode", "member": "n1" }, { "class": "CCNode", "member": "n2" } ] } })";
+    ccb::Document document;
+    std::string error;
+    ASSERT_TRUE(ccb::compileJson(json, document, &error)) << error;
+    const std::vector<uint8_t> bytes = ccb::encode(document);
+    writable.write(std::string("Res/") + QD_LayerItemUpdate::kLayout, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(Reinforce, ALayoutWithoutTheBurstAndTheTimelineStillEndsTheChain)
+{
+    bareLayout(writable);
+    QD_LayerItemUpdate* window = open(0x501);
+    ASSERT_EQ(nullptr, window->getPreAnim());
+    autoReply(0x501, {11, 13}, window);
+    EXPECT_TRUE(window->isAnimating());
+    EXPECT_TRUE(disabled(window));
+    for (int i = 0; i < 20 && window->isAnimating(); ++i) frame(1.0f / 60);
+    EXPECT_FALSE(window->isAnimating()) << "each step completes on the next frame";
+    frame();
+    EXPECT_TRUE(enabled(window)) << "the refresh after the last step gives the buttons back";
+    EXPECT_EQ("13", text(window->getLevelLabel()));
+    EXPECT_EQ(2u, audio.effects.size()) << "one sound per step";
 }
 
 }  // namespace
