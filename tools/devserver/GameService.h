@@ -5,6 +5,7 @@
 // tickets issued over HTTP (a second login of one account sends the first
 // connection off with 10007), and says when the data's broadcasts are due.
 
+#include "ActivityService.h"
 #include "ArenaService.h"
 #include "CampaignService.h"
 #include "ExplorationService.h"
@@ -97,6 +98,7 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    ActivityService m_activities;
 };
 
 /// Big-endian body writer of the reply layouts.
