@@ -10,7 +10,8 @@ class QD_XmlNode;
 
 // The table "xml/activatys.xml": the sprite sheet of the activity buttons
 // ("resource" of the first "activatys" element) and one row per "activaty"
-// element, in file order. Read on first use and kept for the process.
+// element, in file order. Read on first use and kept while the login's
+// activity interfaces live.
 class JN_ActivatyConfigure {
 public:
     static constexpr const char* kFile = "xml/activatys.xml";
@@ -18,7 +19,7 @@ public:
     /// The table; the first call reads it and logs
     /// "[Error]:ActivatyConfigure init failed" when it cannot.
     static JN_ActivatyConfigure* getInstance();
-    /// Drops the table (tests); the next getInstance() reads it again.
+    /// Drops the table; the next getInstance() reads it again.
     static void destroyInstance();
     virtual ~JN_ActivatyConfigure();
 

@@ -1,12 +1,18 @@
 #include "tasks/JN_CommandActivaty.h"
 
+#include "tasks/JN_ActivatyConfigure.h"
 #include "tasks/JN_ActivatyMainLayer.h"
 #include "tasks/JN_ActivatyManager.h"
 #include "tasks/JN_NodeActivatyEntry.h"
 
 JN_CommandActivaty::JN_CommandActivaty() { JN_ActivatyManager::getInstance(); }
 
-JN_CommandActivaty::~JN_CommandActivaty() { JN_ActivatyManager::destroyInstance(); }
+JN_CommandActivaty::~JN_CommandActivaty()
+{
+    JN_ActivatyManager::destroyInstance();
+    // The strip's table is read again with the next login's interfaces.
+    JN_ActivatyConfigure::destroyInstance();
+}
 
 QD_LayerWindow* JN_CommandActivaty::createEntryDialog() { return JN_NodeActivatyEntry::create(); }
 

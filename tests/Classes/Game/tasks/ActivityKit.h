@@ -16,6 +16,10 @@
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "support/ScopedEnv.h"
+#include "frame/CCFunctionInterface.h"
+#include "main/JN_FunctionManager.h"
+#include "player/ItemData.h"
+#include "player/ItemManager.h"
 #include "tasks/QD_MoneyEevntManager.h"
 
 namespace activitytest {
@@ -167,6 +171,28 @@ protected:
     {
         QD_Message::sharedQD_Message()->removeALLMessage();
         if (engine::CCNode* toast = scene->getChildByTag(popup::kToastTag)) toast->removeFromParentAndCleanup(true);
+    }
+
+    /// The registry's interface of `type`.
+    template <typename T>
+    static T* function(int type)
+    {
+        return JN_FunctionManager::getInstance()->queryFunctionByType<T>(type);
+    }
+    /// The window in the main scene's content slot.
+    static QD_LayerWindow* shown() { return NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd(); }
+    /// `n` bag items of template `itemId` in one stack.
+    static void addItems(uint16_t itemId, uint16_t n, uint64_t uid)
+    {
+        ItemManager* items = ItemManager::getInstance();
+        auto* item = new ItemData();
+        item->setItemUID(uid);
+        item->setItemID(itemId);
+        item->setItemType(1);
+        item->setItemNumber(n);
+        items->m_pItemArray->addObject(item);
+        item->release();
+        items->updateSubArray();
     }
 
     testsupport::ScopedEnv timeZone{"TZ", "UTC"};
