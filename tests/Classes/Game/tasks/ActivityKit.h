@@ -12,6 +12,7 @@
 #include "Common/SocketClientHeartbeat.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_Message.h"
+#include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
