@@ -52,6 +52,8 @@ bool QD_LayerEventChangeCoin::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
+    // The sparkle plays for a purchase only.
+    if (m_pParticle) m_pParticle->stopSystem();
     onResetWnd();
     return true;
 }
