@@ -72,7 +72,7 @@ protected:
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
         paint(expected, {320, 450, 600, 600}, kPanel);
-        for (int cx : {110, 310, 490}) EXPECT_TRUE(hasInk(actual, {cx, 915, 60, 24}, kHub)) << "header " << cx;
+        for (int cx : {80, 260, 430}) EXPECT_TRUE(hasInk(actual, {cx, 915, 60, 24}, kHub)) << "header " << cx;
         for (int i = 0; i < buttons; ++i)
             EXPECT_TRUE(hasInk(actual, {95 + 150 * i, 782, 50, 20}, Rgba8{0x2a, 0x4a, 0x80, 255}) ||
                         hasInk(actual, {95 + 150 * i, 782, 50, 20}, Rgba8{0x80, 0x5a, 0x1c, 255}))
