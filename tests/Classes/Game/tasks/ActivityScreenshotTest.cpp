@@ -12,6 +12,8 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "tasks/JN_ActivatyMainLayer.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "tasks/JN_NodeActivatyEntry.h"
 #include "tasks/JN_NodeSubActivatyEntry.h"
 
 namespace {
@@ -182,6 +184,70 @@ TEST_F(ActivityScreenshot, TheEnergyClaimsDuringTheNoonWindow)
                              Box{320, 450, 600, 40}, Box{180, 360, 210, 70}, Box{460, 360, 210, 70}})
             paint(*f, b, kMask);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(ActivityScreenshot, ACumulativeRechargePageWithItsProgressLine)
+{
+    reply(11902, listBody({{8, "evt_icon_recharge", "累计充值"}}));
+    Entry ready;
+    ready.text = "累计充值100元";
+    ready.maxTimes = 1;
+    ready.can = 1;
+    ready.coin = 20000;
+    ready.gold = 50;
+    Detail d{8, 2, "活动期间累计充值，可领取对应奖励。", {ready}};
+    d.typeValue = 1280;
+    d.permanent = 1;
+    reply(11911, detailBody(d));
+    JN_ActivatyMainLayer* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    auto* button = dynamic_cast<JN_NodeSubActivatyEntry*>(hub->getStrip()->getContainer()->getChildByTag(8));
+    ASSERT_NE(button, nullptr);
+    button->onEntranceClicked(nullptr);
+    testsupport::Frame actual = shot();
+
+    // Three strip buttons; the description row with "永久" and the progress
+    // line at its bottom (y 560), then the one entry.
+    testsupport::Frame expected = hubFrame(actual, 3);
+    EXPECT_TRUE(hasInk(actual, {150, 560, 120, 24}, kDescription)) << "the progress line";
+    rowFrame(actual, expected, 605, kDescription, true);
+    rowFrame(actual, expected, 455, kRow, false);
+    for (testsupport::Frame* f : {&actual, &expected}) paint(*f, {320, 715, 310, 60}, kMask);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(ActivityScreenshot, TheHomeEntranceWithItsEventMark)
+{
+    reply(11944, energyBody({{kNow - 600, kNow + 6600, 30, 1}, {kNow + 21600, kNow + 28800, 30, 1}}));
+    JN_FunctionManager::getInstance();  // the function table the entrance reads
+    engine::CCScene* plain = engine::CCScene::create();
+    director()->replaceScene(plain);
+    frame();
+    scene = plain;
+    JN_NodeActivatyEntry::resetAccumulator();
+    JN_NodeActivatyEntry* entry = JN_NodeActivatyEntry::create();
+    ASSERT_NE(entry, nullptr);
+    entry->setPosition(engine::CCPoint(200, 400));
+    scene->addChild(entry);
+    frames(1.2, 0.1);
+    ASSERT_TRUE(entry->getNodeEvent()->isVisible());
+    testsupport::Frame actual = shot();
+
+    // The feature's open picture (84 x 84, its middle 48, 72 from the
+    // entrance's corner) and the mark (a red disc, 30 across, at 84, 40):
+    // two patches of the disc beside its white "!" are compared.
+    const Rgba8 kBlack{0, 0, 0, 255};
+    const Rgba8 kRed{0xe0, 0x30, 0x30, 255};
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
+    testsupport::Frame compared = testsupport::solidFrame(640, kHeight, kBlack);
+    for (const Box& patch : {Box{276, 440, 4, 6}, Box{292, 440, 4, 6}}) {
+        paint(expected, patch, kRed);
+        for (int y = patch.top(); y < patch.top() + patch.h; ++y)
+            for (int x = patch.left(); x < patch.left() + patch.w; ++x)
+                testsupport::fillRect(compared, x, y, 1, 1, actual.at(x, y));
+    }
+    EXPECT_TRUE(hasInk(actual, {248, 472, 60, 60}, kBlack)) << "the entrance's picture";
+    EXPECT_TRUE(testsupport::framesMatch(compared, expected, 4));
 }
 
 }  // namespace
