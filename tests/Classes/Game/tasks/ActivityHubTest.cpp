@@ -325,6 +325,30 @@ TEST_F(ActivityHub, TheHomeEntranceMarksAWaitingEnergyClaimOrCoinPurchasesLeftOn
     }
 }
 
+/// The first node of class T under `node`, depth first.
+template <typename T>
+T* findUnder(engine::CCNode* node)
+{
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (T* found = findUnder<T>(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return found;
+    return nullptr;
+}
+
+TEST_F(ActivityHub, TheHomeShowsTheHubsEntranceAndItsTapOpensTheHub)
+{
+    QD_RoleData::getInstance()->setLevel(10);
+    runMainScene();
+    frame();
+    JN_NodeActivatyEntry* entrance = findUnder<JN_NodeActivatyEntry>(scene);
+    ASSERT_NE(entrance, nullptr) << "the home's activities slot";
+    EXPECT_EQ(entrance->getType(), 305);
+    entrance->onEntranceClicked(nullptr);
+    frame();
+    EXPECT_NE(dynamic_cast<JN_ActivatyMainLayer*>(shown()), nullptr);
+}
+
 TEST_F(ActivityHub, TheRegistryOpensTheHubOnTheCoinExchangeAndItsInterfacesMakeTheSelectionManager)
 {
     JN_ActivatyMainLayer* hub = openHub();
