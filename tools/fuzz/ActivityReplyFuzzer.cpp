@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     response->release();
     // Only the list and the detail of a held activity change what the list
     // holds; a detail for another id leaves everything as it was.
-    const bool otherDetail = id == 11911 && !(size >= 3 && data[1] == 0 && data[2] == 7);
+    const bool otherDetail = id == 11911 && !(size >= 3 && data[1] == 0 && (data[2] == 7 || data[2] == 8));
     if (id != 11902 && (id != 11911 || otherDetail)) require(snapshot() == before);
     QD_Message::sharedQD_Message()->removeALLMessage();
     QD_MoneyEevntManager::destroyInstance();

@@ -32,6 +32,7 @@ public:
     static JN_ActivatyMainLayer* create(int type);
     JN_ActivatyMainLayer();
     ~JN_ActivatyMainLayer() override;
+    using QD_LayerWindow::init;
     virtual bool init(int type);
 
     /// Always kept.

@@ -26,6 +26,7 @@ public:
     /// The page of `activityID`; null when the manager does not hold it.
     static QD_LayerEventDetail* create(int activityID);
     ~QD_LayerEventDetail() override;
+    using QD_LayerWindow::init;
     virtual bool init(int activityID);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

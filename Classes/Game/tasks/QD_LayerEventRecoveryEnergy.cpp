@@ -26,7 +26,6 @@ namespace {
 using engine::extension::CCControlButton;
 
 constexpr uint16_t kReplies[] = {QD_MoneyEevntManager::kEnergyReply, QD_MoneyEevntManager::kGetEnergyReply};
-constexpr uint8_t kClaimed = 2;
 constexpr uint8_t kClaimable = 1;
 
 std::tm localOf(long long seconds)

@@ -31,6 +31,7 @@ public:
     static const char* layoutOf(int type, char* buffer, size_t size);
     QD_LayerEventUnit();
     ~QD_LayerEventUnit() override;
+    using QD_LayerWindow::init;
     virtual bool init(int type);
 
     /// Binds the row to an entry and draws it.
