@@ -119,9 +119,9 @@ veteran_shots="$run_dir/shots-veteran"
 # raids (a fight, then the reports and the lab raid); the mailbox; the Home
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
-# top-up pages, with a purchase; the activity hub's coin exchange, energy
-# claims and exchange activity, each with a claim.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities)
+# top-up pages, with a purchase; the activity hub's coin exchange and energy
+# claims, each with a claim; its recharge and exchange pages, with an exchange.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -256,6 +256,36 @@ TEST_F(ActivityHub, TheTableKeepsItsRowsInFileOrderAndTheFirstOfATypeServes)
     JN_ActivatyConfigure::destroyInstance();
 }
 
+TEST_F(ActivityHub, AButtonWhoseLayoutIsMissingIsLeftOutAndTheOthersMoveUp)
+{
+    writable.write("Res/xml/activatys.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<activatys resource="images/activities/event_buttons.plist">
+  <activaty type="501" level="1" name="体力" activateccbi="ccbfiles/no_such_button.ccbi"/>
+</activatys>
+)");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    JN_ActivatyConfigure::destroyInstance();
+    reply(11902, listBody({{7, "evt_icon_exchange", "兑换"}}));
+    JN_ActivatyMainLayer* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(stripTags(hub), (std::vector<int>{502, 7}));
+    EXPECT_FLOAT_EQ(button(hub, 7)->getPositionX(), button(hub, 502)->getPositionX() +
+                                                        JN_NodeSubActivatyEntry::getCellSize().width);
+}
+
+TEST_F(ActivityHub, EmptyLongAndBrokenNamesAndUnknownIconsStillMakeButtons)
+{
+    const std::string longName(10000, 'x');
+    const std::string broken = "\xff\xfe\xc3";
+    reply(11902, listBody({{7, "no_such_frame", ""}, {8, "", longName}, {9, "evt_icon_recharge", broken}}));
+    JN_ActivatyMainLayer* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(stripTags(hub), (std::vector<int>{502, 501, 7, 8, 9}));
+    EXPECT_STREQ(button(hub, 7)->getName()->getString(), "");
+    EXPECT_EQ(std::string(button(hub, 8)->getName()->getString()).size(), longName.size());
+    frame();
+}
+
 TEST_F(ActivityHub, ButtonsAcceptOnlyTheirOwnInterfaces)
 {
     runMainScene();

@@ -322,6 +322,29 @@ TEST_F(EnergyClaims, TheHoursAreLocalAndWindowsOfAnotherDateAreFetchedAgain)
     EXPECT_NE(std::find(sent.begin(), sent.end(), 11943), sent.end());
 }
 
+TEST_F(EnergyClaims, WindowsThatEndBeforeTheyStartOrShareADayOpenNoClaimOutsideThem)
+{
+    struct Case {
+        Window noon, evening;
+        unsigned int now;
+        bool noonOn, eveningOn;
+    } cases[] = {
+        {{E0, S0, 30, 1}, {E1, S1, 30, 1}, S0 + 60, false, false},  // start after end
+        {{S0, E0, 30, 1}, {S0, E0, 30, 1}, S0 + 60, true, false},   // both windows the same: noon first
+        {{S0, E0, 30, 1}, {S1, E1, 30, 1}, S0 + 366 * 86400, false, false},  // another year: refetched
+    };
+    for (const Case& c : cases) {
+        serverNow() = c.now;
+        reply(11944, energyBody({c.noon, c.evening}));
+        QD_LayerEventRecoveryEnergy* p = QD_LayerEventRecoveryEnergy::create();
+        ASSERT_NE(p, nullptr);
+        scene->addChild(p);
+        EXPECT_EQ(p->getNoonButton()->isEnabled(), c.noonOn) << c.now;
+        EXPECT_EQ(p->getEveningButton()->isEnabled(), c.eveningOn) << c.now;
+        p->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(EnergyClaims, AClaimWaitsAndItsResultToastsTheClaimedWindowsEnergy)
 {
     serverNow() = S1 + 5;
