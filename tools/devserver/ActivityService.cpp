@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -170,18 +171,12 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
         replier.send(11921, BodyWriter().u8(kRefused).bytes());
         return;
     }
-    const uint32_t coinBefore = role->coin, goldBefore = role->gold, bonusBefore = role->goldBonus,
-                   badgesBefore = role->reputation;
+    const uint32_t coinBefore = role->coin, badgesBefore = role->reputation;
     if (exchange(*a)) {
         for (const ActivityCost& cost : e->costs) {
             switch (cost.kind) {
                 case 1: role->coin -= cost.amount; break;
-                case 2: {
-                    const uint32_t fromBonus = std::min(cost.amount, role->goldBonus);
-                    role->goldBonus -= fromBonus;
-                    role->gold -= cost.amount - fromBonus;
-                    break;
-                }
+                case 2: spendDiamonds(*role, cost.amount, replier); break;  // held: checked above
                 case 3: role->reputation -= cost.amount; break;
                 case 6: takeItems(*role, cost.id, cost.number); break;
                 default: break;
@@ -196,8 +191,7 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
     role->reputation = add(role->reputation, e->reputation);
     if (role->coin != coinBefore) replier.send(10109, BodyWriter().u32(role->coin).bytes());
     if (role->reputation != badgesBefore) replier.send(10110, BodyWriter().u32(role->reputation).bytes());
-    if (role->gold != goldBefore) replier.send(10111, BodyWriter().u32(role->gold).bytes());
-    if (role->goldBonus != bonusBefore) replier.send(10112, BodyWriter().u32(role->goldBonus).bytes());
+    if (e->gold != 0) replier.send(10111, BodyWriter().u32(role->gold).bytes());
     replier.send(11921, BodyWriter().u8(kDrawn).u16(id).u16(drawId).u16(drawn).u16(left->second).bytes());
     replier.send(11940, BodyWriter().u16(id).u16(drawId).u16(left->second).bytes());
     m_log("activity " + std::to_string(id) + " entry " + std::to_string(drawId) + " claimed");

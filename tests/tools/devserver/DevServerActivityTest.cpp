@@ -25,7 +25,10 @@ std::string activityWorld() {
         { "id": 8, "icon": "evt_b", "name": "充值", "type": 2, "permanent": true, "type_value": 128,
           "entries": [ { "draw_id": 1, "text": "一", "max": 1, "can": 1, "gold": 50 },
                        { "draw_id": 2, "text": "二", "max": 1, "can": 0, "gold": 90 } ] },
-        { "id": 9, "icon": "evt_c", "name": "旧", "type": 2, "stop_after": -10 }
+        { "id": 9, "icon": "evt_c", "name": "旧", "type": 2, "stop_after": -10 },
+        { "id": 10, "icon": "evt_d", "name": "钻石换", "type": 5, "permanent": true,
+          "entries": [ { "draw_id": 1, "text": "换", "max": -1, "coin": 5,
+                         "costs": [ { "kind": 2, "amount": 310 } ] } ] }
       ] })");
 }
 
@@ -56,7 +59,7 @@ protected:
 
 TEST_F(DevServerActivities, TheListHoldsTheOpenActivities) {
     Reply r = call(11901, 11902);
-    ASSERT_EQ(u16(r), 2);
+    ASSERT_EQ(u16(r), 3);
     EXPECT_EQ(u16(r), 7);
     EXPECT_EQ(str(r), "evt_a");
     EXPECT_EQ(str(r), "兑换");
@@ -113,6 +116,16 @@ TEST_F(DevServerActivities, AnExchangeTakesItsCostsPaysAndStopsWhenTheCostsRunOu
     Reply refused = call(11920, 11921, ids(7, 1));
     EXPECT_EQ(u8(refused), 0);
     EXPECT_EQ(refused.buffer.remaining(), 0u);
+}
+
+TEST_F(DevServerActivities, ADiamondCostIsPaidFromTheWalletBoughtDiamondsFirst) {
+    std::vector<Reply> frames;
+    ASSERT_EQ(claimIds(10, 1, frames), (std::vector<uint16_t>{10111, 10112, 10109, 11921, 11940}));
+    EXPECT_EQ(u32(frames[0]), 0u);
+    EXPECT_EQ(u32(frames[1]), 10u);
+    EXPECT_EQ(u32(frames[2]), 5005u);
+    Reply refused = call(11920, 11921, ids(10, 1));
+    EXPECT_EQ(u8(refused), 0) << "ten diamonds left";
 }
 
 TEST_F(DevServerActivities, ARewardPaysOnceAndRefusalsCarryZero) {
