@@ -120,8 +120,9 @@ veteran_shots="$run_dir/shots-veteran"
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the activity hub's coin exchange and energy
-# claims, each with a claim; its recharge and exchange pages, with an exchange.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page)
+# claims, each with a claim; its recharge and exchange pages, with an exchange;
+# the World King's sign-up from the world window.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page worldking)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -162,12 +162,6 @@ protected:
     /// Feeds a reply to the manager as the socket client does.
     static void reply(uint16_t id, const ByteVector& body) { mainscenetest::deliver(manager(), id, body); }
 
-    std::string toastText() const
-    {
-        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
-        return toast ? toast->getTextLabel()->getString() : "";
-    }
-    bool waiting() const { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
     void clearPopups()
     {
         QD_Message::sharedQD_Message()->removeALLMessage();

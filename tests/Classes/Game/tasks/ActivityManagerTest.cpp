@@ -243,8 +243,8 @@ TEST_F(ActivityManager, AFailedClaimToastsAndKeepsTheCounts)
     reply(11911, detailBody({5, 2, "说明", {e}}));
     QD_Message::sharedQD_Message()->showMessage(" ", 600.0f);
     reply(11921, Body().u8(0).u16(5).u16(1).u16(5).u16(0).bytes);
-    EXPECT_EQ(toastText(), "领取失败");
-    EXPECT_FALSE(waiting());
+    EXPECT_EQ(shownToast(), "领取失败");
+    EXPECT_FALSE(waitingShown());
     EXPECT_EQ(activity(5)->getUnitByID(1)->getAlreadyDrawTimes(), 1);
     EXPECT_EQ(activity(5)->getUnitByID(1)->getCanDrawTimes(), 2);
 }
@@ -261,7 +261,7 @@ TEST_F(ActivityManager, RequestsCarryTheirBodies)
     manager()->cs_activity_sign_get_reward();
     manager()->cs_activity_sign_up();
     QD_MoneyEevntManager::setDeviceClock(nullptr);
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(waitingShown());
     EXPECT_EQ(sentIds(7), (std::vector<uint16_t>{11910, 11920, 11943, 10126, 11945, 11947, 11949}));
     EXPECT_EQ(sentBody(11910), (ByteVector{0x12, 0x34}));
     EXPECT_EQ(sentBody(11920), (ByteVector{0x01, 0x02, 0x03, 0x04}));
@@ -330,7 +330,7 @@ TEST_F(ActivityManager, SignInResultsSetTheRecordOrToast)
     for (const Case& c : cases) {
         clearPopups();
         reply(c.id, {c.result});
-        EXPECT_EQ(toastText(), c.toast) << c.id << " " << int(c.result);
+        EXPECT_EQ(shownToast(), c.toast) << c.id << " " << int(c.result);
     }
     QD_MoneySignEmperor* sign = manager()->getSignEmperor();
     EXPECT_EQ(sign->getIsSign(), 0);
@@ -341,7 +341,7 @@ TEST_F(ActivityManager, SignInResultsSetTheRecordOrToast)
     EXPECT_EQ(sign->getIsSign(), 1);
     EXPECT_EQ(sign->getSignDay(), 0) << "255 + 1 in eight bits";
     EXPECT_EQ(sign->getisGetBox(), 1);
-    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(shownToast(), "");
 }
 
 TEST_F(ActivityManager, SignInfoStoresANameAndAnEmptyOneOnlyClearsHasEmperor)

@@ -142,21 +142,21 @@ TEST_F(ActivityRows, AClaimWaitsSendsItsIdsAndAnOwnLastExchangeOfOneCostSaysSo)
     QD_LayerEventUnit* unit = row(5, e);
     ASSERT_NE(unit, nullptr);
     unit->onClickCollect(nullptr);
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(waitingShown());
     sentSoFar();
     EXPECT_EQ(sentBody(11920), (ByteVector{0, 5, 0, 3}));
     const ByteVector body = Body().u8(1).u16(5).u16(3).u16(2).u16(0).bytes;
     reply(11921, body);
     mainscenetest::deliver(unit, 11921, body);
-    EXPECT_FALSE(waiting());
+    EXPECT_FALSE(waitingShown());
     EXPECT_EQ(text(unit->getCancollect()), "0/2");
     EXPECT_FALSE(unit->getCollectButton()->isEnabled());
-    EXPECT_EQ(toastText(), "训练师，兑换次数耗尽。");
+    EXPECT_EQ(shownToast(), "训练师，兑换次数耗尽。");
 
     // Another row's success only redraws.
     clearPopups();
     mainscenetest::deliver(unit, 11921, Body().u8(1).u16(5).u16(4).u16(2).u16(0).bytes);
-    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(shownToast(), "");
 }
 
 class ActivityDescription : public ActivityTest {};
@@ -351,7 +351,7 @@ TEST_F(EnergyClaims, AClaimWaitsAndItsResultToastsTheClaimedWindowsEnergy)
     QD_LayerEventRecoveryEnergy* p = panel(1, 1);
     ASSERT_NE(p, nullptr);
     p->onEveningClick(nullptr, 0);
-    EXPECT_TRUE(waiting());
+    EXPECT_TRUE(waitingShown());
     EXPECT_EQ(sentIds(1).back(), 10126);
     struct Case {
         uint8_t result;
@@ -361,8 +361,8 @@ TEST_F(EnergyClaims, AClaimWaitsAndItsResultToastsTheClaimedWindowsEnergy)
         clearPopups();
         reply(10127, {c.result});
         mainscenetest::deliver(p, 10127, {c.result});
-        EXPECT_FALSE(waiting());
-        EXPECT_EQ(toastText(), c.toast) << int(c.result);
+        EXPECT_FALSE(waitingShown());
+        EXPECT_EQ(shownToast(), c.toast) << int(c.result);
     }
     EXPECT_TRUE(p->getParticle()->isVisible());
     EXPECT_EQ(manager()->getEventEnergyByIndex(1)->getIsGet(), 2);
@@ -403,7 +403,7 @@ TEST_F(CoinExchange, ThePanelAndTheBadgeShowThePurchasesLeft)
     const ByteVector bought = Body().u8(1).u8(5).u16(12000).u16(10).bytes;
     mainscenetest::deliver(badge, 10106, bought);
     mainscenetest::deliver(panel, 10106, bought);
-    EXPECT_EQ(toastText(), "招财成功，获得了金币12000。");
+    EXPECT_EQ(shownToast(), "招财成功，获得了金币12000。");
     frames(0.1);
     EXPECT_EQ(text(panel->getLeftTime()), "0/10");
     EXPECT_FALSE(panel->getNodeChange()->isVisible());
@@ -413,7 +413,7 @@ TEST_F(CoinExchange, ThePanelAndTheBadgeShowThePurchasesLeft)
     // Another kind's success says nothing about coins; 10129 rewrites the amount.
     clearPopups();
     mainscenetest::deliver(panel, 10106, Body().u8(1).u8(1).u16(60).u16(1).bytes);
-    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(shownToast(), "");
     role->setBuyConinValue(15000);
     mainscenetest::deliver(panel, 10129, Body().u32(15000).bytes);
     EXPECT_EQ(text(panel->getCanGetMoney()), "15000");
