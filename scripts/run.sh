@@ -121,8 +121,9 @@ veteran_shots="$run_dir/shots-veteran"
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the activity hub's coin exchange and energy
 # claims, each with a claim; its recharge and exchange pages, with an exchange;
-# the World King's sign-up from the world window.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page worldking)
+# the World King's sign-up from the world window; the endless dungeon's lobby,
+# a run's first fight and its pass reward.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page worldking dungeon)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -1071,6 +1071,29 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassReward)
+{
+    ASSERT_EQ(walk(CLIENT_DUNGEON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"dungeon-lobby.png", "dungeon-rank.png", "dungeon-node.png", "dungeon-result.png",
+                             "dungeon-pass-reward.png", "dungeon-cards.png", "dungeon-node-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    // The banner asked for the state, the lobby for the rank list and the
+    // run, the node fought, and the cards asked for the draw.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11301\n", "tcp 11313\n", "tcp 11304\n", "tcp 11331\n", "tcp 11370\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
 {
     ASSERT_EQ(walk(CLIENT_WORLDKING_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
