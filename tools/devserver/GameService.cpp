@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10901, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
+        10901, 12101, 11901, 11943, 11701, 12801,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -214,7 +214,8 @@ bool GameService::answersEmpty(uint16_t id) {
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
-      m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log) {}
+      m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
+      m_social(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -268,6 +269,21 @@ void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_raids.tick(players, pushes);
     for (RaidService::Push& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
+}
+
+SocialService::InGame GameService::inGameSessions() const {
+    SocialService::InGame out;
+    for (const auto& entry : m_sessions)
+        if (entry.second.inGame && entry.second.account != nullptr) out.emplace_back(entry.first, entry.second.account);
+    return out;
+}
+
+void GameService::speakerPushes(std::vector<std::pair<int, Broadcast>>& out) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const SocialService::InGame players = inGameSessions();
+    Broadcast line{12603, Bytes()};
+    if (players.empty() || !m_social.speakerDue(line.body)) return;
+    for (const auto& player : players) out.emplace_back(player.first, line);
 }
 
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
@@ -379,6 +395,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         return true;
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
+    if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

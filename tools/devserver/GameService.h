@@ -12,6 +12,7 @@
 #include "MailService.h"
 #include "HomeLandService.h"
 #include "DungeonService.h"
+#include "SocialService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -41,6 +42,9 @@ public:
     /// One second of the world bosses: the pushes due now, each with the
     /// connection (of a role in the game) it goes to.
     void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
+    /// One second of the chat's scripted speaker: its line, when one is due,
+    /// for every connection whose role is in the game.
+    void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);
 
     /// Request ids whose reply is one with the next id and an empty body.
     static bool answersEmpty(uint16_t id);
@@ -63,6 +67,8 @@ private:
     Bytes viewOther(const Bytes& body) const;
     /// The role logged in on this connection, or null.
     Role* currentRole() const;
+    /// The connections whose role is in the game, with their accounts.
+    SocialService::InGame inGameSessions() const;
 
     WorldState& m_state;
     LogSink m_log;
@@ -97,6 +103,7 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    SocialService m_social;
 };
 
 /// Big-endian body writer of the reply layouts.

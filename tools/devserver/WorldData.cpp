@@ -1436,6 +1436,53 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
 
 }  // namespace
 
+/// One chat line of "social".
+void readChatLine(Checker& c, const Json::Value& e, const std::string& what, ChatLine& line) {
+    c.onlyKeys(e, what, {"channel", "name", "text", "title", "role", "location", "ago"});
+    c.field(e, "channel", what, line.channel);
+    if (line.channel != 1 && line.channel != 3) c.fault(e["channel"], "\"channel\" of " + what + " must be 1 or 3");
+    c.text(e, "name", what, line.name, true);
+    c.text(e, "text", what, line.text, true);
+    c.field(e, "title", what, line.title);
+    c.field(e, "role", what, line.role);
+    c.text(e, "location", what, line.location, false);
+    c.field(e, "ago", what, line.ago);
+}
+
+/// "social": the scripted chat speaker, recent chat, the mute list, the
+/// emperor's name and whether feedback is open.
+void readSocial(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("social")) return;
+    const Json::Value& v = root["social"];
+    const std::string what = "\"social\"";
+    if (!c.isObject(v, what)) return;
+    SocialWorld& s = world.social;
+    c.onlyKeys(v, what, {"speaker", "speaker_interval_seconds", "recent", "mutes", "emperor", "feedback_open"});
+    uint64_t interval = 4;
+    if (c.number(v, "speaker_interval_seconds", what, 3600, interval, false)) {
+        if (interval == 0) c.fault(v["speaker_interval_seconds"], "\"speaker_interval_seconds\" must be at least 1");
+        s.speakerInterval = static_cast<int>(interval);
+    }
+    for (const char* key : {"speaker", "recent"}) {
+        const Json::Value* list = c.array(v, key, what, false);
+        if (list == nullptr) continue;
+        for (const Json::Value& e : *list) {
+            const std::string line = std::string("a \"") + key + "\" chat line";
+            if (!c.isObject(e, line)) continue;
+            ChatLine chat;
+            readChatLine(c, e, line, chat);
+            (std::string(key) == "speaker" ? s.speaker : s.recent).push_back(chat);
+        }
+    }
+    if (const Json::Value* mutes = c.array(v, "mutes", what, false))
+        for (const Json::Value& name : *mutes) {
+            if (!name.isString()) c.fault(name, "\"mutes\" of " + what + " must list names");
+            else s.mutes.push_back(name.asString());
+        }
+    c.text(v, "emperor", what, s.emperor, false);
+    c.flag(v, "feedback_open", what, s.feedbackOpen);
+}
+
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
     errors.clear();
     world = World();
@@ -1453,7 +1500,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops"});
+                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
+                "social"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1475,6 +1523,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readSdk(c, root, world);
     readHomeLand(c, root, world);
     readDungeon(c, root, world);
+    readSocial(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

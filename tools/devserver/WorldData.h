@@ -550,6 +550,34 @@ struct DungeonEvent {
     Bytes fight;
 };
 
+/// One chat line of the world: the scripted speaker's or a recent message.
+struct ChatLine {
+    uint8_t channel = 1;
+    std::string name;
+    std::string text;
+    uint8_t title = 0;
+    uint32_t role = 0;
+    std::string location;
+    /// Recent messages: sent this many seconds before the server started.
+    uint32_t ago = 0;
+};
+
+/// The social side: chat, the emperor's name, feedback.
+struct SocialWorld {
+    /// Lines the scripted speaker pushes (12603) in turn to every role in
+    /// the game, one every `speakerInterval` seconds.
+    std::vector<ChatLine> speaker;
+    int speakerInterval = 4;
+    /// Recent messages of channels 1 and 3 (12609), oldest first.
+    std::vector<ChatLine> recent;
+    /// Names every role starts with muted (12607).
+    std::vector<std::string> mutes;
+    /// The worship sign-in's emperor (11946); empty for none.
+    std::string emperor;
+    /// Whether feedback is open (10133).
+    bool feedbackOpen = true;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -591,6 +619,8 @@ struct World {
     HomeLand homeland;
     /// The endless dungeon.
     DungeonEvent dungeon;
+    /// Chat, the emperor's name and feedback.
+    SocialWorld social;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

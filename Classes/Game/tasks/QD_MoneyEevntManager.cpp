@@ -1,5 +1,6 @@
 #include "tasks/QD_MoneyEevntManager.h"
 
+#include "Common/SocketClient.h"
 #include "player/detail/Request.h"
 #include "tasks/QD_MoneyEventEnergy.h"
 #include "tasks/QD_MoneySignEmperor.h"
@@ -25,11 +26,16 @@ QD_MoneyEevntManager::QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy*& record : m_pEnergy) record = new QD_MoneyEventEnergy();
     m_pSignEmperor = new QD_MoneySignEmperor();
+    SocketClient::getInstance()->registerResponseObject(
+        QD_MoneySignEmperor::kInfoReply,
+        static_cast<engine::NodeDataSelector>(&QD_MoneySignEmperor::onServerMsgRecv), m_pSignEmperor);
 }
 
 QD_MoneyEevntManager::~QD_MoneyEevntManager()
 {
     for (QD_MoneyEventEnergy* record : m_pEnergy) record->release();
+    if (SocketClient::isAlive())
+        SocketClient::getInstance()->unregisterResponseObject(QD_MoneySignEmperor::kInfoReply, m_pSignEmperor);
     m_pSignEmperor->release();
 }
 
