@@ -7,12 +7,12 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
-#include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "mail/QD_MailEdit.h"
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_FriendManager.h"
 #include "social/QD_LayerChatList.h"
+#include "social/detail/TouchShield.h"
 #include "team/QD_TeamData.h"
 
 namespace {
@@ -37,11 +37,7 @@ bool QD_LayerChatBoard::init(const char* name, uint32_t roleId)
     if (!QD_LayerWindow::init()) return false;
     m_name = name ? name : "";
     m_nRoleId = roleId;
-    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) {
-        const engine::CCSize size = engine::CCDirector::sharedDirector()->getWinSize();
-        shield->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
-        addChild(shield);
-    }
+    socialui::addTouchShield(this);
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);

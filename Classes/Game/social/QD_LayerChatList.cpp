@@ -16,7 +16,6 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
-#include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_ActivatyRestrict.h"
 #include "main/JN_FunctionConfigure.h"
@@ -28,6 +27,7 @@
 #include "social/QD_ChatData.h"
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_NodeChatInformation.h"
+#include "social/detail/TouchShield.h"
 
 namespace {
 
@@ -76,11 +76,7 @@ QD_LayerChatList::~QD_LayerChatList()
 bool QD_LayerChatList::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) {
-        const engine::CCSize size = engine::CCDirector::sharedDirector()->getWinSize();
-        shield->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
-        addChild(shield);
-    }
+    socialui::addTouchShield(this);
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
