@@ -120,7 +120,7 @@ veteran_shots="$run_dir/shots-veteran"
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops chat)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -62,8 +62,9 @@ bool JN_LayerFeedBackMain::init()
     if (!QD_LayerWindow::init()) return false;
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
-    socialui::addTouchShield(this);
+    socialui::addTouchShield(this, socialui::kChatLevel + 1);
     addChild(root);
+    socialui::raiseTouches(root, socialui::kChatLevel + 1);
     if (node_content) {
         const engine::CCSize area = node_content->getContentSize();
         m_pContent =

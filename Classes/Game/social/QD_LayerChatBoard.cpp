@@ -37,10 +37,11 @@ bool QD_LayerChatBoard::init(const char* name, uint32_t roleId)
     if (!QD_LayerWindow::init()) return false;
     m_name = name ? name : "";
     m_nRoleId = roleId;
-    socialui::addTouchShield(this);
+    socialui::addTouchShield(this, socialui::kChatLevel + 1);
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
+    socialui::raiseTouches(root, socialui::kChatLevel + 1);
     if (m_pRoleName) m_pRoleName->setString(m_name.c_str());
     return true;
 }
@@ -52,7 +53,10 @@ void QD_LayerChatBoard::onMailClick(engine::CCObject*, unsigned int)
     for (engine::CCNode* node = getParent(); node; node = node->getParent()) {
         auto* list = dynamic_cast<QD_LayerChatList*>(node);
         if (!list) continue;
-        if (QD_MailEdit* letter = QD_MailEdit::create(m_name)) list->pushLayer(letter, false);
+        if (QD_MailEdit* letter = QD_MailEdit::create(m_name)) {
+            socialui::raiseTouches(letter, socialui::kChatLevel + 2);
+            list->pushLayer(letter, false);
+        }
         return;
     }
 }

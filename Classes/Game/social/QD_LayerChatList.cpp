@@ -76,7 +76,7 @@ QD_LayerChatList::~QD_LayerChatList()
 bool QD_LayerChatList::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    socialui::addTouchShield(this);
+    socialui::addTouchShield(this, socialui::kChatLevel);
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
@@ -102,6 +102,8 @@ bool QD_LayerChatList::init()
         }
     }
     if (node_feedback) JN_FunctionManager::getInstance()->bindEntry2Target(kFeedbackFunction, node_feedback);
+    socialui::raiseTouches(root, socialui::kChatLevel);
+    if (m_pTable) m_pTable->setTouchPriority(socialui::ownPriority(socialui::kChatLevel));
     onResetWnd();
     return true;
 }
@@ -207,8 +209,10 @@ engine::extension::CCTableViewCell* QD_LayerChatList::tableCellAtIndex(engine::e
         cell = engine::extension::CCTableViewCell::create();
     if (idx < m_pShown->count())
         if (QD_NodeChatInformation* row =
-                QD_NodeChatInformation::create(static_cast<QD_ChatData*>(m_pShown->objectAtIndex(idx))))
+                QD_NodeChatInformation::create(static_cast<QD_ChatData*>(m_pShown->objectAtIndex(idx)))) {
+            socialui::raiseTouches(row, socialui::kChatLevel);
             cell->addChild(row);
+        }
     return cell;
 }
 
