@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10901, 12101, 11901, 11943, 11701, 12801,
+        10901, 12101, 11901, 11943, 12801,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);

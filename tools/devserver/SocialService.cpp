@@ -31,6 +31,9 @@ SocialService::Player& SocialService::player(const AccountEntry* account) {
     if (!p.started) {
         p.started = true;
         p.mutes = m_world.social.mutes;
+        p.giftsLeft = m_world.social.giftsPerDay;
+        for (const FriendBook& book : m_world.social.friendBooks)
+            if (account != nullptr && book.account == account->account.name) p.friends = book.friends;
     }
     return p;
 }
@@ -68,6 +71,19 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
             replier.send(11946, BodyWriter().u8(0).u8(0).u8(0).u8(isEmperor ? 1 : 0).string(emperor).bytes());
             return true;
         }
+        case 11701: replier.send(11702, friendList(frame.body, account)); return true;
+        case 11706: replier.send(11707, playersToAdd(player(account), "", false)); return true;
+        case 11720: {
+            std::string name;
+            replier.send(11721, BodyReader(frame.body).string(name) ? playersToAdd(player(account), name, true)
+                                                                    : BodyWriter().u16(0).bytes());
+            return true;
+        }
+        case 11708: replier.send(11709, invite(frame.body, account)); return true;
+        case 11730: replier.send(11731, removeFriend(frame.body, account)); return true;
+        case 11741: replier.send(11742, sendEnergy(frame.body, account)); return true;
+        case 11744: replier.send(11745, takeEnergy(frame.body, account, false)); return true;
+        case 11747: replier.send(11745, takeEnergy(frame.body, account, true)); return true;
         case 10132: replier.send(10133, BodyWriter().u8(m_world.social.feedbackOpen ? 1 : 0).bytes()); return true;
         case 10134: replier.send(10135, feedback(frame.body, account)); return true;
         default: return false;
@@ -128,6 +144,125 @@ Bytes SocialService::feedback(const Bytes& body, const AccountEntry* account) {
     m_feedbacks.emplace_back(title, content);
     m_log("feedback \"" + title + "\"");
     return result(kFeedbackOk);
+}
+
+void SocialService::writeFriend(BodyWriter& out, const FriendEntry& f) const {
+    const uint32_t logout = f.offlineFor == 0 ? 0 : m_start - std::min(m_start, f.offlineFor);
+    const uint32_t goldEnd = f.goldFor == 0 ? 0 : m_start + f.goldFor;
+    out.u32(f.role).u8(f.male ? 1 : 2).u8(f.level).u8(f.title).string(f.name).u64(f.power).u32(logout);
+    out.string(f.location).u32(f.head).u32(0).u32(f.monster).u16(f.rank).u8(f.gift ? 1 : 0).u8(f.sent ? 2 : 1);
+    out.u32(f.gift ? m_start : 0).u32(f.goldFor == 0 ? 0 : m_start - 1).u32(goldEnd).u32(0).u32(0);
+}
+
+Bytes SocialService::friendList(const Bytes& body, const AccountEntry* account) {
+    uint8_t kind = 0;
+    Player& p = player(account);
+    BodyWriter out;
+    // A list type the server does not keep reads as no list.
+    if (!BodyReader(body).u8(kind) || (kind != 1 && kind != 2))
+        return out.u8(0).u8(p.giftsLeft).u8(m_world.social.giftsPerDay).bytes();
+    out.u8(kind);
+    if (kind == 2) {
+        out.u16(0);
+    } else {
+        out.u16(p.friends.size());
+        for (const FriendEntry& f : p.friends) writeFriend(out, f);
+    }
+    return out.u8(p.giftsLeft).u8(m_world.social.giftsPerDay).bytes();
+}
+
+Bytes SocialService::playersToAdd(Player& p, const std::string& name, bool search) const {
+    std::vector<const FriendEntry*> found;
+    for (const FriendEntry& f : m_world.social.players) {
+        const bool isFriend = std::any_of(p.friends.begin(), p.friends.end(),
+                                          [&f](const FriendEntry& g) { return g.role == f.role; });
+        if (search ? (!name.empty() && f.name.find(name) != std::string::npos) : !isFriend) found.push_back(&f);
+    }
+    BodyWriter out;
+    out.u16(found.size());
+    for (const FriendEntry* f : found) {
+        const bool isFriend = std::any_of(p.friends.begin(), p.friends.end(),
+                                          [f](const FriendEntry& g) { return g.role == f->role; });
+        const bool invited = std::find(p.invited.begin(), p.invited.end(), f->role) != p.invited.end();
+        const uint32_t logout = f->offlineFor == 0 ? 0 : m_start - std::min(m_start, f->offlineFor);
+        out.u32(f->role).u8(f->male ? 1 : 2).u8(f->level).u8(f->title).string(f->name).u64(f->power).u32(logout);
+        out.string(f->location).u32(f->head).u8(isFriend ? 2 : invited ? 0 : 1);
+    }
+    return out.bytes();
+}
+
+Bytes SocialService::invite(const Bytes& body, const AccountEntry* account) {
+    uint32_t role = 0;
+    const bool read = BodyReader(body).u32(role);
+    const bool known = std::any_of(m_world.social.players.begin(), m_world.social.players.end(),
+                                   [role](const FriendEntry& f) { return f.role == role; });
+    if (!read || account == nullptr || !known || role == account->account.accid)
+        return BodyWriter().u8(kInviteFailed).bytes();
+    Player& p = player(account);
+    if (std::any_of(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; }))
+        return BodyWriter().u8(kAlreadyFriend).bytes();
+    if (std::find(p.invited.begin(), p.invited.end(), role) != p.invited.end())
+        return BodyWriter().u8(kAlreadyInvited).bytes();
+    p.invited.push_back(role);
+    m_log("friend invite " + std::to_string(role));
+    return BodyWriter().u8(kInviteSent).bytes();
+}
+
+Bytes SocialService::removeFriend(const Bytes& body, const AccountEntry* account) {
+    BodyReader in(body);
+    uint8_t kind = 0;
+    uint32_t role = 0;
+    if (!in.u8(kind) || !in.u32(role) || account == nullptr) return BodyWriter().u8(0).bytes();
+    Player& p = player(account);
+    const auto found =
+        std::find_if(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; });
+    if (kind != 1 || found == p.friends.end()) return BodyWriter().u8(0).bytes();
+    p.friends.erase(found);
+    return BodyWriter().u8(1).u8(kind).u32(role).bytes();
+}
+
+Bytes SocialService::sendEnergy(const Bytes& body, const AccountEntry* account) {
+    uint32_t role = 0;
+    if (!BodyReader(body).u32(role) || account == nullptr) return BodyWriter().u8(kNotAFriend).bytes();
+    Player& p = player(account);
+    const auto found =
+        std::find_if(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; });
+    if (found == p.friends.end()) return BodyWriter().u8(kNotAFriend).bytes();
+    if (found->sent) return BodyWriter().u8(kCannotSend).bytes();
+    found->sent = true;
+    return BodyWriter().u8(kEnergySent).u32(role).bytes();
+}
+
+Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, bool all) {
+    std::vector<uint32_t> wanted;
+    if (!all) {
+        BodyReader in(body);
+        uint16_t count = 0;
+        if (!in.u16(count)) return BodyWriter().u8(kWrongTarget).bytes();
+        for (uint16_t i = 0; i < count; ++i) {
+            uint32_t role = 0;
+            if (!in.u32(role)) return BodyWriter().u8(kWrongTarget).bytes();
+            wanted.push_back(role);
+        }
+    }
+    if (account == nullptr) return BodyWriter().u8(kWrongTarget).bytes();
+    Player& p = player(account);
+    if (p.giftsLeft == 0) return BodyWriter().u8(kNoTakesLeft).bytes();
+    std::vector<uint32_t> taken;
+    for (FriendEntry& f : p.friends) {
+        if (!f.gift || p.giftsLeft == 0) continue;
+        if (!all && std::find(wanted.begin(), wanted.end(), f.role) == wanted.end()) continue;
+        f.gift = false;
+        f.sent = true;  // a taken gift is answered with one
+        --p.giftsLeft;
+        taken.push_back(f.role);
+    }
+    if (taken.empty()) return BodyWriter().u8(kNothingToTake).bytes();
+    BodyWriter out;
+    out.u8(0).u16(taken.size());
+    for (uint32_t role : taken) out.u32(role);
+    m_log("friend gifts taken " + std::to_string(taken.size()));
+    return out.u8(p.giftsLeft).bytes();
 }
 
 bool SocialService::speakerDue(Bytes& body) {

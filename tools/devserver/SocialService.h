@@ -11,6 +11,10 @@
 #include "net/FrameServer.h"
 
 #include <cstdint>
+
+namespace devserver {
+class BodyWriter;
+}
 #include <functional>
 #include <map>
 #include <string>
@@ -54,6 +58,18 @@ public:
     /// One second of the scripted speaker: when a line is due, its 12603 body
     /// (to go to every role in the game); false otherwise.
     bool speakerDue(Bytes& body);
+    /// 11709's results; 11742's; 11745's refusals.
+    static constexpr uint8_t kInviteSent = 1;
+    static constexpr uint8_t kAlreadyFriend = 2;
+    static constexpr uint8_t kInviteFailed = 3;
+    static constexpr uint8_t kAlreadyInvited = 5;
+    static constexpr uint8_t kEnergySent = 1;
+    static constexpr uint8_t kNotAFriend = 2;
+    static constexpr uint8_t kCannotSend = 3;
+    static constexpr uint8_t kWrongTarget = 2;
+    static constexpr uint8_t kNothingToTake = 3;
+    static constexpr uint8_t kNoTakesLeft = 4;
+
     /// The feedback texts accepted so far, {title, content}, oldest first.
     const std::vector<std::pair<std::string, std::string>>& feedbacks() const { return m_feedbacks; }
 
@@ -62,12 +78,26 @@ private:
         bool started = false;
         std::vector<std::string> mutes;
         uint32_t lastFeedback = 0;
+        /// The account's friends (from the world's book), the roles invited,
+        /// and the gifts it may still take today.
+        std::vector<FriendEntry> friends;
+        std::vector<uint32_t> invited;
+        uint8_t giftsLeft = 0;
     };
     Player& player(const AccountEntry* account);
     void talk(const Bytes& body, const AccountEntry* account, peernet::FrameServer::Replier& replier,
               const InGame& inGame);
     Bytes recent(const Bytes& body) const;
     Bytes feedback(const Bytes& body, const AccountEntry* account);
+    /// The friend replies.
+    Bytes friendList(const Bytes& body, const AccountEntry* account);
+    Bytes playersToAdd(Player& p, const std::string& name, bool search) const;
+    Bytes invite(const Bytes& body, const AccountEntry* account);
+    Bytes removeFriend(const Bytes& body, const AccountEntry* account);
+    Bytes sendEnergy(const Bytes& body, const AccountEntry* account);
+    /// 11744 (`all` false: the listed role ids) or 11747 (every waiting gift).
+    Bytes takeEnergy(const Bytes& body, const AccountEntry* account, bool all);
+    void writeFriend(BodyWriter& out, const FriendEntry& f) const;
 
     const World& m_world;
     LogSink m_log;

@@ -1449,15 +1449,36 @@ void readChatLine(Checker& c, const Json::Value& e, const std::string& what, Cha
     c.field(e, "ago", what, line.ago);
 }
 
+/// One player of "friends" or "players".
+void readFriendEntry(Checker& c, const Json::Value& e, const std::string& what, FriendEntry& f) {
+    c.onlyKeys(e, what, {"role", "name", "male", "level", "title", "power", "offline_for", "location", "head",
+                         "monster", "rank", "gift", "sent", "gold_for"});
+    c.field(e, "role", what, f.role, true);
+    c.text(e, "name", what, f.name, true);
+    c.flag(e, "male", what, f.male);
+    c.field(e, "level", what, f.level);
+    c.field(e, "title", what, f.title);
+    c.field(e, "power", what, f.power);
+    c.field(e, "offline_for", what, f.offlineFor);
+    c.text(e, "location", what, f.location, false);
+    c.field(e, "head", what, f.head);
+    c.field(e, "monster", what, f.monster);
+    c.field(e, "rank", what, f.rank);
+    c.flag(e, "gift", what, f.gift);
+    c.flag(e, "sent", what, f.sent);
+    c.field(e, "gold_for", what, f.goldFor);
+}
+
 /// "social": the scripted chat speaker, recent chat, the mute list, the
-/// emperor's name and whether feedback is open.
+/// emperor's name, whether feedback is open, and the friends.
 void readSocial(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("social")) return;
     const Json::Value& v = root["social"];
     const std::string what = "\"social\"";
     if (!c.isObject(v, what)) return;
     SocialWorld& s = world.social;
-    c.onlyKeys(v, what, {"speaker", "speaker_interval_seconds", "recent", "mutes", "emperor", "feedback_open"});
+    c.onlyKeys(v, what, {"speaker", "speaker_interval_seconds", "recent", "mutes", "emperor", "feedback_open",
+                         "friends", "players", "gifts_per_day"});
     uint64_t interval = 4;
     if (c.number(v, "speaker_interval_seconds", what, 3600, interval, false)) {
         if (interval == 0) c.fault(v["speaker_interval_seconds"], "\"speaker_interval_seconds\" must be at least 1");
@@ -1481,6 +1502,31 @@ void readSocial(Checker& c, const Json::Value& root, World& world) {
         }
     c.text(v, "emperor", what, s.emperor, false);
     c.flag(v, "feedback_open", what, s.feedbackOpen);
+    c.field(v, "gifts_per_day", what, s.giftsPerDay);
+    if (const Json::Value* books = c.array(v, "friends", what, false))
+        for (const Json::Value& e : *books) {
+            const std::string book = "a friend book";
+            if (!c.isObject(e, book)) continue;
+            c.onlyKeys(e, book, {"account", "list"});
+            FriendBook b;
+            c.text(e, "account", book, b.account, true);
+            const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                           [&b](const Account& a) { return a.name == b.account; });
+            if (!known) c.fault(e, "friends of an unknown account \"" + b.account + "\"");
+            if (const Json::Value* list = c.array(e, "list", book, true))
+                for (const Json::Value& f : *list) {
+                    if (!c.isObject(f, "a friend")) continue;
+                    b.friends.emplace_back();
+                    readFriendEntry(c, f, "a friend", b.friends.back());
+                }
+            s.friendBooks.push_back(std::move(b));
+        }
+    if (const Json::Value* players = c.array(v, "players", what, false))
+        for (const Json::Value& f : *players) {
+            if (!c.isObject(f, "a player to add")) continue;
+            s.players.emplace_back();
+            readFriendEntry(c, f, "a player to add", s.players.back());
+        }
 }
 
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {

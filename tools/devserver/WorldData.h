@@ -562,7 +562,36 @@ struct ChatLine {
     uint32_t ago = 0;
 };
 
-/// The social side: chat, the emperor's name, feedback.
+/// A player of the friend lists: a friend of an account, or one offered to add.
+struct FriendEntry {
+    uint32_t role = 0;
+    std::string name;
+    bool male = true;
+    uint8_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    /// Seconds since the player went offline; 0 while online.
+    uint32_t offlineFor = 0;
+    std::string location;
+    uint32_t head = 0;
+    /// The Home Land general shown and its rank.
+    uint16_t monster = 0;
+    uint16_t rank = 0;
+    /// The friend's energy gift waits to be taken.
+    bool gift = false;
+    /// The player already sent the friend energy today.
+    bool sent = false;
+    /// Seconds from the server's start to the end of an open gold window (0: none).
+    uint32_t goldFor = 0;
+};
+
+/// The friends of one account.
+struct FriendBook {
+    std::string account;
+    std::vector<FriendEntry> friends;
+};
+
+/// The social side: chat, the emperor's name, feedback, friends.
 struct SocialWorld {
     /// Lines the scripted speaker pushes (12603) in turn to every role in
     /// the game, one every `speakerInterval` seconds.
@@ -576,6 +605,12 @@ struct SocialWorld {
     std::string emperor;
     /// Whether feedback is open (10133).
     bool feedbackOpen = true;
+    /// Each account's friends, and the players offered to add (11707) or
+    /// found by name (11721).
+    std::vector<FriendBook> friendBooks;
+    std::vector<FriendEntry> players;
+    /// Energy gifts a player may take a day.
+    uint8_t giftsPerDay = 5;
 };
 
 struct World {

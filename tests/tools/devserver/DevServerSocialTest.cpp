@@ -184,3 +184,123 @@ TEST(DevServerSocialSpeaker, TheSpeakerTakesItsLinesInTurnOnItsInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string friendWorld() {
+    return devtest::worldWith(R"(  "social": {
+    "gifts_per_day": 2,
+    "friends": [ { "account": "ivo", "list": [
+      { "role": 51, "name": "Nod", "level": 20, "power": 900, "location": "Vale", "gift": true, "gold_for": 60 },
+      { "role": 52, "name": "Tam", "male": false, "offline_for": 100, "gift": true },
+      { "role": 53, "name": "Pip", "sent": true } ] } ],
+    "players": [ { "role": 61, "name": "Ada", "level": 9 }, { "role": 62, "name": "Adele" }, { "role": 52, "name": "Tam" } ] })");
+}
+
+class DevServerFriends : public devtest::LoggedInGame {
+protected:
+    DevServerFriends() : LoggedInGame(friendWorld()) {}
+    static std::function<void(SerBuffer&)> role(uint32_t id) {
+        return [id](SerBuffer& b) { b.WriteUINT32(id); };
+    }
+    /// The result byte of a reply.
+    uint8_t result(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
+        Reply r = call(id, replyId, write);
+        return u8(r);
+    }
+};
+
+TEST_F(DevServerFriends, TheFriendListCarriesEveryFullRecordAndTheGiftCounters) {
+    Reply r = call(11701, 11702, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, u8(r));
+    ASSERT_EQ(3, u16(r));
+    EXPECT_EQ(51u, u32(r));
+    EXPECT_EQ(1, u8(r));   // male
+    EXPECT_EQ(20, u8(r));  // level
+    u8(r);
+    EXPECT_EQ("Nod", devtest::readString(r.buffer));
+    EXPECT_EQ(900u, u64(r));
+    EXPECT_EQ(0u, u32(r));  // online
+    EXPECT_EQ("Vale", devtest::readString(r.buffer));
+    u32(r);
+    u32(r);
+    u32(r);
+    u16(r);
+    EXPECT_EQ(1, u8(r));  // gift waiting
+    EXPECT_EQ(1, u8(r));  // may send
+    u32(r);
+    const uint32_t goldBegin = u32(r), goldEnd = u32(r);
+    EXPECT_LT(goldBegin, goldEnd);
+    u32(r);
+    u32(r);
+    Reply none = call(11701, 11702);
+    EXPECT_EQ(0, u8(none));
+    EXPECT_EQ(2, u8(none));  // takes left
+    EXPECT_EQ(2, u8(none));  // a day
+}
+
+TEST_F(DevServerFriends, InvitationsAndSearchesFollowTheServersLists) {
+    Reply offered = call(11706, 11707);
+    EXPECT_EQ(2, u16(offered)) << "the friend Tam is not offered";
+    const std::vector<std::pair<uint32_t, uint8_t>> invites = {{61, 1}, {61, 5}, {52, 2}, {999, 3}, {11, 3}};
+    for (const auto& [id, result] : invites) {
+        Reply r = call(11708, 11709, role(id));
+        EXPECT_EQ(result, u8(r)) << id;
+    }
+    Reply cut = call(11708, 11709, [](SerBuffer& b) { b.WriteUINT16(1); });
+    EXPECT_EQ(3, u8(cut));
+    Reply found = call(11720, 11721, [](SerBuffer& b) { devtest::writeString(b, "Ad"); });
+    ASSERT_EQ(2, u16(found));
+    EXPECT_EQ(61u, u32(found));
+    u8(found);
+    u8(found);
+    u8(found);
+    EXPECT_EQ("Ada", devtest::readString(found.buffer));
+    u64(found);
+    u32(found);
+    devtest::readString(found.buffer);
+    u32(found);
+    EXPECT_EQ(0, u8(found)) << "already invited";
+    Reply nothing = call(11720, 11721);
+    EXPECT_EQ(0, u16(nothing));
+}
+
+TEST_F(DevServerFriends, GiftsAreSentOnceTakenUpToTheDailyLimitAndDeletionNamesTheFriend) {
+    Reply sent = call(11741, 11742, role(51));
+    EXPECT_EQ(1, u8(sent));
+    EXPECT_EQ(51u, u32(sent));
+    EXPECT_EQ(3, result(11741, 11742, role(51)));
+    EXPECT_EQ(2, result(11741, 11742, role(99)));
+    EXPECT_EQ(2, result(11741, 11742));
+
+    Reply one = call(11744, 11745, [](SerBuffer& b) {
+        b.WriteUINT16(1);
+        b.WriteUINT32(52);
+    });
+    EXPECT_EQ(0, u8(one));
+    ASSERT_EQ(1, u16(one));
+    EXPECT_EQ(52u, u32(one));
+    EXPECT_EQ(1, u8(one));  // one take left
+    Reply all = call(11747, 11745);
+    EXPECT_EQ(0, u8(all));
+    ASSERT_EQ(1, u16(all));
+    EXPECT_EQ(51u, u32(all));
+    EXPECT_EQ(0, u8(all));
+    EXPECT_EQ(4, result(11747, 11745)) << "no takes left";
+    EXPECT_EQ(2, result(11744, 11745, [](SerBuffer& b) { b.WriteUINT16(3); }));
+
+    Reply removed = call(11730, 11731, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT32(53);
+    });
+    EXPECT_EQ(1, u8(removed));
+    EXPECT_EQ(1, u8(removed));
+    EXPECT_EQ(53u, u32(removed));
+    EXPECT_EQ(0, result(11730, 11731, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT32(53);
+    }));
+    EXPECT_EQ(0, result(11730, 11731));
+}
+
+}  // namespace
