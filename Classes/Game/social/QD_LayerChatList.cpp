@@ -64,6 +64,11 @@ QD_LayerChatList::~QD_LayerChatList()
         SocketClient::getInstance()->unregisterResponseObject(kTalkReply, this);
     }
     if (m_pTable) m_pTable->release();
+    for (auto& [message, cell] : m_cells) {
+        cell->cleanup();  // a kept cell out of the table still has its timers
+        cell->release();
+        message->release();
+    }
     m_pShown->release();
     releaseMember(m_pNodeChat);
     releaseMember(m_pLabelMoney);
@@ -119,8 +124,39 @@ void QD_LayerChatList::onResetWnd()
         if (!chat->isCheckIsInGAG(message->m_name.c_str())) m_pShown->addObject(message);
     }
     m_nShowCount = m_pShown->count();
+    pruneCells();
     reloadToNewest();
     resetStatus();
+}
+
+QD_NodeChatInformation* QD_LayerChatList::cellFor(QD_ChatData* message)
+{
+    auto found = m_cells.find(message);
+    if (found != m_cells.end()) return found->second;
+    QD_NodeChatInformation* row = QD_NodeChatInformation::create(message);
+    if (!row) return nullptr;
+    socialui::raiseTouches(row, socialui::kChatLevel);
+    row->retain();
+    message->retain();
+    m_cells.emplace(message, row);
+    return row;
+}
+
+void QD_LayerChatList::pruneCells()
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (m_pShown->containsObject(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second->getParent())
+            it->second->removeFromParentAndCleanup(true);
+        else
+            it->second->cleanup();
+        it->second->release();
+        it->first->release();
+        it = m_cells.erase(it);
+    }
 }
 
 void QD_LayerChatList::reloadToNewest()
@@ -202,15 +238,15 @@ void QD_LayerChatList::editBoxEditingDidEnd(engine::extension::CCEditBox* editBo
 engine::extension::CCTableViewCell* QD_LayerChatList::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                        unsigned int idx)
 {
+    // Kept cells move between table cells without being stopped.
     engine::extension::CCTableViewCell* cell = table->dequeueCell();
     if (cell)
-        cell->removeAllChildrenWithCleanup(true);
+        cell->removeAllChildrenWithCleanup(false);
     else
         cell = engine::extension::CCTableViewCell::create();
     if (idx < m_pShown->count())
-        if (QD_NodeChatInformation* row =
-                QD_NodeChatInformation::create(static_cast<QD_ChatData*>(m_pShown->objectAtIndex(idx)))) {
-            socialui::raiseTouches(row, socialui::kChatLevel);
+        if (QD_NodeChatInformation* row = cellFor(static_cast<QD_ChatData*>(m_pShown->objectAtIndex(idx)))) {
+            row->removeFromParentAndCleanup(false);
             cell->addChild(row);
         }
     return cell;
@@ -224,6 +260,7 @@ void QD_LayerChatList::appendShown(QD_ChatData* message)
     if (full) m_pShown->removeObjectAtIndex(0);
     m_pShown->addObject(message);
     m_nShowCount = m_pShown->count();
+    if (full) pruneCells();
     if (!full && m_pTable && m_pTable->isDragging()) return;
     reloadToNewest();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
@@ -18,6 +19,7 @@ class CCControlButton;
 }  // namespace engine
 struct SerBuffer;
 class QD_ChatData;
+class QD_NodeChatInformation;
 
 // The world-chat window: the last messages of channel 1 without muted
 // speakers, a text box and a send button that counts the cooldown down, the
@@ -87,6 +89,11 @@ private:
     /// drag is under way with room left.
     void appendShown(QD_ChatData* message);
     void reloadToNewest();
+    /// The cell of a shown message: kept while the message is shown, so a
+    /// reload lays out only the lines it has not shown before.
+    QD_NodeChatInformation* cellFor(QD_ChatData* message);
+    /// Drops the kept cells of messages no longer shown.
+    void pruneCells();
 
     uint8_t m_nChannel = 1;
     engine::CCArray* m_pShown;  // retained
@@ -95,6 +102,7 @@ private:
     std::string m_lastSent;
     bool m_bCounting = false;
     engine::extension::CCTableView* m_pTable = nullptr;  // retained
+    std::map<QD_ChatData*, QD_NodeChatInformation*> m_cells;  // both retained
     engine::CCNode* m_pNodeChat = nullptr;
     engine::CCLabelTTF* m_pLabelMoney = nullptr;
     engine::CCMenuItemImage* m_pMenuItem = nullptr;
