@@ -11,13 +11,10 @@
 
 #include "BenchDescription.h"
 #include "BenchSupport.h"
+#include "ReplyFrames.h"
 #include "CCDirector.h"
-#include "Common/SocketRequest.h"
-#include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_LayerChatList.h"
 #include "social/QD_LayerChatMain.h"
@@ -27,34 +24,9 @@ const int kDescribed = benchsupport::describe(
     "time per 12603 push through the chat model, the open chat window holding 50 lines (its table reloaded, "
     "the new line's cell laid out) and the chat button (ms)");
 
-void useSampleResources()
-{
-    static const bool done = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        return true;
-    }();
-    (void)done;
-}
-
-struct Writer {
-    std::vector<uint8_t> bytes;
-    Writer& u8(uint64_t v) { return put(v, 1); }
-    Writer& u16(uint64_t v) { return put(v, 2); }
-    Writer& u32(uint64_t v) { return put(v, 4); }
-    Writer& u64(uint64_t v) { return put(v, 8); }
-    Writer& str(const std::string& s)
-    {
-        u16(s.size());
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Writer& put(uint64_t v, int n)
-    {
-        for (int i = n - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
+using benchframes::deliver;
+using benchframes::useSampleResources;
+using benchframes::Writer;
 
 /// A whole 12603 frame of a world line.
 std::vector<uint8_t> pushFrame(int n)
@@ -62,21 +34,7 @@ std::vector<uint8_t> pushFrame(int n)
     Writer body;
     body.u8(1).str("旅人" + std::to_string(n)).str("有人一起去探索吗？今晚一起打首领").u8(1).u64(1400000000u + n);
     body.u32(9000 + n).str("临水");
-    Writer frame;
-    frame.u16(body.bytes.size() + 5).u8(0).u16(12603);
-    frame.bytes.insert(frame.bytes.end(), body.bytes.begin(), body.bytes.end());
-    return frame.bytes;
-}
-
-template <typename Owner>
-void deliver(Owner* owner, const std::vector<uint8_t>& frame)
-{
-    auto* routing = new SocketRequest();
-    auto* response = new SocketResponse(routing);
-    routing->release();
-    response->getData()->m_vecData = frame;
-    owner->onServerMsgRecv(nullptr, response);
-    response->release();
+    return benchframes::frame(12603, body);
 }
 
 void BM_ChatPushThroughTheOpenWindow(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "ChatFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "campaign/QD_TutorialManager.h"
 #include "frame/RichBox.h"
 #include "social/QD_LayerChatBoard.h"
@@ -353,6 +354,35 @@ TEST_F(ChatWindows, MutingFromTheBoardClosesItAndDropsTheSpeakersLines)
     EXPECT_EQ(frames[2].id, 11708);
     EXPECT_EQ(frames[2].body, (testsupport::ByteVector{0, 0, 0, 77}));
     QD_TeamData::destroyInstance();
+}
+
+TEST_F(ChatWindows, APushedLineLaysOutOnlyItsOwnCellAndTheOldestGoesAtFifty)
+{
+    std::vector<Line> lines(50);
+    for (int i = 0; i < 50; ++i) lines[i].name = "p" + std::to_string(i);
+    deliver(chat(), 12609, chattest::recent(1, lines));
+    QD_LayerChatList* list = QD_LayerChatList::create();
+    ASSERT_NE(list, nullptr);
+    scene->addChild(list, QD_LayerChatList::kZOrder, QD_LayerChatList::kTag);
+    frame();
+    auto rowAt = [&](unsigned int idx) -> engine::CCNode* {
+        engine::extension::CCTableViewCell* cell = list->getTable()->cellAtIndex(idx);
+        if (!cell || !cell->getChildren() || cell->getChildren()->count() == 0) return nullptr;
+        return static_cast<engine::CCNode*>(cell->getChildren()->objectAtIndex(0));
+    };
+    engine::CCNode* newest = rowAt(49);
+    ASSERT_NE(newest, nullptr) << "the newest line is in view";
+    Line next;
+    next.name = "p50";
+    deliver(chat(), 12603, next.push(1));
+    deliver(list, 12603, next.push(1));
+    frame();
+    ASSERT_EQ(list->getShownMessages()->count(), 50u);
+    EXPECT_EQ(static_cast<QD_ChatData*>(list->getShownMessages()->objectAtIndex(0))->m_name, "p1");
+    EXPECT_EQ(rowAt(48), newest) << "the line shown before keeps its cell";
+    auto* added = dynamic_cast<QD_NodeChatInformation*>(rowAt(49));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getMessage()->m_name, "p50");
 }
 
 }  // namespace
