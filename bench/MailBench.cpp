@@ -11,6 +11,7 @@
 
 #include "BenchDescription.h"
 #include "BenchSupport.h"
+#include "ReplyFrames.h"
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -28,34 +29,8 @@ const int kDescribed = benchsupport::describe(
     "a letter with a template, six parameters and six attachments (us), and per frame of the mailbox scrolled "
     "through 300 letters (ms)");
 
-void useSampleResources()
-{
-    static const bool done = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        return true;
-    }();
-    (void)done;
-}
-
-struct Writer {
-    std::vector<uint8_t> bytes;
-    Writer& u8(uint64_t v) { return put(v, 1); }
-    Writer& u16(uint64_t v) { return put(v, 2); }
-    Writer& u32(uint64_t v) { return put(v, 4); }
-    Writer& u64(uint64_t v) { return put(v, 8); }
-    Writer& str(const std::string& s)
-    {
-        u16(s.size());
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Writer& put(uint64_t v, int n)
-    {
-        for (int i = n - 1; i >= 0; --i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
+using benchframes::useSampleResources;
+using benchframes::Writer;
 
 /// One letter: template 1, `params` int32 parameters, four items and two generals.
 void letter(Writer& w, uint64_t uid, int params)
@@ -80,15 +55,7 @@ std::vector<uint8_t> listFrame(int count)
     return frame.bytes;
 }
 
-void deliver(QD_MailData* model, const std::vector<uint8_t>& frame)
-{
-    auto* routing = new SocketRequest();
-    auto* response = new SocketResponse(routing);
-    routing->release();
-    response->getData()->m_vecData = frame;
-    model->onServerMsgRecv(nullptr, response);
-    response->release();
-}
+void deliver(QD_MailData* model, const std::vector<uint8_t>& frame) { benchframes::deliver(model, frame); }
 
 void BM_MailListIntoAnEmptyTable(benchmark::State& state)
 {

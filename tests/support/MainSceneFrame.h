@@ -2,7 +2,7 @@
 
 // The main scene's home as its layouts place it (gui_main_index0, the header
 // bar gui_role_header, the broadcast strip gui_warning_header, the command
-// bar gui_main_command1 and the chat strip), for the screenshot tests that
+// bar gui_main_command1 and the chat button), for the screenshot tests that
 // meet it: the main scene's own test and the scripted walk. The expected
 // frame is painted from the layouts' rectangles and the generated art's
 // colours over black; entrances, the header's parts and texts are masked
@@ -29,8 +29,9 @@ constexpr Box kMessage{300, 856, 568, 36};
 constexpr Box kStripCloseLabel{612, 856, 30, 18};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
-/// The chat strip over the command bar's top and the home's foot.
-constexpr Box kChat{320, 138, 640, 36};
+/// The floating chat button over the command bar's right end (its art, up
+/// to its pulse's scale, is checked by its own test).
+constexpr Box kChat{602, 125, 96, 96};
 
 namespace detail {
 
@@ -55,12 +56,11 @@ inline Box fromCorner(int x, int y, int w, int h) { return {x + w / 2, y + h / 2
 
 /// The home with the header bar, the broadcast strip with a message crossing
 /// it (`broadcast`; else the strip is masked: it shows only while one
-/// crosses), the command bar and the chat strip; masked parts in kMask.
+/// crosses), the command bar and the chat button; masked parts in kMask.
 inline Frame expectedFrame(bool broadcast)
 {
     using detail::fromCorner;
     using detail::paintArt;
-    using layoutframe::overStraight;
     using layoutframe::overTexture;
     using layoutframe::paint;
     Frame expected = solidFrame(640, 960, kClear);
@@ -86,12 +86,9 @@ inline Frame expectedFrame(bool broadcast)
     } else {
         paint(expected, kStrip, 0, kMask);
     }
-    // The command bar, then the chat strip over the bar's top and the home's foot.
+    // The command bar, then the chat button over its right end.
     paintArt(expected, {320, 60, 640, 120}, 4, 0, {0x8a, 0x96, 0xc8, 255}, {0x1e, 0x26, 0x40, 255});
-    for (int y = kChat.top(); y < kChat.top() + kChat.h; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (!(expected.at(x, y) == kMask))
-                detail::set(expected, x, y, overStraight(expected.at(x, y), {0, 0, 0, 255}, 110 / 255.0));
+    paint(expected, kChat, 0, kMask);
     // The smoothed seams where the bars meet.
     for (int y : {878, 834, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
     // Entrances (their own tests check their art) and texts are masked.

@@ -99,6 +99,7 @@ void DevServer::raidLoop() {
         lock.unlock();
         std::vector<std::pair<int, Broadcast>> pushes;
         m_game.raidPushes(pushes);
+        m_game.speakerPushes(pushes);
         for (const auto& push : pushes) m_frames->push(push.first, push.second.id, push.second.body);
         lock.lock();
     }

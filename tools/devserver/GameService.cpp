@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10901, 12101, 11701, 12606, 12608, 12801, 11945,
+        10901, 12101, 12801,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -217,6 +217,7 @@ GameService::GameService(WorldState& state, LogSink log)
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
       m_items(state.world()),
       m_activities(state.world(), m_log),
+      m_social(state.world(), m_log),
       m_worldKing(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
@@ -275,6 +276,21 @@ void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_homeland.tick(players, ripe);
     for (HomeLandService::Push& push : ripe)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
+}
+
+SocialService::InGame GameService::inGameSessions() const {
+    SocialService::InGame out;
+    for (const auto& entry : m_sessions)
+        if (entry.second.inGame && entry.second.account != nullptr) out.emplace_back(entry.first, entry.second.account);
+    return out;
+}
+
+void GameService::speakerPushes(std::vector<std::pair<int, Broadcast>>& out) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    const SocialService::InGame players = inGameSessions();
+    Broadcast line{12603, Bytes()};
+    if (players.empty() || !m_social.speakerDue(line.body)) return;
+    for (const auto& player : players) out.emplace_back(player.first, line);
 }
 
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
@@ -388,6 +404,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (m_items.answer(frame, replier, m_account)) return true;
     if (m_activities.answer(frame, replier, m_account)) return true;
+    if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)

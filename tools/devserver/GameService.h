@@ -14,6 +14,7 @@
 #include "HomeLandService.h"
 #include "DungeonService.h"
 #include "ItemService.h"
+#include "SocialService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -45,6 +46,9 @@ public:
     /// machines: the pushes due now, each with the connection (of a role in
     /// the game) it goes to.
     void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
+    /// One second of the chat's scripted speaker: its line, when one is due,
+    /// for every connection whose role is in the game.
+    void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);
 
     /// Request ids whose reply is one with the next id and an empty body.
     static bool answersEmpty(uint16_t id);
@@ -67,6 +71,8 @@ private:
     Bytes viewOther(const Bytes& body) const;
     /// The role logged in on this connection, or null.
     Role* currentRole() const;
+    /// The connections whose role is in the game, with their accounts.
+    SocialService::InGame inGameSessions() const;
 
     WorldState& m_state;
     LogSink m_log;
@@ -103,6 +109,7 @@ private:
     DungeonService m_dungeon;
     ItemService m_items;
     ActivityService m_activities;
+    SocialService m_social;
     WorldKingService m_worldKing;
 };
 

@@ -1713,6 +1713,99 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
 
 }  // namespace
 
+/// One chat line of "social".
+void readChatLine(Checker& c, const Json::Value& e, const std::string& what, ChatLine& line) {
+    c.onlyKeys(e, what, {"channel", "name", "text", "title", "role", "location", "ago"});
+    c.field(e, "channel", what, line.channel);
+    if (line.channel != 1 && line.channel != 3) c.fault(e["channel"], "\"channel\" of " + what + " must be 1 or 3");
+    c.text(e, "name", what, line.name, true);
+    c.text(e, "text", what, line.text, true);
+    c.field(e, "title", what, line.title);
+    c.field(e, "role", what, line.role);
+    c.text(e, "location", what, line.location, false);
+    c.field(e, "ago", what, line.ago);
+}
+
+/// One player of "friends" or "players".
+void readFriendEntry(Checker& c, const Json::Value& e, const std::string& what, FriendEntry& f) {
+    c.onlyKeys(e, what, {"role", "name", "male", "level", "title", "power", "offline_for", "location", "head",
+                         "monster", "rank", "gift", "sent", "gold_for"});
+    c.field(e, "role", what, f.role, true);
+    c.text(e, "name", what, f.name, true);
+    c.flag(e, "male", what, f.male);
+    c.field(e, "level", what, f.level);
+    c.field(e, "title", what, f.title);
+    c.field(e, "power", what, f.power);
+    c.field(e, "offline_for", what, f.offlineFor);
+    c.text(e, "location", what, f.location, false);
+    c.field(e, "head", what, f.head);
+    c.field(e, "monster", what, f.monster);
+    c.field(e, "rank", what, f.rank);
+    c.flag(e, "gift", what, f.gift);
+    c.flag(e, "sent", what, f.sent);
+    c.field(e, "gold_for", what, f.goldFor);
+}
+
+/// "social": the scripted chat speaker, recent chat, the mute list, the
+/// emperor's name, whether feedback is open, and the friends.
+void readSocial(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("social")) return;
+    const Json::Value& v = root["social"];
+    const std::string what = "\"social\"";
+    if (!c.isObject(v, what)) return;
+    SocialWorld& s = world.social;
+    c.onlyKeys(v, what, {"speaker", "speaker_interval_seconds", "recent", "mutes", "emperor", "feedback_open",
+                         "friends", "players", "gifts_per_day"});
+    uint64_t interval = 4;
+    if (c.number(v, "speaker_interval_seconds", what, 3600, interval, false)) {
+        if (interval == 0) c.fault(v["speaker_interval_seconds"], "\"speaker_interval_seconds\" must be at least 1");
+        s.speakerInterval = static_cast<int>(interval);
+    }
+    for (const char* key : {"speaker", "recent"}) {
+        const Json::Value* list = c.array(v, key, what, false);
+        if (list == nullptr) continue;
+        for (const Json::Value& e : *list) {
+            const std::string line = std::string("a \"") + key + "\" chat line";
+            if (!c.isObject(e, line)) continue;
+            ChatLine chat;
+            readChatLine(c, e, line, chat);
+            (std::string(key) == "speaker" ? s.speaker : s.recent).push_back(chat);
+        }
+    }
+    if (const Json::Value* mutes = c.array(v, "mutes", what, false))
+        for (const Json::Value& name : *mutes) {
+            if (!name.isString()) c.fault(name, "\"mutes\" of " + what + " must list names");
+            else s.mutes.push_back(name.asString());
+        }
+    c.text(v, "emperor", what, s.emperor, false);
+    c.flag(v, "feedback_open", what, s.feedbackOpen);
+    c.field(v, "gifts_per_day", what, s.giftsPerDay);
+    if (const Json::Value* books = c.array(v, "friends", what, false))
+        for (const Json::Value& e : *books) {
+            const std::string book = "a friend book";
+            if (!c.isObject(e, book)) continue;
+            c.onlyKeys(e, book, {"account", "list"});
+            FriendBook b;
+            c.text(e, "account", book, b.account, true);
+            const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                           [&b](const Account& a) { return a.name == b.account; });
+            if (!known) c.fault(e, "friends of an unknown account \"" + b.account + "\"");
+            if (const Json::Value* list = c.array(e, "list", book, true))
+                for (const Json::Value& f : *list) {
+                    if (!c.isObject(f, "a friend")) continue;
+                    b.friends.emplace_back();
+                    readFriendEntry(c, f, "a friend", b.friends.back());
+                }
+            s.friendBooks.push_back(std::move(b));
+        }
+    if (const Json::Value* players = c.array(v, "players", what, false))
+        for (const Json::Value& f : *players) {
+            if (!c.isObject(f, "a player to add")) continue;
+            s.players.emplace_back();
+            readFriendEntry(c, f, "a player to add", s.players.back());
+        }
+}
+
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
     errors.clear();
     world = World();
@@ -1731,7 +1824,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "activities", "worldking"});
+                "item_growth", "activities", "worldking", "social"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1756,6 +1849,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readDungeon(c, root, world);
     readItemGrowth(c, root, world);
     readActivities(c, root, world);
+    readSocial(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -656,6 +656,68 @@ struct Activities {
     uint32_t windowLength = 7200;
     uint8_t energy = 30;
 };
+/// One chat line of the world: the scripted speaker's or a recent message.
+struct ChatLine {
+    uint8_t channel = 1;
+    std::string name;
+    std::string text;
+    uint8_t title = 0;
+    uint32_t role = 0;
+    std::string location;
+    /// Recent messages: sent this many seconds before the server started.
+    uint32_t ago = 0;
+};
+
+/// A player of the friend lists: a friend of an account, or one offered to add.
+struct FriendEntry {
+    uint32_t role = 0;
+    std::string name;
+    bool male = true;
+    uint8_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    /// Seconds since the player went offline; 0 while online.
+    uint32_t offlineFor = 0;
+    std::string location;
+    uint32_t head = 0;
+    /// The Home Land general shown and its rank.
+    uint16_t monster = 0;
+    uint16_t rank = 0;
+    /// The friend's energy gift waits to be taken.
+    bool gift = false;
+    /// The player already sent the friend energy today.
+    bool sent = false;
+    /// Seconds from the server's start to the end of an open gold window (0: none).
+    uint32_t goldFor = 0;
+};
+
+/// The friends of one account.
+struct FriendBook {
+    std::string account;
+    std::vector<FriendEntry> friends;
+};
+
+/// The social side: chat, the emperor's name, feedback, friends.
+struct SocialWorld {
+    /// Lines the scripted speaker pushes (12603) in turn to every role in
+    /// the game, one every `speakerInterval` seconds.
+    std::vector<ChatLine> speaker;
+    int speakerInterval = 4;
+    /// Recent messages of channels 1 and 3 (12609), oldest first.
+    std::vector<ChatLine> recent;
+    /// Names every role starts with muted (12607).
+    std::vector<std::string> mutes;
+    /// The worship sign-in's emperor (11946); empty for none.
+    std::string emperor;
+    /// Whether feedback is open (10133).
+    bool feedbackOpen = true;
+    /// Each account's friends, and the players offered to add (11707) or
+    /// found by name (11721).
+    std::vector<FriendBook> friendBooks;
+    std::vector<FriendEntry> players;
+    /// Energy gifts a player may take a day.
+    uint8_t giftsPerDay = 5;
+};
 
 /// A fighter on the World King's battlefield ladder as the data gives it,
 /// with the team another player sees when comparing line-ups.
@@ -738,6 +800,8 @@ struct World {
     ItemGrowth itemGrowth;
     /// The activities and the energy windows.
     Activities activities;
+    /// Chat, the emperor's name and feedback.
+    SocialWorld social;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

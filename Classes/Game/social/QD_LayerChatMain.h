@@ -1,14 +1,78 @@
 #pragma once
 
+#include <string>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
 #include "frame/QD_LayerWindow.h"
 
-// The scrolling chat strip: the main scene adds it to the running scene
-// with tag 110 at z-order 2, just above the command bar. Its messages are
-// not built yet: a thin tinted strip.
-class QD_LayerChatMain : public QD_LayerWindow {
+namespace engine {
+class CCSprite;
+namespace extension {
+class CCBAnimationManager;
+}
+}  // namespace engine
+
+// The floating chat button of the main scene (on the running scene, tag 110,
+// z-order 2). It pulses ("active", over and over) once a chat message was
+// pushed while the chat window was closed, can be dragged anywhere, and a
+// tap (every move within 3 points) opens the chat window. It takes no touch
+// outside its sprite, while the chat window is open, or while a window lies
+// above it on the scene.
+class QD_LayerChatMain : public QD_LayerWindow,
+                         public engine::extension::CCBMemberVariableAssigner,
+                         public engine::extension::CCBSelectorResolver {
 public:
+    static constexpr const char* kLayout = "ccbfiles/obj_chat_btn.ccbi";
+    static constexpr int kTouchPriority = -128;
+    /// A move of more than this many points in one event makes a drag.
+    static constexpr float kTapSlop = 3;
+    /// Where the button starts, as fractions of the window.
+    static constexpr float kStartX = 0.94f;
+    static constexpr float kStartY = 0.13f;
+
     /// Null when it cannot be built.
     static QD_LayerChatMain* create();
+    QD_LayerChatMain();
+    ~QD_LayerChatMain() override;
 
     bool init() override;
+    /// "active" with a callback that refreshes again while a message waits,
+    /// else "noactive".
+    void onResetWnd() override;
+    void onExit() override;
+
+    void registerWithTouchDispatcher() override;
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
+    /// Opens the chat window, unless the tutorial shows a dialog.
+    void onChatClick();
+
+    /// The push 12603.
+    void onServerMsgRecv(engine::CCNode* sender, void* response);
+
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
+    {
+        return nullptr;
+    }
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
+
+    bool getHasNew() const { return m_bHasNew; }
+    engine::CCNode* getRoot() const { return m_pRoot; }
+    engine::CCSprite* getSprite() const { return m_pSprite; }
+    /// The timeline run last ("" before any).
+    const std::string& getLastTimeline() const { return m_lastTimeline; }
+
+private:
+    void onTimelineDone();
+    void play(const char* timeline);
+
+    engine::CCNode* m_pRoot = nullptr;                                 // child
+    engine::CCSprite* m_pSprite = nullptr;                             // retained
+    engine::extension::CCBAnimationManager* m_pTimelines = nullptr;    // retained
+    bool m_bHasNew = false;
+    bool m_bMoved = false;
+    std::string m_lastTimeline;
 };

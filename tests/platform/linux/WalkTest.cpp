@@ -1210,4 +1210,29 @@ TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFeedback)
+{
+    ASSERT_EQ(walk(CLIENT_CHAT_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"chat-home.png", "chat-window.png", "chat-board.png", "chat-sent.png",
+                             "chat-feedback.png", "chat-home-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The recent lines were asked at loading, then a line (12601) and a
+    // feedback (10134) went out, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 12608\n", "tcp 12601\n", "tcp 10134\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_NE(log.find("feedback \"建议\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -39,6 +39,8 @@
 #include "tasks/QD_MoneyEevntManager.h"
 #include "player/QD_TitleManager.h"
 #include "team/QD_TeamData.h"
+#include "social/QD_ChatDataManager.h"
+#include "social/QD_FriendManager.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -120,6 +122,9 @@ protected:
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();
         QD_DataShowPic::destroyInstance();
+        // The chat and friends stores the chat button and windows use.
+        QD_ChatDataManager::destroyInstance();
+        QD_FriendManager::destroyInstance();
     }
 
     /// The feature window open in `main`'s content slot, or null while the

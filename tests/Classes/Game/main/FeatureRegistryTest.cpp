@@ -107,9 +107,9 @@ TEST_F(FeatureRegistry, GoFunctionOpensByTypeOrAnswersFalse)
     EXPECT_TRUE(registry->goFunction(109, nullptr));
     auto* shop = dynamic_cast<QD_ShopMain*>(openedWindow(main));
     ASSERT_NE(shop, nullptr) << "the shop's window took the content slot";
-    auto* feedback = (registry->goFunction(110, nullptr), dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main)));
-    ASSERT_NE(feedback, nullptr) << "a feature not built yet opens the window naming it";
-    EXPECT_EQ(feedback->getFeatureName(), "反馈");
+    auto* bag = (registry->goFunction(108, nullptr), dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main)));
+    ASSERT_NE(bag, nullptr) << "a feature not built yet opens the window naming it";
+    EXPECT_EQ(bag->getFeatureName(), "背包");
 }
 
 TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)
@@ -197,7 +197,7 @@ TEST_F(FeatureRegistry, ConfigurationReadsRootRowsThenPagesAndRestrictions)
     EXPECT_EQ(shop->getFunctionName(), "商店");
     EXPECT_EQ(shop->getEnableFile(), "fn_109_on.png");
     EXPECT_EQ(config->getFunctionLimitLevel(109), 10);
-    EXPECT_EQ(config->getFunctionLimitLevel(503), 0);
+    EXPECT_EQ(config->getFunctionLimitLevel(505), 0);
 
     // A restriction (level 30, VIP 3) decides alone where it exists.
     QD_RoleData* role = QD_RoleData::getInstance();
@@ -210,7 +210,7 @@ TEST_F(FeatureRegistry, ConfigurationReadsRootRowsThenPagesAndRestrictions)
     EXPECT_FALSE(config->getIsRoleOutOfRestrict(109)) << "no restriction: the item's level";
     role->setLevel(10);
     EXPECT_TRUE(config->getIsRoleOutOfRestrict(109));
-    EXPECT_FALSE(config->getIsRoleOutOfRestrict(503)) << "neither";
+    EXPECT_FALSE(config->getIsRoleOutOfRestrict(505)) << "neither";
 }
 
 TEST_F(FeatureRegistry, EntrancesShowOpenOrLockedByLevelAndSaySoWhenLocked)

@@ -1,5 +1,5 @@
 // The main scene as the player first sees it: the home with its entrances,
-// the command bar, the chat strip, the header bar and a broadcast crossing
+// the command bar, the chat button, the header bar and a broadcast crossing
 // the strip (the expected frame: support/MainSceneFrame.h); the text areas
 // are checked for ink.
 

@@ -1,0 +1,306 @@
+#include "DevServer.h"
+#include "SocialService.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+std::string socialWorld(const std::string& feedbackOpen = "true") {
+    return devtest::worldWith(R"(  "social": {
+    "speaker_interval_seconds": 2,
+    "speaker": [ { "name": "Fen", "text": "anyone?", "title": 2, "role": 901, "location": "Dock" },
+                 { "channel": 3, "name": "Rue", "text": "later", "role": 902 } ],
+    "recent": [ { "name": "Oda", "text": "hi all", "title": 1, "role": 903, "location": "Vale", "ago": 60 },
+                { "channel": 3, "name": "Pim", "text": "guild", "role": 904 } ],
+    "mutes": [ "Grey" ],
+    "emperor": "Ivo",
+    "feedback_open": )" + feedbackOpen + " }");
+}
+
+class DevServerSocial : public devtest::LoggedInGame {
+protected:
+    DevServerSocial() : LoggedInGame(socialWorld()) {}
+
+    /// Enters the game (the role information), so pushes reach this client.
+    void enterGame() { call(10101, 10102); }
+    Reply talk(uint8_t channel, const std::string& text) {
+        return call(12601, 12602, [&](SerBuffer& b) {
+            b.WriteUINT8(channel);
+            devtest::writeString(b, text);
+        });
+    }
+    std::vector<std::string> mutes() {
+        Reply r = call(12606, 12607);
+        std::vector<std::string> out;
+        for (uint16_t n = u16(r); n > 0; --n) out.push_back(devtest::readString(r.buffer));
+        return out;
+    }
+    Reply feedback(const std::function<void(SerBuffer&)>& write) { return call(10134, 10135, write); }
+    static std::function<void(SerBuffer&)> texts(const std::string& title, const std::string& content) {
+        return [=](SerBuffer& b) {
+            devtest::writeString(b, title);
+            devtest::writeString(b, content);
+        };
+    }
+};
+
+TEST_F(DevServerSocial, ASentLineIsAcceptedAndRelayedWithTheSendersRole) {
+    enterGame();
+    Reply r = talk(1, "hello");
+    EXPECT_EQ(1, u8(r));
+    EXPECT_EQ(1, u8(r));
+    // The relay comes after the reply (the scripted speaker may come between).
+    Reply push;
+    bool relayed = false;
+    for (int i = 0; i < 8 && !relayed; ++i) {
+        ASSERT_TRUE(client->receive(push));
+        if (push.id != 12603) continue;
+        EXPECT_EQ(1, u8(push));
+        relayed = devtest::readString(push.buffer) == "Ivo";
+    }
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ("hello", devtest::readString(push.buffer));
+    EXPECT_EQ(4, u8(push));  // title
+    u64(push);
+    EXPECT_EQ(11u, u32(push));
+    EXPECT_EQ("", devtest::readString(push.buffer));
+    EXPECT_EQ(0u, push.buffer.remaining());
+}
+
+TEST_F(DevServerSocial, MalformedOrOverlongLinesAreRefused) {
+    const std::vector<std::pair<std::function<void(SerBuffer&)>, uint8_t>> cases = {
+        {[](SerBuffer&) {}, 0},
+        {[](SerBuffer& b) { b.WriteUINT8(1); }, 0},
+        {[](SerBuffer& b) { b.WriteUINT8(1); b.WriteUINT16(9); b.WriteUINT8('x'); }, 0},
+        {[](SerBuffer& b) { b.WriteUINT8(2); devtest::writeString(b, "x"); }, 0},
+        {[](SerBuffer& b) { b.WriteUINT8(1); devtest::writeString(b, ""); }, 0},
+        {[](SerBuffer& b) { b.WriteUINT8(1); devtest::writeString(b, std::string(301, 'x')); }, 4},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Reply r = call(12601, 12602, cases[i].first);
+        EXPECT_EQ(cases[i].second, u8(r)) << i;
+        EXPECT_EQ(0u, r.buffer.remaining()) << i;
+    }
+}
+
+TEST_F(DevServerSocial, TheMuteListStartsFromTheWorldAndFollowsMuteAndUnmute) {
+    EXPECT_EQ((std::vector<std::string>{"Grey"}), mutes());
+    auto name = [](const std::string& n) { return [n](SerBuffer& b) { devtest::writeString(b, n); }; };
+    client->send(12604, name("Oda"));
+    client->send(12604, name("Oda"));
+    client->send(12605, name("Grey"));
+    client->send(12604, [](SerBuffer& b) { b.WriteUINT16(5); });  // cut: ignored
+    EXPECT_EQ((std::vector<std::string>{"Oda"}), mutes());
+}
+
+TEST_F(DevServerSocial, RecentChatIsTheWorldsLinesOfTheAskedChannel) {
+    Reply r = call(12608, 12609, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, u8(r));
+    ASSERT_EQ(1, u16(r));
+    u8(r);
+    EXPECT_EQ("Oda", devtest::readString(r.buffer));
+    EXPECT_EQ("hi all", devtest::readString(r.buffer));
+    EXPECT_EQ(1, u8(r));
+    EXPECT_GT(u64(r), 0u);
+    EXPECT_EQ(903u, u32(r));
+    EXPECT_EQ(0, u8(r));
+    EXPECT_EQ("Vale", devtest::readString(r.buffer));
+    EXPECT_EQ(0u, r.buffer.remaining());
+    Reply three = call(12608, 12609, [](SerBuffer& b) { b.WriteUINT8(3); });
+    EXPECT_EQ(3, u8(three));
+    EXPECT_EQ(1, u16(three));
+    Reply none = call(12608, 12609);
+    EXPECT_EQ(0, u8(none));
+    EXPECT_EQ(0, u16(none));
+}
+
+TEST_F(DevServerSocial, TheSignInInfoNamesTheEmperor) {
+    Reply r = call(11945, 11946);
+    EXPECT_EQ(0, u8(r));
+    EXPECT_EQ(0, u8(r));
+    EXPECT_EQ(0, u8(r));
+    EXPECT_EQ(1, u8(r)) << "Ivo is the emperor of this world";
+    EXPECT_EQ("Ivo", devtest::readString(r.buffer));
+}
+
+TEST_F(DevServerSocial, FeedbackIsOpenChecksItsTextsAndKeepsTenMinutesBetweenTwo) {
+    Reply open = call(10132, 10133);
+    EXPECT_EQ(1, u8(open));
+    const std::vector<std::pair<std::function<void(SerBuffer&)>, uint8_t>> refused = {
+        {[](SerBuffer&) {}, 3},
+        {texts("", "c"), 3},
+        {texts(std::string(61, 't'), "c"), 4},
+        {[](SerBuffer& b) { devtest::writeString(b, "t"); }, 5},
+        {texts("t", ""), 5},
+        {texts("t", std::string(401, 'c')), 6},
+    };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        Reply r = feedback(refused[i].first);
+        EXPECT_EQ(refused[i].second, u8(r)) << i;
+    }
+    Reply ok = feedback(texts("t", "c"));
+    EXPECT_EQ(0, u8(ok));
+    Reply again = feedback(texts("t", "c"));
+    EXPECT_EQ(2, u8(again));
+}
+
+class DevServerSocialClosed : public devtest::LoggedInGame {
+protected:
+    DevServerSocialClosed() : LoggedInGame(socialWorld("false")) {}
+};
+
+TEST_F(DevServerSocialClosed, ClosedFeedbackIsRefused) {
+    Reply open = call(10132, 10133);
+    EXPECT_EQ(0, u8(open));
+    Reply r = call(10134, 10135, [](SerBuffer& b) {
+        devtest::writeString(b, "t");
+        devtest::writeString(b, "c");
+    });
+    EXPECT_EQ(1, u8(r));
+}
+
+TEST(DevServerSocialSpeaker, TheSpeakerTakesItsLinesInTurnOnItsInterval) {
+    const devserver::World world = devtest::world(socialWorld());
+    uint32_t now = 1000;
+    devserver::SocialService social(world, [](const std::string&) {}, [&now] { return now; });
+    devserver::Bytes body;
+    EXPECT_FALSE(social.speakerDue(body));
+    now = 1002;
+    ASSERT_TRUE(social.speakerDue(body));
+    EXPECT_EQ(1, body.at(0));
+    EXPECT_EQ('F', body.at(3));
+    EXPECT_FALSE(social.speakerDue(body)) << "the next is two seconds away";
+    now = 1004;
+    ASSERT_TRUE(social.speakerDue(body));
+    EXPECT_EQ(3, body.at(0));
+    EXPECT_EQ('R', body.at(3));
+}
+
+}  // namespace
+
+namespace {
+
+std::string friendWorld() {
+    return devtest::worldWith(R"(  "social": {
+    "gifts_per_day": 2,
+    "friends": [ { "account": "ivo", "list": [
+      { "role": 51, "name": "Nod", "level": 20, "power": 900, "location": "Vale", "gift": true, "gold_for": 60 },
+      { "role": 52, "name": "Tam", "male": false, "offline_for": 100, "gift": true },
+      { "role": 53, "name": "Pip", "sent": true } ] } ],
+    "players": [ { "role": 61, "name": "Ada", "level": 9 }, { "role": 62, "name": "Adele" }, { "role": 52, "name": "Tam" } ] })");
+}
+
+class DevServerFriends : public devtest::LoggedInGame {
+protected:
+    DevServerFriends() : LoggedInGame(friendWorld()) {}
+    static std::function<void(SerBuffer&)> role(uint32_t id) {
+        return [id](SerBuffer& b) { b.WriteUINT32(id); };
+    }
+    /// The result byte of a reply.
+    uint8_t result(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr) {
+        Reply r = call(id, replyId, write);
+        return u8(r);
+    }
+};
+
+TEST_F(DevServerFriends, TheFriendListCarriesEveryFullRecordAndTheGiftCounters) {
+    Reply r = call(11701, 11702, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, u8(r));
+    ASSERT_EQ(3, u16(r));
+    EXPECT_EQ(51u, u32(r));
+    EXPECT_EQ(1, u8(r));   // male
+    EXPECT_EQ(20, u8(r));  // level
+    u8(r);
+    EXPECT_EQ("Nod", devtest::readString(r.buffer));
+    EXPECT_EQ(900u, u64(r));
+    EXPECT_EQ(0u, u32(r));  // online
+    EXPECT_EQ("Vale", devtest::readString(r.buffer));
+    u32(r);
+    u32(r);
+    u32(r);
+    u16(r);
+    EXPECT_EQ(1, u8(r));  // gift waiting
+    EXPECT_EQ(1, u8(r));  // may send
+    u32(r);
+    const uint32_t goldBegin = u32(r), goldEnd = u32(r);
+    EXPECT_LT(goldBegin, goldEnd);
+    u32(r);
+    u32(r);
+    Reply none = call(11701, 11702);
+    EXPECT_EQ(0, u8(none));
+    EXPECT_EQ(2, u8(none));  // takes left
+    EXPECT_EQ(2, u8(none));  // a day
+}
+
+TEST_F(DevServerFriends, InvitationsAndSearchesFollowTheServersLists) {
+    Reply offered = call(11706, 11707);
+    EXPECT_EQ(2, u16(offered)) << "the friend Tam is not offered";
+    const std::vector<std::pair<uint32_t, uint8_t>> invites = {{61, 1}, {61, 5}, {52, 2}, {999, 3}, {11, 3}};
+    for (const auto& [id, result] : invites) {
+        Reply r = call(11708, 11709, role(id));
+        EXPECT_EQ(result, u8(r)) << id;
+    }
+    Reply cut = call(11708, 11709, [](SerBuffer& b) { b.WriteUINT16(1); });
+    EXPECT_EQ(3, u8(cut));
+    Reply found = call(11720, 11721, [](SerBuffer& b) { devtest::writeString(b, "Ad"); });
+    ASSERT_EQ(2, u16(found));
+    EXPECT_EQ(61u, u32(found));
+    u8(found);
+    u8(found);
+    u8(found);
+    EXPECT_EQ("Ada", devtest::readString(found.buffer));
+    u64(found);
+    u32(found);
+    devtest::readString(found.buffer);
+    u32(found);
+    EXPECT_EQ(0, u8(found)) << "already invited";
+    Reply nothing = call(11720, 11721);
+    EXPECT_EQ(0, u16(nothing));
+}
+
+TEST_F(DevServerFriends, GiftsAreSentOnceTakenUpToTheDailyLimitAndDeletionNamesTheFriend) {
+    Reply sent = call(11741, 11742, role(51));
+    EXPECT_EQ(1, u8(sent));
+    EXPECT_EQ(51u, u32(sent));
+    EXPECT_EQ(3, result(11741, 11742, role(51)));
+    EXPECT_EQ(2, result(11741, 11742, role(99)));
+    EXPECT_EQ(2, result(11741, 11742));
+
+    Reply one = call(11744, 11745, [](SerBuffer& b) {
+        b.WriteUINT16(1);
+        b.WriteUINT32(52);
+    });
+    EXPECT_EQ(0, u8(one));
+    ASSERT_EQ(1, u16(one));
+    EXPECT_EQ(52u, u32(one));
+    EXPECT_EQ(1, u8(one));  // one take left
+    Reply all = call(11747, 11745);
+    EXPECT_EQ(0, u8(all));
+    ASSERT_EQ(1, u16(all));
+    EXPECT_EQ(51u, u32(all));
+    EXPECT_EQ(0, u8(all));
+    EXPECT_EQ(4, result(11747, 11745)) << "no takes left";
+    EXPECT_EQ(2, result(11744, 11745, [](SerBuffer& b) { b.WriteUINT16(3); }));
+
+    Reply removed = call(11730, 11731, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT32(53);
+    });
+    EXPECT_EQ(1, u8(removed));
+    EXPECT_EQ(1, u8(removed));
+    EXPECT_EQ(53u, u32(removed));
+    EXPECT_EQ(0, result(11730, 11731, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT32(53);
+    }));
+    EXPECT_EQ(0, result(11730, 11731));
+}
+
+}  // namespace

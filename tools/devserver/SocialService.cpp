@@ -1,0 +1,278 @@
+#include "SocialService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+#include "SystemClock.h"
+
+#include <algorithm>
+
+namespace devserver {
+namespace {
+
+const Role* roleOf(const AccountEntry* account) {
+    return account != nullptr && account->account.role ? &*account->account.role : nullptr;
+}
+
+/// 12603's body for a line sent at `time`.
+Bytes chatPush(uint8_t channel, const std::string& name, const std::string& text, uint8_t title, uint32_t time,
+               uint32_t role, const std::string& location) {
+    return BodyWriter().u8(channel).string(name).string(text).u8(title).u64(time).u32(role).string(location).bytes();
+}
+
+}  // namespace
+
+SocialService::SocialService(const World& world, LogSink log, Clock clock)
+    : m_world(world), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)), m_start(m_clock()) {
+    m_nextSpeakerAt = m_start + static_cast<uint32_t>(m_world.social.speakerInterval);
+}
+
+SocialService::Player& SocialService::player(const AccountEntry* account) {
+    Player& p = m_players[account ? account->account.accid : 0];
+    if (!p.started) {
+        p.started = true;
+        p.mutes = m_world.social.mutes;
+        p.giftsLeft = m_world.social.giftsPerDay;
+        for (const FriendBook& book : m_world.social.friendBooks)
+            if (account != nullptr && book.account == account->account.name) p.friends = book.friends;
+    }
+    return p;
+}
+
+bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                           const AccountEntry* account, const InGame& inGame) {
+    switch (frame.id) {
+        case 12601: talk(frame.body, account, replier, inGame); return true;
+        case 12604:
+        case 12605: {
+            // Mute and unmute take no reply; a body without a name changes nothing.
+            std::string name;
+            if (!BodyReader(frame.body).string(name) || account == nullptr) return true;
+            std::vector<std::string>& mutes = player(account).mutes;
+            const auto found = std::find(mutes.begin(), mutes.end(), name);
+            if (frame.id == 12604 && found == mutes.end()) mutes.push_back(name);
+            if (frame.id == 12605 && found != mutes.end()) mutes.erase(found);
+            m_log("chat " + std::string(frame.id == 12604 ? "mute " : "unmute ") + name);
+            return true;
+        }
+        case 12606: {
+            BodyWriter out;
+            const std::vector<std::string>& mutes = player(account).mutes;
+            out.u16(mutes.size());
+            for (const std::string& name : mutes) out.string(name);
+            replier.send(12607, out.bytes());
+            return true;
+        }
+        case 12608: replier.send(12609, recent(frame.body)); return true;
+        case 11945: {
+            // Not signed today, day 0, no box taken; the emperor flag and name.
+            const Role* role = roleOf(account);
+            const std::string& emperor = m_world.social.emperor;
+            const bool isEmperor = role != nullptr && !emperor.empty() && role->name == emperor;
+            replier.send(11946, BodyWriter().u8(0).u8(0).u8(0).u8(isEmperor ? 1 : 0).string(emperor).bytes());
+            return true;
+        }
+        case 11701: replier.send(11702, friendList(frame.body, account)); return true;
+        case 11706: replier.send(11707, playersToAdd(player(account), "", false)); return true;
+        case 11720: {
+            std::string name;
+            replier.send(11721, BodyReader(frame.body).string(name) ? playersToAdd(player(account), name, true)
+                                                                    : BodyWriter().u16(0).bytes());
+            return true;
+        }
+        case 11708: replier.send(11709, invite(frame.body, account)); return true;
+        case 11730: replier.send(11731, removeFriend(frame.body, account)); return true;
+        case 11741: replier.send(11742, sendEnergy(frame.body, account)); return true;
+        case 11744: replier.send(11745, takeEnergy(frame.body, account, false)); return true;
+        case 11747: replier.send(11745, takeEnergy(frame.body, account, true)); return true;
+        case 10132: replier.send(10133, BodyWriter().u8(m_world.social.feedbackOpen ? 1 : 0).bytes()); return true;
+        case 10134: replier.send(10135, feedback(frame.body, account)); return true;
+        default: return false;
+    }
+}
+
+void SocialService::talk(const Bytes& body, const AccountEntry* account, peernet::FrameServer::Replier& replier,
+                         const InGame& inGame) {
+    BodyReader in(body);
+    uint8_t channel = 0;
+    std::string text;
+    const Role* role = roleOf(account);
+    if (!in.u8(channel) || !in.string(text) || text.empty() || (channel != 1 && channel != 3)) {
+        replier.send(12602, BodyWriter().u8(kTalkRefused).bytes());
+        return;
+    }
+    if (role == nullptr) {
+        replier.send(12602, BodyWriter().u8(kTalkLocked).bytes());
+        return;
+    }
+    if (text.size() > kMaxTalk) {
+        replier.send(12602, BodyWriter().u8(kTalkTooLong).bytes());
+        return;
+    }
+    replier.send(12602, BodyWriter().u8(kTalkOk).u8(channel).bytes());
+    const Bytes push = chatPush(channel, role->name, text, role->title, m_clock(), account->account.accid, "");
+    for (const auto& [connection, other] : inGame) replier.sendTo(connection, 12603, push);
+    m_log("chat " + role->name + ": " + text);
+}
+
+Bytes SocialService::recent(const Bytes& body) const {
+    uint8_t channel = 0;
+    if (!BodyReader(body).u8(channel)) return BodyWriter().u8(0).u16(0).bytes();
+    std::vector<const ChatLine*> lines;
+    for (const ChatLine& line : m_world.social.recent)
+        if (line.channel == channel) lines.push_back(&line);
+    BodyWriter out;
+    out.u8(channel).u16(lines.size());
+    for (const ChatLine* line : lines)
+        out.u8(0).string(line->name).string(line->text).u8(line->title).u64(m_start - std::min(m_start, line->ago))
+            .u32(line->role).u8(0).string(line->location);
+    return out.bytes();
+}
+
+Bytes SocialService::feedback(const Bytes& body, const AccountEntry* account) {
+    auto result = [](uint8_t code) { return BodyWriter().u8(code).bytes(); };
+    if (!m_world.social.feedbackOpen || account == nullptr) return result(kFeedbackClosed);
+    BodyReader in(body);
+    std::string title, content;
+    if (!in.string(title) || title.empty()) return result(kFeedbackNoTitle);
+    if (title.size() > kMaxFeedbackTitle) return result(kFeedbackTitleLong);
+    if (!in.string(content) || content.empty()) return result(kFeedbackNoContent);
+    if (content.size() > kMaxFeedbackContent) return result(kFeedbackContentLong);
+    Player& p = player(account);
+    const uint32_t now = m_clock();
+    if (p.lastFeedback != 0 && now - p.lastFeedback <= kFeedbackInterval) return result(kFeedbackTooSoon);
+    p.lastFeedback = now;
+    m_feedbacks.emplace_back(title, content);
+    m_log("feedback \"" + title + "\"");
+    return result(kFeedbackOk);
+}
+
+void SocialService::writeFriend(BodyWriter& out, const FriendEntry& f) const {
+    const uint32_t logout = f.offlineFor == 0 ? 0 : m_start - std::min(m_start, f.offlineFor);
+    const uint32_t goldEnd = f.goldFor == 0 ? 0 : m_start + f.goldFor;
+    out.u32(f.role).u8(f.male ? 1 : 2).u8(f.level).u8(f.title).string(f.name).u64(f.power).u32(logout);
+    out.string(f.location).u32(f.head).u32(0).u32(f.monster).u16(f.rank).u8(f.gift ? 1 : 0).u8(f.sent ? 2 : 1);
+    out.u32(f.gift ? m_start : 0).u32(f.goldFor == 0 ? 0 : m_start - 1).u32(goldEnd).u32(0).u32(0);
+}
+
+Bytes SocialService::friendList(const Bytes& body, const AccountEntry* account) {
+    uint8_t kind = 0;
+    Player& p = player(account);
+    BodyWriter out;
+    // A list type the server does not keep reads as no list.
+    if (!BodyReader(body).u8(kind) || (kind != 1 && kind != 2))
+        return out.u8(0).u8(p.giftsLeft).u8(m_world.social.giftsPerDay).bytes();
+    out.u8(kind);
+    if (kind == 2) {
+        out.u16(0);
+    } else {
+        out.u16(p.friends.size());
+        for (const FriendEntry& f : p.friends) writeFriend(out, f);
+    }
+    return out.u8(p.giftsLeft).u8(m_world.social.giftsPerDay).bytes();
+}
+
+Bytes SocialService::playersToAdd(Player& p, const std::string& name, bool search) const {
+    std::vector<const FriendEntry*> found;
+    for (const FriendEntry& f : m_world.social.players) {
+        const bool isFriend = std::any_of(p.friends.begin(), p.friends.end(),
+                                          [&f](const FriendEntry& g) { return g.role == f.role; });
+        if (search ? (!name.empty() && f.name.find(name) != std::string::npos) : !isFriend) found.push_back(&f);
+    }
+    BodyWriter out;
+    out.u16(found.size());
+    for (const FriendEntry* f : found) {
+        const bool isFriend = std::any_of(p.friends.begin(), p.friends.end(),
+                                          [f](const FriendEntry& g) { return g.role == f->role; });
+        const bool invited = std::find(p.invited.begin(), p.invited.end(), f->role) != p.invited.end();
+        const uint32_t logout = f->offlineFor == 0 ? 0 : m_start - std::min(m_start, f->offlineFor);
+        out.u32(f->role).u8(f->male ? 1 : 2).u8(f->level).u8(f->title).string(f->name).u64(f->power).u32(logout);
+        out.string(f->location).u32(f->head).u8(isFriend ? 2 : invited ? 0 : 1);
+    }
+    return out.bytes();
+}
+
+Bytes SocialService::invite(const Bytes& body, const AccountEntry* account) {
+    uint32_t role = 0;
+    const bool read = BodyReader(body).u32(role);
+    const bool known = std::any_of(m_world.social.players.begin(), m_world.social.players.end(),
+                                   [role](const FriendEntry& f) { return f.role == role; });
+    if (!read || account == nullptr || !known || role == account->account.accid)
+        return BodyWriter().u8(kInviteFailed).bytes();
+    Player& p = player(account);
+    if (std::any_of(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; }))
+        return BodyWriter().u8(kAlreadyFriend).bytes();
+    if (std::find(p.invited.begin(), p.invited.end(), role) != p.invited.end())
+        return BodyWriter().u8(kAlreadyInvited).bytes();
+    p.invited.push_back(role);
+    m_log("friend invite " + std::to_string(role));
+    return BodyWriter().u8(kInviteSent).bytes();
+}
+
+Bytes SocialService::removeFriend(const Bytes& body, const AccountEntry* account) {
+    BodyReader in(body);
+    uint8_t kind = 0;
+    uint32_t role = 0;
+    if (!in.u8(kind) || !in.u32(role) || account == nullptr) return BodyWriter().u8(0).bytes();
+    Player& p = player(account);
+    const auto found =
+        std::find_if(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; });
+    if (kind != 1 || found == p.friends.end()) return BodyWriter().u8(0).bytes();
+    p.friends.erase(found);
+    return BodyWriter().u8(1).u8(kind).u32(role).bytes();
+}
+
+Bytes SocialService::sendEnergy(const Bytes& body, const AccountEntry* account) {
+    uint32_t role = 0;
+    if (!BodyReader(body).u32(role) || account == nullptr) return BodyWriter().u8(kNotAFriend).bytes();
+    Player& p = player(account);
+    const auto found =
+        std::find_if(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; });
+    if (found == p.friends.end()) return BodyWriter().u8(kNotAFriend).bytes();
+    if (found->sent) return BodyWriter().u8(kCannotSend).bytes();
+    found->sent = true;
+    return BodyWriter().u8(kEnergySent).u32(role).bytes();
+}
+
+Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, bool all) {
+    std::vector<uint32_t> wanted;
+    if (!all) {
+        BodyReader in(body);
+        uint16_t count = 0;
+        if (!in.u16(count)) return BodyWriter().u8(kWrongTarget).bytes();
+        for (uint16_t i = 0; i < count; ++i) {
+            uint32_t role = 0;
+            if (!in.u32(role)) return BodyWriter().u8(kWrongTarget).bytes();
+            wanted.push_back(role);
+        }
+    }
+    if (account == nullptr) return BodyWriter().u8(kWrongTarget).bytes();
+    Player& p = player(account);
+    if (p.giftsLeft == 0) return BodyWriter().u8(kNoTakesLeft).bytes();
+    std::vector<uint32_t> taken;
+    for (FriendEntry& f : p.friends) {
+        if (!f.gift || p.giftsLeft == 0) continue;
+        if (!all && std::find(wanted.begin(), wanted.end(), f.role) == wanted.end()) continue;
+        f.gift = false;
+        f.sent = true;  // a taken gift is answered with one
+        --p.giftsLeft;
+        taken.push_back(f.role);
+    }
+    if (taken.empty()) return BodyWriter().u8(kNothingToTake).bytes();
+    BodyWriter out;
+    out.u8(0).u16(taken.size());
+    for (uint32_t role : taken) out.u32(role);
+    m_log("friend gifts taken " + std::to_string(taken.size()));
+    return out.u8(p.giftsLeft).bytes();
+}
+
+bool SocialService::speakerDue(Bytes& body) {
+    const std::vector<ChatLine>& lines = m_world.social.speaker;
+    const uint32_t now = m_clock();
+    if (lines.empty() || now < m_nextSpeakerAt) return false;
+    m_nextSpeakerAt = now + static_cast<uint32_t>(m_world.social.speakerInterval);
+    const ChatLine& line = lines[m_nextSpeaker++ % lines.size()];
+    body = chatPush(line.channel, line.name, line.text, line.title, now, line.role, line.location);
+    return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,112 @@
+#pragma once
+
+// The social side of the game server: chat (a sent line relayed to every
+// role in the game, the scripted speaker, recent chat, each account's mute
+// list), the worship sign-in's emperor name, and player feedback with its
+// own ten-minute rule. State is kept per account while the server runs;
+// times are the server clock in seconds.
+
+#include "Log.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+
+namespace devserver {
+class BodyWriter;
+}
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+class SocialService {
+public:
+    using Clock = std::function<uint32_t()>;
+    /// The connections whose role is in the game, each with its account.
+    using InGame = std::vector<std::pair<int, const AccountEntry*>>;
+
+    /// 12602's results.
+    static constexpr uint8_t kTalkOk = 1;
+    static constexpr uint8_t kTalkTooLong = 4;
+    static constexpr uint8_t kTalkLocked = 5;
+    static constexpr uint8_t kTalkRefused = 0;
+    /// The longest chat line accepted, in bytes.
+    static constexpr size_t kMaxTalk = 300;
+    /// 10135's results.
+    static constexpr uint8_t kFeedbackOk = 0;
+    static constexpr uint8_t kFeedbackClosed = 1;
+    static constexpr uint8_t kFeedbackTooSoon = 2;
+    static constexpr uint8_t kFeedbackNoTitle = 3;
+    static constexpr uint8_t kFeedbackTitleLong = 4;
+    static constexpr uint8_t kFeedbackNoContent = 5;
+    static constexpr uint8_t kFeedbackContentLong = 6;
+    /// Seconds between two accepted feedbacks of one account.
+    static constexpr uint32_t kFeedbackInterval = 600;
+    static constexpr size_t kMaxFeedbackTitle = 60;
+    static constexpr size_t kMaxFeedbackContent = 400;
+
+    SocialService(const World& world, LogSink log, Clock clock = nullptr);
+
+    /// Answers a social request of the logged-in account (null before login:
+    /// refusals and empty lists). False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, const AccountEntry* account,
+                const InGame& inGame);
+    /// One second of the scripted speaker: when a line is due, its 12603 body
+    /// (to go to every role in the game); false otherwise.
+    bool speakerDue(Bytes& body);
+    /// 11709's results; 11742's; 11745's refusals.
+    static constexpr uint8_t kInviteSent = 1;
+    static constexpr uint8_t kAlreadyFriend = 2;
+    static constexpr uint8_t kInviteFailed = 3;
+    static constexpr uint8_t kAlreadyInvited = 5;
+    static constexpr uint8_t kEnergySent = 1;
+    static constexpr uint8_t kNotAFriend = 2;
+    static constexpr uint8_t kCannotSend = 3;
+    static constexpr uint8_t kWrongTarget = 2;
+    static constexpr uint8_t kNothingToTake = 3;
+    static constexpr uint8_t kNoTakesLeft = 4;
+
+    /// The feedback texts accepted so far, {title, content}, oldest first.
+    const std::vector<std::pair<std::string, std::string>>& feedbacks() const { return m_feedbacks; }
+
+private:
+    struct Player {
+        bool started = false;
+        std::vector<std::string> mutes;
+        uint32_t lastFeedback = 0;
+        /// The account's friends (from the world's book), the roles invited,
+        /// and the gifts it may still take today.
+        std::vector<FriendEntry> friends;
+        std::vector<uint32_t> invited;
+        uint8_t giftsLeft = 0;
+    };
+    Player& player(const AccountEntry* account);
+    void talk(const Bytes& body, const AccountEntry* account, peernet::FrameServer::Replier& replier,
+              const InGame& inGame);
+    Bytes recent(const Bytes& body) const;
+    Bytes feedback(const Bytes& body, const AccountEntry* account);
+    /// The friend replies.
+    Bytes friendList(const Bytes& body, const AccountEntry* account);
+    Bytes playersToAdd(Player& p, const std::string& name, bool search) const;
+    Bytes invite(const Bytes& body, const AccountEntry* account);
+    Bytes removeFriend(const Bytes& body, const AccountEntry* account);
+    Bytes sendEnergy(const Bytes& body, const AccountEntry* account);
+    /// 11744 (`all` false: the listed role ids) or 11747 (every waiting gift).
+    Bytes takeEnergy(const Bytes& body, const AccountEntry* account, bool all);
+    void writeFriend(BodyWriter& out, const FriendEntry& f) const;
+
+    const World& m_world;
+    LogSink m_log;
+    Clock m_clock;
+    uint32_t m_start;
+    std::map<uint32_t, Player> m_players;
+    std::vector<std::pair<std::string, std::string>> m_feedbacks;
+    uint32_t m_nextSpeakerAt = 0;
+    size_t m_nextSpeaker = 0;
+};
+
+}  // namespace devserver
