@@ -12,6 +12,7 @@
 #include "MailService.h"
 #include "HomeLandService.h"
 #include "DungeonService.h"
+#include "GrowthService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -97,6 +98,7 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    GrowthService m_growth;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:22: an SDK account needs \"password\""},
         BadWorld{"SdkPayMessageNotText", minimal(",\n\"sdk\": {\"pay_messages\": [{\"url\": 1, \"message\": \"m\"}]}"),
                  "w.json:4:34: \"url\" of a pay message must be a string"},
+        BadWorld{"GrowthKindWithoutStar", minimal(",\n\"growth\": {\"kinds\": [{\"type\": 3}]}"),
+                 "w.json:4:22: a growth kind needs \"star\""},
+        BadWorld{"GrowthCostNotAPair", minimal(",\n\"growth\": {\"kinds\": [{\"type\": 3, \"star\": 1, \"god\": [[20007]]}]}"),
+                 "w.json:4:53: a cost of a growth kind is [item id 1 to 65535, number]"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });
