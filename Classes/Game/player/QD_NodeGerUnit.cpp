@@ -17,6 +17,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
+#include "growth/QD_LayerGerSell.h"
 #include "player/GrowthWindowSeams.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
@@ -230,7 +231,12 @@ void QD_NodeGerUnit::popEnclosingList()
 void QD_NodeGerUnit::onSoldClick(engine::CCObject*)
 {
     const bool chosen = onSoldSelect && onSoldSelect->isVisible();
-    if (growthseams::hooks().sell) growthseams::hooks().sell(this, !chosen, m_nUID);
+    if (QD_LayerGerSell* sale = enclosing<QD_LayerGerSell>()) {
+        if (chosen)
+            sale->removeFromSell(static_cast<long long>(m_nUID));
+        else
+            sale->addToSell(static_cast<long long>(m_nUID));
+    }
     changeSel();
 }
 

@@ -6,11 +6,15 @@
 // the role's level and purse.
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "../player/RoleDataFixture.h"
 #include "cocoa/CCArray.h"
+#include "frame/QD_MessageBox3.h"
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
@@ -98,6 +102,38 @@ protected:
     /// The owned generals in the store's order.
     static std::vector<uint64_t> order() { return uids(QD_GerManager::getInstance()->getGerDataArray()); }
     static std::vector<uint64_t> reversed(std::vector<uint64_t> v) { return {v.rbegin(), v.rend()}; }
+    /// Frames until `done` holds, letting the network threads work between
+    /// frames; whether it held.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 5000)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    /// A host window on the scene with `window` pushed over it.
+    template <typename W>
+    W* openOver(W* window)
+    {
+        EXPECT_NE(nullptr, window);
+        host = QD_LayerWindow::create();
+        scene->addChild(host, 0, 101);
+        if (window) host->pushLayer(window, true);
+        return window;
+    }
+    /// Whether the waiting indicator is up.
+    bool waiting() { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
+    void TearDown() override
+    {
+        if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
+        frame();
+        RoleTest::TearDown();
+    }
+
+    QD_LayerWindow* host = nullptr;
+
     static std::vector<uint64_t> without(std::vector<uint64_t> v, const std::vector<uint64_t>& gone)
     {
         std::vector<uint64_t> out;

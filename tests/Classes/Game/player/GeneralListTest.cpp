@@ -215,9 +215,8 @@ TEST_F(GeneralList, ChosenMarksToggleAndTheFoodListStopsAtEight)
     sale->onSoldClick(nullptr);
     EXPECT_FALSE(sale->getSoldSelect()->isVisible());
     sale->onSoldClick(nullptr);
-    ASSERT_EQ(2u, growthseams::calls().sales.size());
-    EXPECT_EQ("removeFromSell", growthseams::calls().sales[0].what);
-    EXPECT_EQ("addToSell", growthseams::calls().sales[1].what);
+    EXPECT_TRUE(sale->getSoldSelect()->isVisible()) << "outside a sale window the row only toggles its mark";
+    EXPECT_FALSE(QD_GerManager::getInstance()->getGerDataByUID(1)->getReadyForSold());
 
     std::vector<QD_NodeGerUnit*> rows;
     for (uint64_t uid = 1; uid <= 9; ++uid) {
@@ -356,14 +355,13 @@ TEST_F(GeneralList, ButtonsReachTheirWindowsThroughTheSeams)
     row->onEnhanceClick(nullptr);
     row->onUpdateClick(nullptr);
     const auto& windows = growthseams::calls().windows;
-    ASSERT_EQ(5u, windows.size());
-    EXPECT_EQ("QD_LayerGerSell", windows[0].what);
-    EXPECT_EQ("QD_LayerGerUnion", windows[1].what);
-    EXPECT_EQ("QD_LayerShowPic", windows[2].what);
-    EXPECT_EQ(std::vector<long long>{0}, windows[2].args);
-    EXPECT_EQ("QD_LayerGerEnhance", windows[3].what);
-    EXPECT_EQ((std::vector<long long>{1, 1}), windows[3].args);
-    EXPECT_EQ("QD_LayerGerUpdate", windows[4].what);
+    ASSERT_EQ(4u, windows.size()) << "the sale window is built, not asked of a seam";
+    EXPECT_EQ("QD_LayerGerUnion", windows[0].what);
+    EXPECT_EQ("QD_LayerShowPic", windows[1].what);
+    EXPECT_EQ(std::vector<long long>{0}, windows[1].args);
+    EXPECT_EQ("QD_LayerGerEnhance", windows[2].what);
+    EXPECT_EQ((std::vector<long long>{1, 1}), windows[2].args);
+    EXPECT_EQ("QD_LayerGerUpdate", windows[3].what);
 
     // A window the hook answers is pushed over the list.
     growthseams::hooks().createWindow = [](const std::string&, const std::vector<long long>&) {
