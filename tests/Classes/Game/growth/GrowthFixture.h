@@ -15,6 +15,8 @@
 #include "../player/RoleDataFixture.h"
 #include "cocoa/CCArray.h"
 #include "frame/QD_MessageBox3.h"
+#include "main/JN_RoleSoundSystem.h"
+#include "main/QD_Audio.h"
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
@@ -51,11 +53,23 @@ inline std::string risingExp()
     return rows;
 }
 
+/// An audio engine that records the effects it is asked to play.
+class RecordingAudio : public roletest::SilentAudio {
+public:
+    unsigned int playEffect(const char* path, bool) override
+    {
+        played.push_back(path ? path : "");
+        return static_cast<unsigned int>(played.size());
+    }
+    std::vector<std::string> played;
+};
+
 class GrowthTest : public roletest::RoleTest {
 protected:
     void SetUp() override
     {
         RoleTest::SetUp();
+        QD_Audio::getInstance()->setEngine(&audio);
         table("general.xml", "generals", kGenerals);
         table("general_exp.xml", "exp", risingExp());
         table("ger_rank.xml", "ranks",
@@ -129,10 +143,12 @@ protected:
     {
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
+        JN_RoleSoundSystem::destroyInstance();
         RoleTest::TearDown();
     }
 
     QD_LayerWindow* host = nullptr;
+    RecordingAudio audio;
 
     static std::vector<uint64_t> without(std::vector<uint64_t> v, const std::vector<uint64_t>& gone)
     {
