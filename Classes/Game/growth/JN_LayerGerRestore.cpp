@@ -20,6 +20,7 @@
 #include "growth/QD_LayerGerEnhance.h"
 #include "growth/QD_LayerGerEnhanceSpecial.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
 #include "player/JN_NodeGerView.h"
@@ -47,6 +48,19 @@ void setName(engine::CCLabelTTF* label, const char* name, int rank)
     char text[160];
     std::snprintf(text, sizeof text, "%s+%d", name, rank);
     label->setString(text);
+}
+
+/// The layout's buttons lie under the shield's band: they take its priority
+/// and, registered after it, come first.
+void raiseButtons(engine::CCNode* node)
+{
+    if (!node) return;
+    if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setTouchPriority(JN_LayerShielding::kTouchPriority);
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
+        control->setTouchPriority(JN_LayerShielding::kTouchPriority);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            raiseButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
 }
 
 /// Marks the first ancestor window of class T dirty.
@@ -111,6 +125,7 @@ bool JN_LayerGerRestore::init()
     engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
     if (!root) return false;
     if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
+    raiseButtons(root);
     addChild(root);
     for (int k = 0; k < kStars; ++k)
         if (m_pStars[k]) m_starPositions[k] = m_pStars[k]->getPosition();
@@ -225,7 +240,11 @@ void JN_LayerGerRestore::onServerMsgRecv(engine::CCNode*, void* response)
 void JN_LayerGerRestore::showReturned(QD_LayerWindow* window)
 {
     if (!window || m_pReturned->count() == 0) return;
-    if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(m_pReturned)) window->pushLayer(popup, false);
+    if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(m_pReturned)) {
+        // Over this window's shield the pop-up's button must come first too.
+        if (window == this) raiseButtons(popup);
+        window->pushLayer(popup, false);
+    }
     m_pReturned->removeAllObjects();
 }
 

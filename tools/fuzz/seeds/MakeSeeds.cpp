@@ -955,6 +955,16 @@ void shopReplySeeds() {
     seed(f, "card-onekey", picked(12, Body().u8(1).u16(2).u8(0).u8(1).u32(10).u8(5).u8(3).u32(9)));
 }
 
+void growthReplySeeds() {
+    // The first byte picks the reader: even the restore reply (10476), odd
+    // the sale reply (10415).
+    const char* f = "growth_reply_fuzzer";
+    seed(f, "restore", picked(0, Body().u8(0).u16(2).u16(0).u16(1).u16(10).u16(0).u16(1).u16(11)));
+    seed(f, "restore-refused", picked(0, Body().u8(4)));
+    seed(f, "sale", picked(1, Body().u8(1).u16(2).u8(1).u16(20007).u32(600).u8(2).u16(12).u32(1)));
+    seed(f, "sale-refused", picked(1, Body().u8(3)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -991,5 +1001,6 @@ int main(int argc, char** argv) {
     mailReplySeeds();
     homeLandReplySeeds();
     shopReplySeeds();
+    growthReplySeeds();
     return g_failed ? 1 : 0;
 }
