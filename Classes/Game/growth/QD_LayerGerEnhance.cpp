@@ -15,6 +15,7 @@
 #include "frame/QD_Message.h"
 #include "growth/GeneralGrowthRules.h"
 #include "growth/GrowthTimeline.h"
+#include "growth/GrowthWindows.h"
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhanceSpecial.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -31,7 +32,6 @@
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_LayerGerEquipment.h"
 
 namespace {
 
@@ -377,15 +377,7 @@ void QD_LayerGerEnhance::onGerRestoreClicked(engine::CCObject*, unsigned int)
     if (JN_LayerGerRestore* restore = JN_LayerGerRestore::create(m_nUID)) pushLayer(restore, false);
 }
 
-void QD_LayerGerEnhance::onCloseClick(engine::CCObject*)
-{
-    bool insideEquipment = false;
-    for (engine::CCNode* node = getParent(); node && node->getParent(); node = node->getParent())
-        insideEquipment = insideEquipment || dynamic_cast<QD_LayerGerEquipment*>(node) != nullptr;
-    for (QD_LayerWindow* below = getLogicParent(); below && !insideEquipment; below = below->getLogicParent())
-        insideEquipment = dynamic_cast<QD_LayerGerEquipment*>(below) != nullptr;
-    popLayer(!insideEquipment);
-}
+void QD_LayerGerEnhance::onCloseClick(engine::CCObject*) { generalgrowth::closeToOpener(this); }
 
 engine::CCLabelTTF* QD_LayerGerEnhance::getLabel(const char* member) const
 {

@@ -19,6 +19,7 @@
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
 #include "growth/GeneralGrowthRules.h"
+#include "growth/GrowthWindows.h"
 #include "growth/QD_NodeUpdateGerList.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
@@ -37,7 +38,6 @@
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_LayerGerEquipment.h"
 
 namespace {
 
@@ -421,15 +421,7 @@ void QD_LayerGerUpdate::onListClick(engine::CCObject*)
     if (QD_NodeUpdateGerList* list = QD_NodeUpdateGerList::create(m_pFoods, m_nUID)) pushLayer(list, true);
 }
 
-void QD_LayerGerUpdate::onCloseClick(engine::CCObject*)
-{
-    bool insideEquipment = false;
-    for (engine::CCNode* node = getParent(); node && node->getParent(); node = node->getParent())
-        insideEquipment = insideEquipment || dynamic_cast<QD_LayerGerEquipment*>(node) != nullptr;
-    for (QD_LayerWindow* below = getLogicParent(); below && !insideEquipment; below = below->getLogicParent())
-        insideEquipment = dynamic_cast<QD_LayerGerEquipment*>(below) != nullptr;
-    popLayer(!insideEquipment);
-}
+void QD_LayerGerUpdate::onCloseClick(engine::CCObject*) { generalgrowth::closeToOpener(this); }
 
 bool QD_LayerGerUpdate::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {

@@ -14,6 +14,7 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "player/QD_NodeGerUnit.h"
+#include "team/QD_LayerGerEquipment.h"
 
 namespace {
 
@@ -234,6 +235,27 @@ TEST_F(LevelUp, ATraineePickedInTheListReplacesTheWindowsContent)
     EXPECT_EQ(QD_GerManager::getInstance()->getGerRealName(2LL), text(window->getGerName()));
     EXPECT_NE(nullptr, window->getBar());
     EXPECT_EQ(nullptr, QD_LayerGerUpdate::create(0));
+}
+
+TEST_F(LevelUp, ClosingRefreshesTheOpenerExceptTheEquipmentPage)
+{
+    own({{1, 10, 0, 1}});
+    struct Case {
+        bool equipmentPage;
+        bool refreshed;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        QD_LayerWindow* opener = c.equipmentPage ? static_cast<QD_LayerWindow*>(QD_LayerGerEquipment::create(1))
+                                                 : QD_LayerWindow::create();
+        ASSERT_NE(nullptr, opener);
+        scene->addChild(opener);
+        QD_LayerGerUpdate* window = QD_LayerGerUpdate::create(1);
+        opener->pushLayer(window, true);
+        window->onCloseClick(nullptr);
+        EXPECT_NE(nullptr, opener->getParent());
+        EXPECT_EQ(c.refreshed, opener->isDirty()) << (c.equipmentPage ? "equipment page" : "other opener");
+        opener->removeFromParentAndCleanup(true);
+    }
 }
 
 }  // namespace
