@@ -8,7 +8,10 @@
 
 #include <cmath>
 
+#include "CCBReader/CCBAnimationManager.h"
 #include "GrowthFixture.h"
+#include "frame/LayoutReading.h"
+#include "growth/GrowthTimeline.h"
 
 namespace {
 
@@ -180,6 +183,44 @@ TEST_F(GrowthRules, RankUpCostIsNeverNegative)
     for (const Case& c : cases)
         EXPECT_EQ(c.cost, generalgrowth::rankUpCost(c.star, c.rank, c.foodStar, c.foodRank, c.newRank))
             << c.star << "/" << c.rank << " food " << c.foodStar << "/" << c.foodRank << " to " << c.newRank;
+}
+
+}  // namespace
+
+namespace {
+
+/// Counts the completions a timeline reports.
+class Completion : public engine::CCObject {
+public:
+    void done() { ++calls; }
+    int calls = 0;
+};
+
+using GrowthTimelines = growthtest::GrowthTest;
+
+TEST_F(GrowthTimelines, ATimelineTheLayoutLacksStillEndsOnTheNextFrame)
+{
+    engine::CCNode* runner = engine::CCNode::create();
+    scene->addChild(runner);
+    Completion completion;
+    generalgrowth::playTimeline(nullptr, "restore", runner, &completion,
+                                static_cast<engine::CallFuncSelector>(&Completion::done));
+    EXPECT_EQ(0, completion.calls) << "not at once";
+    frame();
+    frame();
+    EXPECT_EQ(1, completion.calls) << "a layout without timelines";
+
+    engine::extension::CCBAnimationManager* timelines = nullptr;
+    engine::CCNode* root = readLayout("ccbfiles/gui_enhance_gerlist.ccbi", nullptr, &timelines);
+    ASSERT_NE(nullptr, root);
+    ASSERT_NE(nullptr, timelines);
+    generalgrowth::playTimeline(timelines, "rankup", runner, &completion,
+                                static_cast<engine::CallFuncSelector>(&Completion::done));
+    frame();
+    frame();
+    EXPECT_EQ(2, completion.calls) << "a layout without that timeline";
+    timelines->release();
+    runner->removeFromParentAndCleanup(true);
 }
 
 }  // namespace
