@@ -120,8 +120,9 @@ veteran_shots="$run_dir/shots-veteran"
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the general growth windows (level-up with
-# its food list, rank-up and sale; then the god step and a restore).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops general-growth general-growth-god)
+# its food list, rank-up and sale; then the god step and a restore); the
+# World King's sign-up from the world window.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops general-growth general-growth-god worldking)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -16,6 +16,7 @@
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
+#include "WorldKingService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -100,6 +101,7 @@ private:
     HomeLandService m_homeland;
     DungeonService m_dungeon;
     GrowthService m_growth;
+    WorldKingService m_worldKing;
 };
 
 /// Big-endian body writer of the reply layouts.
