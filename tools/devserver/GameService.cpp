@@ -218,6 +218,7 @@ GameService::GameService(WorldState& state, LogSink log)
       m_items(state.world()),
       m_activities(state.world(), m_log),
       m_social(state.world(), m_log),
+      m_growth(state.world(), m_log),
       m_worldKing(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
@@ -405,6 +406,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_items.answer(frame, replier, m_account)) return true;
     if (m_activities.answer(frame, replier, m_account)) return true;
     if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;
+    if (m_growth.answer(frame, replier, m_account)) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)

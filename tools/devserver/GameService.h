@@ -15,6 +15,7 @@
 #include "DungeonService.h"
 #include "ItemService.h"
 #include "SocialService.h"
+#include "GrowthService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -110,6 +111,7 @@ private:
     ItemService m_items;
     ActivityService m_activities;
     SocialService m_social;
+    GrowthService m_growth;
     WorldKingService m_worldKing;
 };
 

@@ -1346,6 +1346,67 @@ void readActivities(Checker& c, const Json::Value& root, World& world) {
         a.list.push_back(activity);
     }
 }
+/// A growth cost list: [[item id, number], ...].
+void readGrowthCost(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                    std::vector<std::pair<uint16_t, uint32_t>>& out) {
+    const Json::Value* list = c.array(v, key, what, false);
+    if (!list) return;
+    for (const Json::Value& entry : *list) {
+        if (!entry.isArray() || entry.size() != 2 || !entry[0].isUInt() || entry[0].asUInt() == 0 ||
+            entry[0].asUInt() > 0xFFFF || !entry[1].isUInt()) {
+            c.fault(entry, "a cost of " + what + " is [item id 1 to 65535, number]");
+            continue;
+        }
+        out.emplace_back(static_cast<uint16_t>(entry[0].asUInt()), entry[1].asUInt());
+    }
+}
+
+/// "growth": the general kinds' stars and special costs, the level table, the
+/// rank-up coin rows, the restore price and the sale coin by star.
+void readGrowth(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("growth")) return;
+    const Json::Value& v = root["growth"];
+    const std::string what = "\"growth\"";
+    if (!c.isObject(v, what)) return;
+    Growth& g = world.growth;
+    c.onlyKeys(v, what, {"kinds", "level_exp", "rank_coin", "restore_gold", "sale_coin"});
+    if (const Json::Value* kinds = c.array(v, "kinds", what, false)) {
+        for (const Json::Value& entry : *kinds) {
+            const std::string kindWhat = "a growth kind";
+            if (!c.isObject(entry, kindWhat)) continue;
+            c.onlyKeys(entry, kindWhat, {"type", "star", "god", "saint"});
+            GrowthKind kind;
+            c.field(entry, "type", kindWhat, kind.type, true);
+            c.field(entry, "star", kindWhat, kind.star, true);
+            readGrowthCost(c, entry, "god", kindWhat, kind.god);
+            readGrowthCost(c, entry, "saint", kindWhat, kind.saint);
+            g.kinds.push_back(kind);
+        }
+    }
+    if (const Json::Value* levels = c.array(v, "level_exp", what, false)) {
+        for (const Json::Value& entry : *levels) {
+            if (!entry.isUInt64()) c.fault(entry, "\"level_exp\" of " + what + " lists whole numbers");
+            else g.levelExp.push_back(entry.asUInt64());
+        }
+    }
+    if (const Json::Value* rows = c.array(v, "rank_coin", what, false)) {
+        for (const Json::Value& entry : *rows) {
+            if (!entry.isArray() || entry.size() != 3 || !entry[0].isUInt() || !entry[1].isUInt() ||
+                !entry[2].isUInt()) {
+                c.fault(entry, "a rank coin row of " + what + " is [star, rank, coin]");
+                continue;
+            }
+            g.rankCoin.push_back({entry[0].asUInt(), entry[1].asUInt(), entry[2].asUInt()});
+        }
+    }
+    c.field(v, "restore_gold", what, g.restoreGold);
+    if (const Json::Value* coins = c.array(v, "sale_coin", what, false)) {
+        for (const Json::Value& entry : *coins) {
+            if (!entry.isUInt()) c.fault(entry, "\"sale_coin\" of " + what + " lists whole numbers");
+            else g.saleCoin.push_back(entry.asUInt());
+        }
+    }
+}
 
 /// "dungeon": the endless dungeon, with its stages and its fight required.
 /// Ten rising thresholds of "treasure_exp" or "treasure_exp5".
@@ -1824,7 +1885,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "activities", "worldking", "social"});
+                "item_growth", "activities", "worldking", "social", "growth"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1850,6 +1911,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readItemGrowth(c, root, world);
     readActivities(c, root, world);
     readSocial(c, root, world);
+    readGrowth(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

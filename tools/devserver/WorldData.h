@@ -718,6 +718,27 @@ struct SocialWorld {
     /// Energy gifts a player may take a day.
     uint8_t giftsPerDay = 5;
 };
+/// General growth: what the level-up, rank-up, restore and sale requests need
+/// of the general kinds and the game's tables.
+struct GrowthKind {
+    uint16_t type = 0;
+    uint8_t star = 0;
+    /// The god step's (rank 9) and the saint step's (rank 19) costs {item id, number}.
+    std::vector<std::pair<uint16_t, uint32_t>> god;
+    std::vector<std::pair<uint16_t, uint32_t>> saint;
+};
+
+struct Growth {
+    std::vector<GrowthKind> kinds;
+    /// The experience at which level L ends, at index L.
+    std::vector<uint64_t> levelExp;
+    /// Rank-up coin rows {star, rank, coin}.
+    std::vector<std::array<uint32_t, 3>> rankCoin;
+    /// Diamonds a restore costs.
+    uint32_t restoreGold = 0;
+    /// Coin a sold general pays, by template star (index 0 for an unknown kind).
+    std::vector<uint32_t> saleCoin;
+};
 
 /// A fighter on the World King's battlefield ladder as the data gives it,
 /// with the team another player sees when comparing line-ups.
@@ -802,6 +823,8 @@ struct World {
     Activities activities;
     /// Chat, the emperor's name and feedback.
     SocialWorld social;
+    /// General growth.
+    Growth growth;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

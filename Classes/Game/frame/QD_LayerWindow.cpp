@@ -112,8 +112,9 @@ void QD_LayerWindow::replaceLayer(QD_LayerWindow* window, bool discard)
         window->m_pLogicParent = m_pLogicParent;
         window->holdParent(m_pLogicParent);
         // The stack below is the new window's now: this window's clean-up
-        // must not stop it.
+        // must not stop it, nor may it name the stack once that is gone.
         holdParent(nullptr);
+        m_pLogicParent = nullptr;
     }
     if (auto* parentWindow = dynamic_cast<QD_LayerWindow*>(parent)) parentWindow->m_pSubLayer = window;
     releaseSubLayerPtr(this);

@@ -12,13 +12,6 @@ Hooks defaults()
         g_calls.windows.push_back({window, args});
         return nullptr;
     };
-    h.giveChosen = [](QD_LayerWindow*, const std::string& call, unsigned long long uid) {
-        g_calls.chosen.push_back({call, {static_cast<long long>(uid)}});
-    };
-    h.chosenFood = [](QD_LayerWindow*) { return &g_calls.food; };
-    h.sell = [](QD_LayerWindow*, bool add, unsigned long long uid) {
-        g_calls.sales.push_back({add ? "addToSell" : "removeFromSell", {static_cast<long long>(uid)}});
-    };
     return h;
 }
 

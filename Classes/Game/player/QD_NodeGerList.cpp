@@ -15,6 +15,7 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
+#include "growth/QD_LayerGerSell.h"
 #include "player/GrowthWindowSeams.h"
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
@@ -265,7 +266,7 @@ void QD_NodeGerList::onResetWnd()
 
 void QD_NodeGerList::onSoldClick(engine::CCObject*)
 {
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerGerSell", {})) pushLayer(window, true);
+    if (QD_LayerGerSell* window = QD_LayerGerSell::create()) pushLayer(window, true);
 }
 
 void QD_NodeGerList::OnClickUnion(engine::CCObject*)

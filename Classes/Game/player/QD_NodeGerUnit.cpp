@@ -17,7 +17,11 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
-#include "player/GrowthWindowSeams.h"
+#include "cocoa/CCArray.h"
+#include "growth/QD_LayerGerEnhance.h"
+#include "growth/QD_LayerGerSell.h"
+#include "growth/QD_LayerGerUpdate.h"
+#include "growth/QD_NodeUpdateGerList.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
 #include "player/QD_NodeGer.h"
@@ -198,27 +202,29 @@ void QD_NodeGerUnit::onEnhanceClick(engine::CCObject*)
 {
     QD_NodeGerList* list = enclosing<QD_NodeGerList>();
     if (!list) return;
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerGerEnhance", {1, static_cast<long long>(m_nUID)}))
-        list->pushLayer(window, true);
+    if (QD_LayerGerEnhance* window = QD_LayerGerEnhance::create(1, m_nUID)) list->pushLayer(window, true);
 }
 
 void QD_NodeGerUnit::onUpdateClick(engine::CCObject*)
 {
     QD_NodeGerList* list = enclosing<QD_NodeGerList>();
     if (!list) return;
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerGerUpdate", {static_cast<long long>(m_nUID)}))
-        list->pushLayer(window, true);
+    if (QD_LayerGerUpdate* window = QD_LayerGerUpdate::create(m_nUID)) list->pushLayer(window, true);
 }
 
 void QD_NodeGerUnit::onChooseNoneClick(engine::CCObject*)
 {
     QD_NodeGerList* list = enclosing<QD_NodeGerList>();
     if (!list) return;
-    const char* call = m_nUnitType == 4 ? "resetCostGerID"
-                       : m_nUnitType == 3 ? "resetGerID"
-                       : m_nUnitType == 2 ? "readLoadGer"
-                                          : nullptr;
-    if (call && growthseams::hooks().giveChosen) growthseams::hooks().giveChosen(list->getLogicParent(), call, m_nUID);
+    // The pick goes to the growth window the list was pushed from.
+    QD_LayerWindow* below = list->getLogicParent();
+    if (m_nUnitType == 4) {
+        if (auto* rankUp = dynamic_cast<QD_LayerGerEnhance*>(below)) rankUp->resetCostGerID(m_nUID);
+    } else if (m_nUnitType == 3) {
+        if (auto* rankUp = dynamic_cast<QD_LayerGerEnhance*>(below)) rankUp->resetGerID(m_nUID);
+    } else if (m_nUnitType == 2) {
+        if (auto* levelUp = dynamic_cast<QD_LayerGerUpdate*>(below)) levelUp->readLoadGer(m_nUID);
+    }
     runAction(engine::CCCallFunc::create(this, static_cast<engine::CallFuncSelector>(&QD_NodeGerUnit::popEnclosingList)));
 }
 
@@ -230,22 +236,31 @@ void QD_NodeGerUnit::popEnclosingList()
 void QD_NodeGerUnit::onSoldClick(engine::CCObject*)
 {
     const bool chosen = onSoldSelect && onSoldSelect->isVisible();
-    if (growthseams::hooks().sell) growthseams::hooks().sell(this, !chosen, m_nUID);
+    if (QD_LayerGerSell* sale = enclosing<QD_LayerGerSell>()) {
+        if (chosen)
+            sale->removeFromSell(static_cast<long long>(m_nUID));
+        else
+            sale->addToSell(static_cast<long long>(m_nUID));
+    }
     changeSel();
 }
 
 void QD_NodeGerUnit::onChooseClick(engine::CCObject*)
 {
-    std::vector<unsigned long long>* chosen =
-        growthseams::hooks().chosenFood ? growthseams::hooks().chosenFood(this) : nullptr;
+    QD_NodeUpdateGerList* list = enclosing<QD_NodeUpdateGerList>();
+    engine::CCArray* chosen = list ? list->getSoldList() : nullptr;
     if (!chosen) return;
+    GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(m_nUID);
     if (onSoldSelect2 && onSoldSelect2->isVisible()) {
-        chosen->erase(std::remove(chosen->begin(), chosen->end(), m_nUID), chosen->end());
-    } else if (chosen->size() >= kMaxFood) {
+        for (unsigned int i = chosen->count(); i-- > 0;)
+            if (static_cast<GerData*>(chosen->objectAtIndex(i))->getGerID() == m_nUID) chosen->removeObjectAtIndex(i);
+    } else if (chosen->count() >= kMaxFood) {
         QD_Message::sharedQD_Message()->showMessage("只能选择8个精灵");
         return;
+    } else if (ger) {
+        chosen->addObject(ger);
     } else {
-        chosen->push_back(m_nUID);
+        return;
     }
     changeSel();
 }

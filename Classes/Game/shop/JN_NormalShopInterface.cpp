@@ -4,6 +4,7 @@
 #include "campaign/detail/FeatureWindow.h"
 #include "cocoa/CCString.h"
 #include "frame/QD_Message.h"
+#include "growth/QD_LayerGerUpdate.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
 #include "shop/JN_NodeNormalShopEntry.h"
@@ -13,11 +14,14 @@ QD_LayerWindow* JN_NormalShopInterface::createEntryDialog() { return campaignwnd
 
 QD_LayerWindow* JN_NormalShopInterface::createFunctionDialog() { return campaignwnd::make<QD_ShopMain>(this); }
 
-void JN_NormalShopInterface::onEntryClicked(engine::CCObject*)
+void JN_NormalShopInterface::onEntryClicked(engine::CCObject* sender)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
     if (QD_LayerWindow* window = createFunctionDialog()) {
+        // The level-up window sends the player for experience food: the points page.
+        if (dynamic_cast<QD_LayerGerUpdate*>(sender))
+            if (auto* shop = dynamic_cast<QD_ShopMain*>(window)) shop->go2Page(1);
         replaceMainSceneSubLayer(window);
         return;
     }

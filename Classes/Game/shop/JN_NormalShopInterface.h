@@ -15,7 +15,8 @@ public:
     bool allowShow() override { return true; }
     int getFunctionType() override { return kType; }
     /// Completes the tutorial step, then shows the shop window as the main
-    /// scene's sub-layer; the unlock-level toast when it cannot be built.
+    /// scene's sub-layer (on its points page when the general level-up
+    /// window sends the player); the unlock-level toast when it cannot be built.
     void onEntryClicked(engine::CCObject* sender) override;
     void onLoadingScene() override {}
 };

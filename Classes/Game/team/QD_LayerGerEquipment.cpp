@@ -18,7 +18,8 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
-#include "player/GrowthWindowSeams.h"
+#include "growth/QD_LayerGerEnhance.h"
+#include "growth/QD_LayerGerUpdate.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
@@ -398,15 +399,12 @@ void QD_LayerGerEquipment::openSlot(int slot)
 void QD_LayerGerEquipment::onLevelUpClick(engine::CCObject*, unsigned int)
 {
     completeOpenStep();
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerGerUpdate", {static_cast<long long>(m_nCurrentGer)}))
-        pushLayer(window, true);
+    if (QD_LayerGerUpdate* window = QD_LayerGerUpdate::create(m_nCurrentGer)) pushLayer(window, true);
 }
 
 void QD_LayerGerEquipment::onQualityUpClick(engine::CCObject*, unsigned int)
 {
-    if (QD_LayerWindow* window =
-            growthseams::createWindow("QD_LayerGerEnhance", {1, static_cast<long long>(m_nCurrentGer)}))
-        pushLayer(window, true);
+    if (QD_LayerGerEnhance* window = QD_LayerGerEnhance::create(1, m_nCurrentGer)) pushLayer(window, true);
 }
 
 void QD_LayerGerEquipment::onChangeClick(engine::CCObject*, unsigned int)

@@ -19,7 +19,8 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/GerData.h"
-#include "player/GrowthWindowSeams.h"
+#include "growth/QD_LayerGerEnhance.h"
+#include "growth/QD_LayerGerUpdate.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
 #include "player/QD_NodeGerCard.h"
@@ -331,7 +332,7 @@ void QD_LayerGerTeam::onLevelClicked(engine::CCObject*)
 {
     const unsigned long long uid = currentGer();
     if (!uid) return;
-    pushWindow(growthseams::createWindow("QD_LayerGerUpdate", {static_cast<long long>(uid)}));
+    pushWindow(QD_LayerGerUpdate::create(uid));
     completeOpenStep();
 }
 
@@ -339,7 +340,7 @@ void QD_LayerGerTeam::onQualityClicked(engine::CCObject*)
 {
     const unsigned long long uid = currentGer();
     if (!uid) return;
-    pushWindow(growthseams::createWindow("QD_LayerGerEnhance", {1, static_cast<long long>(uid)}));
+    pushWindow(QD_LayerGerEnhance::create(1, uid));
 }
 
 void QD_LayerGerTeam::onGerClicked(engine::CCObject*)

@@ -1235,4 +1235,22 @@ TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFee
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, AVeteranFeedsAGeneralOpensItsRankUpAndSellsGenerals)
+{
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("veteran",
+                         {"growth-levelup-food.png", "growth-food-list.png", "growth-levelup.png", "growth-rankup.png",
+                          "growth-sale-chosen.png", "growth-sale.png"},
+                         {"tcp 10001\n", "tcp 10422\n", "tcp 10414\n"});
+}
+
+TEST_F(WalkRun, AVeteransRankNineGeneralTakesTheGodStepAndGivesARankBack)
+{
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_GOD_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput()
+                                                                                      << clientErrors();
+    expectPreparedLaunch("veteran",
+                         {"growth-god.png", "growth-god-done.png", "growth-restore.png", "growth-restore-done.png"},
+                         {"tcp 10001\n", "tcp 10424\n", "tcp 10475\n"});
+}
+
 }  // namespace

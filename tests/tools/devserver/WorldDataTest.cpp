@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                  minimal(",\n\"activities\": {\"list\": [{\"id\": 1, \"name\": \"a\", \"type\": 2, \"entries\": "
                          "[{\"draw_id\": 1, \"max\": 40000}]}]}"),
                  "w.json:4:93: \"max\" of an activity entry must be a whole number from -32768 to 32767"},
+        BadWorld{"GrowthKindWithoutStar", minimal(",\n\"growth\": {\"kinds\": [{\"type\": 3}]}"),
+                 "w.json:4:22: a growth kind needs \"star\""},
+        BadWorld{"GrowthCostNotAPair", minimal(",\n\"growth\": {\"kinds\": [{\"type\": 3, \"star\": 1, \"god\": [[20007]]}]}"),
+                 "w.json:4:53: a cost of a growth kind is [item id 1 to 65535, number]"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });

@@ -998,6 +998,15 @@ void huarongReplySeeds() {
                                                .u16(3).u32(0).u16(50).u8(0)));
     seed(f, "draw-refused", picked(7, Body().u8(1)));
 }
+void growthReplySeeds() {
+    // The first byte picks the reader: even the restore reply (10476), odd
+    // the sale reply (10415).
+    const char* f = "growth_reply_fuzzer";
+    seed(f, "restore", picked(0, Body().u8(0).u16(2).u16(0).u16(1).u16(10).u16(0).u16(1).u16(11)));
+    seed(f, "restore-refused", picked(0, Body().u8(4)));
+    seed(f, "sale", picked(1, Body().u8(1).u16(2).u8(1).u16(20007).u32(600).u8(2).u16(12).u32(1)));
+    seed(f, "sale-refused", picked(1, Body().u8(3)));
+}
 
 void worldKingReplySeeds() {
     // The first byte picks the reader (modulo 17): 0-8 the interface's
@@ -1079,6 +1088,7 @@ int main(int argc, char** argv) {
     shopReplySeeds();
     activityReplySeeds();
     huarongReplySeeds();
+    growthReplySeeds();
     worldKingReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-using growthtest::Bytes;
+using equipgrowthtest::Bytes;
 
 /// A refill offer that records what its cells used.
 class RecordingItemList : public JN_LayerItemList {
@@ -38,7 +38,7 @@ public:
     std::vector<unsigned long long> used;
 };
 
-class ItemCell : public growthtest::GrowthTest {
+class ItemCell : public equipgrowthtest::GrowthTest {
 protected:
     /// Sword 11, ring 12, box 21, potions 31-34, stone 41, orbs 51 (rank 3,
     /// experience 40), 52 (rank 0, experience 5), 53 (rank 9), gem 54 (rank 2),

@@ -297,6 +297,25 @@ TEST_F(WindowBase, ReplaceKeepsOrDropsTheStackBelow)
     EXPECT_EQ(holder->refreshes, 1);
 }
 
+TEST_F(WindowBase, AReplacedWindowKeptAliveNamesNoStackItHandedOver)
+{
+    std::vector<std::string> destroyed;
+    TestWindow* below = TestWindow::create("below", &destroyed);
+    scene->addChild(below);
+    TestWindow* old = TestWindow::create("old", &destroyed);
+    below->pushLayer(old, true);
+    old->retain();
+    TestWindow* replacement = TestWindow::create("new", &destroyed);
+    old->replaceLayer(replacement, false);
+    EXPECT_EQ(replacement->getLogicParent(), below);
+    EXPECT_EQ(old->getLogicParent(), nullptr) << "the stack is the replacement's";
+    replacement->removeFromParentAndCleanup(true);
+    frame();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"new", "below"}));
+    old->release();  // must not reach the freed stack
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"new", "below", "old"}));
+}
+
 TEST_F(WindowBase, ACoveredStackGoesWithTheWindowOverItHoweverThatWindowLeaves)
 {
     // The top goes without popping: its holder, a scene change, or its whole

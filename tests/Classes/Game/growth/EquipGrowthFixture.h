@@ -20,7 +20,7 @@
 #include "player/ItemManager.h"
 #include "player/QD_RoleData.h"
 
-namespace growthtest {
+namespace equipgrowthtest {
 
 using playertest::Bytes;
 using playertest::deliver;
@@ -168,4 +168,4 @@ protected:
     RecordingAudio audio;
 };
 
-}  // namespace growthtest
+}  // namespace equipgrowthtest

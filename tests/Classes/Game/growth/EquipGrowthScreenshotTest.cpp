@@ -23,7 +23,7 @@
 
 namespace {
 
-using growthtest::Bytes;
+using equipgrowthtest::Bytes;
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
@@ -32,7 +32,7 @@ const Rgba8 kButton{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
 const Box kPanelBox{320, 480, 600, 920};
 
-class GrowthScreenshot : public growthtest::GrowthTest {
+class EquipGrowthScreenshot : public equipgrowthtest::GrowthTest {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     }
 };
 
-TEST_F(GrowthScreenshot, ChangeListWithTheWornSwordAndTwoSpares)
+TEST_F(EquipGrowthScreenshot, ChangeListWithTheWornSwordAndTwoSpares)
 {
     QD_LayerListEquipChange* list = QD_LayerListEquipChange::create(4, 1, 11, 1);
     ASSERT_NE(nullptr, list);
@@ -97,7 +97,7 @@ TEST_F(GrowthScreenshot, ChangeListWithTheWornSwordAndTwoSpares)
     EXPECT_TRUE(hasInk(actual, Box{475, 724, 60, 24}, row)) << "the head row's reinforce button";
 }
 
-TEST_F(GrowthScreenshot, PotionAndTreasureCells)
+TEST_F(EquipGrowthScreenshot, PotionAndTreasureCells)
 {
     QD_NodeItemUnit* potion = QD_NodeItemUnit::create(2, 31, false);
     QD_NodeItemUnit* treasure = QD_NodeItemUnit::create(1, 41, false);
@@ -115,7 +115,7 @@ TEST_F(GrowthScreenshot, PotionAndTreasureCells)
     EXPECT_TRUE(hasInk(actual, Box{180, 536, 100, 24}, row)) << "the treasure's name";
 }
 
-TEST_F(GrowthScreenshot, ReinforceDuringItsSecondStep)
+TEST_F(EquipGrowthScreenshot, ReinforceDuringItsSecondStep)
 {
     QD_LayerItemUpdate* window = QD_LayerItemUpdate::create(11);
     ASSERT_NE(nullptr, window);
@@ -123,8 +123,8 @@ TEST_F(GrowthScreenshot, ReinforceDuringItsSecondStep)
     frame();
     Bytes body;
     body.u8(1).u64(11).u16(3).u16(13).u16(14).u16(16);
-    growthtest::deliver(ItemManager::getInstance(), 10623, body);
-    growthtest::deliver(window, 10623, body);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10623, body);
+    equipgrowthtest::deliver(window, 10623, body);
     for (int i = 0; i < 400 && window->getStepIndex() < 2; ++i) frame(1.0 / 60);
     ASSERT_EQ(2, window->getStepIndex());
     window->removeFromParentAndCleanup(false);
@@ -149,7 +149,7 @@ TEST_F(GrowthScreenshot, ReinforceDuringItsSecondStep)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-TEST_F(GrowthScreenshot, RankUpWithAProposedFood)
+TEST_F(EquipGrowthScreenshot, RankUpWithAProposedFood)
 {
     QD_LayerItemEnhance* window = QD_LayerItemEnhance::create(21);
     ASSERT_NE(nullptr, window);
@@ -176,7 +176,7 @@ TEST_F(GrowthScreenshot, RankUpWithAProposedFood)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-TEST_F(GrowthScreenshot, RefineFoodListOfTwoSwords)
+TEST_F(EquipGrowthScreenshot, RefineFoodListOfTwoSwords)
 {
     bag({{21, 1001, 5, 0}, {22, 1001, 3, 1}, {23, 1001, 1, 0}});
     QD_LayerListItemEnhance* list = QD_LayerListItemEnhance::create(21);
@@ -191,7 +191,7 @@ TEST_F(GrowthScreenshot, RefineFoodListOfTwoSwords)
     EXPECT_FALSE(hasInk(actual, Box{320, 400, 500, 120}, kPanel)) << "no third row";
 }
 
-TEST_F(GrowthScreenshot, TreasureRefinementWithTwoFoods)
+TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
 {
     QD_LayerTreasureEnhance* window = QD_LayerTreasureEnhance::create(41);
     ASSERT_NE(nullptr, window);
@@ -215,7 +215,7 @@ TEST_F(GrowthScreenshot, TreasureRefinementWithTwoFoods)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-TEST_F(GrowthScreenshot, TreasureChoiceListInFoodMode)
+TEST_F(EquipGrowthScreenshot, TreasureChoiceListInFoodMode)
 {
     QD_LayerTreasureEnhance* window = QD_LayerTreasureEnhance::create(41);
     ASSERT_NE(nullptr, window);

@@ -21,9 +21,9 @@
 
 namespace {
 
-using growthtest::Bytes;
+using equipgrowthtest::Bytes;
 
-class RankUp : public growthtest::GrowthTest {
+class ItemRankUp : public equipgrowthtest::GrowthTest {
 protected:
     /// Cumulative coins of star 3: rank 2 600, rank 3 1000, rank 4 1200,
     /// rank 6 1500; star 4 falls from rank 0 to rank 1.
@@ -49,7 +49,7 @@ protected:
     static std::string label(QD_LayerItemEnhance* w, const char* member) { return text(w->getLabel(member)); }
 };
 
-TEST_F(RankUp, FoodRankRaisesTheRankByItsRankPlusOneUpToTheTop)
+TEST_F(ItemRankUp, FoodRankRaisesTheRankByItsRankPlusOneUpToTheTop)
 {
     struct Case {
         uint8_t foodRank;
@@ -70,7 +70,7 @@ TEST_F(RankUp, FoodRankRaisesTheRankByItsRankPlusOneUpToTheTop)
     }
 }
 
-TEST_F(RankUp, PreviewKeepsTheHigherLevelCappedAtTheTrainer)
+TEST_F(ItemRankUp, PreviewKeepsTheHigherLevelCappedAtTheTrainer)
 {
     role()->setLevel(50);
     bag({{0x601, 1001, 40, 3}, {0x602, 1001, 55, 0}});
@@ -83,7 +83,7 @@ TEST_F(RankUp, PreviewKeepsTheHigherLevelCappedAtTheTrainer)
     EXPECT_FALSE(visible(window->getLabel("m_pTextDetailA2"))) << "the sword has one attribute";
 }
 
-TEST_F(RankUp, PriceIsTheNewRanksCoinLessWhatBothHoldNeverNegative)
+TEST_F(ItemRankUp, PriceIsTheNewRanksCoinLessWhatBothHoldNeverNegative)
 {
     EXPECT_EQ(0, QD_LayerItemEnhance::price(3, 3, 6, true, 2, 3)) << "1500 - 1000 - 600";
     EXPECT_EQ(100, QD_LayerItemEnhance::price(3, 3, 4, true, 0, 3)) << "1200 - 1000 - 100";
@@ -104,7 +104,7 @@ TEST_F(RankUp, PriceIsTheNewRanksCoinLessWhatBothHoldNeverNegative)
     EXPECT_TRUE(isRed(window->getLabel("m_pTextCostCoin")));
 }
 
-TEST_F(RankUp, TheFoodIsAnUnwornItemOfTheSameTypeAndStarLowestRankThenLevel)
+TEST_F(ItemRankUp, TheFoodIsAnUnwornItemOfTheSameTypeAndStarLowestRankThenLevel)
 {
     bag({{0x601, 1001, 9, 1}, {0x611, 1001, 5, 2}, {0x612, 1001, 5, 0}, {0x613, 1001, 3, 0}, {0x614, 1005, 1, 0},
          {0x615, 1002, 1, 0}});
@@ -124,7 +124,7 @@ TEST_F(RankUp, TheFoodIsAnUnwornItemOfTheSameTypeAndStarLowestRankThenLevel)
     EXPECT_EQ(0x622u, window->getCostItem()->getItemUID());
 }
 
-TEST_F(RankUp, WithoutFoodTheOwnTemplateShowsInRedAndTheTopRankHidesThePrice)
+TEST_F(ItemRankUp, WithoutFoodTheOwnTemplateShowsInRedAndTheTopRankHidesThePrice)
 {
     bag({{0x601, 1001, 9, 3}});
     QD_LayerItemEnhance* window = open(0x601);
@@ -154,7 +154,7 @@ TEST_F(RankUp, WithoutFoodTheOwnTemplateShowsInRedAndTheTopRankHidesThePrice)
     EXPECT_EQ("已经达到最大品阶.", toastText());
 }
 
-TEST_F(RankUp, ArmourAndAGoneItemShowNothing)
+TEST_F(ItemRankUp, ArmourAndAGoneItemShowNothing)
 {
     bag({{0x631, 1003, 1, 0}, {0x601, 1001, 1, 0}});
     EXPECT_EQ("", label(open(0x631), "m_pItemName1")) << "type 3 gets nothing";
@@ -170,7 +170,7 @@ TEST_F(RankUp, ArmourAndAGoneItemShowNothing)
     EXPECT_FALSE(visible(window->getLabel("m_pItemName1")));
 }
 
-TEST_F(RankUp, CommitWarnsInOrderThenSendsBothItemsAndWearers)
+TEST_F(ItemRankUp, CommitWarnsInOrderThenSendsBothItemsAndWearers)
 {
     connect();
     struct Case {
@@ -217,7 +217,7 @@ TEST_F(RankUp, CommitWarnsInOrderThenSendsBothItemsAndWearers)
     EXPECT_EQ(Bytes().u64(0x601).u64(0x602).u64(0x101).u64(0).data, sent[0].body);
 }
 
-TEST_F(RankUp, ASuccessfulReplyPlaysTheTimelineAndSoundAndProposesAgain)
+TEST_F(ItemRankUp, ASuccessfulReplyPlaysTheTimelineAndSoundAndProposesAgain)
 {
     bag({{0x601, 1001, 9, 3}, {0x602, 1001, 1, 0}, {0x603, 1001, 2, 0}});
     QD_LayerItemEnhance* window = open(0x601);
@@ -227,19 +227,19 @@ TEST_F(RankUp, ASuccessfulReplyPlaysTheTimelineAndSoundAndProposesAgain)
     EXPECT_EQ(0x602u, window->getFoodUID());
     Bytes reply;
     reply.u8(1).u64(0x601).u64(0x602).u8(9).u8(4);
-    growthtest::deliver(ItemManager::getInstance(), 10626, reply);
-    growthtest::deliver(window, 10626, reply);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10626, reply);
+    equipgrowthtest::deliver(window, 10626, reply);
     EXPECT_EQ((std::vector<std::string>{"sounds/rank_up.wav"}), audio.effects);
     frame();
     EXPECT_EQ(0x603u, window->getFoodUID()) << "a new proposal";
     EXPECT_EQ("Sword +4", label(window, "m_pItemName1"));
     Bytes refused;
     refused.u8(6);
-    growthtest::deliver(window, 10626, refused);
+    equipgrowthtest::deliver(window, 10626, refused);
     EXPECT_EQ(0x603u, window->getFoodUID()) << "a refusal keeps the state";
 }
 
-TEST_F(RankUp, AFoodChosenInTheListComesBackAndTheListCloses)
+TEST_F(ItemRankUp, AFoodChosenInTheListComesBackAndTheListCloses)
 {
     bag({{0x601, 1001, 9, 3}, {0x602, 1001, 1, 0}, {0x603, 1001, 2, 0}});
     QD_LayerItemEnhance* window = open(0x601);

@@ -18,10 +18,10 @@
 
 namespace {
 
-using growthtest::Bytes;
+using equipgrowthtest::Bytes;
 using testsupport::TempDir;
 
-class Reinforce : public growthtest::GrowthTest {
+class Reinforce : public equipgrowthtest::GrowthTest {
 protected:
     /// Level 10 costs 1000 and level 11 68587 before the ratios; swords are
     /// type 1 (150 %) and star 3 (120 %).
@@ -84,8 +84,8 @@ protected:
         Bytes body;
         body.u8(1).u64(uid).u16(levels.size());
         for (uint16_t level : levels) body.u16(level);
-        growthtest::deliver(ItemManager::getInstance(), 10623, body);
-        growthtest::deliver(w, 10623, body);
+        equipgrowthtest::deliver(ItemManager::getInstance(), 10623, body);
+        equipgrowthtest::deliver(w, 10623, body);
     }
 };
 
@@ -173,16 +173,16 @@ TEST_F(Reinforce, SingleGainsShowTheirClampedMarkAndAFailureOnlyRefreshes)
     QD_LayerItemUpdate* window = open(0x501);
     Bytes three;
     three.u8(1).u64(0x501).u16(13);
-    growthtest::deliver(ItemManager::getInstance(), 10621, three);
-    growthtest::deliver(window, 10621, three);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10621, three);
+    equipgrowthtest::deliver(window, 10621, three);
     EXPECT_EQ((std::vector<std::pair<int, std::string>>{{3, "13"}}), playToEnd(window));
     for (const auto& [gain, mark] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {4, 4}, {5, 5}, {7, 5}, {500, 5}})
         EXPECT_EQ(mark, QD_LayerItemUpdate::markForGain(gain)) << gain;
 
     Bytes failed;
     failed.u8(2);
-    growthtest::deliver(ItemManager::getInstance(), 10621, failed);
-    growthtest::deliver(window, 10621, failed);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10621, failed);
+    equipgrowthtest::deliver(window, 10621, failed);
     EXPECT_FALSE(window->isAnimating());
     frame();
     EXPECT_TRUE(enabled(window));

@@ -22,9 +22,9 @@
 
 namespace {
 
-using growthtest::Bytes;
+using equipgrowthtest::Bytes;
 
-class Refine : public growthtest::GrowthTest {
+class Refine : public equipgrowthtest::GrowthTest {
 protected:
     void SetUp() override
     {
@@ -210,8 +210,8 @@ TEST_F(Refine, AReplyClimbsOneStagePerRankThenRefreshes)
     items()->cs_item_eat(0x801, window->getFoods());
     Bytes reply;
     reply.u8(1).u64(0x801).u8(5).u16(115);
-    growthtest::deliver(ItemManager::getInstance(), 10634, reply);
-    growthtest::deliver(window, 10634, reply);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10634, reply);
+    equipgrowthtest::deliver(window, 10634, reply);
     EXPECT_TRUE(window->getFoods()->count() == 0);
     EXPECT_EQ("下阶需要经验：35", label(window, "m_pTextNextExp"));
     EXPECT_EQ("可获取经验：0", label(window, "m_pTextExp"));
@@ -232,13 +232,13 @@ TEST_F(Refine, AReplyClimbsOneStagePerRankThenRefreshes)
 
     Bytes same;
     same.u8(1).u64(0x801).u8(5).u16(120);
-    growthtest::deliver(ItemManager::getInstance(), 10634, same);
-    growthtest::deliver(window, 10634, same);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10634, same);
+    equipgrowthtest::deliver(window, 10634, same);
     frame();
     EXPECT_EQ("品阶：+5 -> +5", label(window, "m_pRank"));
     Bytes refused;
     refused.u8(4);
-    growthtest::deliver(window, 10634, refused);
+    equipgrowthtest::deliver(window, 10634, refused);
     EXPECT_TRUE(window->isIdle());
 }
 

@@ -23,6 +23,10 @@
 #include "player/QD_LayerRoleInfoHeader.h"
 #include "player/GerData.h"
 #include "campaign/QD_TutorialManager.h"
+#include "growth/QD_LayerGerEnhance.h"
+#include "growth/QD_LayerGerSell.h"
+#include "growth/QD_LayerGerUpdate.h"
+#include "growth/QD_NodeUpdateGerList.h"
 #include "player/GrowthWindowSeams.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_NodeGer.h"
@@ -215,24 +219,35 @@ TEST_F(GeneralList, ChosenMarksToggleAndTheFoodListStopsAtEight)
     sale->onSoldClick(nullptr);
     EXPECT_FALSE(sale->getSoldSelect()->isVisible());
     sale->onSoldClick(nullptr);
-    ASSERT_EQ(2u, growthseams::calls().sales.size());
-    EXPECT_EQ("removeFromSell", growthseams::calls().sales[0].what);
-    EXPECT_EQ("addToSell", growthseams::calls().sales[1].what);
+    EXPECT_TRUE(sale->getSoldSelect()->isVisible()) << "outside a sale window the row only toggles its mark";
+    EXPECT_FALSE(QD_GerManager::getInstance()->getGerDataByUID(1)->getReadyForSold());
 
+    // Food rows work on the food list they stand in: the level-up window's list.
+    engine::CCArray* chosen = engine::CCArray::create();
+    QD_NodeUpdateGerList* foodList = QD_NodeUpdateGerList::create(chosen, 10);
+    ASSERT_NE(nullptr, foodList);
+    scene->addChild(foodList);
     std::vector<QD_NodeGerUnit*> rows;
     for (uint64_t uid = 1; uid <= 9; ++uid) {
-        rows.push_back(row(uid, false));
+        rows.push_back(QD_NodeGerUnit::create(uid, false, false));
+        foodList->addChild(rows.back());
         rows.back()->setUnitType(5);
         rows.back()->onChooseClick(nullptr);
     }
-    EXPECT_EQ(8u, growthseams::calls().food.size());
+    auto chosenUids = [&] {
+        std::vector<unsigned long long> uids;
+        for (unsigned int i = 0; i < chosen->count(); ++i)
+            uids.push_back(static_cast<GerData*>(chosen->objectAtIndex(i))->getGerID());
+        return uids;
+    };
+    EXPECT_EQ(8u, chosen->count());
     EXPECT_FALSE(rows[8]->getSoldSelect2()->isVisible()) << "the ninth is refused";
     EXPECT_EQ("只能选择8个精灵", toastText());
     rows[0]->onChooseClick(nullptr);
     EXPECT_FALSE(rows[0]->getSoldSelect2()->isVisible());
     rows[8]->onChooseClick(nullptr);
     EXPECT_TRUE(rows[8]->getSoldSelect2()->isVisible());
-    EXPECT_EQ((std::vector<unsigned long long>{2, 3, 4, 5, 6, 7, 8, 9}), growthseams::calls().food);
+    EXPECT_EQ((std::vector<unsigned long long>{2, 3, 4, 5, 6, 7, 8, 9}), chosenUids());
 }
 
 TEST_F(GeneralList, LayoutByPurposeAndTheRoomShowsCountAndPieces)
@@ -343,51 +358,81 @@ TEST_F(GeneralList, ChangeButtonSendsStandUpAndAGoodReplyClosesTheList)
     }
 }
 
-TEST_F(GeneralList, ButtonsReachTheirWindowsThroughTheSeams)
+TEST_F(GeneralList, ButtonsOpenTheGrowthWindowsAndReachTheOthersThroughTheSeams)
 {
     own({{1, 10, 0, 1}});
     QD_NodeGerList* list = openList(QD_NodeGerList::create(0, 0, 1));
-    list->onSoldClick(nullptr);
     list->OnClickUnion(nullptr);
     list->onGerPicClicked(nullptr, 32);
-    list->getTable()->reloadData();
-    auto* row = dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1));
-    ASSERT_NE(nullptr, row);
-    row->onEnhanceClick(nullptr);
-    row->onUpdateClick(nullptr);
     const auto& windows = growthseams::calls().windows;
-    ASSERT_EQ(5u, windows.size());
-    EXPECT_EQ("QD_LayerGerSell", windows[0].what);
-    EXPECT_EQ("QD_LayerGerUnion", windows[1].what);
-    EXPECT_EQ("QD_LayerShowPic", windows[2].what);
-    EXPECT_EQ(std::vector<long long>{0}, windows[2].args);
-    EXPECT_EQ("QD_LayerGerEnhance", windows[3].what);
-    EXPECT_EQ((std::vector<long long>{1, 1}), windows[3].args);
-    EXPECT_EQ("QD_LayerGerUpdate", windows[4].what);
+    ASSERT_EQ(2u, windows.size());
+    EXPECT_EQ("QD_LayerGerUnion", windows[0].what);
+    EXPECT_EQ("QD_LayerShowPic", windows[1].what);
+    EXPECT_EQ(std::vector<long long>{0}, windows[1].args);
 
-    // A window the hook answers is pushed over the list.
-    growthseams::hooks().createWindow = [](const std::string&, const std::vector<long long>&) {
-        return QD_LayerWindow::create();
+    // The row's buttons and the sale button push the real windows over the list.
+    list->retain();
+    auto top = [&]() -> QD_LayerWindow* {
+        for (unsigned int i = 0; i < scene->getChildrenCount(); ++i) {
+            auto* node = static_cast<engine::CCNode*>(scene->getChildren()->objectAtIndex(i));
+            if (dynamic_cast<QD_LayerGerEnhance*>(node) || dynamic_cast<QD_LayerGerUpdate*>(node) ||
+                dynamic_cast<QD_LayerGerSell*>(node))
+                return static_cast<QD_LayerWindow*>(node);
+        }
+        return nullptr;
     };
-    list->onSoldClick(nullptr);
-    EXPECT_EQ(nullptr, list->getParent()) << "covered";
+    const std::function<void()> presses[] = {
+        [&] {
+            list->getTable()->reloadData();
+            dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1))->onEnhanceClick(nullptr);
+        },
+        [&] {
+            list->getTable()->reloadData();
+            dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1))->onUpdateClick(nullptr);
+        },
+        [&] { list->onSoldClick(nullptr); },
+    };
+    std::vector<std::string> opened;
+    for (const auto& press : presses) {
+        press();
+        EXPECT_EQ(nullptr, list->getParent()) << "covered";
+        QD_LayerWindow* window = top();
+        ASSERT_NE(nullptr, window);
+        if (dynamic_cast<QD_LayerGerEnhance*>(window)) opened.push_back("rank-up");
+        if (dynamic_cast<QD_LayerGerUpdate*>(window)) opened.push_back("level-up");
+        if (dynamic_cast<QD_LayerGerSell*>(window)) opened.push_back("sale");
+        window->popLayer(false);
+        EXPECT_NE(nullptr, list->getParent());
+    }
+    EXPECT_EQ((std::vector<std::string>{"rank-up", "level-up", "sale"}), opened);
+    list->release();
 }
 
 TEST_F(GeneralList, ChooseListsHandTheGeneralBackAndCloseWithoutRefresh)
 {
-    own({{1, 10, 0, 1}});
-    QD_NodeGerList* list = openList(QD_NodeGerList::create(2));
+    own({{1, 10, 0, 1}, {2, 11, 2, 3}});
+    QD_LayerGerUpdate* levelUp = QD_LayerGerUpdate::create(1);
+    ASSERT_NE(nullptr, levelUp);
+    host = QD_LayerWindow::create();
+    scene->addChild(host);
+    host->pushLayer(levelUp, true);
+    QD_NodeGerList* list = QD_NodeGerList::create(2);
+    levelUp->pushLayer(list, true);
     list->getTable()->reloadData();
-    auto* row = dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1));
-    ASSERT_NE(nullptr, row);
+    QD_NodeGerUnit* pick = nullptr;
+    for (unsigned int i = 0; i < 2; ++i) {
+        auto* row = dynamic_cast<QD_NodeGerUnit*>(list->getTable()->cellAtIndex(i)->getChildByTag(1));
+        if (row && row->getUID() == 2) pick = row;
+    }
+    ASSERT_NE(nullptr, pick);
     list->retain();
-    row->onChooseNoneClick(nullptr);
+    pick->onChooseNoneClick(nullptr);
     frame();
     frame();
-    ASSERT_EQ(1u, growthseams::calls().chosen.size());
-    EXPECT_EQ("readLoadGer", growthseams::calls().chosen[0].what);
+    EXPECT_EQ(2u, levelUp->getGerUID()) << "the level-up window below took the pick";
     EXPECT_EQ(nullptr, list->getParent());
-    EXPECT_FALSE(host->isDirty());
+    EXPECT_NE(nullptr, levelUp->getParent());
+    EXPECT_FALSE(levelUp->isDirty());
     list->release();
 
     QD_NodeGerList* other = openList(QD_NodeGerList::create(1, 0, 0));

@@ -15,6 +15,7 @@
 #include "main/QD_SceneMain.h"
 #include "campaign/QD_TutorialTemplete.h"
 #include "menu_nodes/CCMenuItemImage.h"
+#include "growth/QD_LayerGerUpdate.h"
 #include "player/QD_RoleData.h"
 #include "shop/JN_NodeNormalShopEntry.h"
 #include "shop/JN_NormalShopInterface.h"
@@ -262,6 +263,19 @@ TEST_F(ShopWindow, TheShopFunctionOpensItsWindowInTheContentSlotAndItsWindowAndE
     auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
     ASSERT_NE(shop, nullptr) << "the window took the main scene's content slot; the entrance gates the level";
     EXPECT_EQ(shop->getCurrentPage(), kShopPageMystery);
+}
+
+TEST_F(ShopWindow, TheGeneralLevelUpWindowSendsThePlayerToThePointsPage)
+{
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    QD_LayerGerUpdate* levelUp = QD_LayerGerUpdate::create(7);
+    ASSERT_NE(levelUp, nullptr);
+    function->onEntryClicked(levelUp);
+    auto* shop = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentPage(), 1) << "the points page";
+    EXPECT_NE(dynamic_cast<JN_ShopPoints*>(shop->getPage()), nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     // Strip slots k = 0..5: a 104-point portrait panel centred at
     // (60 + 120 k, 880), the first one under a 110-point selection mark.
     // Item slots k = 0..5: 84-point panels at (70 + 100 k, 250), their names
-    // 60 points below. Buttons (110 x 48) at (160 + 160 k, 110), the close
+    // 60 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
     // disc (56) at (590, 920). The card stands in the middle of its page
     // (300 x 420 from (20, 330)): centred at (170, 540).
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
@@ -56,7 +56,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     for (int k = 0; k < 6; ++k) paint(expected, strip(k, 104), 0, portrait);
     paint(expected, strip(0, 110), 0, selected);
     for (int k = 0; k < 6; ++k) paint(expected, item(k), 0, slot);
-    for (int k = 0; k < 3; ++k) paint(expected, Box{160 + 160 * k, 110, 110, 48}, 0, button);
+    for (int k = 0; k < 3; ++k) paint(expected, Box{160 + 160 * k, 150, 110, 48}, 0, button);
     paint(expected, close, 0, closeFill);
 
     EXPECT_TRUE(hasInk(actual, Box{170, 540, 140, 200}, background)) << "the card stands in the middle of its page";
@@ -73,6 +73,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     const Rgba8 mask{255, 0, 255, 255};
     const Box closeLabel{590, 920, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(hasInk(actual, Box{160 + 160 * k, 150, 60, 30}, button)) << "the title of growth button " << k;
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, card, 0, mask);
         paint(*frame, details, 0, mask);
@@ -84,7 +86,10 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
         }
         maskEdges(*frame, strip(0, 110), 14, mask);
         for (int k = 0; k < 3; ++k) paint(*frame, item(k), 0, mask);  // the worn items' icons
-        for (int k = 0; k < 3; ++k) maskEdges(*frame, Box{160 + 160 * k, 110, 110, 48}, 8, mask);
+        for (int k = 0; k < 3; ++k) {
+            maskEdges(*frame, Box{160 + 160 * k, 150, 110, 48}, 8, mask);
+            paint(*frame, Box{160 + 160 * k, 150, 60, 30}, 0, mask);  // its title
+        }
         maskEdges(*frame, close, 10, mask);
         paint(*frame, closeLabel, 0, mask);  // its label
     }

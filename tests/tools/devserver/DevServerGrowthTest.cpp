@@ -1,0 +1,184 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+/// Ivo's generals replaced by growth subjects: 301 (kind 10, star 4, level 2)
+/// fed with 302 (kind 13, star 1) and 303 (kind 14, star 2); 304 (kind 10,
+/// rank 2) and 305 (kind 10) to rank up; 306 (kind 14 at rank 9) for the god
+/// step; 307 (kind 3, a card) and 308 in the line-up.
+std::string growthWorld() {
+    std::string world = devtest::worldWith(R"(  "growth": {
+    "kinds": [ { "type": 3, "star": 5 }, { "type": 10, "star": 4 }, { "type": 13, "star": 1 },
+               { "type": 14, "star": 2, "god": [ [20007, 100], [21142, 2] ] } ],
+    "level_exp": [0, 100, 300, 600, 1000, 1500],
+    "rank_coin": [ [4, 0, 100], [4, 2, 1000], [4, 3, 1500] ],
+    "restore_gold": 200,
+    "sale_coin": [ 0, 10, 20, 50, 100, 300 ]
+  })");
+    const std::string generals = R"("generals": [ { "uid": 501,)";
+    const size_t at = world.find(generals);
+    world.insert(at + generals.size() - std::string(R"({ "uid": 501,)").size(),
+                 R"({ "uid": 301, "type": 10, "level": 2, "exp": 150 }, { "uid": 302, "type": 13, "exp": 30 },
+          { "uid": 303, "type": 14 }, { "uid": 304, "type": 10, "rank": 2, "level": 5 }, { "uid": 305, "type": 10 },
+          { "uid": 306, "type": 14, "rank": 9, "level": 20 }, { "uid": 307, "type": 3 }, { "uid": 308, "type": 10 },
+          )");
+    const std::string items = R"("items": [ { "uid": 701,)";
+    const size_t itemsAt = world.find(items);
+    world.insert(itemsAt + items.size() - std::string(R"({ "uid": 701,)").size(),
+                 R"({ "uid": 401, "id": 21142, "count": 3 }, )");
+    world.insert(world.find(R"("worn": [)"), R"("lineup": [ 308 ], )");
+    return world;
+}
+
+class DevServerGrowth : public devtest::LoggedInGame {
+protected:
+    DevServerGrowth() : LoggedInGame(growthWorld()) {}
+    static std::function<void(SerBuffer&)> uids(const std::vector<uint64_t>& list, bool counted = true) {
+        return [list, counted](SerBuffer& b) {
+            if (counted) b.WriteUINT16(static_cast<uint16_t>(list.size()));
+            for (uint64_t uid : list) b.WriteUINT64(uid);
+        };
+    }
+    std::function<void(SerBuffer&)> eatBody(uint64_t trainee, const std::vector<uint64_t>& foods) {
+        return [trainee, foods](SerBuffer& b) {
+            b.WriteUINT64(trainee);
+            b.WriteUINT16(static_cast<uint16_t>(foods.size()));
+            for (uint64_t uid : foods) b.WriteUINT64(uid);
+        };
+    }
+    /// Whether the role owns the general, by the general list the server sends.
+    bool owns(uint64_t uid) {
+        Reply list = call(10401, 10402);
+        const uint16_t count = u16(list);
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint64_t got = u64(list);
+            for (int skip = 0; skip < 30; ++skip) u8(list);
+            if (got == uid) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DevServerGrowth, FeedingRaisesTheTraineeAndRemovesTheFood) {
+    std::vector<Reply> frames = exchange(10422, 10423, eatBody(301, {302, 303}));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10421, frames[0].id);
+    EXPECT_EQ(301u, u64(frames[0]));
+    EXPECT_EQ(150u + 25u + 20u, u64(frames[0])) << "star 1: 10 + 15; star 2: 20 + 0";
+    EXPECT_EQ(10405, frames[1].id);
+    EXPECT_EQ(301u, u64(frames[1]));
+    EXPECT_EQ(0, u16(frames[1]));
+    EXPECT_EQ(2, u16(frames[1])) << "195 stays in level 2";
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(301u, u64(frames[2]));
+    EXPECT_FALSE(owns(302));
+    EXPECT_FALSE(owns(303));
+
+    struct Case {
+        std::function<void(SerBuffer&)> body;
+        uint8_t code;
+    };
+    const Case refusals[] = {
+        {eatBody(301, {308}), 2},          {eatBody(301, {305, 305, 305, 305, 305, 305, 305, 305, 305}), 3},
+        {eatBody(999, {305}), 6},          {eatBody(301, {999}), 6},
+        {eatBody(301, {301}), 6},          {eatBody(307, {305}), 8},
+        {uids({301}, false), 6},           {eatBody(301, {}), 6},
+    };
+    for (const Case& c : refusals) EXPECT_EQ(c.code, u8(frames[0] = call(10422, 10423, c.body)));
+    EXPECT_TRUE(owns(305)) << "nothing eaten by a refusal";
+}
+
+TEST_F(DevServerGrowth, RankUpPaysCoinOrTheGodItems) {
+    auto body = [](uint64_t uid, uint64_t food) {
+        return [uid, food](SerBuffer& b) {
+            b.WriteUINT64(uid);
+            b.WriteUINT64(food);
+        };
+    };
+    std::vector<Reply> frames = exchange(10424, 10425, body(305, 304));
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10109, frames[0].id);
+    EXPECT_EQ(5000u - (1500u - 100u - 1000u), u32(frames[0]));
+    EXPECT_EQ(10405, frames[1].id);
+    EXPECT_EQ(305u, u64(frames[1]));
+    EXPECT_EQ(3, u16(frames[1]));
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_FALSE(owns(304));
+
+    frames = exchange(10424, 10425, body(306, 0));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10109, frames[0].id);
+    EXPECT_EQ(10614, frames[1].id);
+    EXPECT_EQ(1, u16(frames[1]));
+    EXPECT_EQ(401u, u64(frames[1]));
+    EXPECT_EQ(1, u16(frames[1]));
+    EXPECT_EQ(10405, frames[2].id);
+    EXPECT_EQ(306u, u64(frames[2]));
+    EXPECT_EQ(10, u16(frames[2])) << "the god step";
+    EXPECT_EQ(1, u8(frames[3]));
+
+    struct Case {
+        std::function<void(SerBuffer&)> body;
+        uint8_t code;
+    };
+    const Case refusals[] = {
+        {body(999, 305), 3}, {body(301, 999), 4}, {body(301, 302 + 1000), 4}, {body(301, 308), 4},
+        {body(301, 307), 5}, {body(301, 0), 9},   {uids({301}, false), 3},
+    };
+    for (const Case& c : refusals) EXPECT_EQ(c.code, u8(frames[0] = call(10424, 10425, c.body)));
+}
+
+TEST_F(DevServerGrowth, RestoreGivesARankBackForDiamonds) {
+    std::vector<Reply> frames = exchange(10475, 10476, uids({305}, false));
+    EXPECT_EQ(3, u8(frames.back())) << "rank 0";
+    frames = exchange(10475, 10476, uids({304}, false));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10405, frames[0].id);
+    EXPECT_EQ(304u, u64(frames[0]));
+    EXPECT_EQ(1, u16(frames[0]));
+    EXPECT_EQ(10111, frames[1].id);
+    EXPECT_EQ(100u, u32(frames[1]));
+    EXPECT_EQ(10474, frames[2].id);
+    Reply& done = frames[3];
+    EXPECT_EQ(0, u8(done));
+    ASSERT_EQ(1, u16(done));
+    EXPECT_EQ(0, u16(done));
+    EXPECT_EQ(1, u16(done));
+    EXPECT_EQ(10, u16(done));
+    EXPECT_EQ(4, u8(frames[0] = call(10475, 10476, uids({304}, false)))) << "100 diamonds left";
+    EXPECT_EQ(2, u8(frames[0] = call(10475, 10476, uids({307}, false))));
+    EXPECT_EQ(1, u8(frames[0] = call(10475, 10476, uids({999}, false))));
+    EXPECT_EQ(1, u8(frames[0] = call(10475, 10476, [](SerBuffer& b) { b.WriteUINT8(1); })));
+}
+
+TEST_F(DevServerGrowth, SaleRemovesTheGeneralsAndPaysTheirCoin) {
+    Reply lineUp = call(10414, 10415, uids({305, 308}));
+    EXPECT_EQ(3, u8(lineUp)) << "one in the line-up";
+    EXPECT_TRUE(owns(305));
+    Reply none = call(10414, 10415, uids({999}));
+    EXPECT_EQ(2, u8(none));
+    Reply shortBody = call(10414, 10415, [](SerBuffer& b) { b.WriteUINT16(2); b.WriteUINT64(305); });
+    EXPECT_EQ(4, u8(shortBody));
+    std::vector<Reply> frames = exchange(10414, 10415, uids({305, 302}));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(10109, frames[0].id);
+    EXPECT_EQ(5000u + 100u + 10u, u32(frames[0]));
+    EXPECT_EQ(1, u8(frames[1]));
+    ASSERT_EQ(1, u16(frames[1]));
+    EXPECT_EQ(1, u8(frames[1]));
+    EXPECT_EQ(20007, u16(frames[1]));
+    EXPECT_EQ(110u, u32(frames[1]));
+    EXPECT_FALSE(owns(305));
+    EXPECT_FALSE(owns(302));
+}
+
+}  // namespace
