@@ -26,6 +26,7 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "shop/QD_ShopMain.h"
+#include "shop/JN_CallShop.h"
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
@@ -497,6 +498,9 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         } else if (c.opened == 109) {
             // The shop opens its own window.
             EXPECT_NE(dynamic_cast<QD_ShopMain*>(opened), nullptr) << c.value;
+        } else if (c.opened == 104) {
+            // So does the summon shop.
+            EXPECT_NE(dynamic_cast<JN_CallShop*>(opened), nullptr) << c.value;
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;

@@ -14,9 +14,13 @@
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
+#include "Common/SocketClient.h"
 #include "player/QD_RoleData.h"
+#include "shop/JN_CallShop.h"
+#include "shop/JN_CallShopInterface.h"
 #include "shop/JN_NormalShopInterface.h"
 #include "shop/QD_ShopMain.h"
+#include "shop/QD_ShopMystery.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -38,6 +42,8 @@ const Rgba8 kCellBack{0x26, 0x36, 0x4f, 255};
 const Rgba8 kDetail{0x4a, 0x6f, 0xa8, 255};
 const Rgba8 kBuy{0x2f, 0x8a, 0x4a, 255};
 const Rgba8 kBuyOff{0x55, 0x55, 0x55, 255};
+
+using shoptest::Bytes;
 
 class ShopScreenshot : public shoptest::ShopTest {
 protected:
@@ -118,6 +124,195 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         EXPECT_TRUE(hasInk(actual, {230, 693, 120, 26}, kCellBack)) << "the first goods' name";
         EXPECT_TRUE(hasInk(actual, {535, 665, 60, 28}, page.buyable[0] ? kBuy : kBuyOff)) << "the buy title";
         EXPECT_TRUE(hasInk(actual, masks[0], kWindowBack)) << "the badge";
+        for (testsupport::Frame* f : {&actual, &expected}) {
+            for (const Box& b : labels) paint(*f, b, 0, kMask);
+            for (const Box& b : masks) paint(*f, b, 0, kMask);
+            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
+            maskEdges(*f, windowBack, 2, kMask);
+            maskEdges(*f, pageBack, 2, kMask);
+        }
+        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    }
+}
+
+// The summon shop on its general and equipment pages: the window back, the
+// three tabs (the shown one highlighted), the close button, the page back,
+// the box picture and the three draw buttons; the general box's discount
+// badge while its activity runs. Labels, icons and the hint marks are masked.
+TEST_F(ShopScreenshot, TheSummonShopOnItsGeneralAndEquipmentPages)
+{
+    struct Page {
+        int number;
+        Rgba8 back, picture, button;
+        bool discount;
+    } pages[] = {{JN_CallShop::kPageGeneral, {44, 30, 66, 255}, {0x6a, 0x3c, 0x8c, 255}, {0x8a, 0x4a, 0xb0, 255}, true},
+                 {JN_CallShop::kPageEquipment, {30, 46, 58, 255}, {0x3c, 0x6a, 0x8c, 255}, {0x3a, 0x7a, 0xb0, 255}, false}};
+    const Rgba8 summonBack{30, 22, 46, 255};
+    const Rgba8 discountBack{0xc0, 0x30, 0x30, 255};
+    scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
+    Bytes list;
+    list.u16(2).u16(1).u32(280).u32(2520).u8(1).u32(85).u32(SocketClient::getInstance()->getServerTime() + 3725);
+    list.u16(2).u32(200).u32(1800).u8(0).u32(0).u32(0);
+    playertest::deliver(shops(), 12008, list);
+    auto* summon = new JN_CallShopInterface();
+    auto* window = dynamic_cast<JN_CallShop*>(summon->createFunctionDialog());
+    summon->release();
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.number);
+        window->go2Page(page.number);
+        frames(0.1);
+        testsupport::Frame actual;
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
+        const Box windowBack{320, 470, 640, 740};
+        const Box pageBack{320, 435, 600, 650};
+        paint(expected, windowBack, 0, summonBack);
+        paint(expected, pageBack, 0, page.back);
+        std::vector<Box> buttons, labels, masks;
+        for (int i = 0; i < JN_CallShop::kPages; ++i) {
+            const Box tab{110 + 210 * i, 800, 190, 56};
+            paint(expected, tab, 0, i == page.number ? kTabShown : kTab);
+            buttons.push_back(tab);
+            labels.push_back({tab.cx, tab.cy, 110, 26});
+        }
+        const Box close{585, 880, 90, 50};
+        paint(expected, close, 0, kClose);
+        buttons.push_back(close);
+        labels.push_back({close.cx, close.cy, 50, 26});
+        masks.push_back({188, 826, 40, 40});  // the hint marks
+        masks.push_back({398, 826, 40, 40});
+        masks.push_back({598, 828, 64, 34});  // the top-up tab's mark
+        const Box picture{320, 540, 260, 200};
+        paint(expected, picture, 0, page.picture);
+        buttons.push_back(picture);
+        labels.push_back({320, 540, 150, 40});
+        for (int i = 0; i < 3; ++i) {
+            const Box draw{125 + 195 * i, 290, 170, 60};
+            paint(expected, draw, 0, page.button);
+            buttons.push_back(draw);
+            labels.push_back({draw.cx, draw.cy, 110, 30});
+        }
+        labels.push_back({320, 725, 120, 34});   // the page title
+        masks.push_back({320, 400, 600, 30});    // summon items held, draws needed
+        masks.push_back({320, 230, 600, 44});    // the costs with their icons
+        const Box discount{520, 670, 150, 80};
+        if (page.discount) {
+            paint(expected, discount, 0, discountBack);
+            buttons.push_back(discount);
+            masks.push_back({520, 670, 130, 64});
+        }
+        EXPECT_TRUE(hasInk(actual, labels[page.number], kTabShown)) << "the shown tab's name";
+        EXPECT_TRUE(hasInk(actual, {125, 290, 110, 30}, page.button)) << "the first draw button's title";
+        EXPECT_TRUE(hasInk(actual, {320, 725, 120, 34}, page.back)) << "the page title";
+        if (page.discount) {
+            EXPECT_TRUE(hasInk(actual, {500, 685, 40, 26}, discountBack)) << "the discount";
+        }
+        for (testsupport::Frame* f : {&actual, &expected}) {
+            for (const Box& b : labels) paint(*f, b, 0, kMask);
+            for (const Box& b : masks) paint(*f, b, 0, kMask);
+            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
+            maskEdges(*f, windowBack, 2, kMask);
+            maskEdges(*f, pageBack, 2, kMask);
+        }
+        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    }
+}
+
+// The shop window on its mystery page (eight goods, the countdown running)
+// and its top-up page (the first-top-up panel and three packages).
+TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
+{
+    scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
+    const int generals[] = {3, 10, 11, 12};
+    const int items[] = {1001, 1002, 20001, 20003};
+    std::string rows;
+    for (int i = 0; i < 4; ++i) rows += goodsRow(401 + i, 1, 1, 100 + i, 0, 3, 0, generals[i]);
+    for (int i = 0; i < 4; ++i) rows += goodsRow(405 + i, 1, 1, 200 + i, 0, 2, 1, items[i]);
+    table("shop/goods.xml", "Goods", rows);
+    table("shop/shop.xml", "Shops", shopRow(3, "积分商店", {401}));
+    table("shop/pay.xml", "pays",
+          "<pay desc=\"d\"/>\n<pay id=\"1001\" icon=\"p.png\" gold=\"60\" extreward=\"60\" bonus=\"6\" price=\"6\"/>\n"
+          "<pay id=\"1002\" icon=\"p.png\" gold=\"300\" extreward=\"300\" bonus=\"30\" price=\"30\"/>\n"
+          "<pay id=\"1003\" icon=\"p.png\" gold=\"680\" extreward=\"0\" bonus=\"68\" price=\"68\"/>\n");
+    table("shop/firstpay.xml", "firstpays",
+          "<firstpay id=\"1001\" num=\"2\" rewardtype=\"1\"/>\n<firstpay id=\"20001\" num=\"3\" rewardtype=\"1\"/>\n"
+          "<firstpay id=\"10\" num=\"1\" rewardtype=\"0\"/>\n");
+    QD_RoleData::getInstance()->setGoldPay(0);
+    QD_RoleData::getInstance()->setPayInfoId(2);
+    Bytes stock;
+    stock.u16(1).u16(6666).u32(SocketClient::getInstance()->getServerTime() + 3725).u16(8);
+    for (int g = 401; g <= 408; ++g) stock.u16(g);
+    playertest::deliver(shops(), 10711, stock);
+    function = new JN_NormalShopInterface();
+    auto* window = dynamic_cast<QD_ShopMain*>(function->createFunctionDialog());
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    for (int number : {kShopPageMystery, kShopPagePay}) {
+        SCOPED_TRACE(number);
+        window->go2Page(number);
+        frames(0.1);
+        testsupport::Frame actual;
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
+        const Box windowBack{320, 470, 640, 740};
+        const Box pageBack{320, 435, 600, 650};
+        const Rgba8 back = number == kShopPageMystery ? Rgba8{34, 40, 62, 255} : Rgba8{44, 34, 50, 255};
+        paint(expected, windowBack, 0, kWindowBack);
+        paint(expected, pageBack, 0, back);
+        std::vector<Box> buttons, labels, masks;
+        auto button = [&](const Box& b, Rgba8 colour, int labelWidth) {
+            paint(expected, b, 0, colour);
+            buttons.push_back(b);
+            if (labelWidth > 0) labels.push_back({b.cx, b.cy, labelWidth, 26});
+        };
+        for (int i = 0; i < QD_ShopMain::kPages; ++i)
+            button({95 + 150 * i, 800, 140, 56}, i == number ? kTabShown : kTab, 90);
+        button({585, 880, 90, 50}, kClose, 50);
+        masks.push_back({458, 826, 40, 40});  // the badge
+        masks.push_back({580, 828, 64, 34});  // the top-up tab's mark
+        if (number == kShopPageMystery) {
+            for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
+                const int x = 95 + 150 * (slot % 4);
+                const int y = slot < 4 ? 550 : 280;
+                paint(expected, {x, y, 136, 250}, 0, slot < 4 ? Rgba8{0x3a, 0x30, 0x50, 255} : Rgba8{0x30, 0x46, 0x3c, 255});
+                buttons.push_back({x, y, 136, 250});
+            }
+            for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
+                const int x = 95 + 150 * (slot % 4);
+                const int y = slot < 4 ? 550 : 280;
+                button({x, y - 95, 110, 44}, kBuy, 50);
+                button({x + 42, y + 100, 80, 40}, kDetail, 46);
+                masks.push_back({x, y + 50, 110, 110});  // the goods picture
+                labels.push_back({x, y - 22, 130, 26});  // name
+                masks.push_back({x, y - 56, 130, 30});   // currency icon and price
+            }
+            button({550, 720, 110, 44}, kBuy, 50);
+            labels.push_back({220, 720, 400, 30});  // countdown and the refresh currency
+            EXPECT_TRUE(hasInk(actual, {95, 528, 130, 26}, {0x3a, 0x30, 0x50, 255})) << "the first goods' name";
+            EXPECT_TRUE(hasInk(actual, {200, 720, 360, 30}, back)) << "the countdown";
+        } else {
+            button({550, 725, 100, 44}, {0xb0, 0x7a, 0x20, 255}, 50);
+            labels.push_back({200, 725, 360, 30});  // the VIP line
+            button({320, 635, 570, 100}, {0x4a, 0x2c, 0x2c, 255}, 0);
+            masks.push_back({370, 635, 480, 100});  // the first top-up rewards and their buttons
+            labels.push_back({80, 635, 80, 30});
+            for (int row = 0; row < 3; ++row) {
+                const int y = 525 - 110 * row;
+                button({320, y, 570, 100}, {0x3a, 0x2c, 0x44, 255}, 0);
+                button({550, y, 100, 50}, {0xc0, 0x4a, 0x30, 255}, 50);
+                masks.push_back({100, y, 64, 64});      // the gem
+                masks.push_back({80, y + 35, 64, 32});  // the one-time extra's mark
+                labels.push_back({270, y, 220, 80});    // diamonds and bonus
+                labels.push_back({445, y, 110, 30});    // currency and price
+            }
+            EXPECT_TRUE(hasInk(actual, {270, 525, 220, 80}, {0x3a, 0x2c, 0x44, 255})) << "the first package";
+            EXPECT_TRUE(hasInk(actual, {200, 725, 360, 30}, back)) << "the VIP line";
+        }
+        EXPECT_TRUE(hasInk(actual, labels[number], kTabShown)) << "the shown tab's name";
         for (testsupport::Frame* f : {&actual, &expected}) {
             for (const Box& b : labels) paint(*f, b, 0, kMask);
             for (const Box& b : masks) paint(*f, b, 0, kMask);
