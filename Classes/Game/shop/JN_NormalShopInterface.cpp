@@ -13,11 +13,16 @@ QD_LayerWindow* JN_NormalShopInterface::createEntryDialog() { return campaignwnd
 
 QD_LayerWindow* JN_NormalShopInterface::createFunctionDialog() { return campaignwnd::make<QD_ShopMain>(this); }
 
-void JN_NormalShopInterface::onEntryClicked(engine::CCObject*)
+void JN_NormalShopInterface::onEntryClicked(engine::CCObject* sender) { openOnPage(sender, kShopPageMystery); }
+
+void JN_NormalShopInterface::openTopUpPage() { openOnPage(nullptr, kShopPagePay); }
+
+void JN_NormalShopInterface::openOnPage(engine::CCObject*, int page)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-    if (QD_LayerWindow* window = createFunctionDialog()) {
+    if (auto* window = static_cast<QD_ShopMain*>(createFunctionDialog())) {
+        if (page != kShopPageMystery) window->go2Page(page);
         replaceMainSceneSubLayer(window);
         return;
     }

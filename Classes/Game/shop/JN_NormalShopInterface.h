@@ -17,5 +17,10 @@ public:
     /// Completes the tutorial step, then shows the shop window as the main
     /// scene's sub-layer; the unlock-level toast when it cannot be built.
     void onEntryClicked(engine::CCObject* sender) override;
+    /// onEntryClicked with the window turned to `page` (kmShopPage) before
+    /// it is shown.
+    void openOnPage(engine::CCObject* sender, int page);
+    /// The shop window on its top-up page (the role's top-up shortcut).
+    void openTopUpPage();
     void onLoadingScene() override {}
 };

@@ -11,16 +11,14 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_RoleData.h"
 #include "shop/JN_NormalShopInterface.h"
 #include "shop/JN_ShopIngots.h"
 #include "shop/JN_ShopPageBase.h"
 #include "shop/JN_ShopPay.h"
 #include "shop/JN_ShopPoints.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopInfo.h"
-#include "shop/QD_ShopManager.h"
 #include "shop/QD_ShopMystery.h"
+#include "tasks/JN_ChargeInterface.h"
+#include "tasks/JN_VipPackInterface.h"
 
 namespace {
 
@@ -74,7 +72,10 @@ QD_ShopMain::~QD_ShopMain()
 
 bool QD_ShopMain::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
-    if (!dynamic_cast<JN_NormalShopInterface*>(source)) return false;
+    // The shop, the VIP packs and the top-up open this same window.
+    if (!dynamic_cast<JN_NormalShopInterface*>(source) && !dynamic_cast<JN_VipPackInterface*>(source) &&
+        !dynamic_cast<JN_ChargeInterface*>(source))
+        return false;
     holdDataSource(source);
     return true;
 }
@@ -177,17 +178,8 @@ void QD_ShopMain::changePage()
 
 int QD_ShopMain::countBuyablePacks()
 {
-    const uint16_t shopId = JN_ShopPageBase::shopIdOfSetting(JN_ShopIngots::kSettingEntry);
-    if (shopId == 0) return -1;
-    QD_ShopInfo* shop = QD_ShopManager::getInstance()->getShopInfoByID(shopId);
-    if (!shop) return 0;
-    const int vip = QD_RoleData::getInstance()->getVipLevel();
-    int count = 0;
-    for (unsigned int i = 0; i < shop->getGoods()->count(); ++i) {
-        auto* goods = static_cast<QD_ShopGoodsItem*>(shop->getGoods()->objectAtIndex(i));
-        if (goods->getRealBuyNum() < goods->getBuyNum() && goods->getVipLimit() <= vip) ++count;
-    }
-    return count;
+    const JN_ShopIngots::PackStock stock = JN_ShopIngots::packStock();
+    return stock.listed ? stock.buyable : -1;
 }
 
 void QD_ShopMain::recountBadge()

@@ -1054,14 +1054,15 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipmentAndTopUpPages)
+TEST_F(WalkRun, AVeteranDrawsTenInTheSummonShopAndReachesTheShopPagesFromTheEntrancesAndTheHeader)
 {
     ASSERT_EQ(walk(CLIENT_SUMMON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot :
-         {"summon-general.png", "summon-ten.png", "summon-equipment.png", "summon-pay.png", "summon-home.png"})
+         {"summon-general.png", "summon-ten.png", "summon-equipment.png", "summon-pay.png", "summon-home.png",
+          "vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The summon boxes were asked for at loading, then one draw (12003) went
