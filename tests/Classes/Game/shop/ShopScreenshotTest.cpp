@@ -173,18 +173,18 @@ TEST_F(ShopScreenshot, TheSummonShopOnItsGeneralAndEquipmentPages)
         paint(expected, pageBack, 0, page.back);
         std::vector<Box> buttons, labels, masks;
         for (int i = 0; i < JN_CallShop::kPages; ++i) {
-            const Box tab{110 + 210 * i, 800, 190, 56};
+            const Box tab{95 + 175 * i, 800, 170, 56};
             paint(expected, tab, 0, i == page.number ? kTabShown : kTab);
             buttons.push_back(tab);
             labels.push_back({tab.cx, tab.cy, 110, 26});
         }
-        const Box close{585, 880, 90, 50};
+        const Box close{585, 800, 90, 50};
         paint(expected, close, 0, kClose);
         buttons.push_back(close);
         labels.push_back({close.cx, close.cy, 50, 26});
-        masks.push_back({188, 826, 40, 40});  // the hint marks
-        masks.push_back({398, 826, 40, 40});
-        masks.push_back({598, 828, 64, 34});  // the top-up tab's mark
+        masks.push_back({173, 826, 40, 40});  // the hint marks
+        masks.push_back({348, 826, 40, 40});
+        masks.push_back({500, 812, 64, 34});  // the top-up tab's mark
         const Box picture{320, 540, 260, 200};
         paint(expected, picture, 0, page.picture);
         buttons.push_back(picture);
