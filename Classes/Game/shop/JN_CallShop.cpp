@@ -16,6 +16,7 @@
 #include "shop/JN_ShopCallEquipment.h"
 #include "shop/JN_ShopPay.h"
 #include "shop/QD_ShopManager.h"
+#include "shop/detail/PageTabs.h"
 
 namespace {
 
@@ -27,20 +28,12 @@ constexpr const char* kHintTimeline = "Default Timeline";
 /// number without a page or a page that fails.
 QD_LayerWindow* buildPage(int number)
 {
-    QD_LayerWindow* page = nullptr;
     switch (number) {
-    case JN_CallShop::kPageGeneral: page = new JN_ShopCallElf(); break;
-    case JN_CallShop::kPageEquipment: page = new JN_ShopCallEquipment(); break;
-    case JN_CallShop::kPagePay: page = new JN_ShopPay(); break;  // plays the top-up voice on entering
+    case JN_CallShop::kPageGeneral: return shopdetail::readyPage(new JN_ShopCallElf());
+    case JN_CallShop::kPageEquipment: return shopdetail::readyPage(new JN_ShopCallEquipment());
+    case JN_CallShop::kPagePay: return shopdetail::readyPage(new JN_ShopPay());  // plays the top-up voice on entering
     default: return nullptr;
     }
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    page->onResetWnd();
-    return page;
 }
 
 }  // namespace
@@ -86,14 +79,7 @@ bool JN_CallShop::onAssignCCBMemberVariable(engine::CCObject* target, const char
 {
     if (JN_FunctionMainWnd::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
-    char expected[24];
-    for (int i = 0; i < kPages; ++i) {
-        std::snprintf(expected, sizeof expected, "shopBtn%d", i);
-        if (bindMember(name, expected, node, m_pPageButtons[i])) {
-            m_pPageButtons[i]->setTag(i);
-            return true;
-        }
-    }
+    if (shopdetail::bindTab(name, node, m_pPageButtons)) return true;
     if (std::strcmp(name, "payDouble") == 0) {
         node->setVisible(JN_ShopPay::hasFirstPayDouble());  // decided once, when the layout is read
         return true;
@@ -106,8 +92,7 @@ bool JN_CallShop::onAssignCCBMemberVariable(engine::CCObject* target, const char
 engine::CallFuncOSelector JN_CallShop::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
-    if (std::strncmp(name, "onPage", 6) == 0 && std::strcmp(name + 7, "Clicked") == 0 && name[6] >= '0' &&
-        name[6] < '0' + kPages)
+    if (shopdetail::isPageHandler(name, kPages))
         return static_cast<engine::CallFuncOSelector>(&JN_CallShop::onPageClicked);
     if (std::strcmp(name, "onCloseClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&JN_CallShop::onCloseClicked);
@@ -116,16 +101,7 @@ engine::CallFuncOSelector JN_CallShop::onResolveCCBCCMenuItemSelector(engine::CC
 
 void JN_CallShop::onResetWnd()
 {
-    for (int i = 0; i < kPages; ++i) {
-        engine::CCMenuItemImage* button = m_pPageButtons[i];
-        if (!button) continue;
-        const bool current = i == m_nCurrentPage;
-        button->setEnabled(!current);
-        if (current)
-            button->selected();
-        else
-            button->unselected();
-    }
+    shopdetail::markTabs(m_pPageButtons, m_nCurrentPage);
     if (m_nCurrentPage == m_nShownPage) return;
     if (m_pContainer) {
         m_pContainer->removeAllChildrenWithCleanup(true);
@@ -176,8 +152,4 @@ void JN_CallShop::onMsgDeliver(int messageId, SerBuffer*)
     if (m_pAniCallItem) m_pAniCallItem->setVisible(model->hasStone());
 }
 
-engine::CCNode* JN_CallShop::getPage() const
-{
-    if (!m_pContainer || !m_pContainer->getChildren() || m_pContainer->getChildren()->count() == 0) return nullptr;
-    return static_cast<engine::CCNode*>(m_pContainer->getChildren()->objectAtIndex(0));
-}
+engine::CCNode* JN_CallShop::getPage() const { return shopdetail::shownPage(m_pContainer); }

@@ -9,17 +9,12 @@
 #include <string>
 
 #include "RoleDataFixture.h"
+#include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
 #include "frame/NSGameHelper.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "player/GerData.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
-#include "main/QD_NotificationManager.h"
-#include "main/QD_SceneMain.h"
-#include "shop/QD_ShopMain.h"
-#include "shop/QD_ShopManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/ImageCompare.h"
@@ -254,24 +249,13 @@ TEST_F(RoleHeader, ButtonsBuyEnergyTopUpAndOpenTheRoleDetail)
     tap(65, 895);
     frame();
     EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().roleDetailZOrders);
-    QD_SceneMain* main = QD_SceneMain::create();
-    scene->addChild(main, -1, QD_SceneMain::kTag);
-    JN_FunctionManager::getInstance();
+    QD_SceneMain* main = topup::mainSceneOn(scene);
     tap(612, 935);
     frame();
-    // The top-up shortcut shows the shop window on its top-up page in the
-    // main scene's content slot.
-    {
-        auto* shown = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
-        ASSERT_NE(nullptr, shown);
-        EXPECT_EQ(kShopPagePay, shown->getCurrentPage());
-        scene->removeAllChildrenWithCleanup(true);
-        frame();
-        JN_FunctionManager::destroyInstance();
-        JN_FunctionConfigure::destroyInstance();
-        QD_NotificationManager::purgeData();
-        QD_ShopManager::destroyInstance();
-    }
+    EXPECT_EQ(kShopPagePay, topup::shownShopPage(main)) << "the shop window on its top-up page";
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    topup::releaseFeatures();
 }
 
 // --- Screenshot ---

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RoleDataFixture.h"
+#include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "frame/QD_MessageBox3.h"
@@ -15,12 +16,6 @@
 #include "player/QD_TitleTemplete.h"
 #include "player/QD_VipConfig.h"
 #include "shop/JN_RechargeSystem.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
-#include "main/QD_NotificationManager.h"
-#include "main/QD_SceneMain.h"
-#include "shop/QD_ShopMain.h"
-#include "shop/QD_ShopManager.h"
 
 namespace {
 
@@ -284,23 +279,12 @@ TEST_F(RoleTables, PurchasesShortOfDiamondsOfferTheTopUp)
         ASSERT_NE(nullptr, box()->getCancelButton());
         EXPECT_STREQ("取消", box()->getCancelButton()->getTitleForState(1)->getCString());
     }
-    QD_SceneMain* main = QD_SceneMain::create();
-    scene->addChild(main, -1, QD_SceneMain::kTag);
-    JN_FunctionManager::getInstance();
+    QD_SceneMain* main = topup::mainSceneOn(scene);
     confirm();
-    // The top-up shortcut shows the shop window on its top-up page in the
-    // main scene's content slot.
-    {
-        auto* shown = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
-        ASSERT_NE(nullptr, shown);
-        EXPECT_EQ(kShopPagePay, shown->getCurrentPage());
-        scene->removeAllChildrenWithCleanup(true);
-        frame();
-        JN_FunctionManager::destroyInstance();
-        JN_FunctionConfigure::destroyInstance();
-        QD_NotificationManager::purgeData();
-        QD_ShopManager::destroyInstance();
-    }
+    EXPECT_EQ(kShopPagePay, topup::shownShopPage(main)) << "the shop window on its top-up page";
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    topup::releaseFeatures();
 }
 
 TEST_F(RoleTables, PlunderLimitUsedUpShowsItsBoxAndSendsNothing)

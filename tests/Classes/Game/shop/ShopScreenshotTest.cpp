@@ -43,6 +43,49 @@ const Rgba8 kDetail{0x4a, 0x6f, 0xa8, 255};
 const Rgba8 kBuy{0x2f, 0x8a, 0x4a, 255};
 const Rgba8 kBuyOff{0x55, 0x55, 0x55, 255};
 
+/// The expected frame of one page, painted from the layouts' rectangles: the
+/// window and page backs, then buttons (each edge masked later, its title
+/// area a label), label areas checked apart and masked areas (icons, art
+/// with edges of its own).
+struct ExpectedPage {
+    ExpectedPage(Rgba8 windowColour, Rgba8 pageColour) : frame(testsupport::solidFrame(640, kHeight, kScene))
+    {
+        paint(frame, windowBack, 0, windowColour);
+        paint(frame, pageBack, 0, pageColour);
+    }
+    /// A flat-colour button or panel; `labelWidth` 0 for one without a title.
+    void button(const Box& box, Rgba8 colour, int labelWidth = 0, int labelHeight = 26)
+    {
+        paint(frame, box, 0, colour);
+        buttons.push_back(box);
+        if (labelWidth > 0) labels.push_back({box.cx, box.cy, labelWidth, labelHeight});
+    }
+    /// The window's tabs (the shown one highlighted) and its close button.
+    void tabs(int count, int firstX, int step, int width, int shown, const Box& close)
+    {
+        for (int i = 0; i < count; ++i) button({firstX + step * i, 800, width, 56}, i == shown ? kTabShown : kTab, 90);
+        button(close, kClose, 50);
+    }
+    /// Both frames with the labels, the masked areas and the edges painted
+    /// over, then compared.
+    ::testing::AssertionResult matches(testsupport::Frame& actual)
+    {
+        for (testsupport::Frame* f : {&actual, &frame}) {
+            for (const Box& b : labels) paint(*f, b, 0, kMask);
+            for (const Box& b : masks) paint(*f, b, 0, kMask);
+            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
+            maskEdges(*f, windowBack, 2, kMask);
+            maskEdges(*f, pageBack, 2, kMask);
+        }
+        return testsupport::framesMatch(actual, frame, 4);
+    }
+
+    const Box windowBack{320, 470, 640, 740};
+    const Box pageBack{320, 435, 600, 650};
+    testsupport::Frame frame;
+    std::vector<Box> buttons, labels, masks;
+};
+
 using shoptest::Bytes;
 
 class ShopScreenshot : public shoptest::ShopTest {
@@ -83,55 +126,28 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         testsupport::Frame actual;
         ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
-        const Box windowBack{320, 470, 640, 740};
-        const Box pageBack{320, 435, 600, 650};
-        paint(expected, windowBack, 0, kWindowBack);
-        paint(expected, pageBack, 0, page.back);
-        std::vector<Box> buttons, labels, masks;
-        for (int i = 0; i < QD_ShopMain::kPages; ++i) {
-            const Box tab{95 + 150 * i, 800, 140, 56};
-            paint(expected, tab, 0, i == page.number ? kTabShown : kTab);
-            buttons.push_back(tab);
-            labels.push_back({tab.cx, tab.cy, 90, 26});
-        }
-        const Box close{585, 880, 90, 50};
-        paint(expected, close, 0, kClose);
-        buttons.push_back(close);
-        labels.push_back({close.cx, close.cy, 50, 26});
-        masks.push_back({458, 826, 40, 40});  // the badge: a disc with its count
-        masks.push_back({580, 828, 64, 34});  // the top-up tab's mark: the sample packages give extras
+        ExpectedPage expected(kWindowBack, page.back);
+        expected.tabs(QD_ShopMain::kPages, 95, 150, 140, page.number, {585, 880, 90, 50});
+        expected.masks.push_back({458, 826, 40, 40});  // the badge: a disc with its count
+        expected.masks.push_back({580, 828, 64, 34});  // the top-up tab's mark: the sample packages give extras
         for (size_t row = 0; row < page.buyable.size(); ++row) {
             const int cy = 685 - 130 * static_cast<int>(row);
-            const Box back{320, cy, 570, 120};
-            const Box detail{410, cy - 30, 80, 40};
-            const Box buy{535, cy - 20, 110, 50};
-            paint(expected, back, 0, kCellBack);
-            paint(expected, detail, 0, kDetail);
-            paint(expected, buy, 0, page.buyable[row] ? kBuy : kBuyOff);
-            buttons.insert(buttons.end(), {back, detail, buy});
-            labels.push_back({detail.cx, detail.cy, 46, 24});
-            labels.push_back({buy.cx, buy.cy, 60, 28});
-            labels.push_back({230, cy + 8, 120, 26});   // name
-            labels.push_back({230, cy - 32, 120, 26});  // money
-            labels.push_back({412, cy + 38, 134, 26});  // purchases left
-            masks.push_back({100, cy, 110, 110});       // the goods icon
-            masks.push_back({185, cy - 32, 36, 36});    // the currency icon
-            masks.push_back({260, cy + 38, 200, 22});   // the description
-            masks.push_back({260, cy - 45, 200, 20});   // the count label (a space)
+            expected.button({320, cy, 570, 120}, kCellBack);
+            expected.button({410, cy - 30, 80, 40}, kDetail, 46, 24);
+            expected.button({535, cy - 20, 110, 50}, page.buyable[row] ? kBuy : kBuyOff, 60, 28);
+            expected.labels.push_back({230, cy + 8, 120, 26});   // name
+            expected.labels.push_back({230, cy - 32, 120, 26});  // money
+            expected.labels.push_back({412, cy + 38, 134, 26});  // purchases left
+            expected.masks.push_back({100, cy, 110, 110});       // the goods icon
+            expected.masks.push_back({185, cy - 32, 36, 36});    // the currency icon
+            expected.masks.push_back({260, cy + 38, 200, 22});   // the description
+            expected.masks.push_back({260, cy - 45, 200, 20});   // the count label (a space)
         }
-        EXPECT_TRUE(hasInk(actual, labels[page.number], kTabShown)) << "the shown tab's name";
+        EXPECT_TRUE(hasInk(actual, expected.labels[page.number], kTabShown)) << "the shown tab's name";
         EXPECT_TRUE(hasInk(actual, {230, 693, 120, 26}, kCellBack)) << "the first goods' name";
         EXPECT_TRUE(hasInk(actual, {535, 665, 60, 28}, page.buyable[0] ? kBuy : kBuyOff)) << "the buy title";
-        EXPECT_TRUE(hasInk(actual, masks[0], kWindowBack)) << "the badge";
-        for (testsupport::Frame* f : {&actual, &expected}) {
-            for (const Box& b : labels) paint(*f, b, 0, kMask);
-            for (const Box& b : masks) paint(*f, b, 0, kMask);
-            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
-            maskEdges(*f, windowBack, 2, kMask);
-            maskEdges(*f, pageBack, 2, kMask);
-        }
-        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+        EXPECT_TRUE(hasInk(actual, expected.masks[0], kWindowBack)) << "the badge";
+        EXPECT_TRUE(expected.matches(actual));
     }
 }
 
@@ -166,58 +182,25 @@ TEST_F(ShopScreenshot, TheSummonShopOnItsGeneralAndEquipmentPages)
         testsupport::Frame actual;
         ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
-        const Box windowBack{320, 470, 640, 740};
-        const Box pageBack{320, 435, 600, 650};
-        paint(expected, windowBack, 0, summonBack);
-        paint(expected, pageBack, 0, page.back);
-        std::vector<Box> buttons, labels, masks;
-        for (int i = 0; i < JN_CallShop::kPages; ++i) {
-            const Box tab{95 + 175 * i, 800, 170, 56};
-            paint(expected, tab, 0, i == page.number ? kTabShown : kTab);
-            buttons.push_back(tab);
-            labels.push_back({tab.cx, tab.cy, 110, 26});
-        }
-        const Box close{585, 800, 90, 50};
-        paint(expected, close, 0, kClose);
-        buttons.push_back(close);
-        labels.push_back({close.cx, close.cy, 50, 26});
-        masks.push_back({173, 826, 40, 40});  // the hint marks
-        masks.push_back({348, 826, 40, 40});
-        masks.push_back({500, 812, 64, 34});  // the top-up tab's mark
-        const Box picture{320, 540, 260, 200};
-        paint(expected, picture, 0, page.picture);
-        buttons.push_back(picture);
-        labels.push_back({320, 540, 150, 40});
-        for (int i = 0; i < 3; ++i) {
-            const Box draw{125 + 195 * i, 290, 170, 60};
-            paint(expected, draw, 0, page.button);
-            buttons.push_back(draw);
-            labels.push_back({draw.cx, draw.cy, 110, 30});
-        }
-        labels.push_back({320, 725, 120, 34});   // the page title
-        masks.push_back({320, 400, 600, 30});    // summon items held, draws needed
-        masks.push_back({320, 230, 600, 44});    // the costs with their icons
-        const Box discount{520, 670, 150, 80};
+        ExpectedPage expected(summonBack, page.back);
+        expected.tabs(JN_CallShop::kPages, 95, 175, 170, page.number, {585, 800, 90, 50});
+        expected.masks.push_back({173, 826, 40, 40});  // the hint marks
+        expected.masks.push_back({348, 826, 40, 40});
+        expected.masks.push_back({500, 812, 64, 34});  // the top-up tab's mark
+        expected.button({320, 540, 260, 200}, page.picture, 150, 40);
+        for (int i = 0; i < 3; ++i) expected.button({125 + 195 * i, 290, 170, 60}, page.button, 110, 30);
+        expected.labels.push_back({320, 725, 120, 34});  // the page title
+        expected.masks.push_back({320, 400, 600, 30});   // summon items held, draws needed
+        expected.masks.push_back({320, 230, 600, 44});   // the costs with their icons
         if (page.discount) {
-            paint(expected, discount, 0, discountBack);
-            buttons.push_back(discount);
-            masks.push_back({520, 670, 130, 64});
-        }
-        EXPECT_TRUE(hasInk(actual, labels[page.number], kTabShown)) << "the shown tab's name";
-        EXPECT_TRUE(hasInk(actual, {125, 290, 110, 30}, page.button)) << "the first draw button's title";
-        EXPECT_TRUE(hasInk(actual, {320, 725, 120, 34}, page.back)) << "the page title";
-        if (page.discount) {
+            expected.button({520, 670, 150, 80}, discountBack);
+            expected.masks.push_back({520, 670, 130, 64});
             EXPECT_TRUE(hasInk(actual, {500, 685, 40, 26}, discountBack)) << "the discount";
         }
-        for (testsupport::Frame* f : {&actual, &expected}) {
-            for (const Box& b : labels) paint(*f, b, 0, kMask);
-            for (const Box& b : masks) paint(*f, b, 0, kMask);
-            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
-            maskEdges(*f, windowBack, 2, kMask);
-            maskEdges(*f, pageBack, 2, kMask);
-        }
-        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+        EXPECT_TRUE(hasInk(actual, expected.labels[page.number], kTabShown)) << "the shown tab's name";
+        EXPECT_TRUE(hasInk(actual, {125, 290, 110, 30}, page.button)) << "the first draw button's title";
+        EXPECT_TRUE(hasInk(actual, {320, 725, 120, 34}, page.back)) << "the page title";
+        EXPECT_TRUE(expected.matches(actual));
     }
 }
 
@@ -257,70 +240,48 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
         testsupport::Frame actual;
         ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
-        const Box windowBack{320, 470, 640, 740};
-        const Box pageBack{320, 435, 600, 650};
         const Rgba8 back = number == kShopPageMystery ? Rgba8{34, 40, 62, 255} : Rgba8{44, 34, 50, 255};
-        paint(expected, windowBack, 0, kWindowBack);
-        paint(expected, pageBack, 0, back);
-        std::vector<Box> buttons, labels, masks;
-        auto button = [&](const Box& b, Rgba8 colour, int labelWidth) {
-            paint(expected, b, 0, colour);
-            buttons.push_back(b);
-            if (labelWidth > 0) labels.push_back({b.cx, b.cy, labelWidth, 26});
-        };
-        for (int i = 0; i < QD_ShopMain::kPages; ++i)
-            button({95 + 150 * i, 800, 140, 56}, i == number ? kTabShown : kTab, 90);
-        button({585, 880, 90, 50}, kClose, 50);
-        masks.push_back({458, 826, 40, 40});  // the badge
-        masks.push_back({580, 828, 64, 34});  // the top-up tab's mark
+        ExpectedPage expected(kWindowBack, back);
+        expected.tabs(QD_ShopMain::kPages, 95, 150, 140, number, {585, 880, 90, 50});
+        expected.masks.push_back({458, 826, 40, 40});  // the badge
+        expected.masks.push_back({580, 828, 64, 34});  // the top-up tab's mark
         if (number == kShopPageMystery) {
+            for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot)
+                expected.button({95 + 150 * (slot % 4), slot < 4 ? 550 : 280, 136, 250},
+                                slot < 4 ? Rgba8{0x3a, 0x30, 0x50, 255} : Rgba8{0x30, 0x46, 0x3c, 255});
             for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
                 const int x = 95 + 150 * (slot % 4);
                 const int y = slot < 4 ? 550 : 280;
-                paint(expected, {x, y, 136, 250}, 0, slot < 4 ? Rgba8{0x3a, 0x30, 0x50, 255} : Rgba8{0x30, 0x46, 0x3c, 255});
-                buttons.push_back({x, y, 136, 250});
+                expected.button({x, y - 95, 110, 44}, kBuy, 50);
+                expected.button({x + 42, y + 100, 80, 40}, kDetail, 46);
+                expected.masks.push_back({x, y + 50, 110, 110});  // the goods picture
+                expected.labels.push_back({x, y - 22, 130, 26});  // name
+                expected.masks.push_back({x, y - 56, 130, 30});   // currency icon and price
             }
-            for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
-                const int x = 95 + 150 * (slot % 4);
-                const int y = slot < 4 ? 550 : 280;
-                button({x, y - 95, 110, 44}, kBuy, 50);
-                button({x + 42, y + 100, 80, 40}, kDetail, 46);
-                masks.push_back({x, y + 50, 110, 110});  // the goods picture
-                labels.push_back({x, y - 22, 130, 26});  // name
-                masks.push_back({x, y - 56, 130, 30});   // currency icon and price
-            }
-            button({550, 720, 110, 44}, kBuy, 50);
-            labels.push_back({220, 720, 400, 30});  // countdown and the refresh currency
+            expected.button({550, 720, 110, 44}, kBuy, 50);
+            expected.labels.push_back({220, 720, 400, 30});  // countdown and the refresh currency
             EXPECT_TRUE(hasInk(actual, {95, 528, 130, 26}, {0x3a, 0x30, 0x50, 255})) << "the first goods' name";
             EXPECT_TRUE(hasInk(actual, {200, 720, 360, 30}, back)) << "the countdown";
         } else {
-            button({550, 725, 100, 44}, {0xb0, 0x7a, 0x20, 255}, 50);
-            labels.push_back({200, 725, 360, 30});  // the VIP line
-            button({320, 635, 570, 100}, {0x4a, 0x2c, 0x2c, 255}, 0);
-            masks.push_back({370, 635, 480, 100});  // the first top-up rewards and their buttons
-            labels.push_back({80, 635, 80, 30});
+            expected.button({550, 725, 100, 44}, {0xb0, 0x7a, 0x20, 255}, 50);
+            expected.labels.push_back({200, 725, 360, 30});  // the VIP line
+            expected.button({320, 635, 570, 100}, {0x4a, 0x2c, 0x2c, 255});
+            expected.masks.push_back({370, 635, 480, 100});  // the first top-up rewards and their buttons
+            expected.labels.push_back({80, 635, 80, 30});
             for (int row = 0; row < 3; ++row) {
                 const int y = 525 - 110 * row;
-                button({320, y, 570, 100}, {0x3a, 0x2c, 0x44, 255}, 0);
-                button({550, y, 100, 50}, {0xc0, 0x4a, 0x30, 255}, 50);
-                masks.push_back({100, y, 64, 64});      // the gem
-                masks.push_back({80, y + 35, 64, 32});  // the one-time extra's mark
-                labels.push_back({270, y, 220, 80});    // diamonds and bonus
-                labels.push_back({445, y, 110, 30});    // currency and price
+                expected.button({320, y, 570, 100}, {0x3a, 0x2c, 0x44, 255});
+                expected.button({550, y, 100, 50}, {0xc0, 0x4a, 0x30, 255}, 50);
+                expected.masks.push_back({100, y, 64, 64});      // the gem
+                expected.masks.push_back({80, y + 35, 64, 32});  // the one-time extra's mark
+                expected.labels.push_back({270, y, 220, 80});    // diamonds and bonus
+                expected.labels.push_back({445, y, 110, 30});    // currency and price
             }
             EXPECT_TRUE(hasInk(actual, {270, 525, 220, 80}, {0x3a, 0x2c, 0x44, 255})) << "the first package";
             EXPECT_TRUE(hasInk(actual, {200, 725, 360, 30}, back)) << "the VIP line";
         }
-        EXPECT_TRUE(hasInk(actual, labels[number], kTabShown)) << "the shown tab's name";
-        for (testsupport::Frame* f : {&actual, &expected}) {
-            for (const Box& b : labels) paint(*f, b, 0, kMask);
-            for (const Box& b : masks) paint(*f, b, 0, kMask);
-            for (const Box& b : buttons) maskEdges(*f, b, 10, kMask);
-            maskEdges(*f, windowBack, 2, kMask);
-            maskEdges(*f, pageBack, 2, kMask);
-        }
-        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+        EXPECT_TRUE(hasInk(actual, expected.labels[number], kTabShown)) << "the shown tab's name";
+        EXPECT_TRUE(expected.matches(actual));
     }
 }
 
