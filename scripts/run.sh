@@ -119,8 +119,9 @@ veteran_shots="$run_dir/shots-veteran"
 # raids (a fight, then the reports and the lab raid); the mailbox; the Home
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
-# top-up pages, with a purchase; the summon shop with a ten draw.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon)
+# top-up pages, with a purchase; the summon shop with a ten draw; the
+# VIP-pack and top-up entrances and the header's top-up button.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -1054,15 +1054,14 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, AVeteranDrawsTenInTheSummonShopAndReachesTheShopPagesFromTheEntrancesAndTheHeader)
+TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipmentAndTopUpPages)
 {
     ASSERT_EQ(walk(CLIENT_SUMMON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot :
-         {"summon-general.png", "summon-ten.png", "summon-equipment.png", "summon-pay.png", "summon-home.png",
-          "vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
+         {"summon-general.png", "summon-ten.png", "summon-equipment.png", "summon-pay.png", "summon-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The summon boxes were asked for at loading, then one draw (12003) went
@@ -1078,6 +1077,19 @@ TEST_F(WalkRun, AVeteranDrawsTenInTheSummonShopAndReachesTheShopPagesFromTheEntr
     }
     EXPECT_EQ(log.find("tcp 12003 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWindowOnTheirPages)
+{
+    ASSERT_EQ(walk(CLIENT_SHOP_ENTRANCES_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("not answered"), std::string::npos);
 }
 
 }  // namespace
