@@ -1,8 +1,8 @@
 // Boss-raid costs over the sample resources: an 11221 broadcast of 50 hits
 // decoded by an open tower raid window and turned into 50 floating damage
 // nodes; one frame of the window with 100 floating hits animating and the HP
-// bar moving (headless, 640x960); writing and reading back a raid report of
-// 11 rows and 20 lucky names in a temporary folder.
+// bar moving, and one without hits (headless, 640x960); writing and reading
+// back a raid report of 11 rows and 20 lucky names in a temporary folder.
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +32,8 @@
 
 namespace {
 const int kDescribed = benchsupport::describe(
-    "time per 50-hit broadcast handled by a raid window, per frame of the window with 100 hits, and per report "
-    "cache write and read (ms)");
+    "time per 50-hit broadcast handled by a raid window, per frame of the window with 100 hits and without, and "
+    "per report cache write and read (ms)");
 }  // namespace
 
 namespace {
@@ -137,6 +137,21 @@ BENCHMARK(BM_FrameWith100Hits)->Unit(benchmark::kMillisecond)->ComputeStatistics
     std::sort(s.begin(), s.end());
     return s[s.size() / 2];
 });
+
+// The same window with no hits: what the 100 hits add to a frame.
+void BM_FrameWithoutHits(benchmark::State& state)
+{
+    QD_NodeHuLao* window = raidWindow();
+    if (!window) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    engine::CCNode* zone = window->raid().member(boss_detail::RaidWindow::kDamageZone);
+    zone->removeAllChildrenWithCleanup(true);
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    for (auto _ : state) director->mainLoop();
+}
+BENCHMARK(BM_FrameWithoutHits)->Unit(benchmark::kMillisecond);
 
 void BM_ReportCacheWriteAndRead(benchmark::State& state)
 {

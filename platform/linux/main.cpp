@@ -26,6 +26,7 @@
 #include "OCandCppHelper.h"
 #include "ScriptedInputSurface.h"
 #include "UIAlertView.h"
+#include "WalkClock.h"
 #include "WalkDriver.h"
 #include "WalkScript.h"
 #include "network/CCHttpClient.h"
@@ -174,6 +175,14 @@ int main(int argc, char* argv[]) {
     // view layer and answered by taps; a headless run without a walk keeps
     // taking the last button.
     if (controller->engineStarted() && (!headless || walking)) uikit::UIAlertView::install();
+    // A headless walk draws its frames back to back on a game clock that
+    // steps at least one frame interval per frame; a window keeps real time.
+    std::unique_ptr<client::WalkClock> walkClock;
+    if (controller->engineStarted() && headless && walking) {
+        walkClock = std::make_unique<client::WalkClock>(engine::CCDirector::sharedDirector());
+        walkClock->install();
+        caller->setBackToBack(true);
+    }
     if (controller->engineStarted()) caller->runLoop();
 
     unsigned int drawn = 0;

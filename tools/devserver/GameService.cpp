@@ -268,6 +268,10 @@ void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_raids.tick(players, pushes);
     for (RaidService::Push& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
+    std::vector<HomeLandService::Push> ripe;
+    m_homeland.tick(players, ripe);
+    for (HomeLandService::Push& push : ripe)
+        out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
 
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {

@@ -38,8 +38,9 @@ public:
     /// connections whose role is in the game; false while none is or the
     /// data has none.
     bool nextBroadcast(Broadcast& out, std::vector<int>& connections);
-    /// One second of the world bosses: the pushes due now, each with the
-    /// connection (of a role in the game) it goes to.
+    /// One second of the world bosses and the Home Land's ripening
+    /// machines: the pushes due now, each with the connection (of a role in
+    /// the game) it goes to.
     void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
 
     /// Request ids whose reply is one with the next id and an empty body.

@@ -4,6 +4,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <chrono>
@@ -354,16 +355,7 @@ Bytes ShopService::draw(RoleState& s, Role* role, const Bytes& body, peernet::Fr
 
 bool ShopService::pay(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier) {
     switch (money) {
-        case 1: {
-            if (static_cast<uint64_t>(role.gold) + role.goldBonus < price) return false;
-            const uint32_t fromGold = std::min(role.gold, price);
-            role.gold -= fromGold;
-            role.goldBonus -= price - fromGold;
-            role.goldUsed += price;
-            replier.send(10111, BodyWriter().u32(role.gold).bytes());
-            replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
-            return true;
-        }
+        case 1: return spendDiamonds(role, price, replier);
         case 2:
             if (role.coin < price) return false;
             role.coin -= price;

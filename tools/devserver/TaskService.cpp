@@ -21,7 +21,9 @@ constexpr uint8_t kNoSuchTask = 1;
 constexpr uint8_t kBadParameter = 3;
 constexpr uint8_t kWrongStatus = 4;
 constexpr uint8_t kAchievementKind = 3;
-// The daily login reward's entry kind, and its collect results.
+// The daily entries that can be collected, once a day each: the arena
+// title's reward and the login reward; and the collect results.
+constexpr uint8_t kTitleKind = 1;
 constexpr uint8_t kLoginKind = 2;
 constexpr uint8_t kDrawn = 1;
 constexpr uint8_t kDrawRefused = 2;
@@ -117,7 +119,8 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
 
 Bytes TaskService::dailyDraw(Role* role, const Bytes& body) {
     uint8_t kind = 0;
-    if (!BodyReader(body).u8(kind) || kind != kLoginKind || role == nullptr) return BodyWriter().u8(kDrawRefused).bytes();
+    if (!BodyReader(body).u8(kind) || (kind != kTitleKind && kind != kLoginKind) || role == nullptr)
+        return BodyWriter().u8(kDrawRefused).bytes();
     for (DailyState& day : role->daily) {
         if (day.type != kind) continue;
         if (day.got != 0) break;

@@ -1,6 +1,7 @@
 #include "WorldData.h"
 
 #include <json/json.h>
+#include <tinyxml2.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 namespace devserver {
 namespace {
@@ -834,12 +836,67 @@ void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world,
     }
 }
 
+/// The client's Home Land table ("xml/homeland.xml"): the seeds, the
+/// machines' unlock rules and the products by level. A table that does not
+/// parse, or a row without its numbers, is a fault at `at`.
+void readHomeLandTable(Checker& c, const Json::Value& at, const std::string& text, HomeLand& homeland) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        c.fault(at, "the Home Land table is not XML");
+        return;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    const auto number = [&](const tinyxml2::XMLElement* e, const char* name, auto& out) {
+        unsigned int value = 0;
+        if (e->QueryUnsignedAttribute(name, &value) != tinyxml2::XML_SUCCESS ||
+            value > std::numeric_limits<std::remove_reference_t<decltype(out)>>::max()) {
+            c.fault(at, std::string("a Home Land table row <") + e->Name() + "> without a number \"" + name + "\"");
+            return;
+        }
+        out = static_cast<std::remove_reference_t<decltype(out)>>(value);
+    };
+    if (const tinyxml2::XMLElement* seeds = root->FirstChildElement("Seeds")) {
+        for (const tinyxml2::XMLElement* e = seeds->FirstChildElement("Seed"); e; e = e->NextSiblingElement("Seed")) {
+            HomeLandSeed seed;
+            number(e, "typeid", seed.item);
+            number(e, "type", seed.type);
+            number(e, "ripeTime", seed.ripeTime);
+            number(e, "price", seed.price);
+            homeland.seeds.push_back(seed);
+        }
+    }
+    if (const tinyxml2::XMLElement* machines = root->FirstChildElement("Machines")) {
+        for (const tinyxml2::XMLElement* e = machines->FirstChildElement("Machine"); e;
+             e = e->NextSiblingElement("Machine")) {
+            HomeLandMachineRule rule;
+            number(e, "Number", rule.number);
+            number(e, "needLevel", rule.needLevel);
+            number(e, "needDiamond", rule.needDiamond);
+            homeland.machines.push_back(rule);
+        }
+    }
+    if (const tinyxml2::XMLElement* products = root->FirstChildElement("Products")) {
+        for (const tinyxml2::XMLElement* e = products->FirstChildElement("Product"); e;
+             e = e->NextSiblingElement("Product")) {
+            HomeLandProduct product;
+            number(e, "level", product.level);
+            number(e, "basecoin", product.coin);
+            number(e, "basereputation", product.reputation);
+            homeland.products.push_back(product);
+        }
+    }
+}
+
 void readHomeLand(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("homeland")) return;
     const Json::Value& v = root["homeland"];
     const std::string what = "\"homeland\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"steads"});
+    c.onlyKeys(v, what, {"table", "steads"});
+    std::string table;
+    std::string tableText;
+    if (c.text(v, "table", what, table, false) && readBesideWorld(c, v["table"], table, tableText))
+        readHomeLandTable(c, v["table"], tableText, world.homeland);
     std::set<std::string> accounts;
     if (const Json::Value* steads = c.array(v, "steads", what, false)) {
         for (const Json::Value& entry : *steads) {

@@ -518,9 +518,36 @@ struct HomeLandStead {
     std::vector<HomeLandLog> logs;
 };
 
-/// The Home Land steads by account; an account without one has an empty stead.
+/// A seed of the client's Home Land table: its item, what it grows (1
+/// coins, 3 reputation), its growing time in seconds and price in diamonds.
+struct HomeLandSeed {
+    uint16_t item = 0;
+    uint8_t type = 1;
+    uint32_t ripeTime = 0;
+    uint32_t price = 0;
+};
+
+/// What unlocking a machine of the client's Home Land table costs.
+struct HomeLandMachineRule {
+    uint8_t number = 0;
+    uint16_t needLevel = 0;
+    uint32_t needDiamond = 0;
+};
+
+/// A harvest's base output from an owner's level on.
+struct HomeLandProduct {
+    uint16_t level = 0;
+    uint32_t coin = 0;
+    uint32_t reputation = 0;
+};
+
+/// The Home Land steads by account (an account without one has an empty
+/// stead), and the seeds, machines and products of the client's own table.
 struct HomeLand {
     std::vector<HomeLandStead> steads;
+    std::vector<HomeLandSeed> seeds;
+    std::vector<HomeLandMachineRule> machines;
+    std::vector<HomeLandProduct> products;
 };
 
 /// The endless dungeon: when it opens, the lives and star of a day, the

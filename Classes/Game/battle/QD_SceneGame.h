@@ -139,6 +139,9 @@ public:
     engine::CCPoint getCenterByType(int type) const;
     const char* getAttackName() const;
     const char* getDefenceName() const;
+    /// The plates' level labels (null when the layout has none).
+    engine::CCLabelTTF* getRoleLevelLabel() const { return m_pRoleLevel; }
+    engine::CCLabelTTF* getOtherRoleLevelLabel() const { return m_pOtherRoleLevel; }
 
     sc_fight* getFight() const { return m_pFight; }
     p_reward* getReward() const { return m_pReward; }

@@ -67,6 +67,12 @@ CCTextureCache::~CCTextureCache() {
     m_pTextures->release();
 }
 
+CCTexture2D* CCTextureCache::textureForKey(const char* path) const {
+    if (!path) return nullptr;
+    const std::string key = CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
+    return key.empty() ? nullptr : static_cast<CCTexture2D*>(m_pTextures->objectForKey(key));
+}
+
 CCTexture2D* CCTextureCache::addImage(const char* path) {
     if (!path) {
         return nullptr;

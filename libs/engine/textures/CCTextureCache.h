@@ -31,6 +31,10 @@ public:
     /// or null. Not retained for the caller.
     CCTexture2D* addPVRImage(const char* path);
 
+    /// The cached texture for the image that path resolves to, or null when
+    /// none is cached; loads nothing. Not retained for the caller.
+    CCTexture2D* textureForKey(const char* path) const;
+
     /// Empties the cache.
     void removeAllTextures();
     /// Drops every texture only the cache holds (reference count 1).

@@ -58,8 +58,11 @@ TEST_F(TextureCache, UnusedTexturesAreDroppedAndLoadedAgainAsNewObjects) {
     const GLuint unusedName = unused->getName();
     kept->retain();
 
+    EXPECT_EQ(cache()->textureForKey("other.jpg"), unused);
     cache()->removeUnusedTextures();
     EXPECT_EQ(glIsTexture(unusedName), GL_FALSE) << "the dropped texture's GL name is deleted";
+    EXPECT_EQ(cache()->textureForKey("other.jpg"), nullptr) << "looking up loads nothing";
+    EXPECT_EQ(cache()->textureForKey("bg.png"), kept);
     EXPECT_EQ(cache()->addImage("bg.png"), kept);
     EXPECT_NE(cache()->addImage("other.jpg"), nullptr);
     kept->release();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -172,6 +173,64 @@ TEST_F(DevServerRaid, OtherPlayersHitTheOpenBossEverySecond) {
     }
     ASSERT_TRUE(client->receive(push));
     EXPECT_EQ(11220, push.id) << "the boss's HP follows the hits";
+}
+
+/// A tower raid whose boss a player's fight leaves at 1,000 HP, for the
+/// other attackers to finish within the next second.
+class DevServerRaidEnd : public devtest::LoggedInGame {
+protected:
+    DevServerRaidEnd()
+        : LoggedInGame(devtest::worldWith(R"(  "raids": {
+    "tower": { "begin_after": -10, "length": 600, "hp": 21000, "level": 35, "revive_after": 30,
+               "fight_damage": 20000, "coins": 150, "badges": 12, "attackers": [ "Nerra", "Tobin" ],
+               "attacker_damage": 700, "fight": ")" + recordsDir() + R"(raid_tower_11232.hex" },
+    "lab": { "begin_after": 3600, "hp": 2000000, "level": 20, "fight": ")" + recordsDir() + R"(raid_tower_11232.hex" }
+  })")) {}
+};
+
+TEST_F(DevServerRaidEnd, AFallenBossStopsTheRaidWithEachFightersSummary) {
+    call(10101, 10102);  // in the game: the pushes start
+    Reply fight = call(11231, 11232);
+    ASSERT_EQ(1, u8(fight));
+    Reply push;
+    bool closed = false;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        if (push.id == 12501) {
+            EXPECT_EQ(1, u8(push)) << "the tower";
+            closed = u8(push) == 0;
+        }
+        if (push.id == 11225) break;
+    }
+    ASSERT_EQ(11225, push.id);
+    EXPECT_TRUE(closed) << "the close notice comes first";
+    EXPECT_EQ(1, u8(push)) << "the boss fell";
+    EXPECT_EQ(20000u, u64(push)) << "the player's damage";
+    EXPECT_EQ(150u, u32(push));
+    EXPECT_EQ(12u, u32(push));
+}
+
+/// A tower raid that ends three seconds after the server starts, its boss standing.
+class DevServerRaidTimeUp : public devtest::LoggedInGame {
+protected:
+    DevServerRaidTimeUp()
+        : LoggedInGame(devtest::worldWith(R"(  "raids": {
+    "tower": { "begin_after": -10, "length": 13, "hp": 1000000000, "level": 35, "fight": ")" + recordsDir() +
+                                          R"(raid_tower_11232.hex" },
+    "lab": { "begin_after": 3600, "hp": 2000000, "level": 20, "fight": ")" + recordsDir() + R"(raid_tower_11232.hex" }
+  })")) {}
+};
+
+TEST_F(DevServerRaidTimeUp, ARaidWhoseTimeRunsOutStopsWithTheBossStanding) {
+    call(10101, 10102);  // in the game: the pushes start
+    Reply push;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        if (push.id == 11225) break;
+    }
+    ASSERT_EQ(11225, push.id);
+    EXPECT_EQ(0, u8(push)) << "not finished";
+    EXPECT_EQ(0u, push.buffer.remaining());
 }
 
 struct WorldFault {

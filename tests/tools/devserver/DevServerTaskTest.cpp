@@ -155,4 +155,42 @@ TEST_F(DevServerTasks, TheLoginRewardIsCollectedOnceAndTheDayListFollows) {
     EXPECT_EQ(got, 1) << "11002 reports the collected day";
 }
 
+/// Ivo's world with the arena title's reward not yet collected today.
+class DevServerDailyDraws : public devtest::LoggedInGame {
+protected:
+    DevServerDailyDraws() : LoggedInGame(untakenTitleWorld()) {}
+    static std::string untakenTitleWorld() {
+        std::string text = taskWorld();
+        const std::string taken = R"({ "type": 1, "value": 2, "got": 1 })";
+        const size_t at = text.find(taken);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, taken.size(), R"({ "type": 1, "value": 2, "got": 0 })");
+        return text;
+    }
+};
+
+TEST_F(DevServerDailyDraws, TheTitleAndLoginRewardsAreEachCollectedOnceAndOtherKindsRefused) {
+    struct Case {
+        uint8_t kind;
+        uint8_t result;
+        uint8_t value;
+    };
+    const Case cases[] = {{1, 1, 2}, {2, 1, 4}, {1, 2, 0}, {2, 2, 0}, {3, 2, 0}, {0, 2, 0}};
+    for (const Case& c : cases) {
+        Reply r = call(11005, 11006, [=](SerBuffer& b) { b.WriteUINT8(c.kind); });
+        uint8_t result = 0, type = 0, value = 0, got = 0;
+        ASSERT_TRUE(r.buffer.ReadUINT8(&result)) << int(c.kind);
+        EXPECT_EQ(result, c.result) << int(c.kind);
+        if (c.result != 1) continue;
+        ASSERT_TRUE(r.buffer.ReadUINT8(&type) && r.buffer.ReadUINT8(&value) && r.buffer.ReadUINT8(&got));
+        EXPECT_EQ(type, c.kind);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(got, 1);
+    }
+    Reply empty = call(11005, 11006);
+    uint8_t result = 0;
+    ASSERT_TRUE(empty.buffer.ReadUINT8(&result));
+    EXPECT_EQ(result, 2) << "a body without its kind";
+}
+
 }  // namespace

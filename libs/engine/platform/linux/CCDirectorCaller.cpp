@@ -68,6 +68,7 @@ unsigned int CCDirectorCaller::runLoop() {
         if (m_uTickLimit != 0 && ticks >= m_uTickLimit) break;
         if (m_bStopRequested) break;
 
+        if (m_bBackToBack) continue;
         // Sleep to the next tick; after a stall, start counting again from
         // now instead of running the missed ticks back to back.
         const auto now = std::chrono::steady_clock::now();

@@ -44,6 +44,11 @@ public:
     void setTickLimit(unsigned int ticks) { m_uTickLimit = ticks; }
     unsigned int getTickLimit() const { return m_uTickLimit; }
 
+    /// Ticks run back to back, without waiting for the next refresh (a
+    /// headless walk, whose game clock then sets the pace). Off by default.
+    void setBackToBack(bool backToBack) { m_bBackToBack = backToBack; }
+    bool isBackToBack() const { return m_bBackToBack; }
+
 private:
     CCDirectorCaller() = default;
     ~CCDirectorCaller() = default;
@@ -54,6 +59,7 @@ private:
     unsigned int m_uTickLimit = 0;
     bool m_bRunning = false;
     bool m_bStopRequested = false;
+    bool m_bBackToBack = false;
     /// destroy() was called during the loop: the loop deletes the driver.
     bool m_bDestroyPending = false;
     std::chrono::steady_clock::time_point m_nextTick{};

@@ -1,6 +1,24 @@
 #include "platform/linux/CCEGLView.h"
 
+#include <malloc.h>
+
 namespace engine {
+
+namespace {
+
+/// The GL driver (the software rasteriser above all) frees and takes back
+/// megabytes of working memory every frame. Left to itself, the C library
+/// hands the freed top of the heap back to the system after each frame and
+/// faults it in again on the next, which doubles the cost of a busy frame;
+/// up to this much freed memory is kept instead.
+constexpr int kKeptFreeHeapBytes = 64 * 1024 * 1024;
+
+void keepFrameMemory() {
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptFreeHeapBytes) == 1;
+    (void)kept;
+}
+
+}  // namespace
 
 CCEGLView* CCEGLView::sharedOpenGLView() {
     static CCEGLView view;
@@ -17,6 +35,7 @@ void CCEGLView::setSurface(std::unique_ptr<platform::GLSurface> surface) {
     }
     m_pSurface = std::move(surface);
     if (m_pSurface) {
+        keepFrameMemory();
         m_pSurface->setListener(this);
         setFrameSize(static_cast<float>(m_pSurface->width()),
                      static_cast<float>(m_pSurface->height()));

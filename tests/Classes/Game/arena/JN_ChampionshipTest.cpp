@@ -203,6 +203,43 @@ TEST_F(FrontPage, TheBannersEffectsRunWhileChallengesAreLeft)
     deliver(role, 10116, Body().u8(4).u32(0).bytes);
     deliver(banner, 10116, Body().u8(4).u32(0).bytes);
     EXPECT_TRUE(banner->effectsOn());
+
+    // A level change (10107) and the plunder counter (10117) redraw it too,
+    // from the challenges the role has then.
+    const struct {
+        uint16_t id;
+        uint8_t challenges;
+    } refreshes[] = {{10107, 0}, {10117, 5}, {10117, 0}, {10107, 1}};
+    for (const auto& r : refreshes) {
+        role->setPVPTimes(r.challenges);
+        deliver(banner, r.id, Body().u8(0).u32(0).bytes);
+        EXPECT_EQ(r.challenges != 0, banner->effectsOn()) << r.id << " with " << int(r.challenges);
+    }
+}
+
+TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
+{
+    QD_MailData* mail = QD_MailData::getInstance();
+    JN_ChampionshipFunctionDialog* page = open();
+    ASSERT_NE(nullptr, page);
+    const arena::ArenaPage& parts = page->getPage();
+    ASSERT_TRUE(server.push(QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(5).bytes));
+    for (int i = 0; i < 600 && !parts.getUnreadBadge()->isVisible(); ++i) frame();
+    EXPECT_TRUE(parts.getUnreadBadge()->isVisible()) << "the page redraws its badge on the push";
+    EXPECT_EQ("5", text(parts.getUnreadLabel()));
+
+    // The world window takes the page's place; the page is freed and its six
+    // replies must no longer reach it (the sanitizer stops a late call).
+    page->onCloseClick(nullptr);
+    frame();
+    frame();
+    ASSERT_EQ(nullptr, dynamic_cast<JN_ChampionshipFunctionDialog*>(main->getSubLayer()));
+    ASSERT_TRUE(server.push(10116, Body().u8(6).u32(0).bytes));
+    ASSERT_TRUE(server.push(11006, Body().u8(2).bytes));
+    ASSERT_TRUE(server.push(QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(9).bytes));
+    for (int i = 0; i < 600 && mail->queryMailUnRead(kmMailsLadderReports) != 9; ++i) frame();
+    EXPECT_EQ(9, mail->queryMailUnRead(kmMailsLadderReports));
 }
 
 }  // namespace
+

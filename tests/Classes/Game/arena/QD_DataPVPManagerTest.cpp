@@ -220,6 +220,27 @@ TEST_F(LadderManager, AWonFightPushesAKindTwoBattleWithBothPlatesAndTakesTheRank
     EXPECT_EQ(15, ladder()->getRoleRank());
     EXPECT_STREQ("Rival15", layer->getAttackName());
     EXPECT_STREQ("Myra", layer->getDefenceName());
+    ASSERT_NE(nullptr, layer->getOtherRoleLevelLabel());
+    EXPECT_STREQ("30", layer->getOtherRoleLevelLabel()->getString());
+    EXPECT_TRUE(layer->getOtherRoleLevelLabel()->isVisible());
+    ASSERT_NE(nullptr, layer->getRoleLevelLabel());
+    EXPECT_STREQ("31", layer->getRoleLevelLabel()->getString());
+}
+
+TEST_F(LadderManager, AnOpponentOfLevelZeroHasNoLevelOnItsPlate)
+{
+    Entry levelless = entryAt(15);
+    levelless.level = 0;
+    deliver(ladder(), QD_DataPVPManager::kListReply, listBody(20, {levelless}));
+    ladder()->setTarget(entry(0));
+    ladder()->cs_pvp_fight(entry(0)->getRoleID(), 15);
+    deliver(ladder(), QD_DataPVPManager::kFightReply, fightReply(1, 15));
+    frame();
+    QD_SceneGame* layer = battle();
+    ASSERT_NE(nullptr, layer);
+    ASSERT_NE(nullptr, layer->getOtherRoleLevelLabel());
+    EXPECT_FALSE(layer->getOtherRoleLevelLabel()->isVisible());
+    EXPECT_TRUE(layer->getRoleLevelLabel()->isVisible()) << "the player's own level stays";
 }
 
 TEST_F(LadderManager, ALostFightKeepsTheRankAndAFlagOfZeroStartsNothing)

@@ -10,6 +10,7 @@
 #include "LadderKit.h"
 #include "main/QD_Audio.h"
 #include "platform/CCFileUtils.h"
+#include "textures/CCTextureCache.h"
 
 namespace {
 
@@ -74,8 +75,12 @@ TEST_F(LadderResult, FightAgainLeavesWithTheMainThemeAndChallengesTheSameTargetO
     // A beat-back target of unknown rank is challenged at 65535 again.
     QD_LayerResultPVPRanking* result = fought(0, 65535);
     ASSERT_NE(nullptr, result);
+    // An image nothing shows any more leaves the texture cache with the battle.
+    engine::CCTextureCache* textures = engine::CCTextureCache::sharedTextureCache();
+    ASSERT_NE(nullptr, textures->addImage("card_10_1.png"));
     result->retain();
     result->onFightClicked(nullptr, 0);
+    EXPECT_EQ(nullptr, textures->textureForKey("card_10_1.png")) << "the cache let the unused texture go";
     EXPECT_TRUE(waiting());
     EXPECT_EQ("sounds/music_game.wav", QD_Audio::getInstance()->getMusicPath());
     EXPECT_TRUE(QD_Audio::getInstance()->getMusicLoop());

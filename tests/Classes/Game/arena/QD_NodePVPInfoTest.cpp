@@ -8,6 +8,7 @@
 
 #include "LadderKit.h"
 #include "arena/QD_LayerPVPRanking.h"
+#include "platform/CCFileUtils.h"
 #include "frame/NSGameHelper.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
@@ -134,6 +135,21 @@ TEST_F(LadderCells, TheTitlesRewardNamesItsFirstValue)
         }
         EXPECT_EQ(c.reward, text(cell->getRewardLabel())) << static_cast<int>(c.title);
     }
+}
+
+TEST_F(LadderCells, AnUnreadableTitleRewardTableLeavesTheRewardLabelAsItWas)
+{
+    writable.write("Res/xml/item/reward_title.xml", "<reward Id=\"1\"><values type=");
+    writable.write("Res/xml/item/reward_title.xb", "not a table");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    ItemManager::destroyInstance();
+    Entry e = entryAt(12);
+    e.title = 1;
+    QD_NodePVPInfo* cell = cellOf(e);
+    ASSERT_NE(nullptr, cell);
+    cell->getRewardLabel()->setString("<layout text>");
+    cell->refreshData(nullptr);
+    EXPECT_EQ("<layout text>", text(cell->getRewardLabel()));
 }
 
 TEST_F(LadderCells, LabelsMarkersAndButtons)

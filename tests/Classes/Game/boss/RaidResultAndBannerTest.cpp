@@ -11,6 +11,7 @@
 #include "main/QD_Audio.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "support/CCUserDefault.h"
+#include "textures/CCTextureCache.h"
 
 namespace {
 
@@ -58,10 +59,13 @@ TEST_F(RaidResult, ShowsTheFightsGainsAndWaitsForTheButtonAfterAWin)
     EXPECT_FALSE(backOnTheWindow()) << "a won fight waits whatever the auto key";
     MusicRecorder music;
     QD_Audio::getInstance()->setEngine(&music);
+    engine::CCTextureCache* textures = engine::CCTextureCache::sharedTextureCache();
+    ASSERT_NE(nullptr, textures->addImage("card_10_1.png"));
     layer->onCallGerClick(nullptr);
     layer->onCallGerClick(nullptr);
     frame();
     EXPECT_TRUE(backOnTheWindow());
+    EXPECT_EQ(nullptr, textures->textureForKey("card_10_1.png")) << "returning lets unused textures go";
     const std::string path = QD_GameInfo::GetConfigValue("background_music.xml", 0, "filepath");
     EXPECT_EQ(music.played, std::vector<std::string>{path + " loop"}) << "returning happens once";
     QD_Audio::getInstance()->setEngine(&silent);

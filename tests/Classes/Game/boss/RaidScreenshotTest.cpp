@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "RaidWindowFixture.h"
+#include "boss/JN_ResearchInstituteInterface.h"
 #include "boss/QD_LayerResultHuLao.h"
+#include "boss/QD_NodeHuLaoPreReport.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -27,59 +29,80 @@ const Rgba8 kBarBack{0x30, 0x30, 0x30, 255};
 const Rgba8 kYellow{0xe0, 0xd0, 0x40, 255};
 const Rgba8 kButton{0x30, 0x60, 0xb0, 255};
 
-class RaidScreenshot : public raidtest::RaidWindowTest {};
+class RaidScreenshot : public raidtest::RaidWindowTest {
+protected:
+    /// An open raid window at 60 % HP with two floating hits, over its back
+    /// colour: the layout's rectangles match, labels and hits have ink.
+    template <typename Window>
+    void checkOpenRaidAtSixtyPercent(Window* window, Rgba8 back)
+    {
+        M& raid = window->raid();
+        clearPopups();
+        Bytes hits;
+        hits.u16(2);
+        bosstest::text(hits, "Nerra").u64(3500);
+        bosstest::text(hits, "Tobin").u64(0);
+        std::srand(11);
+        reply(window, raid.record() == tower() ? 11221 : 12421, hits);
+        frame();
+        ASSERT_EQ(raid.getBloodTimer()->getSprite(), raid.member(M::kBloodBar1));
+        testsupport::Frame actual;
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+        // The back, the boss (220 x 220 at 320, 590), the bar's back and its
+        // first 60 % in the 50-75 % colour, and the buttons: fight, ranking,
+        // damage ranking, last report, inspiration, offline help and leave.
+        testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
+        const Box boss{320, 590, 220, 220};
+        paint(expected, boss, 0, kBoss);
+        paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
+        paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
+        const Box buttons[] = {{320, 345, 160, 56}, {110, 215, 160, 56}, {110, 155, 160, 56}, {320, 215, 160, 56},
+                               {530, 215, 160, 56}, {530, 155, 160, 56}, {560, 805, 160, 56}};
+        for (const Box& b : buttons) paint(expected, b, 0, kButton);
+
+        const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
+                              {320, 440, 420, 32}, {320, 410, 300, 32}, {530, 270, 120, 28}, {530, 300, 120, 30}};
+        // The hit zone with the names over the hits and the digits below.
+        const Box zone{320, 575, 420, 250};
+        const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {320, 155, 124, 54}, {530, 128, 160, 28}};
+        for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, back)) << "label drawn at " << b.cx << "," << b.cy;
+        for (const Box& b : buttons)
+            EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
+        EXPECT_TRUE(hasInk(actual, zone, kBoss)) << "the hits over the boss";
+        for (testsupport::Frame* f : {&actual, &expected}) {
+            for (const Box& b : labels) paint(*f, b, 0, kMask);
+            for (const Box& b : buttons) {
+                paint(*f, Box{b.cx, b.cy, 120, 34}, 0, kMask);
+                maskEdges(*f, b, 8, kMask);
+            }
+            for (const Box& b : others) paint(*f, b, 0, kMask);
+            paint(*f, zone, 0, kMask);
+            maskEdges(*f, boss, 20, kMask);
+            maskEdges(*f, Box{320, 750, 400, 24}, 2, kMask);
+            maskEdges(*f, Box{240, 750, 240, 24}, 2, kMask);
+        }
+        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    }
+};
 
 TEST_F(RaidScreenshot, TheOpenTowerRaidAtSixtyPercentWithTwoHits)
 {
     describe(tower(), true, 1000000, 600000, 0, 123456, 4);
     QD_NodeHuLao* window = openTower();
     ASSERT_NE(window, nullptr);
-    clearPopups();
-    Bytes hits;
-    hits.u16(2);
-    bosstest::text(hits, "Nerra").u64(3500);
-    bosstest::text(hits, "Tobin").u64(0);
-    std::srand(11);
-    reply(window, 11221, hits);
-    frame();
-    ASSERT_EQ(window->raid().getBloodTimer()->getSprite(), window->raid().member(M::kBloodBar1));
-    testsupport::Frame actual;
-    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    checkOpenRaidAtSixtyPercent(window, kBack);
+}
 
-    // The back, the boss (220 x 220 at 320, 590), the bar's back and its
-    // first 60 % in the 50-75 % colour, and the buttons: fight, ranking,
-    // damage ranking, last report, inspiration, offline help and leave.
-    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBack);
-    const Box boss{320, 590, 220, 220};
-    paint(expected, boss, 0, kBoss);
-    paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
-    paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
-    const Box buttons[] = {{320, 345, 160, 56}, {110, 215, 160, 56}, {110, 155, 160, 56}, {320, 215, 160, 56},
-                           {530, 215, 160, 56}, {530, 155, 160, 56}, {560, 805, 160, 56}};
-    for (const Box& b : buttons) paint(expected, b, 0, kButton);
-
-    const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
-                          {320, 440, 420, 32}, {320, 410, 300, 32}, {530, 270, 120, 28}, {530, 300, 120, 30}};
-    // The hit zone with the names over the hits and the digits below.
-    const Box zone{320, 575, 420, 250};
-    const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {320, 155, 124, 54}, {530, 128, 160, 28}};
-    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBack)) << "label drawn at " << b.cx << "," << b.cy;
-    for (const Box& b : buttons)
-        EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
-    EXPECT_TRUE(hasInk(actual, zone, kBoss)) << "the hits over the boss";
-    for (testsupport::Frame* f : {&actual, &expected}) {
-        for (const Box& b : labels) paint(*f, b, 0, kMask);
-        for (const Box& b : buttons) {
-            paint(*f, Box{b.cx, b.cy, 120, 34}, 0, kMask);
-            maskEdges(*f, b, 8, kMask);
-        }
-        for (const Box& b : others) paint(*f, b, 0, kMask);
-        paint(*f, zone, 0, kMask);
-        maskEdges(*f, boss, 20, kMask);
-        maskEdges(*f, Box{320, 750, 400, 24}, 2, kMask);
-        maskEdges(*f, Box{240, 750, 240, 24}, 2, kMask);
-    }
-    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+TEST_F(RaidScreenshot, TheOpenLabRaidAtSixtyPercentWithTwoHits)
+{
+    describe(lab(), true, 1000000, 600000, 0, 123456, 4);
+    auto* lab201 = new JN_ResearchInstituteInterface();
+    auto* window = dynamic_cast<QD_NodeNanMan*>(lab201->createFunctionDialog());
+    lab201->release();
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    checkOpenRaidAtSixtyPercent(window, Rgba8{16, 36, 40, 255});
 }
 
 TEST_F(RaidScreenshot, TheResultAfterAWonFight)
@@ -112,4 +135,43 @@ TEST_F(RaidScreenshot, TheResultAfterAWonFight)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+TEST_F(RaidScreenshot, TheLastReportWithItsRowsAndTwoLuckyNames)
+{
+    const Rgba8 back{12, 12, 18, 255};
+    const Rgba8 body{50, 30, 26, 255};
+    bosstest::deliver(manager(), 11213,
+                      lastReport({{"Nerra", 9100000}, {"Tobin", 8300000}, {"Quill", 6400000}}, {"Ivo", "Marrow"},
+                                 76000000));
+    QD_NodeHuLaoPreReport* node = QD_NodeHuLaoPreReport::create(0);
+    ASSERT_NE(node, nullptr);
+    scene->addChild(node);
+    clearPopups();
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The back, the body (560 x 680 from 40, 150) and the back button; the
+    // title, the boss level and the time over the body; the rows and the
+    // lucky names in the scroll area (520 x 440 from 60, 250).
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
+    const Box panel{320, 490, 560, 680};
+    const Box button{320, 195, 160, 56};
+    paint(expected, panel, 0, body);
+    paint(expected, button, 0, kButton);
+    const Box labels[] = {{320, 790, 200, 40}, {320, 745, 360, 34}, {320, 712, 300, 30}};
+    const Box scroll{320, 470, 520, 440};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, body)) << "label drawn at " << b.cx << "," << b.cy;
+    EXPECT_TRUE(hasInk(actual, Box{320, 195, 110, 30}, kButton)) << "the button's text";
+    EXPECT_TRUE(hasInk(actual, Box{320, 640, 520, 90}, body)) << "the first rows";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : labels) paint(*f, b, 0, kMask);
+        paint(*f, scroll, 0, kMask);
+        paint(*f, Box{320, 195, 120, 34}, 0, kMask);
+        maskEdges(*f, button, 8, kMask);
+        maskEdges(*f, panel, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 }  // namespace
+

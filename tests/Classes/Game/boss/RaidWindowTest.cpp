@@ -6,7 +6,11 @@
 #include "RaidWindowFixture.h"
 #include "boss/JN_LLTowerInterface.h"
 #include "boss/JN_ResearchInstituteInterface.h"
+#include "campaign/JN_LayerWorld.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionItem.h"
 #include "main/JN_FunctionManager.h"
+#include "main/QD_SceneMain.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
@@ -297,4 +301,30 @@ TEST_F(RaidWindows, LeaveSendsTheCloseRequest)
     ASSERT_TRUE(waitForId(11204));
 }
 
+TEST_F(RaidWindows, AtItsLevelTheTowerBecomesTheMainScenesWindowAndLeavingOpensTheWorldWindow)
+{
+    JN_FunctionManager* functions = JN_FunctionManager::getInstance();
+    describe(tower(), false, 1000, 1000);
+    engine::CCScene* built = QD_SceneMain::scene();
+    director()->replaceScene(built);
+    frame();
+    scene = built;
+    auto* main = dynamic_cast<QD_SceneMain*>(scene->getChildByTag(QD_SceneMain::kTag));
+    ASSERT_NE(main, nullptr);
+    const int need = JN_FunctionConfigure::getInstance()->queryFunctionItemByType(202)->getNeedLevel();
+    role()->setLevel(static_cast<uint16_t>(need));
+    auto* tower202 = functions->queryFunctionByType<JN_LLTowerInterface>(202);
+    ASSERT_NE(tower202, nullptr);
+    tower202->onEntryClicked(nullptr);
+    auto* window = dynamic_cast<QD_NodeHuLao*>(main->getSubLayer());
+    ASSERT_NE(window, nullptr) << "the raid is the main scene's window at level " << need;
+    frame();
+
+    window->onCloseClick(nullptr);
+    frame();
+    ASSERT_TRUE(waitForId(11204));
+    EXPECT_NE(dynamic_cast<JN_LayerWorld*>(main->getMainLayer()), nullptr) << "leaving opens the world window";
+}
+
 }  // namespace
+

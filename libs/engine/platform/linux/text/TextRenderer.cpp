@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -114,6 +116,49 @@ struct FontFile {
     std::string family;
 };
 
+/// A glyph as drawn at one pixel size: its advance and its coverage.
+struct DrawnGlyph {
+    /// 26.6 pixels.
+    long advance = 0;
+    /// Offsets of the bitmap from the pen and the baseline, as FreeType gives them.
+    int left = 0;
+    int top = 0;
+    unsigned width = 0;
+    unsigned rows = 0;
+    /// Bytes per row of `coverage`.
+    unsigned pitch = 0;
+    /// One bit per pixel rather than one byte.
+    bool mono = false;
+    /// False when the glyph has no bitmap this renderer can draw.
+    bool drawable = false;
+    std::vector<unsigned char> coverage;
+};
+
+struct GlyphKey {
+    const Face* face = nullptr;
+    unsigned index = 0;
+    int pixels = 0;
+    bool operator==(const GlyphKey& other) const
+    {
+        return face == other.face && index == other.index && pixels == other.pixels;
+    }
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& key) const
+    {
+        std::size_t h = std::hash<const void*>()(key.face);
+        h ^= std::hash<unsigned>()(key.index) + 0x9e3779b9u + (h << 6) + (h >> 2);
+        h ^= std::hash<int>()(key.pixels) + 0x9e3779b9u + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+/// Glyph bitmaps kept between texts, bytes; past it the cache starts again.
+constexpr std::size_t kGlyphCacheBytes = std::size_t{8} << 20;
+/// A glyph bitmap larger than this is drawn each time, not kept.
+constexpr std::size_t kLargestCachedGlyph = std::size_t{64} << 10;
+
 /// Layout of a whole request.
 struct Layout {
     std::vector<char32_t> codes;
@@ -136,6 +181,12 @@ struct TextRenderer::Impl {
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
     /// Registered font files by lower-case stem.
     std::unordered_map<std::string, std::string> stems;
+    /// Glyphs already drawn, by face, glyph and size: labels repeat the same
+    /// characters, and the face's hinting program need not run for them again.
+    std::unordered_map<GlyphKey, DrawnGlyph, GlyphKeyHash> drawn;
+    std::size_t drawnBytes = 0;
+    /// The last glyph too large to keep.
+    DrawnGlyph uncached;
 
     ~Impl()
     {
@@ -340,6 +391,54 @@ struct TextRenderer::Impl {
         return true;
     }
 
+    /// The glyph drawn at the size, from the cache or from its face; null
+    /// when the face refuses the size. Valid until the next call.
+    const DrawnGlyph* drawnGlyph(const GlyphRef& glyph, int pixels)
+    {
+        if (!glyph.face) return nullptr;
+        const GlyphKey key{glyph.face, glyph.index, pixels};
+        const auto found = drawn.find(key);
+        if (found != drawn.end()) return &found->second;
+        if (!useSize(*glyph.face, pixels)) return nullptr;
+
+        DrawnGlyph made;
+        FT_Face face = glyph.face->face;
+        if (FT_Load_Glyph(face, glyph.index, FT_LOAD_RENDER) == 0) {
+            const FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            made.advance = slot->advance.x;
+            made.left = slot->bitmap_left;
+            made.top = slot->bitmap_top;
+            made.mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+            made.drawable = made.mono || bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+            if (made.drawable && bitmap.buffer && bitmap.rows > 0) {
+                made.width = bitmap.width;
+                made.rows = bitmap.rows;
+                made.pitch = static_cast<unsigned>(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch);
+                made.coverage.resize(static_cast<std::size_t>(made.pitch) * made.rows);
+                for (unsigned row = 0; row < made.rows; ++row) {
+                    std::memcpy(made.coverage.data() + static_cast<std::size_t>(row) * made.pitch,
+                                bitmap.buffer + static_cast<long>(row) * bitmap.pitch, made.pitch);
+                }
+            }
+        } else if (FT_Load_Glyph(face, glyph.index, FT_LOAD_DEFAULT) == 0) {
+            // Measured, but not drawable.
+            made.advance = face->glyph->advance.x;
+        }
+
+        const std::size_t bytes = made.coverage.size() + sizeof(DrawnGlyph);
+        if (bytes > kLargestCachedGlyph) {
+            uncached = std::move(made);
+            return &uncached;
+        }
+        if (drawnBytes + bytes > kGlyphCacheBytes) {
+            drawn.clear();
+            drawnBytes = 0;
+        }
+        drawnBytes += bytes;
+        return &drawn.emplace(key, std::move(made)).first->second;
+    }
+
     /// Lays out the whole request; false for no text, no font or a size the
     /// face refuses.
     bool layout(const TextRequest& request, Layout& out)
@@ -363,11 +462,9 @@ struct TextRenderer::Impl {
             if (out.codes[i] == U'\n') continue;
             GlyphRef glyph = glyphFor(*font, out.codes[i]);
             out.glyphs[i] = glyph;
-            if (!useSize(*glyph.face, request.fontSize) ||
-                FT_Load_Glyph(glyph.face->face, glyph.index, FT_LOAD_DEFAULT) != 0) {
-                continue;
+            if (const DrawnGlyph* drawnGlyph = this->drawnGlyph(glyph, request.fontSize)) {
+                out.advances[i] = drawnGlyph->advance;
             }
-            out.advances[i] = glyph.face->face->glyph->advance.x;
         }
 
         // Each paragraph is measured within the box: a box height keeps the
@@ -409,28 +506,23 @@ struct TextRenderer::Impl {
     {
         long pen = static_cast<long>(x) * 64;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            const GlyphRef& glyph = layout.glyphs[i];
-            const long advance = layout.advances[i];
-            if (glyph.face && useSize(*glyph.face, fontSize) &&
-                FT_Load_Glyph(glyph.face->face, glyph.index, FT_LOAD_RENDER) == 0) {
-                const FT_GlyphSlot slot = glyph.face->face->glyph;
-                blit(slot->bitmap, static_cast<int>(pen >> 6) + slot->bitmap_left,
-                     baseline - slot->bitmap_top, bitmap);
+            const DrawnGlyph* glyph = drawnGlyph(layout.glyphs[i], fontSize);
+            if (glyph && glyph->drawable) {
+                blit(*glyph, static_cast<int>(pen >> 6) + glyph->left, baseline - glyph->top, bitmap);
             }
-            pen += advance;
+            pen += layout.advances[i];
         }
     }
 
-    static void blit(const FT_Bitmap& glyph, int left, int top, TextBitmap& bitmap)
+    static void blit(const DrawnGlyph& glyph, int left, int top, TextBitmap& bitmap)
     {
-        const bool mono = glyph.pixel_mode == FT_PIXEL_MODE_MONO;
-        if (!mono && glyph.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+        const bool mono = glyph.mono;
         const int width = static_cast<int>(bitmap.width);
         const int height = static_cast<int>(bitmap.height);
         for (int row = 0; row < static_cast<int>(glyph.rows); ++row) {
             const int y = top + row;
             if (y < 0 || y >= height) continue;
-            const unsigned char* src = glyph.buffer + static_cast<long>(row) * glyph.pitch;
+            const unsigned char* src = glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.pitch;
             for (int col = 0; col < static_cast<int>(glyph.width); ++col) {
                 const int x = left + col;
                 if (x < 0 || x >= width) continue;

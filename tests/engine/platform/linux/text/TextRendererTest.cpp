@@ -257,5 +257,47 @@ TEST(TextRenderer, MalformedUtf8StillRenders)
     EXPECT_GT(bitmap.width, 0u);
 }
 
+/// The alpha of one character drawn by FreeType itself at its place in a
+/// one-character text: pen at 0, baseline at the ascent.
+std::vector<std::uint8_t> freeTypeAlpha(const char* path, char32_t c, int pixels, unsigned width,
+                                        unsigned height)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FT_Init_FreeType(&library);
+    FT_New_Face(library, path, 0, &face);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_RENDER);
+    const FT_GlyphSlot slot = face->glyph;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height, 0);
+    for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
+        for (unsigned col = 0; col < slot->bitmap.width; ++col) {
+            const int x = slot->bitmap_left + static_cast<int>(col);
+            const int y = ascent - slot->bitmap_top + static_cast<int>(row);
+            if (x < 0 || y < 0 || x >= static_cast<int>(width) || y >= static_cast<int>(height)) continue;
+            alpha[static_cast<std::size_t>(y) * width + x] = slot->bitmap.buffer[row * slot->bitmap.pitch + col];
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return alpha;
+}
+
+TEST(TextRenderer, AGlyphDrawnAgainAfterOtherSizesIsStillFreeTypesOwnAtItsSize)
+{
+    // Glyphs are kept between texts by face, glyph and size: the same
+    // character at sizes in turn must each time be the glyph of its size.
+    for (int pixels : {37, 12, 37, 53, 12}) {
+        TextBitmap bitmap;
+        ASSERT_TRUE(TextRenderer::shared().render(request("g", pixels), bitmap)) << pixels;
+        const std::vector<std::uint8_t> expected =
+            freeTypeAlpha(kSans, U'g', pixels, bitmap.width, bitmap.height);
+        std::vector<std::uint8_t> drawn(expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) drawn[i] = bitmap.pixels[i * 4 + 3];
+        EXPECT_EQ(drawn, expected) << pixels << " pixels";
+    }
+}
+
 }  // namespace
 }  // namespace engine::platform
