@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../campaign/ExplorationFixture.h"
 #include "campaign/QD_TutorialManager.h"
 #include "frame/QD_MessageBox2.h"
@@ -13,6 +15,8 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
+#include "main/QD_Audio.h"
+#include "main/QD_AudioEngine.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
 #include "player/QD_LayerRewardOne.h"
@@ -98,6 +102,28 @@ protected:
     }
 
     JN_CallShopInterface* function = nullptr;
+};
+
+/// Remembers the effects played.
+class RecordingAudio : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char* path, bool) override
+    {
+        effects.emplace_back(path ? path : "");
+        return static_cast<unsigned int>(effects.size());
+    }
+    void stopEffect(unsigned int) override {}
+    /// How many played effects name `file`.
+    long played(const std::string& file) const
+    {
+        return std::count_if(effects.begin(), effects.end(),
+                             [&](const std::string& e) { return e.find(file) != std::string::npos; });
+    }
+    std::vector<std::string> effects;
 };
 
 TEST_F(CallShop, TheTabsShowTheCurrentPageAndOnlyAChangeOfTabBuildsANewPage)
@@ -339,6 +365,30 @@ TEST_F(CallShop, TheInterfaceBuildsANewWindowEachTimeAndItsEntranceTakesOnlyIt)
     window->release();
     entrance->release();
     other->release();
+}
+
+TEST_F(CallShop, TheTopUpPagePlaysItsVoiceEachTimeItIsBuilt)
+{
+    RecordingAudio voices;
+    QD_Audio::getInstance()->setEngine(&voices);
+    boxes();
+    JN_CallShop* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    frame();
+    EXPECT_EQ(voices.played("voice_shop_pay"), 0);
+    shop->go2Page(JN_CallShop::kPagePay);
+    frame();
+    EXPECT_EQ(voices.played("voice_shop_pay"), 1);
+    shop->onPageClicked(shop->getPageButton(JN_CallShop::kPagePay));
+    frame();
+    EXPECT_EQ(voices.played("voice_shop_pay"), 1) << "the page shown is not built again";
+    shop->go2Page(JN_CallShop::kPageGeneral);
+    shop->go2Page(JN_CallShop::kPagePay);
+    frame();
+    EXPECT_EQ(voices.played("voice_shop_pay"), 2);
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    QD_Audio::getInstance()->setEngine(&silent);
 }
 
 }  // namespace
