@@ -42,7 +42,9 @@ JN_ShopIngots::PackStock JN_ShopIngots::packStock()
     const uint16_t shopId = shopIdOfSetting(kSettingEntry);
     if (shopId == 0) return stock;
     stock.listed = true;
-    QD_ShopInfo* shop = QD_ShopManager::getInstance()->getShopInfoByID(shopId);
+    // Without the model (made at loading) no shop is known; an entrance's
+    // refresh does not make one.
+    QD_ShopInfo* shop = QD_ShopManager::hasInstance() ? QD_ShopManager::getInstance()->getShopInfoByID(shopId) : nullptr;
     if (!shop) return stock;
     const int vip = QD_RoleData::getInstance()->getVipLevel();
     for (unsigned int i = 0; i < shop->getGoods()->count(); ++i) {
