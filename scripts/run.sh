@@ -120,8 +120,9 @@ veteran_shots="$run_dir/shots-veteran"
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the summon shop with a ten draw; the
-# VIP-pack and top-up entrances and the header's top-up button.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances)
+# VIP-pack and top-up entrances and the header's top-up button; the World
+# King's sign-up from the world window.
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances worldking)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -228,6 +230,30 @@ void WalkDriver::playStep() {
                 finishStep();
                 return;
             }
+            ++m_tapPhase;
+            return;
+        }
+        case WalkStep::Kind::Drag: {
+            // Down, then kDragMoves moves one frame apart, the last kDragHolds
+            // of them resting on the end point (the finger stops before it
+            // lifts, so a list does not glide on), then up there.
+            constexpr int kDragMoves = 10;
+            constexpr int kDragHolds = 2;
+            if (m_pSurface->hasQueuedInput()) return;
+            using engine::platform::PointerPhase;
+            if (m_tapPhase > kDragMoves + 1) {
+                finishStep();
+                return;
+            }
+            const float t =
+                    static_cast<float>(std::min(m_tapPhase, kDragMoves - kDragHolds)) / (kDragMoves - kDragHolds);
+            float px = 0;
+            float py = 0;
+            designToPixels(step.x + (step.x2 - step.x) * t, step.y + (step.y2 - step.y) * t, px, py);
+            const PointerPhase phase = m_tapPhase == 0              ? PointerPhase::Began
+                                       : m_tapPhase <= kDragMoves ? PointerPhase::Moved
+                                                                  : PointerPhase::Ended;
+            m_pSurface->queuePointer(phase, px, py);
             ++m_tapPhase;
             return;
         }

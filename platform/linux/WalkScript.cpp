@@ -108,6 +108,17 @@ bool parseWalkScript(const std::string& text, const std::string& fileName, std::
             if (!parseNumber(parts[2], 0, kMaxCoordinate, y)) return fail("\"" + parts[2] + "\" is not a coordinate");
             step.x = static_cast<float>(x);
             step.y = static_cast<float>(y);
+        } else if (verb == "drag") {
+            step.kind = WalkStep::Kind::Drag;
+            if (parts.size() != 5) return fail("drag needs X1 Y1 X2 Y2");
+            double values[4] = {};
+            for (int i = 0; i < 4; ++i)
+                if (!parseNumber(parts[i + 1], 0, kMaxCoordinate, values[i]))
+                    return fail("\"" + parts[i + 1] + "\" is not a coordinate");
+            step.x = static_cast<float>(values[0]);
+            step.y = static_cast<float>(values[1]);
+            step.x2 = static_cast<float>(values[2]);
+            step.y2 = static_cast<float>(values[3]);
         } else if (verb == "type") {
             step.kind = WalkStep::Kind::Type;
             // The text is the rest of the line after one blank, as written.

@@ -10,10 +10,14 @@
 //   wait-gone CLASS [SECONDS]  until no node of that class is visible
 //   tap X Y                    a touch down, and up in the next frame, at
 //                              design coordinates
+//   drag X1 Y1 X2 Y2           a touch down at the first point, moved in even
+//                              steps over the next frames to the second, held
+//                              there for two frames and lifted, as a finger
+//                              scrolls a list and stops
 //   type TEXT                  the rest of the line, typed into the focused field
 //   shot NAME                  saves the frame as NAME.png in the shots folder
 //
-// Taps, typing and shots first let a changed screen settle (and be saved);
+// Taps, drags, typing and shots first let a changed screen settle (and be saved);
 // a screen still changing after 30 s fails the step.
 // CLASS is a demangled C++ class name ("QD_LayerFirstLogin"); X and Y are
 // points of the design area, origin at the bottom left as the layouts give
@@ -25,7 +29,7 @@
 namespace client {
 
 struct WalkStep {
-    enum class Kind { Wait, WaitGone, Tap, Type, Shot };
+    enum class Kind { Wait, WaitGone, Tap, Type, Shot, Drag };
     Kind kind = Kind::Wait;
     /// Line number in the walk file, from 1.
     int line = 0;
@@ -34,9 +38,12 @@ struct WalkStep {
     /// Wait, WaitGone: the class name. Type: the text. Shot: the file name
     /// without ".png".
     std::string text;
-    /// Tap: design coordinates, points.
+    /// Tap, Drag (where it starts): design coordinates, points.
     float x = 0;
     float y = 0;
+    /// Drag: where it ends, points.
+    float x2 = 0;
+    float y2 = 0;
     /// Wait, WaitGone: seconds of wall time before the step fails.
     double timeoutSeconds = 0;
 };

@@ -214,7 +214,8 @@ bool GameService::answersEmpty(uint16_t id) {
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
-      m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log) {}
+      m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
+      m_worldKing(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -383,6 +384,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         return true;
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
+    if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

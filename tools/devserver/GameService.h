@@ -15,6 +15,7 @@
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
+#include "WorldKingService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -98,6 +99,7 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    WorldKingService m_worldKing;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -912,6 +912,71 @@ void readHomeLand(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readWorldKing(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("worldking")) return;
+    const Json::Value& v = root["worldking"];
+    const std::string what = "\"worldking\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"open", "ends_in", "group", "sign_vip", "sign_level", "sign_ends_in", "attempts",
+                         "attempts_total", "attempt_price", "reset_price", "signed", "ladder"});
+    WorldKing& k = world.worldking;
+    c.flag(v, "open", what, k.open);
+    c.field(v, "ends_in", what, k.endsIn);
+    c.field(v, "group", what, k.group);
+    c.field(v, "sign_vip", what, k.signVip);
+    c.field(v, "sign_level", what, k.signLevel);
+    c.field(v, "sign_ends_in", what, k.signEndsIn);
+    c.field(v, "attempts", what, k.attempts);
+    c.field(v, "attempts_total", what, k.attemptsTotal);
+    c.field(v, "attempt_price", what, k.attemptPrice);
+    if (k.attemptPrice > 127) c.fault(v["attempt_price"], "the attempt price of " + what + " runs 0 to 127");
+    c.field(v, "reset_price", what, k.resetPrice);
+    if (const Json::Value* accounts = c.array(v, "signed", what, false)) {
+        for (const Json::Value& name : *accounts) {
+            const bool known = name.isString() && std::any_of(world.accounts.begin(), world.accounts.end(),
+                                                              [&](const Account& a) { return a.name == name.asString(); });
+            if (!known) {
+                c.fault(name, "\"signed\" of " + what + " names accounts of the world");
+                continue;
+            }
+            k.signedAccounts.push_back(name.asString());
+        }
+    }
+    std::set<uint32_t> ids;
+    if (const Json::Value* ladder = c.array(v, "ladder", what, false)) {
+        for (const Json::Value& entry : *ladder) {
+            const std::string fighterWhat = "a World King fighter";
+            if (!c.isObject(entry, fighterWhat)) continue;
+            c.onlyKeys(entry, fighterWhat,
+                       {"role_id", "name", "male", "level", "title", "power", "head", "server", "hp", "generals"});
+            WorldKingFighter f;
+            c.field(entry, "role_id", fighterWhat, f.roleId, true);
+            if (!ids.insert(f.roleId).second) c.fault(entry, "a second World King fighter " + std::to_string(f.roleId));
+            c.text(entry, "name", fighterWhat, f.name, true);
+            c.field(entry, "male", fighterWhat, f.male);
+            c.field(entry, "level", fighterWhat, f.level);
+            c.field(entry, "title", fighterWhat, f.title);
+            c.field(entry, "power", fighterWhat, f.power);
+            c.field(entry, "head", fighterWhat, f.head);
+            c.field(entry, "server", fighterWhat, f.server);
+            c.field(entry, "hp", fighterWhat, f.hp);
+            if (f.hp > 100) c.fault(entry["hp"], "the HP percent of " + fighterWhat + " runs 0 to 100");
+            if (const Json::Value* generals = c.array(entry, "generals", fighterWhat, false)) {
+                for (const Json::Value& g : *generals) {
+                    if (!g.isArray() || g.size() != 3 || !g[0].isUInt() || !g[1].isUInt() || !g[2].isUInt() ||
+                        g[0].asUInt() > 65535 || g[1].asUInt() > 65535 || g[2].asUInt() > 65535) {
+                        c.fault(g, "a World King general is [type, level, rank] of whole numbers to 65535");
+                        continue;
+                    }
+                    f.generals.push_back({static_cast<uint16_t>(g[0].asUInt()), static_cast<uint16_t>(g[1].asUInt()),
+                                          static_cast<uint16_t>(g[2].asUInt())});
+                }
+            }
+            k.ladder.push_back(std::move(f));
+        }
+    }
+}
+
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("campaign")) return;
     const Json::Value& v = root["campaign"];
@@ -1510,7 +1575,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     c.onlyKeys(root, "the world",
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
-                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops"});
+                "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
+                "worldking"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1531,6 +1597,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readMail(c, root, world);
     readSdk(c, root, world);
     readHomeLand(c, root, world);
+    readWorldKing(c, root, world);
     readDungeon(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});

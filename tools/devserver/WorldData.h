@@ -577,6 +577,41 @@ struct DungeonEvent {
     Bytes fight;
 };
 
+/// A fighter on the World King's battlefield ladder as the data gives it,
+/// with the team another player sees when comparing line-ups.
+struct WorldKingFighter {
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t male = 1;
+    uint16_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    uint32_t head = 0;
+    uint16_t server = 1;
+    uint8_t hp = 100;
+    /// Each general's type, level and rank.
+    std::vector<std::array<uint16_t, 3>> generals;
+};
+
+/// The World King event: whether it is open and for how long, the sign-up's
+/// VIP and level needs and how long it stays open, the attempts and their
+/// prices, the accounts signed up from the start and the ladder (rank 1 first).
+struct WorldKing {
+    bool open = true;
+    uint32_t endsIn = 86400;
+    uint8_t group = 1;
+    uint8_t signVip = 0;
+    uint16_t signLevel = 0;
+    /// Seconds the sign-up stays open after the server starts; 0: closed.
+    uint32_t signEndsIn = 3600;
+    uint8_t attempts = 5;
+    uint8_t attemptsTotal = 10;
+    uint8_t attemptPrice = 10;
+    uint16_t resetPrice = 20;
+    std::vector<std::string> signedAccounts;
+    std::vector<WorldKingFighter> ladder;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -616,6 +651,7 @@ struct World {
     MailWorld mail;
     SdkData sdk;
     HomeLand homeland;
+    WorldKing worldking;
     /// The endless dungeon.
     DungeonEvent dungeon;
 };

@@ -40,6 +40,7 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "worldking/JN_WorldKingInterface.h"
 
 namespace {
 
@@ -758,6 +759,14 @@ void QD_SceneGame::rePlay()
                                          ? JN_FunctionManager::getInstance()->queryFunctionByType<JN_Championship>(204)
                                          : nullptr;
         if (arena) arena->cs_pvp_eight_replay(arena->getFightReplayUID());
+        handled = true;
+    } else if (m_nReplayType > 4 && m_pFight && (m_pFight->kind == 9 || m_pFight->kind == 10)) {
+        // A World King replay: function 207 keeps the replay id its record
+        // window asked for last; kind 10 is an own fight, 9 a global one.
+        if (JN_WorldKingInterface* king = JN_WorldKingInterface::current()) {
+            if (m_pFight->kind == 10) king->cs_alien_self_fight_replay(king->getNowReplayID());
+            else king->cs_alien_fight_replay(king->getNowReplayID());
+        }
         handled = true;
     } else if (replayRequester()) {
         handled = replayRequester()(m_nReplayType, this);

@@ -48,6 +48,7 @@
 #include "tasks/JN_TaskSystemInterface.h"
 #include "tasks/JN_VipPackInterface.h"
 #include "worldking/JN_3v3MatchInterface.h"
+#include "worldking/JN_WorldKingConfigure.h"
 #include "worldking/JN_WorldKingInterface.h"
 
 using NSGameFunction::CCFunctionInterface;
@@ -155,6 +156,7 @@ void JN_FunctionManager::destroyInstance()
     JN_SynopsisConfig::destroyInstance();
     JN_SystemDataManager::destroyInstance();
     JN_FunctionRule::destroyInstance();
+    JN_WorldKingConfigure::destroyInstance();
 }
 
 void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }

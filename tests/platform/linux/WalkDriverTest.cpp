@@ -22,6 +22,7 @@
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
+#include "touch_dispatcher/CCTouch.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -187,6 +188,48 @@ TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)
     ASSERT_NE(driver->currentStep(), nullptr);
     EXPECT_EQ(driver->currentStep()->line, 1);
     EXPECT_FALSE(saved("never.png"));
+}
+
+/// A layer that keeps the touch it claims: where it began, moved and ended.
+class TouchTrace : public engine::CCLayer {
+public:
+    static TouchTrace* create()
+    {
+        auto* layer = new TouchTrace();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->setTouchMode(engine::kCCTouchesOneByOne);
+        layer->autorelease();
+        return layer;
+    }
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) override
+    {
+        began = touch->getLocation();
+        return true;
+    }
+    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent*) override { moves.push_back(touch->getLocation()); }
+    void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*) override { ended = touch->getLocation(); }
+
+    engine::CCPoint began{-1, -1};
+    std::vector<engine::CCPoint> moves;
+    engine::CCPoint ended{-1, -1};
+};
+
+TEST_F(WalkDriverTest, ADragMovesInStepsAndRestsOnItsEndBeforeItLifts)
+{
+    TouchTrace* trace = TouchTrace::create();
+    scene->addChild(trace);
+    WalkDriver* driver = start("drag 100 200 100 520\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_NEAR(trace->began.y, 200, 0.5);
+    ASSERT_GE(trace->moves.size(), 3u);
+    for (size_t i = 1; i < trace->moves.size(); ++i)
+        EXPECT_GE(trace->moves[i].y, trace->moves[i - 1].y) << "upwards, step by step";
+    EXPECT_NEAR(trace->moves[trace->moves.size() - 2].y, 520, 0.5) << "the finger stops before it lifts";
+    EXPECT_NEAR(trace->moves.back().y, 520, 0.5);
+    EXPECT_NEAR(trace->ended.y, 520, 0.5);
+    EXPECT_NEAR(trace->ended.x, 100, 0.5);
 }
 
 TEST_F(WalkDriverTest, HiddenNodesDoNotCountAsVisible)

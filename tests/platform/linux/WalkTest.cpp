@@ -109,6 +109,23 @@ TEST(WalkScript, AFaultyLineIsNamedAndNothingIsKept)
     }
 }
 
+TEST(WalkScript, ADragNamesWhereItStartsAndEnds)
+{
+    std::vector<WalkStep> steps;
+    std::string error;
+    ASSERT_TRUE(client::parseWalkScript("drag 320 200 320.5 480\n", "walk.txt", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, WalkStep::Kind::Drag);
+    EXPECT_EQ(steps[0].x, 320.0f);
+    EXPECT_EQ(steps[0].y, 200.0f);
+    EXPECT_EQ(steps[0].x2, 320.5f);
+    EXPECT_EQ(steps[0].y2, 480.0f);
+    for (const char* line : {"drag 1 2 3", "drag 1 2 3 x", "drag 1 2 3 4 5"}) {
+        EXPECT_FALSE(client::parseWalkScript(line, "walk.txt", steps, error)) << line;
+        EXPECT_EQ(error.rfind("walk.txt:1: ", 0), 0u) << error;
+    }
+}
+
 TEST(WalkScript, AMissingFileIsNamed)
 {
     std::vector<WalkStep> steps;
@@ -1047,6 +1064,29 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10001\n", "tcp 10710\n", "tcp 10704\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
+{
+    ASSERT_EQ(walk(CLIENT_WORLDKING_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"worldking-world-row.png", "worldking-join.png", "worldking-join-confirm.png",
+                             "worldking-signed.png", "worldking-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The open flag at loading, the entrance's request, then the sign-up.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 13642\n", "tcp 13601\n", "tcp 13621\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;

@@ -14,6 +14,7 @@
 namespace {
 
 using devtest::Reply;
+using devtest::take;
 
 /// The test world with Ivo's Home Land: two machines, the first growing a
 /// seed for 900 s more, a pet, and one log line of each type.
@@ -29,18 +30,6 @@ std::string homeLandWorld() {
 uint32_t nowSeconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
-
-template <typename T>
-T take(Reply& r) {
-    T value{};
-    bool read = false;
-    if constexpr (sizeof(T) == 1) read = r.buffer.ReadUINT8(&value);
-    else if constexpr (sizeof(T) == 2) read = r.buffer.ReadUINT16(&value);
-    else if constexpr (sizeof(T) == 4) read = r.buffer.ReadUINT32(&value);
-    else read = r.buffer.ReadUINT64(&value);
-    EXPECT_TRUE(read);
-    return value;
 }
 
 class DevServerHomeLand : public devtest::LoggedInGame {

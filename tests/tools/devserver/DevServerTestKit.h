@@ -83,6 +83,19 @@ bool sendAll(int fd, const std::string& bytes);
 void writeString(SerBuffer& buffer, const std::string& text);
 /// Reads a string field; "" for an empty or short one.
 std::string readString(SerBuffer& buffer);
+/// Reads the next big-endian number of T's width from the reply; the test
+/// fails when it is missing.
+template <typename T>
+T take(Reply& r) {
+    T value{};
+    bool read = false;
+    if constexpr (sizeof(T) == 1) read = r.buffer.ReadUINT8(&value);
+    else if constexpr (sizeof(T) == 2) read = r.buffer.ReadUINT16(&value);
+    else if constexpr (sizeof(T) == 4) read = r.buffer.ReadUINT32(&value);
+    else read = r.buffer.ReadUINT64(&value);
+    EXPECT_TRUE(read);
+    return value;
+}
 
 /// Logs in over HTTP and on the socket; returns the 10002 reply.
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,

@@ -955,6 +955,48 @@ void shopReplySeeds() {
     seed(f, "card-onekey", picked(12, Body().u8(1).u16(2).u8(0).u8(1).u32(10).u8(5).u8(3).u32(9)));
 }
 
+void worldKingReplySeeds() {
+    // The first byte picks the reader (modulo 17): 0-8 the interface's
+    // replies (13602, 13605, 13614, 13624, 13626, 13629, 13634, 13636,
+    // 13643), 9 an info, 10 a sign-up info, 11 a guess info, 12 and 13 the
+    // kill rankings, 14 and 15 the record lists, 16 two team records.
+    const char* f = "worldking_reply_fuzzer";
+    Body fighter;
+    fighter.u32(30001).u64(96000).u8(1).u8(3).u32(10).u16(62).str("Rival").u32(1).u16(3).u8(100).u32(0);
+    Body ladder;
+    ladder.u16(1);
+    ladder.bytes.insert(ladder.bytes.end(), fighter.bytes.begin(), fighter.bytes.end());
+    Body info;
+    info.u8(1).u32(2000000000u).u8(2).u8(1).u8(5);
+    info.bytes.insert(info.bytes.end(), ladder.bytes.begin(), ladder.bytes.end());
+    info.u32(0).u16(20).u8(10).u8(10);
+    Body guess = Body().u32(100).u8(1).u32(4).u32(6).u16(6).u32(1).u32(2).u32(3).u32(4).u32(5).u32(6);
+    Body kills = Body().u16(1).u32(30001).u64(96000).u8(1).u8(3).u32(10).u16(62).str("Rival").u32(1).u16(3).u16(9);
+    Body streaks =
+            Body().u16(1).u32(30001).u64(96000).u8(1).u8(3).u32(10).u16(62).str("Rival").u32(1).u16(3).u16(4).u8(1);
+    Body own = Body().u16(1).u8(1).u8(1).str("Rival").u16(2).u64(77).u32(1700000000u);
+    Body global = Body().u16(1).u8(1).str("A").str("B").u16(3).u16(5).u64(78).u32(1700000000u);
+    Body teams = Body().u32(1004).str("Me").u16(40).u64(5000).u16(1).u16(3).u16(30).u16(10);
+    teams.u32(30001).str("Rival").u16(62).u64(96000).u16(1).u16(8).u16(60).u16(10);
+    seed(f, "info", picked(0, info));
+    seed(f, "top-five", picked(1, ladder));
+    seed(f, "guess", picked(2, guess));
+    seed(f, "own-records", picked(3, own));
+    seed(f, "records", picked(4, global));
+    seed(f, "times", picked(5, Body().u8(3).u32(1700000000u)));
+    seed(f, "ladder", picked(6, ladder));
+    seed(f, "new-record", picked(7, Body()));
+    seed(f, "active", picked(8, Body().u8(1)));
+    seed(f, "info-record", picked(9, info));
+    seed(f, "sign-info", picked(10, Body().u8(6).u16(30).u8(0).u32(1700003600u)));
+    seed(f, "guess-record", picked(11, guess));
+    seed(f, "kills", picked(12, kills));
+    seed(f, "streaks", picked(13, streaks));
+    seed(f, "own-record-list", picked(14, own));
+    seed(f, "record-list", picked(15, global));
+    seed(f, "teams", picked(16, teams));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -991,5 +1033,6 @@ int main(int argc, char** argv) {
     mailReplySeeds();
     homeLandReplySeeds();
     shopReplySeeds();
+    worldKingReplySeeds();
     return g_failed ? 1 : 0;
 }

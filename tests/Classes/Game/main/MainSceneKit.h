@@ -14,6 +14,10 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
+#include "frame/PopupTags.h"
+#include "frame/QD_MessageBox3.h"
+#include "frame/QD_MessageBox4.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "support/CCUserDefault.h"
 #include "SimpleAudioEngine.h"
@@ -141,6 +145,18 @@ protected:
         for (const auto& frame : server.received())
             if (frame.id == id) return frame.body;
         return {};
+    }
+
+    /// The waiting indicator stands on the test's scene.
+    bool waitingShown() const
+    {
+        return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr;
+    }
+    /// The text of the toast on the test's scene; "" without one.
+    std::string shownToast() const
+    {
+        auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+        return toast ? toast->getTextLabel()->getString() : "";
     }
 
     testsupport::FakeGameServer server;

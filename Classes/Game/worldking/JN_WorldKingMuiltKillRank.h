@@ -1,0 +1,12 @@
+#pragma once
+
+#include "worldking/JN_WorldKingFighter3.h"
+#include "worldking/detail/RowList.h"
+
+// A page of the continuous-kill ranking (13611); a page with no rows keeps
+// the previous rows. Owned by the rank window.
+class JN_WorldKingMuiltKillRank : public worldkingwire::RowList<JN_WorldKingFighter3, true> {
+public:
+    /// JN_WorldKingFighter3 rows.
+    virtual engine::CCArray* getFighters() const { return m_pRows; }
+};

@@ -1,0 +1,180 @@
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+using devtest::take;
+
+/// The test world with a World King event whose sign-up needs `level` and
+/// `vip` and stays open `signEndsIn` seconds; two fighters on its ladder.
+std::string worldKingWorld(int level, int vip, int signEndsIn) {
+    return devtest::worldWith(R"(  "worldking": { "open": true, "ends_in": 7200, "group": 4, "sign_vip": )" +
+                              std::to_string(vip) + R"(, "sign_level": )" + std::to_string(level) +
+                              R"(, "sign_ends_in": )" + std::to_string(signEndsIn) + R"(,
+    "attempts": 3, "attempts_total": 10, "attempt_price": 12, "reset_price": 30,
+    "ladder": [ { "role_id": 901, "name": "Kest", "male": 1, "level": 50, "title": 2, "power": 9000, "head": 0,
+                  "server": 2, "hp": 90, "generals": [ [10, 48, 6], [11, 47, 5] ] },
+                { "role_id": 902, "name": "Lune", "male": 0, "level": 45, "power": 7000 } ] })");
+}
+
+class DevServerWorldKing : public devtest::LoggedInGame {
+protected:
+    DevServerWorldKing() : LoggedInGame(worldKingWorld(10, 0, 3600)) {}
+};
+
+TEST_F(DevServerWorldKing, TheEventIsOpenAndTheEntranceAsksASignUpFirst) {
+    Reply open = call(13642, 13643);
+    EXPECT_EQ(1, take<uint8_t>(open));
+    EXPECT_EQ(0u, open.buffer.remaining());
+
+    Reply sign = call(13601, 13603);
+    EXPECT_EQ(0, take<uint8_t>(sign));    // VIP
+    EXPECT_EQ(10, take<uint16_t>(sign));  // level
+    EXPECT_EQ(0, take<uint8_t>(sign));    // not signed up
+    EXPECT_GT(take<uint32_t>(sign), 3600u);
+    EXPECT_EQ(0u, sign.buffer.remaining());
+}
+
+TEST_F(DevServerWorldKing, SigningUpIsKeptAndTheNextEntryShowsTheBattlefield) {
+    Reply signedUp = call(13621, 13622);
+    EXPECT_EQ(0, take<uint8_t>(signedUp));
+    Reply again = call(13621, 13622);
+    EXPECT_EQ(4, take<uint8_t>(again)) << "already signed up";
+
+    Reply r = call(13601, 13602);
+    EXPECT_EQ(1, take<uint8_t>(r));  // open
+    take<uint32_t>(r);               // end
+    EXPECT_EQ(4, take<uint8_t>(r));  // group
+    EXPECT_EQ(1, take<uint8_t>(r));  // signed
+    EXPECT_EQ(3, take<uint8_t>(r));  // attempts
+    ASSERT_EQ(3, take<uint16_t>(r));
+    EXPECT_EQ(901u, take<uint32_t>(r));
+    EXPECT_EQ(9000u, take<uint64_t>(r));
+    r.buffer.m_nReadPos += 1 + 1 + 4 + 2;
+    EXPECT_EQ("Kest", devtest::readString(r.buffer));
+    EXPECT_EQ(1u, take<uint32_t>(r));   // rank
+    EXPECT_EQ(2, take<uint16_t>(r));    // server
+    EXPECT_EQ(90, take<uint8_t>(r));    // hp
+    EXPECT_EQ(0u, take<uint32_t>(r));   // attackable
+    r.buffer.m_nReadPos += 4 + 8 + 1 + 1 + 4 + 2;
+    EXPECT_EQ("Lune", devtest::readString(r.buffer));
+    r.buffer.m_nReadPos += 4 + 2 + 1 + 4;
+    EXPECT_EQ(11u, take<uint32_t>(r)) << "the role at the foot of the ladder";
+    r.buffer.m_nReadPos += 8 + 1 + 1 + 4 + 2;
+    EXPECT_EQ("Ivo", devtest::readString(r.buffer));
+    EXPECT_EQ(3u, take<uint32_t>(r));
+    r.buffer.m_nReadPos += 2 + 1 + 4;
+    EXPECT_EQ(0u, take<uint32_t>(r));   // reset time
+    EXPECT_EQ(30, take<uint16_t>(r));   // reset price
+    EXPECT_EQ(10, take<uint8_t>(r));    // attempts total
+    EXPECT_EQ(12, take<uint8_t>(r));    // attempt price
+    EXPECT_EQ(0u, r.buffer.remaining());
+}
+
+TEST_F(DevServerWorldKing, AttemptsAreBoughtAndTeamsViewedButMalformedRequestsGoUnanswered) {
+    client->send(13640, nullptr);                                       // no count
+    client->send(13640, [](SerBuffer& b) { b.WriteUINT8(0); });         // no attempts
+    client->send(13637, [](SerBuffer& b) { b.WriteUINT16(1); });        // a cut role id
+    client->send(13637, [](SerBuffer& b) { b.WriteUINT32(777); });      // off the ladder
+    client->send(13601, [](SerBuffer& b) { b.WriteUINT8(1); });         // a body where none belongs
+    Reply bought = call(13640, 13641, [](SerBuffer& b) { b.WriteUINT8(5); });
+    EXPECT_EQ(0, take<uint8_t>(bought));
+    EXPECT_EQ(8, take<uint8_t>(bought));
+
+    Reply teams = call(13637, 13638, [](SerBuffer& b) { b.WriteUINT32(901); });
+    EXPECT_EQ(11u, take<uint32_t>(teams));
+    EXPECT_EQ("Ivo", devtest::readString(teams.buffer));
+    teams.buffer.m_nReadPos += 2 + 8;
+    const uint16_t own = take<uint16_t>(teams);
+    teams.buffer.m_nReadPos += own * 6u;
+    EXPECT_EQ(901u, take<uint32_t>(teams));
+    EXPECT_EQ("Kest", devtest::readString(teams.buffer));
+    EXPECT_EQ(50, take<uint16_t>(teams));
+    EXPECT_EQ(9000u, take<uint64_t>(teams));
+    ASSERT_EQ(2, take<uint16_t>(teams));
+    EXPECT_EQ(6, take<uint16_t>(teams));   // rank
+    EXPECT_EQ(48, take<uint16_t>(teams));  // level
+    EXPECT_EQ(10, take<uint16_t>(teams));  // type
+    teams.buffer.m_nReadPos += 6;
+    EXPECT_EQ(0u, teams.buffer.remaining());
+}
+
+class DevServerWorldKingNeeds : public devtest::LoggedInGame {
+protected:
+    explicit DevServerWorldKingNeeds(int level = 30, int vip = 0, int ends = 3600)
+        : LoggedInGame(worldKingWorld(level, vip, ends)) {}
+};
+
+TEST_F(DevServerWorldKingNeeds, ALevelBelowTheNeedIsRefused) {
+    Reply r = call(13621, 13622);
+    EXPECT_EQ(1, take<uint8_t>(r));
+    call(13601, 13603);  // still not signed up
+}
+
+class DevServerWorldKingVip : public DevServerWorldKingNeeds {
+protected:
+    DevServerWorldKingVip() : DevServerWorldKingNeeds(10, 3) {}
+};
+
+TEST_F(DevServerWorldKingVip, AVipLevelBelowTheNeedIsRefused) {
+    Reply r = call(13621, 13622);
+    EXPECT_EQ(2, take<uint8_t>(r));
+}
+
+class DevServerWorldKingClosed : public DevServerWorldKingNeeds {
+protected:
+    DevServerWorldKingClosed() : DevServerWorldKingNeeds(10, 0, 0) {}
+};
+
+TEST_F(DevServerWorldKingClosed, AClosedSignUpIsRefused) {
+    Reply r = call(13621, 13622);
+    EXPECT_EQ(3, take<uint8_t>(r));
+}
+
+TEST(DevServerWorldKingData, ItsDataIsCheckedKeyByKey) {
+    devserver::World world = devtest::world(worldKingWorld(10, 0, 3600));
+    ASSERT_EQ(2u, world.worldking.ladder.size());
+    EXPECT_EQ(2u, world.worldking.ladder[0].generals.size());
+    EXPECT_EQ(12, world.worldking.attemptPrice);
+
+    const char* bad[] = {
+            R"("worldking": { "colour": 1 })",
+            R"("worldking": { "signed": [ "nobody" ] })",
+            R"("worldking": { "attempt_price": 200 })",
+            R"("worldking": { "ladder": [ { "role_id": 1, "name": "a" }, { "role_id": 1, "name": "b" } ] })",
+            R"("worldking": { "ladder": [ { "role_id": 1, "name": "a", "hp": 101 } ] })",
+            R"("worldking": { "ladder": [ { "role_id": 1, "name": "a", "generals": [ [1, 2] ] } ] })",
+            R"("worldking": { "ladder": [ { "name": "a" } ] })",
+            R"("worldking": { "open": 1 })",
+    };
+    for (const char* members : bad) {
+        devserver::World w;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "world.json", w, errors)) << members;
+        EXPECT_FALSE(errors.empty()) << members;
+    }
+}
+
+TEST(DevServerWorldKingData, TheShippedWorldLetsTheVeteranSignUp) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors[0]);
+    const devserver::WorldKing& k = world.worldking;
+    EXPECT_FALSE(k.ladder.empty());
+    for (const devserver::Account& a : world.accounts) {
+        if (a.name != "veteran") continue;
+        ASSERT_TRUE(a.role);
+        EXPECT_GE(a.role->level, k.signLevel);
+        EXPECT_GE(a.role->vip, k.signVip);
+    }
+    EXPECT_GT(k.signEndsIn, 0u);
+}
+
+}  // namespace

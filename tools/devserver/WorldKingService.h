@@ -1,0 +1,57 @@
+#pragma once
+
+// The World King side of the game server: per account while the server
+// runs, whether it has signed up and its attempts left. It answers the
+// event's open flag (13642), the entrance's request (13601: the sign-up
+// conditions while the account has not signed up, the battlefield with the
+// data's ladder once it has), the sign-up (13621, refused with its codes 1
+// to 4 outside the data's conditions), the attempt purchase (13640) and the
+// view of a ladder fighter's team (13637). A body that is cut, carries bytes
+// where none belong or names a value out of range is logged and left
+// unanswered.
+
+#include "Log.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace devserver {
+
+class WorldKingService {
+public:
+    /// `world` is not owned and outlives the service; `now` gives the server's seconds (the wall clock when null).
+    WorldKingService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
+
+    /// Answers 13642, 13601, 13621, 13640 and 13637 for the logged-in
+    /// account. False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+
+private:
+    struct Entry {
+        bool signedUp = false;
+        uint8_t attempts = 0;
+    };
+
+    /// The account's state, made from the data at its first request.
+    Entry& entry(const AccountEntry& account);
+    void info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void buyTimes(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void viewOther(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The battlefield (13602) as `account` sees it.
+    Bytes infoBody(const AccountEntry& account);
+    /// True (and a log line) when the request carries a body it should not.
+    bool refuseBody(const peernet::Frame& frame);
+
+    const World& m_world;
+    LogSink m_log;
+    std::function<uint32_t()> m_now;
+    /// The server's start: the event and the sign-up end counted from it.
+    uint32_t m_started = 0;
+    std::map<uint32_t, Entry> m_entries;
+};
+
+}  // namespace devserver
