@@ -95,7 +95,8 @@ inline Frame expectedFrame(bool broadcast)
     for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 2, -4, 100, 130), 0, kMask);
     const int homeSlots[][2] = {{40, 630}, {190, 630}, {340, 630}, {490, 630}, {40, 480}, {190, 480},
                                 {340, 480}, {490, 480}, {40, 330}, {190, 330}, {340, 330}, {490, 330}};
-    for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 2, slot[1] - 2, 100, 128), 0, kMask);
+    // With the badges and marks an entrance may carry over its corners.
+    for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 6, slot[1] - 6, 114, 142), 0, kMask);
     for (const Box& text : {kPower, kName, kMessage}) paint(expected, text, 0, kMask);
     return expected;
 }

@@ -51,6 +51,8 @@ public:
     engine::CCNode* getNodeFlag2() const { return m_pNodeFlag2; }
     engine::CCLabelTTF* getTxtFlag2() const { return m_pTxtFlag2; }
     engine::CCNode* getNodeEvent() const { return m_pNodeEvent; }
+    /// The source kept by setDataSource, or null.
+    NSGameFunction::CCFunctionDataSource* getDataSource() const { return m_pDataSource; }
 
 private:
     NSGameFunction::CCFunctionDataSource* m_pDataSource = nullptr;  // held by the base (holdDataSource)

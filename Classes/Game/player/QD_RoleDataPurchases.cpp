@@ -8,9 +8,9 @@
 #include "frame/QD_Message.h"
 #include "main/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
-#include "player/RoleNeighbours.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "shop/JN_NormalShopInterface.h"
 #include "shop/JN_RechargeSystem.h"
 
 namespace {
@@ -185,13 +185,10 @@ void QD_RoleData::sc_role_buy_energy(SerBuffer* buf)
 
 void QD_RoleData::goCharge()
 {
-    if (JN_FunctionManager::hasInstance()) {
-        NSGameFunction::CCFunctionInterface* shop = nullptr;
-        if (JN_FunctionManager::getInstance()->queryFunctionByType(109, &shop) && shop != nullptr)
-            shop->onEntryClicked(nullptr);
-    }
-    roleneighbours::Hooks& hooks = roleneighbours::hooks();
-    if (hooks.shopGo2Page) hooks.shopGo2Page(3);
+    if (!JN_FunctionManager::hasInstance()) return;
+    NSGameFunction::CCFunctionInterface* function = nullptr;
+    if (!JN_FunctionManager::getInstance()->queryFunctionByType(JN_NormalShopInterface::kType, &function)) return;
+    if (auto* shop = dynamic_cast<JN_NormalShopInterface*>(function)) shop->openTopUpPage();
 }
 
 void QD_RoleData::onGoCharge(engine::CCObject*) { goCharge(); }

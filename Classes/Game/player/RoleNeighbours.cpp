@@ -13,7 +13,6 @@ constexpr std::size_t kKeptCompares = 8;
 Hooks defaults()
 {
     Hooks h;
-    h.shopGo2Page = [](int page) { calls().shopPages.push_back(page); };
     h.giftMoneyIsOpen = [] { return false; };
     h.giftMoneyRebateInfo = [] { ++calls().giftMoneyRequests; };
     h.worldKingInfo = [](uint8_t left, int restore) { calls().worldKing.emplace_back(left, restore); };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the role record, the line-up record and the header bar reach features
-// that are built later: the shop's top-up page, the gift-money manager, the
+// that are built later: the gift-money manager, the
 // world-king info, the team-compare screen, the role detail window and the
 // suit table. Each
 // hook has a default that records the call (observable from tests) and does
@@ -20,8 +20,6 @@ class QD_DataTeamCompare;
 namespace roleneighbours {
 
 struct Hooks {
-    /// Switches the current shop window to a page (3: top-up).
-    std::function<void(int page)> shopGo2Page;
     /// Whether the gift-money feature is open.
     std::function<bool()> giftMoneyIsOpen;
     /// The gift-money rebate-info request (11951).
@@ -42,7 +40,6 @@ struct Hooks {
 
 /// What the default hooks saw.
 struct Calls {
-    std::vector<int> shopPages;
     int giftMoneyRequests = 0;
     std::vector<std::pair<uint8_t, int>> worldKing;
     /// The latest compare records opened (at most 8, retained until reset or

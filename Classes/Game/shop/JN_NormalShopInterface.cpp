@@ -16,12 +16,18 @@ QD_LayerWindow* JN_NormalShopInterface::createFunctionDialog() { return campaign
 
 void JN_NormalShopInterface::onEntryClicked(engine::CCObject* sender)
 {
+    // The level-up window sends the player for experience food: the points page.
+    openOnPage(sender, dynamic_cast<QD_LayerGerUpdate*>(sender) ? kShopPagePoints : kShopPageMystery);
+}
+
+void JN_NormalShopInterface::openTopUpPage() { openOnPage(nullptr, kShopPagePay); }
+
+void JN_NormalShopInterface::openOnPage(engine::CCObject*, int page)
+{
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-    if (QD_LayerWindow* window = createFunctionDialog()) {
-        // The level-up window sends the player for experience food: the points page.
-        if (dynamic_cast<QD_LayerGerUpdate*>(sender))
-            if (auto* shop = dynamic_cast<QD_ShopMain*>(window)) shop->go2Page(1);
+    if (auto* window = static_cast<QD_ShopMain*>(createFunctionDialog())) {
+        if (page != kShopPageMystery) window->go2Page(page);
         replaceMainSceneSubLayer(window);
         return;
     }

@@ -18,5 +18,10 @@ public:
     /// scene's sub-layer (on its points page when the general level-up
     /// window sends the player); the unlock-level toast when it cannot be built.
     void onEntryClicked(engine::CCObject* sender) override;
+    /// onEntryClicked with the window turned to `page` (kmShopPage) before
+    /// it is shown.
+    void openOnPage(engine::CCObject* sender, int page);
+    /// The shop window on its top-up page (the role's top-up shortcut).
+    void openTopUpPage();
     void onLoadingScene() override {}
 };

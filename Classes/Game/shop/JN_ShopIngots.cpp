@@ -5,6 +5,7 @@
 #include "player/QD_RoleData.h"
 #include "shop/QD_ShopGoodsItem.h"
 #include "shop/QD_ShopInfo.h"
+#include "shop/QD_ShopManager.h"
 #include "shop/QD_ShopSubItem.h"
 
 namespace {
@@ -33,6 +34,26 @@ void JN_ShopIngots::onResetWnd()
             m_pGoodsList->addObject(goods);
     }
     if (m_pTable) m_pTable->reloadData();
+}
+
+JN_ShopIngots::PackStock JN_ShopIngots::packStock()
+{
+    PackStock stock;
+    const uint16_t shopId = shopIdOfSetting(kSettingEntry);
+    if (shopId == 0) return stock;
+    stock.listed = true;
+    // Without the model (made at loading) no shop is known; an entrance's
+    // refresh does not make one.
+    QD_ShopInfo* shop = QD_ShopManager::hasInstance() ? QD_ShopManager::getInstance()->getShopInfoByID(shopId) : nullptr;
+    if (!shop) return stock;
+    const int vip = QD_RoleData::getInstance()->getVipLevel();
+    for (unsigned int i = 0; i < shop->getGoods()->count(); ++i) {
+        auto* goods = static_cast<QD_ShopGoodsItem*>(shop->getGoods()->objectAtIndex(i));
+        if (goods->getRealBuyNum() >= goods->getBuyNum()) continue;
+        stock.available = true;
+        if (goods->getVipLimit() <= vip) ++stock.buyable;
+    }
+    return stock;
 }
 
 void JN_ShopIngots::onEnter()

@@ -20,6 +20,14 @@ public:
     engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
                                                          unsigned int index) override;
     unsigned int numberOfCellsInTableView(engine::extension::CCTableView* table) override;
+    /// The VIP packs on sale, as the shop window's badge and the VIP-pack
+    /// entrance count them.
+    struct PackStock {
+        bool listed = false;     // "shop_setting.xml" names the pack shop
+        bool available = false;  // some pack of that shop is not bought out
+        int buyable = 0;         // of those, the packs the role's VIP level allows
+    };
+    static PackStock packStock();
     /// The listed goods (QD_ShopGoodsItem, the model's).
     engine::CCArray* getGoodsList() const { return m_pGoodsList; }
 };

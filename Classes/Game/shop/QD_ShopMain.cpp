@@ -11,16 +11,15 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_RoleData.h"
 #include "shop/JN_NormalShopInterface.h"
 #include "shop/JN_ShopIngots.h"
 #include "shop/JN_ShopPageBase.h"
 #include "shop/JN_ShopPay.h"
 #include "shop/JN_ShopPoints.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopInfo.h"
-#include "shop/QD_ShopManager.h"
 #include "shop/QD_ShopMystery.h"
+#include "shop/detail/PageTabs.h"
+#include "tasks/JN_ChargeInterface.h"
+#include "tasks/JN_VipPackInterface.h"
 
 namespace {
 
@@ -34,21 +33,13 @@ constexpr int kHomeFunction = 301;
 /// number without a page or a page that fails.
 QD_LayerWindow* buildPage(int number)
 {
-    QD_LayerWindow* page = nullptr;
     switch (number) {
-    case kShopPageMystery: page = new QD_ShopMystery(); break;
-    case kShopPagePoints: page = new JN_ShopPoints(); break;
-    case kShopPageIngots: page = new JN_ShopIngots(); break;
-    case kShopPagePay: page = new JN_ShopPay(); break;
+    case kShopPageMystery: return shopdetail::readyPage(new QD_ShopMystery());
+    case kShopPagePoints: return shopdetail::readyPage(new JN_ShopPoints());
+    case kShopPageIngots: return shopdetail::readyPage(new JN_ShopIngots());
+    case kShopPagePay: return shopdetail::readyPage(new JN_ShopPay());
     default: return nullptr;
     }
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    page->onResetWnd();
-    return page;
 }
 
 }  // namespace
@@ -74,7 +65,10 @@ QD_ShopMain::~QD_ShopMain()
 
 bool QD_ShopMain::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {
-    if (!dynamic_cast<JN_NormalShopInterface*>(source)) return false;
+    // The shop, the VIP packs and the top-up open this same window.
+    if (!dynamic_cast<JN_NormalShopInterface*>(source) && !dynamic_cast<JN_VipPackInterface*>(source) &&
+        !dynamic_cast<JN_ChargeInterface*>(source))
+        return false;
     holdDataSource(source);
     return true;
 }
@@ -96,14 +90,7 @@ bool QD_ShopMain::onAssignCCBMemberVariable(engine::CCObject* target, const char
 {
     if (JN_FunctionMainWnd::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name) return false;
-    char expected[24];
-    for (int i = 0; i < kPages; ++i) {
-        std::snprintf(expected, sizeof expected, "shopBtn%d", i);
-        if (bindMember(name, expected, node, m_pPageButtons[i])) {
-            m_pPageButtons[i]->setTag(i);
-            return true;
-        }
-    }
+    if (shopdetail::bindTab(name, node, m_pPageButtons)) return true;
     if (bindMember(name, "payDouble", node, m_pPayDouble)) {
         // Decided once, when the layout is read.
         m_pPayDouble->setVisible(JN_ShopPay::hasFirstPayDouble());
@@ -116,8 +103,7 @@ bool QD_ShopMain::onAssignCCBMemberVariable(engine::CCObject* target, const char
 engine::CallFuncOSelector QD_ShopMain::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
-    if (std::strncmp(name, "onPage", 6) == 0 && std::strcmp(name + 7, "Clicked") == 0 && name[6] >= '0' &&
-        name[6] < '0' + kPages)
+    if (shopdetail::isPageHandler(name, kPages))
         return static_cast<engine::CallFuncOSelector>(&QD_ShopMain::onPageClicked);
     if (std::strcmp(name, "onCloseClick") == 0)
         return static_cast<engine::CallFuncOSelector>(&QD_ShopMain::onCloseClicked);
@@ -154,40 +140,18 @@ void QD_ShopMain::onMsgDeliver(int messageId, SerBuffer*)
     if (messageId == kBuyReply || messageId == kVipPush) recountBadge();
 }
 
-engine::CCNode* QD_ShopMain::getPage() const
-{
-    if (!m_pContainer || !m_pContainer->getChildren() || m_pContainer->getChildren()->count() == 0) return nullptr;
-    return static_cast<engine::CCNode*>(m_pContainer->getChildren()->objectAtIndex(0));
-}
+engine::CCNode* QD_ShopMain::getPage() const { return shopdetail::shownPage(m_pContainer); }
 
 void QD_ShopMain::changePage()
 {
-    for (int i = 0; i < kPages; ++i) {
-        engine::CCMenuItemImage* button = m_pPageButtons[i];
-        if (!button) continue;
-        const bool shown = i == m_nCurrentPage;
-        button->setEnabled(!shown);
-        if (shown)
-            button->selected();
-        else
-            button->unselected();
-    }
+    shopdetail::markTabs(m_pPageButtons, m_nCurrentPage);
     recountBadge();
 }
 
 int QD_ShopMain::countBuyablePacks()
 {
-    const uint16_t shopId = JN_ShopPageBase::shopIdOfSetting(JN_ShopIngots::kSettingEntry);
-    if (shopId == 0) return -1;
-    QD_ShopInfo* shop = QD_ShopManager::getInstance()->getShopInfoByID(shopId);
-    if (!shop) return 0;
-    const int vip = QD_RoleData::getInstance()->getVipLevel();
-    int count = 0;
-    for (unsigned int i = 0; i < shop->getGoods()->count(); ++i) {
-        auto* goods = static_cast<QD_ShopGoodsItem*>(shop->getGoods()->objectAtIndex(i));
-        if (goods->getRealBuyNum() < goods->getBuyNum() && goods->getVipLimit() <= vip) ++count;
-    }
-    return count;
+    const JN_ShopIngots::PackStock stock = JN_ShopIngots::packStock();
+    return stock.listed ? stock.buyable : -1;
 }
 
 void QD_ShopMain::recountBadge()

@@ -29,7 +29,7 @@ public:
     /// The base refresh, then the page buttons and the badge, then a new page.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    /// Only a JN_NormalShopInterface is accepted.
+    /// Only the shop's, the VIP packs' or the top-up's interface is accepted.
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;

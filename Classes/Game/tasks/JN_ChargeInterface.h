@@ -1,7 +1,19 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 112. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_ChargeInterface : public JN_PlaceholderFunction<112, JN_ChargeInterface> {};
+// The top-up (function type 112): a floating entrance marking a one-time
+// extra still on offer, opening the shop window on its top-up page.
+class JN_ChargeInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 112;
+
+    int getFunctionType() override { return kType; }
+    bool allowShow() override { return true; }
+    /// A JN_ChargeEntry typed 112, or null.
+    QD_LayerWindow* createEntryDialog() override;
+    /// A new shop window on the top-up page, or null.
+    QD_LayerWindow* createFunctionDialog() override;
+    void onLoadingScene() override {}
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+};

@@ -1253,4 +1253,42 @@ TEST_F(WalkRun, AVeteransRankNineGeneralTakesTheGodStepAndGivesARankBack)
                          {"tcp 10001\n", "tcp 10424\n", "tcp 10475\n"});
 }
 
+TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipmentAndTopUpPages)
+{
+    ASSERT_EQ(walk(CLIENT_SUMMON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot :
+         {"summon-general.png", "summon-ten.png", "summon-equipment.png", "summon-pay.png", "summon-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The summon boxes were asked for at loading, then one draw (12003) went
+    // out, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10001\n", "tcp 12007\n", "tcp 12003\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("tcp 12003 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWindowOnTheirPages)
+{
+    ASSERT_EQ(walk(CLIENT_SHOP_ENTRANCES_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("not answered"), std::string::npos);
+}
+
 }  // namespace

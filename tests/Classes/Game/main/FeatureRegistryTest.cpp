@@ -26,6 +26,8 @@
 #include "shop/QD_ShopMain.h"
 #include "main/JN_FunctionRule.h"
 #include "main/JN_RuleData.h"
+#include "main/QD_Audio.h"
+#include "main/QD_AudioEngine.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_NotificationData.h"
 #include "main/QD_SceneMain.h"
@@ -47,11 +49,23 @@ namespace {
 using engine::CCNode;
 using NSGameFunction::CCFunctionInterface;
 
+/// Plays nothing: the windows opened here speak (the shop's mystery page).
+class MuteAudio : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char*, bool) override { return 1; }
+    void stopEffect(unsigned int) override {}
+};
+
 class FeatureRegistry : public gametest::GameWindowTest {
 protected:
     void SetUp() override
     {
         GameWindowTest::SetUp();
+        QD_Audio::getInstance()->setEngine(&mute);
         main = QD_SceneMain::create();
         scene->addChild(main, 0, QD_SceneMain::kTag);
         registry = JN_FunctionManager::getInstance();
@@ -71,6 +85,7 @@ protected:
     }
     QD_SceneMain* main = nullptr;
     JN_FunctionManager* registry = nullptr;
+    MuteAudio mute;
 };
 
 TEST_F(FeatureRegistry, HoldsExactlyTheThirtyTwoTypesCreatedInTheirOrder)

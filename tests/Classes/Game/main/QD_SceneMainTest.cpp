@@ -26,6 +26,7 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "shop/QD_ShopMain.h"
+#include "shop/JN_CallShop.h"
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
@@ -501,6 +502,9 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         } else if (c.opened == 105) {
             // The general room opens the general list.
             EXPECT_NE(dynamic_cast<QD_NodeGerList*>(opened), nullptr) << c.value;
+        } else if (c.opened == 104) {
+            // The summon shop opens its own window.
+            EXPECT_NE(dynamic_cast<JN_CallShop*>(opened), nullptr) << c.value;
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RoleDataFixture.h"
+#include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
 #include "frame/NSGameHelper.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -245,12 +246,16 @@ TEST_F(RoleHeader, ButtonsBuyEnergyTopUpAndOpenTheRoleDetail)
     frame();
     EXPECT_EQ(std::make_pair(std::string("购买体力"), std::string("体力已满无需购买")), boxTexts());
     clearPopups();
-    tap(612, 935);
-    frame();
-    EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().shopPages);
     tap(65, 895);
     frame();
     EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().roleDetailZOrders);
+    QD_SceneMain* main = topup::mainSceneOn(scene);
+    tap(612, 935);
+    frame();
+    EXPECT_EQ(kShopPagePay, topup::shownShopPage(main)) << "the shop window on its top-up page";
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    topup::releaseFeatures();
 }
 
 // --- Screenshot ---

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RoleDataFixture.h"
+#include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "frame/QD_MessageBox3.h"
@@ -278,8 +279,12 @@ TEST_F(RoleTables, PurchasesShortOfDiamondsOfferTheTopUp)
         ASSERT_NE(nullptr, box()->getCancelButton());
         EXPECT_STREQ("取消", box()->getCancelButton()->getTitleForState(1)->getCString());
     }
+    QD_SceneMain* main = topup::mainSceneOn(scene);
     confirm();
-    EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().shopPages);
+    EXPECT_EQ(kShopPagePay, topup::shownShopPage(main)) << "the shop window on its top-up page";
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    topup::releaseFeatures();
 }
 
 TEST_F(RoleTables, PlunderLimitUsedUpShowsItsBoxAndSendsNothing)

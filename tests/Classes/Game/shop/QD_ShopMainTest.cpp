@@ -23,6 +23,12 @@
 #include "shop/JN_ShopPoints.h"
 #include "shop/QD_ShopMain.h"
 #include "shop/QD_ShopSubItem.h"
+#include "shop/JN_ChargeEntry.h"
+#include "shop/JN_ShopPay.h"
+#include "shop/JN_VipPackEntry.h"
+#include "player/QD_PayTemplete.h"
+#include "tasks/JN_ChargeInterface.h"
+#include "tasks/JN_VipPackInterface.h"
 
 namespace {
 
@@ -276,6 +282,121 @@ TEST_F(ShopWindow, TheGeneralLevelUpWindowSendsThePlayerToThePointsPage)
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getCurrentPage(), 1) << "the points page";
     EXPECT_NE(dynamic_cast<JN_ShopPoints*>(shop->getPage()), nullptr);
+}
+
+TEST_F(ShopWindow, TheVipPackAndTopUpFunctionsOpenTheShopWindowOnTheirPages)
+{
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    QD_RoleData::getInstance()->setLevel(40);
+    struct Case {
+        NSGameFunction::CCFunctionInterface* function;
+        int type;
+        int page;
+    } cases[] = {{new JN_VipPackInterface(), 111, kShopPageIngots}, {new JN_ChargeInterface(), 112, kShopPagePay}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(c.function->getFunctionType(), c.type);
+        auto* built = dynamic_cast<QD_ShopMain*>(c.function->createFunctionDialog());
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->getCurrentPage(), c.page);
+        c.function->onEntryClicked(nullptr);
+        auto* shown = dynamic_cast<QD_ShopMain*>(main->getSubLayer());
+        ASSERT_NE(shown, nullptr) << "the window took the main scene's content slot";
+        EXPECT_EQ(shown->getCurrentPage(), c.page);
+        EXPECT_EQ(c.page == kShopPageIngots, dynamic_cast<JN_ShopIngots*>(shown->getPage()) != nullptr);
+        EXPECT_EQ(c.page == kShopPagePay, dynamic_cast<JN_ShopPay*>(shown->getPage()) != nullptr);
+    }
+    // Each entrance takes only its own interface.
+    auto* packs = new JN_VipPackEntry();
+    auto* charge = new JN_ChargeEntry();
+    EXPECT_FALSE(packs->setDataSource(cases[1].function));
+    EXPECT_FALSE(charge->setDataSource(cases[0].function));
+    EXPECT_FALSE(packs->setDataSource(function));
+    EXPECT_TRUE(packs->setDataSource(cases[0].function));
+    EXPECT_TRUE(charge->setDataSource(cases[1].function));
+    packs->release();
+    charge->release();
+    EXPECT_NE(dynamic_cast<JN_VipPackEntry*>(cases[0].function->createEntryDialog()), nullptr);
+    EXPECT_NE(dynamic_cast<JN_ChargeEntry*>(cases[1].function->createEntryDialog()), nullptr);
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    for (const Case& c : cases) c.function->release();
+}
+
+TEST_F(ShopWindow, TheVipPackEntranceShowsWhilePacksAreLeftWithTheCountTheRoleCanBuy)
+{
+    // Shop 4: 201 (VIP 0), 202 (VIP 3), 203 (VIP 5), all limit 1, and 101 (limit 2).
+    auto* packs = new JN_VipPackInterface();
+    struct Case {
+        int vip;
+        std::vector<int> boughtOut;
+        bool shown;
+        const char* count;  // null: no badge
+    } cases[] = {{4, {201, 101}, true, "1"},  // one bought out, one above the VIP level, one to buy
+                 {5, {101}, true, "3"},
+                 {2, {201, 202, 101}, true, nullptr},  // 203 is left but out of reach
+                 {5, {201, 202, 203, 101}, false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vip);
+        QD_RoleData::getInstance()->setVipLevel(c.vip);
+        for (int id : {201, 202, 203, 101}) shops()->getShopGoodsItemByID(id)->setRealBuyNum(0);
+        for (int id : c.boughtOut)
+            shops()->getShopGoodsItemByID(id)->setRealBuyNum(shops()->getShopGoodsItemByID(id)->getBuyNum());
+        auto* entrance = dynamic_cast<JN_VipPackEntry*>(packs->createEntryDialog());
+        ASSERT_NE(entrance, nullptr);
+        EXPECT_EQ(entrance->getType(), 111);
+        EXPECT_EQ(entrance->isVisible(), c.shown);
+        ASSERT_NE(entrance->getNodeFlag2(), nullptr);
+        EXPECT_EQ(entrance->getNodeFlag2()->isVisible(), c.count != nullptr);
+        EXPECT_FALSE(entrance->getNodeEvent()->isVisible());
+        if (c.count) {
+            EXPECT_EQ(std::string(entrance->getTxtFlag2()->getString()), c.count);
+        } else {
+            EXPECT_FALSE(entrance->getNodeFlag1()->isVisible());
+        }
+    }
+    packs->release();
+}
+
+TEST_F(ShopWindow, TheTopUpEntranceMarksAOneTimeExtraStillOnOfferByListIndex)
+{
+    auto makeList = [](const std::vector<int>& extras) {
+        engine::CCArray* list = engine::CCArray::create();
+        for (int extra : extras) {
+            auto* package = new QD_PayTemplete();
+            package->setExtreward(extra);
+            list->addObject(package);
+            package->release();
+        }
+        return list;
+    };
+    std::vector<int> late(33, 0);
+    late[32] = 60;  // index 32: beyond the mask's bits, so never marked bought
+    struct Case {
+        std::vector<int> extras;
+        uint32_t mask;
+        bool marked;
+    } cases[] = {{{60, 0, 300}, 0, true},     {{60, 0, 300}, 0b101, false}, {{60, 0, 300}, 0b001, true},
+                 {{0, 0}, 0, false},          {{}, 0, false},              {late, 0xffffffffu, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(JN_ChargeEntry::hasUnclaimedExtra(makeList(c.extras), c.mask), c.marked)
+            << c.extras.size() << " packages, mask " << c.mask;
+
+    // The entrance reads the role's packages and mask.
+    table("shop/pay.xml", "pays",
+          "<pay desc=\"d\"/>\n<pay id=\"1001\" icon=\"p.png\" gold=\"60\" extreward=\"60\" bonus=\"6\" price=\"6\"/>\n"
+          "<pay id=\"1002\" icon=\"p.png\" gold=\"300\" extreward=\"0\" bonus=\"30\" price=\"30\"/>\n");
+    QD_RoleData::destroyInstance();
+    auto* charge = new JN_ChargeInterface();
+    for (uint32_t mask : {0u, 1u}) {
+        QD_RoleData::getInstance()->setPayInfoId(mask);
+        auto* entrance = dynamic_cast<JN_ChargeEntry*>(charge->createEntryDialog());
+        ASSERT_NE(entrance, nullptr);
+        EXPECT_EQ(entrance->getType(), 112);
+        EXPECT_EQ(entrance->getNodeEvent()->isVisible(), mask == 0) << mask;
+    }
+    charge->release();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "cocoa/CCString.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/RichBox.h"
-#include "main/JN_FunctionPlaceholderWnd.h"
+#include "shop/QD_ShopMain.h"
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "worldking/JN_LayerWorldKingBuyTimes.h"
@@ -119,8 +119,9 @@ TEST_F(WorldKingWindows, ALowVipLevelOffersTheTopUpAndCloseGoesBackToTheWorld)
     EXPECT_STREQ("vip6以上玩家才能参加异星战场，是否前往充值", box()->getTextLabel()->getString())
             << "the box names VIP 6 whatever the need";
     box()->onConfirmClicked(nullptr, 0);
-    EXPECT_NE(nullptr, dynamic_cast<JN_FunctionPlaceholderWnd*>(m_main->getSubLayer()))
-            << "the top-up feature opened";
+    auto* topUp = dynamic_cast<QD_ShopMain*>(m_main->getSubLayer());
+    ASSERT_NE(nullptr, topUp) << "the top-up feature opened";
+    EXPECT_EQ(kShopPagePay, topUp->getCurrentPage());
     EXPECT_TRUE(sentSoFar().empty());
 
     join = openJoin(worldkingtest::signInfoBody(6, 30, 0, serverNow() + 60));
