@@ -121,7 +121,7 @@ veteran_shots="$run_dir/shots-veteran"
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the World King's sign-up from the world
 # window.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking worldking-field)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -10,6 +10,7 @@
 #include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "sprite_nodes/CCSprite.h"
 #include "worldking/JN_LayerWorldKingBuyTimes.h"
 #include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_NodeWorldKingFighter.h"
@@ -100,6 +101,12 @@ TEST_F(WorldKingLadderCell, TheHpBarIsBlueFromFiftyYellowFromTenAndRedBelow)
         f.hp = c.hp;
         show(f);
         EXPECT_TRUE(sameColour(c.colour, m_cell->getHpBar()->getColor())) << c.hp;
+        // The bar draws in its picture's colour.
+        EXPECT_TRUE(sameColour(c.colour, m_cell->getHpBar()->getSprite()->getColor())) << c.hp;
+        if (m_cell->getHpBar()->getVertexCount() > 0) {
+            const engine::ccColor4B drawn = m_cell->getHpBar()->getVertexData()[0].colors;
+            EXPECT_TRUE(drawn.r == c.colour.r && drawn.g == c.colour.g && drawn.b == c.colour.b) << c.hp;
+        }
         EXPECT_FLOAT_EQ(static_cast<float>(c.hp), m_cell->getHpBar()->getPercentage()) << c.hp;
     }
 }

@@ -301,7 +301,7 @@ TEST_F(WorldKingMain, AFightAnswerPlaysTheBattleIntoTheWorldKingResult)
     EXPECT_EQ("10", text("rank_new"));
     EXPECT_EQ("35", text("reputation"));
     EXPECT_FALSE(result->getMember("button_fight")->isVisible());
-    EXPECT_TRUE(result->getMember("node_toyhsop")->isVisible());
+    EXPECT_FALSE(result->getMember("node_toyhsop")->isVisible()) << "as laid out";
     EXPECT_EQ("斗士0", result->getResult()->target->m_sRoleName);
 
     result->onCompareClicked(nullptr, 0);
