@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CCBReader/CCBAnimationManager.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
 #include "battle/QD_SceneGame.h"
-#include "frame/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "worldking/JN_WorldKingInterface.h"
 
@@ -46,24 +44,7 @@ void JN_LayerResultWorldKingRanking::registerKind()
     });
 }
 
-bool JN_LayerResultWorldKingRanking::init(p_result_ranking* result)
-{
-    if (!result || !QD_LayerWindow::init()) return false;
-    m_pResult = result;
-    engine::extension::CCBAnimationManager* timelines = nullptr;
-    engine::CCNode* root = readLayout(kLayout, this, &timelines);
-    if (!root) return false;
-    addChild(root);
-    if (timelines) {
-        const char* name = m_pResult->win != 0 ? "win" : "lose";
-        if (timelines->getSequenceId(name) >= 0) {
-            timelines->runAnimationsForSequenceNamed(name);
-            m_played = name;
-        }
-        timelines->release();
-    }
-    return true;
-}
+bool JN_LayerResultWorldKingRanking::init(p_result_ranking* result) { return initWithLayout(result, kLayout); }
 
 bool JN_LayerResultWorldKingRanking::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
                                                                engine::CCNode* node)

@@ -1,6 +1,7 @@
 #include "worldking/JN_LayerWorldKingMain.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,12 @@ void setFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
     char text[64];
     std::snprintf(text, sizeof text, format, args...);
     label->setString(text);
+}
+
+/// The text of refusal 1, 2 or 3 of an answer as a toast; other codes show nothing.
+void toastRefusal(uint8_t result, const std::array<const char*, 3>& texts)
+{
+    if (result >= 1 && result <= 3) toast(texts[result - 1]);
 }
 
 /// The low 8 bits of a page start, as the request carries it.
@@ -532,10 +539,7 @@ void JN_LayerWorldKingMain::sc_alien_reset(SerBuffer* buffer)
         showCountdowns();
         break;
     }
-    case 1: toast("钻石不足"); break;
-    case 2: toast("活动未开启"); break;
-    case 3: toast("未参战"); break;
-    default: break;
+    default: toastRefusal(result, {"钻石不足", "活动未开启", "未参战"}); break;
     }
 }
 
@@ -554,10 +558,7 @@ void JN_LayerWorldKingMain::sc_alien_buy_times(SerBuffer* buffer)
         onResetWnd();
         break;
     }
-    case 1: toast("钻石不足"); break;
-    case 2: toast("功能未开放"); break;
-    case 3: toast("次数超过存储上限"); break;
-    default: break;
+    default: toastRefusal(result, {"钻石不足", "功能未开放", "次数超过存储上限"}); break;
     }
 }
 
