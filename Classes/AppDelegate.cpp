@@ -8,6 +8,7 @@
 #include "frame/NSGameHelper.h"
 #include "player/ItemManager.h"
 #include "boss/QD_LayerResultHuLao.h"
+#include "boss/QD_LayerResultHuaRong.h"
 #include "event/QD_EventManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneLoginBackground.h"
@@ -87,6 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QD_LayerResultPVPRanking::registerKind();
     JN_LayerResultWorldKingRanking::registerKind();
     QD_LayerResultHuLao::registerKinds();
+    QD_LayerResultHuaRong::registerKind();
 
     const engine::CCSize frame = view->getFrameSize();
     float designWidth = 0;

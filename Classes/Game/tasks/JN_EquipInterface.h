@@ -1,7 +1,19 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 106. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_EquipInterface : public JN_PlaceholderFunction<106, JN_EquipInterface> {};
+// The equipment's feature interface (function type 106): the hover entrance
+// that accepts only this interface, and the equipment window, opened by the
+// default opening step. Until the bag's equipment page is built the window is
+// the panel naming the feature.
+class JN_EquipInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 106;
+
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+    void onLoadingScene() override {}
+};

@@ -2,7 +2,6 @@
 
 #include "campaign/JN_LayerWorld.h"
 #include "campaign/JN_NodeBigWorldEntry.h"
-#include "campaign/QD_TutorialManager.h"
 
 QD_LayerWindow* JN_FunctionBigWorldInterface::createEntryDialog() { return JN_NodeBigWorldEntry::create(); }
 
@@ -10,7 +9,5 @@ QD_LayerWindow* JN_FunctionBigWorldInterface::createFunctionDialog() { return JN
 
 void JN_FunctionBigWorldInterface::onEntryClicked(engine::CCObject*)
 {
-    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
-    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
     if (QD_LayerWindow* world = createFunctionDialog()) replaceMainSceneLayer(world);
 }

@@ -1,7 +1,18 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 105. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_SpriteRoomInterface : public JN_PlaceholderFunction<105, JN_SpriteRoomInterface> {};
+// The general room's feature interface (function type 105): a hover entrance
+// that accepts only this interface, and the general list as the main window,
+// opened by the default opening step.
+class JN_SpriteRoomInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 105;
+
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+    void onLoadingScene() override {}
+};

@@ -453,7 +453,8 @@ protected:
     {
         server = std::make_unique<Child>(
             std::vector<std::string>{DEVSERVER_PROGRAM, "--data", DEVSERVER_WORLD, "--defaults",
-                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json"},
+                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json",
+                                     "--write-sdk-settings", dir.path() + "settings-sdk.json"},
             "", dir.path() + "devserver.log", true);
         ASSERT_TRUE(server->started());
         for (int i = 0; i < 3; ++i)
@@ -469,9 +470,9 @@ protected:
 
     /// Runs the client on a fresh writable folder with the walk; its status,
     /// or -1 when it did not end within the time-out.
-    int walk(const std::string& walkFile, std::chrono::seconds timeout)
+    int walk(const std::string& walkFile, std::chrono::seconds timeout, const std::string& settings = "settings.json")
     {
-        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + "settings.json", "--walk", walkFile,
+        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + settings, "--walk", walkFile,
                       "--shots", shots()},
                      dir.path() + "client.out", dir.path() + "client.err", false, dir.path() + "data");
         if (!client.started() || !client.wait(timeout)) return -1;
@@ -1071,6 +1072,29 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassReward)
+{
+    ASSERT_EQ(walk(CLIENT_DUNGEON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"dungeon-lobby.png", "dungeon-rank.png", "dungeon-node.png", "dungeon-result.png",
+                             "dungeon-pass-reward.png", "dungeon-cards.png", "dungeon-node-after.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    // The banner asked for the state, the lobby for the rank list and the
+    // run, the node fought, and the cards asked for the draw.
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11301\n", "tcp 11313\n", "tcp 11304\n", "tcp 11331\n", "tcp 11370\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
 {
     ASSERT_EQ(walk(CLIENT_WORLDKING_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
@@ -1108,13 +1132,26 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n",
-                                "tcp 13635\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13635\n"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenAndGoesOnToTheMainScene)
+{
+    ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-countdown.png", "sdk-login.png", "sdk-register.png", "sdk-agreement.png",
+                             "sdk-main-scene.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The guest was made and logged in by the SDK, then the game logged in
+    // with its name alone and the socket login followed.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

@@ -955,6 +955,29 @@ void shopReplySeeds() {
     seed(f, "card-onekey", picked(12, Body().u8(1).u16(2).u8(0).u8(1).u32(10).u8(5).u8(3).u32(9)));
 }
 
+void huarongReplySeeds() {
+    // The first byte picks the handler (low three bits): 0 the lobby's 11306,
+    // 1 the lobby's 11341, 2 and 3 the node's 11332 (bit 3: the stage without
+    // a table row), 4 the node's 11341, 5 its 11352, 6 and 7 the draw 11371
+    // (bits 3-4: the tapped card).
+    const char* f = "huarong_reply_fuzzer";
+    seed(f, "start-refused", picked(0, Body().u8(2)));
+    seed(f, "event-over", picked(1, Body().u16(12).u16(3)));
+    Bytes fight{2, 1, 0, 0};
+    const Bytes body = workedFightBody();
+    fight.insert(fight.end(), body.begin(), body.end());
+    const Bytes reward = {0, 1, 0, 0, 0, 0x96, 0, 0, 0, 0x28, 0, 1, 0, 0, 0, 0, 0x3C, 1, 0, 0, 0, 0,
+                          0, 1, 0x4E, 0x27, 0, 0, 0, 5, 0, 1, 0, 0x0D, 0, 0x1E, 0x03, 0xFF};
+    fight.insert(fight.end(), reward.begin(), reward.end());
+    seed(f, "fight-won", fight);
+    seed(f, "fight-refused", picked(3, Body().u8(6)));
+    seed(f, "rank-after-stop", picked(4, Body().u16(9).u16(2)));
+    seed(f, "rank", picked(5, Body().u16(14).u16(1)));
+    seed(f, "draw", picked(6 | (1 << 3), Body().u8(0).u16(3).u16(2).u32(20006).u16(2).u8(0).u16(4).u32(0).u16(200).u8(1)
+                                               .u16(3).u32(0).u16(50).u8(0)));
+    seed(f, "draw-refused", picked(7, Body().u8(1)));
+}
+
 void worldKingReplySeeds() {
     // The first byte picks the reader (modulo 17): 0-8 the interface's
     // replies (13602, 13605, 13614, 13624, 13626, 13629, 13634, 13636,
@@ -1033,6 +1056,7 @@ int main(int argc, char** argv) {
     mailReplySeeds();
     homeLandReplySeeds();
     shopReplySeeds();
+    huarongReplySeeds();
     worldKingReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -411,11 +411,11 @@ TEST_F(BossEventManager, MissingOrBrokenTablesLeaveTheDungeonEmpty)
     EXPECT_EQ(dungeon()->getReward(0, 0), "");
 }
 
-TEST_F(BossEventManager, TheSampleTablesGiveFourStagesAndTheStarRewards)
+TEST_F(BossEventManager, TheSampleTablesGiveSixStagesAndTheStarRewards)
 {
     QD_EventData2* d = dungeon();
-    ASSERT_EQ(d->dungeonList()->count(), 4u);
-    for (unsigned int i = 0; i < 4; ++i) {
+    ASSERT_EQ(d->dungeonList()->count(), 6u);
+    for (unsigned int i = 0; i < 6; ++i) {
         auto* stage = static_cast<QD_DungeonData*>(d->dungeonList()->objectAtIndex(i));
         EXPECT_EQ(stage->bossPosition.size(), 6u);
         EXPECT_FALSE(stage->name.empty());

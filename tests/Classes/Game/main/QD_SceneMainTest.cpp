@@ -35,6 +35,7 @@
 #include "main/JN_RoleSoundSystem.h"
 #include "player/JN_FunctionPvpMain.h"
 #include "player/QD_LayerRoleInfoHeader.h"
+#include "player/QD_NodeGerList.h"
 #include "player/QD_RoleData.h"
 #include "social/QD_LayerChatMain.h"
 #include "social/QD_LayerSettingMain.h"
@@ -497,6 +498,9 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         } else if (c.opened == 109) {
             // The shop opens its own window.
             EXPECT_NE(dynamic_cast<QD_ShopMain*>(opened), nullptr) << c.value;
+        } else if (c.opened == 105) {
+            // The general room opens the general list.
+            EXPECT_NE(dynamic_cast<QD_NodeGerList*>(opened), nullptr) << c.value;
         } else {
             auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(opened);
             ASSERT_NE(window, nullptr) << c.value;
