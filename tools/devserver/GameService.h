@@ -5,6 +5,7 @@
 // tickets issued over HTTP (a second login of one account sends the first
 // connection off with 10007), and says when the data's broadcasts are due.
 
+#include "ActivityService.h"
 #include "ArenaService.h"
 #include "CampaignService.h"
 #include "ExplorationService.h"
@@ -12,6 +13,7 @@
 #include "MailService.h"
 #include "HomeLandService.h"
 #include "DungeonService.h"
+#include "ItemService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -99,6 +101,8 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    ItemService m_items;
+    ActivityService m_activities;
     WorldKingService m_worldKing;
 };
 
