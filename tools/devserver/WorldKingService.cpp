@@ -16,6 +16,22 @@ constexpr uint8_t kVipTooLow = 2;
 constexpr uint8_t kSignUpClosed = 3;
 constexpr uint8_t kAlreadySigned = 4;
 
+// The fight's result codes (13620).
+constexpr uint8_t kFought = 1;
+constexpr uint8_t kRankChanged = 2;
+constexpr uint8_t kNoAttempts = 3;
+constexpr uint8_t kSelf = 6;
+constexpr uint8_t kNoSuchFighter = 8;
+constexpr uint8_t kSystemError = 12;
+constexpr uint8_t kNotSigned = 13;
+/// The tactical reset's refusal for a player who has not signed up (13618).
+constexpr uint8_t kResetNotSigned = 3;
+constexpr uint32_t kReputationPerFight = 35;
+/// Seconds before the next tactical reset.
+constexpr uint32_t kResetCooldown = 600;
+/// Seconds until a spent attempt comes back.
+constexpr uint32_t kRestoreSeconds = 1800;
+
 const Role* roleOf(const AccountEntry* account) {
     return account != nullptr && account->account.role ? &*account->account.role : nullptr;
 }
@@ -36,6 +52,15 @@ bool WorldKingService::answer(const peernet::Frame& frame, peernet::FrameServer:
         case 13621: sign(frame, replier, account); return true;
         case 13640: buyTimes(frame, replier, account); return true;
         case 13637: viewOther(frame, replier, account); return true;
+        case 13604: firstFive(frame, replier, account); return true;
+        case 13619: fight(frame, replier, account); return true;
+        case 13617: reset(frame, replier, account); return true;
+        case 13607: rankPage(frame, replier, account, 13608); return true;
+        case 13610: rankPage(frame, replier, account, 13611); return true;
+        case 13613: guessInfo(frame, replier, account); return true;
+        case 13635:
+            if (!refuseBody(frame)) m_log("tcp 13635: the player left the battlefield");
+            return true;
         default: return false;
     }
 }
@@ -48,7 +73,174 @@ WorldKingService::Entry& WorldKingService::entry(const AccountEntry& account) {
     e.signedUp = std::find(k.signedAccounts.begin(), k.signedAccounts.end(), account.account.name) !=
                  k.signedAccounts.end();
     e.attempts = k.attempts;
+    // The data's ladder, then the player at the foot of it.
+    for (const WorldKingFighter& f : k.ladder) e.order.push_back(f.roleId);
+    e.order.push_back(account.account.accid);
     return e;
+}
+
+const WorldKingFighter* WorldKingService::fighter(uint32_t roleId) const {
+    for (const WorldKingFighter& f : m_world.worldking.ladder)
+        if (f.roleId == roleId) return &f;
+    return nullptr;
+}
+
+void WorldKingService::writeFighterHead(BodyWriter& w, const AccountEntry& account, uint32_t roleId, uint32_t rank) {
+    if (const WorldKingFighter* f = fighter(roleId)) {
+        w.u32(f->roleId).u64(f->power).u8(f->male).u8(f->title).u32(f->head).u16(f->level).string(f->name);
+        w.u32(rank).u16(f->server);
+        return;
+    }
+    const Role& role = *account.account.role;
+    uint64_t power = 0;
+    for (const General& g : role.generals) power += g.power;
+    w.u32(account.account.accid).u64(power).u8(role.sex == 1 ? 1 : 0).u8(role.title).u32(role.head).u16(role.level);
+    w.string(role.name).u32(rank).u16(1);
+}
+
+void WorldKingService::writeLadder(BodyWriter& w, const AccountEntry& account) {
+    // u16 count, then each fighter in rank order: head, u8 HP, u32 can-be-attacked time.
+    const Entry& e = entry(account);
+    w.u16(e.order.size());
+    for (size_t i = 0; i < e.order.size(); ++i) {
+        writeFighterHead(w, account, e.order[i], static_cast<uint32_t>(i + 1));
+        const WorldKingFighter* f = fighter(e.order[i]);
+        w.u8(f ? f->hp : 100).u32(0);
+    }
+}
+
+void WorldKingService::firstFive(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                                 AccountEntry* account) {
+    if (refuseBody(frame)) return;
+    if (roleOf(account) == nullptr) {
+        m_log("tcp 13604 without a role in the game, not answered");
+        return;
+    }
+    // The data's first five fighters, as they stand for this account.
+    const Entry& e = entry(*account);
+    const size_t rows = std::min<size_t>(5, e.order.size());
+    BodyWriter w;
+    w.u16(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        writeFighterHead(w, *account, e.order[i], static_cast<uint32_t>(i + 1));
+        const WorldKingFighter* f = fighter(e.order[i]);
+        w.u8(f ? f->hp : 100).u32(0);
+    }
+    replier.send(13605, w.bytes());
+}
+
+void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    // u32 role id, u16 rank. The answer: u8 result, then for 1: u16 fights, the
+    // fight, u16 new rank, u32 reputation, the new ladder page.
+    BodyReader in(frame.body);
+    uint32_t roleId = 0;
+    uint16_t rank = 0;
+    if (!in.u32(roleId) || !in.u16(rank) || frame.body.size() != 6) {
+        m_log("tcp 13619 without a role id and a rank, not answered");
+        return;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp 13619 without a role in the game, not answered");
+        return;
+    }
+    Entry& e = entry(*account);
+    const auto target = std::find(e.order.begin(), e.order.end(), roleId);
+    const auto self = std::find(e.order.begin(), e.order.end(), account->account.accid);
+    uint8_t result = kFought;
+    if (!e.signedUp) result = kNotSigned;
+    else if (roleId == account->account.accid) result = kSelf;
+    else if (target == e.order.end() || fighter(roleId) == nullptr) result = kNoSuchFighter;
+    else if (static_cast<size_t>(target - e.order.begin() + 1) != rank) result = kRankChanged;
+    else if (e.attempts == 0) result = kNoAttempts;
+    else if (m_world.arena.fight.empty()) result = kSystemError;
+    if (result != kFought) {
+        m_log("tcp 13619 refused with " + std::to_string(result));
+        replier.send(13620, BodyWriter().u8(result).bytes());
+        return;
+    }
+    --e.attempts;
+    // The recorded fight is a win: the player takes the target's place when it stood higher.
+    if (target < self) std::iter_swap(target, self);
+    const auto now = std::find(e.order.begin(), e.order.end(), account->account.accid);
+    BodyWriter head;
+    head.u8(kFought).u16(1);
+    Bytes body = head.bytes();
+    body.insert(body.end(), m_world.arena.fight.begin(), m_world.arena.fight.end());
+    BodyWriter tail;
+    tail.u16(static_cast<uint16_t>(now - e.order.begin() + 1)).u32(kReputationPerFight);
+    writeLadder(tail, *account);
+    body.insert(body.end(), tail.bytes().begin(), tail.bytes().end());
+    replier.send(13620, body);
+    // The pushes after a fight: the attempts left and the next free one's
+    // time, the ladder page, and a new own record (an empty body).
+    replier.send(13629, BodyWriter().u8(e.attempts).u32(m_now() + kRestoreSeconds).bytes());
+    BodyWriter page;
+    writeLadder(page, *account);
+    replier.send(13634, page.bytes());
+    replier.send(13636, Bytes{});
+}
+
+void WorldKingService::reset(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    if (refuseBody(frame)) return;
+    if (roleOf(account) == nullptr) {
+        m_log("tcp 13617 without a role in the game, not answered");
+        return;
+    }
+    Entry& e = entry(*account);
+    if (!e.signedUp) {
+        replier.send(13618, BodyWriter().u8(kResetNotSigned).bytes());
+        return;
+    }
+    e.resetTime = m_now() + kResetCooldown;
+    BodyWriter w;
+    w.u8(0).u32(e.resetTime);
+    writeLadder(w, *account);
+    replier.send(13618, w.bytes());
+}
+
+void WorldKingService::rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                                AccountEntry* account, uint16_t answerId) {
+    // u8 start, u8 count. The data's fighters, a kill row (u16 kills) or a
+    // streak row (u16 streak, u8 in streak) after each head.
+    BodyReader in(frame.body);
+    uint8_t start = 0;
+    uint8_t count = 0;
+    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
+        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
+        return;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+        return;
+    }
+    const std::vector<WorldKingFighter>& ladder = m_world.worldking.ladder;
+    const size_t first = std::min<size_t>(start, ladder.size());
+    const size_t rows = std::min<size_t>(count, ladder.size() - first);
+    BodyWriter w;
+    w.u16(rows);
+    for (size_t i = first; i < first + rows; ++i) {
+        writeFighterHead(w, *account, ladder[i].roleId, static_cast<uint32_t>(i + 1));
+        const uint16_t kills = static_cast<uint16_t>(3 * (ladder.size() - i));
+        if (answerId == 13608) w.u16(kills);
+        else w.u16(kills / 2).u8(i % 2 == 0 ? 1 : 0);
+    }
+    replier.send(answerId, w.bytes());
+}
+
+void WorldKingService::guessInfo(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                                 AccountEntry* account) {
+    if (refuseBody(frame)) return;
+    if (roleOf(account) == nullptr) {
+        m_log("tcp 13613 without a role in the game, not answered");
+        return;
+    }
+    // u32 own stake, u8 side, u32 odd count, u32 even count, u16 stakes, u32 each.
+    BodyWriter w;
+    w.u32(0).u8(0).u32(3).u32(1).u16(6);
+    for (uint32_t stake : {1000u, 5000u, 10000u, 1000u, 5000u, 10000u}) w.u32(stake);
+    replier.send(13614, w.bytes());
 }
 
 void WorldKingService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
@@ -69,22 +261,11 @@ void WorldKingService::info(const peernet::Frame& frame, peernet::FrameServer::R
 
 Bytes WorldKingService::infoBody(const AccountEntry& account) {
     const WorldKing& k = m_world.worldking;
-    const Role& role = *account.account.role;
     const Entry& e = entry(account);
     BodyWriter w;
     w.u8(k.open ? 1 : 0).u32(m_started + k.endsIn).u8(k.group).u8(e.signedUp ? 1 : 0).u8(e.attempts);
-    // The data's ladder, then the player at the foot of it.
-    w.u16(k.ladder.size() + 1);
-    uint32_t rank = 0;
-    for (const WorldKingFighter& f : k.ladder) {
-        w.u32(f.roleId).u64(f.power).u8(f.male).u8(f.title).u32(f.head).u16(f.level).string(f.name);
-        w.u32(++rank).u16(f.server).u8(f.hp).u32(0);
-    }
-    uint64_t power = 0;
-    for (const General& g : role.generals) power += g.power;
-    w.u32(account.account.accid).u64(power).u8(role.sex == 1 ? 1 : 0).u8(role.title).u32(role.head).u16(role.level);
-    w.string(role.name).u32(++rank).u16(1).u8(100).u32(0);
-    w.u32(0).u16(k.resetPrice).u8(k.attemptsTotal).u8(k.attemptPrice);
+    writeLadder(w, account);
+    w.u32(e.resetTime).u16(k.resetPrice).u8(k.attemptsTotal).u8(k.attemptPrice);
     return w.bytes();
 }
 

@@ -17,15 +17,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace devserver {
+
+class BodyWriter;
 
 class WorldKingService {
 public:
     /// `world` is not owned and outlives the service; `now` gives the server's seconds (the wall clock when null).
     WorldKingService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
 
-    /// Answers 13642, 13601, 13621, 13640 and 13637 for the logged-in
+    /// Answers 13642, 13601, 13621, 13640, 13637, 13604, 13619 (with the
+    /// pushes 13629, 13634 and 13636), 13617, 13607, 13610 and 13613, and
+    /// logs 13635, for the logged-in
     /// account. False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
@@ -33,6 +38,10 @@ private:
     struct Entry {
         bool signedUp = false;
         uint8_t attempts = 0;
+        /// Role ids in ladder order (rank 1 first), the account's own among them.
+        std::vector<uint32_t> order;
+        /// Server seconds before which no tactical reset is allowed.
+        uint32_t resetTime = 0;
     };
 
     /// The account's state, made from the data at its first request.
@@ -41,6 +50,19 @@ private:
     void sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void buyTimes(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void viewOther(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void firstFive(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The attack: refused with its result code, or the recorded fight, won.
+    void fight(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void reset(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account,
+                  uint16_t answerId);
+    void guessInfo(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The data's fighter of `roleId`, or null (the account's own role).
+    const WorldKingFighter* fighter(uint32_t roleId) const;
+    /// The nine head fields of a data fighter or of the account's own role.
+    void writeFighterHead(BodyWriter& w, const AccountEntry& account, uint32_t roleId, uint32_t rank);
+    /// The ladder page as `account` sees it.
+    void writeLadder(BodyWriter& w, const AccountEntry& account);
     /// The battlefield (13602) as `account` sees it.
     Bytes infoBody(const AccountEntry& account);
     /// True (and a log line) when the request carries a body it should not.

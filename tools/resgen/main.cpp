@@ -20,8 +20,11 @@
 //             "border": { "width": 3, "color": "#rrggbbaa" }, // inside the edge
 //             "shape": "rect" | "disc",
 //             "label": { "text": "副本", "size": 18,                  // pixels per em
-//                        "color": "#rrggbbaa" } }                     // optional, white
+//                        "color": "#rrggbbaa",                       // optional, white
+//                        "cells": true } }                            // optional: one character per cell
 //
+// A label with "cells" draws each of its characters (one byte each) centred in its own cell,
+// the cells splitting the width evenly: a character map for a digit label.
 // A label is drawn centred on the shape in the system's sans face (the one
 // the client's labels use), so a placeholder button says what it does.
 //
@@ -66,6 +69,7 @@ struct Shape {
     std::string label;
     int labelSize = 0;
     Rgba labelColor{255, 255, 255, 255};
+    bool labelCells = false;
 };
 
 /// An error in the description, with the JSON path it was found at.
@@ -123,13 +127,19 @@ Shape parseShape(const Json::Value& object, const std::string& path) {
     }
     if (object.isMember("label")) {
         const Json::Value& label = object["label"];
-        checkKeys(label, path + ".label", {"text", "size", "color"});
+        checkKeys(label, path + ".label", {"text", "size", "color", "cells"});
         if (!label["text"].isString() || label["text"].asString().empty()) fail(path + ".label.text", "expected text");
         if (!label["size"].isInt() || label["size"].asInt() < 6 || label["size"].asInt() > 200)
             fail(path + ".label.size", "expected whole pixels in 6..200");
         shape.label = label["text"].asString();
         shape.labelSize = label["size"].asInt();
         if (label.isMember("color")) shape.labelColor = parseColour(label["color"], path + ".label.color");
+        if (label.isMember("cells")) {
+            if (!label["cells"].isBool()) fail(path + ".label.cells", "expected true or false");
+            shape.labelCells = label["cells"].asBool();
+            if (shape.labelCells && shape.width % static_cast<int>(shape.label.size()) != 0)
+                fail(path + ".size", "the width must split evenly into one cell per character");
+        }
     }
     return shape;
 }
@@ -209,7 +219,17 @@ void drawShape(const Shape& shape, std::vector<std::uint8_t>& out, int stride, i
             p[3] = static_cast<std::uint8_t>(std::lround(alpha));
         }
     }
-    if (!shape.label.empty()) drawLabel(shape, out, stride, left, top);
+    if (shape.label.empty()) return;
+    if (!shape.labelCells) {
+        drawLabel(shape, out, stride, left, top);
+        return;
+    }
+    Shape cell = shape;
+    cell.width = shape.width / static_cast<int>(shape.label.size());
+    for (std::size_t i = 0; i < shape.label.size(); ++i) {
+        cell.label = shape.label.substr(i, 1);
+        drawLabel(cell, out, stride, left + static_cast<int>(i) * cell.width, top);
+    }
 }
 
 void writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {

@@ -66,12 +66,14 @@ QD_LayerResultPVPRanking::~QD_LayerResultPVPRanking()
             "QD_LayerResultPVPRanking");
 }
 
-bool QD_LayerResultPVPRanking::init(p_result_ranking* result)
+bool QD_LayerResultPVPRanking::init(p_result_ranking* result) { return initWithLayout(result, kLayout); }
+
+bool QD_LayerResultPVPRanking::initWithLayout(p_result_ranking* result, const char* layout)
 {
     if (!result || !QD_LayerWindow::init()) return false;
     m_pResult = result;
     engine::extension::CCBAnimationManager* timelines = nullptr;
-    engine::CCNode* root = readLayout(kLayout, this, &timelines);
+    engine::CCNode* root = readLayout(layout, this, &timelines);
     if (!root) return false;
     addChild(root);
     if (timelines) {

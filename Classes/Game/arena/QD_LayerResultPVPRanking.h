@@ -53,6 +53,9 @@ public:
     const std::string& getPlayedTimeline() const { return m_played; }
 
 protected:
+    /// Keeps `result`, reads `layout` with this window as owner and runs its
+    /// "win" or "lose" timeline; false without a record or a layout.
+    bool initWithLayout(p_result_ranking* result, const char* layout);
     /// Music back to the main theme, battle scene popped, unused art purged.
     void leaveBattle();
 

@@ -14,6 +14,7 @@
 #include "team/JN_SceneTeamCompare.h"
 #include "team/QD_DataTeamCompare.h"
 #include "worldking/JN_LayerWorldKingJoin.h"
+#include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_NodeWorldWarEntry.h"
 #include "worldking/JN_WorldKingConfigure.h"
 #include "worldking/JN_WorldKingGuessInfo.h"
@@ -184,7 +185,16 @@ QD_LayerWindow* JN_WorldKingInterface::createEntryDialog() { return JN_NodeWorld
 
 // The battlefield's main window and the guess window come with the
 // battlefield itself; until then nothing opens.
-QD_LayerWindow* JN_WorldKingInterface::createFunctionDialog() { return nullptr; }
+QD_LayerWindow* JN_WorldKingInterface::createFunctionDialog()
+{
+    auto* window = new JN_LayerWorldKingMain();
+    if (!window->setDataSource(this) || !window->init(m_pInfo)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
 QD_LayerWindow* JN_WorldKingInterface::createGuessDialog() { return nullptr; }
 
 QD_LayerWindow* JN_WorldKingInterface::createJoinDialog()

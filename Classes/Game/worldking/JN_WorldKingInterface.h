@@ -39,7 +39,7 @@ public:
 
     /// The banner entrance (JN_NodeWorldWarEntry), or null.
     QD_LayerWindow* createEntryDialog() override;
-    /// The battlefield's main window; not built yet, so null (nothing is shown).
+    /// The battlefield's main window over the info, or null.
     QD_LayerWindow* createFunctionDialog() override;
     bool allowShow() override { return true; }
     int getFunctionType() override { return kType; }

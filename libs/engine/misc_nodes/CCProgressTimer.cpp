@@ -78,6 +78,12 @@ void CCProgressTimer::setPercentage(float percentage) {
     updateProgress();
 }
 
+void CCProgressTimer::setColor(const ccColor3B& color) {
+    CCNodeRGBA::setColor(color);
+    if (m_pSprite) m_pSprite->setColor(color);
+    updateColor();
+}
+
 void CCProgressTimer::setSprite(CCSprite* sprite) {
     if (sprite == m_pSprite) return;
     if (sprite) sprite->retain();

@@ -67,7 +67,9 @@ public:
     virtual CCPoint getBarChangeRate() const { return m_tBarChangeRate; }
     virtual void setBarChangeRate(const CCPoint& rate) { m_tBarChangeRate = rate; }
 
-    /// The timer's own colour is not used: vertices take the sprite's.
+    /// The timer's vertices take the sprite's colour: tinting the timer
+    /// tints its sprite and redraws the vertices in that colour.
+    void setColor(const ccColor3B& color) override;
     void setOpacityModifyRGB(bool modify) override {}
     bool isOpacityModifyRGB() const override { return false; }
 

@@ -1118,6 +1118,24 @@ TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
+{
+    ASSERT_EQ(walk(CLIENT_WORLDKING_FIELD_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"worldking-ladder.png", "worldking-battle.png", "worldking-result.png",
+                             "worldking-ranks.png", "worldking-field-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The battlefield's page, the attack, then the rankings; leaving told.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13635\n"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenAndGoesOnToTheMainScene)
 {
     ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)

@@ -178,3 +178,59 @@ TEST(DevServerWorldKingData, TheShippedWorldLetsTheVeteranSignUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DevServerWorldKing, AttacksAreRefusedWithTheirCodesAndCutBodiesGoUnanswered) {
+    client->send(13619, [](SerBuffer& b) { b.WriteUINT32(901); });  // no rank
+    const struct {
+        uint32_t roleId;
+        uint16_t rank;
+        int code;
+    } refusals[] = {{901, 1, 13}};
+    for (const auto& r : refusals) {
+        Reply reply = call(13619, 13620, [&](SerBuffer& b) { b.WriteUINT32(r.roleId); b.WriteUINT16(r.rank); });
+        EXPECT_EQ(r.code, take<uint8_t>(reply)) << "not signed up";
+        EXPECT_EQ(0u, reply.buffer.remaining());
+    }
+    call(13621, 13622);
+    const struct {
+        uint32_t roleId;
+        uint16_t rank;
+        int code;
+    } signedUp[] = {{11, 3, 6}, {777, 1, 8}, {901, 2, 2}, {901, 1, 12}};
+    for (const auto& r : signedUp) {
+        Reply reply = call(13619, 13620, [&](SerBuffer& b) { b.WriteUINT32(r.roleId); b.WriteUINT16(r.rank); });
+        EXPECT_EQ(r.code, take<uint8_t>(reply)) << r.roleId << " at " << r.rank;
+    }
+}
+
+TEST_F(DevServerWorldKing, TopFiveRankPagesGuessAndResetAnswerFromTheLadder) {
+    Reply five = call(13604, 13605);
+    EXPECT_EQ(3, take<uint16_t>(five)) << "two fighters and the player";
+    EXPECT_EQ(901u, take<uint32_t>(five));
+
+    client->send(13607, [](SerBuffer& b) { b.WriteUINT8(0); });  // no count
+    Reply kills = call(13607, 13608, [](SerBuffer& b) { b.WriteUINT8(1); b.WriteUINT8(10); });
+    ASSERT_EQ(1, take<uint16_t>(kills));
+    EXPECT_EQ(902u, take<uint32_t>(kills));
+    Reply past = call(13610, 13611, [](SerBuffer& b) { b.WriteUINT8(200); b.WriteUINT8(10); });
+    EXPECT_EQ(0, take<uint16_t>(past));
+    EXPECT_EQ(0u, past.buffer.remaining());
+
+    Reply guess = call(13613, 13614);
+    EXPECT_EQ(0u, take<uint32_t>(guess));
+    guess.buffer.m_nReadPos += 1 + 4 + 4;
+    EXPECT_EQ(6, take<uint16_t>(guess));
+
+    Reply refused = call(13617, 13618);
+    EXPECT_EQ(3, take<uint8_t>(refused)) << "not signed up";
+    call(13621, 13622);
+    Reply reset = call(13617, 13618);
+    EXPECT_EQ(0, take<uint8_t>(reset));
+    EXPECT_GT(take<uint32_t>(reset), 600u);
+    EXPECT_EQ(3, take<uint16_t>(reset));
+    client->send(13635, nullptr);
+}
+
+}  // namespace

@@ -67,7 +67,6 @@ TEST_F(WorldKingInterfaceTest, TheRegistryHoldsTheRealInterfaceWithItsEntranceAn
     ASSERT_NE(nullptr, dynamic_cast<JN_NodeWorldWarEntry*>(entrance));
     EXPECT_EQ(207, static_cast<JN_NodeWorldWarEntry*>(entrance)->getType());
     EXPECT_EQ(nullptr, JN_NodeWorldWarEntry::create(nullptr));
-    EXPECT_EQ(nullptr, wk->createFunctionDialog()) << "the battlefield's window comes later";
     EXPECT_EQ(nullptr, wk->createGuessDialog());
 
     JN_FunctionManager::getInstance()->onLoadingScene();
