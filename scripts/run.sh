@@ -129,7 +129,7 @@ veteran_shots="$run_dir/shots-veteran"
 # (channel 43): its login screen registers a guest, shows the registration
 # dialog and the agreement and logs the guest in, and the game's login road
 # goes on to the main scene (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking dungeon equip-growth sdk-login)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking dungeon equip-growth homeland-play sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

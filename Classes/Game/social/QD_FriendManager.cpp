@@ -37,3 +37,15 @@ void QD_FriendManager::addListedRole(uint8_t kind, uint32_t roleId)
     if (kind == kFriendList) m_friends.insert(roleId);
     if (kind == kEnemyList) m_enemies.insert(roleId);
 }
+
+int QD_FriendManager::getFriendLevel(uint32_t roleId) const
+{
+    auto found = m_friendLevels.find(roleId);
+    return found == m_friendLevels.end() ? 1 : found->second;
+}
+
+void QD_FriendManager::setFriendLevel(uint32_t roleId, int level)
+{
+    m_friends.insert(roleId);
+    m_friendLevels[roleId] = level;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 // The friends store.
@@ -23,10 +24,16 @@ public:
     /// addListedRole until the friend replies are read.
     bool isListed(uint8_t kind, uint32_t roleId) const;
     void addListedRole(uint8_t kind, uint32_t roleId);
+    /// The role level of friend `roleId`; 1 for a role not in the friend
+    /// list. Filled by setFriendLevel until the friend replies are read.
+    int getFriendLevel(uint32_t roleId) const;
+    /// Lists `roleId` as a friend of `level`.
+    void setFriendLevel(uint32_t roleId, int level);
 
 private:
     QD_FriendManager() = default;
 
     std::set<uint32_t> m_friends;
     std::set<uint32_t> m_enemies;
+    std::map<uint32_t, int> m_friendLevels;
 };
