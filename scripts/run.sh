@@ -130,12 +130,13 @@ veteran_shots="$run_dir/shots-veteran"
 # attack played to its result, the rankings); the endless dungeon's lobby,
 # a run's first fight and its pass reward; the chat and feedback; the
 # general growth windows (level-up with its food list, rank-up and sale; then
-# the god step and a restore); the equipment growth windows. Last,
+# the god step and a restore); the equipment growth windows; the Home Land's
+# seed window, a machine's information and the unlock confirmation. Last,
 # the build whose login goes through the publisher SDK (channel 43): its login
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
 # (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking worldking-field dungeon chat general-growth general-growth-god equip-growth sdk-login)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

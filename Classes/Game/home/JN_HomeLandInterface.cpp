@@ -13,7 +13,10 @@
 #include "home/JN_HomeSteadLog.h"
 #include "home/JN_HomeSteadMachine.h"
 #include "home/JN_LayerHomeLandMain.h"
+#include "home/JN_LayerHomeLandChooseSeed.h"
 #include "home/JN_LayerHomeLandRecord.h"
+#include "home/JN_LayerMachineInformation.h"
+#include "home/JN_LayerUnLockMachineRemind.h"
 #include "home/JN_NodeHomeLandEntry.h"
 #include "home/JN_NodeHomeLandMachine.h"
 #include "home/detail/Wire.h"
@@ -117,10 +120,38 @@ QD_LayerWindow* JN_HomeLandInterface::createHomeStead(JN_HomeSteadData* stead)
 }
 
 // The pop-ups are not built yet: their factories open nothing.
-QD_LayerWindow* JN_HomeLandInterface::createChooseSeedDialog(uint8_t) { return nullptr; }
-QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t) { return nullptr; }
+QD_LayerWindow* JN_HomeLandInterface::createChooseSeedDialog(uint8_t number)
+{
+    auto* window = new JN_LayerHomeLandChooseSeed();
+    if (!window->setDataSource(this) || !window->init(number)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
+QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t number)
+{
+    auto* window = new JN_LayerUnLockMachineRemind();
+    if (!window->setDataSource(this) || !window->init(number)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
 QD_LayerWindow* JN_HomeLandInterface::createMattingRemindDialog() { return nullptr; }
-QD_LayerWindow* JN_HomeLandInterface::createMachineInfoByNumber(JN_HomeSteadData*, uint16_t) { return nullptr; }
+QD_LayerWindow* JN_HomeLandInterface::createMachineInfoByNumber(JN_HomeSteadData* stead, uint16_t number)
+{
+    auto* window = new JN_LayerMachineInformation();
+    if (!window->setDataSource(this) || !window->init()) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    window->showMachine(stead, number);
+    return window;
+}
 
 QD_LayerWindow* JN_HomeLandInterface::craeteRecordLogDialog(engine::CCArray* logs)
 {

@@ -1310,3 +1310,21 @@ TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWin
 }
 
 }  // namespace
+
+TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfirmation)
+{
+    ASSERT_EQ(walk(CLIENT_HOMELAND_PLAY_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"homeland-seeds.png", "homeland-machine.png", "homeland-unlock.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The free seed was sown through the seed window, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_NE(log.find("tcp 20215\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 20209\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}

@@ -4,17 +4,20 @@
 // touch of the screen below the role header. Their own menus are raised
 // above it, so the window's buttons answer while nothing under it does.
 
+#include "GUI/CCControlExtension/CCControl.h"
 #include "cocoa/CCArray.h"
 #include "frame/JN_LayerShielding.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace homewindow {
 
-/// Every menu under `node` takes touches before the shield.
+/// Every menu and control button under `node` takes touches before the shield.
 inline void raiseMenusAboveShield(engine::CCNode* node)
 {
     if (!node) return;
     if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
+        control->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         raiseMenusAboveShield(static_cast<engine::CCNode*>(children->objectAtIndex(i)));

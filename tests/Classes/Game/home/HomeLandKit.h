@@ -26,6 +26,8 @@
 #include "main/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 
+#include "social/QD_FriendManager.h"
+
 namespace hometest {
 
 using mainscenetest::Body;
@@ -235,5 +237,18 @@ protected:
         return toast ? toast->getTextLabel()->getString() : "";
     }
 };
+
+/// Lists `roleId` as the player's only friend, at `level`, through the
+/// friend store's own list reply (11702).
+inline void listFriend(uint32_t roleId, uint8_t level)
+{
+    Body b;
+    b.u8(1).u16(1);
+    b.u32(roleId).u8(1).u8(level).u8(0).str("Friend").u64(1000).u32(0);
+    b.str("").u32(0).u32(0).u32(0).u16(0).u8(0).u8(0).u32(0);
+    b.u32(0).u32(0).u32(0).u32(0);
+    b.u8(3).u8(5);
+    mainscenetest::deliver(QD_FriendManager::getInstance(), 11702, b.bytes);
+}
 
 }  // namespace hometest

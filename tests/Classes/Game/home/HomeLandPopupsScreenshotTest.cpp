@@ -1,0 +1,126 @@
+// Screenshots of the Home Land's pop-ups over a solid scene: the unlock
+// confirmation, the seed window with its three seeds and the information
+// pop-up of a charged machine in a friend's base. Expected frames are painted
+// from the layouts' boxes and buttons; labels and pictures are masked, and
+// labels checked for glyph ink.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HomeLandKit.h"
+#include "home/JN_HomeSteadFriendData.h"
+#include "home/JN_LayerHomeLandChooseSeed.h"
+#include "home/JN_LayerMachineInformation.h"
+#include "home/JN_LayerUnLockMachineRemind.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "social/QD_FriendManager.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+
+namespace {
+
+using hometest::Body;
+using mainscenetest::deliver;
+using testsupport::Rgba8;
+using namespace testsupport::layoutframe;
+
+const Rgba8 kScene{40, 120, 80, 255};
+
+class HomeLandPopupsScreenshot : public hometest::HomeLandTest {
+protected:
+    void SetUp() override
+    {
+        HomeLandTest::SetUp();
+        scene->addChild(engine::CCLayerColor::create({kScene.r, kScene.g, kScene.b, 255}), -1);
+    }
+    testsupport::Frame shoot(engine::CCNode* window, const char* name)
+    {
+        scene->addChild(window);
+        frames(0.1);
+        testsupport::Frame actual;
+        EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, name);
+        return actual;
+    }
+};
+
+bool inside(const Box& inner, const Box& outer)
+{
+    return inner.left() >= outer.left() && inner.left() + inner.w <= outer.left() + outer.w &&
+           inner.top() >= outer.top() && inner.top() + inner.h <= outer.top() + outer.h;
+}
+
+/// The window's box and blue buttons painted over the scene; `labels` must
+/// carry ink, and they and `masked` (pictures, small buttons) are left out.
+void compareShot(const testsupport::Frame& shot, const std::vector<Box>& boxes, const std::vector<Box>& buttons,
+                 const std::vector<Box>& labels, const std::vector<Box>& masked)
+{
+    testsupport::Frame actual = shot;
+    const Rgba8 boxFill = overTexture(kScene, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
+    for (const Box& box : boxes) paint(expected, box, 0, boxFill);
+    for (const Box& button : buttons) paint(expected, button, 0, buttonFill);
+    const Rgba8 mask{255, 0, 255, 255};
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        for (const Box& box : boxes) maskEdges(*frame, box, 18, mask);
+        for (const Box& button : buttons) maskEdges(*frame, button, 16, mask);
+    }
+    for (const Box& label : labels) {
+        bool onButton = false;
+        for (const Box& button : buttons) onButton = onButton || inside(label, button);
+        EXPECT_TRUE(hasInk(actual, label, onButton ? buttonFill : boxFill)) << label.cx << "," << label.cy;
+    }
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        for (const Box& label : labels) paint(*frame, label, 0, mask);
+        for (const Box& area : masked) paint(*frame, area, -2, mask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(HomeLandPopupsScreenshot, TheUnlockConfirmation)
+{
+    engine::CCNode* remind = homeland()->createUnlockMachineRemindDialog(4);
+    ASSERT_NE(nullptr, remind);
+    const testsupport::Frame actual = shoot(remind, "homeland-unlock");
+    compareShot(actual, {{320, 480, 520, 360}}, {{220, 370, 160, 56}, {420, 370, 160, 56}},
+                {{320, 610, 130, 36}, {235, 540, 140, 34}, {330, 540, 50, 34}, {235, 480, 140, 34},
+                 {340, 480, 70, 34}, {220, 370, 60, 30}, {420, 370, 60, 30}},
+                {{540, 620, 60, 50}});
+}
+
+TEST_F(HomeLandPopupsScreenshot, TheSeedWindow)
+{
+    engine::CCNode* window = homeland()->createChooseSeedDialog(2);
+    ASSERT_NE(nullptr, window);
+    const testsupport::Frame actual = shoot(window, "homeland-seeds");
+    // Three cells, 180 wide: the coin row's two at y 590, the reputation seed at y 350.
+    std::vector<Box> cells = {{130, 590, 176, 196}, {310, 590, 176, 196}, {130, 350, 176, 196}};
+    std::vector<Box> boxes = {{320, 480, 600, 640}};
+    compareShot(actual, boxes, {}, {{320, 760, 130, 36}, {90, 700, 110, 32}, {90, 460, 110, 32}},
+                {cells[0], cells[1], cells[2], {560, 760, 60, 50}});
+}
+
+TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
+{
+    hometest::listFriend(7001, 18);
+    const uint32_t now = hometest::serverNow();
+    Body b;
+    b.u32(7001);
+    hometest::stead(b, hometest::Information("Pal"), {{1, 30001, now + 600, 0, 5, now + 90}});
+    homeland()->goFriendStead(7001);
+    deliver(homeland(), 20208, b.bytes);
+    engine::CCNode* info = homeland()->createMachineInfoByNumber(homeland()->getFriendStead(), 1);
+    ASSERT_NE(nullptr, info);
+    const testsupport::Frame actual = shoot(info, "homeland-machine");
+    compareShot(actual, {{320, 480, 600, 760}}, {},
+                {{320, 830, 130, 36}, {170, 520, 170, 30}, {245, 460, 100, 30}, {245, 410, 100, 30},
+                 {240, 350, 90, 36}, {445, 640, 100, 30}, {440, 216, 80, 28}, {440, 186, 150, 26}},
+                {{170, 640, 280, 220}, {360, 720, 80, 80}, {470, 720, 140, 36}, {360, 640, 56, 56},
+                 {560, 720, 56, 56}, {535, 640, 80, 32}, {370, 460, 70, 32}, {370, 410, 70, 32},
+                 {380, 350, 90, 36}, {560, 830, 60, 50}, {110, 440, 48, 48}});
+}
+
+}  // namespace
