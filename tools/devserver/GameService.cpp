@@ -215,7 +215,8 @@ GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
-      m_worldKing(state.world(), m_log) {}
+      m_worldKing(state.world(), m_log),
+      m_compose(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -385,6 +386,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
+    if (m_compose.answer(frame, replier)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

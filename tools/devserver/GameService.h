@@ -16,6 +16,7 @@
 #include "ShopService.h"
 #include "TaskService.h"
 #include "WorldKingService.h"
+#include "ComposeService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -100,6 +101,7 @@ private:
     HomeLandService m_homeland;
     DungeonService m_dungeon;
     WorldKingService m_worldKing;
+    ComposeService m_compose;
 };
 
 /// Big-endian body writer of the reply layouts.
