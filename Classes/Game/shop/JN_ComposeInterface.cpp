@@ -1,8 +1,11 @@
 #include "shop/JN_ComposeInterface.h"
 
 #include "Common/SocketClient.h"
+#include "campaign/detail/FeatureWindow.h"
+#include "main/JN_FunctionPlaceholderWnd.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "shop/JN_NodeComposeEntry.h"
 
 namespace {
 
@@ -34,6 +37,11 @@ JN_ComposeInterface::~JN_ComposeInterface()
 {
     if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kInfoReply, this);
 }
+
+QD_LayerWindow* JN_ComposeInterface::createEntryDialog() { return campaignwnd::make<JN_NodeComposeEntry>(this); }
+
+// The compose window is still to come: the shared window naming the feature.
+QD_LayerWindow* JN_ComposeInterface::createFunctionDialog() { return JN_FunctionPlaceholderWnd::create(this); }
 
 void JN_ComposeInterface::onLoadingScene() { cs_combine_info(); }
 

@@ -3,21 +3,27 @@
 #include <cstdint>
 #include <string>
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
 // The composition feature (function type 103): it asks for the lucky-star
 // event of random composition when the loading scene runs (13207) and keeps
 // the reply (13208): the event's end on the server clock, its description and
 // up to seven lucky stars of each kind. Registered for 13208 from
 // construction to destruction. Main thread only.
-class JN_ComposeInterface : public JN_PlaceholderFunction<103, JN_ComposeInterface> {
+class JN_ComposeInterface : public NSGameFunction::CCFunctionInterface {
 public:
+    static constexpr int kType = 103;
     static constexpr int kMaxLuckyStars = 7;
 
     JN_ComposeInterface();
     ~JN_ComposeInterface() override;
 
+    /// A new JN_NodeComposeEntry on this interface, or null.
+    QD_LayerWindow* createEntryDialog() override;
+    /// The feature's main window, or null.
+    QD_LayerWindow* createFunctionDialog() override;
     bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
     /// Sends 13207.
     void onLoadingScene() override;
     /// 13208 goes to sc_combine_info; other ids are ignored.

@@ -7,6 +7,10 @@
 #include "../player/RoleDataFixture.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketClientHeartbeat.h"
+#include "main/JN_FunctionConfigure.h"
+#include "main/QD_NotificationManager.h"
+#include "shop/JN_NodeComposeEntry.h"
+#include "shop/JN_NormalShopInterface.h"
 
 namespace {
 
@@ -38,7 +42,11 @@ protected:
     }
     void TearDown() override
     {
+        frame();
         compose->release();
+        // What the entrance reads: the function table and the badges.
+        JN_FunctionConfigure::destroyInstance();
+        QD_NotificationManager::purgeData();
         SocketClient::destroyInstance();
         SocketClient::setHeartbeatFactory(nullptr);
         RoleTest::TearDown();
@@ -121,6 +129,21 @@ TEST_F(ComposeInterface, AReplyCutShortKeepsTheFieldsReadBeforeTheCut)
         EXPECT_FALSE(fresh->isLuckyItemStar(4)) << keep;
         fresh->release();
     }
+}
+
+TEST_F(ComposeInterface, TheEntranceIsTheComposeEntryAndTakesOnlyTheComposeInterface)
+{
+    EXPECT_EQ(compose->getFunctionType(), 103);
+    QD_LayerWindow* entrance = compose->createEntryDialog();
+    ASSERT_NE(dynamic_cast<JN_NodeComposeEntry*>(entrance), nullptr);
+
+    auto* other = new JN_NodeComposeEntry();
+    auto* shop = new JN_NormalShopInterface();
+    EXPECT_FALSE(other->setDataSource(shop)) << "another feature's interface is refused";
+    EXPECT_FALSE(other->setDataSource(nullptr));
+    EXPECT_TRUE(other->setDataSource(compose));
+    shop->release();
+    other->release();
 }
 
 TEST_F(ComposeInterface, OtherRepliesAreIgnored)
