@@ -16,6 +16,7 @@
 #include "Utility/PelkDispatch.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "ViewControllers/UserLogin/PelkLoginViewController.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int PelkPlatform::enterLoginView()
     const auto project = config->project();
     if (!project || !project->isOnlineGame) return -5;
     if (!project->isUsable()) return -2;
+    PelkLoginViewController::registerScreen();
     PelkKeyWindow::sharedInstance()->showWindow(kLoginScreen, false);
     return 0;
 }

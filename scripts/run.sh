@@ -48,6 +48,7 @@ settings="$run_dir/settings.json"
 coproc DEVSERVER {
   exec "$bin/tools/devserver/devserver" --data resources/devserver/world.json \
     --defaults resources/bundle/settings.json --write-settings "$settings" \
+    --write-sdk-settings "$run_dir/settings-sdk-login.json" \
     2> "$run_dir/devserver.log"
 }
 stop_devserver() {
@@ -95,7 +96,10 @@ launch() {
   local name=$1
   shift
   ((status == 0)) || return 0
-  CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$settings" \
+  # A launch with settings of its own (the SDK build's channel) uses them.
+  local launch_settings=$settings
+  [[ -f "$run_dir/settings-$name.json" ]] && launch_settings="$run_dir/settings-$name.json"
+  CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$launch_settings" \
     --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" "$@" > "$run_dir/client-$name.out"
   status=$?
   tail -n 2 "$run_dir/client-$name.out"
@@ -121,8 +125,11 @@ veteran_shots="$run_dir/shots-veteran"
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
 # top-up pages, with a purchase; the World King's sign-up from the world
 # window; the endless dungeon's lobby, a run's first fight and its pass
-# reward.
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking dungeon)
+# reward. Last, the build whose login goes through the publisher SDK
+# (channel 43): its login screen registers a guest, shows the registration
+# dialog and the agreement and logs the guest in, and the game's login road
+# goes on to the main scene (walk-sdk-login.txt).
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking dungeon equip-growth sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

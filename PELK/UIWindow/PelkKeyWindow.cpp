@@ -25,6 +25,8 @@ void PelkKeyWindow::registerScreen(const std::string& className, ScreenFactory f
     registry()[className] = std::move(factory);
 }
 
+bool PelkKeyWindow::isScreenRegistered(const std::string& className) { return registry().count(className) != 0; }
+
 PelkKeyWindow::PelkKeyWindow() : m_window(std::make_shared<uikit::UIWindow>())
 {
     m_window->setClassName("PelkKeyWindow");

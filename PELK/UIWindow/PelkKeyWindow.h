@@ -29,6 +29,7 @@ public:
     using ScreenFactory = std::function<std::unique_ptr<PelkViewController>()>;
     /// Makes `className` known to showWindow; a later registration replaces it.
     static void registerScreen(const std::string& className, ScreenFactory factory);
+    static bool isScreenRegistered(const std::string& className);
 
     /// Shows the window with a new screen of that class as root (wrapped in
     /// navigation when `isNav`). Does nothing while the window is visible.

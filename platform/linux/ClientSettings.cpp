@@ -59,6 +59,8 @@ const Key kKeys[] = {
     {"sdkScreenWidth", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenWidth>},
     {"sdkScreenHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkScreenHeight>},
     {"sdkIdiom", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkIdiom>},
+    {"sdkKeyboardHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardHeight>},
+    {"sdkKeyboardLandscapeHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardLandscapeHeight>},
 };
 
 const char* kindName(Kind kind) {

@@ -61,6 +61,9 @@ struct ClientSettings {
     int sdkScreenWidth = 0;
     int sdkScreenHeight = 0;
     std::string sdkIdiom;
+    /// The SDK screens' keyboard height in points, portrait and landscape.
+    int sdkKeyboardHeight = 216;
+    int sdkKeyboardLandscapeHeight = 162;
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

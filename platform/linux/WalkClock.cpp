@@ -9,6 +9,8 @@ namespace client {
 namespace {
 // Game time starts far from zero, as the time of day would.
 constexpr double kEpochSeconds = 1000000.0;
+// The longest step of one frame, in animation intervals.
+constexpr double kLongestStepInIntervals = 4.0;
 }  // namespace
 
 WalkClock::WalkClock(engine::CCDirector* director) : m_director(director) {}
@@ -25,8 +27,11 @@ void WalkClock::readAt(std::chrono::steady_clock::time_point wall, engine::cc_ti
     const unsigned int frame = m_director->getTotalFrames();
     if (m_started) {
         const double elapsed = std::max(0.0, std::chrono::duration<double>(wall - m_lastWall).count());
-        const double floor = frame != m_lastFrame ? m_director->getAnimationInterval() : 0.0;
-        m_game += std::max(elapsed, floor);
+        const double interval = m_director->getAnimationInterval();
+        const bool newFrame = frame != m_lastFrame;
+        const double floor = newFrame ? interval : 0.0;
+        const double ceiling = newFrame ? kLongestStepInIntervals * interval : elapsed;
+        m_game += std::min(std::max(elapsed, floor), std::max(ceiling, floor));
     }
     m_started = true;
     m_lastFrame = frame;

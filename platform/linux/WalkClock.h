@@ -10,9 +10,12 @@ namespace client {
 /// to back instead of waiting for the screen's refresh, and this clock moves
 /// the game on by at least one animation interval per frame: a frame drawn
 /// faster than an interval brings the next moment of the game sooner, while
-/// a slow frame moves it on by the time the frame really took (the game
-/// never runs slower than the wall clock). Timers, countdowns and animations
-/// see the same steps a person would, only with less waiting between them.
+/// a slow frame moves it on by the time the frame really took, up to four
+/// intervals. On a machine so loaded that frames take longer than that, the
+/// game runs slower than the wall clock rather than skipping ahead: a
+/// countdown the walk must catch on screen still lasts its frames. Timers,
+/// countdowns and animations see the steps a person would, only with less
+/// waiting between them.
 class WalkClock {
 public:
     explicit WalkClock(engine::CCDirector* director);

@@ -78,6 +78,18 @@ inline testsupport::ScriptedReply jsonReply(const std::string& body, int status 
     return reply;
 }
 
+/// Logged out, no project, no window, stores and caches read afresh.
+inline void resetSdkForTests()
+{
+    PelkUserService::sharedInstance()->resetForTests();
+    PelkConfig::sharedInstance()->resetForTests();
+    PelkKeyWindow::sharedInstance()->resetForTests();
+    PelkPlatform::defaultPlatform()->resetForTests();
+    PelkLocalImageCache::sharedInstance()->clearCache();
+    PelkUserDefaults::resetForTests();
+    PelkDevice::resetForTests();
+}
+
 class PelkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,16 +106,7 @@ protected:
         client::ClientSettings::resetShared();
     }
 
-    static void resetSdk()
-    {
-        PelkUserService::sharedInstance()->resetForTests();
-        PelkConfig::sharedInstance()->resetForTests();
-        PelkKeyWindow::sharedInstance()->resetForTests();
-        PelkPlatform::defaultPlatform()->resetForTests();
-        PelkLocalImageCache::sharedInstance()->clearCache();
-        PelkUserDefaults::resetForTests();
-        PelkDevice::resetForTests();
-    }
+    static void resetSdk() { resetSdkForTests(); }
 
     /// Accepts the project p1:q1:s1 (its pay-cancel request answered empty).
     void acceptProject(bool online = true)

@@ -42,7 +42,7 @@ bool readSalts(const std::string& path, Salts& salts, std::string& error) {
 }
 
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
-                         std::string& error) {
+                         std::string& error, int channelType) {
     const std::string base = "http://127.0.0.1:" + std::to_string(httpPort) + "/";
     Json::Value root(Json::objectValue);
     root[settingskeys::kVersionServer] = base;
@@ -51,7 +51,7 @@ bool writeClientSettings(const std::string& path, int httpPort, int activationPo
     root[settingskeys::kResourceServer] = "http://127.0.0.1:" + std::to_string(httpPort);
     root[settingskeys::kActivationServer] = "http://127.0.0.1";
     root[settingskeys::kActivationPort] = activationPort;
-    root[settingskeys::kChannelType] = 0;
+    root[settingskeys::kChannelType] = channelType;
     root[settingskeys::kPasswordSalt] = salts.password;
     root[settingskeys::kLoginSalt] = salts.login;
     root[settingskeys::kSdkServerBase] = "http://127.0.0.1:" + std::to_string(httpPort) + "/iossrv/";

@@ -35,10 +35,10 @@ bool readSalts(const std::string& path, Salts& salts, std::string& error);
 /// ports are given: the version, account and push base addresses
 /// ("http://127.0.0.1:P/"), the resource server's address without the slash
 /// (the updater appends "/jn/chn/"), the activation address and port, channel
-/// type 0, the salts, and the publisher SDK's server base
-/// ("http://127.0.0.1:P/iossrv/"). Written to a temporary file and renamed
-/// into place.
+/// type (0, or 43 for a build that logs in through the publisher SDK), the
+/// salts, and the publisher SDK's server base ("http://127.0.0.1:P/iossrv/").
+/// Written to a temporary file and renamed into place.
 bool writeClientSettings(const std::string& path, int httpPort, int activationPort, const Salts& salts,
-                         std::string& error);
+                         std::string& error, int channelType = 0);
 
 }  // namespace devserver

@@ -45,7 +45,11 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_accounts = std::make_unique<AccountService>(m_state, m_frames->port(), m_log);
-    m_sdk = std::make_unique<SdkService>(m_state.world().sdk, m_log);
+    m_sdk = std::make_unique<SdkService>(m_state.world().sdk, m_log, [this](const std::string& name) {
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        // A game account of that name already is not the SDK's to open.
+        if (m_state.findByName(name) == nullptr) m_state.addAccount(name, "", false).sdkSession = true;
+    });
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) {
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);

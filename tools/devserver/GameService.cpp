@@ -215,6 +215,7 @@ GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
+      m_items(state.world()),
       m_worldKing(state.world(), m_log),
       m_compose(state.world(), m_log) {}
 
@@ -385,6 +386,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         return true;
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
+    if (m_items.answer(frame, replier, m_account)) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (m_compose.answer(frame, replier)) return true;
     if (!answersEmpty(frame.id)) return false;

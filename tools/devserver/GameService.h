@@ -12,6 +12,7 @@
 #include "MailService.h"
 #include "HomeLandService.h"
 #include "DungeonService.h"
+#include "ItemService.h"
 #include "Log.h"
 #include "ShopService.h"
 #include "TaskService.h"
@@ -100,6 +101,7 @@ private:
     MailService m_mail;
     HomeLandService m_homeland;
     DungeonService m_dungeon;
+    ItemService m_items;
     WorldKingService m_worldKing;
     ComposeService m_compose;
 };

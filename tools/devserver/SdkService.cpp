@@ -79,7 +79,8 @@ const std::map<std::string, std::vector<const char*>>& requiredKeys() {
 
 }  // namespace
 
-SdkService::SdkService(const SdkData& data, LogSink log) : m_payMessages(data.payMessages), m_log(std::move(log)) {
+SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade)
+    : m_payMessages(data.payMessages), m_log(std::move(log)), m_accountMade(std::move(accountMade)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -124,6 +125,7 @@ HttpReply SdkService::registerAccount(const Form& form) {
     if (name.empty() || form.at("password").empty()) return codes(3);
     if (m_passwords.count(name) != 0) return codes(2);
     m_passwords[name] = form.at("password");
+    if (m_accountMade) m_accountMade(name);
     return codes(0);
 }
 
@@ -139,6 +141,7 @@ HttpReply SdkService::guest() {
     if (name.empty()) return codes(1);
     const std::string password = "p" + name.substr(1);
     m_passwords[name] = password;
+    if (m_accountMade) m_accountMade(name);
     Json::Value body(Json::objectValue);
     body["codes"].append(0);
     body["username"] = name;

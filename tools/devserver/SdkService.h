@@ -9,6 +9,7 @@
 // Replies carry "codes". The accounts start from the world's "sdk" data and
 // live in memory.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,8 +25,12 @@ class SdkService {
 public:
     static constexpr const char* kBase = "/iossrv/";
 
+    /// Told the name of every account the service registers (named or
+    /// guest), so the game's account server knows it too.
+    using AccountMade = std::function<void(const std::string& name)>;
+
     /// `log` is not owned and outlives the service.
-    SdkService(const SdkData& data, LogSink log);
+    SdkService(const SdkData& data, LogSink log, AccountMade accountMade = nullptr);
 
     /// Answers a request whose path starts with kBase.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
@@ -49,6 +54,7 @@ private:
     std::vector<std::string> m_deviceRecords;
     unsigned m_nextGuest = 1;
     LogSink m_log;
+    AccountMade m_accountMade;
 };
 
 }  // namespace devserver

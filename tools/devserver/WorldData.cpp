@@ -1265,6 +1265,52 @@ void readCompose(Checker& c, const Json::Value& root, World& world) {
 }
 
 /// "dungeon": the endless dungeon, with its stages and its fight required.
+/// Ten rising thresholds of "treasure_exp" or "treasure_exp5".
+void readTreasureExp(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                     std::vector<uint16_t>& out) {
+    const Json::Value* list = c.array(v, key, what, true);
+    if (list == nullptr) return;
+    for (const Json::Value& e : *list) {
+        if (!e.isUInt() || e.asUInt() > 0xFFFF || (!out.empty() && e.asUInt() < out.back())) {
+            c.fault(e, std::string("\"") + key + "\" of " + what + " holds rising thresholds 0 to 65535");
+            return;
+        }
+        out.push_back(static_cast<uint16_t>(e.asUInt()));
+    }
+    if (out.size() != 10) c.fault(v[key], std::string("\"") + key + "\" of " + what + " holds ten thresholds");
+}
+
+void readItemGrowth(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("item_growth")) return;
+    const Json::Value& v = root["item_growth"];
+    const std::string what = "\"item_growth\"";
+    if (!c.isObject(v, what)) return;
+    ItemGrowth& g = world.itemGrowth;
+    c.onlyKeys(v, what, {"reinforce_coin", "auto_steps", "rank_coin", "treasure_exp", "treasure_exp5",
+                         "five_star_items", "potions", "pvp_max"});
+    c.field(v, "reinforce_coin", what, g.reinforceCoin);
+    c.field(v, "auto_steps", what, g.autoSteps);
+    if (g.autoSteps == 0) c.fault(v["auto_steps"], "\"auto_steps\" of " + what + " must be 1 or more");
+    c.field(v, "rank_coin", what, g.rankCoin);
+    c.field(v, "pvp_max", what, g.pvpMax);
+    readTreasureExp(c, v, "treasure_exp", what, g.treasureExp);
+    readTreasureExp(c, v, "treasure_exp5", what, g.treasureExp5);
+    readIdList(c, v, "five_star_items", what, g.fiveStarItems);
+    if (const Json::Value* list = c.array(v, "potions", what, false)) {
+        for (const Json::Value& e : *list) {
+            const std::string potionWhat = "a potion of " + what;
+            if (!c.isObject(e, potionWhat)) continue;
+            c.onlyKeys(e, potionWhat, {"item", "kind", "amount"});
+            ItemGrowth::Potion potion;
+            c.field(e, "item", potionWhat, potion.item, true);
+            c.field(e, "kind", potionWhat, potion.kind, true);
+            c.field(e, "amount", potionWhat, potion.amount, true);
+            if (potion.kind < 1 || potion.kind > 3) c.fault(e["kind"], "\"kind\" of " + potionWhat + " must be 1 to 3");
+            g.potions.push_back(potion);
+        }
+    }
+}
+
 void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("dungeon")) return;
     const Json::Value& v = root["dungeon"];
@@ -1602,7 +1648,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "worldking",
+                "item_growth", "worldking",
                 "compose"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
@@ -1626,6 +1672,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readHomeLand(c, root, world);
     readWorldKing(c, root, world);
     readDungeon(c, root, world);
+    readItemGrowth(c, root, world);
     readCompose(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});

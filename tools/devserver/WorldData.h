@@ -577,6 +577,30 @@ struct DungeonEvent {
     Bytes fight;
 };
 
+/// Equipment growth and item use: what the item service charges and grants.
+/// Reinforce costs `reinforceCoin` x (level + 1) per level step and gives
+/// one level a step (an automatic reinforce up to `autoSteps` steps); a
+/// rank-up costs `rankCoin` per rank gained; a treasure's rank follows its
+/// experience through `treasureExp` (`treasureExp5` for the templates of
+/// `fiveStarItems`); a potion refills `amount` of its kind (1 energy,
+/// 2 explore count, 3 challenge count).
+struct ItemGrowth {
+    struct Potion {
+        uint16_t item = 0;
+        uint8_t kind = 0;
+        uint16_t amount = 0;
+    };
+    uint32_t reinforceCoin = 100;
+    uint8_t autoSteps = 3;
+    uint32_t rankCoin = 500;
+    std::vector<uint16_t> treasureExp;
+    std::vector<uint16_t> treasureExp5;
+    std::vector<uint16_t> fiveStarItems;
+    std::vector<Potion> potions;
+    /// The challenge-count cap a potion refills to.
+    uint8_t pvpMax = 10;
+};
+
 /// A fighter on the World King's battlefield ladder as the data gives it,
 /// with the team another player sees when comparing line-ups.
 struct WorldKingFighter {
@@ -665,6 +689,8 @@ struct World {
     ComposeEvent compose;
     /// The endless dungeon.
     DungeonEvent dungeon;
+    /// Equipment growth and item use.
+    ItemGrowth itemGrowth;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

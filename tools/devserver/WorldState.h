@@ -24,6 +24,9 @@ struct AccountEntry {
     /// The ticket of the last accepted HTTP login; empty before one.
     std::string ticket;
     uint32_t validTime = 0;
+    /// Made by the publisher SDK's registration: its publisher login hands
+    /// the game only the name, so the session login takes the name alone.
+    bool sdkSession = false;
 };
 
 class WorldState {

@@ -1,7 +1,11 @@
 // devserver: a game server, account server and resource server for running
 // the client on one machine, on 127.0.0.1 only.
 //
-//   devserver --data FILE --write-settings PATH [--defaults FILE] [--bind 127.0.0.1]
+//   devserver --data FILE --write-settings PATH [--write-sdk-settings PATH]
+//             [--defaults FILE] [--bind 127.0.0.1]
+//
+// --write-sdk-settings also writes a second settings file that differs only
+// in the channel type, 43: a build whose login goes through the publisher SDK.
 //
 // Reads and checks the world file, binds three free ports, writes the client
 // settings file, prints one line per port ("game|http|activation
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     std::string dataPath;
     std::string settingsPath;
     std::string defaultsPath;
+    std::string sdkSettingsPath;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
@@ -60,6 +65,8 @@ int main(int argc, char** argv) {
             dataPath = value;
         } else if (option == "--write-settings") {
             settingsPath = value;
+        } else if (option == "--write-sdk-settings") {
+            sdkSettingsPath = value;
         } else if (option == "--defaults") {
             defaultsPath = value;
         } else if (option == "--bind") {
@@ -118,6 +125,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!devserver::writeClientSettings(settingsPath, server.httpPort(), server.activationPort(), salts, error)) {
+            std::fprintf(stderr, "devserver: %s\n", error.c_str());
+            return 1;
+        }
+        constexpr int kSdkChannel = 43;
+        if (!sdkSettingsPath.empty() && !devserver::writeClientSettings(sdkSettingsPath, server.httpPort(),
+                                                                         server.activationPort(), salts, error,
+                                                                         kSdkChannel)) {
             std::fprintf(stderr, "devserver: %s\n", error.c_str());
             return 1;
         }

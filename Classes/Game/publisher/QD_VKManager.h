@@ -10,26 +10,35 @@ class CCObject;
 
 class PelkRechargeParameters;
 
-/// The publisher SDK's login hand-over. No SDK login screen exists on this
-/// platform: goLogin only records the call, and a login arrives through
-/// login(name) (the start-up's login-success notification, or a test).
+/// The game's one door to the publisher SDK: it opens the SDK's login
+/// screen, receives the account name of an SDK login (the application
+/// controller calls login on the SDK's login notification), logs out of the
+/// SDK and the game, and starts a payment. SDK result codes are not looked
+/// at. Main thread only.
 class QD_VKManager {
 public:
     static QD_VKManager* getInstance();
 
-    /// Hands the SDK account name to the registered receiver when it is a
-    /// first-login panel (onLoginStart); also records it. With no receiver
-    /// the login state is reset first: back to the root scene (unless the
-    /// main scene runs), role record, server list and game-server connection
+    /// Stores the SDK account name and hands it to the registered receiver
+    /// when it is a first-login panel (onLoginStart). With no receiver the
+    /// login state is reset first: back to the root scene (unless the main
+    /// scene runs), role record, server list and game-server connection
     /// dropped, "isGameInitOver" false, a new login background.
     void login(const char* userName);
-    /// Would open the SDK's login screen; counted.
+    /// Opens the SDK's login screen.
     void goLogin();
+    /// Logs out of the SDK, then out of the game (logout).
+    void goLogout();
+    /// The game-side logout, only after an SDK login: the name is forgotten,
+    /// role record, server list and connection dropped, "isGameInitOver"
+    /// false, back to the root scene replaced by a new login background, and
+    /// the login music (the first entry of "background_music.xml") loops.
+    void logout();
     /// Opens the publisher's recharge centre for the top-up package whose id
-    /// is the decimal `packageId`: its price from the role's package list (0
-    /// when none), the role as "{server id},{role id}". The SDK refuses
-    /// (-2 without a usable project, -4 with nobody logged in) and the
-    /// refusal is logged; the last hand-over and its answer are kept.
+    /// is the leading decimal number of `packageId`: its price from the
+    /// role's package list (0 when none), the role as "{server id},{role id}".
+    /// The SDK refuses (-2 without a usable project, -4 with nobody logged
+    /// in); nothing shows then.
     void setPay(const char* packageId);
     /// The parameters of the last setPay and the SDK's answer to them
     /// (0 the recharge screen opened); null and 0 before any.
@@ -40,20 +49,15 @@ public:
     /// Forgets the receiver when it is the registered one.
     void unregistDelegate(engine::CCObject* receiver);
 
-    /// Every name passed to login, oldest first.
-    const std::vector<std::string>& logins() const { return m_logins; }
-    int goLoginCount() const { return m_nGoLogin; }
+    /// The name of the last SDK login; "" at start and after logout.
+    const std::string& userName() const { return m_sUserName; }
     engine::CCObject* getDelegate() const { return m_pDelegate; }
-    void clearForTests() {
-        m_logins.clear();
-        m_nGoLogin = 0;
-        m_lastRecharge.reset();
-        m_lastRechargeResult = 0;
-    }
+    /// Forgets every name and hand-over, and puts the SDK back to no
+    /// window, no project and nobody logged in (tests).
+    void clearForTests();
 
 private:
-    std::vector<std::string> m_logins;
-    int m_nGoLogin = 0;
+    std::string m_sUserName;
     std::shared_ptr<PelkRechargeParameters> m_lastRecharge;
     int m_lastRechargeResult = 0;
     /// Not owned: the receiver unregisters itself when it goes.

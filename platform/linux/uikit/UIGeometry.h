@@ -20,6 +20,16 @@ struct UIRect {
     bool contains(UIPoint p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
 };
 
+/// Insets from each edge (the caps of a stretchable image).
+struct UIEdgeInsets {
+    float top = 0, left = 0, bottom = 0, right = 0;
+    bool isZero() const { return top == 0 && left == 0 && bottom == 0 && right == 0; }
+    bool operator==(const UIEdgeInsets& o) const
+    {
+        return top == o.top && left == o.left && bottom == o.bottom && right == o.right;
+    }
+};
+
 struct UIColor {
     float r = 0, g = 0, b = 0, a = 0;
     bool operator==(const UIColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }

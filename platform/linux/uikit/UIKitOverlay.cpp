@@ -9,6 +9,7 @@
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UIScreen.h"
+#include "UIScrollView.h"
 #include "UIWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -74,6 +75,31 @@ std::unordered_map<int, std::weak_ptr<UIView>>& touchTargets()
     return targets;
 }
 
+/// Where each touch was last seen and how far it has moved, by touch id.
+struct TouchTrack {
+    UIPoint last;
+    float moved = 0;
+};
+std::unordered_map<int, TouchTrack>& touchTracks()
+{
+    static std::unordered_map<int, TouchTrack> tracks;
+    return tracks;
+}
+
+/// A touch that moved this far (points) is a drag, not a tap.
+constexpr float kDragSlop = 4;
+
+/// Moves the scroll view nearest above `view` with the finger.
+void scrollWithFinger(UIView& view, UIPoint last, UIPoint now)
+{
+    for (UIView* v = &view; v != nullptr; v = v->superview()) {
+        if (auto* scroll = dynamic_cast<UIScrollView*>(v)) {
+            scroll->scrollBy(now.y - last.y);
+            return;
+        }
+    }
+}
+
 UIPoint pointIn(UIView& view, UIPoint windowPoint)
 {
     const UIRect f = view.frameInWindow();
@@ -110,6 +136,9 @@ struct UIKitOverlay::Mirror {
     engine::CCLayerColor* background = nullptr;
     engine::CCLabelTTF* label = nullptr;
     engine::CCSprite* sprite = nullptr;
+    /// The nine parts of a stretchable image (children of node); empty
+    /// while the image is stretched whole.
+    std::vector<engine::CCSprite*> slices;
     unsigned revision = 0;
     unsigned seen = 0;
     std::string imageName;
@@ -210,6 +239,8 @@ void UIKitOverlay::syncView(UIView& view, engine::CCNode* parentNode, float pare
                 texture->release();
             }
         }
+        for (engine::CCSprite* slice : m.slices) slice->removeFromParent();
+        m.slices.clear();
         if (m.sprite) {
             const engine::CCSize size = m.sprite->getContentSize();
             m.sprite->setAnchorPoint(engine::CCPoint(0, 0));
@@ -217,6 +248,11 @@ void UIKitOverlay::syncView(UIView& view, engine::CCNode* parentNode, float pare
             m.sprite->setScaleX(size.width > 0 ? f.width * s / size.width : 1);
             m.sprite->setScaleY(size.height > 0 ? f.height * s / size.height : 1);
             m.sprite->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
+            UIEdgeInsets caps;
+            if (auto* imageView = dynamic_cast<UIImageView*>(&view))
+                caps = imageView->capInsetsForImage(size.width, size.height);
+            m.sprite->setVisible(caps.isZero());
+            if (!caps.isZero()) addSlices(m, caps, f.width * s, f.height * s, s, alpha);
         }
         if (auto* label = dynamic_cast<UILabel*>(&view)) {
             const engine::CCTextAlignment align = label->textAlignment() == UITextAlignment::Center
@@ -244,6 +280,42 @@ void UIKitOverlay::syncView(UIView& view, engine::CCNode* parentNode, float pare
     const std::vector<std::shared_ptr<UIView>>& children = view.subviews();
     for (size_t i = 0; i < children.size(); ++i) {
         syncView(*children[i], node, f.height, alpha, static_cast<int>(i) + 1);
+    }
+}
+
+void UIKitOverlay::addSlices(Mirror& m, const UIEdgeInsets& caps, float width, float height, float scale,
+                            float alpha)
+{
+    engine::CCTexture2D* texture = m.sprite->getTexture();
+    const engine::CCSize size = m.sprite->getContentSize();
+    // Source columns and rows in image pixels (rows from the top), and the
+    // caps' size on screen, shrunk together when the frame is smaller.
+    const float xs[4] = {0, caps.left, size.width - caps.right, size.width};
+    const float ys[4] = {0, caps.top, size.height - caps.bottom, size.height};
+    const float fitX = std::min(1.0f, width / std::max(1.0f, (caps.left + caps.right) * scale));
+    const float fitY = std::min(1.0f, height / std::max(1.0f, (caps.top + caps.bottom) * scale));
+    const float dx[4] = {0, caps.left * scale * fitX, width - caps.right * scale * fitX, width};
+    // Destination rows bottom-up: the image's top row is drawn at the top.
+    const float dy[4] = {height, height - caps.top * scale * fitY, caps.bottom * scale * fitY, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const float sw = xs[col + 1] - xs[col], sh = ys[row + 1] - ys[row];
+            const float w = dx[col + 1] - dx[col], h = dy[row] - dy[row + 1];
+            if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) continue;
+            engine::CCSprite* slice = new engine::CCSprite();
+            if (!slice->initWithTexture(texture, engine::CCRect(xs[col], ys[row], sw, sh))) {
+                slice->release();
+                continue;
+            }
+            slice->autorelease();
+            slice->setAnchorPoint(engine::CCPoint(0, 0));
+            slice->setPosition(engine::CCPoint(dx[col], dy[row + 1]));
+            slice->setScaleX(w / sw);
+            slice->setScaleY(h / sh);
+            slice->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
+            m.node->addChild(slice, -1);
+            m.slices.push_back(slice);
+        }
     }
 }
 
@@ -302,8 +374,20 @@ bool UIKitOverlay::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
     const std::shared_ptr<UIView> hit = hitAt(point, &covered);
     if (!covered) return false;
     touchTargets()[touch->getID()] = hit;
+    touchTracks()[touch->getID()] = TouchTrack{point, 0};
     if (hit) hit->touchBegan(pointIn(*hit, point));
     return true;  // swallowed: the window covers this point
+}
+
+void UIKitOverlay::ccTouchMoved(engine::CCTouch* touch, engine::CCEvent*)
+{
+    const auto found = touchTargets().find(touch->getID());
+    if (found == touchTargets().end()) return;
+    TouchTrack& track = touchTracks()[touch->getID()];
+    const UIPoint point = toPoints(touch->getLocation());
+    track.moved += std::fabs(point.x - track.last.x) + std::fabs(point.y - track.last.y);
+    if (const std::shared_ptr<UIView> view = found->second.lock()) scrollWithFinger(*view, track.last, point);
+    track.last = point;
 }
 
 void UIKitOverlay::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*)
@@ -313,9 +397,12 @@ void UIKitOverlay::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*)
     if (found == targets.end()) return;
     const std::shared_ptr<UIView> view = found->second.lock();
     targets.erase(found);
+    const float moved = touchTracks()[touch->getID()].moved;
+    touchTracks().erase(touch->getID());
     if (!view) return;
     const UIPoint point = toPoints(touch->getLocation());
-    view->touchEnded(pointIn(*view, point), view->bounds().contains(pointIn(*view, point)));
+    // A drag ends outside: it taps nothing.
+    view->touchEnded(pointIn(*view, point), moved < kDragSlop && view->bounds().contains(pointIn(*view, point)));
 }
 
 void UIKitOverlay::ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent*)
@@ -325,7 +412,20 @@ void UIKitOverlay::ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent*)
     if (found == targets.end()) return;
     const std::shared_ptr<UIView> view = found->second.lock();
     targets.erase(found);
+    touchTracks().erase(touch->getID());
     if (view) view->touchEnded({-1, -1}, false);
+}
+
+bool UIKitOverlay::dragFrom(UIPoint from, UIPoint to)
+{
+    bool covered = false;
+    const std::shared_ptr<UIView> hit = hitAt(from, &covered);
+    if (hit) {
+        hit->touchBegan(pointIn(*hit, from));
+        scrollWithFinger(*hit, from, to);
+        hit->touchEnded(pointIn(*hit, to), false);
+    }
+    return covered;
 }
 
 bool UIKitOverlay::tapAt(UIPoint point)

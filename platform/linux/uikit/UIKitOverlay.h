@@ -43,17 +43,25 @@ public:
     /// Unregisters it (the dispatcher holds a reference until then).
     void disableTouches();
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
-    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override {}
+    /// A drag moves the nearest scroll view above the touched view; once it
+    /// has moved a few points the touch no longer counts as a tap.
+    void ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) override;
     void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
 
     /// Sends a tap at a point in window points to the visible windows, as a
     /// touch would arrive (walks and tests). False when no window took it.
     static bool tapAt(UIPoint point);
+    /// Presses at `from`, drags to `to` and lifts there, as a finger would
+    /// (walks and tests). False when no window took the press.
+    static bool dragFrom(UIPoint from, UIPoint to);
 
 private:
     struct Mirror;
     Mirror& mirrorFor(UIView& view);
+    /// Draws a stretchable image as nine sprites: caps at their size, the
+    /// middle stretched (`width`, `height` in design units).
+    static void addSlices(Mirror& m, const UIEdgeInsets& caps, float width, float height, float scale, float alpha);
     void syncView(UIView& view, engine::CCNode* parentNode, float parentHeight, float parentAlpha, int order);
     static UIPoint toPoints(const engine::CCPoint& location);
 

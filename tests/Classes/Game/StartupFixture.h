@@ -21,6 +21,7 @@
 #include "player/QD_DestinyManager.h"
 #include "network/CCHttpClient.h"
 #include "support/CCUserDefault.h"
+#include "publisher/QD_VKManager.h"
 
 namespace gametest {
 
@@ -65,6 +66,8 @@ protected:
         SocketClient::setScheduler(nullptr);
         SocketClient::setHeartbeatFactory(nullptr);
         LoginMusic::setPlayer(LoginMusic::Player());
+        // A publisher-channel panel opened the SDK's login screen: it goes.
+        QD_VKManager::getInstance()->clearForTests();
         client::ClientSettings::resetShared();
         GameWindowTest::TearDown();
         engine::CCUserDefault::purgeSharedUserDefault();

@@ -514,7 +514,7 @@ TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
     launch();
     // Without an SDK login the notification hands nothing over.
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(PelkPlatform::kLoginSuccessNotification);
-    EXPECT_TRUE(QD_VKManager::getInstance()->logins().empty());
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "");
 
     testsupport::LoopbackHttpServer sdkServer;
     ASSERT_TRUE(sdkServer.ok());
@@ -535,7 +535,7 @@ TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
               0);
     for (int turn = 0; turn < 50 && !done; ++turn) PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(5));
     ASSERT_TRUE(done);
-    EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "pelk_user");
     PelkUserService::sharedInstance()->resetForTests();
     PelkConfig::sharedInstance()->resetForTests();
     PelkKeyWindow::sharedInstance()->resetForTests();

@@ -1,6 +1,6 @@
 // The headless walk's game clock: at least one frame interval per frame, the
-// wall time when a frame takes longer, and nothing extra for a second
-// reading within one frame.
+// wall time when a frame takes longer (up to four intervals), and nothing
+// extra for a second reading within one frame.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ double seconds(const engine::cc_timeval& t) { return t.tv_sec + t.tv_usec / 1e6;
 
 class WalkClockTest : public testsupport::DirectorGLTest {};
 
-TEST_F(WalkClockTest, EachFrameStepsAtLeastOneIntervalAndASlowFrameItsWallTime) {
+TEST_F(WalkClockTest, EachFrameStepsAtLeastOneIntervalAndASlowFrameItsWallTimeUpToFourIntervals) {
     const double interval = director()->getAnimationInterval();
     ASSERT_GT(interval, 0.0);
     client::WalkClock clock(director());
@@ -35,7 +35,8 @@ TEST_F(WalkClockTest, EachFrameStepsAtLeastOneIntervalAndASlowFrameItsWallTime) 
     const Case cases[] = {
         {"a frame drawn in 2 ms", true, milliseconds(2), interval},
         {"a second reading in the same frame", false, milliseconds(1), 0.001},
-        {"a frame that took 100 ms", true, milliseconds(100), 0.100},
+        {"a frame that took 50 ms", true, milliseconds(50), 0.050},
+        {"a frame that took 300 ms, on a loaded machine", true, milliseconds(300), 4 * interval},
         {"a frame drawn in no time", true, milliseconds(0), interval},
     };
     auto wall = start;

@@ -453,7 +453,8 @@ protected:
     {
         server = std::make_unique<Child>(
             std::vector<std::string>{DEVSERVER_PROGRAM, "--data", DEVSERVER_WORLD, "--defaults",
-                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json"},
+                                     DEVSERVER_DEFAULTS, "--write-settings", dir.path() + "settings.json",
+                                     "--write-sdk-settings", dir.path() + "settings-sdk.json"},
             "", dir.path() + "devserver.log", true);
         ASSERT_TRUE(server->started());
         for (int i = 0; i < 3; ++i)
@@ -469,9 +470,9 @@ protected:
 
     /// Runs the client on a fresh writable folder with the walk; its status,
     /// or -1 when it did not end within the time-out.
-    int walk(const std::string& walkFile, std::chrono::seconds timeout)
+    int walk(const std::string& walkFile, std::chrono::seconds timeout, const std::string& settings = "settings.json")
     {
-        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + "settings.json", "--walk", walkFile,
+        Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + settings, "--walk", walkFile,
                       "--shots", shots()},
                      dir.path() + "client.out", dir.path() + "client.err", false, dir.path() + "data");
         if (!client.started() || !client.wait(timeout)) return -1;
@@ -1110,6 +1111,50 @@ TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 13642\n", "tcp 13601\n", "tcp 13621\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenAndGoesOnToTheMainScene)
+{
+    ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-countdown.png", "sdk-login.png", "sdk-register.png", "sdk-agreement.png",
+                             "sdk-main-scene.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The guest was made and logged in by the SDK, then the game logged in
+    // with its name alone and the socket login followed.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
+{
+    ASSERT_EQ(walk(CLIENT_EQUIP_GROWTH_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"growth-change-list.png", "growth-reinforce.png", "growth-reinforced-once.png", "growth-reinforced.png",
+                             "growth-rankup.png", "growth-food-list.png", "growth-ranked-up.png", "growth-treasure.png",
+                             "growth-treasure-choice.png", "growth-treasure-chosen.png", "growth-treasure-refined.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // Reinforce once and automatically, a rank-up and a refinement, in that
+    // order, every one answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10620\n", "tcp 10622\n", "tcp 10625\n", "tcp 10633\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;

@@ -127,3 +127,28 @@ TEST_F(DevServerSdk, MalformedRequestsAreRefusedWithoutCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DevServerSdk, EveryAccountTheSdkMakesLogsInToTheGameByItsSessionName) {
+    const int port = server.httpPort();
+    const auto guest = post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS");
+    ASSERT_EQ(0, codeOf(guest));
+    const std::string name = guest.json["username"].asString();
+    const auto session = get(port, "/login_wrmp_ios?sessionID=" + name + "&devid=d&version=1.2");
+    ASSERT_TRUE(session.json["result"].isInt()) << session.body;
+    EXPECT_EQ(0, session.json["result"].asInt()) << session.body;
+    EXPECT_EQ(32u, session.json["login_ticket"].asString().size());
+
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=named_1&password=named_pw&projectId=p&productId=q"
+                                                      "&serverId=s&deviceId=d&imsi=&market=IOS")));
+    EXPECT_EQ(0, get(port, "/login_wrmp_ios?sessionID=named_1&devid=d&version=1.2").json["result"].asInt());
+
+    // An SDK name that a game account already has opens nothing by name alone.
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=ivo&password=other_pw&projectId=p&productId=q"
+                                                      "&serverId=s&deviceId=d&imsi=&market=IOS")));
+    EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=ivo&devid=d&version=1.2").json["result"].asInt());
+    EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=nobody_9&devid=d&version=1.2").json["result"].asInt());
+}
+
+}  // namespace

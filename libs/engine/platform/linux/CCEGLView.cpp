@@ -1,4 +1,5 @@
 #include "platform/linux/CCEGLView.h"
+#include "platform/linux/CCEGLViewSubview.h"
 
 #include <malloc.h>
 
@@ -84,7 +85,7 @@ void CCEGLView::onWindowEvent(platform::WindowEvent event) {
 void CCEGLView::onPointer(platform::PointerPhase phase, std::intptr_t id, float x, float y) {
     // While a native text field holds the shown keyboard, a press only takes
     // its focus away; nothing reaches the engine.
-    if (m_bKeyboardShown && m_pFirstResponderSubview) {
+    if (m_bKeyboardShown && m_pFirstResponderSubview && m_pFirstResponderSubview->holdsTouchesWhileFocused()) {
         if (phase == platform::PointerPhase::Began) handleTouchesAfterKeyboardShow();
         return;
     }

@@ -23,6 +23,10 @@ public:
     virtual void deleteBackward() = 0;
     /// The return key while the subview holds the keyboard.
     virtual void pressReturn() = 0;
+    /// Whether a press on the GL view only takes the focus away while this
+    /// subview holds the keyboard (an edit box's field). A field of a window
+    /// drawn above the view answers false: that window takes its touches.
+    virtual bool holdsTouchesWhileFocused() const { return true; }
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include "../StartupFixture.h"
 #include "OCandCppHelper.h"
+#include "UIWindow/PelkKeyWindow.h"
+#include "ViewControllers/UserLogin/PelkLoginViewController.h"
 #include "frame/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
@@ -88,6 +90,8 @@ protected:
         // The panel may still hold the record: it goes with the scene first.
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         QD_ServerList::destroyInstance();
+        // The SDK's login screen the publisher channel opened goes too.
+        QD_VKManager::getInstance()->clearForTests();
         StartupFixture::TearDown();
         QD_ServerList::m_nSelectServerid = 0;
         QD_VKManager::getInstance()->clearForTests();
@@ -136,7 +140,8 @@ TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
 {
     ASSERT_TRUE(QD_LocalAccountFile::save("remembered", "pw", false));
     QD_LayerFirstLogin* panel = enter(43);
-    EXPECT_EQ(QD_VKManager::getInstance()->goLoginCount(), 1);
+    EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isVisible()) << "the SDK's login screen slides in";
+    EXPECT_NE(dynamic_cast<PelkLoginViewController*>(PelkKeyWindow::sharedInstance()->rootViewController()), nullptr);
     EXPECT_EQ(panel->getAccount(), "") << "no account file is read";
     EXPECT_FALSE(panel->getAccountNode()->isVisible());
     frames(0.2);
@@ -206,7 +211,7 @@ TEST_F(FirstLogin, ARememberedAccountLogsInWithItsDigestAndGoesOnToTheSocketLogi
     http.route("/server_list", reply("{\"result\":0,\"server_list\":\"2,First,3,127.0.0.1,9000\"}"));
     http.route("/baseinfo/", reply(loginBody()));
     QD_LayerFirstLogin* panel = enter(0);
-    EXPECT_EQ(QD_VKManager::getInstance()->goLoginCount(), 0);
+    EXPECT_FALSE(PelkKeyWindow::sharedInstance()->isVisible()) << "no SDK screen";
     EXPECT_STREQ(panel->getAccountLabel()->getString(), account.c_str());
     EXPECT_TRUE(panel->getAccountNode()->isVisible());
     EXPECT_TRUE(waiting());
@@ -310,7 +315,7 @@ TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)
         {reply("", 500), "连接超时，检查网路"},
     };
     QD_LayerFirstLogin* panel = enter(2);
-    EXPECT_EQ(QD_VKManager::getInstance()->goLoginCount(), 0) << "channel 2 starts nothing";
+    EXPECT_FALSE(PelkKeyWindow::sharedInstance()->isVisible()) << "channel 2 starts nothing";
     for (const auto& c : cases) {
         http.route("/guest", c.first);
         const size_t before = http.requests().size();
@@ -323,7 +328,7 @@ TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)
     }
     EXPECT_EQ(http.requests().size(), 3u);
     panel->onLoginClicked(nullptr, 0);
-    EXPECT_EQ(QD_VKManager::getInstance()->goLoginCount(), 1) << "the login button opens the SDK";
+    EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isVisible()) << "the login button opens the SDK";
 }
 
 TEST_F(FirstLogin, ASessionTransportFailureFetchesTheNotice)

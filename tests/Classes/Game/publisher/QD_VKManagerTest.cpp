@@ -3,13 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "../StartupFixture.h"
+#include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_ServerList.h"
+#include "main/QD_Audio.h"
+#include "main/QD_AudioEngine.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
 namespace {
+
+/// Records the music asked for instead of playing it.
+class MusicRecorder : public QD_AudioEngine {
+public:
+    void playBackgroundMusic(const char* path, bool loop) override
+    {
+        played.push_back(std::string(path) + (loop ? " loop" : " once"));
+    }
+    void stopBackgroundMusic(bool) override {}
+    float getBackgroundMusicVolume() override { return 1; }
+    void setBackgroundMusicVolume(float) override {}
+    unsigned int playEffect(const char*, bool) override { return 1; }
+    void stopEffect(unsigned int) override {}
+    std::vector<std::string> played;
+};
 
 bool holdsLoginBackground(engine::CCNode* node)
 {
@@ -45,7 +63,7 @@ TEST_F(SdkLogin, WithNoPanelWaitingTheLoginStateIsDroppedAndTheLoginRoadStartsAg
     QD_VKManager::getInstance()->login("pelk_user");
     EXPECT_FALSE(SocketClient::isAlive()) << "the connection is dropped (the new road makes its own)";
     frame();
-    EXPECT_EQ(QD_VKManager::getInstance()->logins(), std::vector<std::string>{"pelk_user"});
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "pelk_user");
     EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "") << "a fresh role record";
     EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "") << "a fresh server list";
     EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
@@ -62,6 +80,74 @@ TEST_F(SdkLogin, AWaitingReceiverKeepsTheGamesState)
     EXPECT_TRUE(SocketClient::isAlive());
     EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", false));
     EXPECT_FALSE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+TEST_F(SdkLogin, LogoutBeforeAnySdkLoginLeavesTheGameAsItIs)
+{
+    QD_VKManager::getInstance()->goLogout();
+    frame();
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "old role");
+    EXPECT_TRUE(SocketClient::isAlive());
+    EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", false));
+    EXPECT_FALSE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+TEST_F(SdkLogin, LogoutAfterAnSdkLoginDropsTheGamesLoginAndPlaysTheLoginMusic)
+{
+    engine::CCNode* receiver = engine::CCNode::create();
+    QD_VKManager* bridge = QD_VKManager::getInstance();
+    bridge->registDelegate(receiver);
+    bridge->login("pelk_user");
+    EXPECT_EQ(bridge->userName(), "pelk_user") << "the name is stored";
+    bridge->unregistDelegate(receiver);
+
+    MusicRecorder music;
+    QD_Audio::getInstance()->setEngine(&music);
+    bridge->goLogout();
+    EXPECT_FALSE(SocketClient::isAlive()) << "the connection is dropped";
+    frame();
+    EXPECT_EQ(bridge->userName(), "");
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "") << "a fresh role record";
+    EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "") << "a fresh server list";
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+    const std::string path = QD_GameInfo::GetConfigValue("background_music.xml", 0, "filepath");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(music.played, std::vector<std::string>{path + " loop"});
+    QD_Audio::destroyInstance();
+
+    // Once logged out, a second logout changes nothing.
+    QD_RoleData::getInstance()->setName("next role");
+    bridge->goLogout();
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "next role");
+}
+
+TEST_F(SdkLogin, AnEmptyNameIsStillALogin)
+{
+    QD_VKManager::getInstance()->login("earlier");
+    QD_VKManager::getInstance()->login(nullptr);
+    frame();
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "");
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+TEST_F(SdkLogin, ALoginOverAPushedBattleGoesBackToTheRootSceneBeforeTheReset)
+{
+    engine::CCScene* root = director()->getRunningScene();
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    engine::CCScene* battle = engine::CCScene::create();
+    director()->pushScene(battle);
+    frame();
+    ASSERT_EQ(director()->getRunningScene(), battle);
+
+    QD_VKManager::getInstance()->login("pelk_user");
+    frame();
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+    // Popped to the root, which the login background then replaced: the
+    // stack no longer holds the root: only this test does.
+    EXPECT_EQ(root->retainCount(), 1u);
+    root->release();
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ TEST_F(RechargeHandOff, ThePackagesPriceAndTheRoleGoToTheRechargeCentreAndAnUnkn
     struct Case {
         const char* id;
         const char* amount;
-    } cases[] = {{"7", "30"}, {"5", "6"}, {"9", "0"}, {"", "0"}, {nullptr, "0"}};
+    } cases[] = {{"7", "30"}, {"5", "6"}, {"9", "0"}, {"", "0"}, {nullptr, "0"},
+                 // The leading number counts; a sign, an overflow or none match nothing.
+                 {"7abc", "30"}, {"x", "0"}, {"-3", "0"}, {"99999999999", "0"}, {"000005", "6"}};
     QD_VKManager* bridge = QD_VKManager::getInstance();
     for (const Case& c : cases) {
         bridge->setPay(c.id);
