@@ -123,13 +123,15 @@ veteran_shots="$run_dir/shots-veteran"
 # raids (a fight, then the reports and the lab raid); the mailbox; the Home
 # Land; the ladder arena (its front page and a fight; then the reports, the
 # top eight and a replay); the shop window's mystery, points, VIP-pack and
-# top-up pages, with a purchase; the World King's sign-up from the world
-# window; the endless dungeon's lobby, a run's first fight and its pass
-# reward. Last, the build whose login goes through the publisher SDK
-# (channel 43): its login screen registers a guest, shows the registration
-# dialog and the agreement and logs the guest in, and the game's login road
-# goes on to the main scene (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops worldking dungeon equip-growth sdk-login)
+# top-up pages, with a purchase; the activity hub's coin exchange and energy
+# claims, each with a claim; its recharge and exchange pages, with an exchange;
+# the World King's sign-up from the world window; the endless dungeon's lobby,
+# a run's first fight and its pass reward; the equipment growth windows. Last,
+# the build whose login goes through the publisher SDK (channel 43): its login
+# screen registers a guest, shows the registration dialog and the agreement
+# and logs the guest in, and the game's login road goes on to the main scene
+# (walk-sdk-login.txt).
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops activities activities-page worldking dungeon equip-growth sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -205,7 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        10901, 12101, 11901, 11943, 11701, 12606, 12608, 12801, 11945,
+        10901, 12101, 11701, 12606, 12608, 12801, 11945,
         12920, 12106,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
@@ -216,6 +216,7 @@ GameService::GameService(WorldState& state, LogSink log)
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
       m_items(state.world()),
+      m_activities(state.world(), m_log),
       m_worldKing(state.world(), m_log),
       m_compose(state.world(), m_log) {}
 
@@ -387,6 +388,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (m_items.answer(frame, replier, m_account)) return true;
+    if (m_activities.answer(frame, replier, m_account)) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (m_compose.answer(frame, replier)) return true;
     if (!answersEmpty(frame.id)) return false;

@@ -5,6 +5,7 @@
 // tickets issued over HTTP (a second login of one account sends the first
 // connection off with 10007), and says when the data's broadcasts are due.
 
+#include "ActivityService.h"
 #include "ArenaService.h"
 #include "CampaignService.h"
 #include "ExplorationService.h"
@@ -102,6 +103,7 @@ private:
     HomeLandService m_homeland;
     DungeonService m_dungeon;
     ItemService m_items;
+    ActivityService m_activities;
     WorldKingService m_worldKing;
     ComposeService m_compose;
 };

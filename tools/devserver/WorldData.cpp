@@ -1264,6 +1264,115 @@ void readCompose(Checker& c, const Json::Value& root, World& world) {
     readLuckyStars(c, v, "lucky_equipment_stars", what, e.luckyEquipmentStars);
 }
 
+/// A whole number from `low` to `high` under `key`, when present.
+bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
+                 int64_t high, int64_t& out) {
+    if (!v.isMember(key)) return false;
+    if (!v[key].isInt64() || v[key].asInt64() < low || v[key].asInt64() > high) {
+        c.fault(v[key], "\"" + std::string(key) + "\" of " + what + " must be a whole number from " +
+                            std::to_string(low) + " to " + std::to_string(high));
+        return false;
+    }
+    out = v[key].asInt64();
+    return true;
+}
+
+void readActivityPays(Checker& c, const Json::Value& v, const char* key, bool general, std::vector<ActivityPay>& out) {
+    const std::string what = general ? "a general an activity pays" : "an item an activity pays";
+    const Json::Value* list = c.array(v, key, "an activity entry", false);
+    if (list == nullptr) return;
+    for (const Json::Value& p : *list) {
+        if (!c.isObject(p, what)) continue;
+        if (general) c.onlyKeys(p, what, {"type", "level", "rank"});
+        else c.onlyKeys(p, what, {"type", "level", "rank", "count"});
+        ActivityPay pay;
+        c.field(p, "type", what, pay.type, true);
+        c.field(p, "level", what, pay.level);
+        c.field(p, "rank", what, pay.rank);
+        if (!general) c.field(p, "count", what, pay.count);
+        out.push_back(pay);
+    }
+}
+
+void readActivityEntry(Checker& c, const Json::Value& v, ActivityEntry& e) {
+    const std::string what = "an activity entry";
+    c.onlyKeys(v, what, {"draw_id", "text", "max", "can", "coin", "role_exp", "ger_exp", "gold", "reputation", "items",
+                         "generals", "costs"});
+    c.field(v, "draw_id", what, e.drawId, true);
+    c.text(v, "text", what, e.text, false);
+    int64_t max = e.max;
+    if (signedField(c, v, "max", what, -32768, 32767, max)) e.max = static_cast<int16_t>(max);
+    c.field(v, "can", what, e.can);
+    c.field(v, "coin", what, e.coin);
+    c.field(v, "role_exp", what, e.roleExp);
+    c.field(v, "ger_exp", what, e.gerExp);
+    c.field(v, "gold", what, e.gold);
+    c.field(v, "reputation", what, e.reputation);
+    readActivityPays(c, v, "items", false, e.items);
+    readActivityPays(c, v, "generals", true, e.generals);
+    if (const Json::Value* costs = c.array(v, "costs", what, false)) {
+        for (const Json::Value& k : *costs) {
+            const std::string costWhat = "an activity cost";
+            if (!c.isObject(k, costWhat)) continue;
+            c.onlyKeys(k, costWhat, {"kind", "amount", "id", "number"});
+            ActivityCost cost;
+            c.field(k, "kind", costWhat, cost.kind, true);
+            if (cost.kind >= 1 && cost.kind <= 5) {
+                c.field(k, "amount", costWhat, cost.amount, true);
+            } else if (cost.kind == 6 || cost.kind == 7) {
+                c.field(k, "id", costWhat, cost.id, true);
+                c.field(k, "number", costWhat, cost.number, true);
+            } else {
+                c.fault(k, "the kind of " + costWhat + " must be 1 to 7");
+            }
+            e.costs.push_back(cost);
+        }
+    }
+}
+
+/// "activities": the configurable activities and the energy windows.
+void readActivities(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("activities")) return;
+    const Json::Value& v = root["activities"];
+    const std::string what = "\"activities\"";
+    if (!c.isObject(v, what)) return;
+    Activities& a = world.activities;
+    c.onlyKeys(v, what, {"list", "noon_after", "evening_after", "window_length", "energy"});
+    signedField(c, v, "noon_after", what, -86400, 86400, a.noonAfter);
+    signedField(c, v, "evening_after", what, -86400, 86400, a.eveningAfter);
+    c.field(v, "window_length", what, a.windowLength);
+    c.field(v, "energy", what, a.energy);
+    const Json::Value* list = c.array(v, "list", what, false);
+    if (list == nullptr) return;
+    std::set<uint16_t> ids;
+    for (const Json::Value& entry : *list) {
+        const std::string activityWhat = "an activity";
+        if (!c.isObject(entry, activityWhat)) continue;
+        c.onlyKeys(entry, activityWhat, {"id", "icon", "name", "type", "description", "start_after", "stop_after",
+                                         "permanent", "type_value", "entries"});
+        Activity activity;
+        c.field(entry, "id", activityWhat, activity.id, true);
+        c.text(entry, "icon", activityWhat, activity.icon, false);
+        c.text(entry, "name", activityWhat, activity.name, true);
+        c.field(entry, "type", activityWhat, activity.type, true);
+        c.text(entry, "description", activityWhat, activity.description, false);
+        signedField(c, entry, "start_after", activityWhat, -31536000, 31536000, activity.startAfter);
+        signedField(c, entry, "stop_after", activityWhat, -31536000, 31536000, activity.stopAfter);
+        c.flag(entry, "permanent", activityWhat, activity.permanent);
+        c.field(entry, "type_value", activityWhat, activity.typeValue);
+        if (const Json::Value* entries = c.array(entry, "entries", activityWhat, false)) {
+            for (const Json::Value& e : *entries) {
+                if (!c.isObject(e, "an activity entry")) continue;
+                ActivityEntry read;
+                readActivityEntry(c, e, read);
+                activity.entries.push_back(read);
+            }
+        }
+        if (!ids.insert(activity.id).second) c.fault(entry["id"], "two activities share the id " + std::to_string(activity.id));
+        a.list.push_back(activity);
+    }
+}
+
 /// "dungeon": the endless dungeon, with its stages and its fight required.
 /// Ten rising thresholds of "treasure_exp" or "treasure_exp5".
 void readTreasureExp(Checker& c, const Json::Value& v, const char* key, const std::string& what,
@@ -1648,7 +1757,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "worldking",
+                "item_growth", "activities", "worldking",
                 "compose"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
@@ -1673,6 +1782,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readWorldKing(c, root, world);
     readDungeon(c, root, world);
     readItemGrowth(c, root, world);
+    readActivities(c, root, world);
     readCompose(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});

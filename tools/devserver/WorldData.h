@@ -600,6 +600,62 @@ struct ItemGrowth {
     /// The challenge-count cap a potion refills to.
     uint8_t pvpMax = 10;
 };
+/// One item or general an activity entry pays.
+struct ActivityPay {
+    uint16_t type = 0;
+    uint8_t level = 0;
+    uint8_t rank = 0;
+    /// Items only.
+    uint16_t count = 1;
+};
+
+/// One cost of an exchange entry: kind 1 coin, 2 diamonds, 3 badges, 4 role
+/// experience, 5 general experience (an amount); 6 an item, 7 a general (an
+/// id and a number).
+struct ActivityCost {
+    uint8_t kind = 0;
+    uint32_t amount = 0;
+    uint16_t id = 0;
+    uint16_t number = 0;
+};
+
+/// One entry of a configurable activity.
+struct ActivityEntry {
+    uint16_t drawId = 0;
+    std::string text;
+    /// Negative: no limit.
+    int16_t max = 1;
+    /// Claims available now (rewards; exchanges are limited by their costs).
+    uint16_t can = 1;
+    uint32_t coin = 0, roleExp = 0, gerExp = 0, gold = 0, reputation = 0;
+    std::vector<ActivityPay> items;
+    std::vector<ActivityPay> generals;
+    std::vector<ActivityCost> costs;
+};
+
+/// One configurable activity; times are seconds from the server's start.
+struct Activity {
+    uint16_t id = 0;
+    std::string icon;
+    std::string name;
+    uint8_t type = 0;
+    std::string description;
+    int64_t startAfter = -3600;
+    int64_t stopAfter = 86400;
+    bool permanent = false;
+    uint32_t typeValue = 0;
+    std::vector<ActivityEntry> entries;
+};
+
+/// The configurable activities every role sees, and the two energy windows
+/// of a day (seconds from the server's start, and their length).
+struct Activities {
+    std::vector<Activity> list;
+    int64_t noonAfter = -600;
+    int64_t eveningAfter = 21600;
+    uint32_t windowLength = 7200;
+    uint8_t energy = 30;
+};
 
 /// A fighter on the World King's battlefield ladder as the data gives it,
 /// with the team another player sees when comparing line-ups.
@@ -691,6 +747,8 @@ struct World {
     DungeonEvent dungeon;
     /// Equipment growth and item use.
     ItemGrowth itemGrowth;
+    /// The activities and the energy windows.
+    Activities activities;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

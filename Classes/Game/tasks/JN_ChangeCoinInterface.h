@@ -1,7 +1,17 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "tasks/JN_CommandActivaty.h"
 
-// The feature interface of function type 502. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_ChangeCoinInterface : public JN_PlaceholderFunction<502, JN_ChangeCoinInterface> {};
+// The coin exchange (function 502): a button of the activity hub's strip
+// with the purchases left, and the exchange panel.
+class JN_ChangeCoinInterface : public JN_CommandActivaty {
+public:
+    static constexpr int kType = 502;
+
+    int getFunctionType() override { return kType; }
+    /// A JN_NodeChangeCoinEntry bound to this interface; null when refused.
+    QD_LayerWindow* createEntryDialog() override;
+    /// QD_LayerEventChangeCoin::create().
+    QD_LayerWindow* createFunctionDialog() override;
+    void onDayPassed() override {}
+};

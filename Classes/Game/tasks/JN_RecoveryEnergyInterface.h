@@ -1,7 +1,16 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "tasks/JN_CommandActivaty.h"
 
-// The feature interface of function type 501. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_RecoveryEnergyInterface : public JN_PlaceholderFunction<501, JN_RecoveryEnergyInterface> {};
+// The noon and evening energy claims (function 501): a button of the
+// activity hub's strip and the claim panel.
+class JN_RecoveryEnergyInterface : public JN_CommandActivaty {
+public:
+    static constexpr int kType = 501;
+
+    int getFunctionType() override { return kType; }
+    /// A JN_NodeRecoveryEnergyEntry bound to this interface; null when refused.
+    QD_LayerWindow* createEntryDialog() override;
+    /// QD_LayerEventRecoveryEnergy::create().
+    QD_LayerWindow* createFunctionDialog() override;
+};

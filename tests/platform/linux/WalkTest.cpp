@@ -1162,4 +1162,52 @@ TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
+{
+    ASSERT_EQ(walk(CLIENT_ACTIVITIES_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"activities-home.png", "activities-hub-coins.png", "activities-coins-bought.png",
+                             "activities-energy.png", "activities-energy-claimed.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The list at loading, then a coin purchase and an energy claim, in
+    // order, every one answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11901\n", "tcp 10105\n", "tcp 10126\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
+{
+    ASSERT_EQ(walk(CLIENT_ACTIVITIES_PAGE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput()
+                                                                                    << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot :
+         {"activities-recharge-page.png", "activities-exchange-page.png", "activities-exchange-claimed.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The list, both details and the exchange's claim, in order, every one answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11901\n", "tcp 11910\n", "tcp 11910\n", "tcp 11920\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found + 1;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 }  // namespace

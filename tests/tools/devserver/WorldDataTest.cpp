@@ -97,6 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:22: an SDK account needs \"password\""},
         BadWorld{"SdkPayMessageNotText", minimal(",\n\"sdk\": {\"pay_messages\": [{\"url\": 1, \"message\": \"m\"}]}"),
                  "w.json:4:34: \"url\" of a pay message must be a string"},
+        BadWorld{"ActivityCostOfUnknownKind",
+                 minimal(",\n\"activities\": {\"list\": [{\"id\": 1, \"name\": \"a\", \"type\": 1, \"entries\": "
+                         "[{\"draw_id\": 1, \"costs\": [{\"kind\": 9}]}]}]}"),
+                 "w.json:4:96: the kind of an activity cost must be 1 to 7"},
+        BadWorld{"ActivitiesSharingAnId",
+                 minimal(",\n\"activities\": {\"list\": [{\"id\": 1, \"name\": \"a\", \"type\": 1}, "
+                         "{\"id\": 1, \"name\": \"b\", \"type\": 2}]}"),
+                 "w.json:4:67: two activities share the id 1"},
+        BadWorld{"ActivityMaxOutOfRange",
+                 minimal(",\n\"activities\": {\"list\": [{\"id\": 1, \"name\": \"a\", \"type\": 2, \"entries\": "
+                         "[{\"draw_id\": 1, \"max\": 40000}]}]}"),
+                 "w.json:4:93: \"max\" of an activity entry must be a whole number from -32768 to 32767"},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });

@@ -819,6 +819,27 @@ void taskReplySeeds() {
     }
 }
 
+void activityReplySeeds() {
+    // activity_reply_fuzzer: the first byte picks (modulo 10) 11902, 11921,
+    // 11911, 11940, 11941, 11944, 10127, 11946, 11948 or 11950.
+    const char* f = "activity_reply_fuzzer";
+    seed(f, "list", picked(0, Body().u16(2).u16(8).str("b").str("B").u16(9).str("c").str("C")));
+    seed(f, "draw", picked(1, Body().u8(1).u16(7).u16(1).u16(2).u16(0)));
+    Body detail;
+    detail.u16(7).u8(5).str("d").u16(1).u16(1).str("t").u16(0xFFFF).u16(0).u16(1);
+    detail.u32(100).u32(0).u32(0).u32(5).u32(0).u16(1).u16(20003).u8(0).u8(2).u16(0).u16(0);
+    detail.u16(3).u8(2).u32(50).u8(7).u16(12).u16(1).u8(9);
+    detail.u32(1).u32(2).u32(3).u8(1).u8(0);
+    seed(f, "detail", picked(2, detail));
+    seed(f, "draw-times", picked(3, Body().u16(7).u16(1).u16(4)));
+    seed(f, "type-value", picked(4, Body().u16(7).u32(128)));
+    seed(f, "energy", picked(5, Body().u16(2).u32(100).u32(200).u8(30).u8(1).u32(300).u32(400).u8(40).u8(2)));
+    seed(f, "claimed", picked(6, Body().u8(1)));
+    seed(f, "sign-info", picked(7, Body().u8(1).u8(3).u8(0).u8(0).str("Nerra")));
+    seed(f, "sign-box", picked(8, Body().u8(2)));
+    seed(f, "sign-up", picked(9, Body().u8(1)));
+}
+
 void bossEventSeeds() {
     // The first byte picks (modulo 42): 0-39 the boss-event store's reply ids
     // in registration order (0 11202, 1 11203, 4 11213, 6 11218, 32 11305,
@@ -1056,6 +1077,7 @@ int main(int argc, char** argv) {
     mailReplySeeds();
     homeLandReplySeeds();
     shopReplySeeds();
+    activityReplySeeds();
     huarongReplySeeds();
     worldKingReplySeeds();
     return g_failed ? 1 : 0;

@@ -32,7 +32,9 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     using testsupport::layoutframe::hasInk;
-    const Frame expected = mainscene::expectedFrame(true);
+    Frame expected = mainscene::expectedFrame(true);
+    // The activity hub's entrance marks the coin purchases left.
+    testsupport::layoutframe::paint(expected, {574, 520, 34, 34}, 0, mainscene::kMask);
     EXPECT_TRUE(hasInk(actual, mainscene::kPower, mainscene::kHomeFill)) << "the fight power";
     EXPECT_TRUE(hasInk(actual, mainscene::kName, mainscene::kHeaderFill)) << "the role's name";
     EXPECT_TRUE(hasInk(actual, mainscene::kMessage,

@@ -227,6 +227,7 @@ TEST_F(TaskScreenshot, AchievementToastOverTheMainScene)
         paint(*f, {300, 492, 160, 32}, kMask);    // description
         paint(*f, {250, 440, 60, 60}, kMask);     // the reward's picture
         paint(*f, {380, 440, 180, 32}, kMask);    // the reward's text
+        paint(*f, {574, 520, 34, 34}, kMask);     // the activity entrance's mark, shown after a second
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
