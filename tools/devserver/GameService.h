@@ -20,6 +20,7 @@
 #include "ShopService.h"
 #include "TaskService.h"
 #include "WorldKingService.h"
+#include "ComposeService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -113,6 +114,7 @@ private:
     SocialService m_social;
     GrowthService m_growth;
     WorldKingService m_worldKing;
+    ComposeService m_compose;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -1238,6 +1238,32 @@ void readDungeonRanks(Checker& c, const Json::Value& v, const char* key,
     }
 }
 
+/// A list of lucky stars of "compose": at most seven, each 1 to 7.
+void readLuckyStars(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                    std::vector<uint8_t>& out) {
+    const Json::Value* stars = c.array(v, key, what, false);
+    if (stars == nullptr) return;
+    for (const Json::Value& star : *stars) {
+        if (!star.isUInt() || star.asUInt() < 1 || star.asUInt() > 7) c.fault(star, std::string("a star of \"") + key + "\" of " + what + " must be 1 to 7");
+        else out.push_back(static_cast<uint8_t>(star.asUInt()));
+    }
+    if (stars->size() > 7) c.fault(*stars, std::string("\"") + key + "\" of " + what + " lists at most seven stars");
+}
+
+/// "compose": the lucky-star event of random composition.
+void readCompose(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("compose")) return;
+    const Json::Value& v = root["compose"];
+    const std::string what = "\"compose\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"lucky_seconds", "content", "lucky_general_stars", "lucky_equipment_stars"});
+    ComposeEvent& e = world.compose;
+    c.field(v, "lucky_seconds", what, e.luckySeconds);
+    c.text(v, "content", what, e.content, false);
+    readLuckyStars(c, v, "lucky_general_stars", what, e.luckyGeneralStars);
+    readLuckyStars(c, v, "lucky_equipment_stars", what, e.luckyEquipmentStars);
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -1885,7 +1911,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "activities", "worldking", "social", "growth"});
+                "item_growth", "activities", "worldking", "social", "growth", "compose"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1912,6 +1938,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readActivities(c, root, world);
     readSocial(c, root, world);
     readGrowth(c, root, world);
+    readCompose(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

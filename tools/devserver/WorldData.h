@@ -775,6 +775,16 @@ struct WorldKing {
     std::vector<WorldKingFighter> ladder;
 };
 
+/// The lucky-star event of random composition: it runs for `luckySeconds`
+/// from the server's start (0: no event), with its description and the lucky
+/// stars of general and of equipment composition (at most seven each, 1-7).
+struct ComposeEvent {
+    uint32_t luckySeconds = 0;
+    std::string content;
+    std::vector<uint8_t> luckyGeneralStars;
+    std::vector<uint8_t> luckyEquipmentStars;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -815,6 +825,7 @@ struct World {
     SdkData sdk;
     HomeLand homeland;
     WorldKing worldking;
+    ComposeEvent compose;
     /// The endless dungeon.
     DungeonEvent dungeon;
     /// Equipment growth and item use.

@@ -23,7 +23,7 @@
 #include "campaign/JN_AdventureEntry.h"
 #include "campaign/JN_SynopsisConfig.h"
 #include "growth/JN_CommandFormation.h"
-#include "growth/JN_ComposeInterface.h"
+#include "shop/JN_ComposeInterface.h"
 #include "home/JN_HomeLandInterface.h"
 #include "shop/JN_CallShopInterface.h"
 #include "shop/JN_NormalShopInterface.h"

@@ -5,13 +5,33 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
+#include "player/detail/Request.h"
+#include "player/detail/WireReader.h"
 #include "shop/JN_ComposeTemplate.h"
+#include "shop/JN_RewardDataDetail.h"
 
 namespace {
 
 JN_ComposeMgr* s_instance = nullptr;
 
 uint16_t randomKey(int star, int kind) { return static_cast<uint16_t>(star + kind * 1000); }
+
+constexpr uint16_t kComposeRequest = 13201;
+constexpr uint16_t kComposeReply = 13202;
+
+const char* const kResultTexts[] = {
+    "合成成功",
+    "合成失败，错误的配方ID",
+    "合成失败，材料不足",
+    "合成失败，合成的材料组合与配方不一致",
+    "合成失败，缺少配方道具",
+    "合成失败，金币不足",
+    "合成失败，合成所需的材料数量不对",
+    "合成失败，参与合成的材料星等不一致",
+    "合成失败，参与合成的材料超过最大星级限制",
+    "合成失败，经验卡牌不能参与合成",
+    "合成失败，炼金工厂守护神不能参与合成",
+};
 
 }  // namespace
 
@@ -78,4 +98,46 @@ int64_t JN_ComposeMgr::getRandomCombine(int star, int kind) const
 {
     auto found = m_randomCosts.find(randomKey(star, kind));
     return found != m_randomCosts.end() ? found->second : 0;
+}
+
+void JN_ComposeMgr::cs_combine_do(uint8_t mode, uint16_t composeId, uint8_t kind, const uint64_t* uids,
+                                  uint16_t count)
+{
+    playermsg::send(kComposeRequest, kComposeReply, [&](SerBuffer& out) {
+        out.WriteUINT8(mode);
+        out.WriteUINT16(composeId);
+        out.WriteUINT8(kind);
+        out.WriteUINT16(count);
+        for (uint16_t i = 0; i < count; ++i) out.WriteUINT64(uids[i]);
+    });
+}
+
+const char* JN_ComposeMgr::resultText(unsigned int code)
+{
+    return code < sizeof(kResultTexts) / sizeof(kResultTexts[0]) ? kResultTexts[code] : nullptr;
+}
+
+bool JN_ComposeMgr::readResultCode(SerBuffer* body, uint8_t& code)
+{
+    playermsg::WireReader in(body);
+    return in.u8(code);
+}
+
+void JN_ComposeMgr::readProducts(SerBuffer* body, int kind, engine::CCArray* out)
+{
+    playermsg::WireReader in(body);
+    uint16_t count = 0;
+    if (!in.u16(count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        uint16_t templateId = 0, unused = 0;
+        uint8_t level = 0, rank = 0;
+        if (!in.u16(templateId) || (kind == 2 && !in.u16(unused)) || !in.u8(level) || !in.u8(rank)) return;
+        auto* product = new JN_RewardDataDetail();
+        product->setTemplateID(templateId);
+        product->setType(kind == 1 ? 2 : 1);
+        product->setLevel(level);
+        product->setRank(rank);
+        out->addObject(product);
+        product->release();
+    }
 }

@@ -60,6 +60,39 @@ TEST_F(ComposeFormulas, AMissingFileLeavesTheManagerEmpty)
     EXPECT_EQ(nullptr, compose->getComposeTemplateByID(7));
 }
 
+TEST_F(ComposeFormulas, OddRowsReadAsTheyStandAndTheNextUseAfterDestroyReadsBothFilesAgain)
+{
+    table("item/combine.xml", "Composes",
+          "<compose id=\"5\" type=\"0\" coin=\"x\" material=\"a,,3\" target=\"60000\"/>"
+          "<compose id=\"6\" type=\"3\" material=\"\"/>");
+    table("item/RandomCombine.xml", "RandomCombine",
+          "<Monster><Combine star=\"2\" cost=\"100\"/><Combine star=\"2\" cost=\"150\"/></Monster>");
+    JN_ComposeMgr* compose = JN_ComposeMgr::getInstance();
+    JN_ComposeTemplate* odd = compose->getComposeTemplateByID(5);
+    ASSERT_NE(nullptr, odd);
+    EXPECT_EQ(0, odd->getComposeType());
+    EXPECT_EQ(0u, odd->getCostCoin()) << "non-numeric text reads as 0";
+    EXPECT_EQ(60000, odd->getTargetID()) << "a target without template is kept; its users find none";
+    ASSERT_EQ(3, odd->getMaterialCount());
+    EXPECT_EQ(0, odd->getMaterialsArray()[0]);
+    EXPECT_EQ(3, odd->getMaterialsArray()[2]);
+    EXPECT_EQ(3, compose->getComposeTemplateByID(6)->getComposeType());
+    EXPECT_EQ(0, compose->getComposeTemplateByID(6)->getMaterialCount());
+    EXPECT_EQ(150, compose->getRandomCombine(2, 1)) << "a repeated star: the later cost";
+    EXPECT_EQ(0, compose->getRandomCombine(2, 2));
+
+    table("item/combine.xml", "Composes", "<compose id=\"9\" type=\"2\" material=\"1,2\"/>");
+    table("item/RandomCombine.xml", "RandomCombine", "<Item><Combine star=\"2\" cost=\"70\"/></Item>");
+    EXPECT_EQ(compose, JN_ComposeMgr::getInstance()) << "read once while it lives";
+    EXPECT_NE(nullptr, compose->getComposeTemplateByID(5));
+    JN_ComposeMgr::destroyInstance();
+    compose = JN_ComposeMgr::getInstance();
+    EXPECT_EQ(nullptr, compose->getComposeTemplateByID(5));
+    EXPECT_NE(nullptr, compose->getComposeTemplateByID(9));
+    EXPECT_EQ(0, compose->getRandomCombine(2, 1));
+    EXPECT_EQ(70, compose->getRandomCombine(2, 2));
+}
+
 TEST(RewardDataDetail, StartsAtLevelOne)
 {
     JN_RewardDataDetail detail;
