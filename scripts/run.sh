@@ -127,7 +127,8 @@ veteran_shots="$run_dir/shots-veteran"
 # VIP-pack and top-up entrances and the header's top-up button; the activity hub's coin exchange and energy
 # claims, each with a claim; its recharge and exchange pages, with an exchange;
 # the World King's sign-up from the world window, then its battlefield (an
-# attack played to its result, the rankings); the endless dungeon's lobby,
+# attack played to its result, the rankings; one launch, as the dev server
+# keeps the sign-up for the launches after it); the endless dungeon's lobby,
 # a run's first fight and its pass reward; the chat and feedback; the
 # general growth windows (level-up with its food list, rank-up and sale; then
 # the god step and a restore); the equipment growth windows; the Home Land's
@@ -136,7 +137,7 @@ veteran_shots="$run_dir/shots-veteran"
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
 # (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play sdk-login)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
