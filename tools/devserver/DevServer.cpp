@@ -28,7 +28,7 @@ void DevServer::stop() {
     }
     m_stopChanged.notify_all();
     if (m_broadcaster.joinable()) m_broadcaster.join();
-    if (m_raidTicker.joinable()) m_raidTicker.join();
+    if (m_pushTicker.joinable()) m_pushTicker.join();
     m_activation.reset();
     m_http.reset();
     m_frames.reset();
@@ -69,7 +69,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_broadcaster = std::thread([this] { broadcastLoop(); });
-    m_raidTicker = std::thread([this] { raidLoop(); });
+    m_pushTicker = std::thread([this] { timedPushLoop(); });
     return true;
 }
 
@@ -93,12 +93,12 @@ void DevServer::broadcastLoop() {
     }
 }
 
-void DevServer::raidLoop() {
+void DevServer::timedPushLoop() {
     std::unique_lock<std::mutex> lock(m_stopMutex);
     while (!m_stopChanged.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
         lock.unlock();
         std::vector<std::pair<int, Broadcast>> pushes;
-        m_game.raidPushes(pushes);
+        m_game.timedPushes(pushes);
         m_game.speakerPushes(pushes);
         for (const auto& push : pushes) m_frames->push(push.first, push.second.id, push.second.body);
         lock.lock();

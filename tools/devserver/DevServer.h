@@ -39,8 +39,8 @@ public:
 
 private:
     void broadcastLoop();
-    /// Every second: the world bosses' pushes.
-    void raidLoop();
+    /// Every second: the world bosses' and the Home Land's pushes.
+    void timedPushLoop();
     void stop();
 
     LogSink m_log;
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;
     std::thread m_broadcaster;
-    std::thread m_raidTicker;
+    std::thread m_pushTicker;
     std::mutex m_stopMutex;
     std::condition_variable m_stopChanged;
     bool m_stopping = false;

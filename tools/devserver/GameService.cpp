@@ -261,7 +261,7 @@ bool GameService::nextBroadcast(Broadcast& out, std::vector<int>& connections) {
     return true;
 }
 
-void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
+void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     std::vector<int> connections;
     std::vector<const AccountEntry*> players;
@@ -270,13 +270,10 @@ void GameService::raidPushes(std::vector<std::pair<int, Broadcast>>& out) {
         connections.push_back(entry.first);
         players.push_back(entry.second.account);
     }
-    std::vector<RaidService::Push> pushes;
+    std::vector<PlayerPush> pushes;
     m_raids.tick(players, pushes);
-    for (RaidService::Push& push : pushes)
-        out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
-    std::vector<HomeLandService::Push> ripe;
-    m_homeland.tick(players, ripe);
-    for (HomeLandService::Push& push : ripe)
+    m_homeland.tick(players, pushes);
+    for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
 

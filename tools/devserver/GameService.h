@@ -47,7 +47,7 @@ public:
     /// One second of the world bosses and the Home Land's ripening
     /// machines: the pushes due now, each with the connection (of a role in
     /// the game) it goes to.
-    void raidPushes(std::vector<std::pair<int, Broadcast>>& out);
+    void timedPushes(std::vector<std::pair<int, Broadcast>>& out);
     /// One second of the chat's scripted speaker: its line, when one is due,
     /// for every connection whose role is in the game.
     void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);

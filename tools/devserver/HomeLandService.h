@@ -12,6 +12,7 @@
 // belongs, is logged and left unanswered.
 
 #include "Log.h"
+#include "PlayerPush.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -28,13 +29,7 @@ class HomeLandService {
 public:
     /// The server clock; by default the system clock.
     using Clock = std::function<uint32_t()>;
-    /// A push for one player.
-    struct Push {
-        /// Index into the players handed to `tick`.
-        size_t player = 0;
-        uint16_t id = 0;
-        Bytes body;
-    };
+    using Push = PlayerPush;
 
     /// `world` is not owned and outlives the service.
     HomeLandService(const World& world, LogSink log, Clock clock = nullptr);

@@ -9,6 +9,7 @@
 // Times are the server clock in seconds.
 
 #include "Log.h"
+#include "PlayerPush.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -23,13 +24,7 @@ class RaidService {
 public:
     /// The server clock; by default the system clock.
     using Clock = std::function<uint32_t()>;
-    /// A push for one player.
-    struct Push {
-        /// Index into the players handed to `tick`.
-        size_t player = 0;
-        uint16_t id = 0;
-        Bytes body;
-    };
+    using Push = PlayerPush;
 
     RaidService(const World& world, LogSink log, Clock clock = nullptr);
 
