@@ -63,14 +63,6 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
             return true;
         }
         case 12608: replier.send(12609, recent(frame.body)); return true;
-        case 11945: {
-            // Not signed today, day 0, no box taken; the emperor flag and name.
-            const Role* role = roleOf(account);
-            const std::string& emperor = m_world.social.emperor;
-            const bool isEmperor = role != nullptr && !emperor.empty() && role->name == emperor;
-            replier.send(11946, BodyWriter().u8(0).u8(0).u8(0).u8(isEmperor ? 1 : 0).string(emperor).bytes());
-            return true;
-        }
         case 11701: replier.send(11702, friendList(frame.body, account)); return true;
         case 11706: replier.send(11707, playersToAdd(player(account), "", false)); return true;
         case 11720: {

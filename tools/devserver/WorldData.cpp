@@ -1330,6 +1330,54 @@ void readActivityEntry(Checker& c, const Json::Value& v, ActivityEntry& e) {
     }
 }
 
+/// A worship reward list: [{type 1-5, amount} or {type 6 item or 7 general, id, number}].
+void readWorshipRewards(Checker& c, const Json::Value& v, const char* key, std::vector<WorshipReward>& out) {
+    const std::string what = "a worship reward";
+    const Json::Value* list = c.array(v, key, "\"worship\"", false);
+    if (list == nullptr) return;
+    for (const Json::Value& entry : *list) {
+        if (!c.isObject(entry, what)) continue;
+        c.onlyKeys(entry, what, {"type", "amount", "id", "number"});
+        WorshipReward r;
+        c.field(entry, "type", what, r.type, true);
+        if (r.type >= 1 && r.type <= 5) {
+            c.field(entry, "amount", what, r.amount, true);
+        } else if (r.type == 6 || r.type == 7) {
+            c.field(entry, "id", what, r.id, true);
+            c.field(entry, "number", what, r.number, true);
+        } else {
+            c.fault(entry["type"], "the type of " + what + " must be 1 to 7");
+            continue;
+        }
+        out.push_back(r);
+    }
+}
+
+/// "worship" of "activities": the sign-in's and the box's rewards and the
+/// days accounts start with.
+void readWorship(Checker& c, const Json::Value& v, Worship& w) {
+    if (!v.isMember("worship")) return;
+    const Json::Value& ws = v["worship"];
+    const std::string what = "\"worship\"";
+    if (!c.isObject(ws, what)) return;
+    c.onlyKeys(ws, what, {"sign_rewards", "box_rewards", "days"});
+    readWorshipRewards(c, ws, "sign_rewards", w.signRewards);
+    readWorshipRewards(c, ws, "box_rewards", w.boxRewards);
+    const Json::Value* days = c.array(ws, "days", what, false);
+    if (days == nullptr) return;
+    for (const Json::Value& entry : *days) {
+        const std::string dayWhat = "a worship day count";
+        if (!c.isObject(entry, dayWhat)) continue;
+        c.onlyKeys(entry, dayWhat, {"account", "days"});
+        std::string account;
+        uint8_t count = 0;
+        c.text(entry, "account", dayWhat, account, true);
+        c.field(entry, "days", dayWhat, count, true);
+        if (count > 5) c.fault(entry["days"], "\"days\" of " + dayWhat + " must be 0 to 5");
+        else w.days[account] = count;
+    }
+}
+
 /// "activities": the configurable activities and the energy windows.
 void readActivities(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("activities")) return;
@@ -1337,7 +1385,8 @@ void readActivities(Checker& c, const Json::Value& root, World& world) {
     const std::string what = "\"activities\"";
     if (!c.isObject(v, what)) return;
     Activities& a = world.activities;
-    c.onlyKeys(v, what, {"list", "noon_after", "evening_after", "window_length", "energy"});
+    c.onlyKeys(v, what, {"list", "noon_after", "evening_after", "window_length", "energy", "worship"});
+    readWorship(c, v, a.worship);
     signedField(c, v, "noon_after", what, -86400, 86400, a.noonAfter);
     signedField(c, v, "evening_after", what, -86400, 86400, a.eveningAfter);
     c.field(v, "window_length", what, a.windowLength);

@@ -649,7 +649,25 @@ struct Activity {
 
 /// The configurable activities every role sees, and the two energy windows
 /// of a day (seconds from the server's start, and their length).
+/// One reward of the worship sign-in or its box: types 1 to 5 carry an
+/// amount, 6 (item) and 7 (general) an id and a number.
+struct WorshipReward {
+    uint8_t type = 1;
+    uint32_t amount = 0;
+    uint16_t id = 0;
+    uint16_t number = 0;
+    /// The 32-bit value of 11948 and 11950.
+    uint32_t value() const { return type == 6 || type == 7 ? uint32_t{id} << 16 | number : amount; }
+};
+/// The worship sign-in: what a sign-in and the five-day box pay, and the
+/// days accounts have signed in a row before the server starts.
+struct Worship {
+    std::vector<WorshipReward> signRewards;
+    std::vector<WorshipReward> boxRewards;
+    std::map<std::string, uint8_t> days;
+};
 struct Activities {
+    Worship worship;
     std::vector<Activity> list;
     int64_t noonAfter = -600;
     int64_t eveningAfter = 21600;

@@ -10,6 +10,13 @@ public:
     /// Releases the store; the next getInstance() makes a new one.
     static void destroyInstance();
 
+    // What the events screen and its button read. The event is not built
+    // yet: it is never open and has no free explorations.
+    /// 1 while the event is open.
+    int getIsOpen() const { return 0; }
+    /// Free explorations left.
+    int getFreeTimes() const { return 0; }
+
 private:
     QD_KingTreasuresEventManager() = default;
 };

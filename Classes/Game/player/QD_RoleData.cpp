@@ -22,6 +22,7 @@
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
 #include "publisher/PayMentViewBridge.h"
+#include "tasks/QD_GiftMoneyManager.h"
 #include "support/CCUserDefault.h"
 
 namespace {
@@ -200,8 +201,9 @@ void QD_RoleData::onServerMsgRecv(engine::CCNode*, void* response)
     case 10531: sc_explore_free(buf); break;
     case 11802: sc_invite_info(buf); break;
     case 11958: {
-        roleneighbours::Hooks& hooks = roleneighbours::hooks();
-        if (hooks.giftMoneyIsOpen && hooks.giftMoneyIsOpen() && hooks.giftMoneyRebateInfo) hooks.giftMoneyRebateInfo();
+        // The gift-money event asks for its activities again while it runs.
+        QD_GiftMoneyManager* giftMoney = QD_GiftMoneyManager::getInstance();
+        if (giftMoney->getIsOpen()) giftMoney->cs_activity_rebate_info();
         break;
     }
     case 12702: sc_role_update_challengegodtimes(buf); break;

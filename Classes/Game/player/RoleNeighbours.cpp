@@ -13,8 +13,6 @@ constexpr std::size_t kKeptCompares = 8;
 Hooks defaults()
 {
     Hooks h;
-    h.giftMoneyIsOpen = [] { return false; };
-    h.giftMoneyRebateInfo = [] { ++calls().giftMoneyRequests; };
     h.worldKingInfo = [](uint8_t left, int restore) { calls().worldKing.emplace_back(left, restore); };
     h.openTeamCompare = [](QD_DataTeamCompare* compare, bool flag) {
         auto& opened = calls().teamCompares;

@@ -1,10 +1,8 @@
 #pragma once
 
 // Where the role record, the line-up record and the header bar reach features
-// that are built later: the gift-money manager, the
-// world-king info, the team-compare screen, the role detail window and the
-// suit table. Each
-// hook has a default that records the call (observable from tests) and does
+// that are built later: the world-king info, the team-compare screen, the
+// role detail window and the suit table. Each hook has a default that records the call (observable from tests) and does
 // nothing else; the feature, once it exists, installs its own hook. Main
 // thread only.
 
@@ -20,10 +18,6 @@ class QD_DataTeamCompare;
 namespace roleneighbours {
 
 struct Hooks {
-    /// Whether the gift-money feature is open.
-    std::function<bool()> giftMoneyIsOpen;
-    /// The gift-money rebate-info request (11951).
-    std::function<void()> giftMoneyRebateInfo;
     /// The world-king info's fights left and restore time from 10102.
     std::function<void(uint8_t leftTimes, int restoreTimes)> worldKingInfo;
     /// Opens the team-compare screen with the record (flag: the 3v3 variant).
@@ -40,7 +34,6 @@ struct Hooks {
 
 /// What the default hooks saw.
 struct Calls {
-    int giftMoneyRequests = 0;
     std::vector<std::pair<uint8_t, int>> worldKing;
     /// The latest compare records opened (at most 8, retained until reset or
     /// dropped) with their flags.

@@ -1,7 +1,19 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 102. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_SpriteKingInterface : public JN_PlaceholderFunction<102, JN_SpriteKingInterface> {};
+// The worship sign-in's feature interface (function type 102): the entrance
+// button JN_NodeSpriteKingEntry, and the worship window as the main window,
+// opened by the default opening step. The activities manager owns the
+// messages.
+class JN_SpriteKingInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 102;
+
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+    void onLoadingScene() override {}
+};

@@ -46,7 +46,7 @@ public:
     engine::extension::CCTableView* getTable() const { return m_pTable; }
     engine::CCLabelTTF* getEventName() const { return m_pEventName; }
 
-private:
+protected:
     QD_LayerEventDetail() = default;
 
     engine::CCLabelTTF* m_pEventName = nullptr;

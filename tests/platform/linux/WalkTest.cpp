@@ -1328,3 +1328,24 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
     EXPECT_EQ(log.find("tcp 20209\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, AVeteranSignsInAtTheWorshipWindowFromTheHome)
+{
+    ASSERT_EQ(walk(CLIENT_EVENTS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"worship.png", "worship-signed.png", "worship-day-three.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The sign-in state was asked for at loading, then the sign-in went out
+    // and was taken, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t info = log.find("tcp 11945\n");
+    ASSERT_NE(info, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 11949\n", info), std::string::npos) << log;
+    EXPECT_NE(log.find("signed day 3"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}

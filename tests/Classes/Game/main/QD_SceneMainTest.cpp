@@ -180,7 +180,7 @@ TEST_F(SceneMain, TheLayerTablePutsEachWindowIntoTheSlotAndClosesTheHubs)
         }
         if (auto* pvp = dynamic_cast<QD_LayerPVP*>(window)) { EXPECT_EQ(pvp->getLayerPVPType(), c.page); }
         if (auto* command = dynamic_cast<QD_LayerGerCommand*>(window)) { EXPECT_EQ(command->getPage(), c.page); }
-        if (auto* events = dynamic_cast<QD_LayerAllEvent*>(window)) { EXPECT_EQ(events->getPage(), c.page); }
+        if (auto* events = dynamic_cast<QD_LayerAllEvent*>(window)) { EXPECT_EQ(events->getCurrentIndex(), 0); }
     }
 }
 

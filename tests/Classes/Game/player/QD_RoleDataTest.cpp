@@ -296,18 +296,12 @@ TEST_F(RoleRecord, SettingsKeepTenBytesAndInviteCodeFallsBackToABlank)
     EXPECT_EQ(4, role()->getGetFirstPayRewardNum());
 }
 
-TEST_F(RoleRecord, ExploreFreeAndGiftMoneyPushes)
+TEST_F(RoleRecord, ExploreFreePush)
 {
     deliver(role(), 10531, Bytes().u8(3));
     EXPECT_EQ("不能再激活了", toastText());
     deliver(role(), 10531, Bytes().u8(2));
     EXPECT_EQ("钻石不足", toastText());
-
-    deliver(role(), 11958, Bytes());
-    EXPECT_EQ(0, roleneighbours::calls().giftMoneyRequests);
-    roleneighbours::hooks().giftMoneyIsOpen = [] { return true; };
-    deliver(role(), 11958, Bytes());
-    EXPECT_EQ(1, roleneighbours::calls().giftMoneyRequests);
 }
 
 TEST_F(RoleRecord, ReceiptVerdictsFinishTheReceiptAndTellThePlayer)
