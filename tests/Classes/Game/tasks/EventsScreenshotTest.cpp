@@ -1,0 +1,129 @@
+// The events screen on its first page and the worship window opened as
+// function 102 for the king, from the sample layouts and images, compared
+// with frames painted from the layouts' rectangles and the generated
+// colours. Labels, icons, buttons and the round edges of generated art are
+// masked in both frames; labels are checked for ink on their own.
+
+#include <gtest/gtest.h>
+
+#include "EventsKit.h"
+#include "player/QD_RoleData.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+#include "tasks/QD_LayerAllEvent.h"
+#include "tasks/QD_LayerEventEmperor.h"
+
+namespace {
+
+using namespace eventstest;
+using testsupport::Rgba8;
+using testsupport::layoutframe::Box;
+using testsupport::layoutframe::hasInk;
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
+const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kHub{0x14, 0x1c, 0x30, 255};
+const Rgba8 kBlack{0, 0, 0, 255};
+/// The panel picture (#1c2a48, alpha 0xf2) over `below`.
+Rgba8 panelOver(Rgba8 below)
+{
+    Rgba8 c = testsupport::layoutframe::overStraight(below, Rgba8{0x1c, 0x2a, 0x48, 255}, 0xf2 / 255.0);
+    c.a = 255;
+    return c;
+}
+const Rgba8 kDaySlot{0x2a, 0x3a, 0x60, 255};
+const Rgba8 kBoxWaiting{0x6a, 0x4a, 0x2a, 255};
+
+void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
+{
+    testsupport::layoutframe::paint(frame, box, 0, colour);
+}
+
+class EventsScreenshot : public EventsTest {
+protected:
+    testsupport::Frame shot()
+    {
+        frames(0.6, 0.1);
+        testsupport::Frame actual;
+        EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        return actual;
+    }
+};
+
+TEST_F(EventsScreenshot, TheScreenOnItsFirstPageWithoutOptionalPanels)
+{
+    reply(11944, activitytest::energyBody({{kNow - 600, kNow + 6600, 30, 1}, {kNow + 21600, kNow + 28800, 30, 1}}));
+    QD_RoleData::getInstance()->setLevel(10);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    main->onOtherClicked(nullptr);
+    ASSERT_NE(dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer()), nullptr);
+    testsupport::Frame actual = shot();
+
+    // The hub's picture, the energy page (600 x 600 from (20, 150)), two
+    // buttons in the row (150 wide from x 20, centre y 825) with their names,
+    // the currencies along the top.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
+    const Rgba8 panel = panelOver(kHub);
+    paint(expected, {320, 450, 600, 600}, panel);
+    for (int cx : {95, 245}) EXPECT_TRUE(hasInk(actual, {cx, 787, 60, 20}, kHub)) << "button name " << cx;
+    for (int cx : {42, 222, 392}) EXPECT_TRUE(hasInk(actual, {cx, 915, 24, 24}, kHub)) << "currency " << cx;
+    EXPECT_TRUE(hasInk(actual, {320, 700, 120, 30}, panel)) << "the page's title";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 915, 640, 60}, kMask);   // currencies and close button
+        paint(*f, {320, 822, 640, 136}, kMask);  // the button row
+        paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
+        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        for (const Box& b : {Box{320, 700, 300, 44}, Box{320, 630, 560, 40}, Box{320, 560, 560, 50},
+                             Box{320, 450, 600, 40}, Box{180, 360, 210, 70}, Box{460, 360, 210, 70}})
+            paint(*f, b, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
+{
+    reply(11946, mainscenetest::Body().u8(0).u8(3).u8(0).u8(1).str("Orla").bytes);
+    QD_RoleData::getInstance()->setLevel(20);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    JN_FunctionManager::getInstance()->goFunction(102, nullptr);
+    frame();
+    ASSERT_NE(dynamic_cast<QD_LayerEventEmperor*>(shown()), nullptr);
+    testsupport::Frame actual = shot();
+
+    // The window centred (600 x 600 from (20, 180)) over the empty slot: five
+    // day slots (100 x 110, centre y 520, 115 apart from x 90) with the
+    // king's marks on the first three, the waiting box (130 x 90 at 320,
+    // 380) and the prayer button (320, 290).
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
+    const Rgba8 panel = panelOver(kBlack);
+    paint(expected, {320, 480, 600, 600}, panel);
+    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520, 100, 110}, kDaySlot);
+    paint(expected, {320, 380, 130, 90}, kBoxWaiting);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(hasInk(actual, {90 + 115 * k, 510, 40, 40}, kDaySlot)) << "the mark of day " << k + 1;
+    EXPECT_FALSE(hasInk(actual, {90 + 115 * 3, 510, 40, 40}, kDaySlot)) << "day 4 is not signed";
+    EXPECT_TRUE(hasInk(actual, {320, 740, 100, 30}, panel)) << "the title";
+    EXPECT_TRUE(hasInk(actual, {340, 695, 60, 26}, panel)) << "the king's name";
+    EXPECT_TRUE(hasInk(actual, {320, 635, 300, 24}, panel)) << "the king's line";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 905, 640, 110}, kMask);  // the role header's place
+        paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
+        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        testsupport::layoutframe::maskEdges(*f, {320, 480, 600, 600}, 20, kMask);
+        for (const Box& b : {Box{320, 740, 200, 44}, Box{320, 695, 420, 36}, Box{320, 635, 580, 30},
+                             Box{320, 580, 600, 30}, Box{320, 445, 170, 34}, Box{320, 290, 210, 70},
+                             Box{565, 740, 90, 54}})
+            paint(*f, b, kMask);
+        for (int k = 0; k < 5; ++k) {
+            testsupport::layoutframe::maskEdges(*f, {90 + 115 * k, 520, 100, 110}, 16, kMask);
+            paint(*f, {90 + 115 * k, 510, 84, 84}, kMask);
+        }
+        testsupport::layoutframe::maskEdges(*f, {320, 380, 130, 90}, 14, kMask);
+        paint(*f, {320, 380, 90, 30}, kMask);  // the box's label
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+}  // namespace
