@@ -12,6 +12,7 @@
 #include "support/LayoutFrame.h"
 #include "tasks/QD_LayerAllEvent.h"
 #include "tasks/QD_LayerEventEmperor.h"
+#include "tasks/QD_LevelMatchManager.h"
 
 namespace {
 
@@ -122,6 +123,69 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
         }
         testsupport::layoutframe::maskEdges(*f, {320, 380, 130, 90}, 14, kMask);
         paint(*f, {320, 380, 90, 30}, kMask);  // the box's label
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
+{
+    reply(11944, activitytest::energyBody({{kNow - 600, kNow + 6600, 30, 1}, {kNow + 21600, kNow + 28800, 30, 1}}));
+    QD_LevelMatchManager* races = QD_LevelMatchManager::getInstance();
+    races->setEndTime(kNow + 86400);
+    races->setStopTime(kNow + 4000);
+    RaceUnit a, b, c, d;
+    a.name = "Ardo";
+    a.amounts[0] = 500;
+    a.items = {{1001, 1, 1, 2}};
+    b.name = "Bela";
+    b.amounts[3] = 50;
+    c.name = "";
+    d.name = "Dara";
+    d.amounts[4] = 30;
+    mainscenetest::deliver(races, 11963, raceRefresh({a, b, c, d}));
+    QD_RoleData::getInstance()->setLevel(10);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    main->onOtherClicked(nullptr);
+    auto* screen = dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(3, screen->getFixedCount());
+    testsupport::Frame actual = shot();
+
+    // The race's page (600 x 600 from (20, 150)): its title plate (300 x 50
+    // at 320, 715), the countdown line (y 668), and four rows 116 apart
+    // from y 584 (576 x 110; the first three on the top ranks' plate).
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
+    const Rgba8 panel = panelOver(kHub);
+    paint(expected, {320, 450, 600, 600}, panel);
+    const Rgba8 top{0x3a, 0x2a, 0x60, 255};
+    const Rgba8 plain{0x22, 0x34, 0x5a, 255};
+    paint(expected, {320, 715, 300, 50}, top);
+    const int rows[] = {584, 468, 352, 236};
+    for (int k = 0; k < 4; ++k) paint(expected, {320, rows[k], 576, 110}, k < 3 ? top : plain);
+    EXPECT_TRUE(hasInk(actual, {320, 715, 80, 30}, top)) << "the title";
+    EXPECT_TRUE(hasInk(actual, {230, 668, 120, 26}, panel)) << "the countdown";
+    for (int k = 0; k < 4; ++k) {
+        const Rgba8 row = k < 3 ? top : plain;
+        EXPECT_TRUE(hasInk(actual, {150, rows[k] + 20, 40, 24}, row)) << "the name of rank " << k + 1;
+        EXPECT_TRUE(hasInk(actual, {160, rows[k] - 22, 60, 22}, row)) << "the level of rank " << k + 1;
+    }
+    EXPECT_TRUE(hasInk(actual, {380, rows[0] + 8, 40, 40}, top)) << "the first reward";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 915, 640, 60}, kMask);
+        paint(*f, {320, 822, 640, 136}, kMask);
+        paint(*f, {320, 80, 640, 160}, kMask);
+        paint(*f, {600, 130, 80, 100}, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
+        paint(*f, {320, 715, 200, 40}, kMask);
+        paint(*f, {320, 668, 600, 34}, kMask);
+        for (int cy : rows) {
+            testsupport::layoutframe::maskEdges(*f, {320, cy, 576, 110}, 14, kMask);
+            paint(*f, {75, cy, 66, 66}, kMask);    // the rank's disc
+            paint(*f, {230, cy, 244, 96}, kMask);  // the name and the level
+            paint(*f, {445, cy, 290, 104}, kMask); // the two rewards
+        }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
