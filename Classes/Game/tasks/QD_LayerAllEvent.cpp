@@ -275,8 +275,11 @@ void QD_LayerAllEvent::onServerMsgRecv(engine::CCNode*, void* response)
         if (!getParent()) break;
         for (engine::CCNode* node = this; node; node = node->getParent()) {
             if (auto* main = dynamic_cast<QD_SceneMain*>(node)) {
+                // The new screen takes this one's place while its handler runs.
+                retain();
                 main->enterLayer(6, 6);
-                break;
+                release();
+                return;
             }
         }
         break;
