@@ -5,7 +5,7 @@
 
 #include "ComposeFixture.h"
 #include "Common/SocketClient.h"
-#include "Common/SocketClientHeartbeat.h"
+#include "FixedServerClock.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
@@ -24,16 +24,8 @@ using composetest::Bytes;
 using composetest::ComposeTest;
 using composetest::deliver;
 
-unsigned int& serverNow()
-{
-    static unsigned int now = 0;
-    return now;
-}
-
-class FixedHeartbeat : public SocketClientHeartbeat {
-public:
-    unsigned int getServerTime() const override { return serverNow(); }
-};
+using composetest::FixedHeartbeat;
+using composetest::serverNow;
 
 class ComposeWindow : public ComposeTest {
 protected:
