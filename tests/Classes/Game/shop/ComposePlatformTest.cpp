@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CCBDocument.h"
+#include "CCBJson.h"
 #include "ComposeFixture.h"
 #include "player/JN_LayerRewardMoreCard.h"
+#include "player/QD_LayerGerDetail.h"
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerSelectMaterial.h"
@@ -254,6 +257,77 @@ TEST_F(ComposePlatform, TheRulesOpenOverTheTable)
     platform->onRuleClicked(nullptr, 0);
     EXPECT_NE(nullptr, first<JN_LayerComposeRule>(platform));
     EXPECT_NE(nullptr, shown(JN_LayerComposeRule::create(1)));
+}
+
+TEST_F(ComposePlatform, TheProductOpensTheDetailOfThePredictedForm)
+{
+    own({{1, 10, 19, 5}, {2, 10, 19, 2}, {3, 12, 19, 1}});
+    JN_LayerComposePlatform* platform = shown(JN_LayerComposePlatform::create(3701, 3));
+    ASSERT_NE(nullptr, platform);
+    platform->onProductClicked(nullptr);
+    QD_LayerGerDetail* detail = first<QD_LayerGerDetail>(scene);
+    ASSERT_NE(nullptr, detail);
+    EXPECT_EQ(4, detail->getZOrder());
+    EXPECT_EQ("渊灵X", text(detail->getNameLabel())) << "rank (19 x 3) / 5 = 11: the second form";
+    random(1)->onProductClicked(nullptr);
+    EXPECT_EQ(1u, all<QD_LayerGerDetail>(scene).size()) << "a random table has no product detail";
+}
+
+TEST_F(ComposePlatform, AMaterialGoneSinceTheFillIsStillSentAsTheSlotShowsIt)
+{
+    ownAll({generals(40, 51, 5)});
+    JN_LayerComposePlatform* platform = random(1);
+    platform->onAutoInputClicked(nullptr);
+    Bytes gone;
+    gone.u16(1).u64(42);
+    deliver(QD_GerManager::getInstance(), 10430, gone);
+    platform->onResetWnd();
+    EXPECT_EQ(42u, platform->getSlot(2).uid) << "the slot keeps it until emptied";
+    connect();
+    platform->onComposeClicked(nullptr, 0);
+    auto sent = requests(13201);
+    ASSERT_EQ(1u, sent.size());
+    Bytes expected;
+    expected.u8(2).u16(0).u8(1).u16(5);
+    for (uint64_t uid = 40; uid < 45; ++uid) expected.u64(uid);
+    EXPECT_EQ(expected.data, sent[0].body);
+}
+
+TEST_F(ComposePlatform, APickerOverAGoneMaterialStillOpens)
+{
+    ownAll({generals(40, 51, 3)});
+    JN_LayerComposePlatform* platform = random(1);
+    platform->onNodeSelected(40, 1);
+    Bytes gone;
+    gone.u16(1).u64(40);
+    deliver(QD_GerManager::getInstance(), 10430, gone);
+    platform->goSelectItemRandom(0);
+    JN_LayerSelectMaterial* picker = first<JN_LayerSelectMaterial>(platform);
+    ASSERT_NE(nullptr, picker) << "the star of a gone input is 0: every free general";
+    EXPECT_EQ(40u, picker->getSelectedUid());
+    EXPECT_EQ(2u, picker->getCandidates().size());
+}
+
+TEST_F(ComposePlatform, ASubLayoutWithoutTheTimelineEndsTheAnimationOnTheNextFrame)
+{
+    // The random sub-layout with only its effect node and no timelines.
+    const char* json = R"({ "root": { "class": "CCNode", "children": [
+        { "class": "CCNode", "member": "eff" } ] } })";
+    ccb::Document document;
+    std::string error;
+    ASSERT_TRUE(ccb::compileJson(json, document, &error)) << error;
+    const std::vector<uint8_t> bytes = ccb::encode(document);
+    writable.write("Res/ccbfiles/gui_main_compose5_1.ccbi", std::string(bytes.begin(), bytes.end()));
+    JN_LayerComposePlatform* platform = random(1);
+    ASSERT_NE(nullptr, platform);
+    Bytes products;
+    products.u16(1).u16(12).u8(1).u8(0);
+    deliver(platform, 13203, products);
+    EXPECT_TRUE(platform->isBusy());
+    frame();
+    frame();
+    EXPECT_FALSE(platform->isBusy()) << "the table never stays locked";
+    EXPECT_NE(nullptr, first<JN_LayerRewardMoreCard>(platform));
 }
 
 class ComposeRandomEx : public ComposePlatform {};
