@@ -44,6 +44,19 @@ protected:
         for (int i = 0; i < count; ++i) out.push_back({firstUid + i, type, rank, 1});
         return out;
     }
+    /// Presses compose and checks the one 13201 sent: a random general compose
+    /// of the five uids from `firstUid`, in slot order.
+    void expectRandomGeneralsSent(JN_LayerComposePlatform* platform, uint64_t firstUid)
+    {
+        connect();
+        platform->onComposeClicked(nullptr, 0);
+        auto sent = requests(13201);
+        ASSERT_EQ(1u, sent.size());
+        Bytes expected;
+        expected.u8(2).u16(0).u8(1).u16(5);
+        for (uint64_t uid = firstUid; uid < firstUid + 5; ++uid) expected.u64(uid);
+        EXPECT_EQ(expected.data, sent[0].body);
+    }
     static void ownAll(std::vector<std::vector<Ger>> groups)
     {
         std::vector<Ger> every;
@@ -182,14 +195,7 @@ TEST_F(ComposePlatform, ARandomComposeSendsTheFiveInSlotOrder)
     ownAll({generals(40, 51, 5)});
     JN_LayerComposePlatform* platform = random(1);
     platform->onAutoInputClicked(nullptr);
-    connect();
-    platform->onComposeClicked(nullptr, 0);
-    auto sent = requests(13201);
-    ASSERT_EQ(1u, sent.size());
-    Bytes expected;
-    expected.u8(2).u16(0).u8(1).u16(5);
-    for (uint64_t uid = 40; uid < 45; ++uid) expected.u64(uid);
-    EXPECT_EQ(expected.data, sent[0].body);
+    expectRandomGeneralsSent(platform, 40);
 }
 
 TEST_F(ComposePlatform, AResultCodeToastsAndKeepsTheInputs)
@@ -283,14 +289,7 @@ TEST_F(ComposePlatform, AMaterialGoneSinceTheFillIsStillSentAsTheSlotShowsIt)
     deliver(QD_GerManager::getInstance(), 10430, gone);
     platform->onResetWnd();
     EXPECT_EQ(42u, platform->getSlot(2).uid) << "the slot keeps it until emptied";
-    connect();
-    platform->onComposeClicked(nullptr, 0);
-    auto sent = requests(13201);
-    ASSERT_EQ(1u, sent.size());
-    Bytes expected;
-    expected.u8(2).u16(0).u8(1).u16(5);
-    for (uint64_t uid = 40; uid < 45; ++uid) expected.u64(uid);
-    EXPECT_EQ(expected.data, sent[0].body);
+    expectRandomGeneralsSent(platform, 40);
 }
 
 TEST_F(ComposePlatform, APickerOverAGoneMaterialStillOpens)
