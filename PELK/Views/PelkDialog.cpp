@@ -1,6 +1,7 @@
 #include "Views/PelkDialog.h"
 
 #include "UIScreen.h"
+#include "UIWindow/PelkKeyWindow.h"
 #include "UIViewAnimation.h"
 #include "Views/PelkToast.h"
 
@@ -26,6 +27,12 @@ bool PelkDialog::acceptsChange(const uikit::UITextField& field, const std::strin
 }
 
 PelkDialog::PelkDialog(const UIRect& frame) : uikit::UIView(frame) {}
+
+UIRect PelkDialog::openingScreen(bool onlyInLandscape)
+{
+    PelkKeyWindow::sharedInstance()->matchStatusBarOnOldSystems(onlyInLandscape);
+    return orientedScreen();
+}
 
 UIRect PelkDialog::orientedScreen()
 {
