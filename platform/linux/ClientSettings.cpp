@@ -62,6 +62,7 @@ const Key kKeys[] = {
     {"sdkKeyboardHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardHeight>},
     {"sdkKeyboardLandscapeHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardLandscapeHeight>},
     {"sdkSimCardPresent", Kind::Boolean, &fieldOf<bool, &ClientSettings::sdkSimCardPresent>},
+    {"sdkServiceHotline", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkServiceHotline>},
 };
 
 const char* kindName(Kind kind) {
