@@ -96,6 +96,8 @@ std::shared_ptr<uikit::UIButton> PelkDialog::titledButton(const UIRect& frame, c
 {
     auto button = std::make_shared<uikit::UIButton>(frame);
     button->setBackgroundImage(image);
+    // The dialogs' button images stretch between caps of 10.
+    button->setBackgroundStretchableCaps(10, 10);
     button->titleLabel().setFont(fontSize, true);
     button->setTitle(title);
     button->setTitleColor(UIColor::white());

@@ -348,6 +348,26 @@ TEST_F(PelkViews, LabelsDrawTheirShadowAndBoldAndButtonsTheirImageOverTheBackgro
     paint(expected, {90, 115, 20, 20}, Rgba8{255, 255, 0, 255});
     EXPECT_TRUE(testsupport::framesMatch(drawn(), expected, 2));
 
+    // A background stretchable by its caps: the caps keep their size (2 image
+    // pixels are 4 on screen), only the one middle row and column stretch.
+    engine::CCImage* framed = solidImage(20, Rgba8{255, 0, 0, 255});
+    unsigned char* pixels = framed->getData();
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x) pixels[(y * 20 + x) * 4 + 1] = 255;  // yellow inside a red frame
+    uikit::UIKitOverlay::setImageLoader([=](const std::string& name) { return name == "bg.png" ? framed : nullptr; });
+    auto capped = std::make_shared<uikit::UIButton>(UIRect{50, 200, 100, 50});
+    capped->setBackgroundImage("bg.png");
+    capped->setBackgroundStretchableCaps(2, 2);
+    window->addSubview(capped);
+    const Frame withCaps = drawn();
+    // Stretched whole the frame would be 10 pixels thick at the bottom; with
+    // the caps its last 2 image rows stay 4 pixels.
+    EXPECT_LT(withCaps.at(250, 401).g, 80) << "the top edge is red";
+    EXPECT_GT(withCaps.at(250, 492).g, 200) << "yellow just above the bottom edge";
+    EXPECT_LT(withCaps.at(250, 498).g, 80) << "the bottom edge is red";
+    capped->removeFromSuperview();
+    framed->release();
+
     window->setVisible(false);
     uikit::UIKitOverlay::setImageLoader(
         [](const std::string& name) { return PelkLocalImageCache::sharedInstance()->imageWithName(name); });

@@ -204,6 +204,7 @@ void PelkChooseRechargeTypeViewController::initRechargeButtons()
         button->setTag(channel.type);
         button->setBackgroundImage("pelk_recharge_type_btn_normal.png");
         button->setBackgroundImage("pelk_recharge_type_btn_highlighted.png", uikit::UIControlState::Highlighted);
+        button->setBackgroundStretchableCaps(10, 10);
         const UIColor grey{0.4f, 0.4f, 0.4f, 1};
         button->setTitleColor(grey);
         button->setTitleColor(grey, uikit::UIControlState::Highlighted);

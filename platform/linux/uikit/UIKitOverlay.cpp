@@ -329,6 +329,10 @@ void UIKitOverlay::syncImages(Mirror& m, UIView& view, float alpha, float s)
         m.sprite->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
         UIEdgeInsets caps;
         if (auto* imageView = dynamic_cast<UIImageView*>(&view)) caps = imageView->capInsetsForImage(size.width, size.height);
+        auto* button = dynamic_cast<UIButton*>(&view);
+        if (button && image == button->currentBackgroundImage()) {
+            caps = button->backgroundCapInsetsForImage(size.width, size.height);
+        }
         m.sprite->setVisible(caps.isZero());
         if (!caps.isZero()) addSlices(m, caps, f.width * s, f.height * s, s, alpha);
     }
