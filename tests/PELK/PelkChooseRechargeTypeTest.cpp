@@ -34,20 +34,7 @@ using uikit::UIRect;
 using uikit::UIView;
 using Names = std::vector<std::string>;
 
-Names toastTexts()
-{
-    Names texts;
-    std::function<void(UIView&)> walk = [&](UIView& view) {
-        if (view.className() == "PelkToast") {
-            for (const auto& child : view.subviews())
-                if (auto* label = dynamic_cast<uikit::UILabel*>(child.get())) texts.push_back(label->text());
-            return;
-        }
-        for (const auto& child : view.subviews()) walk(*child);
-    };
-    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) walk(*window);
-    return texts;
-}
+using pelktest::toastTexts;
 
 const char* const kNetworkFailure = "网络连接失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!";
 
@@ -72,12 +59,7 @@ protected:
         director()->setNotificationNode(overlay);
         server.route("/iossrv/gpm.do", jsonReply(R"({"codes":[0],"payMessages":[]})"));
         server.route("/iossrv/dsyn.do", jsonReply(R"({"codes":[0]})"));
-        PelkProject project;
-        project.projectId = "p1";
-        project.productId = "q1";
-        project.serverId = "s1";
-        project.isOnlineGame = true;
-        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
+        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(pelktest::testProject()));
         PelkUserService::sharedInstance()->setUserName("payer_01");
         PelkUserService::sharedInstance()->setIsLogin(true);
     }
@@ -179,14 +161,7 @@ TEST_F(PelkChooser, AFailedListToastsAndBuildsNothingWhileTheLastCodeDecides)
         pelktest::resetSdkForTests();
         PelkUserService::sharedInstance()->setUserName("payer_01");
         PelkUserService::sharedInstance()->setIsLogin(true);
-        PelkPlatform::defaultPlatform()->setaProject([] {
-            PelkProject p;
-            p.projectId = "p1";
-            p.productId = "q1";
-            p.serverId = "s1";
-            p.isOnlineGame = true;
-            return p;
-        }());
+        PelkPlatform::defaultPlatform()->setaProject(pelktest::testProject());
     }
 }
 

@@ -58,21 +58,7 @@ std::string field(const testsupport::RecordedRequest& request, const std::string
     return "";
 }
 
-/// The texts of the toasts in the visible windows, oldest first.
-Names toastTexts()
-{
-    Names texts;
-    std::function<void(UIView&)> walk = [&](UIView& view) {
-        if (view.className() == "PelkToast") {
-            for (const auto& child : view.subviews())
-                if (auto* label = dynamic_cast<uikit::UILabel*>(child.get())) texts.push_back(label->text());
-            return;
-        }
-        for (const auto& child : view.subviews()) walk(*child);
-    };
-    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) walk(*window);
-    return texts;
-}
+using pelktest::toastTexts;
 
 /// Taps the middle of a view as a finger would.
 void tap(UIView& view)
@@ -114,12 +100,7 @@ protected:
         director()->setNotificationNode(overlay);
         server.route("/iossrv/gpm.do", jsonReply(R"({"codes":[0],"payMessages":[]})"));
         server.route("/iossrv/dsyn.do", jsonReply(R"({"codes":[0]})"));
-        PelkProject project;
-        project.projectId = "p1";
-        project.productId = "q1";
-        project.serverId = "s1";
-        project.isOnlineGame = true;
-        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
+        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(pelktest::testProject()));
         loginHeard = new uikit::UINotificationObserver(PelkUserService::kNotificationUserLoginSuccess,
                                                        [this] { ++logins; });
     }
