@@ -1882,7 +1882,7 @@ namespace {
 void readSdk(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("sdk") || !c.isObject(root["sdk"], "\"sdk\"")) return;
     const Json::Value& sdk = root["sdk"];
-    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages"});
+    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages", "pay_channels", "pay_help", "pay_tel"});
     if (const Json::Value* accounts = c.array(sdk, "accounts", "\"sdk\"", false)) {
         for (const Json::Value& entry : *accounts) {
             if (!c.isObject(entry, "an SDK account")) continue;
@@ -1905,6 +1905,19 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
             if (hasUrl && hasMessage) world.sdk.payMessages.emplace_back(url, message);
         }
     }
+    if (const Json::Value* channels = c.array(sdk, "pay_channels", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *channels) {
+            if (!c.isObject(entry, "a pay channel")) continue;
+            c.onlyKeys(entry, "a pay channel", {"type", "desc"});
+            SdkPayChannel channel;
+            c.field(entry, "type", "a pay channel", channel.type, true);
+            if (channel.type > 5) c.fault(entry["type"], "a pay channel's \"type\" is 0 to 5");
+            c.text(entry, "desc", "a pay channel", channel.desc, true);
+            world.sdk.payChannels.push_back(channel);
+        }
+    }
+    c.text(sdk, "pay_help", "\"sdk\"", world.sdk.payHelp, false);
+    c.text(sdk, "pay_tel", "\"sdk\"", world.sdk.payTel, false);
 }
 
 }  // namespace

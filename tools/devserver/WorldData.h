@@ -476,9 +476,20 @@ struct SdkAccount {
 
 /// The publisher SDK server's data: its accounts and its pay-cancel
 /// messages (page-address prefix, message), in order.
+/// A payment channel the SDK server offers: its type (0 to 5) and the HTML
+/// description its recharge form shows.
+struct SdkPayChannel {
+    int type = 0;
+    std::string desc;
+};
+
 struct SdkData {
     std::vector<SdkAccount> accounts;
     std::vector<std::pair<std::string, std::string>> payMessages;
+    /// The channel list's answer: channels in button order, help HTML, hot-line.
+    std::vector<SdkPayChannel> payChannels;
+    std::string payHelp;
+    std::string payTel;
 };
 
 /// One machine of a Home Land stead as the data sets it up; a seed with

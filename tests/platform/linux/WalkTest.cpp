@@ -1350,6 +1350,23 @@ TEST_F(WalkRun, AVeteranSignsInAtTheWorshipWindowFromTheHome)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
+{
+    ASSERT_EQ(walk(CLIENT_RECHARGE_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The SDK login, then the channel list for the game server of the role.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 {
     ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
