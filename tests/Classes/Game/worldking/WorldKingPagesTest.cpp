@@ -17,6 +17,8 @@
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_LayerWorldKingRank.h"
@@ -474,6 +476,19 @@ TEST_F(WorldKingPages, TheGlobalPageAsksWithItsOwnRequestAndPlaysKindNine)
     auto* battle = dynamic_cast<QD_SceneGame*>(running()->getChildren()->objectAtIndex(0));
     ASSERT_NE(nullptr, battle);
     EXPECT_EQ(9u, battle->getFight()->kind);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldKingPages, TheBattleMapIsATextureTheLoaderReads)
+{
+    engine::CCTexture2D* map =
+            engine::CCTextureCache::sharedTextureCache()->addImage(JN_LayerWorldKingRecord::kBattleMap);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(640u, map->getPixelsWide());
+    EXPECT_EQ(960u, map->getPixelsHigh());
 }
 
 }  // namespace
