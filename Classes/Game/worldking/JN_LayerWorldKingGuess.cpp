@@ -9,7 +9,9 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
+#include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "player/QD_LayerRoleInfoHeader.h"
@@ -78,6 +80,12 @@ bool JN_LayerWorldKingGuess::init(JN_WorldKingGuessInfo* info)
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer12()) addChild(shield);
+    // The layout's buttons lie under the shield's band: they take its
+    // priority and, registered after it, come first.
+    if (engine::CCArray* children = root->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
+                menu->setTouchPriority(JN_LayerShielding::kTouchPriority);
     addChild(root);
     if (QD_LayerRoleInfoHeader* header = QD_LayerRoleInfoHeader::create()) addChild(header);
     m_pBarLeft = barOver(m_pProcessNodeLeft);
