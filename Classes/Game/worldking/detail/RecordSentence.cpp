@@ -21,19 +21,23 @@ using checkedformat::Arg;
 /// Row `index` filled with `args` when its conversions are `kinds`; else empty.
 std::string fill(unsigned short index, const char* kinds, const std::vector<Arg>& args)
 {
-    std::string pattern = QD_GameInfo::GetConfigValue(kTable, index, "des");
+    const std::string pattern = QD_GameInfo::GetConfigValue(kTable, index, "des");
     if (pattern.empty()) return {};
-    if (!conversionsMatch(pattern, kinds)) {
-        engine::CCLog("[Error]:record template %u does not take its arguments; no sentence", index);
-        return {};
-    }
-    NSGameHelper::convertToRbfString(pattern);
-    return checkedformat::format(pattern, args);
+    std::string text = fillPattern(pattern, kinds, args);
+    if (text.empty()) engine::CCLog("[Error]:record template %u does not take its arguments; no sentence", index);
+    return text;
 }
 
 Arg name(const std::string& text) { return Arg::text(NSGameHelper::escapeRichText(text)); }
 
 }  // namespace
+
+std::string fillPattern(std::string pattern, const char* kinds, const std::vector<Arg>& args)
+{
+    if (!conversionsMatch(pattern, kinds)) return {};
+    NSGameHelper::convertToRbfString(pattern);
+    return checkedformat::format(pattern, args);
+}
 
 bool conversionsMatch(const std::string& pattern, const char* kinds)
 {

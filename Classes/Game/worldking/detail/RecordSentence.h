@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "frame/CheckedFormat.h"
 
 // The sentences of the battlefield's record lines. Their templates are rows
 // 1101 to 1106 of the description table "email_content.xml", printf-style
@@ -26,6 +29,10 @@ constexpr const char* kUnknownTitle = "未知称号";
 /// "%s", 'd' for "%d". "%%" is text; any other conversion, a flag, a width
 /// or a lone '%' does not match.
 bool conversionsMatch(const std::string& pattern, const char* kinds);
+
+/// `pattern` with its braces made angle brackets and filled with `args`
+/// when its conversions are `kinds`; else empty.
+std::string fillPattern(std::string pattern, const char* kinds, const std::vector<checkedformat::Arg>& args);
 
 /// An own fight: template 1102/1101 when the player attacked (`atkOrDef` 1),
 /// else 1103/1104, filled with the enemy's name and the new rank.
