@@ -20,7 +20,7 @@ class JN_WorldKingFighter;
 class JN_WorldKingInfo;
 class JN_WorldKingInterface;
 class QD_DataPVPRank;
-class SerBuffer;
+struct SerBuffer;
 
 /// The pages of the battlefield window; kWorldKingNoPage until the first change.
 enum EWorldKingPage {

@@ -17,6 +17,7 @@ public:
     /// The head's texts and the kills ("%d"); nothing without a row.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    using QD_LayerWindow::init;
     virtual bool init(JN_WorldKingFighter2* row);
 
     engine::CCLabelTTF* getKillsLabel() const { return m_pWinCounts; }

@@ -21,6 +21,7 @@ public:
     /// broken streak.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    using QD_LayerWindow::init;
     virtual bool init(JN_WorldKingFighter3* row);
 
     engine::CCLabelTTF* getStreakLabel() const { return m_pMuilt; }
