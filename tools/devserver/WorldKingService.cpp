@@ -218,21 +218,27 @@ void WorldKingService::reset(const peernet::Frame& frame, peernet::FrameServer::
     replier.send(13618, w.bytes());
 }
 
+bool WorldKingService::pageRequest(const peernet::Frame& frame, const AccountEntry* account, uint8_t& start,
+                                   uint8_t& count) {
+    BodyReader in(frame.body);
+    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
+        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
+        return false;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+        return false;
+    }
+    return true;
+}
+
 void WorldKingService::rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
                                 AccountEntry* account, uint16_t answerId) {
     // u8 start, u8 count. The data's fighters, a kill row (u16 kills) or a
     // streak row (u16 streak, u8 in streak) after each head.
-    BodyReader in(frame.body);
     uint8_t start = 0;
     uint8_t count = 0;
-    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
-        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
-        return;
-    }
-    if (roleOf(account) == nullptr) {
-        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
-        return;
-    }
+    if (!pageRequest(frame, account, start, count)) return;
     const std::vector<WorldKingFighter>& ladder = m_world.worldking.ladder;
     const size_t first = std::min<size_t>(start, ladder.size());
     const size_t rows = std::min<size_t>(count, ladder.size() - first);
@@ -303,17 +309,9 @@ void WorldKingService::records(const peernet::Frame& frame, peernet::FrameServer
     // u8 start, u8 count. Own lines (13624): u8 attacked, u8 won, enemy, u16
     // rank, u64 replay, u32 time; global lines (13626): u8 type, attacker,
     // defender, u16 streak, u16 kills, u64 replay, u32 time. Newest first.
-    BodyReader in(frame.body);
     uint8_t start = 0;
     uint8_t count = 0;
-    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
-        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
-        return;
-    }
-    if (roleOf(account) == nullptr) {
-        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
-        return;
-    }
+    if (!pageRequest(frame, account, start, count)) return;
     const bool own = frame.id == 13623;
     std::vector<std::pair<WorldKingRecordLine, uint32_t>> lines;
     if (own) {

@@ -59,6 +59,9 @@ private:
     /// The attack: refused with its result code, or the recorded fight, won.
     void fight(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void reset(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// A page request's u8 start and u8 count, from an account with a role;
+    /// false (and a log line) otherwise.
+    bool pageRequest(const peernet::Frame& frame, const AccountEntry* account, uint8_t& start, uint8_t& count);
     void rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account,
                   uint16_t answerId);
     void guessInfo(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);

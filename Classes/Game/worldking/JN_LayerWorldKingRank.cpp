@@ -6,6 +6,7 @@
 #include "worldking/JN_NodeWorldKingKill.h"
 #include "worldking/JN_NodeWorldKingMultiKill.h"
 #include "worldking/JN_WorldKingInterface.h"
+#include "worldking/detail/TableCells.h"
 #include "worldking/JN_WorldKingKillRank.h"
 #include "worldking/JN_WorldKingMuiltKillRank.h"
 
@@ -116,13 +117,7 @@ unsigned int JN_LayerWorldKingRank::numberOfCellsInTableView(CCTableView* table)
 
 CCTableViewCell* JN_LayerWorldKingRank::tableCellAtIndex(CCTableView* table, unsigned int idx)
 {
-    CCTableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        cell->removeAllChildrenWithCleanup(true);
-    } else {
-        cell = new CCTableViewCell();
-        cell->autorelease();
-    }
+    CCTableViewCell* cell = worldkingui::emptyCell(table);
     engine::CCNode* row = nullptr;
     if (table == m_pTableL) {
         engine::CCArray* rows = m_pKillRank->getFighters();

@@ -10,6 +10,7 @@
 #include "platform/CCCommon.h"
 #include "worldking/JN_NodeWorldKingRecord.h"
 #include "worldking/JN_WorldKingInterface.h"
+#include "worldking/detail/TableCells.h"
 #include "worldking/JN_WorldKingRecord.h"
 #include "worldking/JN_WorldKingSelfRecord.h"
 
@@ -94,13 +95,7 @@ unsigned int JN_LayerWorldKingRecord::numberOfCellsInTableView(CCTableView*)
 
 CCTableViewCell* JN_LayerWorldKingRecord::tableCellAtIndex(CCTableView* table, unsigned int idx)
 {
-    CCTableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        cell->removeAllChildrenWithCleanup(true);
-    } else {
-        cell = new CCTableViewCell();
-        cell->autorelease();
-    }
+    CCTableViewCell* cell = worldkingui::emptyCell(table);
     engine::CCArray* list = rows();
     if (!list || idx >= list->count()) return cell;
     JN_NodeWorldKingRecord* line = nullptr;
