@@ -1,6 +1,6 @@
 // The battlefield's pages drawn in the main scene's window: the rank page
-// with both tables, the guess window over the ladder, the own-record page
-// with its sentences, and the top five. Each is compared with a frame
+// with both tables, the guess window over the ladder and the own-record page
+// with its sentences; and the World King result window after a loss. Each is compared with a frame
 // painted from its layouts' rectangles and the generated art's colours;
 // labels, heads and sentences are masked and checked for ink, and the
 // window's chrome around the page is masked.
@@ -13,6 +13,10 @@
 #include "WorldKingKit.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "arena/QD_DataPVPManager.h"
+#include "arena/QD_DataPVPRank.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "worldking/JN_LayerResultWorldKingRanking.h"
 #include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_LayerWorldKingRank.h"
@@ -220,6 +224,42 @@ TEST_F(WorldKingPagesScreenshot, TheOwnRecordPageWithItsSentences)
         for (const Box& line : lines) maskEdges(*frame, line, 12, kMask);
         for (const Box& button : buttons) maskEdges(*frame, button, 12, kMask);
         for (const Box& button : buttons) paint(*frame, {button.cx, button.cy, 52, 28}, 0, kMask);
+        for (const Box& label : inked) paint(*frame, label, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(WorldKingPagesScreenshot, TheResultWindowAfterALoss)
+{
+    p_result_ranking record;
+    record.target = QD_DataPVPRank::create();
+    record.win = 0;
+    record.oldRank = 7;
+    record.newRank = 9;
+    record.reputation = 12;
+    JN_LayerResultWorldKingRanking* result = JN_LayerResultWorldKingRanking::create(&record);
+    ASSERT_NE(nullptr, result);
+    scene->addChild(result, 20);
+    testsupport::Frame actual = shoot(".worldking-result-lost.png");
+    EXPECT_STREQ("9", static_cast<engine::CCLabelTTF*>(result->getMember("rank_new"))->getString());
+
+    // The dark screen, the panel (60, 260; 520 x 460), and after a loss the
+    // fight-again, compare and back buttons without the shop hints.
+    // Both colour layers are see-through (opacity 170 and 240) over the black scene.
+    const Rgba8 screen = overStraight({0, 0, 0, 255}, {10, 12, 24, 255}, 170 / 255.0);
+    const Rgba8 panel = overStraight(screen, {40, 34, 70, 255}, 240 / 255.0);
+    const Rgba8 yellow{0xe0, 0xa9, 0x3a, 0xff};
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, screen);
+    fillRect(expected, 60, kFrameHeight - 720, 520, 460, panel);
+    const std::vector<Box> buttons = {{160, 320, 140, 56}, {320, 320, 140, 56}, {480, 320, 140, 56}};
+    for (const Box& b : buttons) paint(expected, b, 0, overTexture(panel, yellow));
+    const std::vector<Box> inked = {{320, 680, 200, 36}, {200, 600, 60, 30}, {300, 600, 40, 30},
+                                    {430, 600, 40, 30},  {200, 530, 60, 30}, {330, 530, 60, 30}};
+    for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, panel)) << label.cx << "," << label.cy;
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        paint(*frame, {360, 600, 30, 30}, 0, kMask);  // the arrow
+        for (const Box& b : buttons) maskEdges(*frame, b, 14, kMask);
+        for (const Box& b : buttons) paint(*frame, {b.cx, b.cy, 90, 34}, 0, kMask);
         for (const Box& label : inked) paint(*frame, label, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
