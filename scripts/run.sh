@@ -131,13 +131,14 @@ veteran_shots="$run_dir/shots-veteran"
 # keeps the sign-up for the launches after it); the endless dungeon's lobby,
 # a run's first fight and its pass reward; the chat and feedback; the
 # general growth windows (level-up with its food list, rank-up and sale; then
-# the god step and a restore); the equipment growth windows; the Home Land's
-# seed window, a machine's information and the unlock confirmation. Last,
+# the god step and a restore; the saint step of a rank-19 general); the equipment growth windows; the Home Land's
+# seed window, a machine's information and the unlock confirmation; the
+# main scene's PVE menu and PVP page from the hub buttons over the home. Last,
 # the build whose login goes through the publisher SDK (channel 43): its login
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
 # (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play sdk-login)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
