@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frame/MemberBinding.h"
-#include "frame/NSGameHelper.h"
 #include "home/JN_LayerHomeLandMain.h"
 #include "home/detail/Ancestor.h"
 #include "home/detail/ShieldedWindow.h"
@@ -15,11 +14,7 @@ JN_LayerMatingRemind::~JN_LayerMatingRemind() { releaseMember(ttf_times); }
 bool JN_LayerMatingRemind::init(unsigned int matingTimes)
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    homewindow::raiseMenusAboveShield(root);
+    if (!homewindow::addLayoutOverShield(this, kLayout)) return false;
     m_nMatingTimes = matingTimes;
     if (ttf_times) {
         char text[16];
