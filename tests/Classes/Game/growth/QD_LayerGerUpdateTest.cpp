@@ -32,6 +32,16 @@ protected:
         window->reloadData();
     }
     static std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
+    /// General 1 (level 10) fed generals 2 and 3: the window, its request sent.
+    QD_LayerGerUpdate* sendFeeding()
+    {
+        connect();
+        own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}});
+        QD_LayerGerUpdate* window = open(1);
+        choose(window, {2, 3});
+        window->onUpdateClick(nullptr, 0);
+        return receivedFrames(1).size() == 1 ? window : nullptr;
+    }
     QD_NodeUpdateGerList* foodList()
     {
         for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
@@ -117,12 +127,8 @@ TEST_F(LevelUp, TheRequestCarriesTheTraineeAndTheFoodsInOrder)
 
 TEST_F(LevelUp, AFeedingOfThreeLevelsStepsTheLabelWithABurstAndASoundEach)
 {
-    connect();
-    own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}});
-    QD_LayerGerUpdate* window = open(1);
-    choose(window, {2, 3});
-    window->onUpdateClick(nullptr, 0);
-    ASSERT_EQ(1u, receivedFrames(1).size());
+    QD_LayerGerUpdate* window = sendFeeding();
+    ASSERT_NE(nullptr, window);
 
     // The pushes leave the window as it is.
     ASSERT_TRUE(server.push(10421, Bytes().u64(1).u64(9000).data));
@@ -188,12 +194,8 @@ TEST_P(LevelUpSound, ANameOutsideTheGamesFoldersIsNotPlayed)
     table("description/background_music.xml", "music",
           std::string("<item id=\"9\" filepath=\"") + GetParam() + "\"/>\n");
     QD_DescriptionCommonTable::destroyInstance();
-    connect();
-    own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}});
-    QD_LayerGerUpdate* window = open(1);
-    choose(window, {2, 3});
-    window->onUpdateClick(nullptr, 0);
-    ASSERT_EQ(1u, receivedFrames(1).size());
+    QD_LayerGerUpdate* window = sendFeeding();
+    ASSERT_NE(nullptr, window);
     ASSERT_TRUE(server.push(10405, Bytes().u64(1).u16(0).u16(13).u32(0).u32(0).u64(0).u64(9000).data));
     ASSERT_TRUE(server.push(10423, Bytes().u8(1).u64(1).data));
     ASSERT_TRUE(pumpUntil([&] { return window->getShownLevel() == 13; }));
