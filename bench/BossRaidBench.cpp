@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchDescription.h"
 #include "BenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
@@ -110,7 +112,10 @@ void BM_HitBroadcastOf50(benchmark::State& state)
 }
 BENCHMARK(BM_HitBroadcastOf50)->Unit(benchmark::kMillisecond);
 
-void BM_FrameWith100Hits(benchmark::State& state)
+/// Frames of the window with 100 floating hits and the HP bar moving; the
+/// hits' names and digits drawn grouped by texture (as the window does) or in
+/// visiting order.
+void frameWith100Hits(benchmark::State& state, bool grouped)
 {
     QD_NodeHuLao* window = raidWindow();
     if (!window) {
@@ -118,8 +123,10 @@ void BM_FrameWith100Hits(benchmark::State& state)
         return;
     }
     engine::CCNode* zone = window->raid().member(boss_detail::RaidWindow::kDamageZone);
+    zone->setGroupsQuadsByTexture(grouped);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     float percent = 100;
+    unsigned long draws = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Hits end their timeline and leave: the zone is kept at 100.
@@ -129,14 +136,30 @@ void BM_FrameWith100Hits(benchmark::State& state)
         percent = percent <= 1 ? 100 : percent - 0.5f;
         state.ResumeTiming();
         window->raid().setBloodCorlorByProgress(percent);
+        const unsigned int drawsBefore = engine::g_uNumberOfDraws;
         director->mainLoop();
+        // The director's stats display resets the count when shown.
+        if (engine::g_uNumberOfDraws > drawsBefore) draws += engine::g_uNumberOfDraws - drawsBefore;
     }
+    zone->setGroupsQuadsByTexture(true);
+    state.counters["draws/frame"] =
+            static_cast<double>(draws) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
-BENCHMARK(BM_FrameWith100Hits)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
+
+double median(const std::vector<double>& v)
+{
     std::vector<double> s = v;
     std::sort(s.begin(), s.end());
     return s[s.size() / 2];
-});
+}
+
+void BM_FrameWith100Hits(benchmark::State& state) { frameWith100Hits(state, true); }
+BENCHMARK(BM_FrameWith100Hits)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", median);
+
+// The same frame with the zone's grouping off: a draw call per name and per
+// number, what grouping saves.
+void BM_FrameWith100HitsInVisitingOrder(benchmark::State& state) { frameWith100Hits(state, false); }
+BENCHMARK(BM_FrameWith100HitsInVisitingOrder)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", median);
 
 // The same window with no hits: what the 100 hits add to a frame.
 void BM_FrameWithoutHits(benchmark::State& state)
@@ -149,7 +172,14 @@ void BM_FrameWithoutHits(benchmark::State& state)
     engine::CCNode* zone = window->raid().member(boss_detail::RaidWindow::kDamageZone);
     zone->removeAllChildrenWithCleanup(true);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    for (auto _ : state) director->mainLoop();
+    unsigned long draws = 0;
+    for (auto _ : state) {
+        const unsigned int drawsBefore = engine::g_uNumberOfDraws;
+        director->mainLoop();
+        if (engine::g_uNumberOfDraws > drawsBefore) draws += engine::g_uNumberOfDraws - drawsBefore;
+    }
+    state.counters["draws/frame"] =
+            static_cast<double>(draws) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_FrameWithoutHits)->Unit(benchmark::kMillisecond);
 

@@ -131,8 +131,9 @@ veteran_shots="$run_dir/shots-veteran"
 # keeps the sign-up for the launches after it); the endless dungeon's lobby,
 # a run's first fight and its pass reward; the chat and feedback; the
 # general growth windows (level-up with its food list, rank-up and sale; then
-# the god step and a restore); the equipment growth windows; the Home Land's
-# seed window, a machine's information and the unlock confirmation. Last,
+# the god step and a restore; the saint step of a rank-19 general); the equipment growth windows; the Home Land's
+# seed window, a machine's information and the unlock confirmation; the
+# main scene's PVE menu and PVP page from the hub buttons over the home. Last,
 # the build whose login goes through the publisher SDK (channel 43): its login
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
@@ -140,7 +141,7 @@ veteran_shots="$run_dir/shots-veteran"
 # main scene, whose top-up opens the SDK's recharge centre on its channel
 # chooser (walk-recharge.txt, with the SDK build's settings).
 cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play compose sdk-login recharge events)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose sdk-login recharge events)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

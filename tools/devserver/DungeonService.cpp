@@ -36,7 +36,34 @@ DungeonService::DungeonService(const World& world, LogSink log, Clock clock)
     m_begin = static_cast<uint32_t>(std::clamp<int64_t>(begin, 0, kNever));
 }
 
-bool DungeonService::isOpen() const { return m_event.present && m_clock() >= m_begin; }
+bool DungeonService::isOpen() const { return m_event.present && m_clock() >= m_begin && !hasEnded(); }
+
+bool DungeonService::hasEnded() const {
+    return m_event.present && m_event.length != 0 &&
+           static_cast<int64_t>(m_clock()) >= static_cast<int64_t>(m_begin) + m_event.length;
+}
+
+uint32_t DungeonService::nextOpening() const { return hasEnded() ? m_begin + 86400u : m_begin; }
+
+uint16_t DungeonService::rankOf(uint16_t best) const {
+    if (best == 0) return 0;
+    const auto found = m_event.ranks.find(m_event.star);
+    size_t ahead = 0;
+    if (found != m_event.ranks.end())
+        ahead = static_cast<size_t>(std::count_if(found->second.begin(), found->second.end(),
+                                                  [best](const auto& row) { return row.second > best; }));
+    return static_cast<uint16_t>(std::min<size_t>(ahead + 1, 0xFFFF));
+}
+
+void DungeonService::tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out) {
+    if (m_stopped || !hasEnded()) return;
+    m_stopped = true;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const auto found = m_runs.find(players[i]->account.accid);
+        const uint16_t best = found == m_runs.end() ? 0 : found->second.best;
+        out.push_back({i, 11341, BodyWriter().u16(best).u16(rankOf(best)).bytes()});
+    }
+}
 
 DungeonService::Run& DungeonService::run(const AccountEntry* account) {
     Run& r = m_runs[account->account.accid];
@@ -63,7 +90,7 @@ bool DungeonService::answer(const peernet::Frame& frame, peernet::FrameServer::R
     }
     Run& r = run(account);
     switch (frame.id) {
-        case 11360: replier.send(11361, BodyWriter().u32(isOpen() ? 0 : m_begin).u8(m_event.star).bytes()); break;
+        case 11360: replier.send(11361, BodyWriter().u32(isOpen() ? 0 : nextOpening()).u8(m_event.star).bytes()); break;
         case 11301: info(r, replier); break;
         case 11304: start(r, replier); break;
         case 11311:
@@ -78,7 +105,7 @@ bool DungeonService::answer(const peernet::Frame& frame, peernet::FrameServer::R
 
 void DungeonService::info(Run& r, peernet::FrameServer::Replier& replier) const {
     if (!isOpen()) {
-        replier.send(11303, BodyWriter().u32(m_begin).bytes());
+        replier.send(11303, BodyWriter().u32(nextOpening()).bytes());
         return;
     }
     if (r.stage != 0) {

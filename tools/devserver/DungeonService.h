@@ -5,9 +5,12 @@
 // courage, bonuses, the three stages offered), its best stage count and a
 // pass reward waiting once the run passes the data's reward stage. Every
 // choice plays the data's fight and wins, moving the run on. Requests whose
-// body is short or out of range get the reply's failure code.
+// body is short or out of range get the reply's failure code. An event with
+// a length closes when it has passed, and every player in the game is told
+// (11341) the best stage count of the day and its rank.
 
 #include "Log.h"
+#include "PlayerPush.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace devserver {
 
@@ -28,6 +32,10 @@ public:
     /// Answers a dungeon request of the logged-in account (null before
     /// login: logged and left unanswered). False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+
+    /// Once a second: the first tick after the event's end tells each player
+    /// in the game its best stage count and rank (11341).
+    void tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
 
 private:
     struct Run {
@@ -44,6 +52,13 @@ private:
     };
 
     bool isOpen() const;
+    /// Whether the event has a length and it has passed.
+    bool hasEnded() const;
+    /// The opening still to come: after the end, the next day's.
+    uint32_t nextOpening() const;
+    /// 1 + the rows of today's list for the event's star that scored more;
+    /// 0 without a best score.
+    uint16_t rankOf(uint16_t best) const;
     Run& run(const AccountEntry* account);
     std::array<uint16_t, 3> choicesOf(uint16_t stage) const;
     void info(Run& run, peernet::FrameServer::Replier& replier) const;
@@ -58,6 +73,7 @@ private:
     LogSink m_log;
     Clock m_clock;
     uint32_t m_begin = 0;
+    bool m_stopped = false;
     std::map<uint32_t, Run> m_runs;
 };
 

@@ -1646,11 +1646,12 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!c.isObject(v, what)) return;
     DungeonEvent& d = world.dungeon;
     c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
-                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight"});
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight", "length"});
     if (v.isMember("begin_after")) {
         if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
         else d.beginAfter = v["begin_after"].asInt64();
     }
+    c.field(v, "length", what, d.length);
     c.field(v, "lives", what, d.lives);
     c.field(v, "star", what, d.star);
     if (d.star < 1 || d.star > 4) c.fault(v["star"], "\"star\" of " + what + " must be 1 to 4");

@@ -569,6 +569,8 @@ struct DungeonEvent {
     bool present = false;
     /// Seconds from the server's start to the opening (negative: open).
     int64_t beginAfter = -60;
+    /// Seconds the event stays open from its opening (0: it never ends).
+    uint32_t length = 0;
     uint8_t lives = 3;
     uint8_t star = 1;
     /// The three stage ids offered at each stage; the last row repeats.

@@ -23,6 +23,9 @@ public:
 
     /// An autoreleased node, or null when its layout cannot be read.
     static QD_NodeHulaoDamage* create(unsigned long long damage, const char* name);
+    /// The node draws nothing itself and keeps CCNode's visit: the sprites of
+    /// its name and digits merge with those of the hits beside it.
+    QD_NodeHulaoDamage() { m_pQueuedQuadType = &typeid(QD_NodeHulaoDamage); }
     ~QD_NodeHulaoDamage() override;
 
     using engine::CCNode::init;

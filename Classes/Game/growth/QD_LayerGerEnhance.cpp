@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -20,7 +19,6 @@
 #include "growth/QD_LayerGerEnhanceSpecial.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_RoleSoundSystem.h"
-#include "main/QD_Audio.h"
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
 #include "player/JN_FunctionMainWnd.h"
@@ -343,8 +341,7 @@ void QD_LayerGerEnhance::onServerMsgRecv(engine::CCNode*, void* response)
     m_nFood = 0;
     dirty();
     if (m_pTimelines && m_pTimelines->getSequenceId(kTimeline) >= 0) m_pTimelines->runAnimationsForSequenceNamed(kTimeline);
-    const std::string sound = QD_GameInfo::GetConfigValue("background_music.xml", kRankUpSound, "filepath");
-    if (!sound.empty()) QD_Audio::getInstance()->playEffect(sound.c_str(), false);
+    generalgrowth::playSoundEntry(kRankUpSound);
 }
 
 void QD_LayerGerEnhance::onChangeCostClicked(engine::CCObject*, unsigned int)

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -23,7 +22,6 @@
 #include "growth/QD_NodeUpdateGerList.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
-#include "main/QD_Audio.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
@@ -399,8 +397,7 @@ void QD_LayerGerUpdate::changeLevel()
     std::snprintf(text, sizeof text, "%s%d", "等级：", m_nShownLevel);
     setText(m_pTextLevel, text);
     if (parLevelUp) parLevelUp->resetSystem();
-    const std::string sound = QD_GameInfo::GetConfigValue("background_music.xml", kLevelSound, "filepath");
-    if (!sound.empty()) QD_Audio::getInstance()->playEffect(sound.c_str(), false);
+    generalgrowth::playSoundEntry(kLevelSound);
 }
 
 void QD_LayerGerUpdate::onChangeGer(engine::CCObject*)

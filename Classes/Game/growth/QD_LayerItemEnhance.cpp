@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
@@ -16,10 +15,10 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
+#include "growth/GrowthWindows.h"
 #include "growth/QD_LayerListItemEnhance.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_RoleSoundSystem.h"
-#include "main/QD_Audio.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
@@ -369,8 +368,7 @@ void QD_LayerItemEnhance::onServerMsgRecv(engine::CCNode*, void* response)
     dirty();
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("rankup");
-    const std::string sound = QD_GameInfo::GetConfigValue("background_music.xml", kRankUpSound, "filepath");
-    if (!sound.empty()) QD_Audio::getInstance()->playEffect(sound.c_str(), false);
+    generalgrowth::playSoundEntry(kRankUpSound);
 }
 
 engine::CCLabelTTF* QD_LayerItemEnhance::getLabel(const char* member) const

@@ -14,8 +14,8 @@
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "frame/QD_Message.h"
+#include "growth/GrowthWindows.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/QD_Audio.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
@@ -269,8 +269,7 @@ void QD_LayerItemUpdate::playEnhanceAnimation()
             schedule(static_cast<engine::ScheduleSelector>(&QD_LayerItemUpdate::timelineMissing), 0, 0, 0);
         }
         onRefreshAnimation(gains[m_nStep]);
-        const std::string sound = QD_GameInfo::GetConfigValue("background_music.xml", kStepSound, "filepath");
-        if (!sound.empty()) QD_Audio::getInstance()->playEffect(sound.c_str(), false);
+        generalgrowth::playSoundEntry(kStepSound);
         ++m_nStep;
     } else {
         for (engine::CCNode* mark : m_pMarks) show(mark, false);

@@ -16,6 +16,7 @@
 #include "home/JN_LayerHomeLandChooseSeed.h"
 #include "home/JN_LayerHomeLandRecord.h"
 #include "home/JN_LayerMachineInformation.h"
+#include "home/JN_LayerMatingRemind.h"
 #include "home/JN_LayerUnLockMachineRemind.h"
 #include "home/JN_NodeHomeLandEntry.h"
 #include "home/JN_NodeHomeLandMachine.h"
@@ -140,7 +141,17 @@ QD_LayerWindow* JN_HomeLandInterface::createUnlockMachineRemindDialog(uint8_t nu
     window->autorelease();
     return window;
 }
-QD_LayerWindow* JN_HomeLandInterface::createMattingRemindDialog() { return nullptr; }
+QD_LayerWindow* JN_HomeLandInterface::createMattingRemindDialog()
+{
+    auto* remind = new JN_LayerMatingRemind();
+    const JN_HomeSteadInformation* own = m_pSelfStead ? m_pSelfStead->m_pInformation : nullptr;
+    if (!remind->init(own ? own->getMatingTimes() : 0)) {
+        remind->release();
+        return nullptr;
+    }
+    remind->autorelease();
+    return remind;
+}
 QD_LayerWindow* JN_HomeLandInterface::createMachineInfoByNumber(JN_HomeSteadData* stead, uint16_t number)
 {
     auto* window = new JN_LayerMachineInformation();

@@ -4,7 +4,6 @@
 
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
-#include "frame/NSGameHelper.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"
 #include "home/JN_HomeLandSeedCfg.h"
@@ -47,11 +46,7 @@ bool JN_LayerHomeLandChooseSeed::setDataSource(NSGameFunction::CCFunctionDataSou
 bool JN_LayerHomeLandChooseSeed::init(uint16_t machineNumber)
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    homewindow::raiseMenusAboveShield(root);
+    if (!homewindow::addLayoutOverShield(this, kLayout)) return false;
     m_nMachineNumber = machineNumber;
     onResetWnd();
     return true;

@@ -23,6 +23,7 @@
 #include "home/JN_HomeSteadMachine.h"
 #include "home/JN_LayerHomeLandRule.h"
 #include "home/JN_NodeHomeLandMachine.h"
+#include "home/JN_NodeHomeLandPet.h"
 #include "home/detail/Wire.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/JN_RewardView.h"
@@ -147,7 +148,16 @@ void JN_LayerHomeLandMain::buildMachines()
     }
 }
 
-engine::CCNode* JN_LayerHomeLandMain::createMonster() { return nullptr; }
+engine::CCNode* JN_LayerHomeLandMain::createMonster()
+{
+    auto* pet = new JN_NodeHomeLandPet();
+    if (!pet->setDataSource(m_pInterface) || !pet->init(m_pStead->m_pInformation, m_pStead->isOwenData())) {
+        pet->release();
+        return nullptr;
+    }
+    pet->autorelease();
+    return pet;
+}
 
 void JN_LayerHomeLandMain::buildMonster()
 {

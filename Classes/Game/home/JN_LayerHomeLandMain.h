@@ -78,6 +78,8 @@ public:
     void updateButton();
 
     JN_HomeSteadData* getStead() const { return m_pStead; }
+    /// The guardian pet's cell, or null.
+    engine::CCNode* getMonster() const { return m_pMonster; }
     bool isOwnBase() const;
     JN_NodeHomeLandMachine* getMachineSlot(int index) const { return index >= 0 && index < kSlots ? m_pMachine[index] : nullptr; }
     engine::CCNode* getMachineHolder(int index) const

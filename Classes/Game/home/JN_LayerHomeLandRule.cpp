@@ -4,7 +4,6 @@
 
 #include "frame/JN_LayerShielding.h"
 #include "frame/LayoutReading.h"
-#include "frame/NSGameHelper.h"
 #include "home/detail/ShieldedWindow.h"
 
 JN_LayerHomeLandRule* JN_LayerHomeLandRule::create() { return createWithInit<JN_LayerHomeLandRule>(); }
@@ -12,11 +11,7 @@ JN_LayerHomeLandRule* JN_LayerHomeLandRule::create() { return createWithInit<JN_
 bool JN_LayerHomeLandRule::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    homewindow::raiseMenusAboveShield(root);
+    if (!homewindow::addLayoutOverShield(this, kLayout)) return false;
     return true;
 }
 

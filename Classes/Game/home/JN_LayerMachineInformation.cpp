@@ -90,11 +90,7 @@ bool JN_LayerMachineInformation::setDataSource(NSGameFunction::CCFunctionDataSou
 bool JN_LayerMachineInformation::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    homewindow::raiseMenusAboveShield(root);
+    if (!homewindow::addLayoutOverShield(this, kLayout)) return false;
     return true;
 }
 

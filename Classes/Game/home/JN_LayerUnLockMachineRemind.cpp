@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frame/MemberBinding.h"
-#include "frame/NSGameHelper.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"
 #include "home/JN_HomeLandMachineCfg.h"
@@ -29,11 +28,7 @@ bool JN_LayerUnLockMachineRemind::setDataSource(NSGameFunction::CCFunctionDataSo
 bool JN_LayerUnLockMachineRemind::init(int machineNumber)
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    homewindow::raiseMenusAboveShield(root);
+    if (!homewindow::addLayoutOverShield(this, kLayout)) return false;
     m_nMachineNumber = machineNumber;
     onResetWnd();
     return true;

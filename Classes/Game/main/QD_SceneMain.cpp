@@ -22,6 +22,7 @@
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionManager.h"
 #include "main/JN_LayerCommand.h"
+#include "main/JN_LayerHome.h"
 #include "main/JN_RoleSoundSystem.h"
 #include "main/QD_LayerWarningHeader.h"
 #include "player/ItemManager.h"
@@ -45,6 +46,9 @@ namespace {
 constexpr int kCampaignTag = 102;
 /// The goods shop, opened for layer type 5.
 constexpr int kGoodsShopFunction = 109;
+/// The PVE and PVP hub buttons over the home, above its entrances.
+constexpr const char* kHubButtonsLayout = "ccbfiles/gui_main_hubs.ccbi";
+constexpr int kHubButtonsZOrder = 10;
 
 unsigned int (*g_serverClock)() = nullptr;
 bool g_locationSent = false;
@@ -109,6 +113,7 @@ QD_SceneMain::~QD_SceneMain()
 {
     if (m_bInviteRegistered && SocketClient::isAlive())
         SocketClient::getInstance()->unregisterResponseObject(kInviteReply, this);
+    if (m_pHubButtons) m_pHubButtons->release();
 }
 
 bool QD_SceneMain::init(engine::CCScene* scene)
@@ -129,8 +134,12 @@ bool QD_SceneMain::init(engine::CCScene* scene)
     if (m_pWarningHeader) addChild(m_pWarningHeader, kWarningZOrder);
 
     m_nMainFunctionType = kHomeFunction;
-    if (QD_LayerWindow* home = JN_FunctionManager::getInstance()->getFunctionMainWndByType(kHomeFunction))
+    m_pHubButtons = loadResource(kHubButtonsLayout);
+    if (m_pHubButtons) m_pHubButtons->retain();
+    if (QD_LayerWindow* home = JN_FunctionManager::getInstance()->getFunctionMainWndByType(kHomeFunction)) {
         m_pMainLayerHolder->addChild(home);
+        putHubButtonsOn(home);
+    }
     if (m_pRoleInfoHeader) m_pRoleInfoHeader->setVisible(true);
 
     schedule(static_cast<engine::ScheduleSelector>(&QD_SceneMain::tickOfRecovery), kRecoveryInterval);
@@ -243,8 +252,16 @@ void QD_SceneMain::replaceMainLayer(QD_LayerWindow* window)
     m_pMainLayerHolder->removeAllChildrenWithCleanup(true);
     if (m_pRoleInfoHeader) m_pRoleInfoHeader->setVisible(window->getShowRoleInfoPanel());
     m_pMainLayerHolder->addChild(window);
+    putHubButtonsOn(window);
     window->release();
     m_nMainFunctionType = kHomeFunction;
+}
+
+void QD_SceneMain::putHubButtonsOn(QD_LayerWindow* window)
+{
+    if (!m_pHubButtons || !dynamic_cast<JN_LayerHome*>(window)) return;
+    if (m_pHubButtons->getParent()) m_pHubButtons->removeFromParentAndCleanup(false);
+    window->addChild(m_pHubButtons, kHubButtonsZOrder);
 }
 
 void QD_SceneMain::goLayerHome()

@@ -132,6 +132,8 @@ private:
     bool slotHoldsWindow() const;
     /// Puts a new empty stand-in into the empty slot.
     void putStandIn();
+    /// Moves the hub buttons onto `window` when it is the home window.
+    void putHubButtonsOn(QD_LayerWindow* window);
     /// Shows the main window again after the slot's window closed itself,
     /// unless a feature window has been opened since.
     void returnToMainWindow();
@@ -144,6 +146,10 @@ private:
     JN_FunctionPveMain* m_pPveMain = nullptr;             // child while open
     JN_FunctionPvpMain* m_pPvpMain = nullptr;             // child while open
     QD_LayerWindow* m_pMainLayerHolder = nullptr;         // child
+    /// The PVE and PVP hub buttons ("ccbfiles/gui_main_hubs.ccbi", read with
+    /// the main scene as owner, so their named buttons come here); they stand
+    /// on the home window and go with it. Retained.
+    engine::CCNode* m_pHubButtons = nullptr;
     bool m_bInviteRegistered = false;
     /// The slot's window closed itself; the next tick shows the main window.
     bool m_bSlotClosed = false;

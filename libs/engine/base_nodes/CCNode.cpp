@@ -35,6 +35,9 @@ CCNode* childAt(const _ccArray* children, unsigned int index) {
 }  // namespace
 
 CCNode::CCNode() {
+    // A plain node draws nothing and touches no GL state: queued quads flow
+    // through it, so the sprites of a holder merge with their neighbours.
+    m_pQueuedQuadType = &typeid(CCNode);
     // A node made before the director exists has neither; it takes the
     // director's at its first schedule or action (takeDirectorServices).
     if (CCDirector::hasSharedDirector()) {
@@ -373,6 +376,7 @@ void CCNode::visit() {
     // sprite visits or draws (it may change GL state first), and before such
     // a node's visit returns to code that may change it after.
     const bool plainSprite = drawsAsQueuedQuad();
+    if (m_bGroupsQuadsByTexture) ccSpriteQuadQueueBeginGrouping();
     kmGLPushMatrix();
     const bool gridActive = m_pGrid && m_pGrid->isActive();
     if (gridActive) {
@@ -414,6 +418,7 @@ void CCNode::visit() {
     if (!plainSprite || gridActive) ccSpriteQuadQueueFlushIfAny();
     if (gridActive && m_pGrid) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
+    if (m_bGroupsQuadsByTexture) ccSpriteQuadQueueEndGrouping();
 }
 
 void CCNode::transform() {

@@ -261,14 +261,24 @@ public:
     /// Plays the click sound; nothing in CCNode.
     virtual void executePlaySound(CCObject* sender) {}
 
+    /// Whether the sprite quads of this node's subtree are drawn grouped by
+    /// texture (see ccSpriteQuadQueueBeginGrouping): one draw call per
+    /// texture instead of one per change of texture in visiting order. For a
+    /// holder of many small overlapping-insensitive children (floating texts);
+    /// off by default.
+    void setGroupsQuadsByTexture(bool grouped) { m_bGroupsQuadsByTexture = grouped; }
+    bool getGroupsQuadsByTexture() const { return m_bGroupsQuadsByTexture; }
+
     /// Whether this node's visit only queues its quad for merged drawing
-    /// (see ccSpriteQuadQueue.h): it is exactly of the class that vouched for
-    /// it, not a subclass that may draw or visit in its own way.
+    /// (see ccSpriteQuadQueue.h), or draws nothing itself (the plain node): it
+    /// is exactly of the class that vouched for it, not a subclass that may
+    /// draw or visit in its own way.
     bool drawsAsQueuedQuad() const { return m_pQueuedQuadType && typeid(*this) == *m_pQueuedQuadType; }
 
 protected:
-    /// Set by a class whose draw only queues a quad and which keeps CCNode's
-    /// visit (the plain sprite): the class's own type.
+    /// Set by a class whose draw only queues a quad or draws nothing, and
+    /// which keeps CCNode's visit (the plain node and sprite): the class's own
+    /// type.
     const std::type_info* m_pQueuedQuadType = nullptr;
 
     /// Transform and inverse must be rebuilt.
@@ -315,6 +325,7 @@ private:
     bool m_bTransformDirty = true;
     bool m_bInverseDirty = true;
     bool m_bVisible = true;
+    bool m_bGroupsQuadsByTexture = false;
     bool m_bIgnoreAnchorPointForPosition = false;
     bool m_bReorderChildDirty = false;
     /// The missing director was logged.

@@ -1,8 +1,11 @@
 #include "label_nodes/CCLabelTTF.h"
 
+#include <cstdio>
+
 #include "CCDirector.h"
 #include "shaders/CCShaderCache.h"
 #include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 
 namespace engine {
 
@@ -152,11 +155,25 @@ void CCLabelTTF::setFontName(const char* fontName)
 bool CCLabelTTF::updateTexture()
 {
     const float scale = contentScale();
-    auto* texture = new CCTexture2D();
-    const bool rendered =
-        texture->initWithString(m_string.c_str(), m_pFontName.c_str(), m_fFontSize * scale,
-                                CCSize(m_tDimensions.width * scale, m_tDimensions.height * scale),
-                                m_hAlignment, m_vAlignment);
+    const float fontSize = m_fFontSize * scale;
+    const CCSize box(m_tDimensions.width * scale, m_tDimensions.height * scale);
+    // Labels showing the same text the same way share one rendering.
+    char layout[96];
+    std::snprintf(layout, sizeof layout, "|%g|%g|%g|%d|%d|", static_cast<double>(fontSize),
+                  static_cast<double>(box.width), static_cast<double>(box.height), static_cast<int>(m_hAlignment),
+                  static_cast<int>(m_vAlignment));
+    const std::string key = m_string + '\0' + m_pFontName + layout;
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCTexture2D* texture = cache->textTextureForKey(key);
+    bool rendered = texture != nullptr;
+    if (texture) {
+        texture->retain();
+    } else {
+        texture = new CCTexture2D();
+        rendered = texture->initWithString(m_string.c_str(), m_pFontName.c_str(), fontSize, box, m_hAlignment,
+                                           m_vAlignment);
+        if (rendered) cache->addTextTexture(key, texture);
+    }
     // A failed rendering still replaces the texture: the label shows nothing.
     setTexture(texture);
     texture->release();

@@ -2,7 +2,8 @@
 
 // A text drawn with a platform font, shown as one sprite. The text is
 // rendered once into a texture; every change of text, font or layout renders
-// a new one (only when the text is not empty).
+// a new one (only when the text is not empty). Labels showing the same text in
+// the same font, size and box share one texture, kept by the texture cache.
 
 #include <string>
 

@@ -58,16 +58,26 @@ static_assert(sizeof(MergedVertex) == 88, "GL reads 88-byte vertices");
 /// Quads of one draw: 16-bit indices reach 65,536 vertices.
 constexpr unsigned int kMaxQuads = 65536 / 4;
 
+/// Quads of one texture and blend function, drawn in one call.
+struct Bucket {
+    GLuint texture = 0;
+    ccBlendFunc blend;
+    std::vector<MergedVertex> vertices;
+};
+
 struct Queue {
     /// The sprite program whose quads are queued; retained, so that its
     /// address stays its own.
     CCGLProgram* spriteProgram = nullptr;
     /// The merged twin drawing them.
     CCGLProgram* program = nullptr;
-    std::vector<MergedVertex> vertices;
+    /// The first `used` hold queued quads; the others keep their storage for
+    /// the next frames. Outside a grouped stretch only the first is used.
+    std::vector<Bucket> buckets;
+    std::size_t used = 0;
     std::vector<GLushort> indices;
-    GLuint texture = 0;
-    ccBlendFunc blend;
+    /// Open grouped stretches (nested ones count).
+    int grouping = 0;
     bool flushing = false;
 };
 
@@ -114,35 +124,52 @@ bool ccSpriteQuadQueueAccepts(const CCGLProgram* program) {
 
 void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, GLuint texture,
                              const ccBlendFunc& blend) {
-    if (detail::g_spriteQuadsQueued != 0 &&
-        (texture != g_queue.texture || blend.src != g_queue.blend.src || blend.dst != g_queue.blend.dst ||
-         detail::g_spriteQuadsQueued == kMaxQuads)) {
-        ccSpriteQuadQueueFlush();
+    const auto same = [&](const Bucket& bucket) {
+        return bucket.texture == texture && bucket.blend.src == blend.src && bucket.blend.dst == blend.dst;
+    };
+    Bucket* bucket = nullptr;
+    if (g_queue.used != 0) {
+        if (g_queue.grouping > 0) {
+            for (std::size_t i = 0; i < g_queue.used && !bucket; ++i)
+                if (same(g_queue.buckets[i])) bucket = &g_queue.buckets[i];
+        } else if (same(g_queue.buckets[g_queue.used - 1])) {
+            bucket = &g_queue.buckets[g_queue.used - 1];
+        }
+        if (!bucket && g_queue.grouping == 0) ccSpriteQuadQueueFlush();
+        if (bucket && bucket->vertices.size() / 4 == kMaxQuads) {
+            ccSpriteQuadQueueFlush();
+            bucket = nullptr;
+        }
     }
-    g_queue.texture = texture;
-    g_queue.blend = blend;
+    if (!bucket) {
+        if (g_queue.used == g_queue.buckets.size()) g_queue.buckets.emplace_back();
+        bucket = &g_queue.buckets[g_queue.used++];
+        bucket->texture = texture;
+        bucket->blend = blend;
+    }
     for (const ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-        MergedVertex& vertex = g_queue.vertices.emplace_back();
+        MergedVertex& vertex = bucket->vertices.emplace_back();
         vertex.vertex = *corner;
         std::copy(mvp.mat, mvp.mat + 16, vertex.mvp);
     }
     ++detail::g_spriteQuadsQueued;
 }
 
-void ccSpriteQuadQueueFlush() {
-    const unsigned int quads = detail::g_spriteQuadsQueued;
-    if (quads == 0 || g_queue.flushing) return;
-    // The state calls below are flush points themselves.
-    g_queue.flushing = true;
+namespace {
+
+/// One draw call of the bucket's quads with the merged program.
+void drawBucket(Bucket& bucket) {
+    const auto quads = static_cast<unsigned int>(bucket.vertices.size() / 4);
+    if (quads == 0) return;
     CCGLProgram* program = mergedProgram();
     program->use();
-    ccGLBlendFunc(g_queue.blend.src, g_queue.blend.dst);
-    ccGLBindTexture2D(g_queue.texture);
+    ccGLBlendFunc(bucket.blend.src, bucket.blend.dst);
+    ccGLBindTexture2D(bucket.texture);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     growIndices(quads);
 
     constexpr GLsizei stride = sizeof(MergedVertex);
-    const auto* base = reinterpret_cast<const unsigned char*>(g_queue.vertices.data());
+    const auto* base = reinterpret_cast<const unsigned char*>(bucket.vertices.data());
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(MergedVertex, vertex) + offsetof(ccV3F_C4B_T2F, vertices));
     glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
@@ -157,16 +184,37 @@ void ccSpriteQuadQueueFlush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, g_queue.indices.data());
     for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(kMatrixAttribute + column);
     ++g_uNumberOfDraws;
+    bucket.vertices.clear();
+}
 
-    g_queue.vertices.clear();
+}  // namespace
+
+void ccSpriteQuadQueueFlush() {
+    if (detail::g_spriteQuadsQueued == 0 || g_queue.flushing) return;
+    // The state calls below are flush points themselves.
+    g_queue.flushing = true;
+    for (std::size_t i = 0; i < g_queue.used; ++i) drawBucket(g_queue.buckets[i]);
+    g_queue.used = 0;
     detail::g_spriteQuadsQueued = 0;
     g_queue.flushing = false;
+}
+
+void ccSpriteQuadQueueBeginGrouping() {
+    if (g_queue.grouping == 0) ccSpriteQuadQueueFlushIfAny();
+    ++g_queue.grouping;
+}
+
+void ccSpriteQuadQueueEndGrouping() {
+    if (g_queue.grouping == 0) return;
+    if (--g_queue.grouping == 0) ccSpriteQuadQueueFlushIfAny();
 }
 
 unsigned int ccSpriteQuadQueueCount() { return detail::g_spriteQuadsQueued; }
 
 void ccSpriteQuadQueuePurge() {
-    g_queue.vertices.clear();
+    for (Bucket& bucket : g_queue.buckets) bucket.vertices.clear();
+    g_queue.used = 0;
+    g_queue.grouping = 0;
     detail::g_spriteQuadsQueued = 0;
     for (CCGLProgram** program : {&g_queue.program, &g_queue.spriteProgram}) {
         if (*program) (*program)->release();

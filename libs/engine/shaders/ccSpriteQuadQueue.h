@@ -39,6 +39,20 @@ void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, 
 /// it is empty.
 void ccSpriteQuadQueueFlush();
 
+/// Opens a grouped stretch (after drawing what is queued): until it closes,
+/// a quad joins the earlier quads of its texture and blend function instead
+/// of flushing the queue, and the flush draws one call per texture and blend
+/// function, in the order of their first quads. A quad may then be drawn
+/// before one of another texture that was queued ahead of it: a node opens
+/// the stretch only for children whose overlap order across textures does
+/// not matter (floating texts over a scene, say). Flush points inside still
+/// draw everything queued so far, so nothing moves across a draw that does
+/// not go through the queue. Stretches nest.
+void ccSpriteQuadQueueBeginGrouping();
+
+/// Closes a grouped stretch; the outermost one draws what is queued.
+void ccSpriteQuadQueueEndGrouping();
+
 /// Quads waiting to be drawn.
 unsigned int ccSpriteQuadQueueCount();
 

@@ -65,6 +65,31 @@ CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary) {}
 
 CCTextureCache::~CCTextureCache() {
     m_pTextures->release();
+    for (auto& entry : m_textTextures) entry.second->release();
+}
+
+CCTexture2D* CCTextureCache::textTextureForKey(const std::string& key) const {
+    const auto found = m_textTextures.find(key);
+    return found == m_textTextures.end() ? nullptr : found->second;
+}
+
+void CCTextureCache::addTextTexture(const std::string& key, CCTexture2D* texture) {
+    if (!texture || m_textTextures.count(key) != 0) return;
+    if (m_textTextures.size() >= kMaxTextTextures) removeUnusedTextTextures();
+    if (m_textTextures.size() >= kMaxTextTextures) return;
+    texture->retain();
+    m_textTextures.emplace(key, texture);
+}
+
+void CCTextureCache::removeUnusedTextTextures() {
+    for (auto entry = m_textTextures.begin(); entry != m_textTextures.end();) {
+        if (entry->second->retainCount() == 1) {
+            entry->second->release();
+            entry = m_textTextures.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
 }
 
 CCTexture2D* CCTextureCache::textureForKey(const char* path) const {
@@ -144,6 +169,8 @@ CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
 
 void CCTextureCache::removeAllTextures() {
     m_pTextures->removeAllObjects();
+    for (auto& entry : m_textTextures) entry.second->release();
+    m_textTextures.clear();
 }
 
 void CCTextureCache::removeUnusedTextures() {
@@ -156,6 +183,7 @@ void CCTextureCache::removeUnusedTextures() {
     for (const std::string& key : unused) {
         m_pTextures->removeObjectForKey(key);
     }
+    removeUnusedTextTextures();
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // a PNG, and otherwise decodes the image and uploads it. Loading is
 // synchronous. Main thread only.
 
+#include <string>
+#include <unordered_map>
+
 #include "cocoa/CCObject.h"
 
 namespace engine {
@@ -35,14 +38,29 @@ public:
     /// none is cached; loads nothing. Not retained for the caller.
     CCTexture2D* textureForKey(const char* path) const;
 
+    /// Rendered texts, shared by labels that show the same text in the same
+    /// font, size and box (a list of repeated names renders each once). The
+    /// key is the label's; null when none is cached. Not retained for the
+    /// caller.
+    CCTexture2D* textTextureForKey(const std::string& key) const;
+    /// Caches a rendered text (retained). At most kMaxTextTextures are kept:
+    /// a full cache first drops the texts no label shows any more, and keeps
+    /// nothing new when every one is still shown.
+    void addTextTexture(const std::string& key, CCTexture2D* texture);
+    static constexpr std::size_t kMaxTextTextures = 256;
+
     /// Empties the cache.
     void removeAllTextures();
     /// Drops every texture only the cache holds (reference count 1).
     void removeUnusedTextures();
 
 private:
+    void removeUnusedTextTextures();
+
     /// Key -> CCTexture2D, retained.
     CCDictionary* m_pTextures = nullptr;
+    /// Label key -> rendered text, retained.
+    std::unordered_map<std::string, CCTexture2D*> m_textTextures;
 };
 
 }  // namespace engine

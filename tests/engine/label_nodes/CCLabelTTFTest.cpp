@@ -133,7 +133,25 @@ TEST_F(LabelTTF, SettingTheNameWithAnExtensionRendersAgainTheBareNameDoesNot)
     EXPECT_EQ(label->getTexture(), texture);
     label->setFontName("DejaVu Sans.ttf");
     EXPECT_STREQ(label->getFontName(), "DejaVu Sans");
-    EXPECT_NE(label->getTexture(), texture);
+    // Rendered again: the same text in the same font is the rendering the
+    // texture cache shares.
+    EXPECT_EQ(label->getTexture(), texture);
+}
+
+TEST_F(LabelTTF, LabelsShowingTheSameTextTheSameWayShareOneRendering)
+{
+    CCLabelTTF* first = CCLabelTTF::create("Shared", kSans, 20);
+    CCLabelTTF* second = CCLabelTTF::create("Shared", kSans, 20);
+    CCLabelTTF* larger = CCLabelTTF::create("Shared", kSans, 24);
+    CCLabelTTF* boxed = CCLabelTTF::create("Shared", kSans, 20, CCSize(200, 40), kCCTextAlignmentLeft,
+                                           kCCVerticalTextAlignmentTop);
+    ASSERT_TRUE(first && second && larger && boxed);
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    EXPECT_NE(first->getTexture(), larger->getTexture()) << "another size";
+    EXPECT_NE(first->getTexture(), boxed->getTexture()) << "another box";
+    second->setString("Other");
+    EXPECT_NE(first->getTexture(), second->getTexture());
+    EXPECT_EQ(first->getContentSize().width, CCLabelTTF::create("Shared", kSans, 20)->getContentSize().width);
 }
 
 TEST_F(LabelTTF, LayoutChangesWhileEmptyWaitForTheFirstText)

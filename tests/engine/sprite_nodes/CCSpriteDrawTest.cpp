@@ -262,3 +262,49 @@ TEST_F(SpriteFrameDrawing, QueuedSpritesAreDrawnUnderTheStateTheyWereDrawnIn) {
     EXPECT_TRUE(testsupport::pixelIs(shot, 300, 799, Rgba8{255, 0, 0, 255}));
     EXPECT_TRUE(testsupport::pixelIs(shot, 340, 799, Rgba8{255, 0, 0, 255}));
 }
+
+// Floating texts: each holder (a plain node) carries a sprite of texture A
+// over one of texture B. Plain holders let the quads merge across them; the
+// parent that groups its quads by texture draws each texture once, and where
+// nothing of two textures overlaps the picture is the one drawn in order.
+TEST_F(SpriteFrameDrawing, AHolderGroupingItsQuadsByTextureDrawsEachTextureOnce) {
+    testsupport::TempDir dir;
+    const std::string a = dir.write(
+        "a.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                     12, 8, testsupport::solidRgba(12, 8, 230, 40, 40, 255))));
+    const std::string b = dir.write(
+        "b.png", testsupport::toString(testsupport::encodeTestPngRgba(
+                     20, 6, testsupport::solidRgba(20, 6, 250, 240, 200, 200))));
+    auto draw = [&](bool grouped, unsigned& draws) {
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{30, 30, 40, 255}));
+        engine::CCNode* zone = engine::CCNode::create();
+        zone->setGroupsQuadsByTexture(grouped);
+        for (int i = 0; i < 60; ++i) {
+            engine::CCNode* holder = engine::CCNode::create();
+            holder->setPosition(engine::CCPoint(20.0f + static_cast<float>(i % 10) * 60.0f,
+                                                30.0f + static_cast<float>(i / 10) * 40.0f));
+            engine::CCSprite* digits = engine::CCSprite::create(a.c_str());
+            engine::CCSprite* name = engine::CCSprite::create(b.c_str());
+            name->setPosition(engine::CCPoint(0, 12));
+            holder->addChild(digits);
+            holder->addChild(name);
+            zone->addChild(holder);
+        }
+        scene->addChild(zone);
+        director()->replaceScene(scene);
+        frame();
+        engine::platform::GLCallCounter calls;
+        frame();
+        draws = calls.draws();
+        testsupport::Frame shot;
+        EXPECT_TRUE(testsupport::readFrame(surface(), shot));
+        return shot;
+    };
+    unsigned inOrder = 0, grouped = 0;
+    const testsupport::Frame ordered = draw(false, inOrder);
+    const testsupport::Frame batched = draw(true, grouped);
+    EXPECT_EQ(inOrder, 1u + 120u) << "the layer, then each texture change in visiting order";
+    EXPECT_EQ(grouped, 1u + 2u) << "the layer, then one call per texture";
+    EXPECT_TRUE(testsupport::framesMatch(batched, ordered, 0));
+}

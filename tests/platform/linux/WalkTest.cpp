@@ -1369,6 +1369,20 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+TEST_F(WalkRun, ARankNineteenGeneralTakesTheSaintStepFromItsRankUpWindow)
+{
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_SAINT_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput()
+                                                                                        << clientErrors();
+    expectPreparedLaunch("summit", {"growth-saint-rankup.png", "growth-saint.png", "growth-saint-done.png"},
+                         {"tcp 10001\n", "tcp 10424\n"});
+}
+
+TEST_F(WalkRun, AVeteranOpensThePveMenuAndThePvpPageFromTheHomeAndTheWorldWindow)
+{
+    ASSERT_EQ(walk(CLIENT_PVE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("veteran", {"pve-menu.png", "pvp-menu.png", "pve-world.png"}, {"tcp 10001\n"});
+}
+
 TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 {
     ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();

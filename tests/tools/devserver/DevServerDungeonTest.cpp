@@ -17,9 +17,9 @@ std::string recordsDir() {
 }
 
 /// An open dungeon (2 lives, star 3, two stages), a pass reward after stage 1.
-std::string dungeonWorld(int64_t beginAfter = -10) {
+std::string dungeonWorld(int64_t beginAfter = -10, uint32_t length = 0) {
     return devtest::worldWith(R"(  "dungeon": {
-    "begin_after": )" + std::to_string(beginAfter) + R"(, "lives": 2, "star": 3, "morale_per_win": 12,
+    "begin_after": )" + std::to_string(beginAfter) + R"(, "length": )" + std::to_string(length) + R"(, "lives": 2, "star": 3, "morale_per_win": 12,
     "buff_cost": 5, "buff_step": 4,
     "stages": [ [30001, 30002, 30003], [30004, 30003, 30002] ],
     "ranks": { "3": [ { "name": "Nerra", "score": 14 }, { "name": "Tobin", "score": 11 } ] },
@@ -187,6 +187,37 @@ TEST_F(DevServerDungeonLater, BeforeTheOpeningOnlyTheTimeIsTold) {
     EXPECT_EQ(begin, u32(info));
     EXPECT_EQ(1, codeOf(call(11304, 11306))) << "not open";
     EXPECT_EQ(2, codeOf(call(11331, 11332, u8Body(1)))) << "not open";
+}
+
+/// A dungeon that closes three seconds after the server starts.
+class DevServerDungeonEnd : public devtest::LoggedInGame {
+protected:
+    DevServerDungeonEnd() : LoggedInGame(dungeonWorld(-10, 13)) {}
+};
+
+TEST_F(DevServerDungeonEnd, TheEventsEndTellsEachPlayerTheBestStageCountAndItsRankOnce) {
+    call(10101, 10102);  // in the game: the pushes start
+    Reply started = call(11304, 11305);
+    EXPECT_EQ(1, runOf(started).stage);
+    exchange(11331, 11305, u8Body(1));
+    exchange(11331, 11305, u8Body(1));  // two stages won: best 2
+    Reply push;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        if (push.id == 11341) break;
+    }
+    ASSERT_EQ(11341, push.id);
+    EXPECT_EQ(2, u16(push)) << "the best stage count";
+    EXPECT_EQ(3, u16(push)) << "behind the two listed players of star 3";
+    EXPECT_EQ(0u, push.buffer.remaining());
+
+    // Closed: the next opening is a day on, and nothing can be played.
+    Reply info = call(11301, 11303);
+    Reply open = call(11360, 11361);
+    EXPECT_EQ(u32(info), u32(open));
+    EXPECT_EQ(2, codeOf(call(11331, 11332, u8Body(1)))) << "the event is over";
+    std::vector<Reply> more = exchange(11360, 11361);
+    for (const Reply& r : more) EXPECT_NE(11341, r.id) << "told once";
 }
 
 TEST(DevServerDungeonWorld, MalformedDungeonDataIsRefusedWithItsPlace) {

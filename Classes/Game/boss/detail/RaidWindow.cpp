@@ -139,6 +139,9 @@ bool RaidWindow::init()
         if (m_members[kNodeBoss]) m_members[kNodeBoss]->addChild(boss);
     if (engine::CCNode* buff = readLayout(m_spec.buffLayout, m_pWindow, &m_pBuffTimelines))
         if (m_members[kNodeAddBuff]) m_members[kNodeAddBuff]->addChild(buff);
+    // Other players' hits float over the boss in many: their names and their
+    // digits each go to the screen in one draw, whatever their number.
+    if (m_members[kDamageZone]) m_members[kDamageZone]->setGroupsQuadsByTexture(true);
 
     QD_EventManager* events = QD_EventManager::getInstence();
     m_pRecord = static_cast<QD_EventData*>(events->getEvenlist()->objectAtIndex(m_spec.recordIndex));

@@ -7,6 +7,8 @@
 #include "GUI/CCControlExtension/CCControl.h"
 #include "cocoa/CCArray.h"
 #include "frame/JN_LayerShielding.h"
+#include "frame/NSGameHelper.h"
+#include "frame/QD_LayerWindow.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace homewindow {
@@ -21,6 +23,18 @@ inline void raiseMenusAboveShield(engine::CCNode* node)
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         raiseMenusAboveShield(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+}
+
+/// Reads `layout` with `window` as owner and adds it over a touch shield, its
+/// menus raised above the shield; false when the layout cannot be read.
+inline bool addLayoutOverShield(QD_LayerWindow* window, const char* layout)
+{
+    engine::CCNode* root = window->loadResource(layout);
+    if (!root) return false;
+    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) window->addChild(shield);
+    window->addChild(root);
+    raiseMenusAboveShield(root);
+    return true;
 }
 
 }  // namespace homewindow

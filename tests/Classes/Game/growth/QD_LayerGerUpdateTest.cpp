@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
+#include "Common/QD_DescriptionCommonTable.h"
 #include "GrowthFixture.h"
 #include "growth/GeneralGrowthRules.h"
 #include "growth/QD_NodeUpdateGerList.h"
@@ -31,6 +32,16 @@ protected:
         window->reloadData();
     }
     static std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
+    /// General 1 (level 10) fed generals 2 and 3: the window, its request sent.
+    QD_LayerGerUpdate* sendFeeding()
+    {
+        connect();
+        own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}});
+        QD_LayerGerUpdate* window = open(1);
+        choose(window, {2, 3});
+        window->onUpdateClick(nullptr, 0);
+        return receivedFrames(1).size() == 1 ? window : nullptr;
+    }
     QD_NodeUpdateGerList* foodList()
     {
         for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
@@ -116,12 +127,8 @@ TEST_F(LevelUp, TheRequestCarriesTheTraineeAndTheFoodsInOrder)
 
 TEST_F(LevelUp, AFeedingOfThreeLevelsStepsTheLabelWithABurstAndASoundEach)
 {
-    connect();
-    own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}});
-    QD_LayerGerUpdate* window = open(1);
-    choose(window, {2, 3});
-    window->onUpdateClick(nullptr, 0);
-    ASSERT_EQ(1u, receivedFrames(1).size());
+    QD_LayerGerUpdate* window = sendFeeding();
+    ASSERT_NE(nullptr, window);
 
     // The pushes leave the window as it is.
     ASSERT_TRUE(server.push(10421, Bytes().u64(1).u64(9000).data));
@@ -148,6 +155,56 @@ TEST_F(LevelUp, AFeedingOfThreeLevelsStepsTheLabelWithABurstAndASoundEach)
     EXPECT_EQ(std::vector<std::string>(3, "sounds/growth_levelup.wav"), audio.played);
     EXPECT_TRUE(window->getLevelUpBurst()->isActive());
 }
+
+TEST_F(LevelUp, AnAnswerToAnotherWindowsFeedingLeavesThisTraineeShown)
+{
+    // General 1's window sends a feeding and closes before the answer; general
+    // 4's window, opened since, receives it.
+    connect();
+    own({{1, 10, 0, 10, 4600}, {2, 10, 0, 1}, {3, 11, 0, 1}, {4, 10, 0, 5, 1100}, {5, 10, 0, 1}});
+    QD_LayerGerUpdate* first = open(1);
+    choose(first, {2, 3});
+    first->onUpdateClick(nullptr, 0);
+    ASSERT_EQ(1u, receivedFrames(1).size());
+    first->popLayer(false);
+    frame();
+    auto* second = QD_LayerGerUpdate::create(4);
+    ASSERT_NE(nullptr, second);
+    host->pushLayer(second, true);
+    choose(second, {5});
+
+    ASSERT_TRUE(server.push(10423, Bytes().u8(1).u64(1).data));
+    ASSERT_TRUE(pumpUntil([&] { return ger(2) == nullptr; })) << "the store drops the food it sent";
+    ASSERT_TRUE(pumpUntil([&] { return !waiting(); }));
+    for (int i = 0; i < 200; ++i) frame();
+    EXPECT_EQ(4u, second->getGerUID());
+    EXPECT_EQ("等级：5", text(second->getTextLevel())) << "general 4's level, not the fed general's";
+    EXPECT_EQ(5, second->getShownLevel());
+    EXPECT_NE(nullptr, ger(5)) << "this window's food was not sent and stays owned";
+    EXPECT_EQ(10, ger(1)->getGerLevel());
+    EXPECT_EQ(1u, server.received().size()) << "nothing more is sent";
+}
+
+// Sound names are data: one that climbs out of the game's folders or is
+// absolute is not played; the level steps go on without it.
+class LevelUpSound : public LevelUp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelUpSound, ANameOutsideTheGamesFoldersIsNotPlayed)
+{
+    table("description/background_music.xml", "music",
+          std::string("<item id=\"9\" filepath=\"") + GetParam() + "\"/>\n");
+    QD_DescriptionCommonTable::destroyInstance();
+    QD_LayerGerUpdate* window = sendFeeding();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(server.push(10405, Bytes().u64(1).u16(0).u16(13).u32(0).u32(0).u64(0).u64(9000).data));
+    ASSERT_TRUE(server.push(10423, Bytes().u8(1).u64(1).data));
+    ASSERT_TRUE(pumpUntil([&] { return window->getShownLevel() == 13; }));
+    EXPECT_EQ("等级：13", text(window->getTextLevel()));
+    EXPECT_TRUE(audio.played.empty()) << audio.played.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LevelUpSound,
+                         ::testing::Values("../outside.wav", "sounds/../../outside.wav", "/tmp/outside.wav"));
 
 TEST_F(LevelUp, AutoFillTakesSmallFoodUpToTheRoleLevelOrOffersTheShop)
 {

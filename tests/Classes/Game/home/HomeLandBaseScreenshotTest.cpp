@@ -34,6 +34,15 @@ class HomeLandBaseScreenshot : public hometest::HomeLandTest {
 protected:
     /// Machine slot i's centre in the base layout.
     static Box machineBox(int i) { return {140 + (i % 3) * 180, 700 - (i / 3) * 200, 120, 120}; }
+    /// Whether `box` lies within one of `panels`.
+    static bool inside(const Box& box, const std::vector<Box>& panels)
+    {
+        for (const Box& p : panels)
+            if (box.left() >= p.left() && box.left() + box.w <= p.left() + p.w && box.top() >= p.top() &&
+                box.top() + box.h <= p.top() + p.h)
+                return true;
+        return false;
+    }
 
     /// The base window of `stead` over the scene colour, its effects stopped
     /// and left to die out (they are random), saved under `name`.
@@ -54,9 +63,11 @@ protected:
     }
 
     /// Paints the box, the machines' pictures (inner parts, under their
-    /// labels and bars) and the buttons shown, and compares.
+    /// labels and bars), the panels over the box (the pet cell; `masked` are
+    /// the pictures on them) and the buttons shown, and compares.
     static void compare(const testsupport::Frame& shot, Rgba8 sceneColour, const std::vector<Rgba8>& machines,
-                        const std::vector<Box>& buttons, const std::vector<Box>& labels)
+                        const std::vector<Box>& buttons, const std::vector<Box>& labels,
+                        const std::vector<Box>& panels = {}, const std::vector<Box>& masked = {})
     {
         testsupport::Frame actual = shot;
         const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
@@ -65,9 +76,13 @@ protected:
         const Box box{320, 550, 620, 790};
         paint(expected, box, 0, boxFill);
         for (size_t i = 0; i < machines.size(); ++i) paint(expected, machineBox(static_cast<int>(i)), 0, machines[i]);
-        for (const Box& button : buttons) paint(expected, button, 0, buttonFill);
+        const Rgba8 panelFill = overTexture(boxFill, {0x1e, 0x2a, 0x44, 0xf0});
+        for (const Box& panel : panels) paint(expected, panel, 0, panelFill);
+        const Rgba8 yellowFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
+        for (const Box& button : buttons) paint(expected, button, 0, inside(button, panels) ? yellowFill : buttonFill);
         const Rgba8 mask{255, 0, 255, 255};
-        for (const Box& label : labels) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx << "," << label.cy;
+        for (const Box& label : labels)
+            EXPECT_TRUE(hasInk(actual, label, inside(label, panels) ? panelFill : boxFill)) << label.cx << "," << label.cy;
         for (testsupport::Frame* frame : {&actual, &expected}) {
             maskEdges(*frame, box, 18, mask);
             for (size_t i = 0; i < machines.size(); ++i) {
@@ -84,6 +99,8 @@ protected:
                 paint(*frame, {button.cx, button.cy, button.w - 20, 30}, 0, mask);
             }
             for (const Box& label : labels) paint(*frame, label, 0, mask);
+            for (const Box& panel : panels) maskEdges(*frame, panel, 18, mask);
+            for (const Box& area : masked) paint(*frame, area, 0, mask);
         }
         EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
     }
@@ -126,6 +143,28 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithAChargeableMachine)
     compare(shot, kScene, {kCoin, kEmpty, kLock, kLock, kLock, kLock},
             {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {140, 730, 80, 40}},
             counterLabels());
+}
+
+TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithItsGuardianPet)
+{
+    JN_HomeLandInterface* home = homeland();
+    Body b;
+    b.u32(7001);
+    // Kind 11 (star 4) of rank 4 and level 22, fusion cooling down for a minute.
+    hometest::stead(b, hometest::Information("Pal", 0, 0, hometest::serverNow() + 60, 2, 11, 8801, 4, 22),
+                    {{1}, {2}});
+    deliver(home, 20208, b.bytes);
+    const testsupport::Frame shot = shootBase(home->getFriendStead(), ".pet.png");
+    // The pet cell (600 x 140 over the pet holder at 320, 300): its card,
+    // name, level, stars, bonus, cool-down and its button.
+    const Box cell{320, 300, 600, 140};
+    std::vector<Box> labels = counterLabels();
+    for (const Box& text : {Box{205, 358, 120, 28}, Box{198, 326, 82, 26}, Box{217, 260, 124, 26},
+                            Box{470, 352, 120, 26}, Box{470, 324, 150, 26}})
+        labels.push_back(text);
+    compare(shot, kScene, {kEmpty, kEmpty, kLock, kLock, kLock, kLock},
+            {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {470, 265, 160, 44}},
+            labels, {cell}, {{95, 300, 96, 130}, {234, 292, 180, 28}, {470, 265, 100, 30}});
 }
 
 }  // namespace

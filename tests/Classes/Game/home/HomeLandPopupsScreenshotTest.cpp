@@ -1,8 +1,8 @@
 // Screenshots of the Home Land's pop-ups over a solid scene: the unlock
-// confirmation, the seed window with its three seeds and the information
-// pop-up of a charged machine in a friend's base. Expected frames are painted
-// from the layouts' boxes and buttons; labels and pictures are masked, and
-// labels checked for glyph ink.
+// confirmation, the seed window with its three seeds, the information pop-up
+// of a charged machine in a friend's base and the gene-fusion reminder.
+// Expected frames are painted from the layouts' boxes and buttons; labels and
+// pictures are masked, and labels checked for glyph ink.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "home/JN_HomeSteadFriendData.h"
 #include "home/JN_LayerHomeLandChooseSeed.h"
 #include "home/JN_LayerMachineInformation.h"
+#include "home/JN_LayerMatingRemind.h"
 #include "home/JN_LayerUnLockMachineRemind.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "social/QD_FriendManager.h"
@@ -120,7 +121,21 @@ TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
                  {240, 350, 90, 36}, {445, 640, 100, 30}, {440, 216, 80, 28}, {440, 186, 150, 26}},
                 {{170, 640, 280, 220}, {360, 720, 80, 80}, {470, 720, 140, 36}, {360, 640, 56, 56},
                  {560, 720, 56, 56}, {535, 640, 80, 32}, {370, 460, 70, 32}, {370, 410, 70, 32},
-                 {380, 350, 90, 36}, {560, 830, 60, 50}, {110, 440, 48, 48}});
+                 {380, 350, 90, 36}, {560, 830, 60, 50}, {110, 370, 48, 48}});
+}
+
+TEST_F(HomeLandPopupsScreenshot, TheGeneFusionReminder)
+{
+    Body own;
+    hometest::stead(own, hometest::Information("Me", 2, 3), {{1}});
+    deliver(homeland(), 20206, own.bytes);
+    engine::CCNode* remind = homeland()->createMattingRemindDialog();
+    ASSERT_NE(nullptr, remind);
+    const testsupport::Frame actual = shoot(remind, "homeland-born");
+    compareShot(actual, {{320, 480, 520, 360}}, {{320, 370, 160, 56}},
+                {{320, 610, 110, 36}, {320, 545, 300, 30}, {320, 515, 320, 30}, {218, 460, 176, 30},
+                 {318, 460, 26, 30}, {320, 370, 52, 32}},
+                {{540, 620, 60, 50}});
 }
 
 }  // namespace

@@ -338,6 +338,37 @@ TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
     EXPECT_EQ(hubs, 0u);
 }
 
+TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
+{
+    // The buttons' layout is read with the main scene as owner: its named
+    // buttons come to the main scene, and stand on the home.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    frame();
+    tap(60, 795);
+    frame();
+    ASSERT_NE(main->getPveMain(), nullptr) << "the PVE button";
+    tap(160, 795);
+    frame();
+    EXPECT_EQ(main->getPveMain(), nullptr);
+    ASSERT_NE(main->getPvpMain(), nullptr) << "the PVP button";
+    main->onCloseCommander();
+    frames(0.5);
+
+    // A feature window takes the home away, and its buttons with it; the new
+    // home carries them again.
+    main->enterLayer(4, 22);
+    frame();
+    tap(60, 795);
+    frame();
+    EXPECT_EQ(main->getPveMain(), nullptr) << "no button without the home";
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
+    frame();
+    tap(60, 795);
+    frame();
+    EXPECT_NE(main->getPveMain(), nullptr);
+}
+
 TEST_F(SceneMain, TheNamedButtonsResolveByName)
 {
     QD_SceneMain* main = runMainScene();

@@ -42,6 +42,12 @@ protected:
             if (auto* window = dynamic_cast<JN_LayerFeedBackMain*>(children->objectAtIndex(i))) return window;
         return nullptr;
     }
+    bool windowShown() const
+    {
+        for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+            if (dynamic_cast<JN_LayerFeedBackMain*>(scene->getChildren()->objectAtIndex(i))) return true;
+        return false;
+    }
     static void lastFeedback(int time)
     {
         engine::CCUserDefault::sharedUserDefault()->setIntegerForKey(JN_FeedBackInterface::kTimeKey, time);
@@ -80,6 +86,30 @@ TEST_F(FeedBack, TheLoadingAsksWhetherFeedbackIsOpenAndOnlyOneOpensTheEntrance)
     EXPECT_FALSE(other->setDataSource(nullptr));
     other->release();
     EXPECT_EQ(JN_FeedBackEntrance::create(nullptr), nullptr);
+}
+
+TEST_F(FeedBack, TheEntranceIsAnEntranceButtonLockedBelowItsLevelAndOpeningTheWindowAbove)
+{
+    // Row 110 of the sample feature table opens at level 1.
+    deliver(feedback, 10133, Bytes().u8(1));
+    role()->setLevel(0);
+    auto* entrance = dynamic_cast<JN_FeedBackEntrance*>(feedback->createEntryDialog());
+    ASSERT_NE(entrance, nullptr);
+    scene->addChild(entrance);
+    EXPECT_FALSE(entrance->isEnabled());
+    entrance->onEntranceClicked(entrance);
+    EXPECT_EQ(toastText(), "反馈将在1级开放");
+    EXPECT_FALSE(windowShown()) << "a locked entrance leaves the interface alone";
+    clearPopups();
+    scene->removeAllChildrenWithCleanup(true);
+
+    role()->setLevel(1);
+    entrance = dynamic_cast<JN_FeedBackEntrance*>(feedback->createEntryDialog());
+    ASSERT_NE(entrance, nullptr);
+    scene->addChild(entrance);
+    EXPECT_TRUE(entrance->isEnabled());
+    entrance->onEntranceClicked(entrance);
+    EXPECT_TRUE(windowShown()) << "an open entrance goes to the interface, which opens the window";
 }
 
 TEST_F(FeedBack, TheWindowOpensOnTheRunningSceneWithItsContentField)
