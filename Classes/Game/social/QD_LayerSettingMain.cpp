@@ -231,7 +231,10 @@ void QD_LayerSettingMain::sc_gift_reply(SerBuffer* data)
             engine::CCLog("gift code reply cut short; no rewards shown");
             return;
         }
-        if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(values)) pushLayer(popup, false);
+        if (QD_LayerRewardMore* popup = QD_LayerRewardMore::create(values)) {
+            socialui::raiseTouches(popup, socialui::kSettingsLevel + 1);
+            pushLayer(popup, false);
+        }
         return;
     }
     if (result == 4) {
