@@ -4,6 +4,7 @@
 #include "mail/JN_NodeMailSystem.h"
 #include "mail/QD_MailData.h"
 #include "mail/QD_MailSubItem.h"
+#include "social/detail/NamedMemberWindow.h"
 
 JN_LayerMailView* JN_LayerMailView::create()
 {
@@ -43,11 +44,7 @@ void JN_LayerMailView::OnSelectPreson(engine::CCObject* sender)
 engine::extension::CCTableViewCell* JN_LayerMailView::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                        unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::extension::CCTableViewCell::create();
+    engine::extension::CCTableViewCell* cell = socialui::emptyCell(table);
     const QD_MailsOperator::Cells& mails = QD_MailData::getInstance()->getMails(m_nCurrentTable);
     if (idx >= mails.size()) return cell;
     const uint64_t uid = mails[idx]->uid;

@@ -29,17 +29,9 @@ bool QD_LayerGagList::init()
         kLayout, {}, {{"onCloseClick", static_cast<engine::CallFuncOSelector>(&QD_LayerGagList::onCloseClick)}});
     if (!root) return false;
     if (QD_NodeGagUnit* probe = QD_NodeGagUnit::create("")) m_cellSize = probe->getNodeSize();
-    if (engine::CCNode* frame = member("m_pNodeList")) {
-        NSGameHelper::adjustScrollNode(frame);
-        m_pTable = engine::extension::CCTableView::create(this, frame->getContentSize());
-        if (m_pTable) {
-            m_pTable->retain();
-            m_pTable->setDelegate(this);
-            m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-            m_pTable->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
-            frame->addChild(m_pTable);
-        }
-    }
+    engine::CCNode* frame = member("m_pNodeList");
+    if (frame) NSGameHelper::adjustScrollNode(frame);
+    m_pTable = socialui::addTopDownTable(this, frame);
     socialui::raiseTouches(root, kLevel);
     onResetWnd();
     return true;
@@ -54,11 +46,7 @@ void QD_LayerGagList::onResetWnd()
 engine::extension::CCTableViewCell* QD_LayerGagList::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                       unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::extension::CCTableViewCell::create();
+    engine::extension::CCTableViewCell* cell = socialui::emptyCell(table);
     engine::CCArray* names = QD_ChatDataManager::getInstance()->getGagArray();
     if (idx >= names->count()) return cell;
     auto* name = static_cast<engine::CCString*>(names->objectAtIndex(idx));

@@ -34,17 +34,8 @@ bool QD_LayerInvite::init(engine::CCArray* records)
     m_pRecords->retain();
     m_nCount = m_pRecords->count();
     m_cellSize = QD_LayerInviteUnite::getUnitSize();
-    if (engine::CCNode* frame = member("m_pNode")) {
-        m_pTable = engine::extension::CCTableView::create(this, frame->getContentSize());
-        if (m_pTable) {
-            m_pTable->retain();
-            m_pTable->setDelegate(this);
-            m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-            m_pTable->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
-            frame->addChild(m_pTable, 0);
-            m_pTable->reloadData();
-        }
-    }
+    m_pTable = socialui::addTopDownTable(this, member("m_pNode"));
+    if (m_pTable) m_pTable->reloadData();
     socialui::raiseTouches(root, socialui::kInviteListLevel);
     return true;
 }
@@ -52,11 +43,7 @@ bool QD_LayerInvite::init(engine::CCArray* records)
 engine::extension::CCTableViewCell* QD_LayerInvite::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                      unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = engine::extension::CCTableViewCell::create();
+    engine::extension::CCTableViewCell* cell = socialui::emptyCell(table);
     if (idx >= m_pRecords->count()) return cell;
     if (QD_LayerInviteUnite* row = QD_LayerInviteUnite::create()) {
         row->setViteData(static_cast<inviteData*>(m_pRecords->objectAtIndex(idx)));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace socialui {
@@ -70,6 +71,16 @@ engine::ControlSelector NamedMemberWindow::onResolveCCBCCControlSelector(engine:
     for (const auto& [selectorName, selector] : m_controls)
         if (std::strcmp(selectorName, name) == 0) return selector;
     return nullptr;
+}
+
+engine::extension::CCTableViewCell* emptyCell(engine::extension::CCTableView* table)
+{
+    engine::extension::CCTableViewCell* cell = table->dequeueCell();
+    if (cell)
+        cell->removeAllChildrenWithCleanup(true);
+    else
+        cell = engine::extension::CCTableViewCell::create();
+    return cell;
 }
 
 }  // namespace socialui

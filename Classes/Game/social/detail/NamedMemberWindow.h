@@ -7,6 +7,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
 
 namespace engine {
@@ -52,5 +53,25 @@ private:
     ControlSelectors m_controls;
     MenuSelectors m_menus;
 };
+
+/// A vertical table filled from the top, of `frame`'s size, with `owner` as
+/// data source and delegate, added to `frame`; retained once for the caller
+/// (null for a null frame).
+template <typename Owner>
+engine::extension::CCTableView* addTopDownTable(Owner* owner, engine::CCNode* frame)
+{
+    if (!frame) return nullptr;
+    engine::extension::CCTableView* table = engine::extension::CCTableView::create(owner, frame->getContentSize());
+    if (!table) return nullptr;
+    table->retain();
+    table->setDelegate(owner);
+    table->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+    table->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
+    frame->addChild(table);
+    return table;
+}
+
+/// A dequeued cell emptied of its children, or a new one.
+engine::extension::CCTableViewCell* emptyCell(engine::extension::CCTableView* table);
 
 }  // namespace socialui
