@@ -1351,5 +1351,24 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
+}
+
+TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
+{
+    ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"compose-window.png", "compose-cards.png", "compose-equipment.png", "compose-rules.png",
+                             "compose-formula.png", "compose-formula-cards.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // Two composes were sent and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t first = log.find("tcp 13201\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
