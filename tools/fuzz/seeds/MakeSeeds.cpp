@@ -382,6 +382,8 @@ void serverListSeeds() {
     seed(p, "two-codes", text("{\"codes\":[1,0],\"paies\":[{\"type\":3,\"desc\":\"x\"}]}"));
     seed(p, "bad-codes", text("{\"codes\":\"x\"}"));
     seed(p, "project-file", text("p:q:s\r\n"));
+    seed(p, "channel-list", text("{\"codes\":[0],\"tel\":\"400\",\"payServerDesc\":\"<b>h</b>\",\"paies\":["
+                                 "{\"type\":0,\"desc\":\"a\"},{\"type\":4},{\"type\":5},{\"type\":\"1\"},{}]}"));
 }
 
 /// Big-endian message body writer (the socket protocol's byte order).
