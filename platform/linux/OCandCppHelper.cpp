@@ -169,6 +169,8 @@ std::string OCandCppHelper::advertisingIdentifier() {
 
 void OCandCppHelper::setWindowed(bool windowed) { g_windowed = windowed; }
 
+bool OCandCppHelper::isWindowed() { return g_windowed; }
+
 void OCandCppHelper::resetForTests() {
     g_lockScreenDisabled = false;
     g_updateUrl.clear();

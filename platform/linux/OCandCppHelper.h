@@ -81,6 +81,7 @@ public:
     static std::string advertisingIdentifier();
     /// Whether goUpdate also prints (windowed runs).
     static void setWindowed(bool windowed);
+    static bool isWindowed();
     /// Forgets the recorded values (tests).
     static void resetForTests();
 

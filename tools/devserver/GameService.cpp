@@ -319,13 +319,6 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             replier.send(10185, demo.empty() ? BodyWriter().u8(0).bytes() : demo);
             return true;
         }
-        case 11820: {
-            std::string code;
-            BodyReader(frame.body).string(code);
-            m_inviteCodeTaken = m_inviteCodeTaken || !code.empty();
-            replier.send(11821, code.empty() ? BodyWriter().u8(2).bytes() : BodyWriter().u8(1).string(code).bytes());
-            return true;
-        }
         case 10101:
             // The role information opens the game for this connection.
             if (role != nullptr) m_inGame = true;
@@ -364,19 +357,12 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         }
         case 10105: buy(frame.body, replier); return true;
         case 10150: replier.send(10151, pushSetting(frame.body)); return true;
-        // The setting kinds the settings window lists: the ladder reminder and the night mute.
-        case 10124: replier.send(10125, BodyWriter().u16(2).u8(1).u8(2).bytes()); return true;
         case 10128: {
             // Coins one coin purchase gives.
             const Purchase* coins = findPurchase(m_state.world(), 5);
             replier.send(10129, BodyWriter().u32(coins ? coins->gain : 0).bytes());
             return true;
         }
-        case 11801:
-            // Not bound to a microblog, whether a code was taken, no invitees,
-            // no inviter's name, no first-top-up reward.
-            replier.send(11802, BodyWriter().u8(0).u8(m_inviteCodeTaken).u16(0).string("").u16(0).bytes());
-            return true;
         case 10411: replier.send(10412, lineupBody(role)); return true;
         // The data unlocks no lieutenant box: no lieutenants, boxes, ties or free refreshes.
         case 10450: replier.send(10451, BodyWriter().u16(0).bytes()); return true;

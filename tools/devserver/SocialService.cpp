@@ -22,7 +22,8 @@ Bytes chatPush(uint8_t channel, const std::string& name, const std::string& text
 }  // namespace
 
 SocialService::SocialService(const World& world, LogSink log, Clock clock)
-    : m_world(world), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)), m_start(m_clock()) {
+    : m_world(world), m_log(log), m_clock(clock ? std::move(clock) : Clock(systemNow)), m_start(m_clock()),
+      m_invites(world, log) {
     m_nextSpeakerAt = m_start + static_cast<uint32_t>(m_world.social.speakerInterval);
 }
 
@@ -40,6 +41,7 @@ SocialService::Player& SocialService::player(const AccountEntry* account) {
 
 bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
                            const AccountEntry* account, const InGame& inGame) {
+    if (m_invites.answer(frame, replier, const_cast<AccountEntry*>(account))) return true;
     switch (frame.id) {
         case 12601: talk(frame.body, account, replier, inGame); return true;
         case 12604:

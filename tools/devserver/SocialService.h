@@ -7,6 +7,7 @@
 // times are the server clock in seconds.
 
 #include "Log.h"
+#include "SocialInvites.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -107,6 +108,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_feedbacks;
     uint32_t m_nextSpeakerAt = 0;
     size_t m_nextSpeaker = 0;
+    /// The settings window's rows, gift codes and invitations.
+    SocialInvites m_invites;
 };
 
 }  // namespace devserver

@@ -2005,6 +2005,71 @@ void readFriendEntry(Checker& c, const Json::Value& e, const std::string& what, 
     c.field(e, "gold_for", what, f.goldFor);
 }
 
+/// "social_settings": the setting kinds of every role, the gift codes with
+/// the valid one's rewards, the players who entered each account's invite
+/// code, and the accounts that have entered a code before.
+void readSocialSettings(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("social_settings")) return;
+    const Json::Value& v = root["social_settings"];
+    const std::string what = "\"social_settings\"";
+    if (!c.isObject(v, what)) return;
+    SocialSettings& s = world.socialSettings;
+    c.onlyKeys(v, what, {"setting_kinds", "gift_codes", "invited", "code_entered"});
+    if (const Json::Value* kinds = c.array(v, "setting_kinds", what, false))
+        for (const Json::Value& kind : *kinds) {
+            if (!kind.isUInt() || kind.asUInt() > 255) c.fault(kind, "a setting kind must be a number below 256");
+            else s.settingKinds.push_back(static_cast<uint8_t>(kind.asUInt()));
+        }
+    if (v.isMember("gift_codes") && c.isObject(v["gift_codes"], "\"gift_codes\"")) {
+        const Json::Value& g = v["gift_codes"];
+        const std::string gift = "\"gift_codes\"";
+        c.onlyKeys(g, gift, {"valid", "used", "coin", "gold", "items", "generals"});
+        c.text(g, "valid", gift, s.validGiftCode, true);
+        c.text(g, "used", gift, s.usedGiftCode, false);
+        c.field(g, "coin", gift, s.giftCoin);
+        c.field(g, "gold", gift, s.giftGold);
+        if (const Json::Value* items = c.array(g, "items", gift, false))
+            for (const Json::Value& item : *items) {
+                if (!item.isArray() || item.size() != 2 || !item[0].isUInt() || !item[1].isUInt() ||
+                    item[0].asUInt() > 65535 || item[1].asUInt() > 65535)
+                    c.fault(item, "a gift item is [item id, number]");
+                else s.giftItems.emplace_back(item[0].asUInt(), item[1].asUInt());
+            }
+        if (const Json::Value* generals = c.array(g, "generals", gift, false))
+            for (const Json::Value& general : *generals) {
+                if (!general.isUInt() || general.asUInt() > 65535) c.fault(general, "a gift general is a template id");
+                else s.giftGenerals.push_back(static_cast<uint16_t>(general.asUInt()));
+            }
+    }
+    if (v.isMember("invited") && c.isObject(v["invited"], "\"invited\"")) {
+        for (const std::string& account : v["invited"].getMemberNames()) {
+            const Json::Value& list = v["invited"][account];
+            if (!list.isArray()) {
+                c.fault(list, "the invited players of an account are a list");
+                continue;
+            }
+            for (const Json::Value& e : list) {
+                const std::string player = "an invited player";
+                if (!c.isObject(e, player)) continue;
+                c.onlyKeys(e, player, {"role", "name", "male", "level", "title", "paid"});
+                InvitedPlayer p;
+                c.field(e, "role", player, p.role, true);
+                c.text(e, "name", player, p.name, true);
+                c.flag(e, "male", player, p.male);
+                c.field(e, "level", player, p.level);
+                c.field(e, "title", player, p.title);
+                c.flag(e, "paid", player, p.paid);
+                s.invited[account].push_back(p);
+            }
+        }
+    }
+    if (const Json::Value* entered = c.array(v, "code_entered", what, false))
+        for (const Json::Value& name : *entered) {
+            if (!name.isString()) c.fault(name, "\"code_entered\" lists account names");
+            else s.codeEntered.push_back(name.asString());
+        }
+}
+
 /// "social": the scripted chat speaker, recent chat, the mute list, the
 /// emperor's name, whether feedback is open, and the friends.
 void readSocial(Checker& c, const Json::Value& root, World& world) {
@@ -2083,7 +2148,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "activities", "worldking", "social", "growth", "compose"});
+                "item_growth", "activities", "worldking", "social", "growth", "compose",
+                "social_settings"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2111,6 +2177,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readSocial(c, root, world);
     readGrowth(c, root, world);
     readCompose(c, root, world);
+    readSocialSettings(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -728,6 +728,34 @@ struct FriendBook {
     std::vector<FriendEntry> friends;
 };
 
+/// A player who entered an account's invite code (11831).
+struct InvitedPlayer {
+    uint32_t role = 0;
+    std::string name;
+    bool male = true;
+    uint8_t level = 1;
+    uint8_t title = 0;
+    bool paid = false;
+};
+
+/// The settings window and invitations: the setting kinds every role lists
+/// (10125), the gift codes (12201), the players who entered each account's
+/// code (11831) and the accounts that have entered a code before.
+struct SocialSettings {
+    std::vector<uint8_t> settingKinds;
+    /// The one code that gives its rewards (once per account), and one already used.
+    std::string validGiftCode;
+    std::string usedGiftCode;
+    uint32_t giftCoin = 0;
+    uint32_t giftGold = 0;
+    /// {item id, number} and general template ids.
+    std::vector<std::pair<uint16_t, uint16_t>> giftItems;
+    std::vector<uint16_t> giftGenerals;
+    /// Per account name.
+    std::map<std::string, std::vector<InvitedPlayer>> invited;
+    std::vector<std::string> codeEntered;
+};
+
 /// The social side: chat, the emperor's name, feedback, friends.
 struct SocialWorld {
     /// Lines the scripted speaker pushes (12603) in turn to every role in
@@ -913,6 +941,8 @@ struct World {
     SocialWorld social;
     /// General growth.
     Growth growth;
+    /// The settings window's rows, gift codes and invitations.
+    SocialSettings socialSettings;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -18,6 +18,7 @@
 #include "player/QD_TitleManager.h"
 #include "player/QD_TitleTemplete.h"
 #include "player/detail/Request.h"
+#include "social/QD_LayerInviteHelp.h"
 #include "social/QD_LayerSettingMain.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/CCUserDefault.h"
@@ -51,12 +52,6 @@ void showNode(engine::CCNode* node, bool visible)
 }
 
 }  // namespace
-
-std::function<engine::CCNode*()>& QD_LayerRoleDetail::inviteWindowFactory()
-{
-    static std::function<engine::CCNode*()> factory;
-    return factory;
-}
 
 QD_LayerRoleDetail* QD_LayerRoleDetail::create()
 {
@@ -291,8 +286,7 @@ void QD_LayerRoleDetail::onScrollSettingClicked(engine::CCObject*, unsigned int)
 
 void QD_LayerRoleDetail::onInviteClicked(engine::CCObject*, unsigned int)
 {
-    if (!inviteWindowFactory()) return;
-    if (engine::CCNode* window = inviteWindowFactory()()) addChild(window, kChildZOrder);
+    if (QD_LayerInviteHelp* window = QD_LayerInviteHelp::create()) addChild(window, kChildZOrder);
 }
 
 void QD_LayerRoleDetail::setMusic(bool on)

@@ -25,10 +25,6 @@ public:
     static constexpr int kChildZOrder = 4;
     static constexpr int kEnergyReply = 10106;
 
-    /// The invitation window (a social feature built elsewhere); null until
-    /// it is installed.
-    static std::function<engine::CCNode*()>& inviteWindowFactory();
-
     /// Autoreleased and filled, or null when the layout cannot be read.
     static QD_LayerRoleDetail* create();
     QD_LayerRoleDetail();

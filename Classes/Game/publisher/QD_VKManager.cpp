@@ -65,8 +65,10 @@ void QD_VKManager::goLogin() {
 }
 
 void QD_VKManager::goLogout() {
+    ++m_nLogoutCalls;
     PelkPlatform::defaultPlatform()->logout();
-    logout();
+    if (m_sUserName.empty()) restartLoginRoad();
+    else logout();
 }
 
 void QD_VKManager::logout() {
@@ -118,6 +120,7 @@ void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {
 
 void QD_VKManager::clearForTests() {
     m_sUserName.clear();
+    m_nLogoutCalls = 0;
     m_lastRecharge.reset();
     m_lastRechargeResult = 0;
     PelkKeyWindow::sharedInstance()->resetForTests();

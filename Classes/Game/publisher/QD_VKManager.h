@@ -27,8 +27,11 @@ public:
     void login(const char* userName);
     /// Opens the SDK's login screen.
     void goLogin();
-    /// Logs out of the SDK, then out of the game (logout).
+    /// Logs out of the SDK, then out of the game: after an SDK login through
+    /// logout, else through the reset of a login without a receiver; a new
+    /// login background runs either way. Each call is counted.
     void goLogout();
+    int logoutCalls() const { return m_nLogoutCalls; }
     /// The game-side logout, only after an SDK login: the name is forgotten,
     /// role record, server list and connection dropped, "isGameInitOver"
     /// false, back to the root scene replaced by a new login background, and
@@ -58,6 +61,7 @@ public:
 
 private:
     std::string m_sUserName;
+    int m_nLogoutCalls = 0;
     std::shared_ptr<PelkRechargeParameters> m_lastRecharge;
     int m_lastRechargeResult = 0;
     /// Not owned: the receiver unregisters itself when it goes.

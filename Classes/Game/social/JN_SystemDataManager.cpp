@@ -1,12 +1,19 @@
 #include "social/JN_SystemDataManager.h"
 
+#include "Common/GameLib/UnityXml/QD_XmlFile.h"
+#include "Common/GameLib/UnityXml/QD_XmlNode.h"
+#include "cocoa/CCArray.h"
+
 namespace {
 JN_SystemDataManager* g_instance = nullptr;
 }
 
 JN_SystemDataManager* JN_SystemDataManager::getInstance()
 {
-    if (!g_instance) g_instance = new JN_SystemDataManager();
+    if (!g_instance) {
+        g_instance = new JN_SystemDataManager();
+        g_instance->init();
+    }
     return g_instance;
 }
 
@@ -23,4 +30,16 @@ const JN_SystemMailData* JN_SystemDataManager::queryMailDataByMailTid(uint16_t t
     for (const JN_SystemMailData& data : m_mailData)
         if (data.getMailTemplateID() == templateId) return &data;
     return nullptr;
+}
+
+bool JN_SystemDataManager::init()
+{
+    QD_XmlFile* file = QD_XmlFile::create(kFile);
+    engine::CCArray* nodes = engine::CCArray::create();
+    if (!file || !file->queryNodesByName("email|content", nodes)) return true;
+    for (unsigned int i = 0; i < nodes->count(); ++i) {
+        JN_SystemMailData data;
+        if (data.init(static_cast<QD_XmlNode*>(nodes->objectAtIndex(i)))) m_mailData.push_back(std::move(data));
+    }
+    return true;
 }

@@ -5,11 +5,14 @@
 
 #include "social/JN_SystemMailData.h"
 
-// The system-mail templates: the feature registry destroys it when it is
-// destroyed itself. Main thread only.
+// The system-mail templates of "xml/email_system.xml", read once when the
+// manager is made (a missing file leaves the table empty); the feature
+// registry destroys it when it is destroyed itself. Main thread only.
 class JN_SystemDataManager {
 public:
-    /// The singleton, made on first use.
+    static constexpr const char* kFile = "xml/email_system.xml";
+
+    /// The singleton, made and loaded on first use.
     static JN_SystemDataManager* getInstance();
     /// True while it exists.
     static bool hasInstance();
@@ -20,6 +23,9 @@ public:
     const JN_SystemMailData* queryMailDataByMailTid(uint16_t templateId) const;
     /// Appends a template to the table.
     void addMailData(const JN_SystemMailData& data) { m_mailData.push_back(data); }
+
+    /// Reads the templates, in file order; true in every case.
+    bool init();
 
 private:
     JN_SystemDataManager() = default;

@@ -26,6 +26,7 @@
 #include "player/detail/WireReader.h"
 #include "social/QD_ChatData.h"
 #include "social/QD_ChatDataManager.h"
+#include "social/QD_LayerGagList.h"
 #include "social/QD_NodeChatInformation.h"
 #include "social/detail/TouchShield.h"
 
@@ -219,12 +220,19 @@ void QD_LayerChatList::onCommitClicked(engine::CCObject*, unsigned int)
         QD_Message::sharedQD_Message()->showMessage("训练师，不能发送空信息哦！");
         return;
     }
+    if (text.size() > kMaxTextBytes) {
+        // A longer text does not fit one frame; the chat model's own refusal.
+        QD_Message::sharedQD_Message()->showMessage("内容太长了");
+        return;
+    }
     m_lastSent = text;
     QD_ChatDataManager::getInstance()->cs_talk_world(m_nChannel, text.c_str());
 }
 
-// The mute list window is the settings' business; the button does nothing yet.
-void QD_LayerChatList::onGogClicked(engine::CCObject*, unsigned int) {}
+void QD_LayerChatList::onGogClicked(engine::CCObject*, unsigned int)
+{
+    if (QD_LayerGagList* list = QD_LayerGagList::create()) pushLayer(list, false);
+}
 
 void QD_LayerChatList::editBoxEditingDidEnd(engine::extension::CCEditBox* editBox)
 {

@@ -39,6 +39,10 @@ public:
     /// The chat's feature row (its unlock) and the feedback function.
     static constexpr unsigned short kChatFunction = 503;
     static constexpr int kFeedbackFunction = 110;
+    /// The longest text one send frame carries: 65,535 less the frame length
+    /// (2), the flag (1), the message id (2), the channel (1) and the text's
+    /// length (2).
+    static constexpr size_t kMaxTextBytes = 65527;
 
     static QD_LayerChatList* create();
     QD_LayerChatList();

@@ -2,8 +2,8 @@
 
 #include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 107, the mail: the shared typed
-// entrance, and the mailbox as its main window.
+// The feature interface of function type 107, the mail: the mail entrance
+// with its unread badge, and the mail function's window.
 class JN_EmailInterface : public NSGameFunction::CCFunctionInterface {
 public:
     static constexpr int kType = 107;

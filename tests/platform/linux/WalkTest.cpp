@@ -1351,6 +1351,29 @@ TEST_F(WalkRun, AVeteranSignsInAtTheWorshipWindowFromTheHome)
     EXPECT_NE(log.find("signed day 3"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
+{
+    ASSERT_EQ(walk(CLIENT_SOCIAL_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"social-chat.png", "social-chat-sent.png", "social-board.png", "social-mute-list.png",
+                             "social-mail.png", "social-settings.png", "social-gift.png", "social-invite.png",
+                             "social-invited.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The line, the mute, the gift code, the invitation state and the invited
+    // list went out in that order, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+}
 
 TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
 {

@@ -463,15 +463,13 @@ TEST(DevServerDemoFight, ADemoFightThatIsNotAWholeWonFrameIsRefusedWithItsPlace)
     }
 }
 
-TEST_F(DevServerGame, InviteCodeIsAnswered) {
-    Reply good = client.call(11820, 11821, [](SerBuffer& b) { writeString(b, "FRIEND1"); });
-    uint8_t result = 0;
-    ASSERT_TRUE(good.buffer.ReadUINT8(&result));
-    EXPECT_EQ(1, result);
-    EXPECT_EQ("FRIEND1", readString(good.buffer));
-    Reply empty = client.call(11820, 11821, [](SerBuffer& b) { writeString(b, ""); });
-    ASSERT_TRUE(empty.buffer.ReadUINT8(&result));
-    EXPECT_EQ(2, result);
+TEST_F(DevServerGame, AnInviteCodeOfTheWrongFormIsRefused) {
+    for (const char* code : {"FRIEND1", ""}) {
+        Reply r = client.call(11820, 11821, [&](SerBuffer& b) { writeString(b, code); });
+        uint8_t result = 0;
+        ASSERT_TRUE(r.buffer.ReadUINT8(&result));
+        EXPECT_EQ(2, result) << code;
+    }
 }
 
 TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {

@@ -15,6 +15,12 @@ namespace socialui {
 /// The chat window's level; its speaker board, and the feedback window
 /// opened from it, take the next, and a letter opened from the board the one after.
 constexpr int kChatLevel = 0;
+/// Negative levels stand below the pop-ups, so the input box and the boxes a
+/// window opens stay above it: the settings window, the invitation window
+/// over it, and the invited list over that.
+constexpr int kSettingsLevel = -14;
+constexpr int kInviteLevel = -13;
+constexpr int kInviteListLevel = -12;
 
 /// The shield's priority at `level` (one above the pop-ups' -128, then two a level).
 int shieldPriority(int level);

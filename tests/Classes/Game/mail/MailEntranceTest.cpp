@@ -6,6 +6,9 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_LayerHome.h"
 #include "mail/JN_LayerMailView.h"
+#include "mail/JN_NodeEmailEntry.h"
+#include "tasks/JN_DailyInterface.h"
+#include "../player/PlayerStoreFixture.h"
 #include "mail/QD_MailData.h"
 #include "player/QD_RoleData.h"
 #include "tasks/JN_EmailInterface.h"
@@ -42,6 +45,44 @@ TEST_F(MailEntrance, TheMailFunctionOpensTheMailboxAsTheMainScenesSubLayerAndIts
     frame();
     EXPECT_EQ(dynamic_cast<JN_LayerMailView*>(main->getSubLayer()), nullptr) << "the mailbox left";
     EXPECT_NE(dynamic_cast<JN_LayerHome*>(main->getMainLayer()), nullptr) << "function 301: home again";
+}
+
+/// The first node of type T under `node`, depth first.
+template <typename T>
+T* findUnder(engine::CCNode* node)
+{
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    engine::CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (T* found = findUnder<T>(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return found;
+    return nullptr;
+}
+
+TEST_F(MailEntrance, TheHomesMailSlotHoldsTheMailEntranceWhoseBadgeFollowsTheUnreadCounts)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_RoleData::getInstance()->setLevel(40);
+    JN_NodeEmailEntry* entrance = findUnder<JN_NodeEmailEntry>(main->getMainLayer());
+    ASSERT_NE(entrance, nullptr) << "no shared entrance is left for the mail";
+    ASSERT_NE(entrance->getEventNode(), nullptr);
+
+    JN_DailyInterface other;
+    EXPECT_FALSE(entrance->setDataSource(&other)) << "only the mail interface";
+    EXPECT_EQ(JN_NodeEmailEntry::create(nullptr), nullptr);
+
+    const struct {
+        std::vector<uint8_t> counts;
+        bool badge;
+    } cases[] = {{{0, 0}, false}, {{2, 0}, true}, {{0, 1}, true}, {{0, 0, 4}, false}};
+    for (const auto& c : cases) {
+        playertest::Bytes counts;
+        counts.u16(c.counts.size()).raw(c.counts);
+        playertest::deliver(QD_MailData::getInstance(), 11421, counts);
+        playertest::deliver(entrance, 11421, counts);
+        frame();
+        EXPECT_EQ(entrance->getEventNode()->isVisible(), c.badge) << c.counts.size();
+    }
 }
 
 }  // namespace

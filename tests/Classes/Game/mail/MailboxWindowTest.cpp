@@ -35,6 +35,22 @@ protected:
         frame();
         return view;
     }
+    /// The mailbox itself, whose system tab shows letter cells and whose take
+    /// opens the reward pop-up (the mail function's window changes both).
+    QD_MailMainView* openMailbox()
+    {
+        auto* view = new QD_MailMainView();
+        if (!view->init()) {
+            view->release();
+            ADD_FAILURE() << "the mailbox cannot be built";
+            return nullptr;
+        }
+        view->autorelease();
+        scene->addChild(view);
+        frame();
+        frame();
+        return view;
+    }
     /// Delivers a reply to the model and to the window, in the socket
     /// client's order.
     void both(QD_MailMainView* view, uint16_t id, const Bytes& body)
@@ -112,7 +128,7 @@ TEST_F(Mailbox, BadgesShowUnreadCountsAndTheCurrentTabShowsSelected)
 
 TEST_F(Mailbox, RowsAreTheCurrentTablesLettersWithTheButtonsOfTheirKind)
 {
-    JN_LayerMailView* view = open();
+    QD_MailMainView* view = openMailbox();
     ASSERT_NE(view, nullptr);
     struct Case {
         uint8_t type;
@@ -191,7 +207,7 @@ TEST_F(Mailbox, TheAgeCountsTheLocalMidnightsPassedInTheDevicesTimeZone)
 
 TEST_F(Mailbox, ATakeShowsWhatWasTakenInTheRewardPopUpOfItsCount)
 {
-    JN_LayerMailView* view = open();
+    QD_MailMainView* view = openMailbox();
     ASSERT_NE(view, nullptr);
     Letter one, three, none;
     one.uid = 3;
@@ -239,7 +255,7 @@ TEST_F(Mailbox, ATakeShowsWhatWasTakenInTheRewardPopUpOfItsCount)
 
 TEST_F(Mailbox, ARefreshOfTheSameTabKeepsTheScrollPositionAndPutsAnOffsetAboveZeroBack)
 {
-    JN_LayerMailView* view = open();
+    QD_MailMainView* view = openMailbox();
     ASSERT_NE(view, nullptr);
     std::vector<Letter> letters;
     for (int i = 0; i < 12; ++i) {

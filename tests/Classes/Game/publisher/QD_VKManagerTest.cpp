@@ -10,6 +10,7 @@
 #include "main/QD_Audio.h"
 #include "main/QD_AudioEngine.h"
 #include "player/QD_RoleData.h"
+#include "social/QD_NodeUnitLogout.h"
 #include "support/CCUserDefault.h"
 
 namespace {
@@ -82,14 +83,26 @@ TEST_F(SdkLogin, AWaitingReceiverKeepsTheGamesState)
     EXPECT_FALSE(holdsLoginBackground(director()->getRunningScene()));
 }
 
-TEST_F(SdkLogin, LogoutBeforeAnySdkLoginLeavesTheGameAsItIs)
+TEST_F(SdkLogin, LogoutBeforeAnySdkLoginStillTakesTheGameBackToANewLoginBackground)
 {
     QD_VKManager::getInstance()->goLogout();
+    EXPECT_EQ(QD_VKManager::getInstance()->logoutCalls(), 1);
+    EXPECT_FALSE(SocketClient::isAlive()) << "the connection is dropped (the new road makes its own)";
     frame();
-    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "old role");
-    EXPECT_TRUE(SocketClient::isAlive());
-    EXPECT_TRUE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", false));
-    EXPECT_FALSE(holdsLoginBackground(director()->getRunningScene()));
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "") << "a fresh role record";
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
+}
+
+TEST_F(SdkLogin, TheSettingsLogoutRowCoversTheScreenAndLogsOut)
+{
+    QD_NodeUnitLogout* row = QD_NodeUnitLogout::create();
+    ASSERT_NE(row, nullptr);
+    director()->getRunningScene()->addChild(row);
+    row->onUNRegistClick(nullptr, 0);
+    EXPECT_EQ(QD_VKManager::getInstance()->logoutCalls(), 1);
+    frame();
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene()));
 }
 
 TEST_F(SdkLogin, LogoutAfterAnSdkLoginDropsTheGamesLoginAndPlaysTheLoginMusic)
@@ -116,10 +129,11 @@ TEST_F(SdkLogin, LogoutAfterAnSdkLoginDropsTheGamesLoginAndPlaysTheLoginMusic)
     EXPECT_EQ(music.played, std::vector<std::string>{path + " loop"});
     QD_Audio::destroyInstance();
 
-    // Once logged out, a second logout changes nothing.
+    // A second logout takes the game back to the login road again.
     QD_RoleData::getInstance()->setName("next role");
     bridge->goLogout();
-    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "next role");
+    EXPECT_EQ(bridge->logoutCalls(), 2);
+    EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "");
 }
 
 TEST_F(SdkLogin, AnEmptyNameIsStillALogin)
