@@ -1351,6 +1351,7 @@ TEST_F(WalkRun, AVeteranSignsInAtTheWorshipWindowFromTheHome)
     EXPECT_NE(log.find("signed day 3"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
 TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 {
     ASSERT_EQ(walk(CLIENT_SOCIAL_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
