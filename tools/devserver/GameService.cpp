@@ -273,6 +273,7 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     std::vector<PlayerPush> pushes;
     m_raids.tick(players, pushes);
     m_homeland.tick(players, pushes);
+    m_social.friendTick(players, pushes);
     for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
