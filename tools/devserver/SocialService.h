@@ -73,7 +73,7 @@ public:
 
     // ---- Friend pushes
     /// Seconds from an invitation until the invited player accepts (11740).
-    static constexpr uint32_t kAcceptDelay = 5;
+    static constexpr uint32_t kAcceptDelay = 2;
     /// Seconds from a gift taken until that friend sends another (11743).
     static constexpr uint32_t kGiftAgainDelay = 60;
     /// Seconds between two Home Land turns of the friends with a general.

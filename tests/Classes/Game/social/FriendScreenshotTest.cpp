@@ -73,7 +73,7 @@ TEST_F(FriendScreenshot, TheFriendsTabWithFourFriends)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // gui_main_friendlist: the frame (320, 470, 620 x 800), the list's ground
+    // gui_main_friendlist: the frame (320, 450, 620 x 760), the list's ground
     // (320, 470, 572 x 572); "m_pContainer" spans 190 to 750 and its four
     // rows of 120 (row grounds 552 x 112) stand from its top: centres 690,
     // 570, 450, 330.
@@ -81,18 +81,17 @@ TEST_F(FriendScreenshot, TheFriendsTabWithFourFriends)
     const Rgba8 row = overTexture(kListFill, kRowFill);
     const int centres[] = {690, 570, 450, 330};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
-    paint(expected, Box{320, 470, 620, 800}, 0, panel);
+    paint(expected, Box{320, 450, 620, 760}, 0, panel);
     paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
     for (int y : centres) paint(expected, Box{320, y, 552, 112}, 0, row);
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 470, 620, 800}, 14, kMask);
+        maskEdges(frame, Box{320, 450, 620, 760}, 14, kMask);
         maskEdges(frame, Box{320, 470, 572, 572}, 12, kMask);
         for (int y : centres) {
             maskEdges(frame, Box{320, y, 552, 112}, 10, kMask);
             paint(frame, Box{320, y, 536, 100}, 0, kMask);  // head, texts, general, buttons
         }
-        paint(frame, Box{320, 840, 620, 60}, 0, kMask);  // title and close
-        paint(frame, Box{320, 780, 620, 64}, 0, kMask);  // tabs and the gifts badge
+        paint(frame, Box{320, 782, 620, 68}, 0, kMask);  // tabs, the gifts badge and close
         paint(frame, Box{320, 150, 620, 64}, 0, kMask);  // the friend count
     };
     for (int y : centres) EXPECT_TRUE(hasInk(shot, Box{190, y + 32, 140, 24}, row)) << "the name of the row at " << y;
