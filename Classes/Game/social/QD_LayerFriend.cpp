@@ -608,6 +608,7 @@ engine::CallFuncOSelector QD_LayerFriend::onResolveCCBCCMenuItemSelector(engine:
         {"onSearchClicked", static_cast<engine::CallFuncOSelector>(&QD_LayerFriend::onSearchClicked)},
         {"onAddClicked", static_cast<engine::CallFuncOSelector>(&QD_LayerFriend::onAddClicked)},
         {"onCloseClick", static_cast<engine::CallFuncOSelector>(&QD_LayerFriend::onCloseClick)},
+        {"onMailClicked", static_cast<engine::CallFuncOSelector>(&QD_LayerFriend::onPlayerMailClicked)},
     };
     for (const Entry& entry : kHandlers)
         if (std::strcmp(name, entry.name) == 0) return entry.selector;

@@ -54,6 +54,7 @@ public:
     /// The rows of the current mode, top first.
     engine::CCArray* getRows() const { return m_pRows; }
     engine::CCLabelTTF* getItemCount() const { return ItemCount; }
+    engine::extension::CCEditBox* getAccountBox() const { return Account; }
 
     /// "当前在线", or how long ago the player went offline on the server clock.
     static std::string onlineText(uint32_t logoutTime, uint32_t now);
@@ -73,6 +74,8 @@ public:
     void onSearchClicked(engine::CCObject* sender);
     void onAddClicked(engine::CCObject* sender);
     void onCloseClick(engine::CCObject* sender);
+    /// The searched-player row's letter button: nothing here.
+    void onPlayerMailClicked(engine::CCObject*) {}
     void onGetAllEnergyClicked(engine::CCObject* sender, unsigned int event);
     void onGiveMoreFriendClicked(engine::CCObject* sender, unsigned int event);
     void onMailClicked(engine::CCObject* sender, unsigned int event);

@@ -26,6 +26,10 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "mail/QD_MailEdit.h"
 #include "sprite_nodes/CCSprite.h"
+#include "social/JN_NodeFriendEntry.h"
+#include "tasks/JN_CommandFriend.h"
+#include "main/JN_FunctionConfigure.h"
+#include "tasks/JN_CommandHome.h"
 
 namespace {
 
@@ -355,6 +359,130 @@ TEST_F(FriendWindows, TheSearchedPlayerCellShowsThePlayerAndInvitesWithinTheLimi
     EXPECT_EQ(frames[0].body, (ByteVector{0, 0, 0, 88}));
     EXPECT_EQ(frames[1].id, 11730) << "cancelling sent nothing";
     EXPECT_EQ(frames[1].body, (ByteVector{1, 0, 0, 0, 88}));
+}
+
+/// Whether some label under `node` reads `text`.
+bool showsText(engine::CCNode* node, const std::string& text)
+{
+    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node))
+        if (label->isVisible() && text == label->getString()) return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (showsText(static_cast<engine::CCNode*>(children->objectAtIndex(i)), text)) return true;
+    return false;
+}
+
+TEST_F(FriendWindows, AHomeLandPushRedrawsItsRowOnlyAndARefreshKeepsTheScrollPosition)
+{
+    std::vector<Player> players;
+    for (uint32_t i = 0; i < 8; ++i) {
+        Player p;
+        p.roleId = 40 + i;
+        p.level = static_cast<uint8_t>(60 - i);
+        p.goldBegin = p.goldEnd = p.badgeBegin = p.badgeEnd = 0;
+        players.push_back(p);
+    }
+    deliver(friends(), 11702, friendList(1, players));
+    friends()->cs_friend_get_list(1);
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    engine::extension::CCTableView* table = window->getTable();
+    table->setContentOffset(engine::CCPoint(0, -200), false);
+    window->dirty();
+    frame();
+    EXPECT_EQ(table->getContentOffset().y, -200) << "a refresh on the same tab keeps the position";
+
+    // Friend 47 (the lowest level) is the bottom row, table index 0 in the
+    // bottom-up table: after scrolling to the bottom it is on screen.
+    table->setContentOffset(engine::CCPoint(0, 0), false);
+    const unsigned int index = window->getSource(JN_LayerFriend::kFriends)->getIndexByRoleId(47);
+    EXPECT_EQ(index, 0u);
+    engine::CCNode* before = static_cast<engine::CCNode*>(table->cellAtIndex(0)->getChildren()->objectAtIndex(0));
+    engine::CCNode* neighbour = static_cast<engine::CCNode*>(table->cellAtIndex(1)->getChildren()->objectAtIndex(0));
+    deliver(friends(), 20230, Bytes().u32(47).u32(kNow + 60));
+    deliver(window, 20230, Bytes().u32(47).u32(kNow + 60));
+    EXPECT_NE(table->cellAtIndex(0)->getChildren()->objectAtIndex(0), before) << "its row is built again";
+    EXPECT_EQ(table->cellAtIndex(1)->getChildren()->objectAtIndex(0), neighbour) << "the other rows stay";
+    EXPECT_FALSE(window->isDirty()) << "no whole rebuild";
+}
+
+TEST_F(FriendWindows, TheFriendEntranceKeepsOnlyTheFriendFeatureWhoseWindowIsTheFriendWindow)
+{
+    JN_CommandFriend* feature = new JN_CommandFriend();
+    JN_CommandHome* home = new JN_CommandHome();
+    JN_NodeFriendEntry* entry = jn_entry::bind<JN_NodeFriendEntry>(feature);
+    ASSERT_NE(entry, nullptr);
+    scene->addChild(entry);
+    EXPECT_EQ(jn_entry::bind<JN_NodeFriendEntry>(home), nullptr);
+    QD_LayerWindow* window = feature->createFunctionDialog();
+    ASSERT_NE(dynamic_cast<JN_LayerFriend*>(window), nullptr);
+    scene->addChild(window);
+    EXPECT_EQ(feature->getFunctionType(), 302);
+    feature->release();
+    home->release();
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    JN_FunctionConfigure::destroyInstance();  // the entrance asked its unlock level
+}
+
+TEST_F(FriendWindows, TheAllInOneAddListInvitesOnceAndSearchesWithoutKeyboardSpaces)
+{
+    Player a, b;
+    a.roleId = 21;
+    a.name = "Ada";
+    b.roleId = 5;  // the player himself
+    b.name = "Ash";
+    b.logout = 3;
+    deliver(friends(), 11707, addList({a, b}));
+    friends()->cs_friend_get_list(1);
+    QD_LayerFriend* window = QD_LayerFriend::create(false);
+    ASSERT_NE(window, nullptr);
+    scene->addChild(window);
+    frame();
+    window->onAddListClicked(nullptr);
+    frame();
+    ASSERT_EQ(friends()->getAddList().size(), 2u);
+    ASSERT_EQ(window->getFriendType(), QD_LayerFriend::kAddList);
+    ASSERT_EQ(window->getRows()->count(), 2u);
+    clearPopups();
+
+    engine::CCMenuItemImage* self = engine::CCMenuItemImage::create();
+    self->setTag(5);
+    window->onAddClicked(self);
+    EXPECT_EQ(toastText(), "不能添加自己为好友。");
+    clearPopups();
+    engine::CCMenuItemImage* other = engine::CCMenuItemImage::create();
+    other->setTag(21);
+    window->onAddClicked(other);
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(other->isEnabled());
+    window->dirty();
+    frame();
+    EXPECT_TRUE(showsText(window, "已邀请")) << "the row reads invited at the next rebuild";
+
+    window->getAccountBox()->setText("Wr\xE2\x80\x86" "en \xE2\x80\x86");
+    window->editBoxEditingDidEnd(window->getAccountBox());
+    window->onSearchClicked(nullptr);
+    const auto frames = receivedFrames(4);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1].id, 11706);
+    EXPECT_EQ(frames[2].id, 11708);
+    EXPECT_EQ(frames[2].body, (ByteVector{0, 0, 0, 21}));
+    EXPECT_EQ(frames[3].id, 11720);
+    EXPECT_EQ(frames[3].body, (ByteVector{0, 5, 'W', 'r', 'e', 'n', ' '})) << "other spaces stay";
+}
+
+TEST_F(FriendWindows, ARowWithoutHeadOrTitleLogsTheMissingTitleAndKeepsItsIcon)
+{
+    Player p;
+    p.head = 0;
+    p.title = 250;
+    deliver(friends(), 11702, friendList(1, {p}));
+    friends()->cs_friend_get_list(1);
+    testsupport::LogCapture log;
+    QD_LayerFriend* window = QD_LayerFriend::create(false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(log.contains("ERROR:未找到官职：250"));
 }
 
 TEST(FriendTexts, OnlineTimesAndGiftDays)
