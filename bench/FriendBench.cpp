@@ -117,6 +117,7 @@ void BM_FriendWindowTabSwitch(benchmark::State& state)
             window->onFriendClicked(nullptr);
         toDelete = !toDelete;
         benchmark::DoNotOptimize(window->getCurrentTab());
+        engine::CCPoolManager::sharedPoolManager()->pop();
     }
     finish();
 }
@@ -136,6 +137,8 @@ void BM_AllInOneWindowRebuild(benchmark::State& state)
     for (auto _ : state) {
         window->onResetWnd();
         benchmark::DoNotOptimize(window->getRows()->count());
+        // The frame's end: the rows the rebuild let go are released.
+        engine::CCPoolManager::sharedPoolManager()->pop();
     }
     finish();
 }
