@@ -10,6 +10,7 @@
 #include "FriendFixture.h"
 #include "social/JN_LayerFriend.h"
 #include "social/JN_NodeFriendInvite.h"
+#include "social/QD_LayerFriend.h"
 #include "social/QD_FriendManager.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
@@ -101,6 +102,79 @@ TEST_F(FriendScreenshot, TheFriendsTabWithFourFriends)
     maskBoth(shot);
     maskBoth(expected);
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
+}
+
+TEST_F(FriendScreenshot, TheOtherTabsAndTheAllInOneListInMailMode)
+{
+    std::vector<Player> players(3);
+    for (int i = 0; i < 3; ++i) {
+        players[i].roleId = 200 + i;
+        players[i].name = "旅人" + std::to_string(i);
+        players[i].goldBegin = players[i].goldEnd = players[i].badgeBegin = players[i].badgeEnd = 0;
+        players[i].monster = 0;
+    }
+    players[2].canGive = 0;  // two gifts wait
+    deliver(QD_FriendManager::getInstance(), 11702, friendList(1, players));
+    deliver(QD_FriendManager::getInstance(), 11707, friendtest::addList(players));
+    QD_FriendManager::getInstance()->cs_friend_get_list(1);
+
+    // Each case: the window, its rows' count and the top row's centre (rows
+    // of 120 stand from the top of their list: "m_pContainer" up to 750, or
+    // on the add tab below the search bar, up to 680).
+    struct Case {
+        const char* name;
+        int rows;
+        int top;
+        bool search;
+    };
+    const Case cases[] = {{"gifts", 2, 690, false}, {"delete", 3, 690, false}, {"add", 3, 620, true},
+                          {"all-in-one mail list", 3, 690, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildrenWithCleanup(true);
+        QD_LayerWindow* window = nullptr;
+        if (std::string(c.name) == "all-in-one mail list") {
+            window = QD_LayerFriend::create(true);
+        } else {
+            JN_LayerFriend* tabs = JN_LayerFriend::create();
+            ASSERT_NE(tabs, nullptr);
+            if (std::string(c.name) == "gifts") tabs->onGetEnergyClicked(nullptr);
+            if (std::string(c.name) == "delete") tabs->onDeleteFriendClicked(nullptr);
+            if (std::string(c.name) == "add") tabs->onAddListClicked(nullptr);
+            window = tabs;
+        }
+        ASSERT_NE(window, nullptr);
+        scene->addChild(window);
+        frames(0.3);
+        clearPopups();
+        frames(0.1);
+        testsupport::Frame shot;
+        ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+
+        const Rgba8 panel = overTexture(kBlack, kFrameFill);
+        const Rgba8 row = overTexture(kListFill, kRowFill);
+        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+        paint(expected, Box{320, 450, 620, 760}, 0, panel);
+        paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
+        for (int i = 0; i < c.rows; ++i) paint(expected, Box{320, c.top - 120 * i, 552, 112}, 0, row);
+        auto maskBoth = [&](testsupport::Frame& frame) {
+            maskEdges(frame, Box{320, 450, 620, 760}, 14, kMask);
+            maskEdges(frame, Box{320, 470, 572, 572}, 12, kMask);
+            for (int i = 0; i < c.rows; ++i) {
+                maskEdges(frame, Box{320, c.top - 120 * i, 552, 112}, 10, kMask);
+                paint(frame, Box{320, c.top - 120 * i, 536, 100}, 0, kMask);
+            }
+            if (c.search) paint(frame, Box{320, 715, 572, 74}, 0, kMask);  // the search bar
+            paint(frame, Box{320, 782, 620, 68}, 0, kMask);
+            paint(frame, Box{320, 150, 620, 64}, 0, kMask);
+        };
+        for (int i = 0; i < c.rows; ++i)
+            EXPECT_TRUE(hasInk(shot, Box{190, c.top - 120 * i + 32, 140, 24}, row)) << "a name in row " << i;
+        EXPECT_TRUE(hasInk(shot, Box{520, c.top - 60 + 35, 100, 40}, row)) << "the top row's button";
+        maskBoth(shot);
+        maskBoth(expected);
+        EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
+    }
 }
 
 TEST_F(FriendScreenshot, TheSearchedPlayerCellInItsThreeModes)
