@@ -77,7 +77,7 @@ public:
     /// Seconds from a gift taken until that friend sends another (11743).
     static constexpr uint32_t kGiftAgainDelay = 60;
     /// Seconds between two Home Land turns of the friends with a general.
-    static constexpr uint32_t kHomeLandTurn = 30;
+    static constexpr uint32_t kHomeLandTurn = 90;
     /// Seconds a friend's general rests and his gold window stays open after his turn.
     static constexpr uint32_t kHomeLandRest = 30;
     static constexpr uint32_t kGoldWindow = 60;

@@ -14,6 +14,7 @@
 #include "player/QD_GerManager.h"
 #include "social/QD_DataFriend.h"
 #include "social/QD_FriendManager.h"
+#include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -23,35 +24,17 @@ constexpr engine::ccColor3B kGrey{0x44, 0x44, 0x44};
 constexpr engine::ccColor3B kWhite{255, 255, 255};
 constexpr int kHomeLandFunction = 401;
 
-engine::CCSize& cachedSize()
-{
-    static engine::CCSize size(-1, -1);
-    return size;
-}
-
 }  // namespace
 
 JN_NodeFriendInformation* JN_NodeFriendInformation::create(QD_DataFriend* record)
 {
-    if (!record) return nullptr;
-    auto* cell = new JN_NodeFriendInformation();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->setData(record);
-    cell->autorelease();
-    return cell;
+    return friendcell::create<JN_NodeFriendInformation>(record);
 }
 
 engine::CCSize JN_NodeFriendInformation::getUISize()
 {
-    if (cachedSize().width < 0) {
-        auto* probe = new JN_NodeFriendInformation();
-        if (probe->init() && probe->size) cachedSize() = probe->size->getContentSize();
-        probe->release();
-    }
-    return cachedSize();
+    static engine::CCSize cached(-1, -1);
+    return friendcell::measure<JN_NodeFriendInformation>(cached);
 }
 
 JN_NodeFriendInformation::~JN_NodeFriendInformation()
@@ -90,11 +73,7 @@ bool JN_NodeFriendInformation::init()
 
 void JN_NodeFriendInformation::setData(QD_DataFriend* record)
 {
-    if (!record) return;
-    record->retain();
-    if (m_pData) m_pData->release();
-    m_pData = record;
-    onResetWnd();
+    if (friendcell::keep(m_pData, record)) onResetWnd();
 }
 
 void JN_NodeFriendInformation::onResetWnd()

@@ -31,7 +31,10 @@ public:
     /// The row size (measured once from the layout).
     static engine::CCSize getUISize();
 
+    JN_NodeFriendInformation() = default;
     ~JN_NodeFriendInformation() override;
+    /// The node whose content size is the row size.
+    engine::CCNode* sizeNode() const { return size; }
     bool init() override;
 
     /// Keeps `record` (null is ignored) and redraws.
@@ -67,7 +70,6 @@ public:
     engine::extension::CCControlButton* getMailButton() const { return m_pBtMail; }
 
 private:
-    JN_NodeFriendInformation() = default;
     void showGeneral();
 
     QD_DataFriend* m_pData = nullptr;  // retained

@@ -11,40 +11,19 @@
 #include "player/QD_RoleData.h"
 #include "social/QD_DataFriend.h"
 #include "social/QD_FriendManager.h"
+#include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
 
-namespace {
-
-engine::CCSize& cachedSize()
-{
-    static engine::CCSize size(-1, -1);
-    return size;
-}
-
-}  // namespace
-
 JN_NodeFriendInvite* JN_NodeFriendInvite::create(QD_DataFriend* record)
 {
-    if (!record) return nullptr;
-    auto* cell = new JN_NodeFriendInvite();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->setData(record);
-    cell->autorelease();
-    return cell;
+    return friendcell::create<JN_NodeFriendInvite>(record);
 }
 
 engine::CCSize JN_NodeFriendInvite::getUISize()
 {
-    if (cachedSize().width < 0) {
-        auto* probe = new JN_NodeFriendInvite();
-        if (probe->init() && probe->cellSize) cachedSize() = probe->cellSize->getContentSize();
-        probe->release();
-    }
-    return cachedSize();
+    static engine::CCSize cached(-1, -1);
+    return friendcell::measure<JN_NodeFriendInvite>(cached);
 }
 
 JN_NodeFriendInvite::~JN_NodeFriendInvite()
@@ -77,11 +56,7 @@ bool JN_NodeFriendInvite::init()
 
 void JN_NodeFriendInvite::setData(QD_DataFriend* record)
 {
-    if (!record) return;
-    record->retain();
-    if (m_pData) m_pData->release();
-    m_pData = record;
-    onResetWnd();
+    if (friendcell::keep(m_pData, record)) onResetWnd();
 }
 
 void JN_NodeFriendInvite::setMode(int mode)

@@ -31,7 +31,10 @@ public:
     /// The cell's size for the tables (measured once from the layout).
     static engine::CCSize getUISize();
 
+    JN_NodeFriendInvite() = default;
     ~JN_NodeFriendInvite() override;
+    /// The node whose content size is the row size.
+    engine::CCNode* sizeNode() const { return cellSize; }
     /// Loads and adds the layout (a cell without a record).
     bool init() override;
 
@@ -66,7 +69,6 @@ public:
     engine::CCLabelTTF* getLabel(const std::string& name) const;
 
 private:
-    JN_NodeFriendInvite() = default;
     bool loadLayout();
     void updateMode();
 

@@ -8,40 +8,19 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "social/QD_DataFriend.h"
 #include "social/QD_FriendManager.h"
+#include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
 
-namespace {
-
-engine::CCSize& cachedSize()
-{
-    static engine::CCSize size(-1, -1);
-    return size;
-}
-
-}  // namespace
-
 JN_NodeFriendReceiveLife* JN_NodeFriendReceiveLife::create(QD_DataFriend* record)
 {
-    if (!record) return nullptr;
-    auto* cell = new JN_NodeFriendReceiveLife();
-    if (!cell->init()) {
-        cell->release();
-        return nullptr;
-    }
-    cell->setData(record);
-    cell->autorelease();
-    return cell;
+    return friendcell::create<JN_NodeFriendReceiveLife>(record);
 }
 
 engine::CCSize JN_NodeFriendReceiveLife::getUISize()
 {
-    if (cachedSize().width < 0) {
-        auto* probe = new JN_NodeFriendReceiveLife();
-        if (probe->init() && probe->size) cachedSize() = probe->size->getContentSize();
-        probe->release();
-    }
-    return cachedSize();
+    static engine::CCSize cached(-1, -1);
+    return friendcell::measure<JN_NodeFriendReceiveLife>(cached);
 }
 
 JN_NodeFriendReceiveLife::~JN_NodeFriendReceiveLife()
@@ -69,11 +48,7 @@ bool JN_NodeFriendReceiveLife::init()
 
 void JN_NodeFriendReceiveLife::setData(QD_DataFriend* record)
 {
-    if (!record) return;
-    record->retain();
-    if (m_pData) m_pData->release();
-    m_pData = record;
-    onResetWnd();
+    if (friendcell::keep(m_pData, record)) onResetWnd();
 }
 
 void JN_NodeFriendReceiveLife::onResetWnd()

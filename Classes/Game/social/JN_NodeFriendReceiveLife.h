@@ -24,7 +24,10 @@ public:
     /// The row size (measured once from the layout).
     static engine::CCSize getUISize();
 
+    JN_NodeFriendReceiveLife() = default;
     ~JN_NodeFriendReceiveLife() override;
+    /// The node whose content size is the row size.
+    engine::CCNode* sizeNode() const { return size; }
     bool init() override;
 
     /// Keeps `record` (null is ignored) and redraws.
@@ -43,7 +46,6 @@ public:
     engine::CCLabelTTF* getStatusLabel() const { return status; }
 
 private:
-    JN_NodeFriendReceiveLife() = default;
 
     QD_DataFriend* m_pData = nullptr;  // retained
     engine::CCNode* size = nullptr;

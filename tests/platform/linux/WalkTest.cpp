@@ -1340,13 +1340,13 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
                              "friends-mail-list.png", "friends-mail-letter.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
-    // The list was asked at loading, then a batch to add, an invitation and
-    // the take-all, and every request was answered.
+    // The list was asked at loading, then a batch to add, the take-all and
+    // an invitation, which the player accepted; every request was answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11708\n", "tcp 11747\n"}) {
+    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
