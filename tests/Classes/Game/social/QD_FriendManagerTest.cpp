@@ -43,8 +43,12 @@ TEST_F(FriendModel, TheFriendListIsAskedAtMostOnceEveryFiveMinutesOfServerTime)
     EXPECT_EQ(friends()->cs_friend_get_list(1), 0);
     chattest::serverNow() = 300;
     EXPECT_EQ(friends()->cs_friend_get_list(1), 1);
-    const auto frames = receivedFrames(2);
-    ASSERT_EQ(frames.size(), 2u);
+    chattest::serverNow() = 200;
+    EXPECT_EQ(friends()->cs_friend_get_list(2), 1) << "a clock that went backwards lets it through";
+    EXPECT_EQ(friends()->cs_friend_get_list(1), 0) << "either type counts";
+    const auto frames = receivedFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2].body, (ByteVector{2}));
     EXPECT_EQ(frames[0].id, 11701);
     EXPECT_EQ(frames[0].body, (ByteVector{1}));
 }
