@@ -2,9 +2,10 @@
 
 // The social side of the game server: chat (a sent line relayed to every
 // role in the game, the scripted speaker, recent chat, each account's mute
-// list), the worship sign-in's emperor name, and player feedback with its
-// own ten-minute rule. State is kept per account while the server runs;
-// times are the server clock in seconds.
+// list), the worship sign-in's emperor name, player feedback with its own
+// ten-minute rule, and the friends with their replies and timed pushes.
+// State is kept per account while the server runs; times are the server
+// clock in seconds.
 
 #include "Log.h"
 #include "PlayerPush.h"

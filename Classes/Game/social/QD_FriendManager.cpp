@@ -317,19 +317,19 @@ void QD_FriendManager::readRemoved(SerBuffer* data)
     playermsg::WireReader in(data);
     uint8_t kind = 0;
     uint32_t roleId = 0;
-    if (!in.u8(kind) || !in.u32(roleId) || kind != kFriendList) return;
-    removeFirst(m_friends, roleId);
+    if (!in.u8(kind) || !in.u32(roleId)) return cutShort(11732);
+    if (kind == kFriendList) removeFirst(m_friends, roleId);
 }
 
 void QD_FriendManager::readNewFriend(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint8_t kind = 0;
-    if (!in.u8(kind)) return;
-    if (kind == kEnemyList) {
-        if (QD_DataFriend* f = readEnemy(in)) m_enemies.push_back(f);
-    } else if (kind == kFriendList) {
-        if (QD_DataFriend* f = readFull(in)) m_friends.push_back(f);
+    if (!in.u8(kind)) return cutShort(11740);
+    if (kind == kEnemyList || kind == kFriendList) {
+        QD_DataFriend* f = kind == kEnemyList ? readEnemy(in) : readFull(in);
+        if (!f) return cutShort(11740);
+        (kind == kEnemyList ? m_enemies : m_friends).push_back(f);
     }
     std::stable_sort(m_friends.begin(), m_friends.end(), sortArray);
 }
@@ -386,21 +386,23 @@ void QD_FriendManager::readHomeLand(uint16_t id, SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint32_t roleId = 0;
-    if (!in.u32(roleId)) return;
+    if (!in.u32(roleId)) return cutShort(id);
     QD_DataFriend* f = queryFriendDataByRoleID(roleId);
     if (!f) return;
     if (id == 20230) {
         uint32_t cool = 0;
-        if (in.u32(cool)) f->setMatingCoolSecond(cool);
+        if (!in.u32(cool)) return cutShort(id);
+        f->setMatingCoolSecond(cool);
     } else if (id == 20231) {
         uint32_t monster = 0;
         uint16_t rank = 0;
-        if (!in.u32(monster) || !in.u16(rank)) return;
+        if (!in.u32(monster) || !in.u16(rank)) return cutShort(id);
         f->setMonsterTID(static_cast<uint16_t>(monster));
         f->setRank(rank);
     } else {
         uint32_t beginGold = 0, endGold = 0, beginBadge = 0, endBadge = 0;
-        if (!in.u32(beginGold) || !in.u32(endGold) || !in.u32(beginBadge) || !in.u32(endBadge)) return;
+        if (!in.u32(beginGold) || !in.u32(endGold) || !in.u32(beginBadge) || !in.u32(endBadge))
+            return cutShort(id);
         f->setBeginGold(beginGold);
         f->setEndGold(endGold);
         f->setBeginBadge(beginBadge);
@@ -425,16 +427,22 @@ void QD_FriendManager::onServerMsgRecv(engine::CCNode*, void* response)
     case 11743: {
         playermsg::WireReader in(data);
         uint32_t roleId = 0;
-        if (in.u32(roleId))
-            if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanGiveEnergy(true);
+        if (!in.u32(roleId)) {
+            cutShort(id);
+            break;
+        }
+        if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanGiveEnergy(true);
         break;
     }
     case 11746: {
         playermsg::WireReader in(data);
         uint32_t roleId = 0;
         uint8_t state = 0;
-        if (in.u32(roleId) && in.u8(state))
-            if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanSendEnergy(state);
+        if (!in.u32(roleId) || !in.u8(state)) {
+            cutShort(id);
+            break;
+        }
+        if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanSendEnergy(state);
         break;
     }
     case 20230:

@@ -29,6 +29,9 @@
 #include "social/JN_NodeFriendEntry.h"
 #include "tasks/JN_CommandFriend.h"
 #include "main/JN_FunctionConfigure.h"
+#include "main/JN_FunctionManager.h"
+#include "home/JN_HomeLandConfigure.h"
+#include "home/JN_HomeLandInterface.h"
 #include "tasks/JN_CommandHome.h"
 
 namespace {
@@ -483,6 +486,42 @@ TEST_F(FriendWindows, ARowWithoutHeadOrTitleLogsTheMissingTitleAndKeepsItsIcon)
     QD_LayerFriend* window = QD_LayerFriend::create(false);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(log.contains("ERROR:未找到官职：250"));
+}
+
+TEST_F(FriendWindows, TheHomeLandMarkShowsOnceTheHomeLandIsOpenAndTheFriendReachesItsLevel)
+{
+    JN_HomeLandInterface* home =
+        JN_FunctionManager::getInstance()->queryFunctionByType<JN_HomeLandInterface>(JN_HomeLandInterface::kType);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->getConfigure(), nullptr);
+    const int limit = home->getConfigure()->getLimitLevel();
+    ASSERT_GT(limit, 1) << "the sample Home Land opens above level 1";
+    Player below, at;
+    below.roleId = 1;
+    below.level = static_cast<uint8_t>(limit - 1);
+    at.roleId = 2;
+    at.level = static_cast<uint8_t>(limit);
+    deliver(friends(), 11702, friendList(1, {below, at}));
+    auto mark = [&](uint32_t roleId) {
+        JN_NodeFriendInformation* row = JN_NodeFriendInformation::create(friends()->queryFriendDataByRoleID(roleId));
+        return row && row->getHomeLandNode()->isVisible();
+    };
+    role()->setLevel(static_cast<uint16_t>(limit - 1));
+    EXPECT_FALSE(mark(2)) << "the Home Land is not open for the player yet";
+    role()->setLevel(static_cast<uint16_t>(limit));
+    EXPECT_TRUE(mark(2));
+    EXPECT_FALSE(mark(1)) << "the friend is below the Home Land's level";
+
+    JN_NodeFriendInformation* row = JN_NodeFriendInformation::create(friends()->queryFriendDataByRoleID(2));
+    ASSERT_NE(row, nullptr);
+    row->setStar(3);
+    for (int i = 0; i < JN_NodeFriendInformation::kStars; ++i) EXPECT_EQ(row->getStar(i)->isVisible(), i < 3) << i;
+    row->setStar(8);
+    EXPECT_TRUE(row->getStar(2)->isVisible()) << "more than seven stars change nothing";
+    EXPECT_FALSE(row->getStar(3)->isVisible());
+    frame();
+    JN_FunctionManager::destroyInstance();
+    JN_FunctionConfigure::destroyInstance();
 }
 
 TEST(FriendTexts, OnlineTimesAndGiftDays)
