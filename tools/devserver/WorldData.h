@@ -476,9 +476,20 @@ struct SdkAccount {
 
 /// The publisher SDK server's data: its accounts and its pay-cancel
 /// messages (page-address prefix, message), in order.
+/// A payment channel the SDK server offers: its type (0 to 5) and the HTML
+/// description its recharge form shows.
+struct SdkPayChannel {
+    int type = 0;
+    std::string desc;
+};
+
 struct SdkData {
     std::vector<SdkAccount> accounts;
     std::vector<std::pair<std::string, std::string>> payMessages;
+    /// The channel list's answer: channels in button order, help HTML, hot-line.
+    std::vector<SdkPayChannel> payChannels;
+    std::string payHelp;
+    std::string payTel;
 };
 
 /// One machine of a Home Land stead as the data sets it up; a seed with
@@ -783,6 +794,28 @@ struct ComposeEvent {
     std::string content;
     std::vector<uint8_t> luckyGeneralStars;
     std::vector<uint8_t> luckyEquipmentStars;
+    /// One formula: its id (the formula item's), kind (1 generals, 2
+    /// equipment), product, materials in slot order and coins.
+    struct Formula {
+        uint16_t id = 0;
+        uint8_t kind = 0;
+        uint16_t target = 0;
+        std::vector<uint16_t> materials;
+        uint32_t coin = 0;
+    };
+    /// Random composition of five materials of one kind and star: its coins
+    /// and the products of the next star it draws from, in turn.
+    struct Random {
+        uint8_t kind = 0;
+        uint8_t star = 0;
+        uint32_t coin = 0;
+        std::vector<uint16_t> products;
+    };
+    std::vector<Formula> formulas;
+    std::vector<Random> random;
+    /// Stars of the general kinds and equipment ids composition may use.
+    std::map<uint16_t, uint8_t> generalStars;
+    std::map<uint16_t, uint8_t> equipmentStars;
 };
 
 struct World {

@@ -1354,3 +1354,40 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
     EXPECT_NE(log.find("friend accepted"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
+{
+    ASSERT_EQ(walk(CLIENT_RECHARGE_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The SDK login, then the channel list for the game server of the role.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
+{
+    ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"compose-window.png", "compose-cards.png", "compose-equipment.png", "compose-rules.png",
+                             "compose-formula.png", "compose-formula-cards.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // Two composes were sent and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t first = log.find("tcp 13201\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
