@@ -912,13 +912,61 @@ void readHomeLand(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// The guess's stakes and counts and the two record lists of "worldking".
+void readWorldKingGuessAndRecords(Checker& c, const Json::Value& v, const std::string& what, WorldKing& k) {
+    if (const Json::Value* stakes = c.array(v, "guess_stakes", what, false)) {
+        k.guessStakes.clear();
+        for (const Json::Value& stake : *stakes) {
+            if (!stake.isUInt() || stake.asUInt() == 0) {
+                c.fault(stake, "a guess stake of " + what + " is a whole number from 1");
+                continue;
+            }
+            k.guessStakes.push_back(stake.asUInt());
+        }
+        if (k.guessStakes.size() != 6) c.fault(*stakes, "\"guess_stakes\" of " + what + " holds six stakes");
+    }
+    c.field(v, "guess_odd", what, k.guessOdd);
+    c.field(v, "guess_even", what, k.guessEven);
+    std::set<uint64_t> replays;
+    for (const char* list : {"own_records", "records"}) {
+        const Json::Value* lines = c.array(v, list, what, false);
+        if (!lines) continue;
+        const bool own = std::string(list) == "own_records";
+        for (const Json::Value& entry : *lines) {
+            const std::string lineWhat = "a World King record";
+            if (!c.isObject(entry, lineWhat)) continue;
+            if (own) c.onlyKeys(entry, lineWhat, {"attack", "won", "enemy", "rank", "replay_id", "age"});
+            else c.onlyKeys(entry, lineWhat, {"type", "attacker", "defender", "streak", "kills", "replay_id", "age"});
+            WorldKingRecordLine line;
+            if (own) {
+                c.field(entry, "attack", lineWhat, line.attack);
+                c.field(entry, "won", lineWhat, line.won);
+                c.text(entry, "enemy", lineWhat, line.attacker, true);
+                c.field(entry, "rank", lineWhat, line.rank);
+            } else {
+                c.field(entry, "type", lineWhat, line.type);
+                c.text(entry, "attacker", lineWhat, line.attacker, true);
+                c.text(entry, "defender", lineWhat, line.defender, true);
+                c.field(entry, "streak", lineWhat, line.streak);
+                c.field(entry, "kills", lineWhat, line.kills);
+            }
+            c.field(entry, "replay_id", lineWhat, line.replayId, true);
+            c.field(entry, "age", lineWhat, line.age);
+            if (!replays.insert(line.replayId).second)
+                c.fault(entry, "a second World King record with replay " + std::to_string(line.replayId));
+            (own ? k.ownRecords : k.records).push_back(std::move(line));
+        }
+    }
+}
+
 void readWorldKing(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("worldking")) return;
     const Json::Value& v = root["worldking"];
     const std::string what = "\"worldking\"";
     if (!c.isObject(v, what)) return;
     c.onlyKeys(v, what, {"open", "ends_in", "group", "sign_vip", "sign_level", "sign_ends_in", "attempts",
-                         "attempts_total", "attempt_price", "reset_price", "signed", "ladder"});
+                         "attempts_total", "attempt_price", "reset_price", "signed", "ladder", "guess_stakes",
+                         "guess_odd", "guess_even", "own_records", "records"});
     WorldKing& k = world.worldking;
     c.flag(v, "open", what, k.open);
     c.field(v, "ends_in", what, k.endsIn);
@@ -975,6 +1023,7 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
             k.ladder.push_back(std::move(f));
         }
     }
+    readWorldKingGuessAndRecords(c, v, what, k);
 }
 
 void readCampaign(Checker& c, const Json::Value& root, World& world) {

@@ -767,6 +767,23 @@ struct WorldKingFighter {
     std::vector<std::array<uint16_t, 3>> generals;
 };
 
+/// A line of the World King records: for an own record `attack` (the player
+/// attacked), `won`, the enemy in `attacker` and the rank after it; for a
+/// global line its type, both names and the streak. `age` counts seconds
+/// back from the server's start.
+struct WorldKingRecordLine {
+    uint8_t type = 0;
+    uint8_t attack = 1;
+    uint8_t won = 1;
+    std::string attacker;
+    std::string defender;
+    uint16_t rank = 1;
+    uint16_t streak = 0;
+    uint16_t kills = 0;
+    uint64_t replayId = 0;
+    uint32_t age = 0;
+};
+
 /// The World King event: whether it is open and for how long, the sign-up's
 /// VIP and level needs and how long it stays open, the attempts and their
 /// prices, the accounts signed up from the start and the ladder (rank 1 first).
@@ -784,6 +801,13 @@ struct WorldKing {
     uint16_t resetPrice = 20;
     std::vector<std::string> signedAccounts;
     std::vector<WorldKingFighter> ladder;
+    /// The guess's six stakes (three odd, three even) and the guesses placed by others.
+    std::vector<uint32_t> guessStakes{1000, 5000, 10000, 1000, 5000, 10000};
+    uint32_t guessOdd = 3;
+    uint32_t guessEven = 1;
+    /// Own records every account starts with, and the battlefield's global lines.
+    std::vector<WorldKingRecordLine> ownRecords;
+    std::vector<WorldKingRecordLine> records;
 };
 
 /// The lucky-star event of random composition: it runs for `luckySeconds`

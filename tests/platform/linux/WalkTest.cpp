@@ -1125,14 +1125,16 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"worldking-ladder.png", "worldking-battle.png", "worldking-result.png",
-                             "worldking-ranks.png", "worldking-field-home.png"})
+                             "worldking-ranks.png", "worldking-guess.png", "worldking-records.png",
+                             "worldking-replay.png", "worldking-field-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The battlefield's page, the attack, then the rankings; leaving told.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13635\n"});
+    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13613\n",
+                        "tcp 13623\n", "tcp 13630\n", "tcp 13635\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
