@@ -275,6 +275,7 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_raids.tick(players, pushes);
     m_homeland.tick(players, pushes);
     m_dungeon.tick(players, pushes);
+    m_social.friendTick(players, pushes);
     for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }

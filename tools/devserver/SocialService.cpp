@@ -33,6 +33,8 @@ SocialService::Player& SocialService::player(const AccountEntry* account) {
         p.started = true;
         p.mutes = m_world.social.mutes;
         p.giftsLeft = m_world.social.giftsPerDay;
+        p.day = m_clock() / 86400;
+        p.nextHomeLandAt = m_clock() + kHomeLandTurn;
         for (const FriendBook& book : m_world.social.friendBooks)
             if (account != nullptr && book.account == account->account.name) p.friends = book.friends;
     }
@@ -140,11 +142,11 @@ Bytes SocialService::feedback(const Bytes& body, const AccountEntry* account) {
     return result(kFeedbackOk);
 }
 
-void SocialService::writeFriend(BodyWriter& out, const FriendEntry& f) const {
+void SocialService::writeFriend(BodyWriter& out, const FriendEntry& f, uint32_t restUntil) const {
     const uint32_t logout = f.offlineFor == 0 ? 0 : m_start - std::min(m_start, f.offlineFor);
     const uint32_t goldEnd = f.goldFor == 0 ? 0 : m_start + f.goldFor;
     out.u32(f.role).u8(f.male ? 1 : 2).u8(f.level).u8(f.title).string(f.name).u64(f.power).u32(logout);
-    out.string(f.location).u32(f.head).u32(0).u32(f.monster).u16(f.rank).u8(f.gift ? 1 : 0).u8(f.sent ? 2 : 1);
+    out.string(f.location).u32(f.head).u32(restUntil).u32(f.monster).u16(f.rank).u8(f.gift ? 1 : 0).u8(f.sent ? 2 : 1);
     out.u32(f.gift ? m_start : 0).u32(f.goldFor == 0 ? 0 : m_start - 1).u32(goldEnd).u32(0).u32(0);
 }
 
@@ -160,7 +162,7 @@ Bytes SocialService::friendList(const Bytes& body, const AccountEntry* account) 
         out.u16(0);
     } else {
         out.u16(p.friends.size());
-        for (const FriendEntry& f : p.friends) writeFriend(out, f);
+        for (const FriendEntry& f : p.friends) writeFriend(out, f, p.restUntil[f.role]);
     }
     return out.u8(p.giftsLeft).u8(m_world.social.giftsPerDay).bytes();
 }
@@ -198,6 +200,7 @@ Bytes SocialService::invite(const Bytes& body, const AccountEntry* account) {
     if (std::find(p.invited.begin(), p.invited.end(), role) != p.invited.end())
         return BodyWriter().u8(kAlreadyInvited).bytes();
     p.invited.push_back(role);
+    p.invitedAt[role] = m_clock();
     m_log("friend invite " + std::to_string(role));
     return BodyWriter().u8(kInviteSent).bytes();
 }
@@ -250,6 +253,7 @@ Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, 
         f.sent = true;  // a taken gift is answered with one
         --p.giftsLeft;
         taken.push_back(f.role);
+        p.takenAt[f.role] = m_clock();
     }
     if (taken.empty()) return BodyWriter().u8(kNothingToTake).bytes();
     BodyWriter out;
@@ -257,6 +261,82 @@ Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, 
     for (uint32_t role : taken) out.u32(role);
     m_log("friend gifts taken " + std::to_string(taken.size()));
     return out.u8(p.giftsLeft).bytes();
+}
+
+// ---- Friend pushes
+
+void SocialService::friendTick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out) {
+    const uint32_t now = m_clock();
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i] != nullptr && players[i]->account.role) friendPushes(player(players[i]), i, now, out);
+}
+
+void SocialService::friendPushes(Player& p, size_t index, uint32_t now, std::vector<PlayerPush>& out) {
+    // Invitations accepted.
+    for (auto it = p.invitedAt.begin(); it != p.invitedAt.end();) {
+        if (now - it->second < kAcceptDelay) {
+            ++it;
+            continue;
+        }
+        const uint32_t role = it->first;
+        it = p.invitedAt.erase(it);
+        p.invited.erase(std::remove(p.invited.begin(), p.invited.end(), role), p.invited.end());
+        const auto known = std::find_if(m_world.social.players.begin(), m_world.social.players.end(),
+                                        [role](const FriendEntry& f) { return f.role == role; });
+        const bool already = std::any_of(p.friends.begin(), p.friends.end(),
+                                         [role](const FriendEntry& f) { return f.role == role; });
+        if (known == m_world.social.players.end() || already) continue;
+        FriendEntry added = *known;
+        added.gift = false;
+        added.sent = false;
+        p.friends.push_back(added);
+        BodyWriter body;
+        body.u8(1);
+        writeFriend(body, added);
+        out.push_back({index, 11740, body.bytes()});
+        m_log("friend accepted " + std::to_string(role));
+    }
+    // Gifts sent again.
+    for (auto it = p.takenAt.begin(); it != p.takenAt.end();) {
+        const uint32_t role = it->first;
+        const auto f = std::find_if(p.friends.begin(), p.friends.end(),
+                                    [role](const FriendEntry& g) { return g.role == role; });
+        if (f == p.friends.end()) {
+            it = p.takenAt.erase(it);
+            continue;
+        }
+        if (now - it->second < kGiftAgainDelay) {
+            ++it;
+            continue;
+        }
+        it = p.takenAt.erase(it);
+        f->gift = true;
+        out.push_back({index, 11743, BodyWriter().u32(role).bytes()});
+    }
+    // A new day: energy may be sent to every friend again.
+    if (now / 86400 != p.day) {
+        p.day = now / 86400;
+        p.giftsLeft = m_world.social.giftsPerDay;
+        for (FriendEntry& f : p.friends) {
+            if (!f.sent) continue;
+            f.sent = false;
+            out.push_back({index, 11746, BodyWriter().u32(f.role).u8(1).bytes()});
+        }
+    }
+    // One friend's Home Land turn.
+    if (now < p.nextHomeLandAt) return;
+    p.nextHomeLandAt = now + kHomeLandTurn;
+    std::vector<FriendEntry*> keepers;
+    for (FriendEntry& f : p.friends)
+        if (f.monster != 0) keepers.push_back(&f);
+    if (keepers.empty()) return;
+    FriendEntry& f = *keepers[p.homeLandTurn++ % keepers.size()];
+    p.restUntil[f.role] = now + kHomeLandRest;
+    f.rank = static_cast<uint16_t>(std::min<int>(f.rank + 1, 20));
+    f.goldFor = now + kGoldWindow - std::min(now, m_start);
+    out.push_back({index, 20230, BodyWriter().u32(f.role).u32(now + kHomeLandRest).bytes()});
+    out.push_back({index, 20231, BodyWriter().u32(f.role).u32(f.monster).u16(f.rank).bytes()});
+    out.push_back({index, 20232, BodyWriter().u32(f.role).u32(m_start - 1).u32(m_start + f.goldFor).u32(0).u32(0).bytes()});
 }
 
 bool SocialService::speakerDue(Bytes& body) {

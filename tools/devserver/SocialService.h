@@ -2,12 +2,14 @@
 
 // The social side of the game server: chat (a sent line relayed to every
 // role in the game, the scripted speaker, recent chat, each account's mute
-// list), the worship sign-in's emperor name, and player feedback with its
-// own ten-minute rule. State is kept per account while the server runs;
-// times are the server clock in seconds.
+// list), the worship sign-in's emperor name, player feedback with its own
+// ten-minute rule, and the friends with their replies and timed pushes.
+// State is kept per account while the server runs; times are the server
+// clock in seconds.
 
 #include "Log.h"
 #include "SocialInvites.h"
+#include "PlayerPush.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -71,6 +73,23 @@ public:
     static constexpr uint8_t kNothingToTake = 3;
     static constexpr uint8_t kNoTakesLeft = 4;
 
+    // ---- Friend pushes
+    /// Seconds from an invitation until the invited player accepts (11740).
+    static constexpr uint32_t kAcceptDelay = 2;
+    /// Seconds from a gift taken until that friend sends another (11743).
+    static constexpr uint32_t kGiftAgainDelay = 60;
+    /// Seconds between two Home Land turns of the friends with a general.
+    static constexpr uint32_t kHomeLandTurn = 90;
+    /// Seconds a friend's general rests and his gold window stays open after his turn.
+    static constexpr uint32_t kHomeLandRest = 30;
+    static constexpr uint32_t kGoldWindow = 60;
+    /// Every second, each player's due friend pushes: an invited player
+    /// becomes a friend (11740); a friend whose gift was taken sends another
+    /// (11743); on a new server day every friend may be sent energy again
+    /// (11746); and in turn one friend with a Home Land general rests it
+    /// (20230), sees it grow a rank (20231) and opens his gold window (20232).
+    void friendTick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
+
     /// The feedback texts accepted so far, {title, content}, oldest first.
     const std::vector<std::pair<std::string, std::string>>& feedbacks() const { return m_feedbacks; }
 
@@ -84,6 +103,14 @@ private:
         std::vector<FriendEntry> friends;
         std::vector<uint32_t> invited;
         uint8_t giftsLeft = 0;
+        /// When each invitation was made and each gift taken; the server day
+        /// the send states belong to; the friends' Home Land turns.
+        std::map<uint32_t, uint32_t> invitedAt;
+        std::map<uint32_t, uint32_t> takenAt;
+        uint32_t day = 0;
+        uint32_t nextHomeLandAt = 0;
+        size_t homeLandTurn = 0;
+        std::map<uint32_t, uint32_t> restUntil;
     };
     Player& player(const AccountEntry* account);
     void talk(const Bytes& body, const AccountEntry* account, peernet::FrameServer::Replier& replier,
@@ -98,7 +125,9 @@ private:
     Bytes sendEnergy(const Bytes& body, const AccountEntry* account);
     /// 11744 (`all` false: the listed role ids) or 11747 (every waiting gift).
     Bytes takeEnergy(const Bytes& body, const AccountEntry* account, bool all);
-    void writeFriend(BodyWriter& out, const FriendEntry& f) const;
+    void writeFriend(BodyWriter& out, const FriendEntry& f, uint32_t restUntil = 0) const;
+    /// The friend pushes of one player.
+    void friendPushes(Player& p, size_t index, uint32_t now, std::vector<PlayerPush>& out);
 
     const World& m_world;
     LogSink m_log;

@@ -14,14 +14,9 @@
 #include "mail/QD_MailData.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/detail/WireReader.h"
+#include "social/QD_LayerFriend.h"
 
 namespace {
-
-QD_MailEdit::FriendListFactory& friendListFactory()
-{
-    static QD_MailEdit::FriendListFactory factory;
-    return factory;
-}
 
 constexpr const char* kBodyPlaceholderTyping = "  ";
 constexpr const char* kBodyPlaceholder = "请输入内容";
@@ -49,8 +44,6 @@ std::string masked(std::string text)
 }
 
 }  // namespace
-
-void QD_MailEdit::setFriendListFactory(FriendListFactory factory) { friendListFactory() = std::move(factory); }
 
 QD_MailEdit* QD_MailEdit::create()
 {
@@ -206,8 +199,7 @@ void QD_MailEdit::OnClickClose(engine::CCObject*) { popLayer(false); }
 
 void QD_MailEdit::OnClickFriend(engine::CCObject*)
 {
-    if (!friendListFactory()) return;
-    if (QD_LayerWindow* friends = friendListFactory()())
+    if (QD_LayerFriend* friends = QD_LayerFriend::create(true))
         NSGameFunction::CCFunctionInterface::replaceMainSceneSubLayer(friends);
 }
 

@@ -31,11 +31,6 @@ public:
     /// The recipient box's limit in characters.
     static constexpr int kNameLimit = 16;
 
-    /// Makes the friend list in its mail mode, or null while there is none.
-    using FriendListFactory = std::function<QD_LayerWindow*()>;
-    /// The friend list the friend button opens (empty: the button does nothing).
-    static void setFriendListFactory(FriendListFactory factory);
-
     static QD_MailEdit* create();
     static QD_MailEdit* create(const std::string& name);
     QD_MailEdit();

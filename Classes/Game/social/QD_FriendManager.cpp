@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CCCommon.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -235,40 +236,55 @@ QD_DataFriend* QD_FriendManager::readEnemy(playermsg::WireReader& in)
     return nullptr;
 }
 
+bool QD_FriendManager::readRecords(playermsg::WireReader& in, QD_DataFriend* (*read)(playermsg::WireReader&),
+                                    List& out)
+{
+    uint16_t count = 0;
+    if (!in.u16(count)) return false;
+    out.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        QD_DataFriend* f = read(in);
+        if (!f) {
+            clear(out);
+            return false;
+        }
+        out.push_back(f);
+    }
+    return true;
+}
+
+void QD_FriendManager::cutShort(uint16_t id) { engine::CCLog("friend reply %d cut short: nothing changed", id); }
+
 // ---- Readers
 
 void QD_FriendManager::readList(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint8_t kind = 0;
-    if (!in.u8(kind)) return;
+    if (!in.u8(kind)) return cutShort(11702);
+    List records;
+    if ((kind == kFriendList || kind == kEnemyList) && !readRecords(in, readFull, records)) return cutShort(11702);
+    uint8_t left = 0, limit = 0;
+    if (!in.u8(left) || !in.u8(limit)) {
+        clear(records);
+        return cutShort(11702);
+    }
     if (kind == kFriendList || kind == kEnemyList) {
         List& list = kind == kFriendList ? m_friends : m_enemies;
         clear(list);
-        uint16_t count = 0;
-        if (!in.u16(count)) return;
-        for (uint16_t i = 0; i < count; ++i) {
-            QD_DataFriend* f = readFull(in);
-            if (!f) return;  // a list stops at its first record cut short
-            list.push_back(f);
-        }
+        list.swap(records);
     }
-    uint8_t left = 0, limit = 0;
-    if (in.u8(left)) setGetEnergyLastTimes(left);
-    if (in.u8(limit)) setLimitGetEnergyTimes(limit);
+    setGetEnergyLastTimes(left);
+    setLimitGetEnergyTimes(limit);
 }
 
 void QD_FriendManager::readAddList(SerBuffer* data)
 {
     playermsg::WireReader in(data);
+    List records;
+    if (!readRecords(in, readShort, records)) return cutShort(11707);
     clear(m_addList);
-    uint16_t count = 0;
-    if (in.u16(count))
-        for (uint16_t i = 0; i < count; ++i) {
-            QD_DataFriend* f = readShort(in);
-            if (!f) break;
-            m_addList.push_back(f);
-        }
+    m_addList.swap(records);
     std::stable_sort(m_addList.begin(), m_addList.end(), sortArray);
 }
 
@@ -284,15 +300,15 @@ void QD_FriendManager::readDelete(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (!in.u8(result)) return;
+    if (!in.u8(result)) return cutShort(11731);
     if (result != 1) {
         toast("删除失败,未知原因.");
         return;
     }
-    toast("删除成功.");
     uint8_t kind = 0;
     uint32_t roleId = 0;
-    if (!in.u8(kind) || !in.u32(roleId)) return;
+    if (!in.u8(kind) || !in.u32(roleId)) return cutShort(11731);
+    toast("删除成功.");
     removeFirst(kind == kFriendList ? m_friends : m_enemies, roleId);
 }
 
@@ -301,19 +317,19 @@ void QD_FriendManager::readRemoved(SerBuffer* data)
     playermsg::WireReader in(data);
     uint8_t kind = 0;
     uint32_t roleId = 0;
-    if (!in.u8(kind) || !in.u32(roleId) || kind != kFriendList) return;
-    removeFirst(m_friends, roleId);
+    if (!in.u8(kind) || !in.u32(roleId)) return cutShort(11732);
+    if (kind == kFriendList) removeFirst(m_friends, roleId);
 }
 
 void QD_FriendManager::readNewFriend(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint8_t kind = 0;
-    if (!in.u8(kind)) return;
-    if (kind == kEnemyList) {
-        if (QD_DataFriend* f = readEnemy(in)) m_enemies.push_back(f);
-    } else if (kind == kFriendList) {
-        if (QD_DataFriend* f = readFull(in)) m_friends.push_back(f);
+    if (!in.u8(kind)) return cutShort(11740);
+    if (kind == kEnemyList || kind == kFriendList) {
+        QD_DataFriend* f = kind == kEnemyList ? readEnemy(in) : readFull(in);
+        if (!f) return cutShort(11740);
+        (kind == kEnemyList ? m_enemies : m_friends).push_back(f);
     }
     std::stable_sort(m_friends.begin(), m_friends.end(), sortArray);
 }
@@ -345,17 +361,17 @@ void QD_FriendManager::readTakeEnergy(SerBuffer* data)
         return;
     }
     uint16_t count = 0;
-    if (!in.u16(count)) return;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint32_t roleId = 0;
-        if (!in.u32(roleId)) return;
+    if (!in.u16(count)) return cutShort(11745);
+    std::vector<uint32_t> roleIds(count);
+    for (uint32_t& roleId : roleIds)
+        if (!in.u32(roleId)) return cutShort(11745);
+    uint8_t left = 0;
+    if (!in.u8(left)) return cutShort(11745);
+    for (uint32_t roleId : roleIds)
         if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) {
             f->setCanGiveEnergy(false);
             f->setCanSendEnergy(2);
         }
-    }
-    uint8_t left = 0;
-    if (!in.u8(left)) return;
     setGetEnergyLastTimes(left);
     if (count == 1) {
         toast("获得1点体力并回赠好友1点体力");
@@ -370,21 +386,23 @@ void QD_FriendManager::readHomeLand(uint16_t id, SerBuffer* data)
 {
     playermsg::WireReader in(data);
     uint32_t roleId = 0;
-    if (!in.u32(roleId)) return;
+    if (!in.u32(roleId)) return cutShort(id);
     QD_DataFriend* f = queryFriendDataByRoleID(roleId);
     if (!f) return;
     if (id == 20230) {
         uint32_t cool = 0;
-        if (in.u32(cool)) f->setMatingCoolSecond(cool);
+        if (!in.u32(cool)) return cutShort(id);
+        f->setMatingCoolSecond(cool);
     } else if (id == 20231) {
         uint32_t monster = 0;
         uint16_t rank = 0;
-        if (!in.u32(monster) || !in.u16(rank)) return;
+        if (!in.u32(monster) || !in.u16(rank)) return cutShort(id);
         f->setMonsterTID(static_cast<uint16_t>(monster));
         f->setRank(rank);
     } else {
         uint32_t beginGold = 0, endGold = 0, beginBadge = 0, endBadge = 0;
-        if (!in.u32(beginGold) || !in.u32(endGold) || !in.u32(beginBadge) || !in.u32(endBadge)) return;
+        if (!in.u32(beginGold) || !in.u32(endGold) || !in.u32(beginBadge) || !in.u32(endBadge))
+            return cutShort(id);
         f->setBeginGold(beginGold);
         f->setEndGold(endGold);
         f->setBeginBadge(beginBadge);
@@ -409,16 +427,22 @@ void QD_FriendManager::onServerMsgRecv(engine::CCNode*, void* response)
     case 11743: {
         playermsg::WireReader in(data);
         uint32_t roleId = 0;
-        if (in.u32(roleId))
-            if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanGiveEnergy(true);
+        if (!in.u32(roleId)) {
+            cutShort(id);
+            break;
+        }
+        if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanGiveEnergy(true);
         break;
     }
     case 11746: {
         playermsg::WireReader in(data);
         uint32_t roleId = 0;
         uint8_t state = 0;
-        if (in.u32(roleId) && in.u8(state))
-            if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanSendEnergy(state);
+        if (!in.u32(roleId) || !in.u8(state)) {
+            cutShort(id);
+            break;
+        }
+        if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) f->setCanSendEnergy(state);
         break;
     }
     case 20230:

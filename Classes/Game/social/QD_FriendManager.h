@@ -94,6 +94,11 @@ private:
     static QD_DataFriend* readFull(playermsg::WireReader& in);
     static QD_DataFriend* readShort(playermsg::WireReader& in);
     static QD_DataFriend* readEnemy(playermsg::WireReader& in);
+    /// A u16 count and that many records into `out`; false (and `out` empty)
+    /// when the body ends first.
+    static bool readRecords(playermsg::WireReader& in, QD_DataFriend* (*read)(playermsg::WireReader&), List& out);
+    /// Logs a reply that ended before its last field (it changed nothing).
+    static void cutShort(uint16_t id);
     static void clear(List& list);
     static void removeFirst(List& list, uint32_t roleId);
 

@@ -1,7 +1,16 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 302. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_CommandFriend : public JN_PlaceholderFunction<302, JN_CommandFriend> {};
+// The friend feature (function type 302): its entrance is the command bar's
+// friends button, its window the friend window over the friend store.
+class JN_CommandFriend : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 302;
+
+    /// The friends entrance bound to this interface, or null.
+    QD_LayerWindow* createEntryDialog() override;
+    /// The friend window, or null.
+    QD_LayerWindow* createFunctionDialog() override;
+    int getFunctionType() override { return kType; }
+};

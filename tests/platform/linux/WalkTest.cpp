@@ -1365,6 +1365,19 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 
     // The line, the mute, the gift code, the invitation state and the invited
     // list went out in that order, and every request was answered.
+TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAFriendForALetter)
+{
+    ASSERT_EQ(walk(CLIENT_FRIENDS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"friends-list.png", "friends-add.png", "friends-invited.png", "friends-gifts.png",
+                             "friends-taken.png", "friends-delete.png", "friends-list-after.png",
+                             "friends-mail-list.png", "friends-mail-letter.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The list was asked at loading, then a batch to add, the take-all and
+    // an invitation, which the player accepted; every request was answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
@@ -1374,6 +1387,13 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
+    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_NE(log.find("friend accepted"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
 TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)

@@ -4,6 +4,10 @@
 
 #include "Common/QD_DirtyWordsCheck.h"
 #include "MailFixture.h"
+#include "frame/CCFunctionInterface.h"
+#include "main/QD_SceneMain.h"
+#include "social/QD_FriendManager.h"
+#include "social/QD_LayerFriend.h"
 
 namespace {
 
@@ -16,7 +20,6 @@ protected:
     // "admin" among them.
     void TearDown() override
     {
-        QD_MailEdit::setFriendListFactory(nullptr);
         MailTest::TearDown();
     }
     QD_MailEdit* open(const std::string& name = "")
@@ -134,18 +137,21 @@ TEST_F(MailEditWindow, TheRecipientLosesItsSixPerEmSpacesAndTheWindowClosesOnlyW
     edit->release();
 }
 
-TEST_F(MailEditWindow, TheFriendButtonOpensTheFriendListThroughItsFactory)
+TEST_F(MailEditWindow, TheFriendButtonOpensTheFriendListInMailMode)
 {
+    QD_SceneMain* main = QD_SceneMain::create();
+    ASSERT_NE(main, nullptr);
+    scene->addChild(main, 0, QD_SceneMain::kTag);
     QD_MailEdit* edit = open();
     ASSERT_NE(edit, nullptr);
-    edit->OnClickFriend(nullptr);  // no friend list yet: nothing happens
-    int made = 0;
-    QD_MailEdit::setFriendListFactory([&]() -> QD_LayerWindow* {
-        ++made;
-        return nullptr;
-    });
     edit->OnClickFriend(nullptr);
-    EXPECT_EQ(made, 1);
+    frame();
+    auto* friends = dynamic_cast<QD_LayerFriend*>(NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd());
+    ASSERT_NE(friends, nullptr);
+    EXPECT_TRUE(friends->isMail());
+    scene->removeAllChildrenWithCleanup(true);
+    frame();
+    QD_FriendManager::destroyInstance();
 }
 
 }  // namespace

@@ -2,69 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "ChatFixture.h"
+#include "FriendFixture.h"
 #include "social/QD_DataFriend.h"
 
 namespace {
 
 using chattest::Bytes;
 using chattest::deliver;
+using friendtest::addList;
+using friendtest::friendList;
+using friendtest::Player;
 using testsupport::ByteVector;
-
-/// One player as the friend replies carry them.
-struct Player {
-    uint32_t roleId = 77;
-    uint8_t sex = 1;
-    uint8_t level = 30;
-    uint8_t title = 1;
-    std::string name = "Wren";
-    uint64_t power = 5000;
-    uint32_t logout = 0;
-    std::string location = "Dock";
-    uint32_t head = 10000005;
-    uint32_t cool = 0;
-    uint32_t monster = 0x10007;
-    uint16_t rank = 12;
-    uint8_t canGive = 1;
-    uint8_t canSend = 1;
-    uint8_t canAdd = 1;
-
-    void head6(Bytes& out) const
-    {
-        out.u32(roleId).u8(sex).u8(level).u8(title);
-        roletest::text(out, name);
-        out.u64(power).u32(logout);
-    }
-    void full(Bytes& out) const
-    {
-        head6(out);
-        roletest::text(out, location);
-        out.u32(head).u32(cool).u32(monster).u16(rank).u8(canGive).u8(canSend).u32(99);
-        out.u32(10).u32(20).u32(30).u32(40);
-    }
-    void brief(Bytes& out) const
-    {
-        head6(out);
-        roletest::text(out, location);
-        out.u32(head).u8(canAdd);
-    }
-};
-
-Bytes friendList(uint8_t kind, const std::vector<Player>& players, uint8_t left = 3, uint8_t limit = 5)
-{
-    Bytes out;
-    out.u8(kind).u16(players.size());
-    for (const Player& p : players) p.full(out);
-    return out.u8(left).u8(limit);
-}
-
-Bytes addList(const std::vector<Player>& players)
-{
-    Bytes out;
-    out.u16(players.size());
-    for (const Player& p : players) p.brief(out);
-    return out;
-}
 
 class FriendModel : public chattest::ChatTest {
 protected:
@@ -95,8 +43,12 @@ TEST_F(FriendModel, TheFriendListIsAskedAtMostOnceEveryFiveMinutesOfServerTime)
     EXPECT_EQ(friends()->cs_friend_get_list(1), 0);
     chattest::serverNow() = 300;
     EXPECT_EQ(friends()->cs_friend_get_list(1), 1);
-    const auto frames = receivedFrames(2);
-    ASSERT_EQ(frames.size(), 2u);
+    chattest::serverNow() = 200;
+    EXPECT_EQ(friends()->cs_friend_get_list(2), 1) << "a clock that went backwards lets it through";
+    EXPECT_EQ(friends()->cs_friend_get_list(1), 0) << "either type counts";
+    const auto frames = receivedFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2].body, (ByteVector{2}));
     EXPECT_EQ(frames[0].id, 11701);
     EXPECT_EQ(frames[0].body, (ByteVector{1}));
 }
@@ -128,7 +80,7 @@ TEST_F(FriendModel, RequestsCarryTheirRoleIds)
     EXPECT_TRUE(frames[6].body.empty());
 }
 
-TEST_F(FriendModel, TheListReplyReplacesAListInWireOrderAndStopsAtARecordCutShort)
+TEST_F(FriendModel, TheListReplyReplacesAListInWireOrderOnlyWhenReadWhole)
 {
     Player a, b;
     a.roleId = 1;
@@ -157,19 +109,22 @@ TEST_F(FriendModel, TheListReplyReplacesAListInWireOrderAndStopsAtARecordCutShor
     EXPECT_EQ(ids(friends()->getEnemyList()), (std::vector<uint32_t>{2}));
     EXPECT_EQ(ids(friends()->getFriendList()), (std::vector<uint32_t>{1, 2})) << "the enemies' reply";
 
-    const Bytes whole = friendList(1, {a, b});
-    const size_t record = (whole.data.size() - 5) / 2;
+    deliver(friends(), 11702, friendList(1, {a}, 4, 6));
+    const Bytes whole = friendList(1, {a, b}, 1, 2);
     for (size_t keep = 0; keep < whole.data.size(); ++keep) {
         Bytes cut = whole;
         cut.data.resize(keep);
         deliver(friends(), 11702, cut);
-        const size_t complete = keep < 3 ? 0 : std::min<size_t>(2, (keep - 3) / record);
-        if (keep >= 1) {
-            EXPECT_EQ(friends()->getFriendList().size(), complete) << keep;
-        }
+        EXPECT_EQ(ids(friends()->getFriendList()), (std::vector<uint32_t>{1})) << "cut at " << keep;
+        EXPECT_EQ(friends()->getGetEnergyLastTimes(), 4) << keep;
+        EXPECT_EQ(friends()->getLimitGetEnergyTimes(), 6) << keep;
     }
     deliver(friends(), 11702, Bytes().u8(1).u16(65535));
+    EXPECT_EQ(friends()->getFriendList().size(), 1u) << "a count beyond the body changes nothing";
+    deliver(friends(), 11702, friendList(1, {}, 0, 7));
     EXPECT_TRUE(friends()->getFriendList().empty());
+    EXPECT_EQ(friends()->getGetEnergyLastTimes(), 0);
+    EXPECT_EQ(friends()->getLimitGetEnergyTimes(), 7);
 }
 
 TEST_F(FriendModel, TheAddListIsSortedOfflineFirstThenPowerLevelAndRoleIdDescending)
@@ -281,6 +236,36 @@ TEST_F(FriendModel, ANewFriendIsSortedIntoTheListAndAnEnemyKeepsItsShortRecord)
     cut.u8(1).u32(5);
     deliver(friends(), 11740, cut);
     EXPECT_EQ(friends()->getFriendList().size(), 2u) << "a record cut short is not kept";
+}
+
+TEST_F(FriendModel, RepliesCutShortChangeNothing)
+{
+    Player a, b;
+    a.roleId = 1;
+    b.roleId = 2;
+    deliver(friends(), 11702, friendList(1, {a, b}, 3, 5));
+    deliver(friends(), 11707, addList({a}));
+    const Bytes adds = addList({a, b});
+    for (size_t keep = 0; keep < adds.data.size(); ++keep) {
+        Bytes cut = adds;
+        cut.data.resize(keep);
+        deliver(friends(), 11721, cut);
+        EXPECT_EQ(ids(friends()->getAddList()), (std::vector<uint32_t>{1})) << keep;
+    }
+    const Bytes take = Bytes().u8(0).u16(2).u32(1).u32(2).u8(0);
+    for (size_t keep = 1; keep < take.data.size(); ++keep) {
+        Bytes cut = take;
+        cut.data.resize(keep);
+        clearPopups();
+        deliver(friends(), 11745, cut);
+        EXPECT_TRUE(friends()->queryFriendDataByRoleID(1)->getCanGiveEnergy()) << keep;
+        EXPECT_EQ(friends()->getGetEnergyLastTimes(), 3) << keep;
+        EXPECT_EQ(toastText(), "") << keep;
+    }
+    clearPopups();
+    deliver(friends(), 11731, Bytes().u8(1).u8(1));
+    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(friends()->getFriendList().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CCBReader/CCBMemberVariableAssigner.h"
+#include "CCBReader/CCBSelectorResolver.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "frame/QD_LayerWindow.h"
+
+namespace engine {
+class CCLabelTTF;
+class CCMenuItemImage;
+namespace extension {
+class CCControlButton;
+class CCEditBox;
+class CCScale9Sprite;
+}  // namespace extension
+}  // namespace engine
+struct SerBuffer;
+class JN_FriendDataSouce;
+
+// The friend feature's window (function 302): one table over the friend
+// store with four tabs (friends, players to add with a name search, gifts
+// waiting, delete), the friend count against the VIP limit, the gifts waiting
+// and the takes left today. Every request goes through the friend store,
+// which has read each reply before this window's handler runs: the window
+// only marks itself dirty and redraws from the store on its next tick.
+class JN_LayerFriend : public QD_LayerWindow,
+                       public engine::extension::CCBMemberVariableAssigner,
+                       public engine::extension::CCBSelectorResolver {
+public:
+    static constexpr const char* kLayout = "ccbfiles/gui_main_friendlist.ccbi";
+    enum Tab { kFriends = 0, kAddList = 1, kGifts = 2, kDelete = 3, kTabs = 4 };
+
+    static JN_LayerFriend* create();
+    JN_LayerFriend();
+    ~JN_LayerFriend() override;
+    bool init() override;
+
+    void onResetWnd() override;
+    int getCurrentTab() const { return m_nTab; }
+    JN_FriendDataSouce* getSource(int tab) const { return tab >= 0 && tab < kTabs ? m_sources[tab] : nullptr; }
+    engine::extension::CCTableView* getTable() const { return m_pTable; }
+
+    // Handlers bound by name.
+    void onFriendClicked(engine::CCObject* sender);
+    void onAddListClicked(engine::CCObject* sender);
+    void onGetEnergyClicked(engine::CCObject* sender);
+    void onDeleteFriendClicked(engine::CCObject* sender);
+    void onSearchClicked(engine::CCObject* sender);
+    void onCloseClick(engine::CCObject* sender);
+    void onGiveMoreFriendClicked(engine::CCObject* sender, unsigned int event);
+    void onGetAllEnergyClicked(engine::CCObject* sender, unsigned int event);
+    /// The take-all box's "确定" and "取消".
+    void onReceiveAllEnergy(engine::CCObject* sender);
+    void onCancelReceiveAll(engine::CCObject*) {}
+
+    /// The friend replies and pushes.
+    void onServerMsgRecv(engine::CCNode* sender, void* response);
+
+    bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
+
+    engine::CCNode* getContainer() const { return m_pContainer; }
+    engine::CCMenuItemImage* getTabButton(int tab) const;
+    engine::CCLabelTTF* getItemCount() const { return ItemCount; }
+    engine::CCLabelTTF* getLastTimes() const { return LastTimes; }
+    engine::CCLabelTTF* getEnergyTimes() const { return getEnergyTimes_; }
+    engine::CCNode* getGetTimesNode() const { return Node_GetTimes; }
+    engine::extension::CCControlButton* getGetAllButton() const { return GetAllEnergy; }
+    engine::extension::CCEditBox* getAccountBox() const { return Account; }
+    engine::CCNode* getNode(const char* name) const;
+
+private:
+    void iniDataSource();
+    void switchTab(int tab);
+    void updateViewContainer(int from, int to);
+    void updateTableMenu();
+    void updateUI();
+    void deleteSources();
+
+    JN_FriendDataSouce* m_sources[kTabs] = {};
+    int m_nTab = kFriends;
+    int m_nLastTab = kTabs;
+    bool m_bIsMail = false;
+    engine::extension::CCTableView* m_pTable = nullptr;  // retained
+    engine::CCMenuItemImage* btFriend = nullptr;
+    engine::CCMenuItemImage* btAddList = nullptr;
+    engine::CCMenuItemImage* btGetEnergy = nullptr;
+    engine::CCMenuItemImage* btDelFriend = nullptr;
+    engine::CCNode* Node_GetTimes = nullptr;
+    engine::CCLabelTTF* getEnergyTimes_ = nullptr;
+    engine::CCNode* NodeAddFriend = nullptr;
+    engine::CCNode* addListSize = nullptr;
+    engine::extension::CCScale9Sprite* node_addfriend = nullptr;
+    engine::extension::CCEditBox* Account = nullptr;
+    engine::CCNode* NodeFriendCount = nullptr;
+    engine::CCLabelTTF* ItemCount = nullptr;
+    engine::CCNode* m_pNodeChangeFriend = nullptr;
+    engine::CCNode* NodeReceive = nullptr;
+    engine::CCLabelTTF* LastTimes = nullptr;
+    engine::extension::CCControlButton* GetAllEnergy = nullptr;
+    engine::CCNode* m_pContainer = nullptr;
+};
