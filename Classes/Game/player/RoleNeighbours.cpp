@@ -1,7 +1,10 @@
 #include "player/RoleNeighbours.h"
 
 #include "base_nodes/CCNode.h"
+#include "cocoa/CCArray.h"
 #include "player/QD_LayerRoleDetail.h"
+#include "shop/JN_SuitEquipmentMgr.h"
+#include "shop/JN_SuitTemplate.h"
 #include "team/QD_DataTeamCompare.h"
 
 namespace roleneighbours {
@@ -31,7 +34,10 @@ Hooks defaults()
         if (scene == nullptr) return;
         if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
     };
-    h.suitActivatedByPartCount = [](int, int) { return false; };
+    h.suitActivatedByPartCount = [](int suitId, int partCount) {
+        JN_SuitTemplate* suit = JN_SuitEquipmentMgr::getInstance()->getSuitTemplateBy(suitId);
+        return suit != nullptr && suit->getActivateOptionsByPartCount(engine::CCArray::create(), partCount);
+    };
     return h;
 }
 

@@ -33,8 +33,8 @@ struct Hooks {
     /// default records the z-order and opens the window).
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
     /// Whether the suit `suitId` has an activation option needing at most
-    /// `partCount` parts (the suit manager's getSuitTemplateBy and
-    /// getActivateOptionsByPartCount). Default: no suit table, false.
+    /// `partCount` parts. Default: the suit table's getSuitTemplateBy and
+    /// getActivateOptionsByPartCount.
     std::function<bool(int suitId, int partCount)> suitActivatedByPartCount;
 };
 

@@ -83,6 +83,9 @@ protected:
 
 TEST_F(LineUpSteps, ButtonsThatCompleteAnOpenStepAndButtonsThatLeaveItOpen)
 {
+    // The sample suit table would light the worn sword and helm; the steps
+    // here do not depend on it.
+    roleneighbours::hooks().suitActivatedByPartCount = [](int, int) { return false; };
     twoGenerals();
     struct Case {
         const char* name;
