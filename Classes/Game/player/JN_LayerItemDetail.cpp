@@ -207,7 +207,8 @@ void JN_LayerItemDetail::fillTemplate(uint16_t itemId, ItemData* item)
     m_pBackSprite->setPreferredSize(back);
     engine::CCPoint at = m_pNodeBaseProperty->getPosition();
     m_pNodeBaseProperty->setPosition(engine::CCPoint(at.x, at.y + grow / 2));
-    panel->setPosition(
-        engine::CCPoint(back.width / 2, (back.height - m_pNodeBaseProperty->getContentSize().height) / 2));
+    // Centred on the back panel, under the attributes.
+    panel->setPosition(engine::CCPoint(m_pBackSprite->getPositionX(),
+                                       (back.height - m_pNodeBaseProperty->getContentSize().height) / 2));
     m_pNodeBaseProperty->getParent()->addChild(panel);
 }

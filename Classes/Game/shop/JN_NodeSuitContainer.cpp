@@ -14,6 +14,8 @@ JN_NodeSuitContainer::~JN_NodeSuitContainer()
 bool JN_NodeSuitContainer::init()
 {
     if (!QD_LayerWindow::init()) return false;
+    // A row is never sized itself: its size is its "m_pNodeSize".
+    setContentSize(engine::CCSize());
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);

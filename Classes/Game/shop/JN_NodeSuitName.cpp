@@ -16,6 +16,8 @@ JN_NodeSuitName::~JN_NodeSuitName()
 bool JN_NodeSuitName::init()
 {
     if (!QD_LayerWindow::init()) return false;
+    // A row is never sized itself: its size is its "m_pNodeSize".
+    setContentSize(engine::CCSize());
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);

@@ -39,6 +39,7 @@ bool JN_NodeSuitProperty::init(JN_SuitActivateData* step, uint8_t star)
 {
     if (step == nullptr || step->getNeedAmount() < kMinNeed || step->getNeedAmount() > kMaxNeed) return false;
     if (!QD_LayerWindow::init()) return false;
+    setContentSize(engine::CCSize());
     char layout[64];
     std::snprintf(layout, sizeof layout, "ccbfiles/obj_item_suit%d.ccbi", step->getNeedAmount());
     engine::CCNode* root = loadResource(layout);
