@@ -137,7 +137,7 @@ veteran_shots="$run_dir/shots-veteran"
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
 # (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play sdk-login)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play bag sdk-login)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -1328,3 +1328,25 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
     EXPECT_EQ(log.find("tcp 20209\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
+{
+    ASSERT_EQ(walk(CLIENT_BAG_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"bag-window.png", "bag-equipment.png", "bag-sale-list.png", "bag-sold.png",
+                             "bag-pieces.png", "bag-union.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // A sale, then a union, in that order, both answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10607\n", "tcp 10631\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
