@@ -127,15 +127,7 @@ engine::extension::CCTableViewCell* QD_LayerGerUnion::tableCellAtIndex(engine::e
 
 void QD_LayerGerUnion::sc_item_compound(SerBuffer* body)
 {
-    uint16_t itemId = 0;
-    if (!QD_LayerItemUnionUnit::readUnionReply(body, itemId)) return;
-    dirty();
-    // A piece without template names no general: nothing to show.
-    ItemTemplete* templ = ItemManager::getInstance()->getItemTempleteByID(itemId);
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    if (templ == nullptr || scene == nullptr) return;
-    if (QD_LayerRewardOne* reward = QD_LayerRewardOne::createGer(2, templ->getComposeItemID(), 1, 0))
-        scene->addChild(reward, kRewardZOrder);
+    QD_LayerItemUnionUnit::showUnionResult(body, 2, this);
 }
 
 void QD_LayerGerUnion::onServerMsgRecv(engine::CCNode*, void* response)

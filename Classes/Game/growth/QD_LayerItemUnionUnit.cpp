@@ -17,6 +17,7 @@
 #include "player/JN_LayerItemDetail.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
+#include "player/QD_LayerRewardOne.h"
 #include "player/QD_NodeGer.h"
 #include "player/QD_NodeItem.h"
 #include "player/detail/Request.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kDetailZOrder = 4;
+constexpr int kRewardZOrder = 4;
 constexpr float kWaitSeconds = 15;
 
 }  // namespace
@@ -162,6 +164,18 @@ bool QD_LayerItemUnionUnit::readUnionReply(SerBuffer* body, uint16_t& itemId)
     playermsg::WireReader in(body);
     uint8_t result = 0;
     return in.u8(result) && result == 1 && in.u16(itemId);
+}
+
+void QD_LayerItemUnionUnit::showUnionResult(SerBuffer* body, uint8_t rewardType, QD_LayerWindow* list)
+{
+    uint16_t itemId = 0;
+    if (!readUnionReply(body, itemId)) return;
+    if (list) list->dirty();
+    ItemTemplete* templ = ItemManager::getInstance()->getItemTempleteByID(itemId);
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (templ == nullptr || scene == nullptr) return;
+    if (QD_LayerRewardOne* reward = QD_LayerRewardOne::createGer(rewardType, templ->getComposeItemID(), 1, 0))
+        scene->addChild(reward, kRewardZOrder);
 }
 
 bool QD_LayerItemUnionUnit::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

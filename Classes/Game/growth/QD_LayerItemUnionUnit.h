@@ -52,6 +52,11 @@ public:
     /// Reads a union reply's body after its id: true for result 1 with the
     /// piece's item id; false for any other result or a cut body.
     static bool readUnionReply(SerBuffer* body, uint16_t& itemId);
+    /// A list's handling of a union reply body: on success `list` is marked
+    /// dirty and the one-reward card of `rewardType` (2 a general, 1 an item)
+    /// for the piece's result goes on the running scene at z-order 4; a piece
+    /// without template shows nothing.
+    static void showUnionResult(SerBuffer* body, uint8_t rewardType, QD_LayerWindow* list);
     /// The universal piece of a piece: the name's and the count's item ids
     /// (0 when the star has none).
     static uint16_t universalNameId(bool generalPiece, int pieceStar);

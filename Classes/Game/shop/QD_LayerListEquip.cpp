@@ -186,15 +186,7 @@ void QD_LayerListEquip::onServerMsgRecv(engine::CCNode*, void* response)
 {
     auto* reply = static_cast<SocketResponse*>(response);
     if (!reply || playermsg::openReply(reply->getData()) != QD_LayerItemUnionUnit::kUnionReply) return;
-    uint16_t itemId = 0;
-    if (!QD_LayerItemUnionUnit::readUnionReply(reply->getData(), itemId)) return;
-    dirty();
-    // A piece without template names no item: nothing to show.
-    ItemTemplete* templ = ItemManager::getInstance()->getItemTempleteByID(itemId);
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    if (templ == nullptr || scene == nullptr) return;
-    if (QD_LayerRewardOne* reward = QD_LayerRewardOne::createGer(1, templ->getComposeItemID(), 1, 0))
-        scene->addChild(reward, kRewardZOrder);
+    QD_LayerItemUnionUnit::showUnionResult(reply->getData(), 1, this);
 }
 
 bool QD_LayerListEquip::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
