@@ -1,10 +1,7 @@
 #include "player/RoleNeighbours.h"
 
 #include "base_nodes/CCNode.h"
-#include "cocoa/CCArray.h"
 #include "player/QD_LayerRoleDetail.h"
-#include "shop/JN_SuitEquipmentMgr.h"
-#include "shop/JN_SuitTemplate.h"
 #include "team/QD_DataTeamCompare.h"
 
 namespace roleneighbours {
@@ -33,10 +30,6 @@ Hooks defaults()
         calls().roleDetailZOrders.push_back(zOrder);
         if (scene == nullptr) return;
         if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
-    };
-    h.suitActivatedByPartCount = [](int suitId, int partCount) {
-        JN_SuitTemplate* suit = JN_SuitEquipmentMgr::getInstance()->getSuitTemplateBy(suitId);
-        return suit != nullptr && suit->getActivateOptionsByPartCount(engine::CCArray::create(), partCount);
     };
     return h;
 }
