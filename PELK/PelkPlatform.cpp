@@ -16,6 +16,7 @@
 #include "Utility/PelkDispatch.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "ViewControllers/RechargeCenter/PelkChooseRechargeTypeViewController.h"
 #include "ViewControllers/UserLogin/PelkLoginViewController.h"
 
 namespace {
@@ -114,6 +115,7 @@ int PelkPlatform::enterRechargeCenterView(std::shared_ptr<PelkRechargeParameters
     if (!project || !project->isUsable()) return -2;
     if (PelkUserService::sharedInstance()->userName().empty()) return -4;
     PelkConfig::sharedInstance()->setRechargeParameters(std::move(parameters));
+    PelkChooseRechargeTypeViewController::registerScreen();
     PelkKeyWindow::sharedInstance()->showWindow(kRechargeScreen, true);
     return 0;
 }

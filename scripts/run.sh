@@ -136,8 +136,11 @@ veteran_shots="$run_dir/shots-veteran"
 # the build whose login goes through the publisher SDK (channel 43): its login
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
-# (walk-sdk-login.txt).
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play bag sdk-login)
+# (walk-sdk-login.txt); then that build again, a guest of its own reaching the
+# main scene, whose top-up opens the SDK's recharge centre on its channel
+# chooser (walk-recharge.txt, with the SDK build's settings).
+cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god equip-growth homeland-play compose bag sdk-login recharge)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -8,7 +8,7 @@
 #include "Views/PelkToast.h"
 #include "Utility/PelkLocalImageCache.h"
 #include "Utility/PelkUncaughtExceptionHandler.h"
-#include "support/CCNotificationCenter.h"
+#include "Utility/PelkDispatch.h"
 
 namespace {
 /// Guards the published pay-cancel table pointer for readers on workers.
@@ -58,7 +58,7 @@ void PelkConfig::setExceptionHandler() { PelkUncaughtExceptionHandler::setDefaul
 
 void PelkConfig::postMemoryWarningForTests()
 {
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(kMemoryWarning);
+    PelkPostNotification(kMemoryWarning);
 }
 
 void PelkConfig::resetForTests()

@@ -7,7 +7,7 @@
 #include "Model/PelkDataInterface.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Utility/PelkDevice.h"
-#include "support/CCNotificationCenter.h"
+#include "Utility/PelkDispatch.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void PelkUserService::handleLoginReply(const std::string& name, const std::strin
     }
     PelkUserDefaults::standardUserDefaults().synchronize();
     if (comple) comple(Json::Value());
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationUserLoginSuccess);
+    PelkPostNotification(kNotificationUserLoginSuccess);
     PelkKeyWindow::sharedInstance()->hideWindowAnimated();
 }
 

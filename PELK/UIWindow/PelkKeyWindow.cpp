@@ -1,8 +1,9 @@
 #include "UIWindow/PelkKeyWindow.h"
 
 #include "UIScreen.h"
+#include "Utility/PelkDevice.h"
 #include "platform/CCCommon.h"
-#include "support/CCNotificationCenter.h"
+#include "Utility/PelkDispatch.h"
 
 namespace {
 
@@ -80,10 +81,19 @@ void PelkKeyWindow::showWindow(const std::string& className, bool isNav)
     } else {
         engine::CCLog("sdk window: no screen is registered as %s", className.c_str());
     }
+    matchStatusBarOnOldSystems();
     m_slideFrom = frame();
     m_slideTo = {0, 0, frame().width, frame().height};
     m_slideElapsed = 0;
     m_sliding = true;
+}
+
+void PelkKeyWindow::matchStatusBarOnOldSystems(bool onlyInLandscape) const
+{
+    if (!PelkDevice::isSystemVersionBefore("6.0")) return;
+    const int now = uikit::UIScreen::statusBarOrientation();
+    if (onlyInLandscape && now != 3 && now != 4) return;
+    if (now != m_orientation) uikit::UIScreen::setStatusBarOrientation(m_orientation);
 }
 
 void PelkKeyWindow::hideWindowAnimated()
@@ -98,7 +108,7 @@ void PelkKeyWindow::hideWindowAnimated()
     m_slideFrom = from;
     m_slideElapsed = 0;
     m_sliding = true;
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationDisapperPlatform);
+    PelkPostNotification(kNotificationDisapperPlatform);
 }
 
 void PelkKeyWindow::advance(float seconds)

@@ -50,6 +50,10 @@ public:
     PelkViewController* rootViewController() const { return m_root.get(); }
     /// The navigation the root is wrapped in; null without one.
     PelkNavigationController* navigationController() const { return m_navigation.get(); }
+    /// On systems before 6.0 the SDK's screens put the status bar back to
+    /// the window's orientation as they open (the window and the slide-in
+    /// do it too); with `onlyInLandscape` only while the bar is in landscape.
+    void matchStatusBarOnOldSystems(bool onlyInLandscape = false) const;
     int orientation() const { return m_orientation; }
     void setOrientation(int orientation) { m_orientation = orientation; }
 

@@ -3,7 +3,7 @@
 // The recharge centre's navigation: a bar drawn from the SDK image
 // "pelk_recharge_navigation_bar_bg.png" stretched to the screen's width and
 // 44 points high in portrait (the long side and 32 high in landscape), with
-// the top screen's view below it.
+// the top screen's left item and title view on it and its view below it.
 
 #include <memory>
 
@@ -13,6 +13,8 @@
 class PelkNavigationController : public PelkViewController {
 public:
     static constexpr const char* kBarImage = "pelk_recharge_navigation_bar_bg.png";
+    /// The left item's distance from the bar's left edge (points).
+    static constexpr float kItemInset = 5;
 
     explicit PelkNavigationController(PelkViewController& top);
     std::string className() const override { return "PelkNavigationController"; }

@@ -19,6 +19,11 @@ public:
     bool isNavigated() const { return m_navigated; }
     void setNavigated(bool navigated) { m_navigated = navigated; }
 
+    /// The navigation bar's left item and title view while this screen is on
+    /// top of a navigation controller; null for none.
+    virtual std::shared_ptr<uikit::UIView> leftBarItem() { return nullptr; }
+    virtual std::shared_ptr<uikit::UIView> titleView() { return nullptr; }
+
     /// The screen's view, made by loadView on first use.
     const std::shared_ptr<uikit::UIView>& view();
 

@@ -65,6 +65,32 @@ PelkDevice::PelkDevice()
     updateDeviceID();
 }
 
+int PelkDevice::compareVersions(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        // One part of each: its leading digits (none: 0), up to the next dot.
+        auto part = [](const std::string& text, size_t& at) {
+            unsigned long long value = 0;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                if (value < 1000000000ULL) value = value * 10 + static_cast<unsigned>(text[at] - '0');
+                ++at;
+            }
+            while (at < text.size() && text[at] != '.') ++at;
+            if (at < text.size()) ++at;
+            return value;
+        };
+        const unsigned long long x = part(a, i), y = part(b, j);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+int PelkDevice::compareSystemVersion(const std::string& version)
+{
+    return compareVersions(client::ClientSettings::shared().sdkSystemVersion, version);
+}
+
 std::string PelkDevice::deviceTypeForMachine(const std::string& machine)
 {
     static const std::map<std::string, std::string> kTable = {

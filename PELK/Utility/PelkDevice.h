@@ -26,6 +26,13 @@ public:
     /// The identifier-for-vendor, read (and made, the first time) when needed.
     std::string IDFV();
 
+    /// Compares two dotted version texts number by number ("5.1" < "6.0" <
+    /// "6.0.1" < "10.0"; a missing part counts as 0): -1, 0 or 1.
+    static int compareVersions(const std::string& a, const std::string& b);
+    /// The system version (a setting) compared with `version`: -1, 0 or 1.
+    static int compareSystemVersion(const std::string& version);
+    static bool isSystemVersionBefore(const std::string& version) { return compareSystemVersion(version) < 0; }
+
     /// The model name for a hardware identifier; "" for one not in the table.
     static std::string deviceTypeForMachine(const std::string& machine);
     /// The first non-loopback link's address as 12 upper-case hexadecimal

@@ -2,6 +2,26 @@
 
 #include <utility>
 
+#include "support/CCNotificationCenter.h"
+
+namespace {
+
+// Static initialisation runs on the thread that starts the process.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+}  // namespace
+
+bool PelkIsMainThread() { return std::this_thread::get_id() == kMainThread; }
+
+void PelkPostNotification(const std::string& name)
+{
+    if (PelkIsMainThread()) {
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name.c_str());
+        return;
+    }
+    PelkMainQueue::shared().post([name] { PelkPostNotification(name); });
+}
+
 PelkMainQueue& PelkMainQueue::shared()
 {
     static PelkMainQueue* queue = new PelkMainQueue();  // workers may post to it until the process ends

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,3 +57,12 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
+
+/// Whether the caller runs on the process's main thread (the one that runs
+/// the engine and drains the main queue).
+bool PelkIsMainThread();
+
+/// Posts a notification (no object) on the default notification centre, from
+/// any thread: at once on the main thread; from another thread it moves to
+/// the main queue first, so observers always run on the main thread.
+void PelkPostNotification(const std::string& name);

@@ -1,6 +1,7 @@
 #include "Views/PelkDialog.h"
 
 #include "UIScreen.h"
+#include "UIWindow/PelkKeyWindow.h"
 #include "UIViewAnimation.h"
 #include "Views/PelkToast.h"
 
@@ -26,6 +27,12 @@ bool PelkDialog::acceptsChange(const uikit::UITextField& field, const std::strin
 }
 
 PelkDialog::PelkDialog(const UIRect& frame) : uikit::UIView(frame) {}
+
+UIRect PelkDialog::openingScreen(bool onlyInLandscape)
+{
+    PelkKeyWindow::sharedInstance()->matchStatusBarOnOldSystems(onlyInLandscape);
+    return orientedScreen();
+}
 
 UIRect PelkDialog::orientedScreen()
 {
@@ -89,6 +96,8 @@ std::shared_ptr<uikit::UIButton> PelkDialog::titledButton(const UIRect& frame, c
 {
     auto button = std::make_shared<uikit::UIButton>(frame);
     button->setBackgroundImage(image);
+    // The dialogs' button images stretch between caps of 10.
+    button->setBackgroundStretchableCaps(10, 10);
     button->titleLabel().setFont(fontSize, true);
     button->setTitle(title);
     button->setTitleColor(UIColor::white());

@@ -74,6 +74,10 @@ protected:
     std::shared_ptr<uikit::UIButton> addTopBar(bool pad);
     /// The screen's bounds for the status bar orientation.
     static uikit::UIRect orientedScreen();
+    /// The same for a full-screen panel as it opens: on systems before 6.0
+    /// it first puts the status bar back to the SDK window's orientation
+    /// (with `onlyInLandscape`, only while the bar is in landscape).
+    static uikit::UIRect openingScreen(bool onlyInLandscape);
     /// Keeps this dialog alive while a handler that may remove it runs.
     std::shared_ptr<PelkDialog> keepAlive();
 

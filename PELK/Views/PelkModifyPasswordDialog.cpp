@@ -13,7 +13,7 @@ std::shared_ptr<PelkModifyPasswordDialog> PelkModifyPasswordDialog::create()
     return dialog;
 }
 
-PelkModifyPasswordDialog::PelkModifyPasswordDialog() : PelkDialog(orientedScreen()) {}
+PelkModifyPasswordDialog::PelkModifyPasswordDialog() : PelkDialog(openingScreen(false)) {}
 
 PelkModifyPasswordDialog::~PelkModifyPasswordDialog()
 {

@@ -36,7 +36,7 @@ std::shared_ptr<PelkRegisterDialog> PelkRegisterDialog::create()
     return dialog;
 }
 
-PelkRegisterDialog::PelkRegisterDialog() : PelkDialog(orientedScreen()) {}
+PelkRegisterDialog::PelkRegisterDialog() : PelkDialog(openingScreen(true)) {}
 
 PelkRegisterDialog::~PelkRegisterDialog()
 {

@@ -10,7 +10,7 @@ std::shared_ptr<PelkUserAgreementView> PelkUserAgreementView::create()
     return view;
 }
 
-PelkUserAgreementView::PelkUserAgreementView() : PelkDialog(orientedScreen()) {}
+PelkUserAgreementView::PelkUserAgreementView() : PelkDialog(openingScreen(false)) {}
 
 void PelkUserAgreementView::build()
 {

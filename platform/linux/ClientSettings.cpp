@@ -61,6 +61,8 @@ const Key kKeys[] = {
     {"sdkIdiom", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkIdiom>},
     {"sdkKeyboardHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardHeight>},
     {"sdkKeyboardLandscapeHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardLandscapeHeight>},
+    {"sdkSimCardPresent", Kind::Boolean, &fieldOf<bool, &ClientSettings::sdkSimCardPresent>},
+    {"sdkServiceHotline", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkServiceHotline>},
 };
 
 const char* kindName(Kind kind) {

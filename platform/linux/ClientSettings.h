@@ -64,6 +64,11 @@ struct ClientSettings {
     /// The SDK screens' keyboard height in points, portrait and landscape.
     int sdkKeyboardHeight = 216;
     int sdkKeyboardLandscapeHeight = 162;
+    /// Whether the phone holds a SIM card (the text-message payment needs one).
+    bool sdkSimCardPresent = true;
+    /// The service hot-line the SDK's payment messages name when the server
+    /// gave none (a placeholder number).
+    std::string sdkServiceHotline = "400-000-0000";
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

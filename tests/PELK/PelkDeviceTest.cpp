@@ -148,4 +148,17 @@ TEST_F(PelkDeviceTest, TheCrashReportHasItsTitleLineNameReasonAndStack)
     EXPECT_FALSE(PelkUncaughtExceptionHandler::isInstalled()) << "nothing installs it unless the host asks";
 }
 
+TEST(PelkDeviceVersions, DottedVersionsCompareNumberByNumber)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {{"5.1", "6.0", -1}, {"6.0", "6.0", 0}, {"6", "6.0.0", 0},       {"6.0.1", "6.0", 1},
+                          {"10.0", "6.0", 1}, {"4.3", "5.0", -1}, {"", "5.0", -1},         {"7.x", "7.0", 0},
+                          {"abc", "0", 0},    {"5.0", "5.0.1", -1}, {"99999999999999999999", "1", 1}};
+    for (const Case& c : cases) EXPECT_EQ(PelkDevice::compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include "Model/PelkUserService.h"
 #include "PelkPlatform.h"
 #include "PelkProject.h"
+#include "UILabel.h"
+#include "UIWindow.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Utility/PelkDevice.h"
 #include "Utility/PelkDispatch.h"
@@ -29,6 +31,33 @@
 #include "support/LoopbackHttpServer.h"
 
 namespace pelktest {
+
+/// The texts of the toasts in the visible windows, oldest first.
+inline std::vector<std::string> toastTexts()
+{
+    std::vector<std::string> texts;
+    std::function<void(uikit::UIView&)> walk = [&](uikit::UIView& view) {
+        if (view.className() == "PelkToast") {
+            for (const auto& child : view.subviews())
+                if (auto* label = dynamic_cast<uikit::UILabel*>(child.get())) texts.push_back(label->text());
+            return;
+        }
+        for (const auto& child : view.subviews()) walk(*child);
+    };
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) walk(*window);
+    return texts;
+}
+
+/// The tests' online project p1:q1:s1.
+inline PelkProject testProject()
+{
+    PelkProject project;
+    project.projectId = "p1";
+    project.productId = "q1";
+    project.serverId = "s1";
+    project.isOnlineGame = true;
+    return project;
+}
 
 /// "a=b&c=d" percent-decoded, pairs in order ("+" is a space, as a form
 /// decoder reads it).
@@ -112,10 +141,7 @@ protected:
     void acceptProject(bool online = true)
     {
         if (!routed("/iossrv/gpm.do")) server.route("/iossrv/gpm.do", jsonReply(R"({"codes":[0],"payMessages":[]})"));
-        PelkProject project;
-        project.projectId = "p1";
-        project.productId = "q1";
-        project.serverId = "s1";
+        PelkProject project = testProject();
         project.isOnlineGame = online;
         ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
     }

@@ -147,4 +147,19 @@ TEST_F(PelkKeyWindowTest, TheScreenSizeAndIdiomSettingsOverrideTheFrame)
     EXPECT_TRUE(uikit::UIScreen::isPad());
 }
 
+TEST_F(PelkKeyWindowTest, SystemsUpTo5TintTheNavigationBarInsteadOfDrawingItsImage)
+{
+    const uikit::UIColor tint{92 / 255.0f, 49 / 255.0f, 6 / 255.0f, 1};
+    for (const auto& c : {std::pair<const char*, bool>{"4.3", true}, {"5.0", true}, {"5.1", false}, {"7.0", false}}) {
+        client::ClientSettings::shared().sdkSystemVersion = c.first;
+        window->resetForTests();
+        window->showWindow("TestScreen", true);
+        ASSERT_NE(window->navigationController(), nullptr);
+        const uikit::UIImageView& bar = window->navigationController()->navBarBg();
+        EXPECT_EQ(bar.imageName(), c.second ? "" : "pelk_recharge_navigation_bar_bg.png") << c.first;
+        EXPECT_EQ(bar.backgroundColor(), c.second ? tint : uikit::UIColor::clear()) << c.first;
+    }
+    window->resetForTests();
+}
+
 }  // namespace

@@ -37,6 +37,7 @@
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
+#include "RoundedRectPaint.h"
 
 namespace {
 
@@ -57,21 +58,7 @@ std::string field(const testsupport::RecordedRequest& request, const std::string
     return "";
 }
 
-/// The texts of the toasts in the visible windows, oldest first.
-Names toastTexts()
-{
-    Names texts;
-    std::function<void(UIView&)> walk = [&](UIView& view) {
-        if (view.className() == "PelkToast") {
-            for (const auto& child : view.subviews())
-                if (auto* label = dynamic_cast<uikit::UILabel*>(child.get())) texts.push_back(label->text());
-            return;
-        }
-        for (const auto& child : view.subviews()) walk(*child);
-    };
-    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) walk(*window);
-    return texts;
-}
+using pelktest::toastTexts;
 
 /// Taps the middle of a view as a finger would.
 void tap(UIView& view)
@@ -113,12 +100,7 @@ protected:
         director()->setNotificationNode(overlay);
         server.route("/iossrv/gpm.do", jsonReply(R"({"codes":[0],"payMessages":[]})"));
         server.route("/iossrv/dsyn.do", jsonReply(R"({"codes":[0]})"));
-        PelkProject project;
-        project.projectId = "p1";
-        project.productId = "q1";
-        project.serverId = "s1";
-        project.isOnlineGame = true;
-        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(project));
+        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(pelktest::testProject()));
         loginHeard = new uikit::UINotificationObserver(PelkUserService::kNotificationUserLoginSuccess,
                                                        [this] { ++logins; });
     }
@@ -853,7 +835,7 @@ TEST_F(PelkLogin, ScreenshotOfTheLoginDialogWithTwoSavedAccountsAndTheListOpen)
     EXPECT_EQ(d.y, 105.5f);
     const Rgba8 dialogBg{248, 250, 250, 255};
     Frame expected = testsupport::solidFrame(640, 960, kGreen);
-    paintPoints(expected, d, dialogBg);
+    testsupport::paintRoundedPoints(expected, d, 10, dialogBg);
     paintPoints(expected, {d.x + 26, d.y + 212, 95, 44}, {255, 128, 0, 255});
     const Rgba8 listBg = over(dialogBg, 0.9f, 0.9f, 0.9f, 0.8f);
     paintPoints(expected, {d.x + 43, d.y + 115, 149, 52}, listBg);
@@ -885,9 +867,9 @@ TEST_F(PelkLogin, ScreenshotOfTheCountdown)
     const float r = 11 / 255.0f, g = 42 / 255.0f, b = 61 / 255.0f;
     Frame expected = testsupport::solidFrame(640, 960, over(kGreen, r, g, b, 0.6f));
     const Rgba8 dialogUnder = over({248, 250, 250, 255}, r, g, b, 0.6f);
-    paintPoints(expected, d, dialogUnder);
+    testsupport::paintRoundedPoints(expected, d, 10, dialogUnder);
     paintPoints(expected, {d.x + 26, d.y + 212, 95, 44}, over({255, 128, 0, 255}, r, g, b, 0.6f));
-    paintPoints(expected, panel, {255, 255, 255, 255});
+    testsupport::paintRoundedPoints(expected, panel, 5, {255, 255, 255, 255});
     opaque(actual);
     // What the dimmed login dialog shows lies under the backdrop: masked.
     for (const UIRect& text : {UIRect{d.x + 35, d.y + 50, 279, 130}, UIRect{d.x + 26, d.y + 170, 288, 90}})
@@ -1058,6 +1040,107 @@ TEST_F(PelkLogin, TurningToLandscapeLaysTheScreenAndTheRegistrationDialogOutAgai
     uikit::UIScreen::setStatusBarOrientation(1);
     EXPECT_EQ(screen.mainScrollView().frame(), (UIRect{0, 0, 320, 480}));
     EXPECT_EQ(screen.loginDialog()->center().y, 240);
+}
+
+TEST_F(PelkLogin, OnSystemsBefore6TheFullScreenPanelsPutTheStatusBarBackToTheWindowsOrientation)
+{
+    saveAccounts({"acct_one"}, {"pass_one"});
+    setAutoLogin(false);
+    // The window opens in portrait; the bar then turns before a panel opens.
+    struct Case {
+        const char* version;
+        int turnedTo;
+        bool registration;  // else the password change
+        int expected;
+    };
+    const Case cases[] = {
+        {"5.1", 3, false, 1},
+        {"5.1", 3, true, 1},
+        {"5.1", 2, true, 2},  // the registration dialog leaves a portrait bar
+        {"6.0", 3, false, 3},
+        {"7.0", 4, true, 4},
+    };
+    for (const Case& c : cases) {
+        client::ClientSettings::shared().sdkSystemVersion = c.version;
+        uikit::UIScreen::setStatusBarOrientation(1);
+        PelkLoginViewController& screen = open();
+        uikit::UIScreen::setStatusBarOrientation(c.turnedTo);
+        if (c.registration) {
+            screen.segueToRegisterDialog();
+        } else {
+            screen.segueToModifyPasswordDialog();
+        }
+        EXPECT_EQ(uikit::UIScreen::statusBarOrientation(), c.expected) << c.version << " turned to " << c.turnedTo;
+        PelkKeyWindow::sharedInstance()->resetForTests();
+    }
+    uikit::UIScreen::resetForTests();
+}
+
+TEST_F(PelkLogin, OnAPadTheDialogsTakeTheirPadFrames)
+{
+    client::ClientSettings& settings = client::ClientSettings::shared();
+    settings.sdkScreenWidth = 768;
+    settings.sdkScreenHeight = 1024;
+    settings.sdkIdiom = "pad";
+    ASSERT_TRUE(uikit::UIScreen::isPad());
+    saveAccounts({"acct_one", "acct_two", "acct_three"}, {"pass_one", "pass_two", "pass_three"});
+    setAutoLogin(true);
+    PelkLoginViewController& screen = open();
+
+    // The login dialog.
+    PelkLoginDialog& dialog = loginDialog(screen);
+    EXPECT_EQ(dialog.frame().width, 588);
+    EXPECT_EQ(dialog.frame().height, 506);
+    const std::pair<uikit::UIView*, UIRect> frames[] = {
+        {&dialog.btnRegister(), {24, 400, 260, 80}},
+        {&dialog.btnLogin(), {308, 400, 260, 80}},
+        {&dialog.btnModifyPassword(), {450, 104, 128, 26}},
+        {&dialog.btnReadMe(), {416, 344, 150, 26}},
+        {&dialog.autoLoginIndicator(), {24, 338, 36, 36}},
+        {&dialog.autoLoginLabel(), {78, 346, 100, 26}},
+        {&dialog.userListTableView(), {94, 218, 149, 80}},
+        {dialog.textFieldUsername().get(), {68, 0, 476, 74}},
+        {dialog.textFieldUsername()->superview(), {24, 144, 544, 74}},
+        {dialog.textFieldPassword()->superview(), {24, 238, 544, 74}},
+    };
+    for (const auto& f : frames) EXPECT_EQ(f.first->frame(), f.second) << f.first->className();
+    EXPECT_EQ(dialog.btnRegister().titleLabel().fontSize(), 34);
+
+    // The countdown over it: the larger panel, its button and the dots.
+    PelkWaitingDialog* waiting = screen.waitingDialog();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->miniView().frame().width, 474);
+    EXPECT_EQ(waiting->miniView().frame().height, 322);
+    EXPECT_EQ(waiting->miniView().cornerRadius(), 10);
+    ASSERT_NE(waiting->waitingButton(), nullptr);
+    EXPECT_EQ(waiting->waitingButton()->frame(), (UIRect{134, 188, 208, 94}));
+    uikit::UIView* dots = waiting->miniView().findViewOfClass("PelkCustomDotIndcator");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->frame(), (UIRect{166, 120, 144, 22}));
+    ASSERT_EQ(dots->subviews().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        // Gap (152 - 4 x 16) / 5 = 17.6, taken as 18.
+        EXPECT_EQ(dots->subviews()[static_cast<size_t>(i)]->frame(), (UIRect{18.0f + 34 * i, 4, 16, 16})) << i;
+    }
+    EXPECT_EQ(PelkToast::makeText("x", 2000)->toastLabel()->fontSize(), 20);
+    screen.cancelAutoLogin();
+
+    // The registration dialog in portrait and landscape, and the password change.
+    screen.segueToRegisterDialog();
+    PelkRegisterDialog* registration = screen.registerDialog();
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registration->frame(), (UIRect{0, 0, 768, 1024}));
+    EXPECT_EQ(registration->btnSubmit().frame(), (UIRect{60, 414, 648, 74}));
+    EXPECT_EQ(registration->textFieldUsername()->superview()->frame(), (UIRect{60, 120, 648, 76}));
+    uikit::UIScreen::setStatusBarOrientation(3);
+    EXPECT_EQ(registration->frame(), (UIRect{0, 0, 1024, 768}));
+    EXPECT_EQ(registration->btnSubmit().frame(), (UIRect{162, 414, 700, 74}));
+    uikit::UIScreen::setStatusBarOrientation(1);
+    screen.cancelRegister();
+    screen.segueToModifyPasswordDialog();
+    ASSERT_NE(screen.modifyDialog(), nullptr);
+    EXPECT_EQ(screen.modifyDialog()->btnSubmit().frame(), (UIRect{60, 386, 648, 74}));
+    EXPECT_EQ(screen.modifyDialog()->textFieldNewPassword()->superview()->frame().y, 262);
 }
 
 }  // namespace

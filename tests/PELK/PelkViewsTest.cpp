@@ -20,6 +20,11 @@
 #include "Views/PelkCustomDotIndcator.h"
 #include "Views/PelkLoadingView.h"
 #include "Views/PelkToast.h"
+#include "UIButton.h"
+#include "UILabel.h"
+#include "UIWindow.h"
+#include "Utility/PelkLocalImageCache.h"
+#include "platform/CCImage.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -27,6 +32,7 @@
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
+#include "RoundedRectPaint.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {
@@ -181,7 +187,7 @@ TEST_F(PelkViews, TheSdkWindowSlidInWithAToastCoversTheScene)
     Frame expected = testsupport::solidFrame(640, 960, kWhite);
     paint(expected, {20, 20, 100, 50}, kBlue);
     const UIRect button = toast->toastBtn()->frameInWindow();
-    paint(expected, button, kPanelOverWhite);
+    testsupport::paintRoundedPoints(expected, button, 3, kPanelOverWhite);
     UIRect label = toast->toastLabel()->frame();
     label.x += button.x;
     label.y += button.y;
@@ -209,16 +215,163 @@ TEST_F(PelkViews, TheLoadingViewAndTheDots)
     paint(expected, {20, 20, 100, 50}, kBlue);
     paint(expected, {0, 0, 320, 436}, kWhite);
     const UIRect panel = loading.mainView().frameInWindow();
-    paint(expected, panel, kPanelOverWhite);
+    testsupport::paintRoundedPoints(expected, panel, 3, kPanelOverWhite);
     maskLabel(actual, expected, loading.indicatorView().frameInWindow(), kPanelOverWhite);
     EXPECT_TRUE(maskLabel(actual, expected, loading.promptLabel().frameInWindow(), kPanelOverWhite));
     const Rgba8 grey{85, 85, 85, 255};
     const Rgba8 orange{255, 128, 0, 255};
     for (int i = 0; i < 4; ++i) {
-        paint(expected, {129.0f + 6 + 14 * i, 454, 8, 8}, i == 1 ? orange : grey);
+        testsupport::paintRoundedPoints(expected, {129.0f + 6 + 14 * i, 454, 8, 8}, 4, i == 1 ? orange : grey);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
     dots->stopAnimate();
+}
+
+/// A solid image of `size` x `size` pixels (the caller releases it).
+engine::CCImage* solidImage(int size, Rgba8 colour)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(size * size * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = colour.r;
+        pixels[i + 1] = colour.g;
+        pixels[i + 2] = colour.b;
+        pixels[i + 3] = 255;
+    }
+    engine::CCImage* image = new engine::CCImage();
+    image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()), engine::CCImage::kFmtRawData, size,
+                             size, 8);
+    return image;
+}
+
+TEST_F(PelkViews, RoundedCornersShowWhatLiesUnderThem)
+{
+    auto window = std::make_shared<uikit::UIWindow>(UIRect{0, 0, 320, 480});
+    window->setBackgroundColor(UIColor::white());
+    auto square = std::make_shared<UIView>(UIRect{20, 20, 100, 60});
+    square->setBackgroundColor({0, 0, 1, 1});
+    auto rounded = std::make_shared<UIView>(UIRect{20, 120, 100, 60});
+    rounded->setBackgroundColor({0, 0, 1, 1});
+    rounded->setCornerRadius(12);
+    auto disc = std::make_shared<UIView>(UIRect{200, 120, 30, 30});
+    disc->setBackgroundColor({1, 0, 0, 1});
+    disc->setCornerRadius(40);  // more than half a side: a disc
+    for (const auto& view : {square, rounded, disc}) window->addSubview(view);
+    window->setWindowLevel(3);
+    window->setVisible(true);
+    const Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-rounded-corners").c_str());
+    window->setVisible(false);
+
+    Frame expected = testsupport::solidFrame(640, 960, kWhite);
+    paint(expected, {20, 20, 100, 60}, kBlue);
+    testsupport::paintRoundedPoints(expected, {20, 120, 100, 60}, 12, kBlue);
+    testsupport::paintRoundedPoints(expected, {200, 120, 30, 30}, 15, Rgba8{255, 0, 0, 255});
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
+    EXPECT_EQ(actual.at(40, 40).r, 0) << "the square's corner is blue";
+    EXPECT_EQ(actual.at(40, 240).r, 255) << "the rounded box's corner shows the white under it";
+}
+
+TEST_F(PelkViews, LabelsDrawTheirShadowAndBoldAndButtonsTheirImageOverTheBackground)
+{
+    auto window = std::make_shared<uikit::UIWindow>(UIRect{0, 0, 320, 480});
+    window->setBackgroundColor(UIColor::black());
+    auto label = std::make_shared<uikit::UILabel>(UIRect{10, 10, 200, 40});
+    label->setText("充值中心 Pay");
+    label->setTextColor(UIColor::white());
+    label->setFont(16, false);
+    window->addSubview(label);
+    window->setWindowLevel(3);
+    window->setVisible(true);
+
+    // Pixels of the label's box by kind: white ink and red shadow.
+    auto count = [&](const Frame& f, bool red) {
+        int n = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 20; x < 420; ++x) {
+                const Rgba8 p = f.at(x, y);
+                n += red ? (p.r > 120 && p.g < 60 && p.b < 60) : (p.r > 120 && p.g > 120 && p.b > 120);
+            }
+        return n;
+    };
+    const Frame plain = drawn();
+    const int plainInk = count(plain, false);
+    EXPECT_GT(plainInk, 50);
+    EXPECT_EQ(count(plain, true), 0) << "no shadow by default";
+
+    label->setFont(16, true);
+    const Frame bold = drawn();
+    EXPECT_GT(count(bold, false), plainInk + plainInk / 10) << "bold strokes are wider";
+
+    label->setShadow({1, 0, 0, 1}, {2, 2});
+    const Frame shadowed = drawn();
+    EXPECT_GT(count(shadowed, true), 20) << "the shadow shows beside the strokes";
+    // Down and to the right of the text: nothing of it above or left of the
+    // first ink row and column.
+    int firstInkRow = 1000, firstRedRow = 1000, firstInkColumn = 1000, firstRedColumn = 1000;
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 420; ++x) {
+            const Rgba8 p = shadowed.at(x, y);
+            if (p.r > 120 && p.g > 120 && p.b > 120) {
+                firstInkRow = std::min(firstInkRow, y);
+                firstInkColumn = std::min(firstInkColumn, x);
+            }
+            if (p.r > 120 && p.g < 60 && p.b < 60) {
+                firstRedRow = std::min(firstRedRow, y);
+                firstRedColumn = std::min(firstRedColumn, x);
+            }
+        }
+    EXPECT_GT(firstRedRow, firstInkRow);
+    EXPECT_GT(firstRedColumn, firstInkColumn);
+
+    label->setShadow(UIColor::clear(), {2, 2});
+    EXPECT_EQ(count(drawn(), true), 0) << "a cleared shadow goes";
+    label->removeFromSuperview();
+
+    // A button: its background image stretched to the frame and its image at
+    // half its pixels, centred; both follow the state.
+    engine::CCImage* blue = solidImage(8, kBlue);
+    engine::CCImage* red = solidImage(40, Rgba8{255, 0, 0, 255});
+    engine::CCImage* yellow = solidImage(40, Rgba8{255, 255, 0, 255});
+    uikit::UIKitOverlay::setImageLoader([=](const std::string& name) {
+        return name == "bg.png" ? blue : name == "icon.png" ? red : name == "icon_dn.png" ? yellow : nullptr;
+    });
+    auto button = std::make_shared<uikit::UIButton>(UIRect{50, 100, 100, 50});
+    button->setBackgroundImage("bg.png");
+    button->setImage("icon.png");
+    button->setImage("icon_dn.png", uikit::UIControlState::Selected);
+    window->addSubview(button);
+    Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 0, 0, 255});
+    paint(expected, {50, 100, 100, 50}, kBlue);
+    paint(expected, {90, 115, 20, 20}, Rgba8{255, 0, 0, 255});
+    EXPECT_TRUE(testsupport::framesMatch(drawn(), expected, 2));
+    button->setSelected(true);
+    paint(expected, {90, 115, 20, 20}, Rgba8{255, 255, 0, 255});
+    EXPECT_TRUE(testsupport::framesMatch(drawn(), expected, 2));
+
+    // A background stretchable by its caps: the caps keep their size (2 image
+    // pixels are 4 on screen), only the one middle row and column stretch.
+    engine::CCImage* framed = solidImage(20, Rgba8{255, 0, 0, 255});
+    unsigned char* pixels = framed->getData();
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x) pixels[(y * 20 + x) * 4 + 1] = 255;  // yellow inside a red frame
+    uikit::UIKitOverlay::setImageLoader([=](const std::string& name) { return name == "bg.png" ? framed : nullptr; });
+    auto capped = std::make_shared<uikit::UIButton>(UIRect{50, 200, 100, 50});
+    capped->setBackgroundImage("bg.png");
+    capped->setBackgroundStretchableCaps(2, 2);
+    window->addSubview(capped);
+    const Frame withCaps = drawn();
+    // Stretched whole the frame would be 10 pixels thick at the bottom; with
+    // the caps its last 2 image rows stay 4 pixels.
+    EXPECT_LT(withCaps.at(250, 401).g, 80) << "the top edge is red";
+    EXPECT_GT(withCaps.at(250, 492).g, 200) << "yellow just above the bottom edge";
+    EXPECT_LT(withCaps.at(250, 498).g, 80) << "the bottom edge is red";
+    capped->removeFromSuperview();
+    framed->release();
+
+    window->setVisible(false);
+    uikit::UIKitOverlay::setImageLoader(
+        [](const std::string& name) { return PelkLocalImageCache::sharedInstance()->imageWithName(name); });
+    for (engine::CCImage* image : {blue, red, yellow}) image->release();
 }
 
 TEST_F(PelkViews, ToastsGoAfterTheirWholeSecondsAndStandAboveTheBottom)
@@ -372,7 +525,7 @@ TEST_F(PelkViews, ADrawnAlertCoversEverythingAndAnswersItsTappedButton)
     // The scene under a 40 % black veil, the light panel, its rule and texts.
     Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 96, 0, 194});
     const UIRect panel = view.panel().frame();
-    paint(expected, panel, Rgba8{245, 245, 245, 255});
+    testsupport::paintRoundedPoints(expected, panel, 7, Rgba8{245, 245, 245, 255});
     const Rgba8 light{245, 245, 245, 255};
     const UIRect first = view.buttons()[0]->frame();
     paint(expected, {panel.x, panel.y + first.y - 1, panel.width, 1}, Rgba8{191, 191, 191, 255});

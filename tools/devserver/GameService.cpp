@@ -407,7 +407,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;
     if (m_growth.answer(frame, replier, m_account)) return true;
     if (m_worldKing.answer(frame, replier, m_account)) return true;
-    if (m_compose.answer(frame, replier)) return true;
+    if (m_compose.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)

@@ -73,6 +73,7 @@ const std::map<std::string, std::vector<const char*>>& requiredKeys() {
          {"projectId", "loginName", "systemVersion", "deviceType", "imei", "imsi", "latitude", "longtitude", "netType",
           "sdkVersion"}},
         {"gpm.do", {}},
+        {"gpl.do", {"serverId"}},
     };
     return keys;
 }
@@ -80,7 +81,11 @@ const std::map<std::string, std::vector<const char*>>& requiredKeys() {
 }  // namespace
 
 SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade)
-    : m_payMessages(data.payMessages), m_log(std::move(log)), m_accountMade(std::move(accountMade)) {
+    : m_payMessages(data.payMessages),
+      m_payChannels(data.payChannels),
+      m_payHelp(data.payHelp),
+      m_payTel(data.payTel),
+      m_log(std::move(log)), m_accountMade(std::move(accountMade)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -111,6 +116,7 @@ HttpReply SdkService::handle(const HttpRequest& request) {
     if (endpoint == "alg.lg") return guest();
     if (endpoint == "cpd.do") return changePassword(form);
     if (endpoint == "dsyn.do") return deviceRecord(form);
+    if (endpoint == "gpl.do") return payChannels();
     return payMessages();
 }
 
@@ -174,6 +180,21 @@ HttpReply SdkService::payMessages() {
         message["message"] = entry.second;
         body["payMessages"].append(message);
     }
+    return jsonReply(200, body);
+}
+
+HttpReply SdkService::payChannels() {
+    Json::Value body(Json::objectValue);
+    body["codes"].append(0);
+    body["paies"] = Json::Value(Json::arrayValue);
+    for (const SdkPayChannel& channel : m_payChannels) {
+        Json::Value entry(Json::objectValue);
+        entry["type"] = channel.type;
+        entry["desc"] = channel.desc;
+        body["paies"].append(entry);
+    }
+    body["payServerDesc"] = m_payHelp;
+    body["tel"] = m_payTel;
     return jsonReply(200, body);
 }
 

@@ -2,8 +2,8 @@
 
 // The publisher SDK server's account side under "/iossrv/" on the HTTP port:
 // login ("lgn.lg"), registration ("reg.lg"), guest registration ("alg.lg"),
-// password change ("cpd.do"), the device record ("dsyn.do") and the
-// pay-cancel messages ("gpm.do"). Every form is decoded and checked; a
+// password change ("cpd.do"), the device record ("dsyn.do"), the
+// pay-cancel messages ("gpm.do") and the payment channels ("gpl.do"). Every form is decoded and checked; a
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
@@ -47,10 +47,14 @@ private:
     peernet::HttpReply changePassword(const Form& form);
     peernet::HttpReply deviceRecord(const Form& form);
     peernet::HttpReply payMessages();
+    peernet::HttpReply payChannels();
 
     std::mutex m_mutex;
     std::map<std::string, std::string> m_passwords;
     std::vector<std::pair<std::string, std::string>> m_payMessages;
+    std::vector<SdkPayChannel> m_payChannels;
+    std::string m_payHelp;
+    std::string m_payTel;
     std::vector<std::string> m_deviceRecords;
     unsigned m_nextGuest = 1;
     LogSink m_log;

@@ -912,13 +912,61 @@ void readHomeLand(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// The guess's stakes and counts and the two record lists of "worldking".
+void readWorldKingGuessAndRecords(Checker& c, const Json::Value& v, const std::string& what, WorldKing& k) {
+    if (const Json::Value* stakes = c.array(v, "guess_stakes", what, false)) {
+        k.guessStakes.clear();
+        for (const Json::Value& stake : *stakes) {
+            if (!stake.isUInt() || stake.asUInt() == 0) {
+                c.fault(stake, "a guess stake of " + what + " is a whole number from 1");
+                continue;
+            }
+            k.guessStakes.push_back(stake.asUInt());
+        }
+        if (k.guessStakes.size() != 6) c.fault(*stakes, "\"guess_stakes\" of " + what + " holds six stakes");
+    }
+    c.field(v, "guess_odd", what, k.guessOdd);
+    c.field(v, "guess_even", what, k.guessEven);
+    std::set<uint64_t> replays;
+    for (const char* list : {"own_records", "records"}) {
+        const Json::Value* lines = c.array(v, list, what, false);
+        if (!lines) continue;
+        const bool own = std::string(list) == "own_records";
+        for (const Json::Value& entry : *lines) {
+            const std::string lineWhat = "a World King record";
+            if (!c.isObject(entry, lineWhat)) continue;
+            if (own) c.onlyKeys(entry, lineWhat, {"attack", "won", "enemy", "rank", "replay_id", "age"});
+            else c.onlyKeys(entry, lineWhat, {"type", "attacker", "defender", "streak", "kills", "replay_id", "age"});
+            WorldKingRecordLine line;
+            if (own) {
+                c.field(entry, "attack", lineWhat, line.attack);
+                c.field(entry, "won", lineWhat, line.won);
+                c.text(entry, "enemy", lineWhat, line.attacker, true);
+                c.field(entry, "rank", lineWhat, line.rank);
+            } else {
+                c.field(entry, "type", lineWhat, line.type);
+                c.text(entry, "attacker", lineWhat, line.attacker, true);
+                c.text(entry, "defender", lineWhat, line.defender, true);
+                c.field(entry, "streak", lineWhat, line.streak);
+                c.field(entry, "kills", lineWhat, line.kills);
+            }
+            c.field(entry, "replay_id", lineWhat, line.replayId, true);
+            c.field(entry, "age", lineWhat, line.age);
+            if (!replays.insert(line.replayId).second)
+                c.fault(entry, "a second World King record with replay " + std::to_string(line.replayId));
+            (own ? k.ownRecords : k.records).push_back(std::move(line));
+        }
+    }
+}
+
 void readWorldKing(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("worldking")) return;
     const Json::Value& v = root["worldking"];
     const std::string what = "\"worldking\"";
     if (!c.isObject(v, what)) return;
     c.onlyKeys(v, what, {"open", "ends_in", "group", "sign_vip", "sign_level", "sign_ends_in", "attempts",
-                         "attempts_total", "attempt_price", "reset_price", "signed", "ladder"});
+                         "attempts_total", "attempt_price", "reset_price", "signed", "ladder", "guess_stakes",
+                         "guess_odd", "guess_even", "own_records", "records"});
     WorldKing& k = world.worldking;
     c.flag(v, "open", what, k.open);
     c.field(v, "ends_in", what, k.endsIn);
@@ -975,6 +1023,7 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
             k.ladder.push_back(std::move(f));
         }
     }
+    readWorldKingGuessAndRecords(c, v, what, k);
 }
 
 void readCampaign(Checker& c, const Json::Value& root, World& world) {
@@ -1256,12 +1305,72 @@ void readCompose(Checker& c, const Json::Value& root, World& world) {
     const Json::Value& v = root["compose"];
     const std::string what = "\"compose\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"lucky_seconds", "content", "lucky_general_stars", "lucky_equipment_stars"});
+    c.onlyKeys(v, what, {"lucky_seconds", "content", "lucky_general_stars", "lucky_equipment_stars", "formulas",
+                         "random", "general_stars", "equipment_stars"});
     ComposeEvent& e = world.compose;
     c.field(v, "lucky_seconds", what, e.luckySeconds);
     c.text(v, "content", what, e.content, false);
     readLuckyStars(c, v, "lucky_general_stars", what, e.luckyGeneralStars);
     readLuckyStars(c, v, "lucky_equipment_stars", what, e.luckyEquipmentStars);
+    auto ids = [&](const Json::Value& row, const char* key, const std::string& rowWhat, std::vector<uint16_t>& out) {
+        const Json::Value* list = c.array(row, key, rowWhat, true);
+        if (list == nullptr) return;
+        for (const Json::Value& id : *list) {
+            if (!id.isUInt() || id.asUInt() == 0 || id.asUInt() > 0xFFFF)
+                c.fault(id, std::string("an id of \"") + key + "\" of " + rowWhat + " must be 1 to 65535");
+            else
+                out.push_back(static_cast<uint16_t>(id.asUInt()));
+        }
+    };
+    auto kindOf = [&](const Json::Value& row, const std::string& rowWhat, uint8_t& kind) {
+        c.field(row, "kind", rowWhat, kind, true);
+        if (kind != 1 && kind != 2) c.fault(row, "\"kind\" of " + rowWhat + " must be 1 (generals) or 2 (equipment)");
+    };
+    if (const Json::Value* formulas = c.array(v, "formulas", what, false)) {
+        for (const Json::Value& row : *formulas) {
+            const std::string rowWhat = "a formula of " + what;
+            if (!c.isObject(row, rowWhat)) continue;
+            c.onlyKeys(row, rowWhat, {"id", "kind", "target", "materials", "coin"});
+            ComposeEvent::Formula f;
+            c.field(row, "id", rowWhat, f.id, true);
+            kindOf(row, rowWhat, f.kind);
+            c.field(row, "target", rowWhat, f.target, true);
+            c.field(row, "coin", rowWhat, f.coin);
+            ids(row, "materials", rowWhat, f.materials);
+            if (f.materials.size() < 2 || f.materials.size() > 5)
+                c.fault(row, "\"materials\" of " + rowWhat + " lists two to five ids");
+            e.formulas.push_back(f);
+        }
+    }
+    if (const Json::Value* random = c.array(v, "random", what, false)) {
+        for (const Json::Value& row : *random) {
+            const std::string rowWhat = "a random row of " + what;
+            if (!c.isObject(row, rowWhat)) continue;
+            c.onlyKeys(row, rowWhat, {"kind", "star", "coin", "products"});
+            ComposeEvent::Random r;
+            kindOf(row, rowWhat, r.kind);
+            c.field(row, "star", rowWhat, r.star, true);
+            c.field(row, "coin", rowWhat, r.coin);
+            ids(row, "products", rowWhat, r.products);
+            if (r.products.empty()) c.fault(row, rowWhat + " needs at least one product");
+            e.random.push_back(r);
+        }
+    }
+    for (const auto& [key, out] : {std::make_pair("general_stars", &e.generalStars),
+                                   std::make_pair("equipment_stars", &e.equipmentStars)}) {
+        if (!v.isMember(key)) continue;
+        const Json::Value& stars = v[key];
+        if (!c.isObject(stars, std::string("\"") + key + "\" of " + what)) continue;
+        for (const std::string& name : stars.getMemberNames()) {
+            const bool digits = !name.empty() && name.size() <= 5 &&
+                                name.find_first_not_of("0123456789") == std::string::npos && std::stoul(name) <= 0xFFFF;
+            const Json::Value& star = stars[name];
+            if (!digits || !star.isUInt() || star.asUInt() < 1 || star.asUInt() > 7)
+                c.fault(star, std::string("\"") + key + "\" of " + what + " maps ids (0-65535) to stars 1 to 7");
+            else
+                (*out)[static_cast<uint16_t>(std::stoul(name))] = static_cast<uint8_t>(star.asUInt());
+        }
+    }
 }
 
 /// A whole number from `low` to `high` under `key`, when present.
@@ -1810,7 +1919,7 @@ namespace {
 void readSdk(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("sdk") || !c.isObject(root["sdk"], "\"sdk\"")) return;
     const Json::Value& sdk = root["sdk"];
-    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages"});
+    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages", "pay_channels", "pay_help", "pay_tel"});
     if (const Json::Value* accounts = c.array(sdk, "accounts", "\"sdk\"", false)) {
         for (const Json::Value& entry : *accounts) {
             if (!c.isObject(entry, "an SDK account")) continue;
@@ -1833,6 +1942,19 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
             if (hasUrl && hasMessage) world.sdk.payMessages.emplace_back(url, message);
         }
     }
+    if (const Json::Value* channels = c.array(sdk, "pay_channels", "\"sdk\"", false)) {
+        for (const Json::Value& entry : *channels) {
+            if (!c.isObject(entry, "a pay channel")) continue;
+            c.onlyKeys(entry, "a pay channel", {"type", "desc"});
+            SdkPayChannel channel;
+            c.field(entry, "type", "a pay channel", channel.type, true);
+            if (channel.type > 5) c.fault(entry["type"], "a pay channel's \"type\" is 0 to 5");
+            c.text(entry, "desc", "a pay channel", channel.desc, true);
+            world.sdk.payChannels.push_back(channel);
+        }
+    }
+    c.text(sdk, "pay_help", "\"sdk\"", world.sdk.payHelp, false);
+    c.text(sdk, "pay_tel", "\"sdk\"", world.sdk.payTel, false);
 }
 
 }  // namespace

@@ -476,9 +476,20 @@ struct SdkAccount {
 
 /// The publisher SDK server's data: its accounts and its pay-cancel
 /// messages (page-address prefix, message), in order.
+/// A payment channel the SDK server offers: its type (0 to 5) and the HTML
+/// description its recharge form shows.
+struct SdkPayChannel {
+    int type = 0;
+    std::string desc;
+};
+
 struct SdkData {
     std::vector<SdkAccount> accounts;
     std::vector<std::pair<std::string, std::string>> payMessages;
+    /// The channel list's answer: channels in button order, help HTML, hot-line.
+    std::vector<SdkPayChannel> payChannels;
+    std::string payHelp;
+    std::string payTel;
 };
 
 /// One machine of a Home Land stead as the data sets it up; a seed with
@@ -756,6 +767,23 @@ struct WorldKingFighter {
     std::vector<std::array<uint16_t, 3>> generals;
 };
 
+/// A line of the World King records: for an own record `attack` (the player
+/// attacked), `won`, the enemy in `attacker` and the rank after it; for a
+/// global line its type, both names and the streak. `age` counts seconds
+/// back from the server's start.
+struct WorldKingRecordLine {
+    uint8_t type = 0;
+    uint8_t attack = 1;
+    uint8_t won = 1;
+    std::string attacker;
+    std::string defender;
+    uint16_t rank = 1;
+    uint16_t streak = 0;
+    uint16_t kills = 0;
+    uint64_t replayId = 0;
+    uint32_t age = 0;
+};
+
 /// The World King event: whether it is open and for how long, the sign-up's
 /// VIP and level needs and how long it stays open, the attempts and their
 /// prices, the accounts signed up from the start and the ladder (rank 1 first).
@@ -773,6 +801,13 @@ struct WorldKing {
     uint16_t resetPrice = 20;
     std::vector<std::string> signedAccounts;
     std::vector<WorldKingFighter> ladder;
+    /// The guess's six stakes (three odd, three even) and the guesses placed by others.
+    std::vector<uint32_t> guessStakes{1000, 5000, 10000, 1000, 5000, 10000};
+    uint32_t guessOdd = 3;
+    uint32_t guessEven = 1;
+    /// Own records every account starts with, and the battlefield's global lines.
+    std::vector<WorldKingRecordLine> ownRecords;
+    std::vector<WorldKingRecordLine> records;
 };
 
 /// The lucky-star event of random composition: it runs for `luckySeconds`
@@ -783,6 +818,28 @@ struct ComposeEvent {
     std::string content;
     std::vector<uint8_t> luckyGeneralStars;
     std::vector<uint8_t> luckyEquipmentStars;
+    /// One formula: its id (the formula item's), kind (1 generals, 2
+    /// equipment), product, materials in slot order and coins.
+    struct Formula {
+        uint16_t id = 0;
+        uint8_t kind = 0;
+        uint16_t target = 0;
+        std::vector<uint16_t> materials;
+        uint32_t coin = 0;
+    };
+    /// Random composition of five materials of one kind and star: its coins
+    /// and the products of the next star it draws from, in turn.
+    struct Random {
+        uint8_t kind = 0;
+        uint8_t star = 0;
+        uint32_t coin = 0;
+        std::vector<uint16_t> products;
+    };
+    std::vector<Formula> formulas;
+    std::vector<Random> random;
+    /// Stars of the general kinds and equipment ids composition may use.
+    std::map<uint16_t, uint8_t> generalStars;
+    std::map<uint16_t, uint8_t> equipmentStars;
 };
 
 /// The bag's side of the world: what each piece stack unites into and what

@@ -29,6 +29,13 @@ constexpr uint8_t kResetNotSigned = 3;
 constexpr uint32_t kReputationPerFight = 35;
 /// Seconds before the next tactical reset.
 constexpr uint32_t kResetCooldown = 600;
+/// The replay ids of fights played while the server runs start here.
+constexpr uint64_t kFirstFightReplay = 1ull << 40;
+// The guess's result codes (13616).
+constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kGuessBadStake = 1;
+constexpr uint8_t kGuessClosed = 3;
+constexpr uint8_t kGuessTwice = 5;
 /// Seconds until a spent attempt comes back.
 constexpr uint32_t kRestoreSeconds = 1800;
 
@@ -58,6 +65,11 @@ bool WorldKingService::answer(const peernet::Frame& frame, peernet::FrameServer:
         case 13607: rankPage(frame, replier, account, 13608); return true;
         case 13610: rankPage(frame, replier, account, 13611); return true;
         case 13613: guessInfo(frame, replier, account); return true;
+        case 13615: guess(frame, replier, account); return true;
+        case 13623:
+        case 13625: records(frame, replier, account); return true;
+        case 13630:
+        case 13632: replay(frame, replier, account); return true;
         case 13635:
             if (!refuseBody(frame)) m_log("tcp 13635: the player left the battlefield");
             return true;
@@ -76,6 +88,7 @@ WorldKingService::Entry& WorldKingService::entry(const AccountEntry& account) {
     // The data's ladder, then the player at the foot of it.
     for (const WorldKingFighter& f : k.ladder) e.order.push_back(f.roleId);
     e.order.push_back(account.account.accid);
+    for (const WorldKingRecordLine& line : k.ownRecords) e.ownRecords.emplace_back(line, m_started - line.age);
     return e;
 }
 
@@ -163,6 +176,11 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
     // The recorded fight is a win: the player takes the target's place when it stood higher.
     if (target < self) std::iter_swap(target, self);
     const auto now = std::find(e.order.begin(), e.order.end(), account->account.accid);
+    WorldKingRecordLine record;
+    record.attacker = fighter(roleId)->name;
+    record.rank = static_cast<uint16_t>(now - e.order.begin() + 1);
+    record.replayId = kFirstFightReplay + account->account.accid * 1000ull + e.ownRecords.size();
+    e.ownRecords.emplace_back(record, m_now());
     BodyWriter head;
     head.u8(kFought).u16(1);
     Bytes body = head.bytes();
@@ -200,21 +218,27 @@ void WorldKingService::reset(const peernet::Frame& frame, peernet::FrameServer::
     replier.send(13618, w.bytes());
 }
 
+bool WorldKingService::pageRequest(const peernet::Frame& frame, const AccountEntry* account, uint8_t& start,
+                                   uint8_t& count) {
+    BodyReader in(frame.body);
+    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
+        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
+        return false;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+        return false;
+    }
+    return true;
+}
+
 void WorldKingService::rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
                                 AccountEntry* account, uint16_t answerId) {
     // u8 start, u8 count. The data's fighters, a kill row (u16 kills) or a
     // streak row (u16 streak, u8 in streak) after each head.
-    BodyReader in(frame.body);
     uint8_t start = 0;
     uint8_t count = 0;
-    if (!in.u8(start) || !in.u8(count) || frame.body.size() != 2) {
-        m_log("tcp " + std::to_string(frame.id) + " without a start and a count, not answered");
-        return;
-    }
-    if (roleOf(account) == nullptr) {
-        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
-        return;
-    }
+    if (!pageRequest(frame, account, start, count)) return;
     const std::vector<WorldKingFighter>& ladder = m_world.worldking.ladder;
     const size_t first = std::min<size_t>(start, ladder.size());
     const size_t rows = std::min<size_t>(count, ladder.size() - first);
@@ -236,11 +260,104 @@ void WorldKingService::guessInfo(const peernet::Frame& frame, peernet::FrameServ
         m_log("tcp 13613 without a role in the game, not answered");
         return;
     }
-    // u32 own stake, u8 side, u32 odd count, u32 even count, u16 stakes, u32 each.
+    // u32 own stake, u8 side, u32 odd count, u32 even count (the own guess
+    // among them), u16 stakes, u32 each.
+    const WorldKing& k = m_world.worldking;
+    const Entry& e = entry(*account);
+    const bool placed = e.guessStake != 0;
     BodyWriter w;
-    w.u32(0).u8(0).u32(3).u32(1).u16(6);
-    for (uint32_t stake : {1000u, 5000u, 10000u, 1000u, 5000u, 10000u}) w.u32(stake);
+    w.u32(e.guessStake).u8(e.guessSide);
+    w.u32(k.guessOdd + (placed && e.guessSide == 0 ? 1 : 0)).u32(k.guessEven + (placed && e.guessSide == 1 ? 1 : 0));
+    w.u16(k.guessStakes.size());
+    for (uint32_t stake : k.guessStakes) w.u32(stake);
     replier.send(13614, w.bytes());
+}
+
+void WorldKingService::guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    BodyReader in(frame.body);
+    uint32_t stake = 0;
+    uint8_t side = 0;
+    if (!in.u32(stake) || !in.u8(side) || frame.body.size() != 5 || side > 1) {
+        m_log("tcp 13615 without a stake and a side of 0 or 1, not answered");
+        return;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp 13615 without a role in the game, not answered");
+        return;
+    }
+    const WorldKing& k = m_world.worldking;
+    Entry& e = entry(*account);
+    // The side's three stakes: the first three odd, the last three even.
+    const auto first = k.guessStakes.begin() + std::min<size_t>(side * 3u, k.guessStakes.size());
+    const auto last = k.guessStakes.begin() + std::min<size_t>(side * 3u + 3u, k.guessStakes.size());
+    uint8_t result = kGuessPlaced;
+    if (!k.open) result = kGuessClosed;
+    else if (e.guessStake != 0) result = kGuessTwice;
+    else if (std::find(first, last, stake) == last) result = kGuessBadStake;
+    if (result == kGuessPlaced) {
+        e.guessStake = stake;
+        e.guessSide = side;
+    } else {
+        m_log("tcp 13615 refused with " + std::to_string(result));
+    }
+    replier.send(13616, BodyWriter().u8(result).bytes());
+}
+
+void WorldKingService::records(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                               AccountEntry* account) {
+    // u8 start, u8 count. Own lines (13624): u8 attacked, u8 won, enemy, u16
+    // rank, u64 replay, u32 time; global lines (13626): u8 type, attacker,
+    // defender, u16 streak, u16 kills, u64 replay, u32 time. Newest first.
+    uint8_t start = 0;
+    uint8_t count = 0;
+    if (!pageRequest(frame, account, start, count)) return;
+    const bool own = frame.id == 13623;
+    std::vector<std::pair<WorldKingRecordLine, uint32_t>> lines;
+    if (own) {
+        lines = entry(*account).ownRecords;
+    } else {
+        for (const WorldKingRecordLine& line : m_world.worldking.records) lines.emplace_back(line, m_started - line.age);
+    }
+    std::reverse(lines.begin(), lines.end());
+    const size_t first = std::min<size_t>(start, lines.size());
+    const size_t rows = std::min<size_t>(count, lines.size() - first);
+    BodyWriter w;
+    w.u16(rows);
+    for (size_t i = first; i < first + rows; ++i) {
+        const WorldKingRecordLine& line = lines[i].first;
+        if (own) w.u8(line.attack).u8(line.won).string(line.attacker).u16(line.rank);
+        else w.u8(line.type).string(line.attacker).string(line.defender).u16(line.streak).u16(line.kills);
+        w.u64(line.replayId).u32(lines[i].second);
+    }
+    replier.send(own ? 13624 : 13626, w.bytes());
+}
+
+void WorldKingService::replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                              AccountEntry* account) {
+    BodyReader in(frame.body);
+    uint64_t replayId = 0;
+    if (!in.u64(replayId) || frame.body.size() != 8) {
+        m_log("tcp " + std::to_string(frame.id) + " without its replay id, not answered");
+        return;
+    }
+    if (roleOf(account) == nullptr) {
+        m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+        return;
+    }
+    const bool own = frame.id == 13630;
+    bool known = false;
+    if (own) {
+        for (const auto& line : entry(*account).ownRecords) known |= line.first.replayId == replayId;
+    } else {
+        for (const WorldKingRecordLine& line : m_world.worldking.records) known |= line.replayId == replayId;
+    }
+    if (!known || m_world.arena.fight.empty()) {
+        m_log("tcp " + std::to_string(frame.id) + " for replay " + std::to_string(replayId) + " not recorded, not answered");
+        return;
+    }
+    // Every recorded fight replays the one fight record the data holds.
+    replier.send(own ? 13631 : 13633, m_world.arena.fight);
 }
 
 void WorldKingService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,

@@ -29,8 +29,8 @@ public:
     WorldKingService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
 
     /// Answers 13642, 13601, 13621, 13640, 13637, 13604, 13619 (with the
-    /// pushes 13629, 13634 and 13636), 13617, 13607, 13610 and 13613, and
-    /// logs 13635, for the logged-in
+    /// pushes 13629, 13634 and 13636), 13617, 13607, 13610, 13613, 13615,
+    /// 13623, 13625, 13630 and 13632, and logs 13635, for the logged-in
     /// account. False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
@@ -42,6 +42,11 @@ private:
         std::vector<uint32_t> order;
         /// Server seconds before which no tactical reset is allowed.
         uint32_t resetTime = 0;
+        /// The placed guess: its stake (0: none) and side.
+        uint32_t guessStake = 0;
+        uint8_t guessSide = 0;
+        /// The account's own fights, the data's first, newest last, with their server seconds.
+        std::vector<std::pair<WorldKingRecordLine, uint32_t>> ownRecords;
     };
 
     /// The account's state, made from the data at its first request.
@@ -54,9 +59,19 @@ private:
     /// The attack: refused with its result code, or the recorded fight, won.
     void fight(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void reset(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// A page request's u8 start and u8 count, from an account with a role;
+    /// false (and a log line) otherwise.
+    bool pageRequest(const peernet::Frame& frame, const AccountEntry* account, uint8_t& start, uint8_t& count);
     void rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account,
                   uint16_t answerId);
     void guessInfo(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// 13615: refused with its code (1 a stake not in the data, 3 closed, 5 a
+    /// second guess), else placed.
+    void guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// 13623 (own) or 13625 (global): a page of record lines.
+    void records(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// 13630 (own) or 13632 (global): the recorded fight of a known replay id.
+    void replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     /// The data's fighter of `roleId`, or null (the account's own role).
     const WorldKingFighter* fighter(uint32_t roleId) const;
     /// The nine head fields of a data fighter or of the account's own role.

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the SDK's two readers of outside input: the reply
-// normaliser (server answer to the caller's dictionary) and the project-file
-// reader. Every reply must be an object whose "result" is a non-empty list of
+// Feeds arbitrary bytes to the SDK's readers of outside input: the reply
+// normaliser (server answer to the caller's dictionary), the recharge
+// chooser's channel list read from that reply, and the project-file reader.
+// Every reply must be an object whose "result" is a non-empty list of
 // integers; a project never holds more than the text it came from.
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "PelkProject.h"
 #include "Utility/PelkFormData.h"
+#include "ViewControllers/RechargeCenter/PelkPaymentChannelList.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceEngineLog();
@@ -29,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)pelk::firstResultCode(reply);
     (void)pelk::resultCodesText(reply);
+
+    // The channel list never grows past the reply's entries, and the filter
+    // leaves no text-message channel.
+    PelkPaymentChannelList channels = PelkPaymentChannelList::fromReply(reply);
+    const size_t offered = reply["paies"].isArray() ? reply["paies"].size() : 0;
+    if (channels.channels.size() > offered) std::abort();
+    channels.filterForAmount(static_cast<int>(size % 1200) - 100);
+    for (const PelkPaymentChannel& channel : channels.channels) {
+        if (channel.type == 5) std::abort();
+    }
 
     int fields = 0;
     const PelkProject project = PelkProject::fromProjectFileText(bytes, &fields);

@@ -23,6 +23,9 @@
 //                        "color": "#rrggbbaa",                       // optional, white
 //                        "cells": true } }                            // optional: one character per cell
 //
+// A file ending in ".pvr.ccz" is written as a compressed PVR texture (a
+// battle map) instead of a PNG.
+//
 // A label with "cells" draws each of its characters (one byte each) centred in its own cell,
 // the cells splitting the width evenly: a character map for a digit label.
 // A label is drawn centred on the shape in the system's sans face (the one
@@ -37,6 +40,7 @@
 
 #include <json/json.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -239,6 +243,38 @@ void writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
         throw std::runtime_error("cannot write " + path);
 }
 
+/// A texture in the compressed form the engine's texture loader reads: a
+/// version 3 PVR of 8-bit RGBA (straight alpha, one level) inside a CCZ
+/// wrapper (the 16-byte "CCZ!" header, then its zlib stream).
+void writePvrCcz(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
+    std::vector<std::uint8_t> pvr(52, 0);
+    auto le32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) pvr[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    const std::uint8_t version[4] = {'P', 'V', 'R', 3};
+    const std::uint8_t letters[8] = {'r', 'g', 'b', 'a', 8, 8, 8, 8};
+    std::copy(version, version + 4, pvr.begin());
+    std::copy(letters, letters + 8, pvr.begin() + 8);
+    le32(24, static_cast<std::uint32_t>(height));
+    le32(28, static_cast<std::uint32_t>(width));
+    le32(32, 1);  // depth
+    le32(36, 1);  // surfaces
+    le32(40, 1);  // faces
+    le32(44, 1);  // levels
+    pvr.insert(pvr.end(), rgba.begin(), rgba.end());
+    uLongf packedSize = compressBound(static_cast<uLong>(pvr.size()));
+    std::vector<std::uint8_t> out(16 + packedSize, 0);
+    if (compress2(out.data() + 16, &packedSize, pvr.data(), static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("cannot compress " + path);
+    out.resize(16 + packedSize);
+    const std::uint8_t magic[4] = {'C', 'C', 'Z', '!'};
+    std::copy(magic, magic + 4, out.begin());
+    out[7] = 2;  // version 2, compression 0 (zlib), big-endian fields
+    const auto length = static_cast<std::uint32_t>(pvr.size());
+    for (int i = 0; i < 4; ++i) out[12 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    if (!engine::platform::writeFileAtomically(path, out)) throw std::runtime_error("cannot write " + path);
+}
+
 void writeText(const std::string& path, const std::string& text) {
     if (!engine::platform::writeFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end())))
         throw std::runtime_error("cannot write " + path);
@@ -392,7 +428,11 @@ int run(const std::string& descriptionPath, const std::string& folder) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(shape.width) * shape.height * 4, 0);
         drawShape(shape, rgba, shape.width, 0, 0);
         makeFoldersFor(file);
-        writePng(file, rgba, shape.width, shape.height);
+        const std::string ccz = ".pvr.ccz";
+        if (file.size() > ccz.size() && file.compare(file.size() - ccz.size(), ccz.size(), ccz) == 0)
+            writePvrCcz(file, rgba, shape.width, shape.height);
+        else
+            writePng(file, rgba, shape.width, shape.height);
     }
     const Json::Value& sheets = root["sheets"];
     if (!sheets.isNull() && !sheets.isArray()) fail("$.sheets", "expected a list");

@@ -2,9 +2,9 @@
 
 #include "Common/SocketClient.h"
 #include "campaign/detail/FeatureWindow.h"
-#include "main/JN_FunctionPlaceholderWnd.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "shop/JN_LayerComposeMain.h"
 #include "shop/JN_NodeComposeEntry.h"
 
 namespace {
@@ -40,8 +40,17 @@ JN_ComposeInterface::~JN_ComposeInterface()
 
 QD_LayerWindow* JN_ComposeInterface::createEntryDialog() { return campaignwnd::make<JN_NodeComposeEntry>(this); }
 
-// The compose window is still to come: the shared window naming the feature.
-QD_LayerWindow* JN_ComposeInterface::createFunctionDialog() { return JN_FunctionPlaceholderWnd::create(this); }
+QD_LayerWindow* JN_ComposeInterface::createFunctionDialog()
+{
+    auto* window = new JN_LayerComposeMain();
+    if (!window->init()) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    window->setDataSource(this);
+    return window;
+}
 
 void JN_ComposeInterface::onLoadingScene() { cs_combine_info(); }
 

@@ -27,6 +27,8 @@
 #include "player/QD_RoleData.h"
 #include "player/detail/WireReader.h"
 #include "worldking/JN_LayerWorldKingBuyTimes.h"
+#include "worldking/JN_LayerWorldKingRank.h"
+#include "worldking/JN_LayerWorldKingRecord.h"
 #include "worldking/JN_LayerWorldKingRule.h"
 #include "worldking/JN_NodeWorldKingFighter.h"
 #include "worldking/JN_WorldKingFighter.h"
@@ -90,6 +92,8 @@ JN_LayerWorldKingMain::~JN_LayerWorldKingMain()
     if (SocketClient::isAlive())
         for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pTarget->release();
+    releaseMember(m_pRankWnd);
+    for (auto*& page : m_pRecordWnds) releaseMember(page);
     releaseMember(m_pSessionttf);
     releaseMember(m_pEndTimettf);
     releaseMember(m_pEndTimeTitlettf);
@@ -131,10 +135,42 @@ bool JN_LayerWorldKingMain::init(JN_WorldKingInfo* info)
     addChild(root);
     for (engine::CCMenuItemImage* tab : m_pTabs)
         if (tab) tab->setIsScale(false);
+    createPages();
     createFighters();
     changePage(kWorldKingLadderPage);
     onResetWnd();
     return true;
+}
+
+void JN_LayerWorldKingMain::createPages()
+{
+    m_pRankWnd = new JN_LayerWorldKingRank();
+    if (m_pRankWnd->setDataSource(m_pInterface) && m_pRankWnd->init()) {
+        if (m_pListContainerL) m_pRankWnd->setScrollSizeL(m_pListContainerL->getContentSize());
+        if (m_pListContainerR) m_pRankWnd->setScrollSizeR(m_pListContainerR->getContentSize());
+    } else {
+        m_pRankWnd->release();
+        m_pRankWnd = nullptr;
+    }
+    for (int type : {JN_LayerWorldKingRecord::kGlobal, JN_LayerWorldKingRecord::kOwn}) {
+        auto* page = new JN_LayerWorldKingRecord();
+        if (!page->setDataSource(m_pInterface) || !page->init(type)) {
+            page->release();
+            continue;
+        }
+        if (m_pListContainer) page->setScrollSize(m_pListContainer->getContentSize());
+        m_pRecordWnds[type] = page;
+    }
+}
+
+void JN_LayerWorldKingMain::attach(engine::CCNode* page, engine::CCNode* container)
+{
+    if (page && container && !page->getParent()) container->addChild(page);
+}
+
+JN_LayerWorldKingRecord* JN_LayerWorldKingMain::getRecordWindow(int type) const
+{
+    return type == 0 || type == 1 ? m_pRecordWnds[type] : nullptr;
 }
 
 JN_NodeWorldKingFighter* JN_LayerWorldKingMain::createFighter(JN_WorldKingFighter* fighter)
@@ -180,6 +216,9 @@ void JN_LayerWorldKingMain::changePage(int page)
         tab->setEnabled(true);
         tab->unselected();
     }
+    if (m_pRankWnd) m_pRankWnd->removeFromParentAndCleanup(false);
+    for (JN_LayerWorldKingRecord* records : m_pRecordWnds)
+        if (records) records->removeFromParentAndCleanup(false);
     showNode(m_pFighterContainer, false);
     showNode(m_pRecordContainer, false);
     showNode(m_pNodeRank, false);
@@ -222,12 +261,14 @@ void JN_LayerWorldKingMain::goRankPage()
         m_pInterface->cs_alien_kill_num_rank(0, kRankRows);
     }
     showNode(m_pNodeRank, true);
+    attach(m_pRankWnd, m_pListContainerL);
 }
 
 void JN_LayerWorldKingMain::goRecordPage()
 {
     waitFor(JN_WorldKingInterface::kWaitSeconds);
     showNode(m_pRecordContainer, true);
+    attach(m_pRecordWnds[JN_LayerWorldKingRecord::kGlobal], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_record(0, kRecordRows);
 }
 
@@ -237,6 +278,7 @@ void JN_LayerWorldKingMain::goSelfRecordPage()
     m_pInfo->setNewSelfRecord(0);
     onResetWnd();
     showNode(m_pRecordContainer, true);
+    attach(m_pRecordWnds[JN_LayerWorldKingRecord::kOwn], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_self_record(0, kRecordRows);
 }
 

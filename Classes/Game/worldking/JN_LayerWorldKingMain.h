@@ -13,12 +13,14 @@ class CCControlButton;
 }
 }  // namespace engine
 
+class JN_LayerWorldKingRank;
+class JN_LayerWorldKingRecord;
 class JN_NodeWorldKingFighter;
 class JN_WorldKingFighter;
 class JN_WorldKingInfo;
 class JN_WorldKingInterface;
 class QD_DataPVPRank;
-class SerBuffer;
+struct SerBuffer;
 
 /// The pages of the battlefield window; kWorldKingNoPage until the first change.
 enum EWorldKingPage {
@@ -136,15 +138,24 @@ public:
     engine::extension::CCControlButton* getTopFiveButton() const { return m_pTopFiveBtn; }
     engine::extension::CCControlButton* getResetButton() const { return m_pResetBtn; }
     engine::extension::CCControlButton* getBuyButton() const { return m_pBuyBtn; }
+    JN_LayerWorldKingRank* getRankWindow() const { return m_pRankWnd; }
+    /// The global (0) or own (1) record page.
+    JN_LayerWorldKingRecord* getRecordWindow(int type) const;
 
 private:
     void showCountdowns();
+    /// The rank page and the two record pages, sized to their containers.
+    void createPages();
+    /// `page` into `container` unless it already has a parent.
+    static void attach(engine::CCNode* page, engine::CCNode* container);
     /// A ranking page answer: moves `start` by `step` when it carries rows.
     void pageAnswered(SerBuffer* buffer, int& start, int& step);
 
     JN_WorldKingInfo* m_pInfo = nullptr;             // the interface's, not retained
     JN_WorldKingInterface* m_pInterface = nullptr;   // held by the window base
     JN_NodeWorldKingFighter* m_pCells[kCells] = {};  // children of the places
+    JN_LayerWorldKingRank* m_pRankWnd = nullptr;      // retained
+    JN_LayerWorldKingRecord* m_pRecordWnds[2] = {};   // retained: global, own
     QD_DataPVPRank* m_pTarget = nullptr;             // owned
     std::string m_sTargetName;
     int m_nPage = kWorldKingNoPage;

@@ -13,6 +13,7 @@
 #include "player/detail/Request.h"
 #include "team/JN_SceneTeamCompare.h"
 #include "team/QD_DataTeamCompare.h"
+#include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingJoin.h"
 #include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_NodeWorldWarEntry.h"
@@ -183,8 +184,6 @@ const char* JN_WorldKingInterface::errorstr(int code)
 
 QD_LayerWindow* JN_WorldKingInterface::createEntryDialog() { return JN_NodeWorldWarEntry::create(this); }
 
-// The battlefield's main window and the guess window come with the
-// battlefield itself; until then nothing opens.
 QD_LayerWindow* JN_WorldKingInterface::createFunctionDialog()
 {
     auto* window = new JN_LayerWorldKingMain();
@@ -195,7 +194,16 @@ QD_LayerWindow* JN_WorldKingInterface::createFunctionDialog()
     window->autorelease();
     return window;
 }
-QD_LayerWindow* JN_WorldKingInterface::createGuessDialog() { return nullptr; }
+QD_LayerWindow* JN_WorldKingInterface::createGuessDialog()
+{
+    auto* window = new JN_LayerWorldKingGuess();
+    if (!window->setDataSource(this) || !window->init(m_pGuessInfo)) {
+        window->release();
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
 
 QD_LayerWindow* JN_WorldKingInterface::createJoinDialog()
 {

@@ -50,7 +50,7 @@ public:
     void onLoadingScene() override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
 
-    /// The guess window; not built yet, so null.
+    /// The guess window over the guess information, or null.
     virtual QD_LayerWindow* createGuessDialog();
     /// The sign-up window over the sign-up info, or null.
     virtual QD_LayerWindow* createJoinDialog();

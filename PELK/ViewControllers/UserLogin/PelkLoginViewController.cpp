@@ -105,6 +105,7 @@ void PelkLoginViewController::viewDidLoad(uikit::UIView& view)
     m_mainScrollView->setClassName("PelkLoginScrollView");
     view.addSubview(m_mainScrollView);
     layoutScrollView(fullScreen());
+    PelkKeyWindow::sharedInstance()->matchStatusBarOnOldSystems();
 
     m_loginDialog = PelkLoginDialog::create();
     m_loginDialog->setDelegate(this);

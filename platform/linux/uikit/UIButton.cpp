@@ -65,6 +65,19 @@ void UIButton::setBackgroundImage(const std::string& name, UIControlState state)
     refresh();
 }
 
+void UIButton::setBackgroundStretchableCaps(float leftCapWidth, float topCapHeight)
+{
+    m_backgroundLeftCap = leftCapWidth;
+    m_backgroundTopCap = topCapHeight;
+    refresh();
+}
+
+UIEdgeInsets UIButton::backgroundCapInsetsForImage(float width, float height) const
+{
+    if (m_backgroundLeftCap < 0 || m_backgroundTopCap < 0) return UIEdgeInsets();
+    return stretchableCapInsets(m_backgroundLeftCap, m_backgroundTopCap, width, height);
+}
+
 std::string UIButton::currentTitle() const { return pick(m_titles); }
 std::string UIButton::currentImage() const { return pick(m_images); }
 std::string UIButton::currentBackgroundImage() const { return pick(m_backgrounds); }

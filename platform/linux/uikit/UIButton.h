@@ -26,6 +26,11 @@ public:
     void setTitleColor(const UIColor& color, UIControlState state = UIControlState::Normal);
     void setImage(const std::string& name, UIControlState state = UIControlState::Normal);
     void setBackgroundImage(const std::string& name, UIControlState state = UIControlState::Normal);
+    /// Draws every background image stretchable by its left and top caps
+    /// (see UIImageView::setStretchableCaps); negative: stretched whole.
+    void setBackgroundStretchableCaps(float leftCapWidth, float topCapHeight);
+    /// The background image's caps for an image of that size.
+    UIEdgeInsets backgroundCapInsetsForImage(float width, float height) const;
     std::string currentTitle() const;
     std::string currentImage() const;
     std::string currentBackgroundImage() const;
@@ -57,6 +62,7 @@ private:
     std::map<UIControlState, std::string> m_images;
     std::map<UIControlState, std::string> m_backgrounds;
     std::shared_ptr<UILabel> m_titleLabel;
+    float m_backgroundLeftCap = -1, m_backgroundTopCap = -1;
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;

@@ -30,6 +30,16 @@ struct UIEdgeInsets {
     }
 };
 
+/// The caps of an image made stretchable by its left and top caps, as the
+/// phone's stretchableImageWithLeftCapWidth:topCapHeight: makes it: the
+/// middle is the one pixel column and row after the caps. Caps that leave no
+/// middle give zero insets (the image is stretched whole).
+inline UIEdgeInsets stretchableCapInsets(float leftCap, float topCap, float width, float height)
+{
+    if (leftCap + 1 > width || topCap + 1 > height) return UIEdgeInsets();
+    return {topCap, leftCap, topCap > 0 ? height - topCap - 1 : 0, leftCap > 0 ? width - leftCap - 1 : 0};
+}
+
 struct UIColor {
     float r = 0, g = 0, b = 0, a = 0;
     bool operator==(const UIColor& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }

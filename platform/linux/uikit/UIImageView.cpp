@@ -29,9 +29,7 @@ void UIImageView::setStretchableCaps(float leftCapWidth, float topCapHeight)
 UIEdgeInsets UIImageView::capInsetsForImage(float width, float height) const
 {
     if (m_leftCap < 0) return m_capInsets;
-    // Caps wider than the image leave no middle: the image is stretched whole.
-    if (m_leftCap + 1 > width || m_topCap + 1 > height) return UIEdgeInsets();
-    return {m_topCap, m_leftCap, m_topCap > 0 ? height - m_topCap - 1 : 0, m_leftCap > 0 ? width - m_leftCap - 1 : 0};
+    return stretchableCapInsets(m_leftCap, m_topCap, width, height);
 }
 
 }  // namespace uikit

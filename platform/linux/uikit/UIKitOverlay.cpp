@@ -68,6 +68,35 @@ float scaleToDesign()
     return (win.width > 0 && screen.width > 0) ? win.width / screen.width : UIScreen::scale();
 }
 
+/// The bundle's images hold this many pixels per point.
+constexpr float kImageDensity = 2;
+
+}  // namespace
+
+std::vector<RowBand> roundedRectBands(float width, float height, float radius)
+{
+    std::vector<RowBand> bands;
+    if (width <= 0 || height <= 0) return bands;
+    const float r = std::max(0.0f, std::min({radius, width / 2, height / 2}));
+    // One band per unit row of each corner zone, inset by where the arc
+    // crosses the row's middle; the rows between them are one band.
+    const int rows = static_cast<int>(std::ceil(r));
+    for (int i = 0; i < rows; ++i) {
+        const float dy = std::max(0.0f, r - (i + 0.5f));
+        const float inset = r - std::sqrt(std::max(0.0f, r * r - dy * dy));
+        bands.push_back({static_cast<float>(i), 1, inset});
+    }
+    const float middle = height - 2.0f * rows;
+    if (middle > 0) bands.push_back({static_cast<float>(rows), middle, 0});
+    for (int i = rows - 1; i >= 0; --i) {
+        const RowBand& top = bands[static_cast<size_t>(i)];
+        bands.push_back({height - top.top - 1, 1, top.inset});
+    }
+    return bands;
+}
+
+namespace {
+
 /// The views touched down on, by touch id, until the touch ends.
 std::unordered_map<int, std::weak_ptr<UIView>>& touchTargets()
 {
@@ -133,8 +162,16 @@ std::shared_ptr<UIView> hitAt(UIPoint point, bool* covered)
 struct UIKitOverlay::Mirror {
     std::weak_ptr<UIView> view;
     ViewNode* node = nullptr;  // retained
-    engine::CCLayerColor* background = nullptr;
+    /// The background: one band for a square box; with rounded corners the
+    /// middle band plus one band per row of the top and bottom corners,
+    /// each as wide as the corners' arcs leave it (children of node, kept
+    /// and reused while the view moves).
+    std::vector<engine::CCLayerColor*> bands;
     engine::CCLabelTTF* label = nullptr;
+    /// The text drawn again one unit to the right (bold) and in the shadow's
+    /// colour behind it, at the shadow's offset; null while not needed.
+    engine::CCLabelTTF* boldLabel = nullptr;
+    engine::CCLabelTTF* shadowLabel = nullptr;
     engine::CCSprite* sprite = nullptr;
     /// The nine parts of a stretchable image (children of node); empty
     /// while the image is stretched whole.
@@ -142,6 +179,9 @@ struct UIKitOverlay::Mirror {
     unsigned revision = 0;
     unsigned seen = 0;
     std::string imageName;
+    /// A button's image over its background image, at its own size.
+    engine::CCSprite* foreground = nullptr;
+    std::string foregroundName;
 };
 
 UIKitOverlay* UIKitOverlay::create()
@@ -204,82 +244,166 @@ void UIKitOverlay::syncView(UIView& view, engine::CCNode* parentNode, float pare
     if (m.revision != view.revision()) {
         m.revision = view.revision();
         ++m_rebuilt;
-        const engine::ccColor4B bg = colour4(view.backgroundColor(), alpha);
-        if (bg.a > 0) {
-            if (!m.background) {
-                m.background = engine::CCLayerColor::create(bg);
-                node->addChild(m.background, -2);
-            }
-            m.background->setColor(engine::ccColor3B{bg.r, bg.g, bg.b});
-            m.background->setOpacity(bg.a);
-            m.background->setContentSize(node->getContentSize());
-            m.background->setVisible(true);
-        } else if (m.background) {
-            m.background->setVisible(false);
-        }
-        std::string image;
-        if (auto* imageView = dynamic_cast<UIImageView*>(&view)) image = imageView->imageName();
-        if (auto* button = dynamic_cast<UIButton*>(&view)) {
-            image = button->currentBackgroundImage();
-            if (image.empty()) image = button->currentImage();
-        }
-        if (image != m.imageName || (m.sprite == nullptr && !image.empty())) {
-            if (m.sprite) {
-                m.sprite->removeFromParent();
-                m.sprite = nullptr;
-            }
-            m.imageName = image;
-            engine::CCImage* picture = (!image.empty() && imageLoader()) ? imageLoader()(image) : nullptr;
-            if (picture != nullptr) {
-                engine::CCTexture2D* texture = new engine::CCTexture2D();
-                if (texture->initWithImage(picture)) {
-                    m.sprite = engine::CCSprite::createWithTexture(texture);
-                    node->addChild(m.sprite, -1);
-                }
-                texture->release();
-            }
-        }
-        for (engine::CCSprite* slice : m.slices) slice->removeFromParent();
-        m.slices.clear();
-        if (m.sprite) {
-            const engine::CCSize size = m.sprite->getContentSize();
-            m.sprite->setAnchorPoint(engine::CCPoint(0, 0));
-            m.sprite->setPosition(engine::CCPoint(0, 0));
-            m.sprite->setScaleX(size.width > 0 ? f.width * s / size.width : 1);
-            m.sprite->setScaleY(size.height > 0 ? f.height * s / size.height : 1);
-            m.sprite->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
-            UIEdgeInsets caps;
-            if (auto* imageView = dynamic_cast<UIImageView*>(&view))
-                caps = imageView->capInsetsForImage(size.width, size.height);
-            m.sprite->setVisible(caps.isZero());
-            if (!caps.isZero()) addSlices(m, caps, f.width * s, f.height * s, s, alpha);
-        }
-        if (auto* label = dynamic_cast<UILabel*>(&view)) {
-            const engine::CCTextAlignment align = label->textAlignment() == UITextAlignment::Center
-                                                      ? engine::kCCTextAlignmentCenter
-                                                      : label->textAlignment() == UITextAlignment::Right
-                                                            ? engine::kCCTextAlignmentRight
-                                                            : engine::kCCTextAlignmentLeft;
-            if (!m.label) {
-                m.label = engine::CCLabelTTF::create("", "", label->fontSize() * s,
-                                                     engine::CCSize(f.width * s, f.height * s), align,
-                                                     engine::kCCVerticalTextAlignmentCenter);
-                m.label->setAnchorPoint(engine::CCPoint(0, 0));
-                node->addChild(m.label, 0);
-            }
-            m.label->setFontSize(label->fontSize() * s);
-            m.label->setDimensions(engine::CCSize(f.width * s, f.height * s));
-            m.label->setHorizontalAlignment(align);
-            m.label->setString(label->text().c_str());
-            const UIColor& c = label->textColor();
-            const engine::ccColor4B tc = colour4(c, alpha);
-            m.label->setColor(engine::ccColor3B{tc.r, tc.g, tc.b});
-            m.label->setOpacity(tc.a);
-        }
+        syncBackground(m, view, alpha, s);
+        syncImages(m, view, alpha, s);
+        if (auto* label = dynamic_cast<UILabel*>(&view)) syncLabel(m, *label, alpha, s);
     }
     const std::vector<std::shared_ptr<UIView>>& children = view.subviews();
     for (size_t i = 0; i < children.size(); ++i) {
         syncView(*children[i], node, f.height, alpha, static_cast<int>(i) + 1);
+    }
+}
+
+void UIKitOverlay::syncBackground(Mirror& m, UIView& view, float alpha, float s)
+{
+    const engine::ccColor4B bg = colour4(view.backgroundColor(), alpha);
+    const float width = view.frame().width * s, height = view.frame().height * s;
+    std::vector<RowBand> bands;
+    if (bg.a > 0) bands = roundedRectBands(width, height, view.cornerRadius() * s);
+    while (m.bands.size() < bands.size()) {
+        engine::CCLayerColor* layer = engine::CCLayerColor::create(bg);
+        m.node->addChild(layer, -3);
+        m.bands.push_back(layer);
+    }
+    for (size_t i = 0; i < m.bands.size(); ++i) {
+        engine::CCLayerColor* layer = m.bands[i];
+        layer->setVisible(i < bands.size());
+        if (i >= bands.size()) continue;
+        // Bands are given from the top; the node's origin is its bottom left.
+        const RowBand& band = bands[i];
+        layer->setColor(engine::ccColor3B{bg.r, bg.g, bg.b});
+        layer->setOpacity(bg.a);
+        layer->setPosition(engine::CCPoint(band.inset, height - band.top - band.height));
+        layer->setContentSize(engine::CCSize(width - 2 * band.inset, band.height));
+    }
+}
+
+/// Loads a named image into a new sprite added to `node`; null when there is
+/// no such image.
+static engine::CCSprite* spriteForImage(const std::string& name, engine::CCNode* node, int z)
+{
+    engine::CCImage* picture = (!name.empty() && imageLoader()) ? imageLoader()(name) : nullptr;
+    if (picture == nullptr) return nullptr;
+    engine::CCSprite* sprite = nullptr;
+    engine::CCTexture2D* texture = new engine::CCTexture2D();
+    if (texture->initWithImage(picture)) {
+        sprite = engine::CCSprite::createWithTexture(texture);
+        node->addChild(sprite, z);
+    }
+    texture->release();
+    return sprite;
+}
+
+void UIKitOverlay::syncImages(Mirror& m, UIView& view, float alpha, float s)
+{
+    const UIRect& f = view.frame();
+    // The stretched image: an image view's, a button's background image or,
+    // without one, its image. A button with both draws its image over the
+    // background at the image's own size.
+    std::string image, foreground;
+    if (auto* imageView = dynamic_cast<UIImageView*>(&view)) image = imageView->imageName();
+    if (auto* button = dynamic_cast<UIButton*>(&view)) {
+        image = button->currentBackgroundImage();
+        if (image.empty()) {
+            image = button->currentImage();
+        } else {
+            foreground = button->currentImage();
+        }
+    }
+    if (image != m.imageName || (m.sprite == nullptr && !image.empty())) {
+        if (m.sprite) {
+            m.sprite->removeFromParent();
+            m.sprite = nullptr;
+        }
+        m.imageName = image;
+        m.sprite = spriteForImage(image, m.node, -1);
+    }
+    for (engine::CCSprite* slice : m.slices) slice->removeFromParent();
+    m.slices.clear();
+    if (m.sprite) {
+        const engine::CCSize size = m.sprite->getContentSize();
+        m.sprite->setAnchorPoint(engine::CCPoint(0, 0));
+        m.sprite->setPosition(engine::CCPoint(0, 0));
+        m.sprite->setScaleX(size.width > 0 ? f.width * s / size.width : 1);
+        m.sprite->setScaleY(size.height > 0 ? f.height * s / size.height : 1);
+        m.sprite->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
+        UIEdgeInsets caps;
+        if (auto* imageView = dynamic_cast<UIImageView*>(&view)) caps = imageView->capInsetsForImage(size.width, size.height);
+        auto* button = dynamic_cast<UIButton*>(&view);
+        if (button && image == button->currentBackgroundImage()) {
+            caps = button->backgroundCapInsetsForImage(size.width, size.height);
+        }
+        m.sprite->setVisible(caps.isZero());
+        if (!caps.isZero()) addSlices(m, caps, f.width * s, f.height * s, s, alpha);
+    }
+
+    if (foreground != m.foregroundName || (m.foreground == nullptr && !foreground.empty())) {
+        if (m.foreground) {
+            m.foreground->removeFromParent();
+            m.foreground = nullptr;
+        }
+        m.foregroundName = foreground;
+        m.foreground = spriteForImage(foreground, m.node, -1);
+    }
+    if (m.foreground) {
+        // The bundle's images are made at double density: half their pixels
+        // in points, shrunk (never grown) to fit the button, centred.
+        const engine::CCSize size = m.foreground->getContentSize();
+        const float natural = s / kImageDensity;
+        const float fit = std::min({natural, size.width > 0 ? f.width * s / size.width : natural,
+                                    size.height > 0 ? f.height * s / size.height : natural});
+        m.foreground->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+        m.foreground->setPosition(engine::CCPoint(f.width * s / 2, f.height * s / 2));
+        m.foreground->setScale(fit);
+        m.foreground->setOpacity(static_cast<GLubyte>(std::lround(alpha * 255)));
+    }
+}
+
+/// Makes or updates one of a label's text nodes: its string, font size,
+/// box, alignment and colour, placed `offset` design units from the box.
+static engine::CCLabelTTF* textNode(engine::CCLabelTTF* node, engine::CCNode* parent, int z, const UILabel& label,
+                                    float s, const UIColor& colour, float alpha, engine::CCPoint offset)
+{
+    const UIRect& f = label.frame();
+    const engine::CCTextAlignment align = label.textAlignment() == UITextAlignment::Center ? engine::kCCTextAlignmentCenter
+                                          : label.textAlignment() == UITextAlignment::Right
+                                              ? engine::kCCTextAlignmentRight
+                                              : engine::kCCTextAlignmentLeft;
+    if (node == nullptr) {
+        node = engine::CCLabelTTF::create("", "", label.fontSize() * s, engine::CCSize(f.width * s, f.height * s), align,
+                                          engine::kCCVerticalTextAlignmentCenter);
+        node->setAnchorPoint(engine::CCPoint(0, 0));
+        parent->addChild(node, z);
+    }
+    node->setFontSize(label.fontSize() * s);
+    node->setDimensions(engine::CCSize(f.width * s, f.height * s));
+    node->setHorizontalAlignment(align);
+    node->setString(label.text().c_str());
+    node->setPosition(offset);
+    const engine::ccColor4B tc = colour4(colour, alpha);
+    node->setColor(engine::ccColor3B{tc.r, tc.g, tc.b});
+    node->setOpacity(tc.a);
+    node->setVisible(true);
+    return node;
+}
+
+void UIKitOverlay::syncLabel(Mirror& m, UILabel& label, float alpha, float s)
+{
+    m.label = textNode(m.label, m.node, 0, label, s, label.textColor(), alpha, engine::CCPoint(0, 0));
+    // The layer has one face: bold text is drawn twice, one unit apart.
+    if (label.isBold()) {
+        m.boldLabel = textNode(m.boldLabel, m.node, 0, label, s, label.textColor(), alpha, engine::CCPoint(1, 0));
+    } else if (m.boldLabel) {
+        m.boldLabel->setVisible(false);
+    }
+    const UIColor& shadow = label.shadowColor();
+    const UISize offset = label.shadowOffset();
+    if (shadow.a > 0 && !label.text().empty()) {
+        // Offsets are in points with y down; the node's y grows upwards.
+        m.shadowLabel = textNode(m.shadowLabel, m.node, -1, label, s, shadow, alpha,
+                                 engine::CCPoint(offset.width * s, -offset.height * s));
+    } else if (m.shadowLabel) {
+        m.shadowLabel->setVisible(false);
     }
 }
 

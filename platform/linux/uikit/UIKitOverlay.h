@@ -2,7 +2,8 @@
 
 // Draws the visible windows of the view layer above the game: a node for the
 // director's notification pass that mirrors each view into engine nodes
-// (colour layers, sprites, labels, scissor clips) and rebuilds a view's nodes
+// (colour layers with rounded corners, sprites, labels with their bold and
+// shadow, scissor clips) and rebuilds a view's nodes
 // only when its revision changed. It also takes touches first while a window
 // is visible: the frontmost interactive view under the touch gets it, and a
 // touch that hits nothing is swallowed while a window covers the screen.
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "UIView.h"
 #include "base_nodes/CCNode.h"
@@ -21,6 +23,19 @@ class CCImage;
 }  // namespace engine
 
 namespace uikit {
+
+/// A horizontal band of a view's background: `top` and `height` from the
+/// box's top, `inset` from each side (design units).
+struct RowBand {
+    float top = 0, height = 0, inset = 0;
+};
+/// The bands that fill a width x height box with corners of `radius`
+/// rounded (each unit row of a corner is one band, inset by where the arc
+/// crosses the row's middle; a square box is one band). The radius is
+/// limited to half the shorter side.
+std::vector<RowBand> roundedRectBands(float width, float height, float radius);
+
+class UILabel;
 
 class UIKitOverlay : public engine::CCNode, public engine::CCTouchDelegate {
 public:
@@ -61,6 +76,9 @@ private:
     Mirror& mirrorFor(UIView& view);
     /// Draws a stretchable image as nine sprites: caps at their size, the
     /// middle stretched (`width`, `height` in design units).
+    static void syncBackground(Mirror& m, UIView& view, float alpha, float s);
+    static void syncImages(Mirror& m, UIView& view, float alpha, float s);
+    static void syncLabel(Mirror& m, UILabel& label, float alpha, float s);
     static void addSlices(Mirror& m, const UIEdgeInsets& caps, float width, float height, float scale, float alpha);
     void syncView(UIView& view, engine::CCNode* parentNode, float parentHeight, float parentAlpha, int order);
     static UIPoint toPoints(const engine::CCPoint& location);

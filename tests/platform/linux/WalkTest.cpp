@@ -1125,14 +1125,16 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"worldking-ladder.png", "worldking-battle.png", "worldking-result.png",
-                             "worldking-ranks.png", "worldking-field-home.png"})
+                             "worldking-ranks.png", "worldking-guess.png", "worldking-records.png",
+                             "worldking-replay.png", "worldking-field-home.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The battlefield's page, the attack, then the rankings; leaving told.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13635\n"});
+    expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13613\n",
+                        "tcp 13623\n", "tcp 13630\n", "tcp 13635\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1348,5 +1350,42 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
+{
+    ASSERT_EQ(walk(CLIENT_RECHARGE_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The SDK login, then the channel list for the game server of the role.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1"});
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
+{
+    ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"compose-window.png", "compose-cards.png", "compose-equipment.png", "compose-rules.png",
+                             "compose-formula.png", "compose-formula-cards.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // Two composes were sent and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t first = log.find("tcp 13201\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }

@@ -13,7 +13,10 @@ using devtest::post;
 
 const char* const kSdkWorld = R"("sdk": {
     "accounts": [ { "name": "keeper_1", "password": "old_pass1" } ],
-    "pay_messages": [ { "url": "https://pay.example/a", "message": "gone" } ]
+    "pay_messages": [ { "url": "https://pay.example/a", "message": "gone" } ],
+    "pay_channels": [ { "type": 0, "desc": "web" }, { "type": 4, "desc": "card" } ],
+    "pay_help": "<b>help</b>",
+    "pay_tel": "400-1"
 })";
 
 const std::string kLogin = "/iossrv/lgn.lg";
@@ -91,6 +94,34 @@ TEST_F(DevServerSdk, GuestsPasswordChangesRecordsAndPayMessages) {
         EXPECT_EQ(line.find("old_pass1"), std::string::npos) << line;
         EXPECT_EQ(line.find("new_pass1"), std::string::npos) << line;
         EXPECT_EQ(line.find(password), std::string::npos) << line;
+    }
+}
+
+TEST_F(DevServerSdk, ThePaymentChannelsComeWithTheHelpAndTheHotLine) {
+    const int port = server.httpPort();
+    const auto channels = post(port, "/iossrv/gpl.do", "serverId=s1");
+    ASSERT_EQ(0, codeOf(channels));
+    ASSERT_EQ(channels.json["paies"].size(), 2u);
+    EXPECT_EQ(channels.json["paies"][0]["type"].asInt(), 0);
+    EXPECT_EQ(channels.json["paies"][0]["desc"].asString(), "web");
+    EXPECT_EQ(channels.json["paies"][1]["type"].asInt(), 4);
+    EXPECT_EQ(channels.json["payServerDesc"].asString(), "<b>help</b>");
+    EXPECT_EQ(channels.json["tel"].asString(), "400-1");
+
+    const auto noServer = post(port, "/iossrv/gpl.do", "");
+    EXPECT_EQ(400, noServer.status) << "the server id is required";
+    EXPECT_FALSE(noServer.json.isMember("codes"));
+}
+
+TEST(DevServerSdkWorld, APayChannelOfAnUnknownTypeOrWithoutOneIsAWorldFault) {
+    for (const char* members : {R"("sdk": { "pay_channels": [ { "type": 6, "desc": "x" } ] })",
+                                R"("sdk": { "pay_channels": [ { "type": -1, "desc": "x" } ] })",
+                                R"("sdk": { "pay_channels": [ { "desc": "x" } ] })",
+                                R"("sdk": { "pay_channels": [ { "type": 0 } ] })",
+                                R"("sdk": { "pay_tel": 4000 })"}) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "world.json", world, errors)) << members;
     }
 }
 

@@ -233,4 +233,85 @@ TEST_F(DevServerWorldKing, TopFiveRankPagesGuessAndResetAnswerFromTheLadder) {
     client->send(13635, nullptr);
 }
 
+/// The battlefield with guess stakes, record lines and a recorded fight.
+std::string worldKingRecordsWorld() {
+    return devtest::worldWith(R"(  "worldking": { "open": true, "sign_vip": 0, "sign_level": 1,
+    "ladder": [ { "role_id": 901, "name": "Kest", "level": 50, "power": 9000 } ],
+    "guess_stakes": [10, 20, 30, 40, 50, 60], "guess_odd": 2, "guess_even": 5,
+    "own_records": [ { "attack": 0, "won": 1, "enemy": "Kest", "rank": 2, "replay_id": 51, "age": 90000 } ],
+    "records": [ { "type": 0, "attacker": "Kest", "defender": "Lune", "streak": 3, "kills": 4, "replay_id": 61 },
+                 { "type": 1, "attacker": "Lune", "defender": "Kest", "streak": 3, "kills": 1, "replay_id": 62 } ] },
+  "arena": { "rank": 16, "players": [ { "role_id": 301, "name": "Odo", "rank": 17 } ],
+    "fight": { "hex": "00 0F 00 2A 35  01  00 01  00 00  00 00  01  00 00" } })");
+}
+
+class DevServerWorldKingRecords : public devtest::LoggedInGame {
+protected:
+    DevServerWorldKingRecords() : LoggedInGame(worldKingRecordsWorld()) {}
+};
+
+TEST_F(DevServerWorldKingRecords, AGuessIsPlacedOnceOnAStakeOfItsSide) {
+    client->send(13615, [](SerBuffer& b) { b.WriteUINT32(10); });                    // no side
+    client->send(13615, [](SerBuffer& b) { b.WriteUINT32(10); b.WriteUINT8(2); });  // no such side
+    const struct {
+        uint32_t stake;
+        uint8_t side;
+        int code;
+    } guesses[] = {{40, 0, 1}, {10, 1, 1}, {20, 0, 0}, {20, 0, 5}, {50, 1, 5}};
+    for (const auto& g : guesses) {
+        Reply r = call(13615, 13616, [&](SerBuffer& b) { b.WriteUINT32(g.stake); b.WriteUINT8(g.side); });
+        EXPECT_EQ(g.code, take<uint8_t>(r)) << g.stake << "/" << int(g.side);
+        EXPECT_EQ(0u, r.buffer.remaining());
+    }
+    Reply info = call(13613, 13614);
+    EXPECT_EQ(20u, take<uint32_t>(info));
+    EXPECT_EQ(0, take<uint8_t>(info));
+    EXPECT_EQ(3u, take<uint32_t>(info)) << "the own guess counted in";
+    EXPECT_EQ(5u, take<uint32_t>(info));
+    ASSERT_EQ(6, take<uint16_t>(info));
+    EXPECT_EQ(10u, take<uint32_t>(info));
+}
+
+TEST_F(DevServerWorldKingRecords, RecordPagesListTheLinesAndTheirReplaysPlayTheRecordedFight) {
+    client->send(13623, [](SerBuffer& b) { b.WriteUINT8(0); });                  // no count
+    client->send(13630, [](SerBuffer& b) { b.WriteUINT32(51); });                // a cut id
+    client->send(13630, [](SerBuffer& b) { b.WriteUINT64(999); });               // not recorded
+    client->send(13632, [](SerBuffer& b) { b.WriteUINT64(51); });                // an own line's id
+    Reply own = call(13623, 13624, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(20); });
+    ASSERT_EQ(1, take<uint16_t>(own));
+    EXPECT_EQ(0, take<uint8_t>(own));  // defended
+    EXPECT_EQ(1, take<uint8_t>(own));  // won
+    EXPECT_EQ("Kest", devtest::readString(own.buffer));
+    EXPECT_EQ(2, take<uint16_t>(own));
+    EXPECT_EQ(51u, take<uint64_t>(own));
+    take<uint32_t>(own);
+    EXPECT_EQ(0u, own.buffer.remaining());
+
+    Reply global = call(13625, 13626, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(20); });
+    ASSERT_EQ(2, take<uint16_t>(global));
+    EXPECT_EQ(1, take<uint8_t>(global)) << "newest first";
+    EXPECT_EQ("Lune", devtest::readString(global.buffer));
+    Reply past = call(13625, 13626, [](SerBuffer& b) { b.WriteUINT8(5); b.WriteUINT8(20); });
+    EXPECT_EQ(0, take<uint16_t>(past));
+
+    Reply replay = call(13630, 13631, [](SerBuffer& b) { b.WriteUINT64(51); });
+    EXPECT_GT(replay.buffer.remaining(), 0u);
+    Reply globalReplay = call(13632, 13633, [](SerBuffer& b) { b.WriteUINT64(62); });
+    EXPECT_GT(globalReplay.buffer.remaining(), 0u);
+
+    // A fight adds an own line whose replay is recorded too.
+    call(13621, 13622);
+    Reply fight = call(13619, 13620, [](SerBuffer& b) { b.WriteUINT32(901); b.WriteUINT16(1); });
+    ASSERT_EQ(1, take<uint8_t>(fight));
+    Reply after = call(13623, 13624, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(20); });
+    ASSERT_EQ(2, take<uint16_t>(after));
+    EXPECT_EQ(1, take<uint8_t>(after));  // attacked
+    EXPECT_EQ(1, take<uint8_t>(after));  // won
+    EXPECT_EQ("Kest", devtest::readString(after.buffer));
+    EXPECT_EQ(1, take<uint16_t>(after)) << "the player took rank 1";
+    const uint64_t id = take<uint64_t>(after);
+    Reply again = call(13630, 13631, [&](SerBuffer& b) { b.WriteUINT64(id); });
+    EXPECT_GT(again.buffer.remaining(), 0u);
+}
+
 }  // namespace

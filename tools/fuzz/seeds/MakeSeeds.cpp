@@ -382,6 +382,8 @@ void serverListSeeds() {
     seed(p, "two-codes", text("{\"codes\":[1,0],\"paies\":[{\"type\":3,\"desc\":\"x\"}]}"));
     seed(p, "bad-codes", text("{\"codes\":\"x\"}"));
     seed(p, "project-file", text("p:q:s\r\n"));
+    seed(p, "channel-list", text("{\"codes\":[0],\"tel\":\"400\",\"payServerDesc\":\"<b>h</b>\",\"paies\":["
+                                 "{\"type\":0,\"desc\":\"a\"},{\"type\":4},{\"type\":5},{\"type\":\"1\"},{}]}"));
 }
 
 /// Big-endian message body writer (the socket protocol's byte order).
@@ -1050,6 +1052,19 @@ void worldKingReplySeeds() {
     seed(f, "teams", picked(16, teams));
 }
 
+void composeReplySeeds() {
+    // The first byte picks the reader (modulo 4): 0 the result code (13202),
+    // 1 the generals made (13203), 2 the equipment made (13204), 3 the
+    // lucky-star event (13208).
+    const char* f = "compose_reply_fuzzer";
+    seed(f, "result", picked(0, Body().u8(5)));
+    seed(f, "generals", picked(1, Body().u16(2).u16(12).u8(1).u8(3).u16(10).u8(2).u8(0)));
+    seed(f, "equipment", picked(2, Body().u16(1).u16(1003).u16(0).u8(1).u8(2)));
+    seed(f, "event", picked(3, Body().u32(1700003600u).str("Lucky week").u16(2).u8(2).u8(4).u16(1).u8(3)));
+    seed(f, "event-nine-stars", picked(3, Body().u32(1700003600u).str("").u16(9).u8(1).u8(2).u8(3).u8(4).u8(5).u8(6)
+                                             .u8(7).u8(8).u8(9).u16(1).u8(3)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -1090,5 +1105,6 @@ int main(int argc, char** argv) {
     huarongReplySeeds();
     growthReplySeeds();
     worldKingReplySeeds();
+    composeReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -150,4 +150,19 @@ TEST_F(SdkLogin, ALoginOverAPushedBattleGoesBackToTheRootSceneBeforeTheReset)
     root->release();
 }
 
+TEST_F(SdkLogin, ALoginWhileNoSceneRunsStartsTheLoginBackground)
+{
+    // A director that runs no scene yet, as before the game's first scene.
+    director()->end();
+    director()->mainLoop();
+    director()->setOpenGLView(view());
+    ASSERT_EQ(director()->getRunningScene(), nullptr);
+
+    QD_VKManager::getInstance()->login("pelk_user");
+    frame();
+    EXPECT_TRUE(holdsLoginBackground(director()->getRunningScene())) << "the login road starts";
+    EXPECT_EQ(QD_VKManager::getInstance()->userName(), "pelk_user");
+    EXPECT_FALSE(engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver", true));
+}
+
 }  // namespace

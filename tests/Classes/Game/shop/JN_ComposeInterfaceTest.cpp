@@ -6,7 +6,7 @@
 
 #include "../player/RoleDataFixture.h"
 #include "Common/SocketClient.h"
-#include "Common/SocketClientHeartbeat.h"
+#include "FixedServerClock.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/QD_NotificationManager.h"
 #include "shop/JN_NodeComposeEntry.h"
@@ -17,16 +17,8 @@ namespace {
 using playertest::Bytes;
 using playertest::deliver;
 
-unsigned int& serverNow()
-{
-    static unsigned int now = 0;
-    return now;
-}
-
-class FixedHeartbeat : public SocketClientHeartbeat {
-public:
-    unsigned int getServerTime() const override { return serverNow(); }
-};
+using composetest::FixedHeartbeat;
+using composetest::serverNow;
 
 class ComposeInterface : public roletest::RoleTest {
 protected:

@@ -19,6 +19,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/QD_SceneMain.h"
 #include "team/QD_DataTeamCompare.h"
+#include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingJoin.h"
 #include "worldking/JN_NodeWorldWarEntry.h"
 #include "worldking/JN_WorldKingInfo.h"
@@ -67,7 +68,7 @@ TEST_F(WorldKingInterfaceTest, TheRegistryHoldsTheRealInterfaceWithItsEntranceAn
     ASSERT_NE(nullptr, dynamic_cast<JN_NodeWorldWarEntry*>(entrance));
     EXPECT_EQ(207, static_cast<JN_NodeWorldWarEntry*>(entrance)->getType());
     EXPECT_EQ(nullptr, JN_NodeWorldWarEntry::create(nullptr));
-    EXPECT_EQ(nullptr, wk->createGuessDialog());
+    EXPECT_NE(nullptr, dynamic_cast<JN_LayerWorldKingGuess*>(wk->createGuessDialog()));
 
     JN_FunctionManager::getInstance()->onLoadingScene();
     const std::vector<uint16_t> sent = sentSoFar();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+class CCLabelTTF;
+class CCNode;
+class CCSprite;
+}  // namespace engine
+
+// One slot of the compose table: the general or item put in (uid), or the
+// template it asks for while empty, drawn into the slot's icon, frame, name
+// and background nodes (each held with one reference).
+struct ComposeUint {
+    engine::CCLabelTTF* name = nullptr;
+    engine::CCSprite* icon = nullptr;
+    engine::CCSprite* frame = nullptr;
+    engine::CCNode* background = nullptr;
+    uint16_t templateId = 0;
+    uint64_t uid = 0;
+    /// 1 generals, 2 equipment.
+    uint16_t kind = 0;
+
+    /// Draws the input, or the template asked for, or an empty slot.
+    void reset();
+    /// Empties the slot (no template, no uid) and redraws it.
+    void clear();
+    void setActivated(bool activated);
+    /// Rank of the input; 0 for an empty slot or an input that is gone.
+    int getItemRank() const;
+    void releaseAll();
+};
