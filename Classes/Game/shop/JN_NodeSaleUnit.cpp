@@ -24,6 +24,8 @@
 #include "player/QD_NodeItem.h"
 #include "shop/JN_ComposeMgr.h"
 #include "shop/JN_ComposeTemplate.h"
+#include "shop/JN_LayerComposePlatform.h"
+#include "shop/QD_LayerListOther.h"
 #include "team/QD_TeamData.h"
 
 namespace {
@@ -175,7 +177,17 @@ void JN_NodeSaleUnit::onDetailClicked(engine::CCObject*)
         scene->addChild(detail, kDetailZOrder);
 }
 
-void JN_NodeSaleUnit::onFormulaClicked(engine::CCObject*, unsigned int) {}
+void JN_NodeSaleUnit::onFormulaClicked(engine::CCObject*, unsigned int)
+{
+    if (m_pItem == nullptr) return;
+    // The nearest items page takes the platform over itself.
+    QD_LayerListOther* page = nullptr;
+    for (engine::CCNode* node = getParent(); node != nullptr && page == nullptr; node = node->getParent())
+        page = dynamic_cast<QD_LayerListOther*>(node);
+    if (page == nullptr) return;
+    if (JN_LayerComposePlatform* platform = JN_LayerComposePlatform::create(m_pItem->getItemID(), 3))
+        page->pushLayer(platform, false);
+}
 
 bool JN_NodeSaleUnit::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
 {

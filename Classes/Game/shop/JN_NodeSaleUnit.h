@@ -67,7 +67,7 @@ public:
     void onCheck_Clicked(engine::CCObject* sender);
     /// The formula item's detail on the running scene.
     void onDetailClicked(engine::CCObject* sender);
-    /// Composes (the compose platform, once composition has its platform).
+    /// The compose platform of the formula, over the nearest items page.
     void onFormulaClicked(engine::CCObject* sender, unsigned int event);
 
     engine::CCLabelTTF* getMaterialLabel(int i) const { return m_pMaterials[i]; }
