@@ -24,7 +24,6 @@
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_SceneGame.h"
-#include "player/QD_LayerShowPic.h"
 #include "team/QD_SceneTeamCompare.h"
 
 namespace {
@@ -78,8 +77,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Another player's line-up (10420, 13528) opens the team compare screen.
     QD_SceneTeamCompare::installOpener();
-    // The general list's handbook button opens the handbook.
-    QD_LayerShowPic::installOpener();
     // Decoded campaign and exploration fights push the battle scene, and each
     // fight kind ends in its result window.
     QD_SceneGame::installAsBattleLauncher();

@@ -221,7 +221,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_growth(state.world(), m_log),
       m_worldKing(state.world(), m_log),
       m_compose(state.world(), m_log),
-      m_events(state.world(), m_log) {}
+      m_events(state.world(), m_log),
+      m_bag(state.world()) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -397,6 +398,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (m_compose.answer(frame, replier, m_account)) return true;
     if (m_events.answer(frame, replier, m_account)) return true;
+    if (m_bag.answer(frame, replier, m_account)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

@@ -22,6 +22,7 @@
 #include "WorldKingService.h"
 #include "ComposeService.h"
 #include "EventsService.h"
+#include "BagService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -117,6 +118,7 @@ private:
     WorldKingService m_worldKing;
     ComposeService m_compose;
     EventsService m_events;
+    BagService m_bag;
 };
 
 /// Big-endian body writer of the reply layouts.

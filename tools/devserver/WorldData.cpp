@@ -1639,6 +1639,43 @@ void readItemGrowth(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+void readBag(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("bag")) return;
+    const Json::Value& v = root["bag"];
+    const std::string what = "\"bag\"";
+    if (!c.isObject(v, what)) return;
+    BagWorld& bag = world.bag;
+    c.onlyKeys(v, what, {"pieces", "prices", "coin_per_item"});
+    c.field(v, "coin_per_item", what, bag.coinPerItem);
+    if (const Json::Value* list = c.array(v, "pieces", what, false)) {
+        for (const Json::Value& e : *list) {
+            const std::string pieceWhat = "a piece of " + what;
+            if (!c.isObject(e, pieceWhat)) continue;
+            c.onlyKeys(e, pieceWhat, {"item", "makes", "general", "need", "universal_max", "universal"});
+            BagWorld::Piece piece;
+            c.field(e, "item", pieceWhat, piece.item, true);
+            c.field(e, "makes", pieceWhat, piece.makes, true);
+            c.flag(e, "general", pieceWhat, piece.general);
+            c.field(e, "need", pieceWhat, piece.need, true);
+            c.field(e, "universal_max", pieceWhat, piece.universalMax);
+            c.field(e, "universal", pieceWhat, piece.universal);
+            if (piece.need == 0) c.fault(e["need"], "\"need\" of " + pieceWhat + " must be 1 or more");
+            bag.pieces.push_back(piece);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "prices", what, false)) {
+        for (const Json::Value& e : *list) {
+            const std::string priceWhat = "a price of " + what;
+            if (!c.isObject(e, priceWhat)) continue;
+            c.onlyKeys(e, priceWhat, {"item", "coin"});
+            BagWorld::Price price;
+            c.field(e, "item", priceWhat, price.item, true);
+            c.field(e, "coin", priceWhat, price.coin, true);
+            bag.prices.push_back(price);
+        }
+    }
+}
+
 void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("dungeon")) return;
     const Json::Value& v = root["dungeon"];
@@ -2149,7 +2186,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
-                "social_settings"});
+                "social_settings", "bag"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2178,6 +2215,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readGrowth(c, root, world);
     readCompose(c, root, world);
     readSocialSettings(c, root, world);
+    readBag(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -890,6 +890,30 @@ struct ComposeEvent {
     std::map<uint16_t, uint8_t> equipmentStars;
 };
 
+/// The bag's side of the world: what each piece stack unites into and what
+/// each item sells for.
+struct BagWorld {
+    struct Piece {
+        uint16_t item = 0;
+        /// The general type (general pieces) or item template it makes.
+        uint16_t makes = 0;
+        bool general = false;
+        /// Pieces one result takes, and how many of them universal pieces may replace.
+        uint16_t need = 0;
+        uint16_t universalMax = 0;
+        /// The universal piece that completes this stack.
+        uint16_t universal = 0;
+    };
+    struct Price {
+        uint16_t item = 0;
+        uint32_t coin = 0;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Price> prices;
+    /// Coin an item without a price sells for.
+    uint32_t coinPerItem = 10;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -943,6 +967,8 @@ struct World {
     Growth growth;
     /// The settings window's rows, gift codes and invitations.
     SocialSettings socialSettings;
+    /// The bag: piece unions and sale prices.
+    BagWorld bag;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

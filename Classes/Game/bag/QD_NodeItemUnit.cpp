@@ -35,6 +35,8 @@
 #include "player/detail/Request.h"
 #include "shop/QD_ShopManager.h"
 #include "sprite_nodes/CCSprite.h"
+#include "shop/QD_LayerListEquip.h"
+#include "shop/QD_LayerListItemSale.h"
 #include "team/QD_LayerListEquipChange.h"
 
 namespace {
@@ -281,7 +283,8 @@ void QD_NodeItemUnit::onDetailClicked(engine::CCObject*)
 void QD_NodeItemUnit::onEnhanceClicked(engine::CCObject*)
 {
     if (!item()) return;
-    QD_LayerWindow* list = nearest<QD_LayerListEquipChange>();
+    QD_LayerWindow* list = nearest<QD_LayerListEquip>();
+    if (!list) list = nearest<QD_LayerListEquipChange>();
     if (!list) return;
     if (QD_LayerItemEnhance* window = QD_LayerItemEnhance::create(m_nItemUID)) list->pushLayer(window, true);
 }
@@ -291,7 +294,8 @@ void QD_NodeItemUnit::onLevelUpClicked(engine::CCObject*)
     if (!item()) return;
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-    QD_LayerWindow* list = nearest<QD_LayerListEquipChange>();
+    QD_LayerWindow* list = nearest<QD_LayerListEquip>();
+    if (!list) list = nearest<QD_LayerListEquipChange>();
     if (!list) return;
     if (QD_LayerItemUpdate* window = QD_LayerItemUpdate::create(m_nItemUID)) list->pushLayer(window, true);
 }
@@ -314,6 +318,7 @@ void QD_NodeItemUnit::onSaleClicked(engine::CCObject*)
     if (!owned) return;
     owned->setReadyForSell(!owned->getReadyForSell());
     show(m_pIsChecked, owned->getReadyForSell());
+    if (QD_LayerListItemSale* list = nearest<QD_LayerListItemSale>()) list->refreshCount();
 }
 
 void QD_NodeItemUnit::onChangeClicked(engine::CCObject*)

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "frame/CCFunctionInterface.h"
 #include "frame/QD_Message.h"
 #include "player/QD_RoleData.h"
+#include "shop/JN_RechargeSystem.h"
 
 FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 {
@@ -14,7 +16,9 @@ FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 void FightEnergyOffer::show()
 {
     const Hooks& h = hooks();
-    if (h.showRefillOffer && h.showRefillOffer()) return;
+    if (JN_RechargeSystem::getInstance()->showRechargeWndByType(
+            1, NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd()))
+        return;
     const int price = h.needGold ? h.needGold() : 0;
     const int limit = h.buyLimit ? h.buyLimit() : 0;
     const int made = h.buyTimes ? h.buyTimes() : 0;

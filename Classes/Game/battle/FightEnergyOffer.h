@@ -4,16 +4,14 @@
 
 #include "cocoa/CCObject.h"
 
-// The energy shortage dialogue of the fight replies. The refill-by-items
-// offer and the role's energy purchase (price, daily limit, purchases made,
-// buy, top up) belong to records that are not part of battle playback; they
-// are reached through these hooks, which their owners set. Unset hooks answer
-// false, 0 or do nothing. Main thread only.
+// The energy shortage dialogue of the fight replies. It offers the refill
+// items first (over the current feature window). The role's energy purchase
+// (price, daily limit, purchases made, buy, top up) belongs to records that
+// are not part of battle playback; it is reached through these hooks, which
+// their owners set. Unset hooks answer 0 or do nothing. Main thread only.
 class FightEnergyOffer : public engine::CCObject {
 public:
     struct Hooks {
-        /// Shows the refill-by-items window for energy; true when it did.
-        std::function<bool()> showRefillOffer;
         /// Diamonds one purchase of 10 energy costs.
         std::function<int()> needGold;
         /// Purchases allowed today.

@@ -1,4 +1,5 @@
 #include "player/JN_LayerItemDetail.h"
+#include "shop/JN_LayerSuitDetail.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,12 +33,6 @@ void show(engine::CCLabelTTF* label, const char* text)
 }
 
 }  // namespace
-
-JN_LayerItemDetail::SuitPanelFactory& JN_LayerItemDetail::suitPanelFactory()
-{
-    static SuitPanelFactory factory;
-    return factory;
-}
 
 JN_LayerItemDetail* JN_LayerItemDetail::create(unsigned long long uid)
 {
@@ -202,8 +197,9 @@ void JN_LayerItemDetail::fillTemplate(uint16_t itemId, ItemData* item)
         ++written;
     }
 
-    if (templ->getSuitID() == 0 || !suitPanelFactory()) return;
-    engine::CCNode* panel = suitPanelFactory()(item ? m_nItemUID : 0, item ? 0 : itemId);
+    if (templ->getSuitID() == 0) return;
+    engine::CCNode* panel =
+        item ? JN_LayerSuitDetail::create(m_nItemUID) : JN_LayerSuitDetail::createByTid(itemId);
     if (!panel || !m_pBackSprite || !m_pNodeBaseProperty || !m_pNodeBaseProperty->getParent()) return;
     const float grow = panel->getContentSize().height;
     engine::CCSize back = m_pBackSprite->getPreferredSize();
@@ -211,7 +207,8 @@ void JN_LayerItemDetail::fillTemplate(uint16_t itemId, ItemData* item)
     m_pBackSprite->setPreferredSize(back);
     engine::CCPoint at = m_pNodeBaseProperty->getPosition();
     m_pNodeBaseProperty->setPosition(engine::CCPoint(at.x, at.y + grow / 2));
-    panel->setPosition(
-        engine::CCPoint(back.width / 2, (back.height - m_pNodeBaseProperty->getContentSize().height) / 2));
+    // Centred on the back panel, under the attributes.
+    panel->setPosition(engine::CCPoint(m_pBackSprite->getPositionX(),
+                                       (back.height - m_pNodeBaseProperty->getContentSize().height) / 2));
     m_pNodeBaseProperty->getParent()->addChild(panel);
 }

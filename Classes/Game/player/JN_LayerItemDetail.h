@@ -29,12 +29,6 @@ public:
     static constexpr int kStars = 7;
     static constexpr int kPopupZOrder = 4;
 
-    /// Builds the suit panel of an owned item (uid) or a template (tid, with
-    /// uid 0); null for none. The suit feature installs its own; until then
-    /// there is no panel.
-    using SuitPanelFactory = std::function<engine::CCNode*(uint64_t uid, uint16_t itemId)>;
-    static SuitPanelFactory& suitPanelFactory();
-
     /// Autoreleased and filled, or null when the layout cannot be read.
     static JN_LayerItemDetail* create(unsigned long long uid);
     static JN_LayerItemDetail* createByType(unsigned short itemId);

@@ -1,6 +1,5 @@
 #include "player/QD_LayerShowPic.h"
 
-#include "player/GrowthWindowSeams.h"
 
 #include <cstring>
 
@@ -15,7 +14,6 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "CCDirector.h"
 #include "player/GerTemplete.h"
-#include "player/GrowthWindowSeams.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
@@ -47,18 +45,6 @@ bool isCollected(QD_PicShow* entry, engine::CCArray* collected, bool monsters)
 }
 
 }  // namespace
-
-void QD_LayerShowPic::installOpener()
-{
-    auto previous = growthseams::hooks().createWindow;
-    growthseams::hooks().createWindow = [previous](const std::string& window,
-                                                   const std::vector<long long>& args) -> QD_LayerWindow* {
-        if (window != "QD_LayerShowPic") return previous ? previous(window, args) : nullptr;
-        const long long tab = args.empty() ? 0 : args[0];
-        if (tab < kShowPicGer || tab > kShowPicTreasure) return nullptr;
-        return create(static_cast<kShowPicType>(tab));
-    };
-}
 
 QD_LayerShowPic* QD_LayerShowPic::create(kShowPicType type)
 {

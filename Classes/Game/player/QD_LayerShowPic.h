@@ -33,10 +33,6 @@ public:
 
     /// Autoreleased, or null when the layout cannot be read.
     static QD_LayerShowPic* create(kShowPicType type);
-    /// Makes the general list's handbook button open this window (the
-    /// growth-window hook answers it for "QD_LayerShowPic"; other windows
-    /// go to the hook that was installed before).
-    static void installOpener();
     ~QD_LayerShowPic() override;
 
     using QD_LayerWindow::init;

@@ -16,7 +16,8 @@
 #include "player/GerData.h"
 #include "player/GerTemplete.h"
 #include "growth/QD_LayerGerSell.h"
-#include "player/GrowthWindowSeams.h"
+#include "growth/QD_LayerGerUnion.h"
+#include "player/QD_LayerShowPic.h"
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerRoleInfoHeader.h"
@@ -271,7 +272,7 @@ void QD_NodeGerList::onSoldClick(engine::CCObject*)
 
 void QD_NodeGerList::OnClickUnion(engine::CCObject*)
 {
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerGerUnion", {})) replaceLayer(window, false);
+    if (QD_LayerGerUnion* window = QD_LayerGerUnion::create()) replaceLayer(window, false);
 }
 
 void QD_NodeGerList::onCloseClick(engine::CCObject*)
@@ -284,7 +285,7 @@ void QD_NodeGerList::onCloseClick(engine::CCObject*)
 
 void QD_NodeGerList::onGerPicClicked(engine::CCObject*, unsigned int)
 {
-    if (QD_LayerWindow* window = growthseams::createWindow("QD_LayerShowPic", {0})) pushLayer(window, true);
+    if (QD_LayerShowPic* window = QD_LayerShowPic::create(kShowPicGer)) pushLayer(window, true);
 }
 
 bool QD_NodeGerList::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -29,7 +29,6 @@ Hooks defaults()
         if (scene == nullptr) return;
         if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
     };
-    h.suitActivatedByPartCount = [](int, int) { return false; };
     return h;
 }
 

@@ -26,10 +26,6 @@ struct Hooks {
     /// Opens the role detail window on `scene` at z-order `zOrder` (the
     /// default records the z-order and opens the window).
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
-    /// Whether the suit `suitId` has an activation option needing at most
-    /// `partCount` parts (the suit manager's getSuitTemplateBy and
-    /// getActivateOptionsByPartCount). Default: no suit table, false.
-    std::function<bool(int suitId, int partCount)> suitActivatedByPartCount;
 };
 
 /// What the default hooks saw.

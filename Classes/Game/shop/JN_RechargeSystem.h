@@ -1,8 +1,11 @@
 #pragma once
 
-// The refill offers of the top-up feature.
-// For now only its lifetime: the feature registry destroys it when it is
-// destroyed itself. Main thread only.
+// The refill offer: when the player runs out of energy (kind 1), exploration
+// counts (2) or challenge counts (3), the screens that refuse the action first
+// offer the owned refill items of that kind that may still be used today.
+// Made on first use; the feature registry destroys it with itself. Main
+// thread only.
+#include <cstdint>
 #include <vector>
 
 class QD_LayerWindow;
@@ -16,11 +19,14 @@ public:
     /// Destroys it; the next getInstance() makes a fresh one.
     static void destroyInstance();
 
-    /// The refill offer of `kind` (1 energy, 2 exploration counts, 3
-    /// challenge counts) over `window`. The offer window is not built yet, so
-    /// nothing is shown and the answer is false: callers show their purchase
-    /// boxes. The kinds asked for are kept (getAskedKinds).
+    /// Shows the refill list of `kind` over `window` and answers true; false
+    /// (nothing shown) for a kind outside 1-3, no owned item of the kind with
+    /// uses left today, a null window or a list that cannot be built. Every
+    /// ask is kept (getAskedKinds), so callers can tell what they offered.
     bool showRechargeWndByType(int kind, QD_LayerWindow* window);
+    /// The uids on offer for `kind`, in the order of the use-limit table.
+    static void collectOffer(int kind, std::vector<uint64_t>& out);
+
     /// The kinds showRechargeWndByType was asked for, oldest first.
     const std::vector<int>& getAskedKinds() const { return m_askedKinds; }
     /// The windows it was asked to show over, in the same order.

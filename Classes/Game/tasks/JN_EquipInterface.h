@@ -3,9 +3,8 @@
 #include "frame/CCFunctionInterface.h"
 
 // The equipment's feature interface (function type 106): the hover entrance
-// that accepts only this interface, and the equipment window, opened by the
-// default opening step. Until the bag's equipment page is built the window is
-// the panel naming the feature.
+// that accepts only this interface, and the bag's equipment page, opened by
+// the default opening step.
 class JN_EquipInterface : public NSGameFunction::CCFunctionInterface {
 public:
     static constexpr int kType = 106;

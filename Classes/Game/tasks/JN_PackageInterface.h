@@ -1,7 +1,18 @@
 #pragma once
 
-#include "main/JN_PlaceholderFunction.h"
+#include "frame/CCFunctionInterface.h"
 
-// The feature interface of function type 108. Its screens are not built yet:
-// the shared entrance and a main window naming the feature.
-class JN_PackageInterface : public JN_PlaceholderFunction<108, JN_PackageInterface> {};
+// The items' feature interface (function type 108): the bag's item entrance
+// with its box badge, and the items page as the main window, opened by the
+// default opening step.
+class JN_PackageInterface : public NSGameFunction::CCFunctionInterface {
+public:
+    static constexpr int kType = 108;
+
+    QD_LayerWindow* createEntryDialog() override;
+    QD_LayerWindow* createFunctionDialog() override;
+    bool allowShow() override { return true; }
+    int getFunctionType() override { return kType; }
+    void onServerMsgRecv(engine::CCNode*, void*) override {}
+    void onLoadingScene() override {}
+};

@@ -24,6 +24,8 @@
 #include "team/QD_DataTeamCompare.h"
 #include "team/QD_TeamData.h"
 #include "team/LieutenantData.h"
+#include "shop/JN_SuitEquipmentMgr.h"
+#include "shop/JN_SuitTemplate.h"
 
 namespace {
 
@@ -183,8 +185,8 @@ bool QD_TeamData::checkSuitActivate(const ItemData* item, const TeamDataStruct* 
     int parts = 0;
     for (const ItemData* slot : position->items)
         if (slot != nullptr && slot->isSuitPart(suit)) ++parts;
-    const auto& activated = roleneighbours::hooks().suitActivatedByPartCount;
-    return activated && activated(suit, parts);
+    JN_SuitTemplate* table = JN_SuitEquipmentMgr::getInstance()->getSuitTemplateBy(suit);
+    return table != nullptr && table->getActivateOptionsByPartCount(engine::CCArray::create(), parts);
 }
 
 // --- Requests ---

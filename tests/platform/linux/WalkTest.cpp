@@ -1378,11 +1378,26 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
 
     // The list was asked at loading, then a batch to add, the take-all and
     // an invitation, which the player accepted; every request was answered.
+TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
+{
+    ASSERT_EQ(walk(CLIENT_BAG_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"bag-window.png", "bag-equipment.png", "bag-sale-list.png", "bag-sold.png",
+                             "bag-pieces.png", "bag-union.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // A sale, then a union, in that order, both answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    for (const char* request : {"tcp 10607\n", "tcp 10631\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;

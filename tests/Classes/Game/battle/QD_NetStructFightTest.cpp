@@ -17,6 +17,7 @@
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
+#include "shop/JN_RechargeSystem.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -459,10 +460,9 @@ TEST_F(FightReader, TheEnergyShortageDialogueOffersPurchaseTheLimitToastOrTopUp)
 {
     int bought = 0;
     int charged = 0;
-    bool refill = false;
     int limit = 5;
+    JN_RechargeSystem::destroyInstance();
     FightEnergyOffer::Hooks& hooks = FightEnergyOffer::hooks();
-    hooks.showRefillOffer = [&] { return refill; };
     hooks.needGold = [] { return 40; };
     hooks.buyLimit = [&] { return limit; };
     hooks.buyTimes = [] { return 3; };
@@ -504,11 +504,10 @@ TEST_F(FightReader, TheEnergyShortageDialogueOffersPurchaseTheLimitToastOrTopUp)
     EXPECT_EQ(toastText(), "今日的购买体力次数已经达到上限");
     EXPECT_EQ(openBox(), nullptr);
 
-    refill = true;
-    QD_Message::sharedQD_Message()->showMessage("-");
-    run(1);
-    EXPECT_EQ(toastText(), "-") << "the refill offer answers alone";
-    EXPECT_EQ(openBox(), nullptr);
+    // Every run asked the energy refill offer first; with no potion owned it
+    // answered no and the purchase dialogue followed.
+    EXPECT_EQ(std::vector<int>(4, 1), JN_RechargeSystem::getInstance()->getAskedKinds());
+    JN_RechargeSystem::destroyInstance();
 }
 
 TEST_F(FightReader, WithoutABattleTheRecordsAreFreedAndNullAnswered)

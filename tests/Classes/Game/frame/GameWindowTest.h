@@ -41,6 +41,7 @@
 #include "team/QD_TeamData.h"
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_FriendManager.h"
+#include "shop/JN_SuitEquipmentMgr.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -125,6 +126,8 @@ protected:
         // The chat and friends stores the chat button and windows use.
         QD_ChatDataManager::destroyInstance();
         QD_FriendManager::destroyInstance();
+        // The suit table the item detail and the line-up's suit marks read.
+        JN_SuitEquipmentMgr::destroyInstance();
     }
 
     /// The feature window open in `main`'s content slot, or null while the

@@ -307,7 +307,7 @@ TEST_F(EntranceNodes, WithoutTheFunctionTableEntrancesStayAsBuilt)
     QD_RoleData::getInstance()->setLevel(1);
     engine::CCNode* host = engine::CCNode::create();
     scene->addChild(host);
-    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(108, host));
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->bindEntry2Target(102, host));
     auto* entrance = dynamic_cast<JN_FunctionEntranceWnd*>(static_cast<engine::CCNode*>(host->getChildren()->objectAtIndex(0)));
     ASSERT_NE(entrance, nullptr);
     EXPECT_TRUE(entrance->isEnabled());

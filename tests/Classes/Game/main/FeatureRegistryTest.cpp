@@ -38,6 +38,7 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "shop/JN_NormalShopInterface.h"
 #include "shop/JN_RechargeSystem.h"
+#include "shop/QD_LayerListOther.h"
 #include "social/JN_SystemDataManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
@@ -122,9 +123,8 @@ TEST_F(FeatureRegistry, GoFunctionOpensByTypeOrAnswersFalse)
     EXPECT_TRUE(registry->goFunction(109, nullptr));
     auto* shop = dynamic_cast<QD_ShopMain*>(openedWindow(main));
     ASSERT_NE(shop, nullptr) << "the shop's window took the content slot";
-    auto* bag = (registry->goFunction(108, nullptr), dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main)));
-    ASSERT_NE(bag, nullptr) << "a feature not built yet opens the window naming it";
-    EXPECT_EQ(bag->getFeatureName(), "背包");
+    auto* bag = (registry->goFunction(108, nullptr), dynamic_cast<QD_LayerListOther*>(openedWindow(main)));
+    ASSERT_NE(bag, nullptr) << "the bag's items page";
 }
 
 TEST_F(FeatureRegistry, TheEntryClickCompletesTheTutorialStepAndGatesByLevel)

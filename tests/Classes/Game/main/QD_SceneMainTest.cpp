@@ -27,6 +27,7 @@
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "shop/QD_ShopMain.h"
 #include "shop/JN_CallShop.h"
+#include "shop/QD_LayerListEquip.h"
 #include "main/JN_LayerCommand.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_LayerWarningHeader.h"
@@ -533,6 +534,9 @@ TEST_F(SceneMain, TheWillShowLayerOpensItsFeatureOnEntryAndIsReset)
         } else if (c.opened == 105) {
             // The general room opens the general list.
             EXPECT_NE(dynamic_cast<QD_NodeGerList*>(opened), nullptr) << c.value;
+        } else if (c.opened == 106) {
+            // The equipment opens the bag's equipment page.
+            EXPECT_NE(dynamic_cast<QD_LayerListEquip*>(opened), nullptr) << c.value;
         } else if (c.opened == 104) {
             // The summon shop opens its own window.
             EXPECT_NE(dynamic_cast<JN_CallShop*>(opened), nullptr) << c.value;

@@ -27,7 +27,6 @@
 #include "growth/QD_LayerGerSell.h"
 #include "growth/QD_LayerGerUpdate.h"
 #include "growth/QD_NodeUpdateGerList.h"
-#include "player/GrowthWindowSeams.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_NodeGer.h"
 #include "player/QD_NodeGerList.h"
@@ -46,11 +45,9 @@ protected:
     void SetUp() override
     {
         RoleTest::SetUp();
-        growthseams::reset();
     }
     void TearDown() override
     {
-        growthseams::reset();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         JN_CardPropertyMgr::destroyInstance();
@@ -358,17 +355,10 @@ TEST_F(GeneralList, ChangeButtonSendsStandUpAndAGoodReplyClosesTheList)
     }
 }
 
-TEST_F(GeneralList, ButtonsOpenTheGrowthWindowsAndReachTheOthersThroughTheSeams)
+TEST_F(GeneralList, ButtonsOpenTheGrowthWindows)
 {
     own({{1, 10, 0, 1}});
     QD_NodeGerList* list = openList(QD_NodeGerList::create(0, 0, 1));
-    list->OnClickUnion(nullptr);
-    list->onGerPicClicked(nullptr, 32);
-    const auto& windows = growthseams::calls().windows;
-    ASSERT_EQ(2u, windows.size());
-    EXPECT_EQ("QD_LayerGerUnion", windows[0].what);
-    EXPECT_EQ("QD_LayerShowPic", windows[1].what);
-    EXPECT_EQ(std::vector<long long>{0}, windows[1].args);
 
     // The row's buttons and the sale button push the real windows over the list.
     list->retain();

@@ -15,7 +15,6 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/GrowthWindowSeams.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/JN_LayerItemDetail.h"
 #include "player/QD_DataShowPic.h"
@@ -118,19 +117,6 @@ TEST_F(HandbookWindow, MonsterTabShowsCollectedAndAlwaysListedEntries)
               seen);
     EXPECT_EQ("炽尾狐", grid[1].name());
     EXPECT_FLOAT_EQ(cell.height * 0.5f, grid[0].node->getPosition().y);
-}
-
-TEST_F(HandbookWindow, TheGeneralListsHandbookButtonOpensItOnceInstalled)
-{
-    growthseams::reset();
-    QD_LayerShowPic::installOpener();
-    engine::CCNode* monsters = growthseams::createWindow("QD_LayerShowPic", {kShowPicGer});
-    ASSERT_NE(nullptr, dynamic_cast<QD_LayerShowPic*>(monsters));
-    EXPECT_EQ(nullptr, growthseams::createWindow("QD_LayerShowPic", {7})) << "no such tab";
-    EXPECT_EQ(nullptr, growthseams::createWindow("QD_LayerGerSell", {}));
-    ASSERT_EQ(1u, growthseams::calls().windows.size()) << "windows not built yet still reach the recording hook";
-    EXPECT_EQ("QD_LayerGerSell", growthseams::calls().windows[0].what);
-    growthseams::reset();
 }
 
 TEST_F(HandbookWindow, RowsFollowTheShownCountAndUnknownKindsKeepNoPlace)

@@ -15,6 +15,8 @@
 #include "player/JN_CardPropertyMgr.h"
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
+#include "shop/JN_LayerSuitDetail.h"
+#include "shop/JN_SuitEquipmentMgr.h"
 #include "player/JN_LayerItemList.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -33,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        JN_LayerItemDetail::suitPanelFactory() = nullptr;
+        JN_SuitEquipmentMgr::destroyInstance();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         playertest::releaseStores();
@@ -109,33 +111,29 @@ TEST_F(ItemDetail, OnlyTheFirstTwoFurtherAttributesShowInTypeOrder)
     EXPECT_EQ("命中 : 12.50%", shown(window->getPropertyEx(1)));
 }
 
-TEST_F(ItemDetail, StarsAreCentredAndTheSuitPanelGrowsThePopup)
+TEST_F(ItemDetail, StarsAreCentredAndTheSuitBlockGrowsThePopup)
 {
     const float backHeight = 420;
-    int asked = 0;
-    JN_LayerItemDetail::suitPanelFactory() = [&asked](uint64_t uid, uint16_t itemId) -> engine::CCNode* {
-        ++asked;
-        EXPECT_EQ(0u, uid);
-        EXPECT_EQ(1001, itemId);
-        engine::CCNode* panel = engine::CCNode::create();
-        panel->setContentSize(engine::CCSize(400, 100));
-        return panel;
-    };
     JN_LayerItemDetail* sword = JN_LayerItemDetail::createByType(1001);  // star 3, suit 1
     ASSERT_NE(nullptr, sword);
-    EXPECT_EQ(1, asked);
     float sum = 0;
     for (int i = 0; i < JN_LayerItemDetail::kStars; ++i) {
         EXPECT_EQ(i < 3, sword->getStar(i)->isVisible()) << i;
         if (i < 3) sum += sword->getStar(i)->getPosition().x;
     }
     EXPECT_FLOAT_EQ(0.f, sum / 3);  // centred on the middle of the seven
-    EXPECT_FLOAT_EQ(backHeight + 100, sword->getBackSprite()->getPreferredSize().height);
-    EXPECT_FLOAT_EQ(50, sword->getNodeBaseProperty()->getPosition().y);
+    JN_LayerSuitDetail* block = nullptr;
+    for (engine::CCObject* child : *sword->getNodeBaseProperty()->getParent()->getChildren())
+        if (auto* found = dynamic_cast<JN_LayerSuitDetail*>(child)) block = found;
+    ASSERT_NE(nullptr, block) << "the template's suit block under the item";
+    EXPECT_EQ(1, block->getSuitId());
+    const float grow = block->getContentSize().height;
+    EXPECT_GT(grow, 0.f);
+    EXPECT_FLOAT_EQ(backHeight + grow, sword->getBackSprite()->getPreferredSize().height);
+    EXPECT_FLOAT_EQ(grow / 2, sword->getNodeBaseProperty()->getPosition().y);
 
     JN_LayerItemDetail* armour = JN_LayerItemDetail::createByType(1003);  // no suit
     ASSERT_NE(nullptr, armour);
-    EXPECT_EQ(1, asked);
     EXPECT_FLOAT_EQ(backHeight, armour->getBackSprite()->getPreferredSize().height);
 }
 

@@ -21,6 +21,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/LogCapture.h"
+#include "shop/QD_LayerListEquip.h"
 #include "tasks/JN_CommandHome.h"
 #include "tasks/JN_EquipInterface.h"
 #include "tasks/JN_FunctionBigWorldInterface.h"
@@ -94,9 +95,9 @@ TEST_F(ThinInterfaces, TheEquipmentEntranceBindsOnlyToItsInterfaceAndOpensThroug
     clearToast();
     QD_RoleData::getInstance()->setLevel(5);
     entry->onEntranceClicked(entry);
-    auto* window = dynamic_cast<JN_FunctionPlaceholderWnd*>(openedWindow(main));
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->getFeatureName(), "装备");
+    auto* window = dynamic_cast<QD_LayerListEquip*>(openedWindow(main));
+    ASSERT_NE(window, nullptr) << "the bag's equipment page";
+    EXPECT_EQ(window->getSubType(), 0);
 
     // Bound to another feature's interface the entrance is not made.
     auto* bag = interfaceOf<JN_PackageInterface>(108);

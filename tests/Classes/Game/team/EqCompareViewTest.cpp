@@ -20,6 +20,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "team/QD_DataTeamCompare.h"
 #include "team/QD_LayerEqCompare.h"
+#include "shop/JN_SuitEquipmentMgr.h"
 #include "team/QD_NodeGerAid.h"
 #include "team/QD_NodeTeamCompare.h"
 #include "team/QD_SceneTeamCompare.h"
@@ -229,11 +230,8 @@ TEST_F(EqCompareView, ActiveSuitPartsCarryTheSuitEffect)
         ASSERT_NE(nullptr, templ) << id;
         templ->setSuitID(9);
     }
-    std::vector<int> counted;
-    roleneighbours::hooks().suitActivatedByPartCount = [&counted](int suit, int parts) {
-        counted.push_back(parts);
-        return suit == 9 && parts >= 2;
-    };
+    table("item/suit.xml", "suits", "<set id=\"9\" group=\"1001,1002\"><activate needAmount=\"2\"/></set>\n");
+    JN_SuitEquipmentMgr::destroyInstance();
     place(0, 10);
     wearAt(0, 1, 1001, 1);
     place(1, 11);
@@ -245,7 +243,6 @@ TEST_F(EqCompareView, ActiveSuitPartsCarryTheSuitEffect)
     EXPECT_EQ(2u, view->getItemHolder(0)->getChildrenCount()) << "the icon and the effect";
     EXPECT_EQ(2u, view->getItemHolder(2)->getChildrenCount());
     EXPECT_EQ(0u, view->getItemHolder(1)->getChildrenCount());
-    EXPECT_EQ((std::vector<int>{1, 2, 2}), counted);
     view->moveToIndex(0);
     EXPECT_EQ(1u, view->getItemHolder(0)->getChildrenCount()) << "the holder is emptied first";
     for (uint16_t id : {1001, 1002}) items->getItemTempleteByID(id)->setSuitID(0);

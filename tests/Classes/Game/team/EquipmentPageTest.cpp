@@ -40,6 +40,9 @@ protected:
     /// general 1 wears the sword 11 (slot 1) and the helm 12 (slot 3).
     void twoGenerals()
     {
+        // The sample suit table would light the sword and the helm; these
+        // pages are checked without suit effects.
+        table("item/suit.xml", "suits", "");
         role()->setLevel(12);
         own({{1, 10, 0, 7, 150, 1500, 777}, {2, 11, 0, 8, 100, 1000, 200}, {3, 12, 0, 1}});
         wear({{11, 1001, 1, 1}, {12, 1002, 1, 3}});

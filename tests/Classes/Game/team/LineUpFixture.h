@@ -14,7 +14,6 @@
 
 #include "../player/RoleDataFixture.h"
 #include "campaign/QD_TutorialManager.h"
-#include "player/GrowthWindowSeams.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_DestinyManager.h"
 #include "team/QD_TeamData.h"
@@ -29,11 +28,9 @@ protected:
     void SetUp() override
     {
         RoleTest::SetUp();
-        growthseams::reset();
     }
     void TearDown() override
     {
-        growthseams::reset();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         JN_CardPropertyMgr::destroyInstance();

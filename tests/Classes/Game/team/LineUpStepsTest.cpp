@@ -26,6 +26,7 @@
 #include "team/QD_LayerGerTeam.h"
 #include "team/QD_LayerListEquipChange.h"
 #include "team/QD_NodeGerAid.h"
+#include "shop/JN_SuitEquipmentMgr.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ protected:
 
 TEST_F(LineUpSteps, ButtonsThatCompleteAnOpenStepAndButtonsThatLeaveItOpen)
 {
+    // The sample suit table would light the worn sword and helm; the steps
+    // here do not depend on it.
+    table("item/suit.xml", "suits", "<set id=\"1\" group=\"1001,1002\"/>\n");
     twoGenerals();
     struct Case {
         const char* name;
@@ -162,19 +166,16 @@ TEST_F(LineUpSteps, TheChangeReplyCompletesAnOpenStep)
 TEST_F(LineUpSteps, SuitEffectJoinsTheItemsOfAnActiveSuit)
 {
     twoGenerals();
-    std::vector<std::pair<int, int>> asked;
-    int needed = 2;
-    roleneighbours::hooks().suitActivatedByPartCount = [&](int suit, int parts) {
-        asked.emplace_back(suit, parts);
-        return suit == 1 && parts >= needed;
-    };
     struct Case {
         int needed;
         unsigned int children;  // per worn slot: the icon, plus the effect when active
     };
     for (const Case& c : {Case{2, 2u}, Case{3, 1u}}) {
-        needed = c.needed;
-        asked.clear();
+        // Suit 1 (the sword and the helm) with its first step at c.needed parts.
+        table("item/suit.xml", "suits",
+              "<set id=\"1\" group=\"1001,1002\"><activate needAmount=\"" + std::to_string(c.needed) +
+                  "\"/></set>\n");
+        JN_SuitEquipmentMgr::destroyInstance();
         QD_LayerGerEquipment* page = openEquipment(1);
         ASSERT_NE(nullptr, page);
         for (int k : {0, 2}) {
@@ -187,18 +188,12 @@ TEST_F(LineUpSteps, SuitEffectJoinsTheItemsOfAnActiveSuit)
             }
         }
         for (int k : {1, 3, 4, 5}) EXPECT_EQ(0u, page->getItemHolder(k)->getChildrenCount()) << k;
-        ASSERT_FALSE(asked.empty());
-        for (const auto& [suit, parts] : asked) {
-            EXPECT_EQ(1, suit);
-            EXPECT_EQ(2, parts) << "the sword and the helm are worn";
-        }
         page->removeFromParentAndCleanup(true);
     }
-    // General 2 wears nothing: no suit is asked about.
-    asked.clear();
+    // General 2 wears nothing: no effect anywhere.
     QD_LayerGerEquipment* second = openEquipment(2);
     ASSERT_NE(nullptr, second);
-    EXPECT_TRUE(asked.empty());
+    for (int k = 0; k < 6; ++k) EXPECT_LE(second->getItemHolder(k)->getChildrenCount(), 1u) << k;
 }
 
 TEST_F(LineUpSteps, ListsGrowWithATallerScreen)

@@ -17,6 +17,7 @@
 #include "team/LiBoxTemlete.h"
 #include "team/LieutenantData.h"
 #include "team/QD_DataTeamCompare.h"
+#include "shop/JN_SuitEquipmentMgr.h"
 #include "team/QD_TeamData.h"
 
 namespace {
@@ -322,17 +323,19 @@ TEST_F(LineUpMessages, SuitCheckCountsTheSuitPartsOfTheWholeStructure)
     ASSERT_TRUE(team()->equipUpByItemUID(0, 11));
     ASSERT_TRUE(team()->equipUpByItemUID(0, 12));
     ASSERT_TRUE(team()->equipUpByItemUID(0, 13));
-    std::vector<std::pair<int, int>> asked;
-    roleneighbours::hooks().suitActivatedByPartCount = [&asked](int suit, int parts) {
-        asked.emplace_back(suit, parts);
-        return parts >= 2;
-    };
+    // Suit 9's first step needs two parts: the sword and the helm worn.
+    table("item/suit.xml", "suits", "<set id=\"9\" group=\"1001,1002\"><activate needAmount=\"2\"/></set>\n");
+    JN_SuitEquipmentMgr::destroyInstance();
     EXPECT_TRUE(team()->checkSuitActivate(item(11), team()->getTeamData(0)));
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{9, 2}}), asked);
     EXPECT_FALSE(team()->checkSuitActivate(item(11), team()->getTeamData(1)));  // no parts there
     EXPECT_FALSE(team()->checkSuitActivate(item(13), team()->getTeamData(0)));  // no suit
     EXPECT_FALSE(team()->checkSuitActivate(item(11), nullptr));
     EXPECT_FALSE(team()->checkSuitActivate(nullptr, team()->getTeamData(0)));
+    // A first step of three parts is not reached.
+    table("item/suit.xml", "suits", "<set id=\"9\" group=\"1001,1002\"><activate needAmount=\"3\"/></set>\n");
+    JN_SuitEquipmentMgr::destroyInstance();
+    EXPECT_FALSE(team()->checkSuitActivate(item(11), team()->getTeamData(0)));
+    JN_SuitEquipmentMgr::destroyInstance();
 }
 
 /// Everything the line-up record holds, as text.

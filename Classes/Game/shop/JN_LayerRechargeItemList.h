@@ -1,0 +1,35 @@
+#pragma once
+
+#include "GUI/CCScrollView/CCTableView.h"
+#include "player/JN_LayerItemList.h"
+
+// The refill list the refill offer shows: one item cell (sub type 2, with
+// its use button) per offered uid, the first uid at the bottom. A uid whose
+// item is gone leaves its row empty. The item-use reply refreshes it.
+class JN_LayerRechargeItemList : public JN_LayerItemList, public engine::extension::CCTableViewDataSource {
+public:
+    static constexpr const char* kCellLayout = "ccbfiles/obj_item_unit.ccbi";
+    static constexpr int kCellSubType = 2;
+    static constexpr int kCellTag = 1;
+    static constexpr uint16_t kUseReply = 10618;
+
+    /// Null when it cannot be built.
+    static JN_LayerRechargeItemList* create();
+    JN_LayerRechargeItemList();
+    ~JN_LayerRechargeItemList() override;
+
+    bool init() override;
+    void onResetWnd() override;
+    engine::CCSize cellSizeForTable(engine::extension::CCTableView*) override { return m_cellSize; }
+    engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
+                                                         unsigned int index) override;
+    unsigned int numberOfCellsInTableView(engine::extension::CCTableView*) override;
+    /// Reply 10618: the waiting indicator goes and the list redraws.
+    void onServerMsgRecv(engine::CCNode* node, void* response);
+
+    engine::extension::CCTableView* getTable() const { return m_pTable; }
+
+private:
+    engine::CCSize m_cellSize;
+    engine::extension::CCTableView* m_pTable = nullptr;  // retained
+};

@@ -1,0 +1,157 @@
+// The bag's screens from the sample layouts: the bag window compared with a
+// frame painted from its layout's rectangles (the entrances masked and
+// checked for ink), and the pages, the union window, the sale windows, the
+// refill list and the suit block checked for the ink of what they show.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BagFixture.h"
+#include "growth/QD_LayerGerUnion.h"
+#include "main/JN_FunctionManager.h"
+#include "player/JN_LayerItemDetail.h"
+#include "shop/JN_LayerPackage.h"
+#include "shop/JN_LayerRechargeItemList.h"
+#include "shop/JN_LayerSale.h"
+#include "shop/JN_LayerSaleList.h"
+#include "shop/JN_LayerSuitDetail.h"
+#include "shop/JN_RechargeSystem.h"
+#include "shop/QD_LayerListEquip.h"
+#include "shop/QD_LayerListItemSale.h"
+#include "shop/QD_LayerListOther.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+
+namespace {
+
+using testsupport::Rgba8;
+using namespace testsupport::layoutframe;
+
+const Rgba8 kBlack{0, 0, 0, 0xff};
+const Rgba8 kPanel{0x18, 0x22, 0x3a, 0xff};
+const Rgba8 kMask{255, 0, 255, 255};
+
+class BagScreenshot : public bagtest::BagTest {
+protected:
+    void SetUp() override
+    {
+        BagTest::SetUp();
+        // The sword and the helm belong to a three-part suit with two steps.
+        std::string items = bagtest::bagItems();
+        for (const char* part : {"<Attribute Type=\"1\" Value=\"50\"/></Item>", "<Attribute Type=\"2\" Value=\"300\"/></Item>"}) {
+            const std::string tail = part;
+            items.replace(items.find(tail), tail.size(), tail.substr(0, tail.size() - 7) + "<Suit id=\"1\"/></Item>");
+        }
+        table("item/item.xml", "Items", items);
+        table("item/suit.xml", "suits",
+              "<set id=\"1\" name=\"Tide\" group=\"1001,1002,1005\">"
+              "<activate needAmount=\"2\"><attr type=\"1\" value=\"30\"/><attr type=\"13\" value=\"5\"/></activate>"
+              "<activate needAmount=\"3\"><attr type=\"22\" value=\"8\"/></activate></set>\n");
+        ItemManager::destroyInstance();
+        own({{1, 10, 0, 7}, {2, 11, 0, 3}});
+        bag({{21, 2400, 0, 0, 0, 2}, {31, 3801, 0, 0, 0, 4}, {32, 3801}, {41, 1900, 0, 0, 0, 9}, {51, 1002, 3, 1},
+             {52, 1005}, {71, 2001, 0, 0, 0, 25}, {72, 2002, 0, 0, 0, 8}, {73, 21142, 0, 0, 0, 2},
+             {81, 2101, 0, 0, 0, 12}, {82, 2102, 0, 0, 0, 3}, {83, 2103, 0, 0, 0, 4}, {91, 3701}, {92, 3702},
+             {93, 3703}});
+        worn({{11, 1001, 1, 1, 12, 3}, {12, 1002, 1, 2}});
+        lineUp({{1, 1, {11, 12}}});
+    }
+    void TearDown() override
+    {
+        JN_RechargeSystem::destroyInstance();
+        BagTest::TearDown();
+    }
+    testsupport::Frame shoot(engine::CCNode* node, const char* name)
+    {
+        if (node) scene->addChild(node);
+        frames(0.3);
+        testsupport::Frame actual;
+        EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, std::string(".") + name + ".png");
+        return actual;
+    }
+};
+
+TEST_F(BagScreenshot, TheBagWindowWithItsThreeEntrances)
+{
+    role()->setLevel(20);
+    JN_LayerPackage* package = JN_LayerPackage::create();
+    testsupport::Frame actual = shoot(package, "package");
+    const Box panel{350, 380, 540, 200};
+    const std::vector<Box> entrances{{182, 362, 96, 124}, {350, 362, 96, 124}, {518, 362, 96, 124}};
+    for (const Box& e : entrances) EXPECT_TRUE(hasInk(actual, Box{e.cx, e.cy + 10, 60, 60}, kPanel)) << e.cx;
+    EXPECT_TRUE(hasInk(actual, Box{350, 452, 60, 30}, kPanel)) << "the title";
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    paint(expected, panel, 0, kPanel);
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        maskEdges(*f, panel, 16, kMask);
+        paint(*f, Box{350, 452, 80, 34}, 0, kMask);
+        for (const Box& e : entrances) paint(*f, Box{e.cx, e.cy, e.w + 30, e.h + 30}, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
+{
+    QD_LayerListEquip* page = QD_LayerListEquip::create(0);
+    testsupport::Frame equipment = shoot(page, "equipment");
+    ASSERT_EQ(4u, page->numberOfCellsInTableView(page->getTable())) << "worn and unworn";
+    page->onPieceClicked(nullptr);
+    testsupport::Frame pieces = shoot(nullptr, "pieces");
+    ASSERT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
+    const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
+    EXPECT_TRUE(hasInk(equipment, Box{180, 796, 100, 24}, row)) << "the first equipment's name";
+    EXPECT_TRUE(hasInk(pieces, Box{180, 796, 100, 24}, row)) << "the first piece's name";
+}
+
+TEST_F(BagScreenshot, TheItemsPageOnBothPages)
+{
+    QD_LayerListOther* page = QD_LayerListOther::create();
+    testsupport::Frame items = shoot(page, "items");
+    page->onFormulaPageClicked(nullptr);
+    testsupport::Frame formulas = shoot(nullptr, "formulas");
+    EXPECT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
+    const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
+    EXPECT_TRUE(hasInk(items, Box{180, 796, 100, 24}, row)) << "the box's name";
+    EXPECT_TRUE(hasInk(formulas, Box{180, 788, 100, 24}, row)) << "the first formula's name";
+}
+
+TEST_F(BagScreenshot, TheUnionWindow)
+{
+    QD_LayerGerUnion* window = QD_LayerGerUnion::create();
+    testsupport::Frame actual = shoot(window, "union");
+    ASSERT_EQ(2u, window->getList().size());
+    const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
+    EXPECT_TRUE(hasInk(actual, Box{180, 796, 100, 24}, row)) << "the first stack's name";
+}
+
+TEST_F(BagScreenshot, TheSaleWindows)
+{
+    QD_LayerListItemSale* equipment = QD_LayerListItemSale::create(8);
+    shoot(equipment, "equipment_sale");
+    EXPECT_EQ(2u, equipment->getListed().size()) << "the worn sword and helm are not for sale";
+    equipment->removeFromParentAndCleanup(true);
+    JN_LayerSale* formulas = JN_LayerSale::create(JN_LayerSale::kShowFormulas);
+    shoot(formulas, "formula_sale");
+    EXPECT_EQ(3u, formulas->getSaleList()->getUnits().size());
+}
+
+TEST_F(BagScreenshot, TheRefillListAndTheSuitBlock)
+{
+    role()->setEnergy(0);
+    QD_LayerWindow* host = QD_LayerWindow::create();
+    ASSERT_TRUE(JN_RechargeSystem::getInstance()->showRechargeWndByType(1, host));
+    shoot(host, "refill");
+    host->removeFromParentAndCleanup(true);
+    JN_LayerItemDetail* detail = JN_LayerItemDetail::create(11);
+    ASSERT_NE(nullptr, detail);
+    testsupport::Frame actual = shoot(detail, "suit");
+    JN_LayerSuitDetail* block = find<JN_LayerSuitDetail>(detail);
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(0.f, block->getContentSize().width) << "its rows sit at x 0";
+    EXPECT_TRUE(hasInk(actual, Box{320, 480, 300, 300}, Rgba8{0x3a, 0x4a, 0x6a, 0xff}));
+}
+
+}  // namespace
