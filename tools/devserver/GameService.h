@@ -21,6 +21,7 @@
 #include "TaskService.h"
 #include "WorldKingService.h"
 #include "ComposeService.h"
+#include "RobService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -115,6 +116,7 @@ private:
     GrowthService m_growth;
     WorldKingService m_worldKing;
     ComposeService m_compose;
+    RobService m_rob;
 };
 
 /// Big-endian body writer of the reply layouts.

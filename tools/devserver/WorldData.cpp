@@ -1264,6 +1264,28 @@ void readCompose(Checker& c, const Json::Value& root, World& world) {
     readLuckyStars(c, v, "lucky_equipment_stars", what, e.luckyEquipmentStars);
 }
 
+/// "rob": the protection value and the treasures' compose states.
+void readRob(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("rob")) return;
+    const Json::Value& v = root["rob"];
+    const std::string what = "\"rob\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"protection", "states"});
+    c.field(v, "protection", what, world.rob.protection);
+    const Json::Value* states = c.array(v, "states", what, false);
+    if (states == nullptr) return;
+    for (const Json::Value& entry : *states) {
+        const std::string one = "a compose state of \"rob\"";
+        if (!c.isObject(entry, one)) continue;
+        c.onlyKeys(entry, one, {"compose_id", "state", "value"});
+        RobComposeState state;
+        c.field(entry, "compose_id", one, state.composeId, true);
+        c.field(entry, "state", one, state.state);
+        c.field(entry, "value", one, state.value);
+        world.rob.states.push_back(state);
+    }
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -1911,7 +1933,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                {"version_gate", "resources", "notice", "servers", "accounts", "login_notices", "broadcasts",
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
-                "item_growth", "activities", "worldking", "social", "growth", "compose"});
+                "item_growth", "activities", "worldking", "social", "growth", "compose",
+                "rob"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1939,6 +1962,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readSocial(c, root, world);
     readGrowth(c, root, world);
     readCompose(c, root, world);
+    readRob(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

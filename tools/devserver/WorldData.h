@@ -785,6 +785,19 @@ struct ComposeEvent {
     std::vector<uint8_t> luckyEquipmentStars;
 };
 
+/// One treasure's compose state as the loading barrier's 10902 carries it.
+struct RobComposeState {
+    uint8_t composeId = 0;
+    uint8_t state = 0;
+    uint32_t value = 0;
+};
+
+/// Treasure robbing: the protection value and the compose states.
+struct RobWorld {
+    uint32_t protection = 0;
+    std::vector<RobComposeState> states;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -836,6 +849,8 @@ struct World {
     SocialWorld social;
     /// General growth.
     Growth growth;
+    /// Treasure robbing.
+    RobWorld rob;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

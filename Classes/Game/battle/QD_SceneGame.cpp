@@ -17,6 +17,7 @@
 #include "arena/JN_Championship.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
+#include "arena/QD_TreasureScrambleManager.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_NodeShow.h"
@@ -137,6 +138,7 @@ QD_SceneGame::~QD_SceneGame()
     releaseFightData(m_pFight);
     freeRewardRecord(m_pReward);
     delete m_pResultRanking;
+    delete m_pTreasureRob;
     for (int i = 0; i < kBattleSidePositions; ++i) {
         releaseMember(m_pHolderA[i]);
         releaseMember(m_pHolderB[i]);
@@ -222,6 +224,14 @@ engine::CCScene* QD_SceneGame::scene(sc_fight* fight, p_result_ranking* result, 
     }
     layer->setResult(result);
     if (background) layer->setBackground(background);
+    return wrap(layer);
+}
+
+engine::CCScene* QD_SceneGame::scene(sc_fight* fight, const sTreasureRobResult* result)
+{
+    QD_SceneGame* layer = create(fight);
+    if (!layer) return nullptr;
+    if (result) layer->m_pTreasureRob = new sTreasureRobResult(*result);
     return wrap(layer);
 }
 

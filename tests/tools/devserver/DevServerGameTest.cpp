@@ -260,8 +260,8 @@ TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
     // (Exploration's 10512, 10518, 10701 and 10710 carry their lists: DevServerExplorationTest;
     // the campaign's 10201 its progress: DevServerCampaignTest; the line-up lists: DevServerRoleTest;
     // the ladder's 10801 its list: DevServerArenaTest; the summon boxes'
-    // 12007: DevServerShopTest.)
-    const uint16_t emptyOnes[] = {10901, 11601, 12101};
+    // 12007: DevServerShopTest; the treasures' 10901: DevServerRobTest.)
+    const uint16_t emptyOnes[] = {11601, 12101};
     for (uint16_t id : emptyOnes) {
         Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
         EXPECT_EQ(0u, reply.buffer.remaining()) << id;
