@@ -8,8 +8,9 @@
 
 namespace {
 
-/// The design height the layouts are made for.
-constexpr float kDesignHeight = 480.0f;
+/// The design height the layouts are made for; taller screens (a design of
+/// 1136) show more of the page.
+constexpr float kDesignHeight = 960.0f;
 
 }  // namespace
 

@@ -8,7 +8,7 @@ class CCScrollView;
 class QD_LayerComposeShow;
 
 // The rob tab's compose page: the eight treasure places in a vertical
-// scroller, stretched to the screen's height above the design's 480 points.
+// scroller, stretched over the extra height of screens taller than the design.
 // Main thread only.
 class QD_LayerComposeScrollView : public QD_LayerWindow {
 public:

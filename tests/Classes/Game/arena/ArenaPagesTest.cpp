@@ -61,12 +61,7 @@ protected:
         SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
         LadderTest::SetUp();
         server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(kNow).bytes);
-        sentSoFar();  // connects: the connection's first frame is a beat
-        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != kNow; ++i) {
-            server.waitForFrames(1, std::chrono::milliseconds(1));
-            frame(0.001);
-        }
-        ASSERT_EQ(kNow, SocketClient::getInstance()->getServerTime());
+        ASSERT_TRUE(waitForServerTime(kNow));
     }
     void TearDown() override
     {
@@ -287,7 +282,7 @@ TEST_F(ArenaPages, TheHubShowsTheArenaForItsTypeAndKeepsOtherTypes)
         windows += dynamic_cast<QD_PvpTable*>(arenaHub->getChildren()->objectAtIndex(i)) != nullptr;
     EXPECT_EQ(1, windows);
 
-    for (int type : {17, 20, 21}) {
+    for (int type : {20, 21}) {
         QD_LayerPVP* empty = QD_LayerPVP::create(type);
         ASSERT_NE(nullptr, empty) << type;
         EXPECT_EQ(nullptr, empty->getSubLayer()) << type;

@@ -177,6 +177,19 @@ protected:
         return toast ? toast->getTextLabel()->getString() : "";
     }
 
+    /// Connects (the connection's first frame is the heartbeat, whose reply
+    /// the test has set up to carry `now`) and steps frames until the
+    /// client's server clock reads `now`; false when it never does.
+    bool waitForServerTime(uint32_t now)
+    {
+        sentSoFar();
+        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != now; ++i) {
+            server.waitForFrames(1, std::chrono::milliseconds(1));
+            frame(0.001);
+        }
+        return SocketClient::getInstance()->getServerTime() == now;
+    }
+
     /// Frames `id` the client sent (after everything sent so far arrived).
     std::vector<ByteVector> sentBodies(uint16_t id)
     {
