@@ -21,6 +21,7 @@
 #include "player/QD_RoleData.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
+#include "arena/QD_TreasureScrambleManager.h"
 #include "event/QD_EventManager.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
@@ -118,6 +119,8 @@ protected:
         QD_ShopManager::destroyInstance();
         // The boss events' store.
         QD_EventManager::destroyInstance();
+        // The treasure-rob store (the mail's strike back fights through it).
+        QD_TreasureScrambleManager::destroyInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();
