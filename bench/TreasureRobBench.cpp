@@ -18,6 +18,7 @@
 #include "arena/QD_LayerComposeShow.h"
 #include "arena/QD_TreasureRobTable.h"
 #include "arena/QD_TreasureScrambleManager.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
