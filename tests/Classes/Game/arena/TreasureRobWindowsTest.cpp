@@ -143,6 +143,22 @@ TEST_F(RobWindows, ASlotComposesRobsOrOffersRobCount)
     EXPECT_EQ(slotAt(tab, 1), tab->getKeptSlot());
 }
 
+TEST_F(RobWindows, ACompleteTreasureWhoseIdDoesNotFitTheRequestIsNotComposed)
+{
+    composeTable(R"(<Compose Composeid="255" GenerateItemId="4101" Material1="4201" Material2="4202" Material3="4203"
+ Material4="4204" Material5="4205"/>
+<Compose Composeid="256" GenerateItemId="4101" Material1="4201" Material2="4202" Material3="4203"
+ Material4="4204" Material5="4205"/>)");
+    own({4201, 4202, 4203, 4204, 4205});
+    QD_TreasureRobTable* tab = openTab();
+    ASSERT_NE(nullptr, tab);
+    ASSERT_TRUE(slotAt(tab, 1)->getIsCollectedComplate());
+    slotAt(tab, 1)->onRobTreasureClicked(nullptr);
+    EXPECT_TRUE(sentBodies(10907).empty()) << "its low byte would compose treasure 0";
+    slotAt(tab, 0)->onRobTreasureClicked(nullptr);
+    EXPECT_EQ(std::vector<ByteVector>{Body().u8(255).bytes}, sentBodies(10907));
+}
+
 TEST_F(RobWindows, CountersCountdownAndTheReportPage)
 {
     QD_RoleData* role = QD_RoleData::getInstance();
