@@ -14,7 +14,6 @@
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "mail/QD_MailData.h"
 #include "mail/QD_MailList.h"
-#include "main/SocketHeartBit.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
 
@@ -54,22 +53,8 @@ std::vector<Row> rows(int n)
     return out;
 }
 
-class ArenaPages : public laddertest::LadderTest {
+class ArenaPages : public laddertest::ClockedLadderTest<kNow> {
 protected:
-    void SetUp() override
-    {
-        SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
-        LadderTest::SetUp();
-        server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(kNow).bytes);
-        ASSERT_TRUE(waitForServerTime(kNow));
-    }
-    void TearDown() override
-    {
-        QD_MailData::destroyInstance();
-        LadderTest::TearDown();
-        SocketClient::setHeartbeatFactory(nullptr);
-    }
-
     /// The arena tab on the scene.
     QD_PvpTable* tab()
     {

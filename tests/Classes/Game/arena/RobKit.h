@@ -19,7 +19,6 @@
 #include "arena/QD_TreasureRobResult.h"
 #include "arena/QD_TreasureRobTable.h"
 #include "arena/QD_TreasureScrambleManager.h"
-#include "main/SocketHeartBit.h"
 #include "platform/CCFileUtils.h"
 #include "player/ItemManager.h"
 #include "social/QD_FriendManager.h"
@@ -86,23 +85,18 @@ inline ByteVector robFight(uint8_t won, uint16_t pieceGot, uint16_t flag = 1)
     return body.bytes;
 }
 
-class RobTest : public laddertest::LadderTest {
+class RobTest : public laddertest::ClockedLadderTest<kNow> {
 protected:
     void SetUp() override
     {
-        SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
-        LadderTest::SetUp();
-        server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(kNow).bytes);
-        ASSERT_TRUE(waitForServerTime(kNow));
+        ClockedLadderTest::SetUp();
         QD_TreasureRobResult::registerKind();
     }
     void TearDown() override
     {
         QD_SceneGame::registerResultLayer(QD_TreasureScrambleManager::kFightKind, nullptr);
         QD_TreasureScrambleManager::destroyInstance();
-        QD_MailData::destroyInstance();
-        LadderTest::TearDown();
-        SocketClient::setHeartbeatFactory(nullptr);
+        ClockedLadderTest::TearDown();
     }
 
     static QD_TreasureScrambleManager* rob() { return QD_TreasureScrambleManager::getInstance(); }
