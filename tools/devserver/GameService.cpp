@@ -205,8 +205,7 @@ bool GameService::answersEmpty(uint16_t id) {
     // not fill: counted ones answered so the barrier completes, and the
     // uncounted ones so no manager waits.
     static const uint16_t kIds[] = {
-        12101, 12801,
-        12920, 12106,
+        12801, 12920,
     };
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
@@ -221,7 +220,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_growth(state.world(), m_log),
       m_worldKing(state.world(), m_log),
       m_compose(state.world(), m_log),
-      m_rob(state.world(), m_log) {}
+      m_rob(state.world(), m_log),
+      m_king(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -409,6 +409,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_worldKing.answer(frame, replier, m_account)) return true;
     if (m_compose.answer(frame, replier)) return true;
     if (m_rob.answer(frame, replier)) return true;
+    if (m_king.answer(frame, replier)) return true;
     if (!answersEmpty(frame.id)) return false;
     if (m_emptyLogged.insert(frame.id).second)
         m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");

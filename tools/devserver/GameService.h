@@ -21,6 +21,7 @@
 #include "TaskService.h"
 #include "WorldKingService.h"
 #include "ComposeService.h"
+#include "KingService.h"
 #include "RobService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -117,6 +118,7 @@ private:
     WorldKingService m_worldKing;
     ComposeService m_compose;
     RobService m_rob;
+    KingService m_king;
 };
 
 /// Big-endian body writer of the reply layouts.

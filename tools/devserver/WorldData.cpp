@@ -1286,6 +1286,27 @@ void readRob(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// "king": the king tournament's state.
+void readKing(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("king")) return;
+    const Json::Value& v = root["king"];
+    const std::string what = "\"king\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"begin_in", "state", "round", "score", "last_period", "champion", "last_rank",
+                         "buffer_level", "joined", "current_rank"});
+    KingEvent& k = world.king;
+    c.field(v, "begin_in", what, k.beginIn);
+    c.field(v, "state", what, k.state);
+    c.field(v, "round", what, k.round);
+    c.field(v, "score", what, k.score);
+    c.field(v, "last_period", what, k.lastPeriod);
+    c.text(v, "champion", what, k.champion, false);
+    c.field(v, "last_rank", what, k.lastRank);
+    c.field(v, "buffer_level", what, k.bufferLevel);
+    c.flag(v, "joined", what, k.joined);
+    c.field(v, "current_rank", what, k.currentRank);
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -1934,7 +1955,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
-                "rob"});
+                "rob", "king"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1963,6 +1984,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readGrowth(c, root, world);
     readCompose(c, root, world);
     readRob(c, root, world);
+    readKing(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -792,6 +792,22 @@ struct RobComposeState {
     uint32_t value = 0;
 };
 
+/// The king tournament's state as the loading barrier's 12102 carries it.
+struct KingEvent {
+    /// Seconds from the request to the next fight phase.
+    uint32_t beginIn = 3600;
+    /// 1 sign-up open, 3 fights in progress.
+    uint8_t state = 1;
+    uint8_t round = 1;
+    uint16_t score = 0;
+    uint32_t lastPeriod = 0;
+    std::string champion;
+    uint16_t lastRank = 0;
+    uint8_t bufferLevel = 0;
+    bool joined = false;
+    uint16_t currentRank = 0;
+};
+
 /// Treasure robbing: the protection value and the compose states.
 struct RobWorld {
     uint32_t protection = 0;
@@ -851,6 +867,8 @@ struct World {
     Growth growth;
     /// Treasure robbing.
     RobWorld rob;
+    /// The king tournament.
+    KingEvent king;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

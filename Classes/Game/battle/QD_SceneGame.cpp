@@ -17,6 +17,8 @@
 #include "arena/JN_Championship.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
+#include "arena/QD_KingData.h"
+#include "arena/QD_KingDataManager.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
@@ -761,6 +763,12 @@ void QD_SceneGame::rePlay()
     if (m_nReplayType == 0) {
         // A mail report: the mailbox asks the server for the same fight again.
         QD_MailData::getInstance()->cs_hist_replay(m_nTable, m_nReplayID);
+        handled = true;
+    } else if (m_nReplayType == 1) {
+        // A king tournament fight: the manager keeps the fight chosen last.
+        if (QD_KingDataManager::hasInstance())
+            if (QD_KingFightUnit* fight = QD_KingDataManager::getInstance()->getNowReplayData())
+                QD_KingDataManager::getInstance()->cs_king_replay(fight->getFightReplayUID());
         handled = true;
     } else if (m_nReplayType == 3) {
         // A top-eight fight of the ladder: function 204 keeps the replay id
