@@ -1307,6 +1307,16 @@ void readKing(Checker& c, const Json::Value& root, World& world) {
     c.field(v, "current_rank", what, k.currentRank);
 }
 
+/// "tournaments": the emperor tournament's first start.
+void readTournaments(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("tournaments")) return;
+    const Json::Value& v = root["tournaments"];
+    const std::string what = "\"tournaments\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"emperor_opens_in"});
+    c.field(v, "emperor_opens_in", what, world.tournaments.emperorOpensIn);
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -1955,7 +1965,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
-                "rob", "king"});
+                "rob", "king", "tournaments"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -1985,6 +1995,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readCompose(c, root, world);
     readRob(c, root, world);
     readKing(c, root, world);
+    readTournaments(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

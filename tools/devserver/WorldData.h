@@ -808,6 +808,12 @@ struct KingEvent {
     uint16_t currentRank = 0;
 };
 
+/// The tournaments beside the king's, as far as the loading barrier asks.
+struct Tournaments {
+    /// Seconds from the server's start to the emperor tournament's first start.
+    uint32_t emperorOpensIn = 86400;
+};
+
 /// Treasure robbing: the protection value and the compose states.
 struct RobWorld {
     uint32_t protection = 0;
@@ -869,6 +875,7 @@ struct World {
     RobWorld rob;
     /// The king tournament.
     KingEvent king;
+    Tournaments tournaments;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

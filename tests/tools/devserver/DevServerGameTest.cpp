@@ -520,8 +520,11 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
                                  12606, 12608, 12608, 12801, 11945, 10128, 12920, 10637, 10801};
     const std::set<uint16_t> counted = {10102, 10154, 10202, 10303, 10402, 10412, 10451, 10460, 10470, 10513, 10519, 10602,
                                         10605, 10638, 10702, 10711, 10802, 10902, 11002, 11102, 11602, 12008, 12102, 12103};
-    for (uint16_t id : requests) client.send(id, id == 10302 ? [](SerBuffer& b) { b.WriteUINT32(0); }
-                                                             : std::function<void(SerBuffer&)>());
+    // 10302 carries a u32 and 12920 its list byte; the others no body.
+    for (uint16_t id : requests)
+        client.send(id, id == 10302   ? [](SerBuffer& b) { b.WriteUINT32(0); }
+                        : id == 12920 ? [](SerBuffer& b) { b.WriteUINT8(0); }
+                                      : std::function<void(SerBuffer&)>());
     int countedReplies = 0;
     Reply reply;
     for (size_t i = 0; i < std::size(requests);) {

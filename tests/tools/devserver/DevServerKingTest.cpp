@@ -41,6 +41,45 @@ TEST_F(DevServerKing, TheBarriersRequestGetsTheStateAndItsQuitIsTakenWithoutAnAn
     for (const Reply& frame : frames) EXPECT_NE(12106, frame.id);
 }
 
+class DevServerTournaments : public devtest::LoggedInGame {
+protected:
+    DevServerTournaments() : LoggedInGame(devtest::worldWith(R"(  "tournaments": { "emperor_opens_in": 600 })")) {}
+};
+
+TEST_F(DevServerTournaments, TheEmperorsOpeningAndAChampionshipNotOpenAnswerTheBarrier)
+{
+    Reply open = call(12801, 12802);
+    uint64_t first = 0;
+    ASSERT_TRUE(open.buffer.ReadUINT64(&first));
+    EXPECT_GT(first, 600u) << "counted from the server's start";
+    EXPECT_EQ(0u, open.buffer.remaining());
+
+    Reply cross = call(12920, 12921, [](SerBuffer& out) { out.WriteUINT8(0); });
+    EXPECT_EQ(0, u8(cross)) << "status: not open";
+    EXPECT_EQ(0u, u32(cross));
+    EXPECT_EQ(0, u16(cross));
+    EXPECT_EQ(0, u8(cross));
+    EXPECT_EQ(0, u16(cross)) << "no fights";
+    EXPECT_EQ("", devtest::readString(cross.buffer));
+    EXPECT_EQ(0u, u32(cross));
+    EXPECT_EQ(0u, u32(cross));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(0, u8(cross));
+    EXPECT_EQ(0, u16(cross));
+    EXPECT_EQ(0, u16(cross));
+    EXPECT_EQ(0u, cross.buffer.remaining());
+
+    // A list byte other than 0 or 1, or none, is not answered.
+    for (int bad : {2, -1}) {
+        client->send(12920, [bad](SerBuffer& out) {
+            if (bad >= 0) out.WriteUINT8(static_cast<uint8_t>(bad));
+        });
+        std::vector<Reply> frames = exchange(12801, 12802);
+        int states = 0;
+        for (const Reply& frame : frames) states += frame.id == 12921 ? 1 : 0;
+        EXPECT_EQ(0, states) << bad;
+    }
+}
+
 TEST(DevServerKingData, UnknownKeysAndWideFieldsAreRefused)
 {
     EXPECT_EQ(1, devtest::world().king.state) << "sign-up open without the section";
