@@ -20,6 +20,7 @@
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_LayerResultPve.h"
 #include "arena/QD_LayerResultPVPRanking.h"
+#include "arena/QD_TreasureRobResult.h"
 #include "worldking/JN_LayerResultWorldKingRanking.h"
 #include "battle/QD_LayerResultRepLay.h"
 #include "battle/QD_NetStructFight.h"
@@ -83,6 +84,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QD_LayerResultRepLay::registerKinds();
     QD_LayerResultPve::registerKind();
     QD_LayerResultPVPRanking::registerKind();
+    QD_TreasureRobResult::registerKind();
     JN_LayerResultWorldKingRanking::registerKind();
     QD_LayerResultHuLao::registerKinds();
     QD_LayerResultHuaRong::registerKind();

@@ -5,8 +5,7 @@
 #   game port: 12301 after baseinfo/, then 10001;
 #   every other game request (the loading barrier's and later) after 10001;
 #   and every game request answered: the dev server logs an id it has no
-#   reply for ("tcp unknown message id N, not answered"). Ids it answers with
-#   an empty body (features whose replies it does not fill yet) are listed.
+#   reply for ("tcp unknown message id N, not answered").
 # The two ports' lines may interleave. Prints "road order: ok" or the first
 # fault, and exits 0 or 1.
 #
@@ -26,7 +25,6 @@ awk '
   /^http [A-Z]+ \/select/              { first("select") }
   /^http [A-Z]+ \/record_dev/          { first("record_dev") }
   /^tcp unknown message id [0-9]+, not answered$/ { if (!unanswered) { id = $5; sub(/,$/, "", id); unanswered = id " (line " NR ")" } }
-  /^tcp [0-9]+ answered with an empty body$/ { empty = empty (empty ? " " : "") $2 }
   /^tcp [0-9]+$/ {
     id = $2
     if (id == 12301) first("12301")
@@ -44,7 +42,6 @@ awk '
     if (at["10001"] < at["12301"]) { print "road order: 10001 (line " at["10001"] ") before 12301"; exit 1 }
     for (i = 1; i <= n; ++i) { print "road order: game request " order[i] " (line " early[order[i]] ") before the account login 10001"; exit 1 }
     if (unanswered) { print "road order: game request " unanswered " was not answered"; exit 1 }
-    if (empty) print "road order: answered with an empty body (replies not filled yet): " empty
     print "road order: ok"
   }
 ' "$log"

@@ -200,17 +200,6 @@ const Purchase* findPurchase(const World& world, uint8_t kind) {
     return nullptr;
 }
 
-bool GameService::answersEmpty(uint16_t id) {
-    // The loading barrier's requests whose reply layouts the dev server does
-    // not fill: counted ones answered so the barrier completes, and the
-    // uncounted ones so no manager waits.
-    static const uint16_t kIds[] = {
-        10901, 12101, 12801,
-        12920, 12106,
-    };
-    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
-}
-
 GameService::GameService(WorldState& state, LogSink log)
     : m_state(state), m_log(std::move(log)), m_exploration(state.world()), m_campaign(state.world()),
       m_arena(state.world(), m_log), m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
@@ -222,7 +211,10 @@ GameService::GameService(WorldState& state, LogSink log)
       m_worldKing(state.world(), m_log),
       m_compose(state.world(), m_log),
       m_events(state.world(), m_log),
-      m_bag(state.world()) {}
+      m_bag(state.world()),
+      m_rob(state.world(), m_log),
+      m_king(state.world(), m_log),
+      m_tournaments(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -399,11 +391,9 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_compose.answer(frame, replier, m_account)) return true;
     if (m_events.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
-    if (!answersEmpty(frame.id)) return false;
-    if (m_emptyLogged.insert(frame.id).second)
-        m_log("tcp " + std::to_string(frame.id) + " answered with an empty body");
-    replier.send(static_cast<uint16_t>(frame.id + 1), Bytes());
-    return true;
+    if (m_rob.answer(frame, replier)) return true;
+    if (m_king.answer(frame, replier)) return true;
+    return m_tournaments.answer(frame, replier);
 }
 
 Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier) {

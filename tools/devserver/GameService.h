@@ -23,6 +23,9 @@
 #include "ComposeService.h"
 #include "EventsService.h"
 #include "BagService.h"
+#include "KingService.h"
+#include "RobService.h"
+#include "TournamentService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -53,9 +56,6 @@ public:
     /// One second of the chat's scripted speaker: its line, when one is due,
     /// for every connection whose role is in the game.
     void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);
-
-    /// Request ids whose reply is one with the next id and an empty body.
-    static bool answersEmpty(uint16_t id);
 
 private:
     /// Answers `frame`; the state lock is held. False for an id it does not know.
@@ -97,8 +97,6 @@ private:
     bool m_inGame = false;
     size_t m_nextBroadcast = 0;
     std::set<uint16_t> m_unknownLogged;
-    /// Ids answered with an empty body, logged once each.
-    std::set<uint16_t> m_emptyLogged;
     /// Whether an invite code was taken on this connection (11820); copied
     /// in and back with the session as `m_account` is.
     bool m_inviteCodeTaken = false;
@@ -119,6 +117,9 @@ private:
     ComposeService m_compose;
     EventsService m_events;
     BagService m_bag;
+    RobService m_rob;
+    KingService m_king;
+    TournamentService m_tournaments;
 };
 
 /// Big-endian body writer of the reply layouts.

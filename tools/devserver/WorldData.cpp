@@ -1373,6 +1373,59 @@ void readCompose(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// "rob": the protection value and the treasures' compose states.
+void readRob(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("rob")) return;
+    const Json::Value& v = root["rob"];
+    const std::string what = "\"rob\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"protection", "states"});
+    c.field(v, "protection", what, world.rob.protection);
+    const Json::Value* states = c.array(v, "states", what, false);
+    if (states == nullptr) return;
+    for (const Json::Value& entry : *states) {
+        const std::string one = "a compose state of \"rob\"";
+        if (!c.isObject(entry, one)) continue;
+        c.onlyKeys(entry, one, {"compose_id", "state", "value"});
+        RobComposeState state;
+        c.field(entry, "compose_id", one, state.composeId, true);
+        c.field(entry, "state", one, state.state);
+        c.field(entry, "value", one, state.value);
+        world.rob.states.push_back(state);
+    }
+}
+
+/// "king": the king tournament's state.
+void readKing(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("king")) return;
+    const Json::Value& v = root["king"];
+    const std::string what = "\"king\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"begin_in", "state", "round", "score", "last_period", "champion", "last_rank",
+                         "buffer_level", "joined", "current_rank"});
+    KingEvent& k = world.king;
+    c.field(v, "begin_in", what, k.beginIn);
+    c.field(v, "state", what, k.state);
+    c.field(v, "round", what, k.round);
+    c.field(v, "score", what, k.score);
+    c.field(v, "last_period", what, k.lastPeriod);
+    c.text(v, "champion", what, k.champion, false);
+    c.field(v, "last_rank", what, k.lastRank);
+    c.field(v, "buffer_level", what, k.bufferLevel);
+    c.flag(v, "joined", what, k.joined);
+    c.field(v, "current_rank", what, k.currentRank);
+}
+
+/// "tournaments": the emperor tournament's first start.
+void readTournaments(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("tournaments")) return;
+    const Json::Value& v = root["tournaments"];
+    const std::string what = "\"tournaments\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"emperor_opens_in"});
+    c.field(v, "emperor_opens_in", what, world.tournaments.emperorOpensIn);
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -2186,7 +2239,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "lowest_client_version", "new_role", "exploration", "campaign", "demo_fight", "role_caps",
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
-                "social_settings", "bag"});
+                "social_settings", "bag",
+                "rob", "king", "tournaments"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2216,6 +2270,9 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readCompose(c, root, world);
     readSocialSettings(c, root, world);
     readBag(c, root, world);
+    readRob(c, root, world);
+    readKing(c, root, world);
+    readTournaments(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -914,6 +914,41 @@ struct BagWorld {
     uint32_t coinPerItem = 10;
 };
 
+/// One treasure's compose state as the loading barrier's 10902 carries it.
+struct RobComposeState {
+    uint8_t composeId = 0;
+    uint8_t state = 0;
+    uint32_t value = 0;
+};
+
+/// The king tournament's state as the loading barrier's 12102 carries it.
+struct KingEvent {
+    /// Seconds from the request to the next fight phase.
+    uint32_t beginIn = 3600;
+    /// 1 sign-up open, 3 fights in progress.
+    uint8_t state = 1;
+    uint8_t round = 1;
+    uint16_t score = 0;
+    uint32_t lastPeriod = 0;
+    std::string champion;
+    uint16_t lastRank = 0;
+    uint8_t bufferLevel = 0;
+    bool joined = false;
+    uint16_t currentRank = 0;
+};
+
+/// The tournaments beside the king's, as far as the loading barrier asks.
+struct Tournaments {
+    /// Seconds from the server's start to the emperor tournament's first start.
+    uint32_t emperorOpensIn = 86400;
+};
+
+/// Treasure robbing: the protection value and the compose states.
+struct RobWorld {
+    uint32_t protection = 0;
+    std::vector<RobComposeState> states;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -969,6 +1004,11 @@ struct World {
     SocialSettings socialSettings;
     /// The bag: piece unions and sale prices.
     BagWorld bag;
+    /// Treasure robbing.
+    RobWorld rob;
+    /// The king tournament.
+    KingEvent king;
+    Tournaments tournaments;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -1,6 +1,7 @@
 #include "arena/QD_LayerPVP.h"
 
 #include "arena/QD_PvpTable.h"
+#include "arena/QD_TreasureRobTable.h"
 
 QD_LayerPVP* QD_LayerPVP::create(int type)
 {
@@ -32,10 +33,11 @@ bool QD_LayerPVP::onAssignCCBMemberVariable(engine::CCObject* target, const char
 
 QD_LayerWindow* QD_LayerPVP::createModeWindow(int type)
 {
-    // The modes' windows by type; the windows of 17 to 20 join this table
+    // The modes' windows by type; the windows of 18 to 20 join this table
     // as they are built.
     switch (type) {
     case kArena: return QD_PvpTable::create();
+    case kTreasureRob: return QD_TreasureRobTable::create();
     default: return nullptr;
     }
 }

@@ -17,6 +17,9 @@
 #include "arena/JN_Championship.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
+#include "arena/QD_KingData.h"
+#include "arena/QD_KingDataManager.h"
+#include "arena/QD_TreasureScrambleManager.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
 #include "battle/QD_NodeShow.h"
@@ -137,6 +140,7 @@ QD_SceneGame::~QD_SceneGame()
     releaseFightData(m_pFight);
     freeRewardRecord(m_pReward);
     delete m_pResultRanking;
+    delete m_pTreasureRob;
     for (int i = 0; i < kBattleSidePositions; ++i) {
         releaseMember(m_pHolderA[i]);
         releaseMember(m_pHolderB[i]);
@@ -222,6 +226,14 @@ engine::CCScene* QD_SceneGame::scene(sc_fight* fight, p_result_ranking* result, 
     }
     layer->setResult(result);
     if (background) layer->setBackground(background);
+    return wrap(layer);
+}
+
+engine::CCScene* QD_SceneGame::scene(sc_fight* fight, const sTreasureRobResult* result)
+{
+    QD_SceneGame* layer = create(fight);
+    if (!layer) return nullptr;
+    if (result) layer->m_pTreasureRob = new sTreasureRobResult(*result);
     return wrap(layer);
 }
 
@@ -751,6 +763,12 @@ void QD_SceneGame::rePlay()
     if (m_nReplayType == 0) {
         // A mail report: the mailbox asks the server for the same fight again.
         QD_MailData::getInstance()->cs_hist_replay(m_nTable, m_nReplayID);
+        handled = true;
+    } else if (m_nReplayType == 1) {
+        // A king tournament fight: the manager keeps the fight chosen last.
+        if (QD_KingDataManager::hasInstance())
+            if (QD_KingFightUnit* fight = QD_KingDataManager::getInstance()->getNowReplayData())
+                QD_KingDataManager::getInstance()->cs_king_replay(fight->getFightReplayUID());
         handled = true;
     } else if (m_nReplayType == 3) {
         // A top-eight fight of the ladder: function 204 keeps the replay id

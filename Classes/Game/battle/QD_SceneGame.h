@@ -23,6 +23,7 @@ class CCBAnimationManager;
 
 class QD_NodeShow;
 struct p_result_ranking;
+struct sTreasureRobResult;
 
 /// Number of positions per side.
 constexpr int kBattleSidePositions = 6;
@@ -76,6 +77,8 @@ public:
     /// (owned from the call on, freed also when creation fails) and the
     /// background, the default when null.
     static engine::CCScene* scene(sc_fight* fight, p_result_ranking* result, const char* background);
+    /// Kind 3 (a treasure rob): the outcome, copied into the scene.
+    static engine::CCScene* scene(sc_fight* fight, const sTreasureRobResult* result);
     /// Race and world-king replays: names and background.
     static engine::CCScene* scene(sc_fight* fight, const char* attacker, const char* defender,
                                   const char* background);
@@ -118,6 +121,8 @@ public:
     void setResult(p_result_ranking* result);
     /// The ranking outcome of a kind-2 or kind-8 fight, or null.
     p_result_ranking* getResultRanking() const { return m_pResultRanking; }
+    /// The scene's copy of a rob fight's outcome, or null.
+    const sTreasureRobResult* getTreasureRobResult() const { return m_pTreasureRob; }
     /// Places the fighters in their holders (hidden until they enter).
     void loadArmy();
     /// The end of playback: remaining rows applied at once, then after 1.0 s `delayOver`.
@@ -206,6 +211,7 @@ protected:
     float m_actionTimes[kActionTypeCountForPause * kActionTypeCountForPause] = {};
     p_reward* m_pReward = nullptr;  // owned
     p_result_ranking* m_pResultRanking = nullptr;  // owned
+    sTreasureRobResult* m_pTreasureRob = nullptr;   // owned
     engine::CCNode* m_pMoreShow = nullptr;  // retained
     engine::CCNode* m_pMoreHide = nullptr;  // retained
     int m_nBossValue1 = 0;

@@ -260,8 +260,9 @@ TEST_F(DevServerGame, EveryCountedBarrierRequestIsAnswered) {
     // (Exploration's 10512, 10518, 10701 and 10710 carry their lists: DevServerExplorationTest;
     // the campaign's 10201 its progress: DevServerCampaignTest; the line-up lists: DevServerRoleTest;
     // the ladder's 10801 its list: DevServerArenaTest; the summon boxes'
-    // 12007: DevServerShopTest.)
-    const uint16_t emptyOnes[] = {10901, 11601, 12101};
+    // 12007: DevServerShopTest; the treasures' 10901: DevServerRobTest; the
+    // king tournament's 12101: DevServerKingTest.)
+    const uint16_t emptyOnes[] = {11601};
     for (uint16_t id : emptyOnes) {
         Reply reply = client.call(id, static_cast<uint16_t>(id + 1));
         EXPECT_EQ(0u, reply.buffer.remaining()) << id;
@@ -510,14 +511,18 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1007); });
 
     // The loading barrier's requests in its order; 11601 goes three times.
+    // (Its 12106 after the king's state has no answer: DevServerKingTest.)
     const uint16_t requests[] = {10101, 11801, 10401, 10601, 10604, 10411, 10201, 10512, 10710, 10701, 12007,
                                  12101, 10901, 11001, 10302, 11420, 11901, 11943, 11360, 11250, 12450, 11301,
                                  11601, 11601, 11601, 11701, 10153, 10124, 10518, 10450, 10459, 10469, 10472,
-                                 12606, 12608, 12608, 12801, 11945, 10128, 12920, 10637, 10801, 12106};
+                                 12606, 12608, 12608, 12801, 11945, 10128, 12920, 10637, 10801};
     const std::set<uint16_t> counted = {10102, 10154, 10202, 10303, 10402, 10412, 10451, 10460, 10470, 10513, 10519, 10602,
                                         10605, 10638, 10702, 10711, 10802, 10902, 11002, 11102, 11602, 12008, 12102, 12103};
-    for (uint16_t id : requests) client.send(id, id == 10302 ? [](SerBuffer& b) { b.WriteUINT32(0); }
-                                                             : std::function<void(SerBuffer&)>());
+    // 10302 carries a u32 and 12920 its list byte; the others no body.
+    for (uint16_t id : requests)
+        client.send(id, id == 10302   ? [](SerBuffer& b) { b.WriteUINT32(0); }
+                        : id == 12920 ? [](SerBuffer& b) { b.WriteUINT8(0); }
+                                      : std::function<void(SerBuffer&)>());
     int countedReplies = 0;
     Reply reply;
     for (size_t i = 0; i < std::size(requests);) {

@@ -1010,6 +1010,19 @@ void growthReplySeeds() {
     seed(f, "sale-refused", picked(1, Body().u8(3)));
 }
 
+void robReplySeeds() {
+    // The first byte picks the reader: even the compose states (10902 after
+    // its protection value, 10908 after its result), odd the compose target
+    // list (10921 after its result).
+    const char* f = "rob_reply_fuzzer";
+    seed(f, "states", picked(0, Body().u16(2).u8(1).u8(1).u32(600).u8(77).u8(2).u32(5)));
+    Body targets;
+    targets.u16(2);
+    targets.u32(31).u8(1).u16(33).str("Cedar").u8(1).u64(45678).u32(7).u16(4206);
+    targets.u32(32).u8(0).u16(35).str("Dune").u8(2).u64(5000000000ull).u32(7).u16(4207);
+    seed(f, "targets", picked(1, targets));
+}
+
 void worldKingReplySeeds() {
     // The first byte picks the reader (modulo 17): 0-8 the interface's
     // replies (13602, 13605, 13614, 13624, 13626, 13629, 13634, 13636,
@@ -1106,5 +1119,6 @@ int main(int argc, char** argv) {
     growthReplySeeds();
     worldKingReplySeeds();
     composeReplySeeds();
+    robReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -14,7 +14,6 @@
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "mail/QD_MailData.h"
 #include "mail/QD_MailList.h"
-#include "main/SocketHeartBit.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
 
@@ -54,27 +53,8 @@ std::vector<Row> rows(int n)
     return out;
 }
 
-class ArenaPages : public laddertest::LadderTest {
+class ArenaPages : public laddertest::ClockedLadderTest<kNow> {
 protected:
-    void SetUp() override
-    {
-        SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
-        LadderTest::SetUp();
-        server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(kNow).bytes);
-        sentSoFar();  // connects: the connection's first frame is a beat
-        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != kNow; ++i) {
-            server.waitForFrames(1, std::chrono::milliseconds(1));
-            frame(0.001);
-        }
-        ASSERT_EQ(kNow, SocketClient::getInstance()->getServerTime());
-    }
-    void TearDown() override
-    {
-        QD_MailData::destroyInstance();
-        LadderTest::TearDown();
-        SocketClient::setHeartbeatFactory(nullptr);
-    }
-
     /// The arena tab on the scene.
     QD_PvpTable* tab()
     {
@@ -287,7 +267,7 @@ TEST_F(ArenaPages, TheHubShowsTheArenaForItsTypeAndKeepsOtherTypes)
         windows += dynamic_cast<QD_PvpTable*>(arenaHub->getChildren()->objectAtIndex(i)) != nullptr;
     EXPECT_EQ(1, windows);
 
-    for (int type : {17, 20, 21}) {
+    for (int type : {20, 21}) {
         QD_LayerPVP* empty = QD_LayerPVP::create(type);
         ASSERT_NE(nullptr, empty) << type;
         EXPECT_EQ(nullptr, empty->getSubLayer()) << type;

@@ -38,12 +38,7 @@ protected:
         beatTime = kNow;
         server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId,
                       [this](const ByteVector&) { return Body().u32(beatTime.load()).bytes; });
-        sentSoFar();
-        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != kNow; ++i) {
-            server.waitForFrames(1, std::chrono::milliseconds(1));
-            frame(0.001);
-        }
-        ASSERT_EQ(kNow, SocketClient::getInstance()->getServerTime());
+        ASSERT_TRUE(waitForServerTime(kNow));
         main = runMainScene();
         ASSERT_NE(nullptr, main);
         QD_RoleData::getInstance()->setLevel(40);

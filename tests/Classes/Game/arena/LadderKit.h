@@ -26,6 +26,7 @@
 #include "mail/QD_MailData.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionManager.h"
+#include "main/SocketHeartBit.h"
 #include "player/QD_RoleData.h"
 #include "shop/JN_RechargeSystem.h"
 #include "support/CCUserDefault.h"
@@ -177,6 +178,19 @@ protected:
         return toast ? toast->getTextLabel()->getString() : "";
     }
 
+    /// Connects (the connection's first frame is the heartbeat, whose reply
+    /// the test has set up to carry `now`) and steps frames until the
+    /// client's server clock reads `now`; false when it never does.
+    bool waitForServerTime(uint32_t now)
+    {
+        sentSoFar();
+        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != now; ++i) {
+            server.waitForFrames(1, std::chrono::milliseconds(1));
+            frame(0.001);
+        }
+        return SocketClient::getInstance()->getServerTime() == now;
+    }
+
     /// Frames `id` the client sent (after everything sent so far arrived).
     std::vector<ByteVector> sentBodies(uint16_t id)
     {
@@ -185,6 +199,26 @@ protected:
         for (const auto& f : server.received())
             if (f.id == id) bodies.push_back(f.body);
         return bodies;
+    }
+};
+
+/// The ladder fixture with the server clock at `Now`: the fake server's
+/// heartbeat replies carry it, and the set-up waits until the client reads it.
+template <uint32_t Now>
+class ClockedLadderTest : public LadderTest {
+protected:
+    void SetUp() override
+    {
+        SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
+        LadderTest::SetUp();
+        server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(Now).bytes);
+        ASSERT_TRUE(waitForServerTime(Now));
+    }
+    void TearDown() override
+    {
+        QD_MailData::destroyInstance();
+        LadderTest::TearDown();
+        SocketClient::setHeartbeatFactory(nullptr);
     }
 };
 

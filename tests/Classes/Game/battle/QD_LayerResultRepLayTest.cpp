@@ -134,11 +134,12 @@ TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
         return true;
     });
     trace.clear();
-    window = windowOf(endedReplay(40, 1));
+    // Replay type 2 (the emperor tournament's) still goes to the requester.
+    window = windowOf(endedReplay(40, 2));
     ASSERT_NE(window, nullptr);
     window->onReplayClicked(nullptr, 0);
     frame();
-    EXPECT_EQ(asked, std::vector<int>{1});
+    EXPECT_EQ(asked, std::vector<int>{2});
     EXPECT_EQ(director()->getRunningScene(), scene);
 }
 

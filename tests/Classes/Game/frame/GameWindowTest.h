@@ -21,6 +21,8 @@
 #include "player/QD_RoleData.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
+#include "arena/QD_KingDataManager.h"
+#include "arena/QD_TreasureScrambleManager.h"
 #include "event/QD_EventManager.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
@@ -119,6 +121,10 @@ protected:
         QD_ShopManager::destroyInstance();
         // The boss events' store.
         QD_EventManager::destroyInstance();
+        // The treasure-rob store (the mail's strike back fights through it).
+        QD_TreasureScrambleManager::destroyInstance();
+        // The king tournament's store (the loading barrier makes it).
+        QD_KingDataManager::destroyInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();

@@ -1,0 +1,18 @@
+#pragma once
+
+struct SerBuffer;
+class QD_NodeTreasureUint;
+
+// What a treasure slot reports its button to, and how the players holding
+// pieces of a treasure are asked for: the rob tab is the one implementation.
+class QD_TreasureDelegate {
+public:
+    virtual ~QD_TreasureDelegate() = default;
+    /// A slot's button was pressed.
+    virtual void onControlButtonClicked(QD_NodeTreasureUint* slot) = 0;
+    /// Asks for the players holding pieces of an entry (10920); with
+    /// `refresh` the entry asked last is asked again.
+    virtual void cs_plunder_get_target_by_compose(unsigned short composeId, bool refresh) = 0;
+    /// Reads the answer (10921).
+    virtual void sc_plunder_get_target_by_compose(SerBuffer* buffer) = 0;
+};

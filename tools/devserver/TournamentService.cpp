@@ -1,0 +1,43 @@
+#include "TournamentService.h"
+
+#include "GameService.h"
+#include "SystemClock.h"
+
+namespace devserver {
+namespace {
+
+constexpr uint16_t kOpenTimeRequest = 12801;
+constexpr uint16_t kOpenTimeReply = 12802;
+constexpr uint16_t kCrossRequest = 12920;
+constexpr uint16_t kCrossReply = 12921;
+
+}  // namespace
+
+TournamentService::TournamentService(const World& world, LogSink log, std::function<uint32_t()> now)
+    : m_world(world), m_log(std::move(log)), m_started(now ? now() : systemNow()) {}
+
+bool TournamentService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+    if (frame.id == kOpenTimeRequest) {
+        if (!frame.body.empty()) {
+            m_log("tcp 12801 with a body of " + std::to_string(frame.body.size()) +
+                  " bytes where none belongs, not answered");
+            return true;
+        }
+        replier.send(kOpenTimeReply,
+                     BodyWriter().u64(uint64_t(m_started) + m_world.tournaments.emperorOpensIn).bytes());
+        return true;
+    }
+    if (frame.id != kCrossRequest) return false;
+    if (frame.body.size() != 1 || frame.body[0] > 1) {
+        m_log("tcp 12920 needs one list byte (0 sky, 1 earth), not answered");
+        return true;
+    }
+    // Not open: status 0, no session, not signed, no fights, nobody
+    // supported, no lists.
+    BodyWriter out;
+    out.u8(0).u32(0).u16(0).u8(0).u16(0).string("").u32(0).u32(0).u8(0).u8(0).u8(0).u16(0).u16(0);
+    replier.send(kCrossReply, out.bytes());
+    return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,35 @@
+#pragma once
+
+// The tournaments' side of the game server as far as the loading barrier
+// needs it: the emperor tournament's opening time (12801, answered 12802
+// {u64 first start time}, counted from the server's start by the world's
+// "tournaments" data) and the cross-server championship's state (12920 {u8
+// list: 0 sky, 1 earth}, answered 12921 with the state of a championship not
+// open: status 0 and empty lists). Malformed requests are logged and left
+// unanswered.
+
+#include "Log.h"
+#include "WorldData.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace devserver {
+
+class TournamentService {
+public:
+    /// `world` is not owned and outlives the service; `now` gives the server's seconds (the wall clock when null).
+    TournamentService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
+
+    /// Answers 12801 and 12920. False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+
+private:
+    const World& m_world;
+    LogSink m_log;
+    /// The server's start: the emperor tournament opens counted from it.
+    uint32_t m_started = 0;
+};
+
+}  // namespace devserver
