@@ -1365,6 +1365,17 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 
     // The line, the mute, the gift code, the invitation state and the invited
     // list went out in that order, and every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+}
+
 TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAFriendForALetter)
 {
     ASSERT_EQ(walk(CLIENT_FRIENDS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
@@ -1378,6 +1389,19 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
 
     // The list was asked at loading, then a batch to add, the take-all and
     // an invitation, which the player accepted; every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_NE(log.find("friend accepted"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
 TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
 {
     ASSERT_EQ(walk(CLIENT_BAG_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
@@ -1392,22 +1416,11 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
     for (const char* request : {"tcp 10607\n", "tcp 10631\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
-    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
-    EXPECT_NE(log.find("friend accepted"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
