@@ -647,6 +647,7 @@ void CCDirector::purgeCachedData() {
     if (m_pobOpenGLView) {
         if (auto fn = hooksOf(CCSharedCache::TextureCache).purgeCachedData) fn();
     }
+    if (auto fn = hooksOf(CCSharedCache::DocumentCache).purgeCachedData) fn();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -683,6 +684,7 @@ void CCDirector::purgeDirector() {
     purgeCache(CCSharedCache::SpriteFrameCache);
     purgeCache(CCSharedCache::TextureCache);
     purgeCache(CCSharedCache::ShaderCache);
+    purgeCache(CCSharedCache::DocumentCache);
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
     CCUserDefault::purgeSharedUserDefault();

@@ -63,6 +63,8 @@ enum class CCSharedCache : unsigned {
     SpriteFrameCache,
     TextureCache,
     ShaderCache,
+    /// Layout documents the layout reader has read, by full path.
+    DocumentCache,
     Count
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
@@ -46,6 +47,29 @@ constexpr int kMaxNodeDepth = 256;
 CCBMemberLayoutHook s_layoutHook = nullptr;
 
 const std::string kEmpty;
+
+/// Documents already read, by full path: a window opened again is built from
+/// the bytes in memory instead of a second read of its file. Each entry holds
+/// one reference; the director's purge and a memory warning drop them all.
+std::unordered_map<std::string, CCData*>* s_documents = nullptr;
+
+void dropDocuments() {
+    if (!s_documents) return;
+    std::unordered_map<std::string, CCData*> documents;
+    documents.swap(*s_documents);
+    for (auto& entry : documents) entry.second->release();
+}
+
+std::unordered_map<std::string, CCData*>& documentCache() {
+    if (!s_documents) {
+        s_documents = new std::unordered_map<std::string, CCData*>;
+        engine::CCSharedCacheHooks hooks;
+        hooks.purge = &dropDocuments;
+        hooks.purgeCachedData = &dropDocuments;
+        engine::CCDirector::setSharedCacheHooks(engine::CCSharedCache::DocumentCache, hooks);
+    }
+    return *s_documents;
+}
 
 /// Property type codes whose keyframes carry values.
 enum {
@@ -230,11 +254,19 @@ void CCBReader::attachData(CCData* data) {
 CCData* CCBReader::loadFile(const std::string& fileName, std::string* fullPath) {
     engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
     *fullPath = files->fullPathForFilename(fileName.c_str());
+    auto& documents = documentCache();
+    auto found = documents.find(*fullPath);
+    if (found != documents.end()) {
+        found->second->retain();
+        return found->second;
+    }
     unsigned long size = 0;
     unsigned char* bytes = files->getFileData(fullPath->c_str(), "rb", &size);
     if (!bytes) return nullptr;
     auto* data = new CCData(bytes, size);
     delete[] bytes;
+    data->retain();
+    documents.emplace(*fullPath, data);
     return data;
 }
 

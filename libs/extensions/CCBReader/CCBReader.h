@@ -166,7 +166,9 @@ private:
     /// the node and name and binds nothing.
     engine::CCObject* callbackTarget(engine::CCNode* node, const std::string& selectorName,
                                      int targetType);
-    /// The whole file through the file utilities; null when unreadable.
+    /// The whole file through the file utilities, read once per full path and
+    /// kept until the director purges its caches; null when unreadable. The
+    /// caller owns one reference.
     CCData* loadFile(const std::string& fileName, std::string* fullPath);
 
     CCData* m_pData = nullptr;  ///< retained

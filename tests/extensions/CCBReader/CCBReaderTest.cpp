@@ -104,6 +104,29 @@ TEST_F(CCBReaderTest, FileNameGetsTheExtensionOnce) {
     EXPECT_EQ(keep(reader()->readNodeGraphFromFile("ccbfiles/missing")), nullptr);
 }
 
+TEST_F(CCBReaderTest, ADocumentIsReadFromItsFileOnceUntilTheCachesArePurged) {
+    const auto sized = [](int width) {
+        return R"({"root": {"class": "CCNode", "properties": [{"name": "contentSize", "type": "Size", "value": [)" +
+               std::to_string(width) + R"(, 10]}]}})";
+    };
+    writeDocument("window.ccbi", sized(30));
+    CCNode* first = keep(reader()->readNodeGraphFromFile("window"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getContentSize().width, 30.0f);
+
+    // The window opens again from the bytes already read, not the file.
+    writeDocument("window.ccbi", sized(50));
+    CCNode* again = keep(reader()->readNodeGraphFromFile("window"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getContentSize().width, 30.0f);
+
+    // A memory warning lets the bytes go; the next read takes the file anew.
+    engine::CCDirector::sharedDirector()->purgeCachedData();
+    CCNode* afterPurge = keep(reader()->readNodeGraphFromFile("window"));
+    ASSERT_NE(afterPurge, nullptr);
+    EXPECT_EQ(afterPurge->getContentSize().width, 50.0f);
+}
+
 TEST_F(CCBReaderTest, MembersBindToTheOwnerInDocumentOrderAfterTheLayoutHook) {
     std::vector<std::string> log;
     g_hookLog = &log;
