@@ -1388,7 +1388,9 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The list was asked at loading, then a batch to add, the take-all and
-    // an invitation, which the player accepted; every request was answered.
+    // an invitation; every request was answered. (The player's acceptance
+    // comes two seconds later on the server's clock, which the walk does not
+    // wait for: the dev server's friend-push tests cover it.)
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
@@ -1398,7 +1400,6 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
-    EXPECT_NE(log.find("friend accepted"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
