@@ -315,7 +315,10 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         }
         case 10101:
             // The role information opens the game for this connection.
-            if (role != nullptr) m_inGame = true;
+            if (role != nullptr) {
+                m_inGame = true;
+                m_social.roleEntered(m_account);
+            }
             replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0));
             // The caps follow the record, as a push: energy, then explore times.
             if (role != nullptr)

@@ -265,6 +265,10 @@ Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, 
 
 // ---- Friend pushes
 
+void SocialService::roleEntered(const AccountEntry* account) {
+    player(account).nextHomeLandAt = m_clock() + kHomeLandTurn;
+}
+
 void SocialService::friendTick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out) {
     const uint32_t now = m_clock();
     for (size_t i = 0; i < players.size(); ++i)

@@ -89,6 +89,9 @@ public:
     /// (11746); and in turn one friend with a Home Land general rests it
     /// (20230), sees it grow a rank (20231) and opens his gold window (20232).
     void friendTick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
+    /// A role entered the game on a connection: its friends' Home Land
+    /// turns start a full turn from now, so a session never opens on one.
+    void roleEntered(const AccountEntry* account);
 
     /// The feedback texts accepted so far, {title, content}, oldest first.
     const std::vector<std::pair<std::string, std::string>>& feedbacks() const { return m_feedbacks; }

@@ -119,4 +119,14 @@ TEST_F(DevServerFriendPushes, FriendsWithAHomeLandGeneralTakeTurnsOnTheirInterva
     EXPECT_EQ(53u, u32At(pushes[0].body, 0)) << "the next friend with a general";
 }
 
+TEST_F(DevServerFriendPushes, ARoleEnteringTheGameWaitsAFullTurnForTheNextHomeLandTurn) {
+    tick();
+    now += SocialService::kHomeLandTurn - 1;
+    social.roleEntered(&ivo);  // a new session, a second before a turn was due
+    now += 1;
+    EXPECT_TRUE(tick().empty()) << "no turn as the session opens";
+    now += SocialService::kHomeLandTurn - 1;
+    EXPECT_EQ(ids(tick()), (std::vector<uint16_t>{20230, 20231, 20232}));
+}
+
 }  // namespace
