@@ -116,6 +116,10 @@ for name in "${section_names[@]}"; do launch "$name" "$@"; done
 # The third: the data's "veteran" account, a role of level 40 with its
 # starter chosen, logs in through the account window and walks the features
 # of higher levels: the world window and the energy purchase.
+# The veteran's friends come first, while its energy is below the maximum
+# (later launches buy and claim energy, and a full role takes no gifts):
+# the friend tabs, the gifts taken, an invitation and the mail's friend list.
+launch friends "$@"
 launch veteran "$@"
 veteran_shots="$run_dir/shots-veteran"
 # Then the veteran again, once per feature of higher levels: the tasks and
@@ -141,7 +145,7 @@ veteran_shots="$run_dir/shots-veteran"
 # main scene, whose top-up opens the SDK's recharge centre on its channel
 # chooser (walk-recharge.txt, with the SDK build's settings).
 cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social friends bag sdk-login recharge)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag sdk-login recharge)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
@@ -169,6 +173,7 @@ echo "run: PNGs in $shots"
 for name in "${section_names[@]}"; do
   if [[ -d "$run_dir/shots-$name" ]]; then echo "run: the $name section's PNGs in $run_dir/shots-$name"; fi
 done
+[[ -d "$run_dir/shots-friends" ]] && echo "run: the veteran's friends' PNGs in $run_dir/shots-friends"
 [[ -d "$veteran_shots" ]] && echo "run: the veteran's PNGs in $veteran_shots"
 for name in "${feature_names[@]}"; do
   if [[ -d "$run_dir/shots-$name" ]]; then echo "run: the $name feature's PNGs in $run_dir/shots-$name"; fi
