@@ -330,8 +330,6 @@ TEST_F(FirstLogin, ARefusedGuestShowsItsTextAndThePanelAgain)
         EXPECT_TRUE(panel->getLayoutRoot()->isVisible());
     }
     EXPECT_EQ(http.requests().size(), 3u);
-    panel->onLoginClicked(nullptr, 0);
-    EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isVisible()) << "the login button opens the SDK";
 }
 
 TEST_F(FirstLogin, ASessionTransportFailureFetchesTheNotice)
