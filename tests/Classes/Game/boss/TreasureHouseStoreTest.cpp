@@ -229,9 +229,9 @@ TEST_F(TreasureHouseStore, RewardRowsNameTheirPrizeTimesTheMultiplierInItsColour
 
 TEST_F(TreasureHouseStore, BoxListFillsAtMostFiveThresholdsAndRewardsKeepingTheirRecords)
 {
-    std::vector<Box> boxes = fiveBoxes();
+    std::vector<MilestoneBox> boxes = fiveBoxes();
     boxes[4].reward.items = {{1002, 1}};  // box lines list items and generals
-    Box sixth;
+    MilestoneBox sixth;
     sixth.box = 6;
     boxes.push_back(sixth);
     houseReply(13021, boxBody(boxes));
@@ -340,7 +340,7 @@ TEST_F(TreasureHouseStore, RepliesCutShortChangeNothing)
     Body refresh;
     refresh.u8(1);
     writeCards(refresh, {coins(1, 1000), coins(2, 2000)});
-    std::vector<Box> boxes = fiveBoxes(999);
+    std::vector<MilestoneBox> boxes = fiveBoxes(999);
     boxes[3].reward.items = {{1002, 1}};
     const ByteVector boxCut = boxBody(boxes);
     Ranker changed;

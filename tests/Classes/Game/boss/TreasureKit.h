@@ -123,18 +123,18 @@ inline ByteVector rankBody(uint8_t taken, const Ranker& self, const std::vector<
     return body.bytes;
 }
 
-struct Box {
+struct MilestoneBox {
     uint8_t box = 1;
     uint32_t need = 10;
     Reward reward;
 };
 
 /// 13021.
-inline ByteVector boxBody(const std::vector<Box>& boxes)
+inline ByteVector boxBody(const std::vector<MilestoneBox>& boxes)
 {
     Body body;
     body.u16(boxes.size());
-    for (const Box& b : boxes) {
+    for (const MilestoneBox& b : boxes) {
         body.u8(b.box).u32(b.need);
         writeReward(body, b.reward);
     }
@@ -142,11 +142,11 @@ inline ByteVector boxBody(const std::vector<Box>& boxes)
 }
 
 /// Thresholds 10, 20, 30, 40, 50 for boxes 1 to 5, each paying `coin` coins.
-inline std::vector<Box> fiveBoxes(uint32_t coin = 100)
+inline std::vector<MilestoneBox> fiveBoxes(uint32_t coin = 100)
 {
-    std::vector<Box> boxes;
+    std::vector<MilestoneBox> boxes;
     for (uint8_t k = 1; k <= 5; ++k) {
-        Box b;
+        MilestoneBox b;
         b.box = k;
         b.need = 10u * k;
         b.reward.coin = coin;
@@ -157,7 +157,7 @@ inline std::vector<Box> fiveBoxes(uint32_t coin = 100)
 
 /// 13102 with the event reported.
 struct FireOpen {
-    std::string name = "新春爆竹", description = "燃放爆竹享折扣", icon = "btn_fire.png";
+    std::string name = "新春爆竹", description = "燃放爆竹享折扣", icon = "evt_icon_firecracker";
     uint32_t start = kNow - 3600, reward = kNow + 86400, close = kNow + 2 * 86400, server = 0;
     uint8_t marked = 20, traded = 20;
     uint32_t own = 0;

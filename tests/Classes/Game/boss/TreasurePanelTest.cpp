@@ -142,7 +142,7 @@ TEST_F(TreasurePanel, CellsShowFramesIconsNumbersAndPieceMarks)
 TEST_F(TreasurePanel, BoxInfoListsLinesAndOffersOpeningOnlyForAReachedClosedBox)
 {
     ASSERT_NE(nullptr, open());
-    std::vector<Box> boxes = fiveBoxes();
+    std::vector<MilestoneBox> boxes = fiveBoxes();
     boxes[2].reward.items = {{1002, 2}, {1001, 1}};
     houseReply(13021, boxBody(boxes));
     struct Case {
@@ -254,7 +254,7 @@ TEST_F(TreasurePanel, LabelsGroupsAndBarFollowTheStore)
     EXPECT_EQ("250", text(p->member("tenTimes_needGold")));
 
     // Thresholds that are equal or a mark below the lower one stay in the bar.
-    std::vector<Box> flat = fiveBoxes();
+    std::vector<MilestoneBox> flat = fiveBoxes();
     flat[2].need = 20;
     houseReply(13021, boxBody(flat));
     p->updateProgressNodes();

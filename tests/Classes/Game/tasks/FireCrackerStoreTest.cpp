@@ -29,7 +29,7 @@ TEST_F(FireCrackerStore, OpeningReplyStoresEverythingAndAClosedOneOnlyTheFlag)
     EXPECT_TRUE(fire()->getIsOpen());
     EXPECT_EQ("新春爆竹", fire()->getActivityName());
     EXPECT_EQ("燃放爆竹享折扣", fire()->getActivityDescription());
-    EXPECT_EQ("btn_fire.png", fire()->getActivityIcon());
+    EXPECT_EQ("evt_icon_firecracker", fire()->getActivityIcon());
     EXPECT_EQ(kNow - 3600, fire()->getStartTime());
     EXPECT_EQ(kNow + 86400, fire()->getRewardTime());
     EXPECT_EQ(kNow + 2 * 86400, fire()->getCloseTime());
@@ -48,7 +48,7 @@ TEST_F(FireCrackerStore, OpeningReplyStoresEverythingAndAClosedOneOnlyTheFlag)
     renamed.tiers = {{50, 9}};
     fireReply(13102, fireOpenBody(renamed));
     EXPECT_EQ("新春爆竹", fire()->getActivityName()) << "an empty name keeps the last";
-    EXPECT_EQ("btn_fire.png", fire()->getActivityIcon());
+    EXPECT_EQ("evt_icon_firecracker", fire()->getActivityIcon());
     EXPECT_EQ(1u, fire()->getDiscountCount()) << "the tiers are replaced";
 
     fireReply(13102, bytes({0}));
