@@ -18,6 +18,7 @@
 #include "boss/CStatusButton.h"
 #include "boss/QD_LayerKingBoxInfo.h"
 #include "boss/QD_LayerKingStoreHouseRank.h"
+#include "boss/detail/PanelText.h"
 #include "cocoa/CCArray.h"
 #include "frame/CCFunctionDataSource.h"
 #include "frame/LayoutReading.h"
@@ -39,41 +40,19 @@ constexpr const char* kRowTitle = "恭喜训练师获得:";
 constexpr float kFlyTarget = 40.0f;
 
 // The bar's full rectangle, taken from the layout the first time.
-bool g_barTaken = false;
-engine::CCRect g_barRect;
+paneltext::Bar g_bar;
 
 QD_KingTreasuresEventManager* store() { return QD_KingTreasuresEventManager::getInstance(); }
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void setNumber(engine::CCLabelTTF* label, long long value, const char* format = "%lld")
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    setText(label, text);
-}
 
 void enable(engine::CCMenuItemImage* item, bool on)
 {
     if (item) item->setEnabled(on);
 }
 
-/// "<prefix>%02ld天%02ld时%02ld分%02ld秒" of `left` seconds.
-std::string countdown(const char* prefix, long left)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%s%02ld天%02ld时%02ld分%02ld秒", prefix, left / 86400, left % 86400 / 3600,
-                  left % 3600 / 60, left % 60);
-    return text;
-}
+using paneltext::countdown;
+using paneltext::setNumber;
+using paneltext::setText;
+using paneltext::show;
 
 }  // namespace
 
@@ -367,13 +346,8 @@ void QD_LayerEventKingTreasure::updateProgressNodes()
         else m_pMarks[k - 1]->close();
     }
     updateOpenedBoxes();
-    if (prograss_bar && !g_barTaken) {
-        g_barRect = prograss_bar->getTextureRect();
-        g_barTaken = true;
-    }
     if (prograss_bar) {
-        const float full = g_barRect.size.width;
-        const float segment = 0.2f * full;
+        const float segment = 0.2f * g_bar.fullWidth(prograss_bar);
         // A segment whose two thresholds are equal counts as full; a mark
         // below the lower threshold counts as none of the segment.
         auto part = [s](unsigned int lower, unsigned short upperBox) {
@@ -385,7 +359,7 @@ void QD_LayerEventKingTreasure::updateProgressNodes()
             const float fraction = static_cast<float>(mark - lower) / static_cast<float>(upper - lower);
             return fraction > 1.0f ? 1.0f : fraction;
         };
-        float width = full;
+        float width = 5 * segment;
         if (p == 0) {
             width = segment * part(0, 1);
         } else if (p < 5) {
@@ -393,9 +367,7 @@ void QD_LayerEventKingTreasure::updateProgressNodes()
             s->getBoxDetailByPos(static_cast<unsigned short>(p), lower);
             width = p * segment + segment * part(lower, static_cast<unsigned short>(p + 1));
         }
-        if (width > full) width = full;
-        prograss_bar->setTextureRect(
-            engine::CCRect(g_barRect.origin.x, g_barRect.origin.y, width, g_barRect.size.height));
+        g_bar.showWidth(prograss_bar, width);
     }
     setNumber(free_times, s->getFreeTimes(), "%lld次");
 }

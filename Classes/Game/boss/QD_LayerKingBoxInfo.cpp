@@ -46,10 +46,7 @@ bool QD_LayerKingBoxInfo::init(unsigned short index)
 {
     if (!QD_LayerWindow::init()) return false;
     // Touches below the window are swallowed while it shows.
-    if (QD_MessageBox3* shield = QD_MessageBox3::create()) {
-        shield->setTouchPriority(0);
-        shield->removeAllChildrenWithCleanup(true);
-        shield->setTouchEnabled(true);
+    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) {
         const engine::CCSize size = getContentSize();
         shield->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
         addChild(shield);

@@ -12,6 +12,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
 #include "frame/QD_MessageBox3.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "platform/CCCommon.h"
@@ -30,10 +31,7 @@ QD_LayerBlessTenTimes::~QD_LayerBlessTenTimes()
 bool QD_LayerBlessTenTimes::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    if (QD_MessageBox3* shield = QD_MessageBox3::create()) {
-        shield->setTouchPriority(0);
-        shield->removeAllChildrenWithCleanup(true);
-        shield->setTouchEnabled(true);
+    if (QD_MessageBox3* shield = NSGameHelper::createDisableTouchLayer()) {
         const engine::CCSize size = getContentSize();
         shield->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
         addChild(shield);

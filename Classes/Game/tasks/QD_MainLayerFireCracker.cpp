@@ -8,6 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "boss/CStatusButton.h"
+#include "boss/detail/PanelText.h"
 #include "boss/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "frame/CCFunctionDataSource.h"
@@ -30,27 +31,13 @@
 namespace {
 
 // The bar's full rectangle, taken the first time a bar is drawn.
-bool g_barTaken = false;
-engine::CCRect g_barRect;
+paneltext::Bar g_bar;
 
 QD_FireCrackerManager* store() { return QD_FireCrackerManager::getInstance(); }
 
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void setNumber(engine::CCLabelTTF* label, long long value, const char* format = "%lld")
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    setText(label, text);
-}
+using paneltext::setNumber;
+using paneltext::setText;
+using paneltext::show;
 
 void waiting() { QD_Message::sharedQD_Message()->showMessage("", 15.0f); }
 
@@ -256,10 +243,7 @@ void QD_MainLayerFireCracker::updateTime(float)
         }
     }
     if (left < 0) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02ld天%02ld时%02ld分%02ld秒", left / 86400, left % 86400 / 3600,
-                  left % 3600 / 60, left % 60);
-    setText(label_time_left, text);
+    setText(label_time_left, paneltext::countdown("", left).c_str());
 }
 
 void QD_MainLayerFireCracker::updateSetoffNumber()
@@ -274,15 +258,12 @@ void QD_MainLayerFireCracker::updateSetoffNumber()
         else m_pLamps[k]->close();
     }
     if (!progress_bar) return;
-    if (!g_barTaken) {
-        g_barRect = progress_bar->getTextureRect();
-        g_barTaken = true;
-    }
+    const float full = g_bar.fullWidth(progress_bar);
     p_discount* cur = s->getCurrentDiscount();
     p_discount* next = s->getNextDiscount();
-    float width = g_barRect.size.width;
+    float width = full;
     if (cur != next && next) {
-        const float segment = g_barRect.size.width / kTiers;
+        const float segment = full / kTiers;
         const uint32_t base = cur ? cur->count : 0;
         const uint32_t server = s->getServerSetoffNumber();
         // A count below the tier counts as none of the segment; a tier
@@ -291,9 +272,8 @@ void QD_MainLayerFireCracker::updateSetoffNumber()
         if (next->count > base) fraction = server <= base ? 0.0f : float(server - base) / float(next->count - base);
         if (fraction > 1.0f) fraction = 1.0f;
         width = segment * static_cast<float>(c + 1) + segment * fraction;
-        if (width > g_barRect.size.width) width = g_barRect.size.width;
     }
-    progress_bar->setTextureRect(engine::CCRect(g_barRect.origin.x, g_barRect.origin.y, width, g_barRect.size.height));
+    g_bar.showWidth(progress_bar, width);
 }
 
 void QD_MainLayerFireCracker::updatePrice()
