@@ -12,6 +12,7 @@
 
 #include "../frame/GameWindowTest.h"
 #include "Common/SocketClient.h"
+#include "boss/QD_KingTreasuresEventManager.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "frame/PopupTags.h"
@@ -24,6 +25,7 @@
 #include "main/QD_Audio.h"
 #include "main/QD_SceneMain.h"
 #include "support/FakeGameServer.h"
+#include "tasks/QD_FireCrackerManager.h"
 
 namespace mainscenetest {
 
@@ -84,6 +86,9 @@ protected:
     {
         QD_SceneMain::setServerClock(nullptr);
         QD_SceneMain::setLocationSent(false);
+        // The treasure-house and firecracker stores the events screen makes.
+        QD_KingTreasuresEventManager::destroyInstance();
+        QD_FireCrackerManager::destroyInstance();
         releaseGameSingletons();
         // The audio service's voices read the settings and reach the engine.
         engine::CCUserDefault::purgeSharedUserDefault();
