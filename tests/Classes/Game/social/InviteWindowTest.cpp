@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <chrono>
+#include <sstream>
+
 #include "ChatFixture.h"
+#include "ClientSettings.h"
 #include "frame/QD_MessageBox2.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -20,6 +26,7 @@
 #include "social/QD_LayerSettingMain.h"
 #include "social/QD_NodeUnitInvite.h"
 #include "support/CCUserDefault.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -33,7 +40,7 @@ protected:
         ChatTest::SetUp();
         role()->setUID(100);
         WeiboManager::getInstance()->resetForTests();
-        QD_WeChatManager::getInstance()->clearForTests();
+        client::ClientSettings::resetShared();
         sharelog::clear();
         QD_ServerList::m_nSelectServerid = 7;
     }
@@ -41,7 +48,7 @@ protected:
     {
         ChatTest::TearDown();
         WeiboManager::getInstance()->resetForTests();
-        QD_WeChatManager::getInstance()->clearForTests();
+        client::ClientSettings::resetShared();
         sharelog::clear();
         QD_ServerList::destroyInstance();
         QD_ServerList::m_nSelectServerid = 0;
@@ -222,11 +229,14 @@ TEST_F(InviteWindow, ShareWithinSevenDaysIsThisWeeksAndNoShareNeverIs)
     EXPECT_FALSE(unshared.empty()) << "the layout's own text";
 }
 
-TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndGoToTheRecordingStandIns)
+TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
 {
+    testsupport::LoopbackHttpServer app;
+    ASSERT_TRUE(app.ok());
+    app.route("/app/send", testsupport::ScriptedReply());
+    client::ClientSettings::shared().messagingServer = app.url("/app/");
     WeiboManager::getInstance()->setRandmessage(0, 0, "第%d服%s，邀请码%s %n 100%%");
     WeiboManager::getInstance()->setCanSendSMS(true);
-    QD_WeChatManager::getInstance()->setAppReady(true);
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
     help->onSMSSendClick(nullptr, 0);
@@ -234,21 +244,28 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndGoToTheRecordingStandIns)
     help->onWebChatGroupClick(nullptr, 0);
     const std::string text = "第7服 ，邀请码s2zzzz %n 100%";
     const auto& shares = sharelog::records();
-    ASSERT_EQ(shares.size(), 3u);
+    ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].service, "sms");
     EXPECT_EQ(shares[0].text, text);
-    EXPECT_EQ(shares[1].service, "wechat");
-    EXPECT_EQ(shares[1].attachment, "s2zzzz");
-    EXPECT_EQ(shares[1].scene, 0);
-    EXPECT_EQ(shares[2].scene, 1);
+    ASSERT_TRUE(app.waitForRequests(2, std::chrono::seconds(5)));
+    std::vector<int> scenes;
+    for (const auto& request : app.requests()) {
+        Json::Value body;
+        std::istringstream(request.body) >> body;
+        EXPECT_EQ(body["title"].asString(), text);
+        EXPECT_FALSE(body["textOnly"].asBool());
+        EXPECT_FALSE(body["image"].asString().empty());
+        scenes.push_back(body["scene"].asInt());
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1}));
 
     WeiboManager::getInstance()->setCanSendSMS(false);
-    QD_WeChatManager::getInstance()->setAppReady(false);
+    client::ClientSettings::shared().messagingAppInstalled = false;
     help->onSMSSendClick(nullptr, 0);
     EXPECT_EQ(toastText(), "设备不支持短信");
     help->onWeiChatClicked(nullptr, 0);
     EXPECT_EQ(toastText(), "还未安装微信或还未登录微信");
-    EXPECT_EQ(sharelog::records().size(), 3u);
+    EXPECT_EQ(sharelog::records().size(), 1u);
 }
 
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
