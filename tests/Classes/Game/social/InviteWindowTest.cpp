@@ -20,6 +20,7 @@
 #include "publisher/QD_WeChatManager.h"
 #include "publisher/ShareLog.h"
 #include "publisher/WeiboManager.h"
+#include "../publisher/ShareTextsFile.h"
 #include "social/QD_LayerInvite.h"
 #include "social/QD_LayerInviteHelp.h"
 #include "social/QD_LayerInviteUnite.h"
@@ -235,7 +236,7 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     ASSERT_TRUE(app.ok());
     app.route("/app/send", testsupport::ScriptedReply());
     client::ClientSettings::shared().messagingServer = app.url("/app/");
-    WeiboManager::getInstance()->setRandmessage(0, 0, "第%d服%s，邀请码%s %n 100%%");
+    sharetest::writeShareTexts(writable, {{"第%d服%s，邀请码%s %n 100%%", ""}});
     WeiboManager::getInstance()->setCanSendSMS(true);
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
@@ -270,14 +271,14 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
 
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
 {
-    WeiboManager::getInstance()->setRandmessage(0, 0, "第%d服来玩");
+    sharetest::writeShareTexts(writable, {{"第%d服来玩", ""}});
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
     help->onWeiBoSendClick(nullptr, 0);
     QD_LayerWeiboBand* band = childOf<QD_LayerWeiboBand>(scene);
     ASSERT_NE(band, nullptr);
-    EXPECT_STREQ(band->labelMember("m_pTitle")->getString(), "分享");
-    EXPECT_STREQ(band->labelMember("m_pText")->getString(), "训练师,您还没有绑定微博，绑定后分享更有海量金币奖励。");
+    EXPECT_STREQ(band->labelMember("m_title")->getString(), "分享");
+    EXPECT_STREQ(band->labelMember("text_message")->getString(), "训练师,您还没有绑定微博，绑定后分享更有海量金币奖励。");
     band->removeFromParentAndCleanup(true);
 
     engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", 1);
