@@ -17,7 +17,7 @@
 #include "AlertService.h"
 #include "ClientSettings.h"
 #include "StoreClient.h"
-#include "Utility/PelkDispatch.h"
+#include "MainQueueWait.h"
 #include "player/QD_PayTemplete.h"
 #include "publisher/MyStoreObserver.h"
 #include "publisher/PayMentViewBridge.h"
@@ -109,13 +109,7 @@ protected:
     /// Runs the main queue and frames until `done` holds; false after 5 s.
     bool runUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(20));
-            frame();
-        }
-        return true;
+        return sharetest::runUntil(done, [this] { frame(); });
     }
     /// The role information arrives: the observer is registered (again, in a new run).
     void roleInfo() { deliver(role(), 10102, Bytes()); }

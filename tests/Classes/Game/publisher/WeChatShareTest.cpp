@@ -17,7 +17,7 @@
 #include "../player/RoleDataFixture.h"
 #include "ClientSettings.h"
 #include "MessagingAppClient.h"
-#include "Utility/PelkDispatch.h"
+#include "MainQueueWait.h"
 #include "login/QD_ServerList.h"
 #include "platform/CCImage.h"
 #include "publisher/QD_LayerWebChatInvite.h"
@@ -114,13 +114,7 @@ protected:
     /// Runs the main queue and frames until `done` holds; false after 5 s.
     bool runUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(20));
-            frame();
-        }
-        return true;
+        return sharetest::runUntil(done, [this] { frame(); });
     }
     /// Waits until the app answered `count` shares in all and the answer was handled.
     bool answered(size_t count, size_t urls = 0)
