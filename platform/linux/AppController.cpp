@@ -41,6 +41,7 @@ AppController::~AppController() {
     if (g_controller == this) g_controller = nullptr;
     engine::CCEGLView::sharedOpenGLView()->setWindowEventHandler(nullptr, nullptr);
     CCVideoPlayer::setDelegate(nullptr);
+    MessagingAppClient::setUrlOpener(nullptr);
     engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this,
                                                                              PelkPlatform::kLoginSuccessNotification);
     if (m_pCapture) m_pCapture->release();
@@ -79,6 +80,8 @@ bool AppController::didFinishLaunching() {
     sendInstallPing();
     const client::ClientSettings& settings = client::ClientSettings::shared();
     MessagingAppClient::registerApp(settings.messagingAppId, settings.messagingAppDescription);
+    // The messaging app answers a share by opening the game with a URL.
+    MessagingAppClient::setUrlOpener([this](const std::string& url) { handleOpenURL(url); });
     return true;
 }
 

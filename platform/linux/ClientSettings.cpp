@@ -63,6 +63,15 @@ const Key kKeys[] = {
     {"sdkKeyboardLandscapeHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardLandscapeHeight>},
     {"sdkSimCardPresent", Kind::Boolean, &fieldOf<bool, &ClientSettings::sdkSimCardPresent>},
     {"sdkServiceHotline", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkServiceHotline>},
+    {"storeServer", Kind::Text, &fieldOf<std::string, &ClientSettings::storeServer>},
+    {"messagingServer", Kind::Text, &fieldOf<std::string, &ClientSettings::messagingServer>},
+    {"sinaServer", Kind::Text, &fieldOf<std::string, &ClientSettings::sinaServer>},
+    {"tencentServer", Kind::Text, &fieldOf<std::string, &ClientSettings::tencentServer>},
+    {"textMessageServer", Kind::Text, &fieldOf<std::string, &ClientSettings::textMessageServer>},
+    {"storePaymentsAllowed", Kind::Boolean, &fieldOf<bool, &ClientSettings::storePaymentsAllowed>},
+    {"messagingAppInstalled", Kind::Boolean, &fieldOf<bool, &ClientSettings::messagingAppInstalled>},
+    {"messagingAppSupported", Kind::Boolean, &fieldOf<bool, &ClientSettings::messagingAppSupported>},
+    {"canSendTexts", Kind::Boolean, &fieldOf<bool, &ClientSettings::canSendTexts>},
 };
 
 const char* kindName(Kind kind) {

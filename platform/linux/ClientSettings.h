@@ -69,6 +69,21 @@ struct ClientSettings {
     /// The service hot-line the SDK's payment messages name when the server
     /// gave none (a placeholder number).
     std::string sdkServiceHotline = "400-000-0000";
+    /// The phone services' peers (base addresses ending with "/"): the store,
+    /// the messaging app, the two microblogs and the text-message gateway.
+    std::string storeServer = "http://127.0.0.1:8080/store/";
+    std::string messagingServer = "http://127.0.0.1:8080/messaging/";
+    std::string sinaServer = "http://127.0.0.1:8080/sina/";
+    std::string tencentServer = "http://127.0.0.1:8080/tencent/";
+    std::string textMessageServer = "http://127.0.0.1:8080/sms/";
+    /// Whether the store lets this device pay.
+    bool storePaymentsAllowed = true;
+    /// Whether the messaging app is installed, and whether it is new enough
+    /// to take shares.
+    bool messagingAppInstalled = true;
+    bool messagingAppSupported = true;
+    /// Whether the device can send text messages.
+    bool canSendTexts = true;
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

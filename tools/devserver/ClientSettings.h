@@ -19,6 +19,8 @@ constexpr const char* kChannelType = "channelType";
 constexpr const char* kPasswordSalt = "passwordSalt";
 constexpr const char* kLoginSalt = "loginSalt";
 constexpr const char* kSdkServerBase = "sdkServerBase";
+constexpr const char* kStoreServer = "storeServer";
+constexpr const char* kMessagingServer = "messagingServer";
 }  // namespace settingskeys
 
 /// The two login-digest salts.

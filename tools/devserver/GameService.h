@@ -10,6 +10,7 @@
 #include "CampaignService.h"
 #include "ExplorationService.h"
 #include "RaidService.h"
+#include "SharingService.h"
 #include "MailService.h"
 #include "HomeLandService.h"
 #include "DungeonService.h"
@@ -120,6 +121,11 @@ private:
     RobService m_rob;
     KingService m_king;
     TournamentService m_tournaments;
+    SharingService m_sharing;
+
+public:
+    /// The phone services' peers, which the HTTP port also serves.
+    SharingService& sharing() { return m_sharing; }
 };
 
 /// Big-endian body writer of the reply layouts.

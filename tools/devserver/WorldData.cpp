@@ -2063,6 +2063,41 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
 
 }  // namespace
 
+namespace {
+
+/// "store": the store peer's products and unfinished purchases.
+void readStore(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("store") || !c.isObject(root["store"], "\"store\"")) return;
+    const Json::Value& store = root["store"];
+    c.onlyKeys(store, "\"store\"", {"products", "unfinished"});
+    if (const Json::Value* products = c.array(store, "products", "\"store\"", false)) {
+        for (const Json::Value& entry : *products) {
+            if (!c.isObject(entry, "a store product")) continue;
+            c.onlyKeys(entry, "a store product", {"id", "diamonds"});
+            StoreProduct product;
+            if (c.text(entry, "id", "a store product", product.id, true) && product.id.empty())
+                c.fault(entry, "a store product needs a non-empty \"id\"");
+            c.field(entry, "diamonds", "a store product", product.diamonds, true);
+            world.store.products.push_back(product);
+        }
+    }
+    if (const Json::Value* unfinished = c.array(store, "unfinished", "\"store\"", false)) {
+        for (const Json::Value& entry : *unfinished) {
+            if (!c.isObject(entry, "an unfinished purchase")) continue;
+            c.onlyKeys(entry, "an unfinished purchase", {"id", "product", "receipt"});
+            StoreUnfinished purchase;
+            c.text(entry, "id", "an unfinished purchase", purchase.id, true);
+            c.text(entry, "product", "an unfinished purchase", purchase.product, true);
+            c.text(entry, "receipt", "an unfinished purchase", purchase.receipt, true);
+            if (purchase.id.empty() || purchase.receipt.empty())
+                c.fault(entry, "an unfinished purchase needs a non-empty \"id\" and \"receipt\"");
+            world.store.unfinished.push_back(purchase);
+        }
+    }
+}
+
+}  // namespace
+
 /// One chat line of "social".
 void readChatLine(Checker& c, const Json::Value& e, const std::string& what, ChatLine& line) {
     c.onlyKeys(e, what, {"channel", "name", "text", "title", "role", "location", "ago"});
@@ -2241,7 +2276,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "purchases", "raids", "mail", "sdk", "arena", "homeland", "dungeon", "shops",
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
                 "social_settings", "bag",
-                "rob", "king", "tournaments"});
+                "rob", "king", "tournaments",
+                "store"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2274,6 +2310,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readRob(c, root, world);
     readKing(c, root, world);
     readTournaments(c, root, world);
+    readStore(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

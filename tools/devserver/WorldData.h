@@ -951,6 +951,25 @@ struct RobWorld {
     std::vector<RobComposeState> states;
 };
 
+/// A store product: its id (a pay item's decimal id) and the diamonds it gives.
+struct StoreProduct {
+    std::string id;
+    uint32_t diamonds = 0;
+};
+
+/// A purchased store transaction the store still holds unfinished.
+struct StoreUnfinished {
+    std::string id;
+    std::string product;
+    std::string receipt;
+};
+
+/// "store": the store peer's products and the purchases a run starts with.
+struct StoreWorld {
+    std::vector<StoreProduct> products;
+    std::vector<StoreUnfinished> unfinished;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -1010,6 +1029,8 @@ struct World {
     RobWorld rob;
     /// The king tournament.
     KingEvent king;
+    /// The store peer.
+    StoreWorld store;
     Tournaments tournaments;
 };
 

@@ -215,6 +215,10 @@ void QD_RoleData::onServerMsgRecv(engine::CCNode*, void* response)
 
 void QD_RoleData::sc_role_info(SerBuffer* buf)
 {
+    // From now on the store hands its transactions to the observer, which
+    // reports their receipts to this server.
+    PayMentViewBridge* store = PayMentViewBridge::sharedPayMentView();
+    store->checkList();
     WireReader in(buf);
     put(in, &WireReader::u32, this, &QD_RoleData::setUID);
     std::string text;

@@ -1,22 +1,25 @@
 #pragma once
 
-// Finishing store transactions. This stand-in keeps the receipts it was asked
-// to finish (in memory only, never logged) until the store glue replaces it.
-// Main thread only.
+// The game's way to the store: the purchase controller and the transaction
+// observer, created with the bridge, which registers the observer with the
+// store (so transactions left unfinished come back from then on). Made when
+// the role information arrives after login. Main thread only; one instance,
+// never destroyed.
 
-#include <string>
-#include <vector>
+class PaymentViewController;
 
 class PayMentViewBridge {
 public:
+    /// The instance, created on first call; the observer is registered with
+    /// the store whenever it is not yet (once a run).
     static PayMentViewBridge* sharedPayMentView();
-    /// Finishes the stored transaction with that receipt (null is ignored).
+    /// Nothing to check: the store hands transactions over by itself.
+    void checkList() {}
+    /// Finishes the pending transaction with that receipt (null is ignored).
     void removeCoord(const char* receipt);
-    /// Receipts finished so far, oldest first.
-    const std::vector<std::string>& finishedReceipts() const { return m_finished; }
-    /// Forgets the finished receipts.
-    void clear() { m_finished.clear(); }
+    PaymentViewController* paymentController() const { return m_pController; }
 
 private:
-    std::vector<std::string> m_finished;
+    PayMentViewBridge();
+    PaymentViewController* m_pController;
 };

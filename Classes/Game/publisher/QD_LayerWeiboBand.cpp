@@ -2,30 +2,31 @@
 
 #include "frame/LayoutReading.h"
 #include "publisher/WeiboManager.h"
-#include "social/detail/TouchShield.h"
 
 QD_LayerWeiboBand* QD_LayerWeiboBand::create() { return createWithInit<QD_LayerWeiboBand>(); }
 
 bool QD_LayerWeiboBand::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    // Over the invitation window, below the pop-ups.
-    constexpr int kLevel = socialui::kInviteListLevel + 1;
-    socialui::addTouchShield(this, kLevel);
-    engine::CCNode* root = initWithLayout(
-        kLayout,
-        {{"onSinaClick", static_cast<engine::ControlSelector>(&QD_LayerWeiboBand::onSinaClick)},
-         {"onTCClick", static_cast<engine::ControlSelector>(&QD_LayerWeiboBand::onTCClick)}},
-        {{"onCloseClick", static_cast<engine::CallFuncOSelector>(&QD_LayerWeiboBand::onCloseClick)}});
-    if (!root) return false;
-    socialui::raiseTouches(root, kLevel);
+    setTouchPriority(kTouchPriority);
+    setTouchMode(engine::kCCTouchesOneByOne);
+    setTouchEnabled(true);
+    if (!initWithLayout(kLayout,
+                        {{"onSinaClick", static_cast<engine::ControlSelector>(&QD_LayerWeiboBand::onSinaClick)},
+                         {"onTcClick", static_cast<engine::ControlSelector>(&QD_LayerWeiboBand::onTcClick)}},
+                        {{"onCloseClick", static_cast<engine::CallFuncOSelector>(&QD_LayerWeiboBand::onCloseClick)}}))
+        return false;
+    m_touches.add(dynamic_cast<engine::CCLayer*>(member("m_onOk")), false);
+    m_touches.add(dynamic_cast<engine::CCLayer*>(member("m_onCancel")), false);
+    m_touches.add(dynamic_cast<engine::CCLayer*>(member("m_pMenu")), true);
     return true;
 }
 
 void QD_LayerWeiboBand::setString(const char* title, const char* text)
 {
-    setLabel("m_pTitle", title ? title : "");
-    setLabel("m_pText", text ? text : "");
+    setLabel("m_title", title ? title : "");
+    setLabel("text_message", text ? text : "");
+    m_touches.clearFlags();
 }
 
 void QD_LayerWeiboBand::onSinaClick(engine::CCObject*, unsigned int)
@@ -34,10 +35,26 @@ void QD_LayerWeiboBand::onSinaClick(engine::CCObject*, unsigned int)
     removeFromParentAndCleanup(true);
 }
 
-void QD_LayerWeiboBand::onTCClick(engine::CCObject*, unsigned int)
+void QD_LayerWeiboBand::onTcClick(engine::CCObject*, unsigned int)
 {
     WeiboManager::getInstance()->tcLogin();
     removeFromParentAndCleanup(true);
 }
 
 void QD_LayerWeiboBand::onCloseClick(engine::CCObject*) { removeFromParentAndCleanup(true); }
+
+bool QD_LayerWeiboBand::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event)
+{
+    m_touches.began(touch, event);
+    return true;
+}
+
+void QD_LayerWeiboBand::ccTouchMoved(engine::CCTouch* touch, engine::CCEvent* event) { m_touches.moved(touch, event); }
+
+void QD_LayerWeiboBand::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event)
+{
+    // A button removes the window: it lives until the touch is handed out.
+    retain();
+    autorelease();
+    m_touches.ended(touch, event);
+}

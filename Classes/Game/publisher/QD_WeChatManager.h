@@ -2,32 +2,34 @@
 
 #include <string>
 
-/// The messaging-app sharing glue. The app does not exist on this platform:
-/// whether it is installed and logged in is what the tests set, a share is
-/// recorded in the share log, and the application controller's reports of
-/// successful shares are counted.
+// The messaging-app sharing glue: shares a text, or the rendered invite card
+// as a picture, to a chat (scene 0) or the timeline (1), and when the app
+// reports a share done, thanks the player and, for the timeline, tells the
+// game server (10130). Every send remembers its own scene, so the answer that
+// follows is judged by the share it answers. Main thread only; one instance.
 class QD_WeChatManager {
 public:
     static QD_WeChatManager* getInstance();
-    /// The messaging app answered a share with success.
-    void onSendSuccess() { ++m_nSendSuccesses; }
-    /// How many successes were reported.
-    int sendSuccesses() const { return m_nSendSuccesses; }
-    void clearForTests()
-    {
-        m_nSendSuccesses = 0;
-        m_bAppReady = false;
-    }
 
-    /// Shares `text` to a chat (scene 0) or the timeline (1); "还未安装微信或还未登录微信"
-    /// when the app is missing or logged out.
+    /// Shares `text` when the app is installed; otherwise the toast
+    /// "还未安装微信或还未登录微信".
     void sendText(const char* text, int scene);
-    /// Shares an invite card with `inviteCode` and the text.
+    /// Renders the invite card with `inviteCode` into "webchat.png" in the
+    /// writable folder and shares it with `text` as title and description.
     void sendTextAndImage(const char* text, const char* inviteCode, int scene);
-    /// The stand-in's state: the app installed and logged in.
-    void setAppReady(bool ready) { m_bAppReady = ready; }
+    /// The app answered a share with success.
+    void onSendSuccess();
+
+    /// The card's line naming the player's server: "我在[<id>区<name> ]等你！".
+    static std::string inviteDetail();
+    /// The scene of the share awaiting its answer; -1 for none.
+    int rememberedScene() const { return m_nScene; }
+
+    /// The name of the card picture in the writable folder.
+    static constexpr const char* kCardFile = "webchat.png";
+    static constexpr int kShareDoneRequest = 10130;
 
 private:
-    bool m_bAppReady = false;
-    int m_nSendSuccesses = 0;
+    QD_WeChatManager() = default;
+    int m_nScene = -1;
 };

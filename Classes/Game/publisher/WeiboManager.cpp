@@ -1,86 +1,283 @@
 #include "publisher/WeiboManager.h"
 
+#include <libxml/tree.h>
+
+#include "Common/QD_XmlReader.h"
+#include "Common/SocketClient.h"
+#include "Common/SocketResponse.h"
 #include "frame/QD_LayerWindow.h"
 #include "frame/QD_Message.h"
+#include "platform/CCCommon.h"
+#include "player/QD_RoleData.h"
+#include "player/detail/Request.h"
+#include "player/detail/WireReader.h"
+#include "player/detail/XmlRows.h"
+#include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/ShareLog.h"
 #include "support/CCUserDefault.h"
 
-WeiboManager* WeiboManager::getInstance() {
+namespace {
+
+constexpr const char* kConfigFile = "xml/weiboconfig.xml";
+constexpr const char* kTextsFile = "xml/role_weibo.xml";
+
+engine::CCUserDefault* defaults() { return engine::CCUserDefault::sharedUserDefault(); }
+
+void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+
+/// The integer value of the element's first attribute; false without one.
+bool firstAttributeNumber(const xmlNode* node, int* value)
+{
+    const xmlAttr* first = node->properties;
+    if (first == nullptr) return false;
+    const std::string text = playerxml::text(first);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+/// The element child of `section` named `name` (the first), or null.
+const xmlNode* child(const xmlNode* section, const char* name)
+{
+    for (const xmlNode* node = section->children; node != nullptr; node = node->next)
+        if (playerxml::isElement(node, name)) return node;
+    return nullptr;
+}
+
+/// Listens for the binding reward's reply from the claim until it comes.
+class BindRewardReceiver : public engine::CCObject {
+public:
+    static BindRewardReceiver*& current()
+    {
+        static BindRewardReceiver* receiver = nullptr;
+        return receiver;
+    }
+    static void listen()
+    {
+        if (current() != nullptr) return;
+        current() = new BindRewardReceiver();
+        SocketClient::getInstance()->registerResponseObject(
+            WeiboManager::kBindRewardReply,
+            static_cast<engine::NodeDataSelector>(&BindRewardReceiver::onServerMsgRecv), current());
+    }
+    static void stop()
+    {
+        BindRewardReceiver* receiver = current();
+        if (receiver == nullptr) return;
+        current() = nullptr;
+        if (SocketClient::isAlive())
+            SocketClient::getInstance()->unregisterResponseObject(WeiboManager::kBindRewardReply, receiver);
+        receiver->autorelease();
+    }
+    void onServerMsgRecv(engine::CCNode*, void* response)
+    {
+        WeiboManager::getInstance()->onBindRewardMailed(static_cast<SocketResponse*>(response));
+    }
+};
+
+}  // namespace
+
+WeiboManager* WeiboManager::getInstance()
+{
     static WeiboManager manager;
     return &manager;
 }
 
-void WeiboManager::lastUserCheck(const char* account) {
-    engine::CCUserDefault::sharedUserDefault()->setStringForKey("LastLogin", account ? account : "");
+WeiboManager::WeiboManager() { loadConfig(); }
+
+void WeiboManager::loadConfig()
+{
+    m_sina = ServiceConfig();
+    m_tc = ServiceConfig();
+    xmlDoc* doc = QD_XmlReader::readXml(kConfigFile);
+    if (doc == nullptr) return;
+    if (const xmlNode* root = xmlDocGetRootElement(doc)) {
+        for (const xmlNode* platform = root->children; platform != nullptr; platform = platform->next) {
+            int number = -1;
+            if (!playerxml::isElement(platform, "platform") || !firstAttributeNumber(platform, &number) ||
+                number != m_nPlatform)
+                continue;
+            auto read = [&](const char* name, ServiceConfig& into) {
+                const xmlNode* entry = child(platform, name);
+                if (entry == nullptr) return;
+                into.appKey = playerxml::attribute(entry, "appkey");
+                into.secret = playerxml::attribute(entry, "secret");
+                into.url = playerxml::attribute(entry, "url");
+                into.name = playerxml::attribute(entry, "name");
+            };
+            read("sina", m_sina);
+            read("tc", m_tc);
+            break;
+        }
+    }
+    xmlFreeDoc(doc);
 }
 
-int WeiboManager::getWeiboType() const {
-    return engine::CCUserDefault::sharedUserDefault()->getIntegerForKey("LastWeiboType");
+void WeiboManager::lastUserCheck(const char* account)
+{
+    const std::string previous = defaults()->getStringForKey("LastLogin");
+    const std::string now = account ? account : "";
+    defaults()->setStringForKey("LastLogin", now);
+    if (previous == now) return;
+    // A new game account never inherits the previous one's binding.
+    const int type = getWeiboType();
+    if (type == 1) setSinaState(false, false);
+    if (type == 2) setTCState(false, false);
+    defaults()->setIntegerForKey("LastWeiboType", 0);
+    defaults()->flush();
 }
 
-std::string WeiboManager::getRandmessage(int index, int service) const {
-    auto found = m_texts.find({index, service});
-    return found == m_texts.end() ? std::string(" ") : found->second;
+int WeiboManager::getWeiboType() const { return defaults()->getIntegerForKey("LastWeiboType"); }
+
+std::string WeiboManager::getRandmessage(int index, int kind) const
+{
+    const char* attribute = kind == 0 ? "sina" : kind == 1 ? "tc" : nullptr;
+    if (attribute == nullptr || index < 0) return " ";
+    xmlDoc* doc = QD_XmlReader::readXml(kTextsFile);
+    if (doc == nullptr) return " ";
+    std::string text = " ";
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    for (const xmlNode* section = root ? root->children : nullptr; section != nullptr; section = section->next) {
+        int number = -1;
+        if (!playerxml::isElement(section, "weibos") || !firstAttributeNumber(section, &number) ||
+            number != m_nPlatform)
+            continue;
+        int row = 0;
+        for (const xmlNode* node = section->children; node != nullptr; node = node->next) {
+            if (!playerxml::isElement(node, "weibo")) continue;
+            if (row++ != index) continue;
+            for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next)
+                if (std::string(playerxml::name(attr)) == attribute) text = playerxml::text(attr);
+            break;
+        }
+        break;
+    }
+    xmlFreeDoc(doc);
+    return text;
 }
 
-void WeiboManager::setRandmessage(int index, int service, const std::string& text) {
-    m_texts[{index, service}] = text;
-}
+void WeiboManager::sinaLogin() { m_nBindType = 1; }
 
-void WeiboManager::postSMS(const char* text) {
+void WeiboManager::tcLogin() { m_nBindType = 2; }
+
+void WeiboManager::postSMS(const char* text)
+{
     if (!m_bCanSendSMS) {
-        QD_Message::sharedQD_Message()->showMessage("设备不支持短信");
+        toast("设备不支持短信");
         return;
     }
     sharelog::record({"sms", text ? text : "", "", 0});
 }
 
-void WeiboManager::postWithStringAndImage(const char* text, const char* imagePath) {
+void WeiboManager::postWithStringAndImage(const char* text, const char* imagePath)
+{
     sharelog::record({"sina", text ? text : "", imagePath ? imagePath : "", 0});
 }
 
-void WeiboManager::postWithStringAndImageTC(const char* text, const char* imagePath) {
+void WeiboManager::postWithStringAndImageTC(const char* text, const char* imagePath)
+{
     sharelog::record({"tencent", text ? text : "", imagePath ? imagePath : "", 0});
 }
 
-void WeiboManager::setSinaState(bool loggedIn, bool expired) {
+void WeiboManager::onLoginSuccess()
+{
+    toast("登录成功");
+    defaults()->setIntegerForKey("LastWeiboType", m_nBindType);
+    defaults()->flush();
+    if (m_pDelegate != nullptr) m_pDelegate->onResetWnd();
+    if (!QD_RoleData::getInstance()->getisBindWeibo()) cs_invite_bind_weibo();
+}
+
+void WeiboManager::onLoginFail() { toast("登录失败"); }
+
+void WeiboManager::onLogOutSuccess()
+{
+    toast("解除绑定成功");
+    defaults()->setIntegerForKey("LastWeiboType", 0);
+    defaults()->flush();
+    if (m_pDelegate != nullptr) m_pDelegate->onResetWnd();
+    m_nBindType = 0;
+}
+
+void WeiboManager::onLogOutFail() { toast("解除绑定失败"); }
+
+void WeiboManager::onShareSuccess()
+{
+    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(m_pDelegate)) {
+        share->onSuccess();
+        return;
+    }
+    toast("分享成功");
+}
+
+void WeiboManager::onShareFail(const char* text)
+{
+    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(m_pDelegate)) {
+        share->onFail();
+        return;
+    }
+    toast(text != nullptr ? text : "分享失败");
+}
+
+int WeiboManager::cs_invite_bind_weibo()
+{
+    BindRewardReceiver::listen();
+    playermsg::send(kBindRewardRequest, kBindRewardReply);
+    return 1;
+}
+
+void WeiboManager::onBindRewardMailed(SocketResponse* response)
+{
+    BindRewardReceiver::stop();
+    if (response == nullptr) return;
+    SerBuffer* data = response->getData();
+    if (playermsg::openReply(data) != kBindRewardReply) return;
+    uint8_t result = 0;
+    // The result is read and not judged: the reward is in the mail either way.
+    if (!playermsg::WireReader(data).u8(result)) engine::CCLog("weibo: the binding reward reply has no result");
+    toast("微博绑定成功，奖品已经发放到邮箱！");
+}
+
+void WeiboManager::setSinaState(bool loggedIn, bool expired)
+{
     m_bSinaLogin = loggedIn;
     m_bSinaExpired = expired;
 }
 
-void WeiboManager::setTCState(bool loggedIn, bool expired) {
+void WeiboManager::setTCState(bool loggedIn, bool expired)
+{
     m_bTCLogin = loggedIn;
     m_bTCExpired = expired;
 }
 
-void WeiboManager::completeBinding(bool succeeded) {
-    const int kind = m_nPending;
-    m_nPending = 0;
-    if (!succeeded || kind == 0) {
-        QD_Message::sharedQD_Message()->showMessage("登录失败");
+void WeiboManager::completeBinding(bool succeeded)
+{
+    if (!succeeded || m_nBindType == 0) {
+        onLoginFail();
         return;
     }
-    if (kind == 1) setSinaState(true, false);
+    if (m_nBindType == 1) setSinaState(true, false);
     else setTCState(true, false);
-    QD_Message::sharedQD_Message()->showMessage("登录成功");
-    engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", kind);
-    if (m_pDelegate) m_pDelegate->onResetWnd();
+    onLoginSuccess();
 }
 
-void WeiboManager::completeUnbinding(bool succeeded) {
+void WeiboManager::completeUnbinding(bool succeeded)
+{
     const int kind = m_nPendingLogout;
     m_nPendingLogout = 0;
     if (!succeeded || kind == 0) {
-        QD_Message::sharedQD_Message()->showMessage("解除绑定失败");
+        onLogOutFail();
         return;
     }
     if (kind == 1) setSinaState(false, false);
     else setTCState(false, false);
-    QD_Message::sharedQD_Message()->showMessage("解除绑定成功");
-    engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", 0);
-    if (m_pDelegate) m_pDelegate->onResetWnd();
+    onLogOutSuccess();
 }
 
-void WeiboManager::resetForTests() {
+void WeiboManager::resetForTests()
+{
+    BindRewardReceiver::stop();
     *this = WeiboManager();
 }

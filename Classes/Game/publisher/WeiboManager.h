@@ -1,76 +1,113 @@
 #pragma once
 
-#include <map>
+// The microblog glue the game's windows call: binding a Sina (1) or Tencent
+// (2) microblog account, posting share texts to it, text-message
+// invitations, the share texts of "xml/role_weibo.xml" and the first-binding
+// reward (11810, answered by 11811). The bound kind lives in the user default
+// "LastWeiboType"; the account of the last game login in "LastLogin".
+// Results reach the delegate window (one slot, not retained: a window that
+// takes it clears it before it goes). Main thread only; one instance.
+
 #include <string>
-#include <utility>
 
 class QD_LayerWindow;
+class SocketResponse;
 
-// The microblog glue. No microblog service is bound on this platform: the
-// manager remembers the last account that logged in, reports the service
-// last used (the user default "LastWeiboType", 0 for none) and answers the
-// share texts it was given (a stand-in for the share-text table until
-// sharing is built). Main thread only.
 class WeiboManager {
 public:
     static WeiboManager* getInstance();
-    /// Stores account under the user default "LastLogin".
+
+    /// Reads "xml/weiboconfig.xml": the "sina" and "tc" entries of the
+    /// "platform" element whose first attribute is this build's platform (0).
+    void loadConfig();
+    /// After every game login: the same account keeps its binding; another
+    /// one drops it ("LastWeiboType" 0).
     void lastUserCheck(const char* account);
 
-    /// The integer user default "LastWeiboType": the service last used, 0 for none.
+    /// The integer user default "LastWeiboType": 0 none, 1 Sina, 2 Tencent.
     int getWeiboType() const;
-    /// The share text `index` for `service` (1 the second service, 0 the
-    /// first); a single blank when none was given.
-    std::string getRandmessage(int index, int service) const;
-    /// Gives the text that getRandmessage(index, service) answers.
-    void setRandmessage(int index, int service, const std::string& text);
-    /// Forgets every text given.
-    void clearRandmessages() { m_texts.clear(); }
+    /// Share text `index` (counted over the "weibo" rows of this platform's
+    /// "weibos") for kind 0 (Sina) or 1 (Tencent); " " when there is none.
+    std::string getRandmessage(int index, int kind) const;
 
-    // The microblog services. None exists on this platform: their states are
-    // what the tests (or the stand-in's hooks) set, a post is recorded in the
-    // share log, and a binding ends when completeBinding is called.
     bool isSinaLogin() const { return m_bSinaLogin; }
     bool isSinaAuthorizeExpired() const { return m_bSinaExpired; }
     bool isTCLogin() const { return m_bTCLogin; }
     bool isTCAuthorizeExpired() const { return m_bTCExpired; }
-    /// Start a binding of Sina (1) or Tencent (2) Weibo, remembered until it ends.
-    void sinaLogin() { m_nPending = 1; }
-    void tcLogin() { m_nPending = 2; }
-    /// Start an unbinding.
+    /// Starts binding Sina (1) or Tencent (2).
+    void sinaLogin();
+    void tcLogin();
+    /// Starts unbinding.
     void sinaLogout() { m_nPendingLogout = 1; }
     void tcLogout() { m_nPendingLogout = 2; }
-    /// The window refreshed when a binding or unbinding ends (not owned; null for none).
+    /// The window told about results (not owned; null for none).
     void setDelegate(QD_LayerWindow* delegate) { m_pDelegate = delegate; }
     QD_LayerWindow* getDelegate() const { return m_pDelegate; }
     /// The text-message composer with `text`; "设备不支持短信" when the device cannot send texts.
     void postSMS(const char* text);
-    /// A post to Sina or Tencent Weibo (a null path posts the text alone).
+    /// A post to Sina or Tencent (a null image posts the text alone).
     void postWithStringAndImage(const char* text, const char* imagePath);
     void postWithStringAndImageTC(const char* text, const char* imagePath);
 
-    // The stand-in's hooks.
+    // Results of the microblog clients.
+    /// "登录成功", "LastWeiboType" the kind being bound, the delegate
+    /// redrawn, and 11810 while the role is not yet marked bound.
+    void onLoginSuccess();
+    /// "登录失败".
+    void onLoginFail();
+    /// "解除绑定成功", "LastWeiboType" 0, the delegate redrawn.
+    void onLogOutSuccess();
+    /// "解除绑定失败".
+    void onLogOutFail();
+    /// The share window's own success, else "分享成功".
+    void onShareSuccess();
+    /// The share window's own failure, else the text ("分享失败" without one).
+    void onShareFail(const char* text = nullptr);
+
+    /// 11810, claiming the first-binding reward; 1.
+    int cs_invite_bind_weibo();
+    /// 11811: the reward's toast, whatever its result byte holds.
+    void onBindRewardMailed(SocketResponse* response);
+    static constexpr int kBindRewardRequest = 11810;
+    static constexpr int kBindRewardReply = 11811;
+
+    // The microblog clients are not yet peers on this platform: their states
+    // are what the tests set, a post is recorded in the share log, and a
+    // binding ends when completeBinding is called.
     void setSinaState(bool loggedIn, bool expired);
     void setTCState(bool loggedIn, bool expired);
     void setCanSendSMS(bool can) { m_bCanSendSMS = can; }
-    /// Ends the pending binding: "登录成功", "LastWeiboType" the bound kind,
-    /// the service logged in and the delegate refreshed; or "登录失败".
+    /// Ends the pending binding with onLoginSuccess (the service logged in) or onLoginFail.
     void completeBinding(bool succeeded);
-    /// Ends the pending unbinding: "解除绑定成功", "LastWeiboType" 0 and the
-    /// delegate refreshed; or "解除绑定失败".
+    /// Ends the pending unbinding with onLogOutSuccess (logged out) or onLogOutFail.
     void completeUnbinding(bool succeeded);
-    int pendingBinding() const { return m_nPending; }
-    /// Back to no service, no delegate and no texts (tests).
+    int pendingBinding() const { return m_nBindType; }
+    /// Back to no service, no delegate, the configuration read again (tests).
     void resetForTests();
 
+    /// The configuration as read (secrets: never logged).
+    struct ServiceConfig {
+        std::string appKey;
+        std::string secret;
+        std::string url;
+        std::string name;
+    };
+    const ServiceConfig& sinaConfig() const { return m_sina; }
+    const ServiceConfig& tcConfig() const { return m_tc; }
+
 private:
+    WeiboManager();
+
     bool m_bSinaLogin = false;
     bool m_bSinaExpired = false;
     bool m_bTCLogin = false;
     bool m_bTCExpired = false;
     bool m_bCanSendSMS = false;
-    int m_nPending = 0;
+    /// The kind being bound: 0 none, 1 Sina, 2 Tencent.
+    int m_nBindType = 0;
     int m_nPendingLogout = 0;
+    int m_nPlatform = 0;
     QD_LayerWindow* m_pDelegate = nullptr;
-    std::map<std::pair<int, int>, std::string> m_texts;
+    ServiceConfig m_sina;
+    ServiceConfig m_tc;
 };

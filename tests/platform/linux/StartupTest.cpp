@@ -41,6 +41,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "publisher/QD_VKManager.h"
+#include "player/QD_RoleData.h"
 #include "publisher/QD_WeChatManager.h"
 #include "support/CCNotificationCenter.h"
 #include "support/CCUserDefault.h"
@@ -89,7 +90,6 @@ protected:
         MessagingAppClient::resetForTests();
         QD_EventManager::destroyInstance();
         QD_VKManager::getInstance()->clearForTests();
-        QD_WeChatManager::getInstance()->clearForTests();
         AppDelegate::setClock(&fakeNow);
         music().clear();
         LoginMusic::Player player;
@@ -545,33 +545,59 @@ TEST_F(Startup, OpenedUrlsReachTheMessagingAppAndOnlyASuccessfulShareIsReported)
 {
     launch();
     using Kind = MessagingAppMessage::Kind;
+    // A success reaches the sharing glue, which stores the share time over
+    // this mark.
+    constexpr uint32_t kUnshared = 12345;
+    QD_RoleData* role = QD_RoleData::getInstance();
+    auto reported = [&] { return role->getLastWeiXinShareSec() != kUnshared; };
     struct Case {
         std::vector<MessagingAppMessage> answers;
-        int reported;  // successes the sharing glue hears
+        bool reported;
     };
     const Case cases[] = {
-        {{{Kind::SendMessageResponse, 0}}, 1},
-        {{{Kind::SendMessageResponse, -2}}, 0},  // cancelled
-        {{{Kind::OtherResponse, 0}}, 0},
-        {{{Kind::Request, 0}}, 0},
-        {{{Kind::Request, 0}, {Kind::SendMessageResponse, 0}, {Kind::SendMessageResponse, 0}}, 2},
+        {{{Kind::SendMessageResponse, 0}}, true},
+        {{{Kind::SendMessageResponse, -2}}, false},  // cancelled
+        {{{Kind::OtherResponse, 0}}, false},
+        {{{Kind::Request, 0}}, false},
+        {{{Kind::Request, 0}, {Kind::SendMessageResponse, 0}, {Kind::SendMessageResponse, 0}}, true},
     };
     for (const Case& c : cases) {
-        QD_WeChatManager::getInstance()->clearForTests();
+        role->setLastWeiXinShareSec(kUnshared);
         for (const MessagingAppMessage& answer : c.answers) MessagingAppClient::queueForTests(answer);
         EXPECT_TRUE(controller->handleOpenURL("wx3b7e19d0a4f2e6c8://platformId=wechat"));
-        EXPECT_EQ(QD_WeChatManager::getInstance()->sendSuccesses(), c.reported);
+        EXPECT_EQ(reported(), c.reported);
     }
     EXPECT_EQ(MessagingAppClient::handledUrls().size(), 5u);
     EXPECT_EQ(MessagingAppClient::handledUrls().back(), "wx3b7e19d0a4f2e6c8://platformId=wechat");
 
     // The second form answers what the client answered.
-    QD_WeChatManager::getInstance()->clearForTests();
+    role->setLastWeiXinShareSec(kUnshared);
     EXPECT_TRUE(controller->handleOpenURL("other://nothing")) << "the first form always answers true";
     EXPECT_FALSE(controller->openURL("other://nothing", "com.example.browser", ""));
     MessagingAppClient::queueForTests({Kind::SendMessageResponse, 0});
     EXPECT_TRUE(controller->openURL("wx3b7e19d0a4f2e6c8://x", "com.tencent.xin", ""));
-    EXPECT_EQ(QD_WeChatManager::getInstance()->sendSuccesses(), 1);
+    EXPECT_TRUE(reported());
+
+    // The app's own answer URLs are decoded: only a send-message answer with
+    // error code 0 is a success.
+    struct Decoded {
+        const char* url;
+        bool reported;
+    };
+    const Decoded urls[] = {
+        {"wx3b7e19d0a4f2e6c8://platformId=wechat&command=sendmessage&errCode=0", true},
+        {"wx3b7e19d0a4f2e6c8://platformId=wechat&command=sendmessage&errCode=-2", false},
+        {"wx3b7e19d0a4f2e6c8://platformId=wechat&command=sendmessage&errCode=", false},
+        {"wx3b7e19d0a4f2e6c8://platformId=wechat&command=sendmessage&errCode=0x", false},
+        {"wx3b7e19d0a4f2e6c8://platformId=wechat&command=other&errCode=0", false},
+        {"wx0000000000000000://platformId=wechat&command=sendmessage&errCode=0", false},
+    };
+    for (const Decoded& d : urls) {
+        role->setLastWeiXinShareSec(kUnshared);
+        controller->handleOpenURL(d.url);
+        EXPECT_EQ(reported(), d.reported) << d.url;
+    }
+    QD_RoleData::destroyInstance();
 }
 
 }  // namespace

@@ -1475,3 +1475,10 @@ TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
     EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
+{
+    ASSERT_EQ(walk(CLIENT_SHARE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("veteran", {"share-invite.png", "share-invite-shared.png"},
+                         {"tcp 10001\n", "tcp 11801\n", "tcp 10130\n"});
+}

@@ -20,6 +20,7 @@
 #include "player/QD_TitleManager.h"
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/WeiboManager.h"
+#include "../publisher/ShareTextsFile.h"
 #include "team/QD_TeamData.h"
 
 namespace {
@@ -48,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        WeiboManager::getInstance()->clearRandmessages();
         // The feature table is made by the pop-up without the registry that releases it.
         JN_FunctionConfigure::destroyInstance();
         GameWindowTest::TearDown();
@@ -153,7 +153,7 @@ TEST_F(RoleLevelUp, RegisteringCoversThePopUpWhichClosesWhenRegistrationGoes)
 TEST_F(RoleLevelUp, ShareBoastsWithTheLineUpAndTheLevelReward)
 {
     QD_RoleData::getInstance()->setLevel(30);
-    WeiboManager::getInstance()->setRandmessage(1, 0, "%s升到了%d级");
+    sharetest::writeShareTexts(writable, {{"", ""}, {"%s升到了%d级", ""}});
     placeGeneral(0, 901, 10);
     placeGeneral(3, 904, 10);
     QD_LayerRoleLevelUp* popup = shown(29);
@@ -166,8 +166,10 @@ TEST_F(RoleLevelUp, ShareBoastsWithTheLineUpAndTheLevelReward)
         if (auto* s = dynamic_cast<QD_LayerWeiboShare*>(children->objectAtIndex(i))) share = s;
     ASSERT_NE(share, nullptr);
     const std::string name = QD_GerManager::getInstance()->getGerRealName(901LL);
-    EXPECT_EQ(share->getText(), "Ivo升到了30级," + name + "," + name + ",是本训练师的得利干将，谁来与我决一死战？");
-    EXPECT_EQ(share->getSecond(), "1300");
+    EXPECT_STREQ(share->labelMember("text_message")->getString(),
+                 ("Ivo升到了30级," + name + "," + name + ",是本训练师的得利干将，谁来与我决一死战？").c_str());
+    EXPECT_STREQ(share->labelMember("text_money")->getString(), "1300金币");
+    EXPECT_EQ(0, share->getType());
 }
 
 TEST_F(RoleLevelUp, ShareTextFillsOneNameThenOneLevelAndCopiesTheRest)

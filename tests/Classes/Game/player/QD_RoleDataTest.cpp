@@ -306,6 +306,17 @@ TEST_F(RoleRecord, ExploreFreePush)
 
 TEST_F(RoleRecord, ReceiptVerdictsFinishTheReceiptAndTellThePlayer)
 {
+    connect();
+    MyStoreObserver* store = MyStoreObserver::instance();
+    // A purchase whose receipt went to the server and awaits its verdict.
+    auto awaiting = [&](const char* receipt) {
+        store->resetForTests();
+        StoreTransaction purchase;
+        purchase.identifier = "t";
+        purchase.state = StoreTransaction::Purchased;
+        purchase.receipt = receipt;
+        store->updatedTransactions({purchase});
+    };
     struct Case {
         uint8_t result;
         bool finished;
@@ -318,26 +329,24 @@ TEST_F(RoleRecord, ReceiptVerdictsFinishTheReceiptAndTellThePlayer)
         {9, false, "充值验证失败,请重启客户端尝试验证"},
     };
     for (const Case& c : cases) {
-        PayMentViewBridge::sharedPayMentView()->clear();
+        awaiting("RECEIPT-1");
         clearPopups();
         deliver(role(), 10191, text(Bytes().u8(c.result), "RECEIPT-1"));
-        EXPECT_EQ(c.finished ? std::vector<std::string>{"RECEIPT-1"} : std::vector<std::string>{},
-                  PayMentViewBridge::sharedPayMentView()->finishedReceipts())
-            << int(c.result);
+        EXPECT_EQ(c.finished ? 0u : 1u, store->pendingTransactions().size()) << int(c.result);
         EXPECT_EQ(std::make_pair(std::string(), std::string(c.text)), boxTexts()) << int(c.result);
     }
 
     clearPopups();
-    PayMentViewBridge::sharedPayMentView()->clear();
+    awaiting("RECEIPT-2");
     deliver(role(), 10191, text(Bytes().u8(1), "RECEIPT-2").u32(600).u8(0));
-    EXPECT_EQ(std::vector<std::string>{"RECEIPT-2"}, PayMentViewBridge::sharedPayMentView()->finishedReceipts());
+    EXPECT_TRUE(store->pendingTransactions().empty());
     EXPECT_EQ(600, role()->getGoldPay());
     EXPECT_EQ(std::make_pair(std::string(), std::string("充值成功!")), boxTexts(popup::kToastTag));
 
     // A receipt that cannot be read finishes nothing.
-    PayMentViewBridge::sharedPayMentView()->clear();
+    awaiting("x");
     deliver(role(), 10191, Bytes().u8(2).u16(40).u8('x'));
-    EXPECT_TRUE(PayMentViewBridge::sharedPayMentView()->finishedReceipts().empty());
+    EXPECT_EQ(1u, store->pendingTransactions().size());
 }
 
 TEST_F(RoleRecord, TopUpResultShowsTheFirstTopUpOrSuccessBox)

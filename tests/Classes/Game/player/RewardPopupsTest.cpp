@@ -21,6 +21,7 @@
 #include "player/QD_NodeItem.h"
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/WeiboManager.h"
+#include "../publisher/ShareTextsFile.h"
 #include "shop/JN_RewardDataDetail.h"
 #include "support/CCUserDefault.h"
 
@@ -52,7 +53,6 @@ class RewardPopups : public WidgetTest {
 protected:
     void TearDown() override
     {
-        WeiboManager::getInstance()->clearRandmessages();
         engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", 0);
         WidgetTest::TearDown();
     }
@@ -167,9 +167,7 @@ TEST_F(RewardPopups, ShareFillsTheFormatWithNameAndLabelAndReplacesThePopUp)
 {
     QD_RoleData::getInstance()->setName("阿澄");
     QD_RoleData::getInstance()->setLevel(12);
-    WeiboManager* weibo = WeiboManager::getInstance();
-    weibo->setRandmessage(2, 0, "%s获得了%s，100%%开心%n%x%d");
-    weibo->setRandmessage(2, 1, "[tc] %s %s %s %s");
+    sharetest::writeShareTexts(writable, {{"", ""}, {"", ""}, {"%s获得了%s，100%%开心%n%x%d", "[tc] %s %s %s %s"}});
     struct Case {
         int service;
         const char* text;
@@ -185,16 +183,16 @@ TEST_F(RewardPopups, ShareFillsTheFormatWithNameAndLabelAndReplacesThePopUp)
         ASSERT_NE(nullptr, share) << "the share window takes the pop-up's place";
         EXPECT_EQ(current, share->getParent());
         EXPECT_EQ(10005, share->getType());
-        EXPECT_EQ(c.text, share->getText()) << "service " << c.service;
-        EXPECT_EQ("1120", share->getSecond());
+        EXPECT_STREQ(c.text, share->labelMember("text_message")->getString()) << "service " << c.service;
+        EXPECT_STREQ("1120金币", share->labelMember("text_money")->getString());
         EXPECT_EQ(1u, current->getChildrenCount()) << "the pop-up is gone";
     }
     // Without texts the manager answers one blank.
-    weibo->clearRandmessages();
+    sharetest::writeShareTexts(writable, {});
     QD_LayerRewardOne* popup = QD_LayerRewardOne::create(3, 0, 0, 0);
     QD_LayerWindow* current = onCurrentWindow(popup);
     popup->onShareClicked(nullptr, 0);
-    EXPECT_EQ(" ", static_cast<QD_LayerWeiboShare*>(current->getSubLayer())->getText());
+    EXPECT_STREQ(" ", static_cast<QD_LayerWeiboShare*>(current->getSubLayer())->labelMember("text_message")->getString());
 }
 
 TEST_F(RewardPopups, SeveralRewardsScrollHorizontallyInTheFrame)

@@ -21,7 +21,7 @@
 #include "main/QD_AudioEngine.h"
 #include "player/QD_TitleManager.h"
 #include "player/RoleNeighbours.h"
-#include "publisher/PayMentViewBridge.h"
+#include "publisher/MyStoreObserver.h"
 #include "support/CCUserDefault.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
@@ -56,7 +56,7 @@ protected:
         releaseAll();
         engine::CCUserDefault::purgeSharedUserDefault();
         roleneighbours::reset();
-        PayMentViewBridge::sharedPayMentView()->clear();
+        MyStoreObserver::instance()->resetForTests();
         QD_Audio::getInstance()->setEngine(&silent);
         // Replies reach the records on the director's frames.
         SocketClient::setScheduler(director()->getScheduler());
@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         roleneighbours::reset();
-        PayMentViewBridge::sharedPayMentView()->clear();
+        MyStoreObserver::instance()->resetForTests();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         releaseAll();

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <chrono>
+#include <sstream>
+
 #include "ChatFixture.h"
+#include "ClientSettings.h"
 #include "frame/QD_MessageBox2.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -14,12 +20,14 @@
 #include "publisher/QD_WeChatManager.h"
 #include "publisher/ShareLog.h"
 #include "publisher/WeiboManager.h"
+#include "../publisher/ShareTextsFile.h"
 #include "social/QD_LayerInvite.h"
 #include "social/QD_LayerInviteHelp.h"
 #include "social/QD_LayerInviteUnite.h"
 #include "social/QD_LayerSettingMain.h"
 #include "social/QD_NodeUnitInvite.h"
 #include "support/CCUserDefault.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -33,7 +41,7 @@ protected:
         ChatTest::SetUp();
         role()->setUID(100);
         WeiboManager::getInstance()->resetForTests();
-        QD_WeChatManager::getInstance()->clearForTests();
+        client::ClientSettings::resetShared();
         sharelog::clear();
         QD_ServerList::m_nSelectServerid = 7;
     }
@@ -41,7 +49,7 @@ protected:
     {
         ChatTest::TearDown();
         WeiboManager::getInstance()->resetForTests();
-        QD_WeChatManager::getInstance()->clearForTests();
+        client::ClientSettings::resetShared();
         sharelog::clear();
         QD_ServerList::destroyInstance();
         QD_ServerList::m_nSelectServerid = 0;
@@ -222,11 +230,14 @@ TEST_F(InviteWindow, ShareWithinSevenDaysIsThisWeeksAndNoShareNeverIs)
     EXPECT_FALSE(unshared.empty()) << "the layout's own text";
 }
 
-TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndGoToTheRecordingStandIns)
+TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
 {
-    WeiboManager::getInstance()->setRandmessage(0, 0, "第%d服%s，邀请码%s %n 100%%");
+    testsupport::LoopbackHttpServer app;
+    ASSERT_TRUE(app.ok());
+    app.route("/app/send", testsupport::ScriptedReply());
+    client::ClientSettings::shared().messagingServer = app.url("/app/");
+    sharetest::writeShareTexts(writable, {{"第%d服%s，邀请码%s %n 100%%", ""}});
     WeiboManager::getInstance()->setCanSendSMS(true);
-    QD_WeChatManager::getInstance()->setAppReady(true);
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
     help->onSMSSendClick(nullptr, 0);
@@ -234,33 +245,40 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndGoToTheRecordingStandIns)
     help->onWebChatGroupClick(nullptr, 0);
     const std::string text = "第7服 ，邀请码s2zzzz %n 100%";
     const auto& shares = sharelog::records();
-    ASSERT_EQ(shares.size(), 3u);
+    ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].service, "sms");
     EXPECT_EQ(shares[0].text, text);
-    EXPECT_EQ(shares[1].service, "wechat");
-    EXPECT_EQ(shares[1].attachment, "s2zzzz");
-    EXPECT_EQ(shares[1].scene, 0);
-    EXPECT_EQ(shares[2].scene, 1);
+    ASSERT_TRUE(app.waitForRequests(2, std::chrono::seconds(5)));
+    std::vector<int> scenes;
+    for (const auto& request : app.requests()) {
+        Json::Value body;
+        std::istringstream(request.body) >> body;
+        EXPECT_EQ(body["title"].asString(), text);
+        EXPECT_FALSE(body["textOnly"].asBool());
+        EXPECT_FALSE(body["image"].asString().empty());
+        scenes.push_back(body["scene"].asInt());
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1}));
 
     WeiboManager::getInstance()->setCanSendSMS(false);
-    QD_WeChatManager::getInstance()->setAppReady(false);
+    client::ClientSettings::shared().messagingAppInstalled = false;
     help->onSMSSendClick(nullptr, 0);
     EXPECT_EQ(toastText(), "设备不支持短信");
     help->onWeiChatClicked(nullptr, 0);
     EXPECT_EQ(toastText(), "还未安装微信或还未登录微信");
-    EXPECT_EQ(sharelog::records().size(), 3u);
+    EXPECT_EQ(sharelog::records().size(), 1u);
 }
 
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
 {
-    WeiboManager::getInstance()->setRandmessage(0, 0, "第%d服来玩");
+    sharetest::writeShareTexts(writable, {{"第%d服来玩", ""}});
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
     help->onWeiBoSendClick(nullptr, 0);
     QD_LayerWeiboBand* band = childOf<QD_LayerWeiboBand>(scene);
     ASSERT_NE(band, nullptr);
-    EXPECT_STREQ(band->labelMember("m_pTitle")->getString(), "分享");
-    EXPECT_STREQ(band->labelMember("m_pText")->getString(), "训练师,您还没有绑定微博，绑定后分享更有海量金币奖励。");
+    EXPECT_STREQ(band->labelMember("m_title")->getString(), "分享");
+    EXPECT_STREQ(band->labelMember("text_message")->getString(), "训练师,您还没有绑定微博，绑定后分享更有海量金币奖励。");
     band->removeFromParentAndCleanup(true);
 
     engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", 1);

@@ -39,6 +39,8 @@ protected:
     }
     void TearDown() override
     {
+        // Before the leak check: a binding may still await its reward's reply.
+        WeiboManager::getInstance()->resetForTests();
         ChatTest::TearDown();
         WeiboManager::getInstance()->resetForTests();
         QD_VKManager::getInstance()->clearForTests();

@@ -1,0 +1,89 @@
+#include "PeerRequest.h"
+
+#include <json/json.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ClientSettings.h"
+#include "Model/PelkDataInterface.h"
+#include "Utility/PelkDispatch.h"
+#include "network/CCHttpRequest.h"
+#include "network/CCHttpResponse.h"
+#include "network/detail/CurlTransfer.h"
+#include "platform/CCCommon.h"
+
+using engine::extension::CCHttpRequest;
+using engine::extension::CCHttpResponse;
+
+namespace peerservice {
+
+namespace {
+
+/// The answer bytes of one blocking POST; false when the exchange broke.
+bool transfer(const std::string& url, const std::string& body, const std::string& caFile, std::string* answer)
+{
+    CCHttpRequest* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpPost);
+    request->setUrl(url.c_str());
+    request->setHeaders({"Content-Type: application/json; charset=utf-8", "Expect:"});
+    request->setRequestData(body.data(), static_cast<unsigned int>(body.size()));
+    CCHttpResponse* response = new CCHttpResponse(request);
+    engine::extension::CurlTransferOptions options;
+    options.connectTimeoutSeconds = 4;
+    options.totalTimeoutSeconds = 8;
+    options.maxResponseBytes = kMaxAnswerBytes;
+    options.caFile = caFile;
+    engine::extension::performCurlTransfer(request, response, options);
+    const bool ok = response->isSucceed();
+    const std::vector<char>& data = *response->getResponseData();
+    answer->assign(data.begin(), data.end());
+    response->release();
+    request->release();
+    return ok;
+}
+
+bool parseObject(const std::string& text, Json::Value* value)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), value, &errors)) return false;
+    return value->isObject();
+}
+
+}  // namespace
+
+bool secretsMayTravelTo(const std::string& base) { return PelkDataInterface::secretsMayTravelTo(base); }
+
+void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
+          bool carriesSecret)
+{
+    auto deliver = std::make_shared<PeerCompletion>(std::move(completion));
+    if (carriesSecret && !secretsMayTravelTo(base)) {
+        engine::CCLog("peer: %s not sent: it carries a secret and the peer is plain http off this machine",
+                      path.c_str());
+        PelkMainQueue::shared().post([deliver] {
+            if (*deliver) (*deliver)(false, Json::Value(Json::objectValue));
+        });
+        return;
+    }
+    engine::extension::curlGlobalInit();
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    std::string text = Json::writeString(writer, body);
+    const std::string url = base + path;
+    const std::string caFile = client::ClientSettings::shared().sdkCertificateAuthorityFile;
+    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver] {
+        std::string answer;
+        Json::Value value(Json::objectValue);
+        const bool ok = transfer(url, text, caFile, &answer) && parseObject(answer, &value);
+        if (!ok) engine::CCLog("peer: %s failed", path.c_str());
+        PelkMainQueue::shared().post([deliver, ok, value = std::move(value)] {
+            if (*deliver) (*deliver)(ok, value);
+        });
+    });
+}
+
+}  // namespace peerservice

@@ -1,0 +1,33 @@
+#pragma once
+
+// One JSON exchange with a peer that stands in for a phone service (the
+// store, the messaging app, the microblogs, the text-message gateway): a POST
+// of a JSON object to base + path, run on the SDK's background queue, whose
+// answer (a JSON object) is handed to the completion once, on the main
+// thread (the SDK's main queue, drained every frame).
+//
+// Secrets (tokens, app secrets) travel only to an https peer, verified, or
+// to a loopback one; a request flagged as carrying one to a plain-http peer
+// elsewhere is not sent and fails at once, with one log line naming the path.
+// Logs never show a body.
+
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+
+namespace peerservice {
+
+/// `ok` false when the exchange broke or the answer was not a JSON object.
+using PeerCompletion = std::function<void(bool ok, const Json::Value& answer)>;
+
+void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
+          bool carriesSecret = false);
+
+/// Whether secrets may go to this base (https, or http to a loopback host).
+bool secretsMayTravelTo(const std::string& base);
+
+/// Largest answer taken; images travel the other way.
+constexpr size_t kMaxAnswerBytes = 256 * 1024;
+
+}  // namespace peerservice

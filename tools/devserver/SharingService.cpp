@@ -1,0 +1,193 @@
+#include "SharingService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+
+#include <json/json.h>
+
+#include <memory>
+#include <sstream>
+
+namespace devserver {
+
+namespace {
+
+peernet::HttpReply jsonReply(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    peernet::HttpReply reply;
+    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
+    reply.body = Json::writeString(writer, value);
+    return reply;
+}
+
+peernet::HttpReply badRequest(const std::string& why) {
+    peernet::HttpReply reply;
+    reply.status = 400;
+    reply.body = why;
+    return reply;
+}
+
+bool parseObject(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
+}
+
+}  // namespace
+
+SharingService::SharingService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {
+    for (const StoreUnfinished& purchase : world.store.unfinished)
+        m_transactions.push_back({purchase.id, purchase.product, purchase.receipt, false});
+}
+
+bool SharingService::handles(const std::string& path) {
+    return path.rfind("/store/", 0) == 0 || path.rfind("/messaging/", 0) == 0;
+}
+
+const StoreProduct* SharingService::product(const std::string& id) const {
+    for (const StoreProduct& p : m_world.store.products)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+peernet::HttpReply SharingService::handle(const peernet::HttpRequest& request) {
+    const std::string path = request.path();
+    if (request.method != "POST") return badRequest("POST only");
+    if (path.rfind("/store/", 0) == 0) return store(path.substr(7), request.body);
+    if (path == "/messaging/send") return messaging(request.body);
+    return badRequest("no such peer path");
+}
+
+peernet::HttpReply SharingService::store(const std::string& what, const std::string& body) {
+    Json::Value in;
+    if (!parseObject(body, in)) return badRequest("a JSON object is expected");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Json::Value out(Json::objectValue);
+    if (what == "products") {
+        if (!in["products"].isArray()) return badRequest("\"products\" must be a list");
+        out["products"] = Json::Value(Json::arrayValue);
+        for (const Json::Value& id : in["products"])
+            if (id.isString() && product(id.asString()) != nullptr) out["products"].append(id.asString());
+        return jsonReply(out);
+    }
+    if (what == "payments") {
+        if (!in["product"].isString()) return badRequest("\"product\" must be a text");
+        const std::string id = in["product"].asString();
+        Json::Value& t = out["transaction"];
+        t["id"] = "t" + std::to_string(m_nextTransaction++);
+        t["product"] = id;
+        if (product(id) == nullptr) {
+            t["state"] = 2;
+            t["error"] = 0;
+            return jsonReply(out);
+        }
+        Transaction transaction{t["id"].asString(), id, "receipt-" + t["id"].asString() + "-" + id, false};
+        m_transactions.push_back(transaction);
+        t["state"] = 1;
+        t["receipt"] = transaction.receipt;
+        m_log("store: purchase " + transaction.id);
+        return jsonReply(out);
+    }
+    if (what == "transactions") {
+        out["transactions"] = Json::Value(Json::arrayValue);
+        for (const Transaction& t : m_transactions) {
+            if (t.finished) continue;
+            Json::Value item;
+            item["id"] = t.id;
+            item["state"] = 1;
+            item["product"] = t.product;
+            item["receipt"] = t.receipt;
+            out["transactions"].append(item);
+        }
+        return jsonReply(out);
+    }
+    if (what == "finish") {
+        if (!in["id"].isString()) return badRequest("\"id\" must be a text");
+        for (Transaction& t : m_transactions) {
+            if (t.id != in["id"].asString() || t.finished) continue;
+            t.finished = true;
+            m_log("store: finished " + t.id);
+        }
+        return jsonReply(out);
+    }
+    return badRequest("no such store path");
+}
+
+peernet::HttpReply SharingService::messaging(const std::string& body) {
+    Json::Value in;
+    if (!parseObject(body, in) || !in["appId"].isString() || !in["scene"].isInt())
+        return badRequest("a share needs \"appId\" and \"scene\"");
+    const bool textOnly = in["textOnly"].asBool();
+    if (textOnly ? !in["text"].isString() : !in["image"].isString())
+        return badRequest("a share needs its text or its image");
+    m_log("messaging app: share to scene " + std::to_string(in["scene"].asInt()));
+    Json::Value out;
+    out["url"] = in["appId"].asString() + "://platformId=wechat&command=sendmessage&errCode=0";
+    return jsonReply(out);
+}
+
+bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                            AccountEntry* account) {
+    Role* role = account != nullptr && account->account.role ? &*account->account.role : nullptr;
+    BodyReader in(frame.body);
+    switch (frame.id) {
+        case 10190: {
+            std::string receipt;
+            uint32_t kind = 0;
+            std::string order;
+            std::string address;
+            uint8_t reserved = 0;
+            if (!in.string(receipt) || !in.u32(kind) || !in.string(order) || !in.string(address) ||
+                !in.u8(reserved) || role == nullptr) {
+                m_log("10190: unreadable purchase report (or no role); not answered");
+                return true;
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const Transaction* issued = nullptr;
+            for (const Transaction& t : m_transactions)
+                if (t.receipt == receipt) issued = &t;
+            if (issued == nullptr) {
+                replier.send(10191, BodyWriter().u8(2).string(receipt).bytes());
+                return true;
+            }
+            if (!m_credited.insert(receipt).second) {
+                replier.send(10191, BodyWriter().u8(3).string(receipt).bytes());
+                return true;
+            }
+            const StoreProduct* bought = product(issued->product);
+            const uint32_t diamonds = bought != nullptr ? bought->diamonds : 0;
+            const bool firstPay = role->goldPay == 0;
+            role->goldPay += diamonds;
+            role->gold += diamonds;
+            m_log("10190: purchase credited");
+            replier.send(10191,
+                         BodyWriter().u8(1).string(receipt).u32(role->goldPay).u8(firstPay ? 1 : 0).bytes());
+            return true;
+        }
+        case 10130:
+            m_log("10130: a messaging-app timeline share");
+            return true;
+        case 11810: {
+            m_log("11810: the first-binding reward is mailed");
+            replier.send(11811, BodyWriter().u8(1).bytes());
+            return true;
+        }
+        case 11812: {
+            uint16_t type = 0;
+            if (!in.u16(type) || account == nullptr) {
+                m_log("11812: unreadable share claim; not answered");
+                return true;
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_log("11812: share reward of type " + std::to_string(type));
+            const bool fresh = m_rewardedShares.insert({account->account.accid, type}).second;
+            replier.send(11813, BodyWriter().u8(fresh ? 1 : 2).bytes());
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace devserver

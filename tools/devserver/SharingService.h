@@ -1,0 +1,62 @@
+#pragma once
+
+// The phone services' peers on the HTTP port and their game-server side:
+// the store ("/store/": products, payments that come back purchased with a
+// receipt, the unfinished transactions, finishing), the messaging app
+// ("/messaging/send", answered with the app's return URL), and on the game
+// port the purchase reports (10190 -> 10191: a receipt the store issued is
+// credited once, one already credited answers 3, one never issued 2), the
+// messaging-app share done (10130, recorded), the first-binding reward
+// (11810 -> 11811) and the share reward (11812 -> 11813; a share type
+// already rewarded answers 2). Requests it cannot read are answered 400 on
+// HTTP and left unanswered (one log line) on the game port. Every message of
+// the game side is logged by its id; receipts never are.
+
+#include "Log.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+#include "net/HttpServer.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+class SharingService {
+public:
+    SharingService(const World& world, LogSink log);
+
+    /// Whether the HTTP path is one of its peers'.
+    static bool handles(const std::string& path);
+    peernet::HttpReply handle(const peernet::HttpRequest& request);
+
+    /// Answers a game-port frame of the logged-in account (its state lock held).
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+
+private:
+    struct Transaction {
+        std::string id;
+        std::string product;
+        std::string receipt;
+        bool finished = false;
+    };
+    peernet::HttpReply store(const std::string& what, const std::string& body);
+    peernet::HttpReply messaging(const std::string& body);
+    const StoreProduct* product(const std::string& id) const;
+
+    const World& m_world;
+    LogSink m_log;
+    mutable std::mutex m_mutex;
+    std::vector<Transaction> m_transactions;
+    std::set<std::string> m_credited;
+    /// Share types rewarded, by account id.
+    std::set<std::pair<uint32_t, uint16_t>> m_rewardedShares;
+    int m_nextTransaction = 1;
+};
+
+}  // namespace devserver
