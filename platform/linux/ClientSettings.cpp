@@ -63,6 +63,7 @@ const Key kKeys[] = {
     {"sdkKeyboardLandscapeHeight", Kind::Integer, &fieldOf<int, &ClientSettings::sdkKeyboardLandscapeHeight>},
     {"sdkSimCardPresent", Kind::Boolean, &fieldOf<bool, &ClientSettings::sdkSimCardPresent>},
     {"sdkServiceHotline", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkServiceHotline>},
+    {"sdkBankCardPeer", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkBankCardPeer>},
 };
 
 const char* kindName(Kind kind) {

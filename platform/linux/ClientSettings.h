@@ -69,6 +69,9 @@ struct ClientSettings {
     /// The service hot-line the SDK's payment messages name when the server
     /// gave none (a placeholder number).
     std::string sdkServiceHotline = "400-000-0000";
+    /// The bank-card payment peer the SDK's bank-card plug-in asks about a
+    /// transaction number: https (verified), or http only to loopback.
+    std::string sdkBankCardPeer = "https://unionpay.radudir.example/pay";
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

@@ -19,6 +19,7 @@ constexpr const char* kChannelType = "channelType";
 constexpr const char* kPasswordSalt = "passwordSalt";
 constexpr const char* kLoginSalt = "loginSalt";
 constexpr const char* kSdkServerBase = "sdkServerBase";
+constexpr const char* kSdkBankCardPeer = "sdkBankCardPeer";
 }  // namespace settingskeys
 
 /// The two login-digest salts.

@@ -53,6 +53,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) {
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
+            if (request.error.empty() && SdkService::isPaymentPath(request.path())) return m_sdk->handlePayment(request);
             return m_accounts->handle(request);
         },
         httpPort);

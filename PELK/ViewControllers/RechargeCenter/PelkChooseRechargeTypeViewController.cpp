@@ -13,6 +13,8 @@
 #include "UINotificationObserver.h"
 #include "UIScreen.h"
 #include "UIWindow/PelkKeyWindow.h"
+#include "ViewControllers/RechargeCenter/PelkRechargeBarItems.h"
+#include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
 #include "Views/PelkToast.h"
 #include "platform/CCCommon.h"
 
@@ -72,14 +74,8 @@ void PelkChooseRechargeTypeViewController::registerScreen()
 PelkChooseRechargeTypeViewController::PelkChooseRechargeTypeViewController()
     : m_alive(std::make_shared<PelkChooseRechargeTypeViewController*>(this))
 {
-    const bool pad = uikit::UIScreen::isPad();
-    m_returnButton = std::make_shared<uikit::UIButton>(UIRect{0, 0, 27, 20});
-    m_returnButton->setClassName("PelkRechargeReturnButton");
-    m_returnButton->setImage("pelk_return.png");
-    m_returnButton->addTouchUpInside([this](uikit::UIButton&) { closeBtnClick(); });
-    m_logo = std::make_shared<uikit::UIImageView>(pad ? UIRect{0, 0, 122, 36} : UIRect{0, 0, 100, 30});
-    m_logo->setImageName("pelk_logo.png");
-    m_logo->setUserInteractionEnabled(false);
+    m_returnButton = pelkrecharge::makeReturnButton([this] { closeBtnClick(); });
+    m_logo = pelkrecharge::makeLogo();
 }
 
 PelkChooseRechargeTypeViewController::~PelkChooseRechargeTypeViewController()
@@ -274,9 +270,12 @@ void PelkChooseRechargeTypeViewController::segueToRechargeView(int type)
         toast("手机没有插入SIM卡，无法使用话费支付，请选择其它支付方式，如需帮助请联系客服!");
         return;
     }
-    // The channel's form comes with the recharge form; until then the
-    // choice is only logged.
-    engine::CCLog("recharge: channel %d chosen", type);
+    PelkNavigationController* navigation = PelkKeyWindow::sharedInstance()->navigationController();
+    if (navigation == nullptr) return;
+    std::string desc;
+    for (const PelkPaymentChannel& channel : m_rechargeTypes)
+        if (channel.type == type) desc = channel.desc;
+    navigation->pushViewController(std::make_unique<PelkRechargeViewController>(type, m_contactTel, desc), true);
 }
 
 void PelkChooseRechargeTypeViewController::closeBtnClick()
