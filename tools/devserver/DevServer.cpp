@@ -74,6 +74,10 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
     return true;
 }
 
+std::vector<std::string> DevServer::sdkPayRecords() {
+    return m_sdk ? m_sdk->payRecords() : std::vector<std::string>{};
+}
+
 std::vector<std::pair<std::string, std::string>> DevServer::recorded() {
     std::lock_guard<std::mutex> lock(m_state.mutex);
     return m_state.recorded;
