@@ -333,6 +333,27 @@ TEST_F(PelkRechargeForm, ThePickerOfAUnicomCardLaysSixAmountsOutAndWritesTheChoi
     EXPECT_EQ(form.rechargeTextField(2).text(), "500");
 }
 
+TEST_F(PelkRechargeForm, OnAPhoneHeldWideTheKeyboardMovesTheFormUpAndBack)
+{
+    const std::pair<int, float> cases[] = {{1, 0}, {3, -60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        uikit::UIScreen::setStatusBarOrientation(c.first);
+        PelkRechargeViewController& form = openForm(0);
+        const float top = form.view()->frame().y;
+        auto frames = [this] {
+            for (int i = 0; i < 8; ++i) director()->getScheduler()->update(0.05f);
+        };
+        form.rechargeTextField(0).becomeFirstResponder();
+        frames();
+        EXPECT_EQ(form.view()->frame().y, top + c.second);
+        form.rechargeTextField(0).resignFirstResponder();
+        frames();
+        EXPECT_EQ(form.view()->frame().y, top);
+        PelkKeyWindow::sharedInstance()->resetForTests();
+    }
+}
+
 TEST_F(PelkRechargeForm, TheAttributedLabelTakesOnlyRangesInsideItsText)
 {
     PelkAttributedLabel label;

@@ -9,7 +9,9 @@
 #include "Model/PelkDataInterface.h"
 #include "Model/PelkUserService.h"
 #include "PelkRechargeParameters.h"
+#include "UIKeyboard.h"
 #include "UINotificationObserver.h"
+#include "UIViewAnimation.h"
 #include "UIScreen.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Utility/PelkDevice.h"
@@ -94,6 +96,7 @@ PelkRechargeViewController::PelkRechargeViewController(int rechargeType, std::st
 PelkRechargeViewController::~PelkRechargeViewController()
 {
     *m_alive = nullptr;
+    viewWillDisappear();
     if (m_rotation) {
         m_rotation->stop();
         m_rotation->release();
@@ -392,6 +395,28 @@ void PelkRechargeViewController::viewWillAppear()
     if (PelkKeyWindow::sharedInstance()->navigationController()) {
         PelkKeyWindow::sharedInstance()->navigationController()->navBarBg().setHidden(false);
     }
+    viewWillDisappear();
+    m_keyboardShown = new uikit::UINotificationObserver(uikit::UIKeyboard::kDidShow, [this] { moveForKeyboard(-60); });
+    m_keyboardHidden = new uikit::UINotificationObserver(uikit::UIKeyboard::kWillHide, [this] { moveForKeyboard(60); });
+}
+
+void PelkRechargeViewController::viewWillDisappear()
+{
+    for (uikit::UINotificationObserver** observer : {&m_keyboardShown, &m_keyboardHidden}) {
+        if (*observer == nullptr) continue;
+        (*observer)->stop();
+        (*observer)->release();
+        *observer = nullptr;
+    }
+}
+
+void PelkRechargeViewController::moveForKeyboard(float dy)
+{
+    // Only a phone held wide lacks the room for the rows above the keyboard.
+    if (uikit::UIScreen::isPad() || m_root->frame().height > m_root->frame().width) return;
+    UIRect to = m_root->frame();
+    to.y += dy;
+    uikit::UIViewAnimation::animate(view(), 0.3f, to, std::nullopt);
 }
 
 bool PelkRechargeViewController::isWaiting() const { return m_darkView && m_darkView->superview(); }

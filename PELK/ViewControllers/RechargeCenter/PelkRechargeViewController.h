@@ -88,6 +88,7 @@ public:
     PelkMessageComposer* messageComposer() const { return m_composer.get(); }
 
     void viewWillAppear() override;
+    void viewWillDisappear() override;
 
 protected:
     std::shared_ptr<uikit::UIView> loadView() override;
@@ -147,6 +148,11 @@ private:
     std::weak_ptr<uikit::UIView> m_picker;
     std::shared_ptr<PelkBankCardPlugin> m_plugin;
     uikit::UINotificationObserver* m_rotation = nullptr;
+    /// The keyboard's did-show and will-hide, while the form is on top.
+    uikit::UINotificationObserver* m_keyboardShown = nullptr;
+    uikit::UINotificationObserver* m_keyboardHidden = nullptr;
+    /// Moves the form up (or back down) by 60 points for the keyboard.
+    void moveForKeyboard(float dy);
 
     // Text-message channel.
     std::vector<std::shared_ptr<uikit::UIButton>> m_checkBoxBtns;
