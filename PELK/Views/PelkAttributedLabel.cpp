@@ -19,36 +19,35 @@ bool PelkAttributedLabel::fits(int index, int length) const
            static_cast<long long>(index) + static_cast<long long>(length) <= units;
 }
 
-void PelkAttributedLabel::setColor(const uikit::UIColor& color, int index, int length)
+void PelkAttributedLabel::add(Attribute attribute, int index, int length)
 {
     if (!fits(index, length)) return;
-    Attribute attribute;
-    attribute.kind = Attribute::Kind::Color;
     attribute.index = index;
     attribute.length = length;
-    attribute.color = color;
     m_attString.attributes.push_back(attribute);
+}
+
+void PelkAttributedLabel::setColor(const uikit::UIColor& color, int index, int length)
+{
+    Attribute attribute;
+    attribute.kind = Attribute::Kind::Color;
+    attribute.color = color;
+    add(attribute, index, length);
 }
 
 void PelkAttributedLabel::setFont(const std::string& fontName, float size, int index, int length)
 {
-    if (!fits(index, length)) return;
     Attribute attribute;
     attribute.kind = Attribute::Kind::Font;
-    attribute.index = index;
-    attribute.length = length;
     attribute.fontName = fontName;
     attribute.fontSize = size;
-    m_attString.attributes.push_back(attribute);
+    add(attribute, index, length);
 }
 
 void PelkAttributedLabel::setStyle(int style, int index, int length)
 {
-    if (!fits(index, length)) return;
     Attribute attribute;
     attribute.kind = Attribute::Kind::Underline;
-    attribute.index = index;
-    attribute.length = length;
     attribute.style = style;
-    m_attString.attributes.push_back(attribute);
+    add(attribute, index, length);
 }

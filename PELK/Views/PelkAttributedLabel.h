@@ -40,6 +40,8 @@ public:
 
 private:
     bool fits(int index, int length) const;
+    /// Adds the attribute over the range when the range fits.
+    void add(Attribute attribute, int index, int length);
 
     AttributedString m_attString;
 };

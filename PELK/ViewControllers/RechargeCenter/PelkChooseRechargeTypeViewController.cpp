@@ -117,14 +117,7 @@ std::shared_ptr<uikit::UIView> PelkChooseRechargeTypeViewController::loadView()
     m_rechargeInfoWebView->setFontSize(uikit::UIScreen::isPad() ? 24 : 14);
     m_scrollView->addSubview(m_rechargeInfoWebView);
 
-    m_darkView = std::make_shared<uikit::UIView>(view->bounds());
-    m_darkView->setClassName("PelkRechargeWaiting");
-    m_darkView->setBackgroundColor({0, 0, 0, 0.5f});
-    m_darkView->setTapHandler([] {});
-    m_activityIndicator = std::make_shared<uikit::UIView>(UIRect{0, 0, 37, 37});
-    m_activityIndicator->setBackgroundColor(UIColor::white());
-    m_activityIndicator->setCornerRadius(18.5f);
-    m_darkView->addSubview(m_activityIndicator);
+    m_darkView = pelkrecharge::makeWaitingOverlay(view->bounds());
     m_rotation = new uikit::UINotificationObserver(uikit::UIScreen::kWillChangeStatusBarOrientation, [this] {
         // The help loads again for the new orientation (the bar's already);
         // the layout follows its load.
@@ -150,10 +143,7 @@ bool PelkChooseRechargeTypeViewController::isWaiting() const { return m_darkView
 void PelkChooseRechargeTypeViewController::showOverlay()
 {
     uikit::UIView* root = m_scrollView ? m_scrollView->superview() : nullptr;
-    if (root == nullptr) return;
-    m_darkView->setFrame(root->bounds());
-    m_activityIndicator->setCenter({root->bounds().width / 2, root->bounds().height / 2});
-    if (m_darkView->superview() == nullptr) root->addSubview(m_darkView);
+    if (root != nullptr) pelkrecharge::showWaitingOverlay(*m_darkView, *root);
 }
 
 void PelkChooseRechargeTypeViewController::hideOverlay()

@@ -15,6 +15,11 @@ namespace pelkrecharge {
 
 std::shared_ptr<uikit::UIButton> makeReturnButton(std::function<void()> action);
 std::shared_ptr<uikit::UIImageView> makeLogo();
+/// The waiting overlay: a half-dark view that swallows taps, holding a
+/// white round spinner (37 x 37) as its only subview.
+std::shared_ptr<uikit::UIView> makeWaitingOverlay(const uikit::UIRect& frame);
+/// Places the overlay over `root` with its spinner centred, and adds it.
+void showWaitingOverlay(uikit::UIView& overlay, uikit::UIView& root);
 /// A toast of 3000 ms.
 void toast(const std::string& text);
 /// Whether a status-bar orientation is landscape (3 and 4).

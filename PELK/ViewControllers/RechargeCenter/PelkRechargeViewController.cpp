@@ -191,14 +191,7 @@ std::shared_ptr<uikit::UIView> PelkRechargeViewController::loadView()
     m_rechargeInfoWebView->setFontSize(uikit::UIScreen::isPad() ? 24 : 14);
     m_scrollView->addSubview(m_rechargeInfoWebView);
 
-    m_darkView = std::make_shared<uikit::UIView>();
-    m_darkView->setClassName("PelkRechargeWaiting");
-    m_darkView->setBackgroundColor({0, 0, 0, 0.5f});
-    m_darkView->setTapHandler([] {});
-    m_activityIndicator = std::make_shared<uikit::UIView>(UIRect{0, 0, 37, 37});
-    m_activityIndicator->setBackgroundColor(UIColor::white());
-    m_activityIndicator->setCornerRadius(18.5f);
-    m_darkView->addSubview(m_activityIndicator);
+    m_darkView = pelkrecharge::makeWaitingOverlay(m_root->bounds());
 
     m_labelrechargeChoice->setText(PelkRechargeFormModel::bannerText(m_rechargeType));
     m_rotation = new uikit::UINotificationObserver(uikit::UIScreen::kWillChangeStatusBarOrientation, [this] {
@@ -423,10 +416,7 @@ bool PelkRechargeViewController::isWaiting() const { return m_darkView && m_dark
 
 void PelkRechargeViewController::showOverlay()
 {
-    uikit::UIView& root = *m_root;
-    m_darkView->setFrame(root.bounds());
-    m_activityIndicator->setCenter({root.bounds().width / 2, root.bounds().height / 2});
-    if (m_darkView->superview() == nullptr) root.addSubview(m_darkView);
+    pelkrecharge::showWaitingOverlay(*m_darkView, *m_root);
     m_btnRecharge->setEnabled(false);
     m_btnBack->setEnabled(false);
 }
@@ -508,16 +498,22 @@ void PelkRechargeViewController::startRecharge()
     }
 }
 
-void PelkRechargeViewController::requestWebOrderDidFinish(const Json::Value& reply)
+bool PelkRechargeViewController::takeOrder(const Json::Value& reply)
 {
     hideOverlay();
     if (!succeeded(reply)) {
         toast(pelkrecharge::kNetworkFailure);
-        return;
+        return false;
     }
     // Without an order number the order record holds none, so a later
     // pay-cancel message never names an earlier order.
     PelkConfig::sharedInstance()->rechargeOrder().pelkRechargeOrderId = textOf(reply, "tarnOrderNum");
+    return true;
+}
+
+void PelkRechargeViewController::requestWebOrderDidFinish(const Json::Value& reply)
+{
+    if (!takeOrder(reply)) return;
     auto page = std::make_unique<PelkWebRechargeViewController>();
     page->setRechageUrl(textOf(reply, "url"));
     if (PelkNavigationController* navigation = PelkKeyWindow::sharedInstance()->navigationController())
@@ -526,12 +522,7 @@ void PelkRechargeViewController::requestWebOrderDidFinish(const Json::Value& rep
 
 void PelkRechargeViewController::requestUppayRechargeDidFinish(const Json::Value& reply)
 {
-    hideOverlay();
-    if (!succeeded(reply)) {
-        toast(pelkrecharge::kNetworkFailure);
-        return;
-    }
-    PelkConfig::sharedInstance()->rechargeOrder().pelkRechargeOrderId = textOf(reply, "tarnOrderNum");
+    if (!takeOrder(reply)) return;
     const std::string tn = textOf(reply, "tn");
     if (tn.empty()) {
         toast(pelkrecharge::kNetworkFailure);
@@ -546,12 +537,7 @@ void PelkRechargeViewController::requestUppayRechargeDidFinish(const Json::Value
 
 void PelkRechargeViewController::requestYeepayRechargeDidFinish(const Json::Value& reply)
 {
-    hideOverlay();
-    if (!succeeded(reply)) {
-        toast(pelkrecharge::kNetworkFailure);
-        return;
-    }
-    PelkConfig::sharedInstance()->rechargeOrder().pelkRechargeOrderId = textOf(reply, "tarnOrderNum");
+    if (!takeOrder(reply)) return;
     PelkConfig::sharedInstance()->postPaySuccessNotification(PelkRechargeFormModel::successText(m_contactTel), true);
 }
 

@@ -104,6 +104,9 @@ private:
     void hideOverlay();
     /// Whether a reply counts as a success (last result code 0).
     static bool succeeded(const Json::Value& reply);
+    /// An order reply's common part: the overlay goes; a failure toasts and
+    /// gives false; a success keeps the order number (or none).
+    bool takeOrder(const Json::Value& reply);
     void requestWebOrderDidFinish(const Json::Value& reply);
     void requestUppayRechargeDidFinish(const Json::Value& reply);
     void requestYeepayRechargeDidFinish(const Json::Value& reply);
@@ -144,7 +147,6 @@ private:
     std::vector<std::shared_ptr<uikit::UIImageView>> m_rechargeTextFieldBackViews;
     std::shared_ptr<uikit::UIWebView> m_rechargeInfoWebView;
     std::shared_ptr<uikit::UIView> m_darkView;
-    std::shared_ptr<uikit::UIView> m_activityIndicator;
     std::weak_ptr<uikit::UIView> m_picker;
     std::shared_ptr<PelkBankCardPlugin> m_plugin;
     uikit::UINotificationObserver* m_rotation = nullptr;
