@@ -66,6 +66,13 @@ void BM_ChooserRelayoutAfterRotation(benchmark::State& state)
         reply["paies"].append(channel);
     }
     chooser.requestQueryPaymentChannelDidFinish(reply);
+    // The turn must reach the chooser: three columns in landscape.
+    uikit::UIScreen::setStatusBarOrientation(3);
+    if (chooser.rechargeTypeBtns().size() != 5 || chooser.rechargeTypeBtns()[4]->frame().y != 58) {
+        state.SkipWithError("the chooser did not lay out again after the turn");
+        return;
+    }
+    uikit::UIScreen::setStatusBarOrientation(1);
     int orientation = 1;
     for (auto _ : state) {
         orientation = orientation == 1 ? 3 : 1;
