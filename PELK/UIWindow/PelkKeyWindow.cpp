@@ -111,8 +111,19 @@ void PelkKeyWindow::hideWindowAnimated()
     PelkPostNotification(kNotificationDisapperPlatform);
 }
 
+void PelkKeyWindow::fakeHideWindow()
+{
+    if (m_visible) m_window->setVisible(false);
+}
+
+void PelkKeyWindow::fakeShowWindow()
+{
+    if (m_visible) m_window->setVisible(true);
+}
+
 void PelkKeyWindow::advance(float seconds)
 {
+    if (m_navigation) m_navigation->advance(seconds);
     if (!m_sliding) return;
     m_slideElapsed += seconds;
     const float t = m_slideElapsed >= kSlideSeconds ? 1.0f : m_slideElapsed / kSlideSeconds;

@@ -36,6 +36,12 @@ public:
     void showWindow(const std::string& className, bool isNav);
     /// Slides the window out; does nothing while it is hidden or hiding.
     void hideWindowAnimated();
+    /// Hides the window at once, keeping its screens (a system screen such
+    /// as the text-message composer shows instead); fakeShowWindow brings it
+    /// back. Nothing while the window is not visible.
+    void fakeHideWindow();
+    void fakeShowWindow();
+    bool isFakeHidden() const { return m_visible && !m_window->isVisible(); }
     /// Places the window just outside the visible area for the orientation.
     void resizeWindow();
     /// Moves the running slide on by `seconds`.

@@ -24,6 +24,11 @@ public:
     virtual std::shared_ptr<uikit::UIView> leftBarItem() { return nullptr; }
     virtual std::shared_ptr<uikit::UIView> titleView() { return nullptr; }
 
+    /// Called as the screen becomes (or stops being) the top of its
+    /// navigation.
+    virtual void viewWillAppear() {}
+    virtual void viewWillDisappear() {}
+
     /// The screen's view, made by loadView on first use.
     const std::shared_ptr<uikit::UIView>& view();
 

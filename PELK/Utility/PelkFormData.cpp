@@ -130,6 +130,15 @@ int firstResultCode(const Json::Value& reply)
     return result[0].asInt();
 }
 
+int lastResultCode(const Json::Value& reply)
+{
+    if (!reply.isObject()) return -1;
+    const Json::Value& result = reply["result"];
+    if (!result.isArray() || result.empty()) return -1;
+    const Json::Value& last = result[result.size() - 1];
+    return last.isInt() ? last.asInt() : -1;
+}
+
 std::string resultCodesText(const Json::Value& reply)
 {
     std::string text = "[";

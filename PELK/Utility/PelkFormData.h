@@ -41,6 +41,9 @@ Json::Value replyFromAnswer(const std::string& bytes, bool* notUtf8 = nullptr);
 
 /// The reply's first result code; -1 when "result" holds none.
 int firstResultCode(const Json::Value& reply);
+/// The reply's last result code; -1 when "result" holds none (the recharge
+/// screens' success is a last code of 0).
+int lastResultCode(const Json::Value& reply);
 /// The result codes as log text, "[0]" or "[1,0]".
 std::string resultCodesText(const Json::Value& reply);
 

@@ -72,6 +72,7 @@ const Key kKeys[] = {
     {"messagingAppInstalled", Kind::Boolean, &fieldOf<bool, &ClientSettings::messagingAppInstalled>},
     {"messagingAppSupported", Kind::Boolean, &fieldOf<bool, &ClientSettings::messagingAppSupported>},
     {"canSendTexts", Kind::Boolean, &fieldOf<bool, &ClientSettings::canSendTexts>},
+    {"sdkBankCardPeer", Kind::Text, &fieldOf<std::string, &ClientSettings::sdkBankCardPeer>},
 };
 
 const char* kindName(Kind kind) {

@@ -84,6 +84,9 @@ struct ClientSettings {
     bool messagingAppSupported = true;
     /// Whether the device can send text messages.
     bool canSendTexts = true;
+    /// The bank-card payment peer the SDK's bank-card plug-in asks about a
+    /// transaction number: https (verified), or http only to loopback.
+    std::string sdkBankCardPeer = "https://unionpay.radudir.example/pay";
 
     /// The process's settings (defaults until something is loaded).
     static ClientSettings& shared();

@@ -13,6 +13,7 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "PelkFixture.h"
+#include "PelkRechargeFixture.h"
 #include "PelkRechargeParameters.h"
 #include "UIKitOverlay.h"
 #include "UIScreen.h"
@@ -38,81 +39,7 @@ using pelktest::toastTexts;
 
 const char* const kNetworkFailure = "网络连接失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!";
 
-class PelkChooser : public testsupport::DirectorGLTest {
-protected:
-    void SetUp() override
-    {
-        testsupport::DirectorGLTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(server.ok());
-        client::ClientSettings::resetShared();
-        client::ClientSettings::shared().sdkServerBase = server.url("/iossrv/");
-        uikit::UIScreen::resetForTests();
-        pelktest::resetSdkForTests();
-        client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
-        client::AlertService::shared().clear();
-        engine::CCScene* scene = engine::CCScene::create();
-        scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{0, 160, 0, 255}));
-        director()->runWithScene(scene);
-        director()->setProjection(engine::kCCDirectorProjection2D);
-        overlay = uikit::UIKitOverlay::create();
-        director()->setNotificationNode(overlay);
-        server.route("/iossrv/gpm.do", jsonReply(R"({"codes":[0],"payMessages":[]})"));
-        server.route("/iossrv/dsyn.do", jsonReply(R"({"codes":[0]})"));
-        ASSERT_TRUE(PelkPlatform::defaultPlatform()->setaProject(pelktest::testProject()));
-        PelkUserService::sharedInstance()->setUserName("payer_01");
-        PelkUserService::sharedInstance()->setIsLogin(true);
-    }
-
-    void TearDown() override
-    {
-        director()->setNotificationNode(nullptr);
-        pelktest::resetSdkForTests();
-        for (int i = 0; i < 12; ++i) director()->getScheduler()->update(0.5f);
-        client::AlertService::shared().clear();
-        client::ClientSettings::resetShared();
-        uikit::UIScreen::resetForTests();
-        testsupport::DirectorGLTest::TearDown();
-    }
-
-    /// Opens the chooser as the game's payment does, with the channel list
-    /// answered by `reply`, and waits for the answer to arrive.
-    PelkChooseRechargeTypeViewController& open(const std::string& reply, const std::string& amount = "")
-    {
-        server.route("/iossrv/gpl.do", jsonReply(reply));
-        auto parameters = std::make_shared<PelkRechargeParameters>();
-        parameters->roleName = "{12},{100345}";
-        if (!amount.empty()) parameters->setRechargeAmount(amount);
-        EXPECT_EQ(PelkPlatform::defaultPlatform()->enterRechargeCenterView(parameters), 0);
-        PelkKeyWindow::sharedInstance()->advance(0.3f);
-        auto* screen = dynamic_cast<PelkChooseRechargeTypeViewController*>(
-            PelkKeyWindow::sharedInstance()->rootViewController());
-        EXPECT_NE(screen, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (screen->isWaiting() && std::chrono::steady_clock::now() < deadline)
-            PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(50));
-        return *screen;
-    }
-
-    std::vector<int> buttonTags(PelkChooseRechargeTypeViewController& screen) const
-    {
-        std::vector<int> tags;
-        for (const auto& button : screen.rechargeTypeBtns()) tags.push_back(button->tag());
-        return tags;
-    }
-
-    Frame drawn()
-    {
-        frame();
-        Frame read;
-        EXPECT_TRUE(testsupport::readFrame(surface(), read));
-        return read;
-    }
-
-    testsupport::FileUtilsRoots roots;
-    testsupport::LoopbackHttpServer server;
-    uikit::UIKitOverlay* overlay = nullptr;
-};
+class PelkChooser : public pelktest::RechargeScreenTest {};
 
 const char* const kFiveChannels =
     R"({"codes":[0],"tel":"400-1","payServerDesc":"<font color=\"#FF6600\">充值帮助：</font><br/>一般1-10分钟到账。",

@@ -21,6 +21,7 @@ constexpr const char* kLoginSalt = "loginSalt";
 constexpr const char* kSdkServerBase = "sdkServerBase";
 constexpr const char* kStoreServer = "storeServer";
 constexpr const char* kMessagingServer = "messagingServer";
+constexpr const char* kSdkBankCardPeer = "sdkBankCardPeer";
 }  // namespace settingskeys
 
 /// The two login-digest salts.

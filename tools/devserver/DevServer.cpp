@@ -55,6 +55,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
             if (request.error.empty() && SharingService::handles(request.path()))
                 return m_game.sharing().handle(request);
+            if (request.error.empty() && SdkService::isPaymentPath(request.path())) return m_sdk->handlePayment(request);
             return m_accounts->handle(request);
         },
         httpPort);
@@ -73,6 +74,10 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
     m_broadcaster = std::thread([this] { broadcastLoop(); });
     m_pushTicker = std::thread([this] { timedPushLoop(); });
     return true;
+}
+
+std::vector<std::string> DevServer::sdkPayRecords() {
+    return m_sdk ? m_sdk->payRecords() : std::vector<std::string>{};
 }
 
 std::vector<std::pair<std::string, std::string>> DevServer::recorded() {

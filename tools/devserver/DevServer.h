@@ -36,6 +36,8 @@ public:
 
     /// The decoded queries of the recorded calls ("select", "record_dev", "active"), in arrival order.
     std::vector<std::pair<std::string, std::string>> recorded();
+    /// The SDK server's recorded leave logs and pay-cancel messages.
+    std::vector<std::string> sdkPayRecords();
 
 private:
     void broadcastLoop();

@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <utility>
 
 namespace devserver {
@@ -74,8 +77,49 @@ const std::map<std::string, std::vector<const char*>>& requiredKeys() {
           "sdkVersion"}},
         {"gpm.do", {}},
         {"gpl.do", {"serverId"}},
+        {"pali.lg", {"projectId", "serverId", "loginName", "gameRole", "amount", "requestId"}},
+        {"pten.lg", {"projectId", "serverId", "loginName", "gameRole", "amount", "requestId"}},
+        {"pupmp.lg", {"projectId", "serverId", "loginName", "gameRole", "amount", "requestId"}},
+        {"pyee.lg",
+         {"projectId", "serverId", "loginName", "gameRole", "amount", "requestId", "type", "cardNo", "cardPwd"}},
+        {"pkkfun.lg", {"projectId", "serverId", "loginName", "gameRole", "requestId", "imsi"}},
+        {"log.lg", {"projectId", "serverId", "loginName", "memo", "actionType"}},
+        {"npm.do", {"tarnOrderNum", "payMsg", "submitAmount"}},
+        {"palicb.lg", {}},
+        {"ptencb.lg", {}},
     };
     return keys;
+}
+
+/// An order's amount: a decimal number of yuan from 1 to 99999.
+bool amountFits(const std::string& text) {
+    if (text.empty() || text.size() > 32) return false;
+    char* end = nullptr;
+    const double amount = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && amount >= 1 && amount <= 99999;
+}
+
+/// The characters of UTF-8 text.
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+/// Order numbers and transaction numbers: letters and digits only.
+bool isPlainToken(const std::string& text) {
+    if (text.empty() || text.size() > 64) return false;
+    for (const char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+HttpReply htmlPage(const std::string& body) {
+    HttpReply reply;
+    reply.headers.push_back("Content-Type: text/html; charset=utf-8");
+    reply.body = "<html><body>" + body + "</body></html>";
+    return reply;
 }
 
 }  // namespace
@@ -99,7 +143,9 @@ HttpReply SdkService::handle(const HttpRequest& request) {
           (request.body.empty() ? "" : " " + maskSecrets(request.body, kMaxLogged)));
     const auto keys = requiredKeys().find(endpoint);
     if (keys == requiredKeys().end()) return refuse(404, "no SDK endpoint " + endpoint);
-    if (request.method != "POST") return refuse(400, "SDK requests are POSTs");
+    // The return addresses are pages a browser opens.
+    const bool page = endpoint == "palicb.lg" || endpoint == "ptencb.lg";
+    if (request.method != "POST" && !page) return refuse(400, "SDK requests are POSTs");
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!request.body.empty() && !peernet::parseForm(request.body, pairs)) return refuse(400, "the body is not a form");
     Form form;
@@ -117,7 +163,133 @@ HttpReply SdkService::handle(const HttpRequest& request) {
     if (endpoint == "cpd.do") return changePassword(form);
     if (endpoint == "dsyn.do") return deviceRecord(form);
     if (endpoint == "gpl.do") return payChannels();
+    if (endpoint == "pali.lg" || endpoint == "pten.lg" || endpoint == "pupmp.lg")
+        return order(endpoint, form, request.header("Host"));
+    if (endpoint == "pyee.lg") return cardOrder(form);
+    if (endpoint == "pkkfun.lg") return textChannels();
+    if (endpoint == "log.lg") {
+        record("log.lg " + form.at("actionType"));
+        return codes(0);
+    }
+    if (endpoint == "npm.do") {
+        record("npm.do " + form.at("tarnOrderNum") + " " + form.at("payMsg"));
+        return codes(0);
+    }
+    if (endpoint == "palicb.lg" || endpoint == "ptencb.lg") return htmlPage("支付完成");
     return payMessages();
+}
+
+std::string SdkService::nextOrderNumber() { return "T" + std::to_string(m_nextOrder++); }
+
+void SdkService::record(const std::string& line) {
+    if (m_payRecords.size() >= 100) m_payRecords.erase(m_payRecords.begin());
+    m_payRecords.push_back(line.substr(0, kMaxLogged));
+}
+
+HttpReply SdkService::order(const std::string& endpoint, const Form& form, const std::string& host) {
+    if (!amountFits(form.at("amount")) || form.at("loginName").empty()) return codes(1);
+    Json::Value body(Json::objectValue);
+    body["codes"].append(0);
+    const std::string number = nextOrderNumber();
+    body["tarnOrderNum"] = number;
+    if (endpoint == "pupmp.lg") {
+        const std::string tn = "201" + std::to_string(1000000 + m_nextOrder);
+        if (m_transactionNumbers.size() >= 100) m_transactionNumbers.erase(m_transactionNumbers.begin());
+        m_transactionNumbers.push_back(tn);
+        body["tn"] = tn;
+        return jsonReply(200, body);
+    }
+    // The page lives on this server, under the name the client reached it by.
+    const bool hostFits = !host.empty() && host.size() < 256 && host.find_first_of(" /\\\r\n") == std::string::npos;
+    const std::string origin = "http://" + (hostFits ? host : std::string("127.0.0.1"));
+    body["url"] = origin + "/pay/" + (endpoint == "pali.lg" ? "ali/" : "ten/") + number;
+    return jsonReply(200, body);
+}
+
+HttpReply SdkService::cardOrder(const Form& form) {
+    const std::string& type = form.at("type");
+    size_t numberLength = 0, passwordLength = 0;
+    if (type == "3") {
+        numberLength = 15;
+        passwordLength = 19;
+    } else if (type == "4") {
+        numberLength = 17;
+        passwordLength = 18;
+    } else {
+        return codes(1);
+    }
+    if (!amountFits(form.at("amount")) || characters(form.at("cardNo")) != numberLength ||
+        characters(form.at("cardPwd")) != passwordLength) {
+        return codes(1);
+    }
+    Json::Value body(Json::objectValue);
+    body["codes"].append(0);
+    body["tarnOrderNum"] = nextOrderNumber();
+    return jsonReply(200, body);
+}
+
+HttpReply SdkService::textChannels() {
+    Json::Value body(Json::objectValue);
+    body["codes"].append(0);
+    body["enablePayConfirm"] = 1;
+    body["channels"] = Json::Value(Json::arrayValue);
+    const struct {
+        int price;
+        const char* spCode;
+        const char* command;
+    } kChannels[] = {{500, "10660001", "PAY5"}, {1000, "10660001", "PAY10"}, {2000, "10660002", "PAY20"}};
+    for (const auto& channel : kChannels) {
+        Json::Value entry(Json::objectValue);
+        entry["price"] = channel.price;
+        entry["spCode"] = channel.spCode;
+        entry["command"] = channel.command;
+        entry["payConfirmText"] = "拉杜迪尔网络,游戏点数";
+        entry["serviceType"] = "G1";
+        body["channels"].append(entry);
+    }
+    return jsonReply(200, body);
+}
+
+bool SdkService::isPaymentPath(const std::string& path) {
+    return path.rfind("/pay/", 0) == 0 || path == "/unionpay/pay";
+}
+
+HttpReply SdkService::handlePayment(const HttpRequest& request) {
+    const std::string path = request.path();
+    m_log("sdk " + request.method + " " + path);
+    if (path == "/unionpay/pay") {
+        if (request.method != "POST") return refuse(400, "the bank-card peer takes POSTs");
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!peernet::parseForm(request.body, pairs)) return refuse(400, "the body is not a form");
+        std::string tn, mode;
+        for (const auto& pair : pairs) {
+            if (pair.first == "tn") tn = pair.second;
+            if (pair.first == "mode") mode = pair.second;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool known = std::find(m_transactionNumbers.begin(), m_transactionNumbers.end(), tn) !=
+                           m_transactionNumbers.end();
+        HttpReply reply;
+        reply.headers.push_back("Content-Type: text/plain");
+        reply.body = known && mode == "00" ? "success" : "fail";
+        return reply;
+    }
+    if (request.method != "GET") return refuse(400, "payment pages take GETs");
+    // "/pay/ali/T1", "/pay/ten/T1" or "/pay/stay/T1".
+    const std::string rest = path.substr(std::string("/pay/").size());
+    const size_t slash = rest.find('/');
+    const std::string kind = rest.substr(0, slash);
+    const std::string number = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    if (!isPlainToken(number)) return refuse(404, "no such payment page");
+    if (kind == "ali") return HttpReply::redirect(302, std::string(kBase) + "palicb.lg?o=" + number);
+    if (kind == "ten") return HttpReply::redirect(302, std::string(kBase) + "ptencb.lg?o=" + number);
+    if (kind == "stay") return htmlPage("<font color=\"#FF6600\">订单 " + number + "</font><br/>请在此页面完成支付。");
+    return refuse(404, "no such payment page");
+}
+
+std::vector<std::string> SdkService::payRecords() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_payRecords;
 }
 
 HttpReply SdkService::login(const Form& form) {

@@ -3,7 +3,14 @@
 // The publisher SDK server's account side under "/iossrv/" on the HTTP port:
 // login ("lgn.lg"), registration ("reg.lg"), guest registration ("alg.lg"),
 // password change ("cpd.do"), the device record ("dsyn.do"), the
-// pay-cancel messages ("gpm.do") and the payment channels ("gpl.do"). Every form is decoded and checked; a
+// pay-cancel messages ("gpm.do") and the payment channels ("gpl.do"); the
+// orders of each channel ("pali.lg", "pten.lg", "pupmp.lg", "pyee.lg"), the
+// text-message channels ("pkkfun.lg"), and the leave logs ("log.lg") and
+// pay-cancel messages ("npm.do") it records. Beside it, the payment pages
+// under "/pay/" (an order's page redirects to the server's return address
+// "palicb.lg" or "ptencb.lg"; "/pay/stay/…" does not) and the bank-card
+// payment peer at "/unionpay/pay" ("success" for a transaction number it
+// issued, else "fail"). Every form is decoded and checked; a
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
@@ -35,8 +42,15 @@ public:
     /// Answers a request whose path starts with kBase.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
 
+    /// The payment pages and the bank-card peer (paths outside kBase).
+    static bool isPaymentPath(const std::string& path);
+    peernet::HttpReply handlePayment(const peernet::HttpRequest& request);
+
     /// The device records received, oldest first (name per record).
     std::vector<std::string> deviceRecords();
+    /// The leave logs and pay-cancel messages received, oldest first
+    /// ("log.lg CALI", "npm.do T1 <message>").
+    std::vector<std::string> payRecords();
 
 private:
     using Form = std::map<std::string, std::string>;
@@ -48,6 +62,13 @@ private:
     peernet::HttpReply deviceRecord(const Form& form);
     peernet::HttpReply payMessages();
     peernet::HttpReply payChannels();
+    /// An order of a web or plug-in channel; `host` names this server for
+    /// the payment page's address.
+    peernet::HttpReply order(const std::string& endpoint, const Form& form, const std::string& host);
+    peernet::HttpReply cardOrder(const Form& form);
+    peernet::HttpReply textChannels();
+    void record(const std::string& line);
+    std::string nextOrderNumber();
 
     std::mutex m_mutex;
     std::map<std::string, std::string> m_passwords;
@@ -56,6 +77,9 @@ private:
     std::string m_payHelp;
     std::string m_payTel;
     std::vector<std::string> m_deviceRecords;
+    std::vector<std::string> m_payRecords;
+    std::vector<std::string> m_transactionNumbers;
+    unsigned m_nextOrder = 1;
     unsigned m_nextGuest = 1;
     LogSink m_log;
     AccountMade m_accountMade;

@@ -13,6 +13,8 @@
 #include "UINotificationObserver.h"
 #include "UIScreen.h"
 #include "UIWindow/PelkKeyWindow.h"
+#include "ViewControllers/RechargeCenter/PelkRechargeBarItems.h"
+#include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
 #include "Views/PelkToast.h"
 #include "platform/CCCommon.h"
 
@@ -72,14 +74,8 @@ void PelkChooseRechargeTypeViewController::registerScreen()
 PelkChooseRechargeTypeViewController::PelkChooseRechargeTypeViewController()
     : m_alive(std::make_shared<PelkChooseRechargeTypeViewController*>(this))
 {
-    const bool pad = uikit::UIScreen::isPad();
-    m_returnButton = std::make_shared<uikit::UIButton>(UIRect{0, 0, 27, 20});
-    m_returnButton->setClassName("PelkRechargeReturnButton");
-    m_returnButton->setImage("pelk_return.png");
-    m_returnButton->addTouchUpInside([this](uikit::UIButton&) { closeBtnClick(); });
-    m_logo = std::make_shared<uikit::UIImageView>(pad ? UIRect{0, 0, 122, 36} : UIRect{0, 0, 100, 30});
-    m_logo->setImageName("pelk_logo.png");
-    m_logo->setUserInteractionEnabled(false);
+    m_returnButton = pelkrecharge::makeReturnButton([this] { closeBtnClick(); });
+    m_logo = pelkrecharge::makeLogo();
 }
 
 PelkChooseRechargeTypeViewController::~PelkChooseRechargeTypeViewController()
@@ -121,14 +117,7 @@ std::shared_ptr<uikit::UIView> PelkChooseRechargeTypeViewController::loadView()
     m_rechargeInfoWebView->setFontSize(uikit::UIScreen::isPad() ? 24 : 14);
     m_scrollView->addSubview(m_rechargeInfoWebView);
 
-    m_darkView = std::make_shared<uikit::UIView>(view->bounds());
-    m_darkView->setClassName("PelkRechargeWaiting");
-    m_darkView->setBackgroundColor({0, 0, 0, 0.5f});
-    m_darkView->setTapHandler([] {});
-    m_activityIndicator = std::make_shared<uikit::UIView>(UIRect{0, 0, 37, 37});
-    m_activityIndicator->setBackgroundColor(UIColor::white());
-    m_activityIndicator->setCornerRadius(18.5f);
-    m_darkView->addSubview(m_activityIndicator);
+    m_darkView = pelkrecharge::makeWaitingOverlay(view->bounds());
     m_rotation = new uikit::UINotificationObserver(uikit::UIScreen::kWillChangeStatusBarOrientation, [this] {
         // The help loads again for the new orientation (the bar's already);
         // the layout follows its load.
@@ -154,10 +143,7 @@ bool PelkChooseRechargeTypeViewController::isWaiting() const { return m_darkView
 void PelkChooseRechargeTypeViewController::showOverlay()
 {
     uikit::UIView* root = m_scrollView ? m_scrollView->superview() : nullptr;
-    if (root == nullptr) return;
-    m_darkView->setFrame(root->bounds());
-    m_activityIndicator->setCenter({root->bounds().width / 2, root->bounds().height / 2});
-    if (m_darkView->superview() == nullptr) root->addSubview(m_darkView);
+    if (root != nullptr) pelkrecharge::showWaitingOverlay(*m_darkView, *root);
 }
 
 void PelkChooseRechargeTypeViewController::hideOverlay()
@@ -274,9 +260,12 @@ void PelkChooseRechargeTypeViewController::segueToRechargeView(int type)
         toast("手机没有插入SIM卡，无法使用话费支付，请选择其它支付方式，如需帮助请联系客服!");
         return;
     }
-    // The channel's form comes with the recharge form; until then the
-    // choice is only logged.
-    engine::CCLog("recharge: channel %d chosen", type);
+    PelkNavigationController* navigation = PelkKeyWindow::sharedInstance()->navigationController();
+    if (navigation == nullptr) return;
+    std::string desc;
+    for (const PelkPaymentChannel& channel : m_rechargeTypes)
+        if (channel.type == type) desc = channel.desc;
+    navigation->pushViewController(std::make_unique<PelkRechargeViewController>(type, m_contactTel, desc), true);
 }
 
 void PelkChooseRechargeTypeViewController::closeBtnClick()

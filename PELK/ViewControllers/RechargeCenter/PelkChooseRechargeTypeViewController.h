@@ -82,7 +82,6 @@ private:
     std::shared_ptr<uikit::UIImageView> m_helpBackground;
     std::shared_ptr<uikit::UIWebView> m_rechargeInfoWebView;
     std::shared_ptr<uikit::UIView> m_darkView;
-    std::shared_ptr<uikit::UIView> m_activityIndicator;
     std::shared_ptr<uikit::UIButton> m_returnButton;
     std::shared_ptr<uikit::UIImageView> m_logo;
     uikit::UINotificationObserver* m_rotation = nullptr;

@@ -64,6 +64,11 @@ public:
     bool initWithString(const char* text, int width = 0, int height = 0,
                         ETextAlign alignMask = kAlignCenter, const char* fontName = nullptr,
                         int fontSize = 0);
+    /// The size in pixels initWithString gives the same text, font, size and
+    /// box width (no height, top-left), without drawing it; false where it
+    /// would fail. Defined in CCImageText.cpp.
+    static bool measureString(const char* text, int width, const char* fontName, int fontSize, int& outWidth,
+                              int& outHeight);
 
     /// Writes a PNG when path contains ".png" (32-bit with alpha unless toRGB;
     /// premultiplied colours are stored divided by alpha again, straight ones

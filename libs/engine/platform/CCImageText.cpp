@@ -3,6 +3,7 @@
 // with the renderer before the first text is drawn, so labels find them by
 // file stem or family name.
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -51,6 +52,30 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
     platform::TextBitmap bitmap;
     if (!renderer.render(request, bitmap)) return false;
     return adopt(bitmap.width, bitmap.height, bitmap.pixels.release(), true);
+}
+
+bool CCImage::measureString(const char* text, int width, const char* fontName, int fontSize, int& outWidth,
+                            int& outHeight)
+{
+    if (!text) return false;
+    platform::TextRenderer& renderer = platform::TextRenderer::shared();
+    registerShippedFonts(renderer);
+    platform::TextRequest request;
+    request.text = text;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    request.boxWidth = width > 0 ? width : 0;
+    int w = 0, h = 0;
+    if (!renderer.measure(request, w, h)) return false;
+    // As the rendered bitmap: at least the box wide, within the size limits.
+    if (request.boxWidth > w) w = request.boxWidth;
+    if (w <= 0 || h <= 0 || w > platform::kMaxTextBitmapSide || h > platform::kMaxTextBitmapSide ||
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > platform::kMaxTextBitmapBytes) {
+        return false;
+    }
+    outWidth = w;
+    outHeight = h;
+    return true;
 }
 
 }  // namespace engine

@@ -55,22 +55,19 @@ UISize UILabel::sizeWithFont(const std::string& text, float fontSize, bool, UISi
 {
     if (text.empty()) return {0, 0};
     // Laid out in pixels at the screen's scale, then back to points.
+    // Measured as the renderer lays it out, without drawing it.
     const float scale = UIScreen::scale();
-    engine::CCImage image;
     const int width = static_cast<int>(std::floor(box.width * scale));
-    if (!image.initWithString(text.c_str(), 0, 0, engine::CCImage::kAlignTopLeft, nullptr,
-                              static_cast<int>(std::lround(fontSize * scale)))) {
-        return {0, 0};
-    }
-    float w = image.getWidth() / scale;
-    float h = image.getHeight() / scale;
+    const int pixels = static_cast<int>(std::lround(fontSize * scale));
+    int measuredW = 0, measuredH = 0;
+    if (!engine::CCImage::measureString(text.c_str(), 0, nullptr, pixels, measuredW, measuredH)) return {0, 0};
+    float w = measuredW / scale;
+    float h = measuredH / scale;
     if (box.width > 0 && w > box.width) {
         // Wider than the box: laid out again wrapped at its width.
-        engine::CCImage wrapped;
-        if (wrapped.initWithString(text.c_str(), width, 0, engine::CCImage::kAlignTopLeft, nullptr,
-                                   static_cast<int>(std::lround(fontSize * scale)))) {
-            w = wrapped.getWidth() / scale;
-            h = wrapped.getHeight() / scale;
+        if (engine::CCImage::measureString(text.c_str(), width, nullptr, pixels, measuredW, measuredH)) {
+            w = measuredW / scale;
+            h = measuredH / scale;
         }
     }
     if (box.height > 0) h = std::min(h, box.height);

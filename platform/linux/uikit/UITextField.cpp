@@ -216,7 +216,7 @@ void UITextField::insertText(const char* text, int len)
 
 bool UITextField::paste(const std::string& text)
 {
-    if (!m_firstResponder) return false;
+    if (!m_firstResponder || !canPerformAction("paste:")) return false;
     const std::string clean = cleanText(text);
     if (clean.empty()) return false;
     return replace(m_selectionLength, clean);

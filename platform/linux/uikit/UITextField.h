@@ -78,8 +78,15 @@ public:
     bool resignFirstResponder() override;
     /// Typed text: one change per character, at the end (or over the selection).
     void insertText(const char* text, int len) override;
-    /// One change of the whole text (a paste): taken or refused whole.
+    /// One change of the whole text (a paste): taken or refused whole, and
+    /// refused when the field offers no "paste:" action.
     bool paste(const std::string& text);
+    /// Whether the edit menu offers an action ("select:", "copy:", "paste:").
+    virtual bool canPerformAction(const std::string& action) const
+    {
+        (void)action;
+        return true;
+    }
     void deleteBackward() override;
     void pressReturn() override;
     /// Its window takes the touches while it holds the keyboard.

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "UILabel.h"
+#include "network/CCHttpRequest.h"
+#include "network/CCHttpResponse.h"
+#include "network/detail/CurlTransfer.h"
 
 namespace uikit {
 namespace {
@@ -106,6 +109,8 @@ std::vector<UIWebView::Run> UIWebView::parseHtml(const std::string& html)
         runs.push_back(current);
         current = Run();
     };
+    // Lowered once: finding the end of a script must not lower the page again.
+    const std::string lowered = lower(html);
     size_t i = 0;
     bool lastWasSpace = true;
     while (i < html.size()) {
@@ -117,7 +122,7 @@ std::vector<UIWebView::Run> UIWebView::parseHtml(const std::string& html)
             std::string name = lower(tag.substr(0, tag.find_first_of(" \t\r\n/>", tag[0] == '/' ? 1 : 0)));
             i = close + 1;
             if (name == "script" || name == "style" || name == "title") {
-                const size_t end = lower(html).find("</" + name, i);
+                const size_t end = lowered.find("</" + name, i);
                 i = end == std::string::npos ? html.size() : html.find('>', end) + 1;
                 if (i == 0) i = html.size();
                 continue;
@@ -202,6 +207,126 @@ void UIWebView::loadHTMLString(const std::string& html)
     if (!line.empty()) addLine();
     m_fitted = y + 4;
     setContentSize({frame().width, m_fitted});
+}
+
+namespace {
+
+struct Dispatchers {
+    UIWebView::Runner background;
+    UIWebView::Runner main;
+};
+
+Dispatchers& dispatchers()
+{
+    static Dispatchers instance;
+    return instance;
+}
+
+bool isWebAddress(const std::string& url)
+{
+    const std::string low = lower(url.substr(0, 8));
+    return low.compare(0, 7, "http://") == 0 || low.compare(0, 8, "https://") == 0;
+}
+
+/// What one hop brought back.
+struct Hop {
+    bool ok = false;
+    std::string body;
+    std::string location;
+    std::string error;
+};
+
+Hop get(const std::string& url)
+{
+    using engine::extension::CCHttpRequest;
+    using engine::extension::CCHttpResponse;
+    CCHttpRequest* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setUrl(url.c_str());
+    CCHttpResponse* response = new CCHttpResponse(request);
+    engine::extension::CurlTransferOptions options;
+    options.connectTimeoutSeconds = 10;
+    options.totalTimeoutSeconds = 20;
+    options.maxResponseBytes = UIWebView::kMaxPageBytes;
+    options.followRedirects = false;
+    Hop hop;
+    options.location = &hop.location;
+    engine::extension::performCurlTransfer(request, response, options);
+    hop.ok = response->isSucceed();
+    if (!hop.ok && hop.location.empty()) hop.error = response->getErrorBuffer();
+    if (hop.ok) hop.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
+    if (!hop.ok && hop.location.empty() && hop.error.empty())
+        hop.error = "status " + std::to_string(response->getResponseCode());
+    response->release();
+    request->release();
+    return hop;
+}
+
+}  // namespace
+
+void UIWebView::setDispatchers(Runner background, Runner main)
+{
+    dispatchers().background = std::move(background);
+    dispatchers().main = std::move(main);
+}
+
+void UIWebView::fail(const std::string& why)
+{
+    m_loading = false;
+    if (m_delegate.didFailLoad) m_delegate.didFailLoad(*this, why);
+}
+
+void UIWebView::loadRequest(const std::string& url)
+{
+    const unsigned generation = ++m_generation;
+    m_url = url;
+    if (!isWebAddress(url) || url.size() > kMaxLocationBytes) {
+        fail("unsupported address");
+        return;
+    }
+    if (m_delegate.shouldStartLoad && !m_delegate.shouldStartLoad(*this, url)) {
+        m_loading = false;
+        return;
+    }
+    if (!dispatchers().background || !dispatchers().main) {
+        fail("no worker for loading pages");
+        return;
+    }
+    m_loading = true;
+    if (m_delegate.didStartLoad) m_delegate.didStartLoad(*this);
+    if (generation != m_generation) return;  // the delegate started another load
+    fetch(url, 0, generation);
+}
+
+void UIWebView::fetch(const std::string& url, int redirects, unsigned generation)
+{
+    engine::extension::curlGlobalInit();
+    std::weak_ptr<UIView> weak = shared_from_this();
+    const Runner main = dispatchers().main;
+    dispatchers().background([url, redirects, generation, weak, main] {
+        Hop hop = get(url);
+        main([hop = std::move(hop), redirects, generation, weak] {
+            const std::shared_ptr<UIView> alive = weak.lock();
+            auto* view = static_cast<UIWebView*>(alive.get());
+            if (view == nullptr || view->m_generation != generation) return;
+            if (!hop.location.empty()) {
+                if (redirects + 1 > kMaxRedirects) return view->fail("too many redirects");
+                if (hop.location.size() > kMaxLocationBytes || !isWebAddress(hop.location))
+                    return view->fail("unsupported address");
+                view->m_url = hop.location;
+                if (view->m_delegate.shouldStartLoad && !view->m_delegate.shouldStartLoad(*view, hop.location)) {
+                    if (view->m_generation == generation) view->fail("frame load interrupted");
+                    return;
+                }
+                if (view->m_generation != generation) return;
+                return view->fetch(hop.location, redirects + 1, generation);
+            }
+            if (!hop.ok) return view->fail(hop.error);
+            view->loadHTMLString(hop.body);
+            view->m_loading = false;
+            if (view->m_delegate.didFinishLoad) view->m_delegate.didFinishLoad(*view);
+        });
+    });
 }
 
 }  // namespace uikit

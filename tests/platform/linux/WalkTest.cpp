@@ -1432,13 +1432,17 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png"})
+    for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png",
+                             "sdk-recharge-form.png", "sdk-recharge-done.png", "sdk-recharge-closed.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    // The SDK login, then the channel list for the game server of the role.
+    // The SDK login, the channel list for the game server of the role, the
+    // Alipay order and its payment page; the return address is never loaded.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1"});
+    expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1",
+                        "sdk POST pali.lg", "sdk GET /pay/ali/"});
+    EXPECT_EQ(log.find("palicb.lg"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

@@ -138,7 +138,7 @@ TEST_F(DevServerSdk, MalformedRequestsAreRefusedWithoutCodes) {
         {"not UTF-8", kLogin, loginForm("keeper%FF", "old_pass1"), 400},
         {"bad escape", kLogin, loginForm("keeper_1", "old%zz"), 400},
         {"unknown endpoint", "/iossrv/nope.do", "", 404},
-        {"a card number is masked too", "/iossrv/pyee.lg", "cardNo=4111&cardPwd=9999", 404},
+        {"a card number is masked too", "/iossrv/pyee.lg", "cardNo=4111&cardPwd=9999", 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +180,85 @@ TEST_F(DevServerSdk, EveryAccountTheSdkMakesLogsInToTheGameByItsSessionName) {
                                                       "&serverId=s&deviceId=d&imsi=&market=IOS")));
     EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=ivo&devid=d&version=1.2").json["result"].asInt());
     EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=nobody_9&devid=d&version=1.2").json["result"].asInt());
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kOrder = "projectId=p&serverId=s&loginName=keeper_1&gameRole=r&requestId=0&amount=";
+
+TEST_F(DevServerSdk, WebOrdersPointAtPaymentPagesThatRedirectToTheReturnAddresses) {
+    const int port = server.httpPort();
+    const auto alipay = post(port, "/iossrv/pali.lg", kOrder + "30.000000");
+    ASSERT_EQ(0, codeOf(alipay));
+    const std::string number = alipay.json["tarnOrderNum"].asString();
+    const std::string url = alipay.json["url"].asString();
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(url, origin + "/pay/ali/" + number);
+    const auto page = get(port, url.substr(origin.size()));
+    EXPECT_EQ(302, page.status);
+    EXPECT_EQ(page.location, origin + "/iossrv/palicb.lg?o=" + number);
+
+    const auto tenpay = post(port, "/iossrv/pten.lg", kOrder + "50.000000");
+    ASSERT_EQ(0, codeOf(tenpay));
+    EXPECT_NE(tenpay.json["tarnOrderNum"].asString(), number) << "every order its own number";
+    EXPECT_EQ(get(port, tenpay.json["url"].asString().substr(origin.size())).location,
+              origin + "/iossrv/ptencb.lg?o=" + tenpay.json["tarnOrderNum"].asString());
+
+    const auto stay = get(port, "/pay/stay/T1");
+    EXPECT_EQ(200, stay.status);
+    EXPECT_EQ(stay.location, "");
+    EXPECT_NE(stay.body.find("T1"), std::string::npos);
+    EXPECT_EQ(404, get(port, "/pay/ali/../x").status);
+    EXPECT_EQ(404, get(port, "/pay/other/T1").status);
+}
+
+TEST_F(DevServerSdk, OrdersOutsideTheAmountsOrWithWrongCardsAreRefused) {
+    const int port = server.httpPort();
+    const std::string cards = "&type=4&cardNo=12345678901234567&cardPwd=123456789012345678";
+    const std::pair<std::string, int> cases[] = {
+        {kOrder + "0.000000" + cards, 1},
+        {kOrder + "100000.000000" + cards, 1},
+        {kOrder + "abc" + cards, 1},
+        {kOrder + "1.000000" + cards, 0},
+        {kOrder + "99999.000000" + cards, 0},
+        {kOrder + "30.000000&type=4&cardNo=1234567890123456&cardPwd=123456789012345678", 1},
+        {kOrder + "30.000000&type=4&cardNo=12345678901234567&cardPwd=1234567890123456789", 1},
+        {kOrder + "30.000000&type=3&cardNo=123456789012345&cardPwd=1234567890123456789", 0},
+        {kOrder + "30.000000&type=5&cardNo=123456789012345&cardPwd=1234567890123456789", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.second, codeOf(post(port, "/iossrv/pyee.lg", c.first))) << c.first;
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find("12345678901234567&"), std::string::npos) << "card numbers are masked: " << line;
+    }
+    EXPECT_EQ(400, post(port, "/iossrv/pyee.lg", kOrder + "30.000000&type=4").status) << "no card";
+}
+
+TEST_F(DevServerSdk, TheBankCardPeerKnowsOnlyTheTransactionNumbersItIssued) {
+    const int port = server.httpPort();
+    const auto order = post(port, "/iossrv/pupmp.lg", kOrder + "30.000000");
+    ASSERT_EQ(0, codeOf(order));
+    const std::string tn = order.json["tn"].asString();
+    ASSERT_FALSE(tn.empty());
+    EXPECT_EQ("success", post(port, "/unionpay/pay", "tn=" + tn + "&mode=00").body);
+    EXPECT_EQ("fail", post(port, "/unionpay/pay", "tn=999&mode=00").body);
+    EXPECT_EQ("fail", post(port, "/unionpay/pay", "tn=" + tn + "&mode=01").body);
+    EXPECT_EQ(400, get(port, "/unionpay/pay").status);
+}
+
+TEST_F(DevServerSdk, TextChannelsLeaveLogsAndPayCancelMessagesAreAnsweredAndRecorded) {
+    const int port = server.httpPort();
+    const auto list =
+        post(port, "/iossrv/pkkfun.lg", "projectId=p&serverId=s&loginName=keeper_1&gameRole=r&requestId=0&imsi=");
+    ASSERT_EQ(0, codeOf(list));
+    ASSERT_TRUE(list.json["channels"].isArray());
+    EXPECT_GE(list.json["channels"].size(), 1u);
+    EXPECT_TRUE(list.json["channels"][0]["price"].isInt());
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/log.lg", "projectId=p&serverId=s&loginName=keeper_1&memo=&actionType=CALI")));
+    EXPECT_EQ(0, codeOf(post(port, "/iossrv/npm.do", "tarnOrderNum=T1&payMsg=gone&submitAmount=")));
+    EXPECT_EQ(server.sdkPayRecords(), (std::vector<std::string>{"log.lg CALI", "npm.do T1 gone"}));
+    EXPECT_EQ(400, post(port, "/iossrv/log.lg", "projectId=p").status);
 }
 
 }  // namespace

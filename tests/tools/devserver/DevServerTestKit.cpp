@@ -73,6 +73,9 @@ HttpResult perform(int port, const std::string& target, const std::string* form)
     const CURLcode code = curl_easy_perform(curl);
     EXPECT_EQ(CURLE_OK, code) << url << ": " << curl_easy_strerror(code);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    char* location = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+        result.location = location;
     curl_easy_cleanup(curl);
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

@@ -37,6 +37,8 @@ struct HttpResult {
     long status = 0;
     std::string body;
     Json::Value json;
+    /// Where a redirect points (not followed); "" for none.
+    std::string location;
 };
 /// GET (or POST with `form`) 127.0.0.1:port + target through libcurl.
 HttpResult get(int port, const std::string& target);

@@ -224,6 +224,11 @@ void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const
         }
         // A redirect's own body is not the answer.
         body->clear();
+        if (!options.followRedirects) {
+            if (options.location) *options.location = hop.location;
+            response->setSucceed(false);
+            return;
+        }
         if (redirects == kMaxRedirects) {
             fail(response, "too many redirects");
             return;

@@ -23,6 +23,10 @@ struct CurlTransferOptions {
     /// A PEM file of certificate authorities trusted in place of the system
     /// bundle; "" keeps the system bundle. Verification itself stays on.
     std::string caFile;
+    /// false: a GET's 3xx answer ends the transfer (not succeeded) and its
+    /// Location goes to `location`, for a caller that checks each hop itself.
+    bool followRedirects = true;
+    std::string* location = nullptr;
 };
 
 /// Must run once on the main thread before any transfer (libcurl's global set-up).
