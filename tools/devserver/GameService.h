@@ -26,6 +26,7 @@
 #include "KingService.h"
 #include "RobService.h"
 #include "TournamentService.h"
+#include "TeamMatchService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -120,6 +121,7 @@ private:
     RobService m_rob;
     KingService m_king;
     TournamentService m_tournaments;
+    TeamMatchService m_teamMatch;
 };
 
 /// Big-endian body writer of the reply layouts.
