@@ -141,6 +141,10 @@ bool JN_3v3MatchMain::init()
         if (page) page->setIsScale(false);
     for (engine::CCNode* node : {m_pNodeShowOpen, m_pNodeShowClose, m_pNodeCloseTime, m_pNodeOpenTime})
         setShown(node, false);
+    // Touches stay registered; drags wait for the opening timeline and for a
+    // move's end through the window's own flags (registering again would put
+    // the window behind handlers of its priority that came after it).
+    setTouchEnabled(true);
     return true;
 }
 
@@ -191,7 +195,6 @@ void JN_3v3MatchMain::onResetWnd()
 
 void JN_3v3MatchMain::showOpen()
 {
-    setTouchEnabled(false);
     m_bDragReady = false;
     setShown(m_pNodeShowOpen, true);
     JN_3v3MatchData* data = m_pInterface->getMatchData();
@@ -246,7 +249,6 @@ void JN_3v3MatchMain::showOpen()
 void JN_3v3MatchMain::onOpenTimelineEnded()
 {
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
-    setTouchEnabled(true);
     engine::CCArray* members = m_pInterface ? m_pInterface->getSelfTeamList() : nullptr;
     for (int i = 0; members && i < 3 && static_cast<unsigned int>(i) < members->count(); ++i) {
         engine::CCNode* slot = m_pNodeSelfMember[i];
@@ -495,7 +497,7 @@ JN_3v3MatchTeamMemberUnit* JN_3v3MatchMain::selfCellWithTag(int tag) const
 
 bool JN_3v3MatchMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
 {
-    if (m_ePage != k3v3TeamsPage || !m_bDragReady) return false;
+    if (m_ePage != k3v3TeamsPage || !m_bDragReady || m_bMoving) return false;
     m_nDragSource = -1;
     const int source = slotAt(touch);
     if (source < 0 || source > 2) return false;
@@ -538,7 +540,7 @@ void JN_3v3MatchMain::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent*)
     other->setTag(m_nDragSource);
     other->setOrder(m_nDragSource + 1);
     std::swap(m_pSelfCells[m_nDragSource], m_pSelfCells[target]);
-    setTouchEnabled(false);
+    m_bMoving = true;
 }
 
 void JN_3v3MatchMain::onMoveCompleted()
@@ -546,7 +548,7 @@ void JN_3v3MatchMain::onMoveCompleted()
     if (m_pInterface && m_nDragSource >= 0 && m_nDragTarget >= 0)
         m_pInterface->cs_team_move(static_cast<unsigned char>(m_nDragSource + 1),
                                    static_cast<unsigned char>(m_nDragTarget + 1));
-    setTouchEnabled(true);
+    m_bMoving = false;
 }
 
 // ---- Replies -------------------------------------------------------------

@@ -98,7 +98,8 @@ public:
     engine::CCLabelTTF* getScoreLabel() const { return m_pTTFSelfScore; }
     int getDragSource() const { return m_nDragSource; }
     int getDragTarget() const { return m_nDragTarget; }
-    bool isDragReady() const { return m_bDragReady; }
+    /// Drags are taken: the opening timeline has ended and no drop is moving.
+    bool isDragReady() const { return m_bDragReady && !m_bMoving; }
 
 private:
     void showOpen();
@@ -125,6 +126,8 @@ private:
     int m_nDragSource = -1;
     int m_nDragTarget = -1;
     bool m_bDragReady = false;
+    /// Between a drop and the cells' arrival: no new drag.
+    bool m_bMoving = false;
     unsigned int m_nPageStamp[3] = {};
     engine::extension::CCBAnimationManager* m_pAnimationManager = nullptr;  // retained
 

@@ -94,6 +94,7 @@ void JN_3v3MatchOtherTeamMemberUnit::onResetWnd()
 
 void JN_3v3MatchTeamMemberUnit::setOrder(int order)
 {
+    m_nOrder = order;
     JN_3v3MatchInterface* match = JN_3v3MatchInterface::current();
     JN_3v3MatchConfig* config = match ? match->getConfig() : nullptr;
     if (!config) {
