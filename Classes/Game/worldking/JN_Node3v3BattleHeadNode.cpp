@@ -11,26 +11,12 @@
 
 JN_Node3v3BattleHeadNode* JN_Node3v3BattleHeadNode::create(engine::CCArray* members)
 {
-    auto* row = new JN_Node3v3BattleHeadNode();
-    if (!row->initWithLayout(kLayout)) {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    row->setData(members);
-    return row;
+    return createRow<JN_Node3v3BattleHeadNode>(members, kLayout);
 }
 
 JN_Node3v3BattleOtherHeadNode* JN_Node3v3BattleOtherHeadNode::create(engine::CCArray* members)
 {
-    auto* row = new JN_Node3v3BattleOtherHeadNode();
-    if (!row->initWithLayout(kLayout)) {
-        row->release();
-        return nullptr;
-    }
-    row->autorelease();
-    row->setData(members);
-    return row;
+    return createRow<JN_Node3v3BattleOtherHeadNode>(members, kLayout);
 }
 
 JN_Node3v3BattleHeadNode::~JN_Node3v3BattleHeadNode()

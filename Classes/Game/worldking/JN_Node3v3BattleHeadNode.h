@@ -42,6 +42,19 @@ public:
 protected:
     /// Reads `layout`; false when it cannot be read.
     bool initWithLayout(const char* layout);
+    /// An autoreleased `Row` over `members` from `layout`, or null.
+    template <typename Row>
+    static Row* createRow(engine::CCArray* members, const char* layout)
+    {
+        auto* row = new Row();
+        if (!row->initWithLayout(layout)) {
+            row->release();
+            return nullptr;
+        }
+        row->autorelease();
+        row->setData(members);
+        return row;
+    }
 
 private:
     engine::CCArray* m_pMembers = nullptr;        // retained

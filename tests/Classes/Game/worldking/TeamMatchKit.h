@@ -10,7 +10,7 @@
 
 #include "../battle/FightBytes.h"
 #include "../main/MainSceneKit.h"
-#include "Common/SocketClientHeartbeat.h"
+#include "WorldKingKit.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
@@ -22,17 +22,10 @@ namespace teammatchtest {
 using mainscenetest::Body;
 using testsupport::ByteVector;
 
-/// The server clock the tests set (seconds).
-inline unsigned int& serverNow()
-{
-    static unsigned int now = 0;
-    return now;
-}
-
-class SetClock : public SocketClientHeartbeat {
-public:
-    unsigned int getServerTime() const override { return serverNow(); }
-};
+// The server clock the tests set, as the World King tests set it.
+using worldkingtest::bufferOf;
+using worldkingtest::serverNow;
+using worldkingtest::SetClock;
 
 /// One member's seven fields.
 struct Member {
@@ -136,14 +129,6 @@ inline ByteVector resultBody(const Result& r)
     team(b, r.newOwn);
     team(b, r.newOther);
     return b.bytes;
-}
-
-/// A body as a SerBuffer standing at its first byte.
-inline SerBuffer bufferOf(const ByteVector& body)
-{
-    SerBuffer buffer;
-    buffer.m_vecData = body;
-    return buffer;
 }
 
 class TeamMatchTest : public mainscenetest::MainSceneTest {

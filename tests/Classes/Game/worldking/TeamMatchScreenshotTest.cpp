@@ -97,6 +97,18 @@ protected:
     }
     /// The face of a member cell centred at (x, y): everything but its frame.
     static Box cellFace(int x, int y) { return {x, y, 160, 180}; }
+    /// The result windows' buttons and both teams' cells (the faces added to `faces`).
+    static std::vector<Art> resultArt(std::vector<Box>& faces)
+    {
+        std::vector<Art> art = {{{200, 150, 160, 60}, kBlue}, {{440, 150, 160, 60}, kYellow}};
+        for (int x : {120, 320, 520}) {
+            art.push_back({{x, 580, 176, 196}, kOtherCell});
+            art.push_back({{x, 320, 176, 196}, kOwnCell});
+            faces.push_back(cellFace(x, 580));
+            faces.push_back(cellFace(x, 320));
+        }
+        return art;
+    }
 };
 
 TEST_F(TeamMatchScreenshot, TheTeamsPageWithThreeCellsASide)
@@ -169,14 +181,8 @@ TEST_F(TeamMatchScreenshot, TheResultWindowAfterAWonMatch)
     ASSERT_NE(nullptr, window);
     window->setDeadIndex(-1, 2);
     const testsupport::Frame shot = shoot(window, ".3v3-result.png");
-    std::vector<Art> art = {{{200, 150, 160, 60}, kBlue}, {{440, 150, 160, 60}, kYellow}};
     std::vector<Box> faces = {{530, 800, 150, 70}};
-    for (int x : {120, 320, 520}) {
-        art.push_back({{x, 580, 176, 196}, kOtherCell});
-        art.push_back({{x, 320, 176, 196}, kOwnCell});
-        faces.push_back(cellFace(x, 580));
-        faces.push_back(cellFace(x, 320));
-    }
+    const std::vector<Art> art = resultArt(faces);
     compare(shot, {{320, 480, 600, 760}, kPanel, 18}, art,
             {{320, 800, 220, 40}, {100, 730, 90, 30}, {210, 730, 90, 30}, {380, 730, 90, 30}, {490, 730, 90, 30},
              {320, 450, 160, 30}, {160, 200, 100, 30}, {320, 200, 100, 30}, {480, 200, 100, 30}, {200, 150, 70, 34},
@@ -190,14 +196,8 @@ TEST_F(TeamMatchScreenshot, TheReplaysResultWindow)
     ASSERT_NE(nullptr, window);
     window->setDeadIndex(0, 2);
     const testsupport::Frame shot = shoot(window, ".3v3-report-result.png");
-    std::vector<Art> art = {{{200, 150, 160, 60}, kBlue}, {{440, 150, 160, 60}, kYellow}};
     std::vector<Box> faces = {{560, 420, 150, 70}, {560, 680, 150, 70}};
-    for (int x : {120, 320, 520}) {
-        art.push_back({{x, 580, 176, 196}, kOtherCell});
-        art.push_back({{x, 320, 176, 196}, kOwnCell});
-        faces.push_back(cellFace(x, 580));
-        faces.push_back(cellFace(x, 320));
-    }
+    const std::vector<Art> art = resultArt(faces);
     compare(shot, {{320, 480, 600, 760}, kPanel, 18}, art,
             {{320, 800, 220, 40}, {100, 730, 90, 30}, {210, 730, 90, 30}, {380, 730, 90, 30}, {490, 730, 90, 30},
              {200, 150, 70, 34}, {440, 150, 70, 34}},
