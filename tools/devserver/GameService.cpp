@@ -215,7 +215,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_rob(state.world(), m_log),
       m_king(state.world(), m_log),
       m_tournaments(state.world(), m_log),
-      m_sharing(state.world(), m_log) {}
+      m_sharing(state.world(), m_log),
+      m_teamMatch(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -347,6 +348,11 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10611: replier.send(10612, equipItem(frame.body)); return true;
         case 10157: replier.send(10158, changeHead(frame.body)); return true;
         case 10419: replier.send(10420, viewOther(frame.body)); return true;
+        case 13527:
+            // The 3v3 team cells' view of another player: the same line-up as 10419.
+            if (frame.body.size() == 4) replier.send(13528, viewOther(frame.body));
+            else m_log("tcp 13527 without a role id alone, not answered");
+            return true;
         case 11601: {
             // Without a kind the list cannot be named: an empty body.
             uint8_t kind = 0;
@@ -398,6 +404,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_rob.answer(frame, replier)) return true;
     if (m_king.answer(frame, replier)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
+    if (m_teamMatch.answer(frame, replier, m_account)) return true;
     return m_tournaments.answer(frame, replier);
 }
 

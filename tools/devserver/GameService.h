@@ -27,6 +27,7 @@
 #include "KingService.h"
 #include "RobService.h"
 #include "TournamentService.h"
+#include "TeamMatchService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -122,6 +123,7 @@ private:
     KingService m_king;
     TournamentService m_tournaments;
     SharingService m_sharing;
+    TeamMatchService m_teamMatch;
 
 public:
     /// The phone services' peers, which the HTTP port also serves.

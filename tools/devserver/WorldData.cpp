@@ -1417,6 +1417,66 @@ void readKing(Checker& c, const Json::Value& root, World& world) {
     c.field(v, "current_rank", what, k.currentRank);
 }
 
+/// The members of `key` of "team_match" (`withScore`: ladder rows).
+void readTeamMatchMembers(Checker& c, const Json::Value& v, const char* key, bool withScore,
+                          std::vector<TeamMatchMember>& out) {
+    const Json::Value* list = c.array(v, key, "\"team_match\"", false);
+    if (!list) return;
+    const std::string what = "a member of \"team_match\"";
+    for (const Json::Value& entry : *list) {
+        if (!c.isObject(entry, what)) continue;
+        if (withScore) c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power", "score"});
+        else c.onlyKeys(entry, what, {"role_id", "name", "male", "title", "head", "level", "power"});
+        TeamMatchMember m;
+        c.field(entry, "role_id", what, m.roleId, true);
+        c.text(entry, "name", what, m.name, true);
+        c.field(entry, "male", what, m.male);
+        c.field(entry, "title", what, m.title);
+        c.field(entry, "head", what, m.head);
+        c.field(entry, "level", what, m.level);
+        c.field(entry, "power", what, m.power);
+        if (withScore) c.field(entry, "score", what, m.score);
+        out.push_back(std::move(m));
+    }
+}
+
+/// "team_match": the 3v3 team match.
+void readTeamMatch(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("team_match")) return;
+    const Json::Value& v = root["team_match"];
+    const std::string what = "\"team_match\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"open", "closes_in", "opens_in", "rank", "score", "free_refreshes", "refresh_price", "mates",
+                         "rivals", "ladder", "reports"});
+    TeamMatch& t = world.teamMatch;
+    c.flag(v, "open", what, t.open);
+    c.field(v, "closes_in", what, t.closesIn);
+    c.field(v, "opens_in", what, t.opensIn);
+    c.field(v, "rank", what, t.rank);
+    c.field(v, "score", what, t.score);
+    c.field(v, "free_refreshes", what, t.freeRefreshes);
+    c.field(v, "refresh_price", what, t.refreshPrice);
+    readTeamMatchMembers(c, v, "mates", false, t.mates);
+    readTeamMatchMembers(c, v, "rivals", false, t.rivals);
+    readTeamMatchMembers(c, v, "ladder", true, t.ladder);
+    if (t.mates.size() != 2) c.fault(v, "\"mates\" of " + what + " holds the player's two team mates");
+    if (t.rivals.size() < 3 || t.rivals.size() % 3 != 0)
+        c.fault(v, "\"rivals\" of " + what + " holds whole teams of three");
+    if (const Json::Value* reports = c.array(v, "reports", what, false)) {
+        const std::string reportWhat = "a 1V3 report of " + what;
+        for (const Json::Value& entry : *reports) {
+            if (!c.isObject(entry, reportWhat)) continue;
+            c.onlyKeys(entry, reportWhat, {"won", "age", "win_name", "god_name"});
+            TeamMatchReport r;
+            c.field(entry, "won", reportWhat, r.won);
+            c.field(entry, "age", reportWhat, r.age);
+            c.text(entry, "win_name", reportWhat, r.winName, true);
+            c.text(entry, "god_name", reportWhat, r.godName, true);
+            t.reports.push_back(std::move(r));
+        }
+    }
+}
+
 /// "tournaments": the emperor tournament's first start.
 void readTournaments(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("tournaments")) return;
@@ -2277,7 +2337,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
-                "store"});
+                "store", "team_match"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2311,6 +2371,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readKing(c, root, world);
     readTournaments(c, root, world);
     readStore(c, root, world);
+    readTeamMatch(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

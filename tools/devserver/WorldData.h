@@ -945,6 +945,47 @@ struct Tournaments {
     uint32_t emperorOpensIn = 86400;
 };
 
+/// A member of a 3v3 team, or a row of the 3v3 ladder (with its points), as
+/// the data gives it.
+struct TeamMatchMember {
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t male = 1;
+    uint8_t title = 0;
+    uint32_t head = 0;
+    uint16_t level = 1;
+    uint64_t power = 0;
+    uint32_t score = 0;
+};
+
+/// A 1V3 report of the 3v3 ladder: won, the seconds before the server's
+/// start it was fought, the winner's and the fighter who beat all three.
+struct TeamMatchReport {
+    uint8_t won = 1;
+    uint32_t age = 0;
+    std::string winName;
+    std::string godName;
+};
+
+/// The 3v3 team match: whether it is open and for how long (or when it opens
+/// next), the player's start rank and points, the free refreshes of each team
+/// and the diamonds of a paid one, the player's two team mates, the opposing
+/// players (teams of three in turn), the ladder (rank 1 first) and the 1V3
+/// reports.
+struct TeamMatch {
+    bool open = true;
+    uint32_t closesIn = 7200;
+    uint32_t opensIn = 3600;
+    uint32_t rank = 50;
+    uint32_t score = 0;
+    uint8_t freeRefreshes = 2;
+    uint32_t refreshPrice = 10;
+    std::vector<TeamMatchMember> mates;
+    std::vector<TeamMatchMember> rivals;
+    std::vector<TeamMatchMember> ladder;
+    std::vector<TeamMatchReport> reports;
+};
+
 /// Treasure robbing: the protection value and the compose states.
 struct RobWorld {
     uint32_t protection = 0;
@@ -1032,6 +1073,8 @@ struct World {
     /// The store peer.
     StoreWorld store;
     Tournaments tournaments;
+    /// The 3v3 team match.
+    TeamMatch teamMatch;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -313,6 +313,27 @@ bool QD_SceneGame::init(sc_fight* fight)
     return true;
 }
 
+void QD_SceneGame::startFurtherRecord(sc_fight* fight)
+{
+    m_pFight = fight;
+    m_pReplayTarget = fight ? fight->replayTarget : nullptr;
+    m_pReplaySelector = fight ? fight->replaySelector : nullptr;
+    m_pCurrentAction = fight ? fight->actions : nullptr;
+    m_bOver = false;
+    m_bDelayOver = false;
+    m_fElapsed = 0;
+    m_fPairDelay = 0;
+    m_nEnterIndexA = 0;
+    m_nEnterIndexB = 0;
+    m_nBossDamage = 0;
+    if (m_pAnimationManager)
+        m_pAnimationManager->setAnimationCompletedCallback(
+            this, static_cast<engine::CallFuncSelector>(&QD_SceneGame::showStart));
+    setTouch(false);
+    if (m_pMoreHide) m_pMoreHide->setVisible(false);
+    if (m_pMoreShow) m_pMoreShow->setVisible(false);
+}
+
 void QD_SceneGame::applySpeedUpLook(bool on)
 {
     if (!m_pMenuSpeedUp) return;

@@ -190,6 +190,15 @@ protected:
     void readActionTimes();
     void applySpeedUpLook(bool on);
     bool speedUpStored() const;
+    /// Starts a further record on this layer, as `init` starts its first:
+    /// `fight` becomes the current record (its action list head, replay
+    /// call-back and kind with it), the finished and delay-over flags, the
+    /// row timing and the fighters' entry order are reset, and the layout's
+    /// timeline leads to `showStart` again. The fighters are placed by a
+    /// following `loadArmy`, and enter once `tickInEnter` is scheduled. The layer does not take the record,
+    /// nor free the one it replaces: a subclass that plays several records
+    /// owns them and clears `m_pFight` before this destructor runs.
+    void startFurtherRecord(sc_fight* fight);
     void notify(const char* phase, const p_action* row = nullptr);
 
     engine::CCNode* m_pRoot = nullptr;  // child

@@ -1486,3 +1486,24 @@ TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
     expectPreparedLaunch("veteran", {"share-invite.png", "share-invite-shared.png"},
                          {"tcp 10001\n", "tcp 11801\n", "tcp 10130\n"});
 }
+
+TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
+{
+    ASSERT_EQ(walk(CLIENT_TEAM3_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"3v3-teams.png", "3v3-battle.png", "3v3-result.png", "3v3-ladder.png", "3v3-rules.png",
+                             "3v3-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The teams, then the fight; every request was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t teams = log.find("tcp 13501\n");
+    ASSERT_NE(teams, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 13507\n", teams), std::string::npos) << log;
+    EXPECT_EQ(log.find("tcp 13507 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}

@@ -481,3 +481,84 @@ TEST_F(RandomFights, ATapDuringPlaySwapsDetailsAndIndicators)
 }
 
 }  // namespace
+
+namespace {
+
+// A layer that plays two records one after the other, as a chained match
+// does: it owns both and clears the base's current record before the base's
+// destructor runs.
+class TwoRecordLayer : public QD_SceneGame {
+public:
+    static TwoRecordLayer* create(sc_fight* first, sc_fight* second)
+    {
+        auto* layer = new TwoRecordLayer();
+        layer->m_pSecond = second;
+        if (!layer->init(first)) {
+            layer->release();
+            return nullptr;
+        }
+        layer->m_pFirst = first;
+        layer->autorelease();
+        return layer;
+    }
+    ~TwoRecordLayer() override
+    {
+        m_pFight = nullptr;
+        releaseFightData(m_pFirst);
+        releaseFightData(m_pSecond);
+    }
+    void delayOver() override
+    {
+        ++m_nEnded;
+        if (m_nEnded == 1) {
+            startFurtherRecord(m_pSecond);
+            loadArmy();
+            schedule(static_cast<engine::ScheduleSelector>(&TwoRecordLayer::tickInEnter), 0.2f);
+        }
+    }
+    int ended() const { return m_nEnded; }
+    sc_fight* second() const { return m_pSecond; }
+
+private:
+    sc_fight* m_pFirst = nullptr;
+    sc_fight* m_pSecond = nullptr;
+    int m_nEnded = 0;
+};
+
+TEST_F(BattleScene, AFurtherRecordOnTheSameLayerPlaysFromItsFirstRowWithItsOwnFighters)
+{
+    // The second record: one fighter each at positions 2 and -3, two rows.
+    BodyWriter body;
+    body.u16(2).fighter(1, 1, 2, 800, 800, 0, 1).fighter(2, 1, -3, 300, 300, 0, 1).u16(2);
+    body.action(2, 2, 1, {-3}, 0, -100, 0).action(-3, 2, 1, {2}, 0, -50, 0).u8(0);
+    sc_fight* second = fightOf(body);
+    ASSERT_NE(second, nullptr);
+    auto* layer = TwoRecordLayer::create(workedFight(7), second);
+    ASSERT_NE(layer, nullptr);
+    engine::CCScene* battle = engine::CCScene::create();
+    battle->addChild(layer);
+    push(battle);
+
+    ASSERT_TRUE(runUntil("over"));
+    for (int i = 0; i < 200 && layer->ended() == 0; ++i) frame();
+    ASSERT_EQ(1, layer->ended());
+    EXPECT_EQ(second, layer->getFight());
+    EXPECT_FALSE(layer->isOver()) << "the finished flag is cleared for the new record";
+    EXPECT_FALSE(layer->getIsDelayOver());
+    EXPECT_EQ(second->actions, layer->getCurrentAction()) << "playback starts at the record's first row";
+    EXPECT_EQ(nullptr, layer->getActorByindexAndType(0, 1)) << "the first record's fighters are gone";
+    ASSERT_NE(nullptr, layer->getActorByindexAndType(1, 1));
+    ASSERT_NE(nullptr, layer->getActorByindexAndType(2, 0));
+    EXPECT_FALSE(layer->isTouchEnabled());
+
+    trace.clear();
+    ASSERT_TRUE(runUntil("over"));
+    std::vector<std::string> rows;
+    for (const std::string& line : trace)
+        if (line.find(" row ") != std::string::npos) rows.push_back(line.substr(line.find(" row ")));
+    EXPECT_EQ(rows, (std::vector<std::string>{" row -3 2", " row 2 2"}))
+            << "every row of the second record once, in play order (the last on the wire first)";
+    EXPECT_TRUE(seen("enter")) << "the new fighters enter again";
+}
+
+}  // namespace
