@@ -1,5 +1,6 @@
 #include "arena/QD_LayerPVP.h"
 
+#include "arena/QD_LayerKing.h"
 #include "arena/QD_PvpTable.h"
 #include "arena/QD_TreasureRobTable.h"
 
@@ -33,11 +34,12 @@ bool QD_LayerPVP::onAssignCCBMemberVariable(engine::CCObject* target, const char
 
 QD_LayerWindow* QD_LayerPVP::createModeWindow(int type)
 {
-    // The modes' windows by type; the windows of 18 to 20 join this table
+    // The modes' windows by type; the windows of 19 and 20 join this table
     // as they are built.
     switch (type) {
     case kArena: return QD_PvpTable::create();
     case kTreasureRob: return QD_TreasureRobTable::create();
+    case kKing: return QD_LayerKing::create();
     default: return nullptr;
     }
 }
