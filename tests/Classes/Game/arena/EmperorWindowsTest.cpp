@@ -17,6 +17,8 @@
 #include "arena/QD_LayerEmperorReplay.h"
 #include "arena/QD_NodeEmperorGuess.h"
 #include "arena/QD_NodeEmperorHead.h"
+#include "arena/QD_NodeEmperorRpUnit.h"
+#include "cocoa/CCString.h"
 #include "arena/QD_PvpTable.h"
 #include "frame/RichBox.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -585,6 +587,114 @@ TEST_F(EmperorWindows, TheHubOpensThePageForType19AndOnlyTheNewestPageLeaves)
     EXPECT_EQ(1u, sentBodies(12809).size());
     newer->release();
     EXPECT_EQ(2u, sentBodies(12809).size()) << "the newest page leaves";
+}
+
+TEST_F(EmperorWindows, FightRowsNameTheWinnerAndRevealALiveFightOnce)
+{
+    ASSERT_NE(nullptr, openPage());
+    struct Case {
+        uint8_t isWin;
+        std::string winner;
+    };
+    const Case cases[] = {{1, "胜利方: Alda"}, {0, "胜利方: Bo"}, {2, "胜利方: Bo"}};
+    for (const Case& c : cases) {
+        QD_EmperorLiveData* fight = QD_EmperorLiveData::create();
+        fight->nameA = "Alda";
+        fight->nameB = "Bo";
+        fight->setIsWin(c.isWin);
+        QD_NodeEmperorRpUnit* row = QD_NodeEmperorRpUnit::create(fight);
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ("Alda 对阵 Bo", text(row->getFighter()));
+        EXPECT_EQ(c.winner, text(row->getWiner())) << int(c.isWin);
+        EXPECT_TRUE(visible(row->getWiner())) << "a listed fight shows its winner at once";
+        EXPECT_FALSE(visible(row->getLabelWait()));
+        EXPECT_FALSE(row->revealed());
+    }
+
+    // A live fight plays its reveal in the first row built for it only.
+    QD_EmperorLiveData* live = QD_EmperorLiveData::create();
+    live->nameA = "Cai";
+    live->nameB = "Dun";
+    live->setIsNew(true);
+    live->retain();
+    QD_NodeEmperorRpUnit* first = QD_NodeEmperorRpUnit::create(live);
+    ASSERT_NE(nullptr, first);
+    director()->getRunningScene()->addChild(first);
+    EXPECT_TRUE(first->revealed());
+    EXPECT_FALSE(live->getIsNew());
+    EXPECT_FALSE(visible(first->getWiner())) << "the winner waits for the reveal";
+    frames(1.5, 0.1);
+    EXPECT_TRUE(visible(first->getWiner()));
+    first->removeFromParentAndCleanup(true);
+    QD_NodeEmperorRpUnit* again = QD_NodeEmperorRpUnit::create(live);
+    ASSERT_NE(nullptr, again);
+    EXPECT_FALSE(again->revealed());
+    EXPECT_TRUE(visible(again->getWiner()));
+    live->release();
+
+    // The replay button lets a drag on it scroll the table.
+    auto* control = find<engine::extension::CCControlButton>(again);
+    ASSERT_NE(nullptr, control);
+    EXPECT_FALSE(control->getSwallowsTouches());
+}
+
+TEST_F(EmperorWindows, TextRowsTakeTheirDocumentByTypeAndHoldNoFight)
+{
+    ASSERT_NE(nullptr, openPage());
+    QD_NodeEmperorRpUnit* header = QD_NodeEmperorRpUnit::create(
+            QD_KingFightUnitDescrible::create(QD_KingFightUnitDescrible::kStageHeader, "-- 决赛 --"));
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ("-- 决赛 --", text(header->getFighter()));
+    EXPECT_EQ(nullptr, header->getRecord());
+    header->onClickReport(nullptr, 0);
+    EXPECT_TRUE(sentBodies(12817).empty());
+    EXPECT_FALSE(waiting());
+
+    // Types the client does not own, and other records, give empty rows.
+    for (engine::CCObject* other : {static_cast<engine::CCObject*>(QD_KingFightUnitDescrible::create(5, "x")),
+                                    static_cast<engine::CCObject*>(engine::CCString::create("x"))}) {
+        QD_NodeEmperorRpUnit* row = QD_NodeEmperorRpUnit::create(other);
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ(nullptr, row->getFighter());
+        EXPECT_EQ(0u, row->getChildrenCount());
+    }
+    QD_NodeEmperorRpUnit* probe = QD_NodeEmperorRpUnit::create(nullptr);
+    ASSERT_NE(nullptr, probe);
+    EXPECT_GT(probe->getUnitSize().height, 0);
+}
+
+TEST_F(EmperorWindows, AReplayRowAsksForItsFightAndTheBattleCanAskAgain)
+{
+    QD_LayerEmperor* page = openPage();
+    ASSERT_NE(nullptr, page);
+    deliver(page, 12808, Body().u16(2).str("Alda").str("Bo").u8(1).u64(0xABCDEF01ull).str("C").str("D").u8(0).u64(7)
+                                 .bytes);
+    frame();
+    auto* replays = shown<QD_LayerEmperorReplay>();
+    ASSERT_NE(nullptr, replays);
+    auto* row = find<QD_NodeEmperorRpUnit>(replays->getTable()->cellAtIndex(0));
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ("Alda 对阵 Bo", text(row->getFighter()));
+    EXPECT_EQ("胜利方: Alda", text(row->getWiner()));
+    EXPECT_TRUE(visible(row->getWiner()));
+    row->onClickReport(nullptr, 0);
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(row->getRecord(), emperor()->getNowData());
+    EXPECT_EQ(std::vector<ByteVector>{Body().u64(0xABCDEF01ull).bytes}, sentBodies(12817));
+
+    // The record arrives: the battle plays Bo first, then its replay button
+    // asks for the same fight.
+    deliver(emperor(), 12818, laddertest::fightBody(0));
+    EXPECT_FALSE(waiting());
+    for (int i = 0; i < 40 && !battle(); ++i) frame(0.05);
+    QD_SceneGame* layer = battle();
+    ASSERT_NE(nullptr, layer);
+    EXPECT_STREQ("Bo", layer->getAttackName());
+    EXPECT_EQ(0xABCDEF01ull, layer->getReplayID());
+    layer->rePlay();
+    EXPECT_TRUE(backHome());
+    EXPECT_EQ(2u, sentBodies(12817).size());
+    EXPECT_EQ(Body().u64(0xABCDEF01ull).bytes, sentBodies(12817).back());
 }
 
 }  // namespace
