@@ -7,7 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "EmperorKit.h"
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "FightRunner.h"
 #include "arena/QD_LayerEmperorBet.h"
+#include "arena/QD_LayerEmperorGuess.h"
+#include "arena/QD_LayerEmperorHelp.h"
+#include "arena/QD_LayerEmperorReplay.h"
+#include "battle/QD_LayerResultRepLay.h"
+#include "main/SocketHeartBit.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
@@ -33,6 +43,15 @@ int halfX(int half) { return 160 + 320 * (half - 1); }
 
 class EmperorScreenshot : public EmperorTest {
 protected:
+    /// Steps frames until `ready` holds (replies arrive over the socket).
+    bool until(const std::function<bool()>& ready)
+    {
+        for (int i = 0; i < 500 && !ready(); ++i) {
+            server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
+            frame();
+        }
+        return ready();
+    }
     testsupport::Frame shot(const char* suffix)
     {
         testsupport::Frame actual;
@@ -153,6 +172,127 @@ TEST_F(EmperorScreenshot, TheBetWindow)
         paint(*f, Box{600, 125, 100, 100}, 0, kMask);  // and its chat button
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
+}
+
+/// Thursday 2026-12-10 09:00 UTC: the first stage's day of guesses.
+constexpr uint32_t kThursdayMorning = 1796893200u;
+
+/// The sample replay record's body (after its frame head).
+ByteVector sampleReplay()
+{
+    std::ifstream in(std::string(CLIENT_SAMPLE_RECORDS) + "/replay_13000.hex", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> frame;
+    std::string error;
+    if (!fightplay::readRecord(bytes, frame, error) || frame.size() < 5) return {};
+    return ByteVector(frame.begin() + 5, frame.end());
+}
+
+TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLivePanel)
+{
+    // The server clock on Thursday morning, the device in its zone.
+    server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(kThursdayMorning).bytes);
+    QD_RoleData::getInstance()->setCoin(100000);
+    State state;
+    state.players = eightPlayers();
+    state.secondsLeft = 60;
+    const ByteVector replay = sampleReplay();
+    ASSERT_FALSE(replay.empty());
+    server.answer(12801, 12802, Body().u64(kThursdayMorning + 3600).bytes);
+    server.answer(12803, 12804, stateBody(state, kThursdayMorning));
+    server.answer(12807, 12808, Body().u16(2).str("P1").str("P2").u8(1).u64(880001).str("P1").str("P2").u8(2)
+                                        .u64(880002).bytes);
+    server.answer(12810, 12811, Body().u8(1).u16(1).str("P1").str("P2").str("P1").u32(5000).u8(3).bytes);
+    server.answer(12813, 12814, Body().u8(1).bytes);
+    server.answer(12815, 12816, Body().u8(1).u8(1).u32(1000).u8(2).u32(5000).u8(3).u32(20000).u32(101).u32(8000)
+                                        .u32(102).u32(3000).bytes);
+    server.answer(12817, 12818, replay);
+    QD_LayerResultRepLay::registerKinds();
+
+    ASSERT_NE(nullptr, runMainScene());
+    frames(10.5, 0.5);
+    ASSERT_TRUE(waitForServerTime(kThursdayMorning));
+    // Later beats leave the clock running on its own (a zero time is not taken).
+    server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, Body().u32(0).bytes);
+    emperor()->cs_emperor_get_open_time();
+    ASSERT_TRUE(until([&] { return emperor()->getFirstStartTime() == kThursdayMorning + 3600; }));
+    // The state the server sends when it likes.
+    ASSERT_TRUE(server.push(12804, stateBody(state, kThursdayMorning)));
+    ASSERT_TRUE(until([&] { return emperor()->getBetArray()->count() == 8; }));
+    QD_SceneMain* main = dynamic_cast<QD_SceneMain*>(scene->getChildByTag(QD_SceneMain::kTag));
+    ASSERT_NE(nullptr, main);
+    main->enterLayer(3, QD_LayerPVP::kEmperor);
+    auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
+    ASSERT_NE(nullptr, hub);
+    auto* page = dynamic_cast<QD_LayerEmperor*>(hub->getSubLayer());
+    ASSERT_NE(nullptr, page);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ("1234---", buttons(page, true));
+    shot(".walk-0-bracket.png");
+
+    // 1. The bet window of position 1, and the guess.
+    tap(pairX(1) + 36, 190);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorBet>() != nullptr; }));
+    for (int i = 0; i < 5; ++i) frame();
+    shot(".walk-1-bet.png");
+    tap(320, 360);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorBet>() == nullptr; }));
+    EXPECT_EQ(1, emperor()->getIsBet());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(text(page->getBetRole()).empty());
+
+    // 2. The guess list.
+    tap(130, 750);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorGuess>() != nullptr; }));
+    for (int i = 0; i < 5; ++i) frame();
+    shot(".walk-2-guesses.png");
+    tap(320, 170);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorGuess>() == nullptr; }));
+
+    // 3. The replay list of position 1, and a replay.
+    tap(pairX(1) - 36, 190);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorReplay>() != nullptr; }));
+    for (int i = 0; i < 5; ++i) frame();
+    shot(".walk-3-replays.png");
+    tap(540, 730);
+    ASSERT_TRUE(until([&] { return battle() != nullptr; }));
+    EXPECT_EQ(std::vector<ByteVector>{Body().u64(880001).bytes}, sentBodies(12817));
+    for (int i = 0; i < 30; ++i) frame(0.05);
+    shot(".walk-3-battle.png");
+    QD_SceneGame* layer = battle();
+    layer->onMainOver(nullptr);
+    QD_LayerResultRepLay* result = nullptr;
+    ASSERT_TRUE(until([&] { return (result = find<QD_LayerResultRepLay>(layer)) != nullptr; }));
+    result->onBackClicked(nullptr, 0);
+    ASSERT_TRUE(until([&] { return running() == scene; }));
+    auto* replays = shown<QD_LayerEmperorReplay>();
+    ASSERT_NE(nullptr, replays);
+    replays->onCloseClick(nullptr);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorReplay>() == nullptr; }));
+
+    // 4. The countdown ends; the server broadcasts the games and ends.
+    frames(62.0, 1.0);
+    EXPECT_EQ("比赛中", text(page->getTimeCount()));
+    const std::pair<const char*, const char*> fights[] = {{"P1", "P2"}, {"P3", "P4"}, {"P5", "P6"}, {"P7", "P8"}};
+    uint8_t pos = 1;
+    for (const auto& [a, b] : fights) {
+        ASSERT_TRUE(server.push(12806, Body().str(a).str(b).u8(1).u8(pos).u8(2).u64(990000 + pos).bytes));
+        ++pos;
+    }
+    ASSERT_TRUE(until([&] { return page->getLiveList() && page->getLiveList()->count() == 5; }));
+    ASSERT_TRUE(server.push(12820, {}));
+    ASSERT_TRUE(until([&] { return visible(page->getLiveClose()); }));
+    for (int i = 0; i < 20; ++i) frame(0.1);
+    shot(".walk-4-live.png");
+    tap(320, 166);
+    ASSERT_TRUE(until([&] { return !visible(page->getLivePanel()); }));
+    ASSERT_TRUE(until([&] { return !waiting(); })) << "the state asked again has come";
+
+    // 5. The help window.
+    tap(510, 750);
+    ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorHelp>() != nullptr; }));
+    for (int i = 0; i < 5; ++i) frame();
+    shot(".walk-5-help.png");
 }
 
 }  // namespace
