@@ -125,26 +125,29 @@ void BM_LivePushInto300Rows(benchmark::State& state)
 {
     QD_LayerEmperor* page = startPage(state);
     if (!page) return;
-    const SerBuffer next = liveFight(7, 200);
-    unsigned int rows = 0;
+    // 300 rows: 30 games of nine fights, each game under its header.
+    for (uint8_t game = 1; game <= 30; ++game)
+        for (int fight = 0; fight < 9; ++fight) deliver(page, QD_EmperorDataManager::kLiveFightPush, liveFight(1, game));
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    const SerBuffer next = liveFight(1, 30);
+    unsigned int rows = 0, cells = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        page->onLiveOver();
-        // 300 rows: 30 games of nine fights, each game under its header.
-        for (uint8_t game = 1; game <= 30; ++game)
-            for (int fight = 0; fight < 9; ++fight) deliver(page, QD_EmperorDataManager::kLiveFightPush, liveFight(1, game));
-        engine::CCPoolManager::sharedPoolManager()->pop();
-        state.ResumeTiming();
         deliver(page, QD_EmperorDataManager::kLiveFightPush, next);
         state.PauseTiming();
-        rows = page->getLiveList()->count();
+        engine::CCArray* list = page->getLiveList();
+        rows = list->count();
+        cells = page->getLiveTable() ? page->getLiveTable()->getContainer()->getChildrenCount() : 0;
+        // Back to 300 rows for the next push.
+        while (list->count() > 300) list->removeLastObject();
         engine::CCPoolManager::sharedPoolManager()->pop();
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["cells"] = cells;
     page->release();
     QD_EmperorDataManager::destoryInstance();
 }
 BENCHMARK(BM_LivePushInto300Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

@@ -8,6 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
@@ -456,6 +457,11 @@ engine::extension::CCTableViewCell* QD_LayerEmperor::tableCellAtIndex(engine::ex
 {
     engine::CCObject* row = m_pLiveList && idx < m_pLiveList->count() ? m_pLiveList->objectAtIndex(idx) : nullptr;
     return emperorui::cellWithRow(table, row ? QD_NodeEmperorRpUnit::create(row) : nullptr, m_liveCellSize);
+}
+
+void QD_LayerEmperor::tableCellWillRecycle(engine::extension::CCTableView*, engine::extension::CCTableViewCell* cell)
+{
+    if (cell) cell->removeAllChildrenWithCleanup(true);
 }
 
 void QD_LayerEmperor::onBroadcastOver()

@@ -66,6 +66,9 @@ public:
     unsigned int numberOfCellsInTableView(engine::extension::CCTableView*) override { return m_nLiveShownCount; }
     void scrollViewDidScroll(engine::extension::CCScrollView*) override {}
     void scrollViewDidZoom(engine::extension::CCScrollView*) override {}
+    /// A cell leaving the view drops its row, so a reveal still running on it
+    /// stops instead of outliving the table.
+    void tableCellWillRecycle(engine::extension::CCTableView* table, engine::extension::CCTableViewCell* cell) override;
 
     /// The countdown step (every 0.8 s).
     void tickTime(float dt);
