@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0] % 8) {
     case 0:
         deliver(manager, QD_EmperorDataManager::kStateReply, data + 1, body);
-        // The smallest player: u32, an empty name, three bytes.
-        require(manager->getBetArray()->count() * 9 <= body);
+        // A state of result 1 rebuilds the bracket from this body alone (the
+        // smallest player: u32, an empty name, three bytes); others keep it.
+        if (body >= 1 && data[1] == 1) require(manager->getBetArray()->count() * 9 <= body);
         break;
     case 1: deliver(manager, QD_EmperorDataManager::kBetReply, data + 1, body); break;
     case 2: deliver(manager, QD_EmperorDataManager::kOfferReply, data + 1, body); break;

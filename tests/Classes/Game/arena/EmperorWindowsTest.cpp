@@ -156,7 +156,8 @@ TEST_F(EmperorWindows, TheBracketMarksHowFarEachCameAndCrownsTheChampion)
     s.players[1].roundNum = 2;
     s.players[5].roundNum = 3;
     s.players[6].roundNum = 4;
-    s.players[3].roundNum = 200;
+    s.players[3].roundNum = 255;
+    s.players[4].roundNum = 0;
     s.emperorId = 106;
     sendState(s, page);
     EXPECT_EQ("--", text(page->getBetRole()));
