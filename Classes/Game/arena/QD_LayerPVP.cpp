@@ -1,5 +1,7 @@
 #include "arena/QD_LayerPVP.h"
 
+#include "arena/QD_LayerEmperor.h"
+#include "arena/QD_LayerKing.h"
 #include "arena/QD_PvpTable.h"
 #include "arena/QD_TreasureRobTable.h"
 
@@ -33,11 +35,13 @@ bool QD_LayerPVP::onAssignCCBMemberVariable(engine::CCObject* target, const char
 
 QD_LayerWindow* QD_LayerPVP::createModeWindow(int type)
 {
-    // The modes' windows by type; the windows of 18 to 20 join this table
-    // as they are built.
+    // The modes' windows by type; the window of 20 joins this table when it
+    // is built.
     switch (type) {
     case kArena: return QD_PvpTable::create();
     case kTreasureRob: return QD_TreasureRobTable::create();
+    case kKing: return QD_LayerKing::create();
+    case kEmperor: return QD_LayerEmperor::create();
     default: return nullptr;
     }
 }

@@ -7,15 +7,18 @@
 // The PVP hub, shown by the main scene for its main status 3 with the
 // sub-layer status as type: an empty backdrop ("ccbfiles/gui_main_pvp_0.ccbi")
 // and the window of the mode the type names as its sub-window. Type 16 is
-// the ladder arena, 17 treasure robbing; a type without a window (18 king,
-// 19 emperor and 20 championship until their windows are built, and any
-// other) leaves the hub empty with its type kept. Main thread only.
+// the ladder arena, 17 treasure robbing, 18 the king tournament, 19 the
+// emperor tournament; a type without a window (20 championship until its
+// window is built, and any other) leaves the hub empty with its type kept.
+// Main thread only.
 class QD_LayerPVP : public QD_LayerWindow,
                     public engine::extension::CCBMemberVariableAssigner,
                     public engine::extension::CCBSelectorResolver {
 public:
     static constexpr int kArena = 16;
     static constexpr int kTreasureRob = 17;
+    static constexpr int kKing = 18;
+    static constexpr int kEmperor = 19;
     static constexpr const char* kLayout = "ccbfiles/gui_main_pvp_0.ccbi";
 
     /// Null when it cannot be built.

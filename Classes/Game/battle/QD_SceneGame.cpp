@@ -17,6 +17,8 @@
 #include "arena/JN_Championship.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
+#include "arena/QD_EmperorData.h"
+#include "arena/QD_EmperorDataManager.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
 #include "arena/QD_TreasureScrambleManager.h"
@@ -790,6 +792,12 @@ void QD_SceneGame::rePlay()
         if (QD_KingDataManager::hasInstance())
             if (QD_KingFightUnit* fight = QD_KingDataManager::getInstance()->getNowReplayData())
                 QD_KingDataManager::getInstance()->cs_king_replay(fight->getFightReplayUID());
+        handled = true;
+    } else if (m_nReplayType == QD_EmperorDataManager::kReplayType) {
+        // An emperor tournament fight: the manager keeps the fight chosen last.
+        if (QD_EmperorDataManager::hasInstance())
+            if (QD_EmperorLiveData* fight = QD_EmperorDataManager::getInstance()->getNowData())
+                QD_EmperorDataManager::getInstance()->cs_emperor_get_replay(fight->getFightReplayUID());
         handled = true;
     } else if (m_nReplayType == 3) {
         // A top-eight fight of the ladder: function 204 keeps the replay id

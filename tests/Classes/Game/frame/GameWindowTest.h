@@ -22,6 +22,7 @@
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
 #include "arena/QD_KingDataManager.h"
+#include "arena/QD_EmperorDataManager.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "event/QD_EventManager.h"
 #include "login/QD_ServerList.h"
@@ -125,6 +126,8 @@ protected:
         QD_TreasureScrambleManager::destroyInstance();
         // The king tournament's store (the loading barrier makes it).
         QD_KingDataManager::destroyInstance();
+        // The emperor tournament's store (the loading barrier makes it).
+        QD_EmperorDataManager::destoryInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();

@@ -1,0 +1,75 @@
+#include "arena/QD_LayerEmperorHelp.h"
+
+#include <cstring>
+
+#include <libxml/tree.h>
+
+#include "Common/QD_XmlReader.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "frame/RichBox.h"
+
+QD_LayerEmperorHelp* QD_LayerEmperorHelp::create() { return createWithInit<QD_LayerEmperorHelp>(); }
+
+QD_LayerEmperorHelp::~QD_LayerEmperorHelp() { releaseMember(m_pNodeDetail); }
+
+bool QD_LayerEmperorHelp::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    if (!m_pNodeDetail) return true;
+    m_pBox = RichBox::create();
+    if (!m_pBox) return true;
+    m_pNodeDetail->addChild(m_pBox);
+    sRbfContent* content = m_pBox->getRbContent();
+    content->text = loadDetail(kContent);
+    const engine::CCSize size = m_pNodeDetail->getContentSize();
+    content->width = size.width;
+    content->height = size.height;
+    content->scrollable = 1;
+    m_pBox->reparse();
+    return true;
+}
+
+std::string QD_LayerEmperorHelp::loadDetail(const char* path)
+{
+    std::string text;
+    xmlDoc* doc = QD_XmlReader::readXml(path);
+    if (!doc) return text;
+    if (xmlNode* root = xmlDocGetRootElement(doc)) {
+        for (xmlAttr* attribute = root->properties; attribute; attribute = attribute->next) {
+            if (std::strcmp(reinterpret_cast<const char*>(attribute->name), "des") != 0) continue;
+            if (xmlChar* value = xmlNodeListGetString(doc, attribute->children, 1)) {
+                text = reinterpret_cast<const char*>(value);
+                xmlFree(value);
+            }
+            break;
+        }
+    }
+    xmlFreeDoc(doc);
+    for (char& c : text) {
+        if (c == '{') c = '<';
+        else if (c == '}') c = '>';
+    }
+    return text;
+}
+
+bool QD_LayerEmperorHelp::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this) return false;
+    return bindMember(name, "m_pNodeDetail", node, m_pNodeDetail);
+}
+
+engine::CallFuncOSelector QD_LayerEmperorHelp::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                             const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerEmperorHelp::onCloseClick);
+    return nullptr;
+}
+
+void QD_LayerEmperorHelp::onCloseClick(engine::CCObject*) { popLayer(false); }

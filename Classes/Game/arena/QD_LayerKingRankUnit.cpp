@@ -1,0 +1,65 @@
+#include "arena/QD_LayerKingRankUnit.h"
+
+#include <string>
+
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "arena/QD_KingData.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "player/QD_RoleData.h"
+
+namespace {
+
+constexpr const char* kLayout = "ccbfiles/obj_king_rank_unit.ccbi";
+const engine::ccColor3B kOwnRow{0, 255, 0};
+
+}  // namespace
+
+QD_LayerKingRankUnit* QD_LayerKingRankUnit::create() { return createWithInit<QD_LayerKingRankUnit>(); }
+
+QD_LayerKingRankUnit::~QD_LayerKingRankUnit()
+{
+    releaseMember(m_pCellSize);
+    releaseMember(m_pLevel);
+    for (auto*& item : m_pItem) releaseMember(item);
+    releaseMember(m_pName);
+    releaseMember(m_pBoard);
+}
+
+bool QD_LayerKingRankUnit::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    return true;
+}
+
+bool QD_LayerKingRankUnit::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
+                                                      engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this) return false;
+    return bindMember(name, "cellSize", node, m_pCellSize) || bindMember(name, "m_pLevel", node, m_pLevel)
+           || bindMember(name, "m_pItem0", node, m_pItem[0]) || bindMember(name, "m_pItem1", node, m_pItem[1])
+           || bindMember(name, "m_pItem2", node, m_pItem[2]) || bindMember(name, "m_pItem3", node, m_pItem[3])
+           || bindMember(name, "m_pName", node, m_pName) || bindMember(name, "m_pBoard", node, m_pBoard);
+}
+
+engine::CCSize QD_LayerKingRankUnit::getUnitSize() const
+{
+    return m_pCellSize ? m_pCellSize->getContentSize() : engine::CCSize();
+}
+
+void QD_LayerKingRankUnit::setData(const QD_KingRankUnit* row, unsigned int index)
+{
+    if (!row) return;
+    if (m_pName) m_pName->setString(row->name.c_str());
+    if (m_pBoard && row->name == QD_RoleData::getInstance()->getName()) m_pBoard->setColor(kOwnRow);
+    if (m_pLevel) m_pLevel->setString(std::to_string(static_cast<unsigned long>(index) + 1).c_str());
+    if (m_pItem[3]) m_pItem[3]->setString(std::to_string(row->getToatlScore()).c_str());
+    const int16_t scores[] = {row->getScore1(), row->getScore2(), row->getScore3()};
+    for (int i = 0; i < 3; ++i)
+        if (m_pItem[i] && scores[i] >= 1) m_pItem[i]->setString(std::to_string(scores[i]).c_str());
+}

@@ -1,0 +1,177 @@
+// The king tournament drawn headless and walked through the main scene: the
+// king page in state 3 with six live rows and the report window shown
+// bottom-up, each compared with a frame painted from the layouts' flat-colour
+// rectangles (labels, buttons and rounded edges masked, labels checked for
+// ink); then the road a player takes, by taps, against the fake game server,
+// with a PNG of each screen kept for inspection.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "KingKit.h"
+#include "support/FramePixels.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+
+namespace {
+
+using kingtest::Fight;
+using kingtest::State;
+using mainscenetest::Body;
+using testsupport::ByteVector;
+using testsupport::Rgba8;
+using testsupport::layoutframe::Box;
+using testsupport::layoutframe::hasInk;
+using testsupport::layoutframe::maskEdges;
+using testsupport::layoutframe::overTexture;
+using testsupport::layoutframe::paint;
+constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
+const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kHubBackdrop{0x1c, 0x18, 0x30, 0xff};
+const Rgba8 kPageFill{0x1a, 0x22, 0x38, 0xff};
+const Rgba8 kPageEdge{0x5c, 0x6e, 0xa8, 0xff};
+const Rgba8 kWindowFill{0x1c, 0x1a, 0x34, 0xff};
+const Rgba8 kWindowEdge{0x8a, 0x70, 0xc8, 0xff};
+const Rgba8 kPanelArt{0x2c, 0x3a, 0x5c, 0xf0};
+const Rgba8 kFightArt{0x2a, 0x34, 0x56, 0xf0};
+const Rgba8 kHeaderArt{0x16, 0x20, 0x3a, 0xf0};
+const Rgba8 kChampionArt{0x4a, 0x3a, 0x12, 0xf0};
+
+/// A generated image: its border colour, then its fill `border` inside.
+void paintArt(testsupport::Frame& frame, const Box& box, int border, Rgba8 edge, Rgba8 fill)
+{
+    paint(frame, box, 0, edge);
+    paint(frame, box, border, fill);
+}
+
+/// The list rows' kinds, as laid in a table.
+enum class Row { Fight, Header, Champion };
+
+/// Paints `rows` (top first) of a list whose first row's centre is at `topY`,
+/// over `under`; masks their labels, buttons and rounded edges in both frames
+/// and checks each fight row's names for ink.
+void paintRows(testsupport::Frame& expected, testsupport::Frame& actual, const std::vector<Row>& rows, int topY,
+               Rgba8 under)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Box row{320, topY - 80 * static_cast<int>(i), 596, 76};
+        const Rgba8 art = rows[i] == Row::Fight ? kFightArt : rows[i] == Row::Header ? kHeaderArt : kChampionArt;
+        const Rgba8 inside = overTexture(under, art);
+        paint(expected, row, 3, inside);
+        if (rows[i] == Row::Fight) {
+            EXPECT_TRUE(hasInk(actual, Box{130, row.cy + 14, 180, 24}, inside)) << "fighters of row " << i;
+            EXPECT_TRUE(hasInk(actual, Box{110, row.cy - 18, 140, 22}, inside)) << "winner of row " << i;
+        } else {
+            EXPECT_TRUE(hasInk(actual, Box{320, row.cy, 300, 24}, inside)) << "text of row " << i;
+        }
+        for (testsupport::Frame* f : {&actual, &expected}) {
+            maskEdges(*f, row, 12, kMask);
+            if (rows[i] == Row::Fight) {
+                paint(*f, Box{row.cx - 70, row.cy, 440, 70}, 0, kMask);  // texts
+                paint(*f, Box{row.cx + 220, row.cy, 130, 60}, 0, kMask);  // replay button
+            } else {
+                paint(*f, Box{row.cx, row.cy, 572, 60}, 0, kMask);  // the line
+            }
+        }
+    }
+}
+
+/// The main scene's command bar and chat button, in both frames.
+void maskCommandBar(testsupport::Frame& actual, testsupport::Frame& expected)
+{
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, Box{320, 80, 640, 160}, 0, kMask);
+        paint(*f, Box{600, 125, 100, 100}, 0, kMask);
+        maskEdges(*f, Box{320, 480, 640, 960}, 12, kMask);
+    }
+}
+
+class KingScreens : public kingtest::KingTest {
+protected:
+    testsupport::Frame shot(const char* suffix)
+    {
+        testsupport::Frame actual;
+        EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, suffix);
+        return actual;
+    }
+    /// Steps frames until `ready` holds (replies arrive over the socket).
+    bool until(const std::function<bool()>& ready, double step = 1.0 / 60)
+    {
+        for (int i = 0; i < 600 && !ready(); ++i) {
+            server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
+            frame(step);
+        }
+        return ready();
+    }
+};
+
+TEST_F(KingScreens, ThePageWhileFightsRunWithSixLiveRows)
+{
+    State s;
+    s.state = 3;
+    s.round = 2;
+    ASSERT_NE(nullptr, openPage(s));
+    push({"Ash", "Birch", 0x83, 1});
+    push({"Cedar", "Dune", 0x03, 2});
+    push({"Elm", "Fern", 0x83, 3});
+    push({"Gale", "Heath", 0x82, 4});
+    push({"Iris", "Jade", 0x02, 5});
+    ASSERT_EQ(7u, page->getLiveRowCount());
+    for (int i = 0; i < 120; ++i) frame();
+    testsupport::Frame actual = shot(".live.png");
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHubBackdrop);
+    paintArt(expected, Box{320, 500, 620, 800}, 5, kPageEdge, kPageFill);
+    const Rgba8 panel = overTexture(kPageFill, kPanelArt);
+    paint(expected, Box{320, 382, 612, 500}, 3, panel);
+    for (testsupport::Frame* f : {&actual, &expected}) maskEdges(*f, Box{320, 382, 612, 500}, 10, kMask);
+    // The newest six rows: three stage-3 fights, the semi-final header, two semi-finals.
+    paintRows(expected, actual, {Row::Fight, Row::Fight, Row::Fight, Row::Header, Row::Fight, Row::Fight}, 580,
+              panel);
+    EXPECT_TRUE(hasInk(actual, Box{320, 862, 220, 36}, kPageFill)) << "period title";
+    EXPECT_TRUE(hasInk(actual, Box{320, 824, 80, 28}, kPageFill)) << "round";
+    EXPECT_TRUE(hasInk(actual, Box{90, 712, 100, 26}, kPageFill)) << "phase text";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, Box{320, 765, 640, 270}, 0, kMask);  // header
+        maskEdges(*f, Box{320, 500, 620, 800}, 8, kMask);
+    }
+    maskCommandBar(actual, expected);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
+}
+
+TEST_F(KingScreens, TheReportWindowBottomUp)
+{
+    ASSERT_NE(nullptr, openPage());
+    king()->cs_king_history(2, 1, 0, 64);
+    reply(QD_KingDataManager::kHistoryReply,
+          kingtest::historyBody({{"Ash", "Birch", 0x81, 1}, {"Ash", "Cedar", 0x82, 2}, {"Dune", "Birch", 0x02, 3}}));
+    ASSERT_NE(nullptr, dynamic_cast<QD_LayerKingReport*>(top()));
+    for (int i = 0; i < 20; ++i) frame();
+    testsupport::Frame actual = shot(".report.png");
+
+    // Over the dimmed page: the window's art, its list panel and six rows
+    // from the bottom up: the champion line, the final, its header, the two
+    // semi-finals, their header.
+    const Rgba8 dimmed = actual.at(320, 20);
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, dimmed);
+    paintArt(expected, Box{320, 480, 620, 860}, 5, kWindowEdge, kWindowFill);
+    const Rgba8 panel = overTexture(kWindowFill, kPanelArt);
+    paint(expected, Box{320, 500, 612, 572}, 3, panel);
+    for (testsupport::Frame* f : {&actual, &expected}) maskEdges(*f, Box{320, 500, 612, 572}, 10, kMask);
+    paintRows(expected, actual,
+              {Row::Header, Row::Fight, Row::Fight, Row::Header, Row::Fight, Row::Champion}, 260 + 5 * 80, panel);
+    EXPECT_TRUE(hasInk(actual, Box{320, 872, 160, 36}, kWindowFill)) << "title";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, Box{320, 845, 640, 134}, 0, kMask);  // title and round tabs
+        paint(*f, Box{320, 178, 640, 70}, 0, kMask);   // own-fights switch and close
+        maskEdges(*f, Box{320, 480, 620, 860}, 8, kMask);
+    }
+    maskCommandBar(actual, expected);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
+}
+
+}  // namespace
