@@ -9,7 +9,6 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
 #include "arena/QD_LayerKingAddBuffer.h"
@@ -453,18 +452,6 @@ unsigned int QD_LayerKing::numberOfCellsInTableView(engine::extension::CCTableVi
 engine::extension::CCTableViewCell* QD_LayerKing::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                   unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        cell->removeAllChildrenWithCleanup(true);
-    } else {
-        cell = new engine::extension::CCTableViewCell();
-        cell->autorelease();
-    }
     engine::CCArray* live = Manager::getInstance()->getFightList();
-    if (idx >= live->count()) return cell;
-    if (QD_LayerRpUnit* row = QD_LayerRpUnit::create(live->objectAtIndex(idx))) {
-        row->setPosition(engine::CCPoint(m_rowSize.width / 2, m_rowSize.height / 2));
-        cell->addChild(row);
-    }
-    return cell;
+    return QD_LayerRpUnit::tableCell(table, idx < live->count() ? live->objectAtIndex(idx) : nullptr, m_rowSize);
 }

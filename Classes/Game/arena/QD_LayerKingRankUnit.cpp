@@ -1,18 +1,39 @@
 #include "arena/QD_LayerKingRankUnit.h"
 
 #include <string>
+#include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "arena/QD_KingData.h"
+#include "cocoa/CCArray.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
+#include "sprite_nodes/CCSprite.h"
 
 namespace {
 
 constexpr const char* kLayout = "ccbfiles/obj_king_rank_unit.ccbi";
 const engine::ccColor3B kOwnRow{0, 255, 0};
+
+/// The nine-slice sprite keeps a colour it does not pass to its slices once
+/// they are made: the board is tinted, and so is every slice under it.
+void tintBoard(engine::extension::CCScale9Sprite* board, const engine::ccColor3B& colour)
+{
+    board->setColor(colour);
+    std::vector<engine::CCNode*> pending{board};
+    while (!pending.empty()) {
+        engine::CCNode* node = pending.back();
+        pending.pop_back();
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            if (auto* slice = dynamic_cast<engine::CCSprite*>(child)) slice->setColor(colour);
+            pending.push_back(child);
+        }
+    }
+}
 
 }  // namespace
 
@@ -33,6 +54,7 @@ bool QD_LayerKingRankUnit::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
+    if (m_pBoard) tintBoard(m_pBoard, m_pBoard->getColor());
     return true;
 }
 
@@ -56,7 +78,7 @@ void QD_LayerKingRankUnit::setData(const QD_KingRankUnit* row, unsigned int inde
 {
     if (!row) return;
     if (m_pName) m_pName->setString(row->name.c_str());
-    if (m_pBoard && row->name == QD_RoleData::getInstance()->getName()) m_pBoard->setColor(kOwnRow);
+    if (m_pBoard && row->name == QD_RoleData::getInstance()->getName()) tintBoard(m_pBoard, kOwnRow);
     if (m_pLevel) m_pLevel->setString(std::to_string(static_cast<unsigned long>(index) + 1).c_str());
     if (m_pItem[3]) m_pItem[3]->setString(std::to_string(row->getToatlScore()).c_str());
     const int16_t scores[] = {row->getScore1(), row->getScore2(), row->getScore3()};

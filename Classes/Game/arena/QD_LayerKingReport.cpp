@@ -4,7 +4,6 @@
 #include <string>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
 #include "arena/QD_LayerKing.h"
@@ -243,18 +242,7 @@ unsigned int QD_LayerKingReport::numberOfCellsInTableView(engine::extension::CCT
 engine::extension::CCTableViewCell* QD_LayerKingReport::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                         unsigned int idx)
 {
-    engine::extension::CCTableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        cell->removeAllChildrenWithCleanup(true);
-    } else {
-        cell = new engine::extension::CCTableViewCell();
-        cell->autorelease();
-    }
     engine::CCArray* shown = shownList();
-    if (!shown || idx >= shown->count()) return cell;
-    if (QD_LayerRpUnit* row = QD_LayerRpUnit::create(shown->objectAtIndex(idx))) {
-        row->setPosition(engine::CCPoint(m_rowSize.width / 2, m_rowSize.height / 2));
-        cell->addChild(row);
-    }
-    return cell;
+    return QD_LayerRpUnit::tableCell(table, shown && idx < shown->count() ? shown->objectAtIndex(idx) : nullptr,
+                                     m_rowSize);
 }

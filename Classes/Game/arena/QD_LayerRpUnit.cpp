@@ -5,6 +5,8 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
 #include "frame/LayoutReading.h"
@@ -134,4 +136,22 @@ void QD_LayerRpUnit::onClickReport(engine::CCObject*, unsigned int)
 engine::CCSize QD_LayerRpUnit::getUnitSize() const
 {
     return m_pCellSize ? m_pCellSize->getContentSize() : engine::CCSize();
+}
+
+engine::extension::CCTableViewCell* QD_LayerRpUnit::tableCell(engine::extension::CCTableView* table,
+                                                             engine::CCObject* record, const engine::CCSize& rowSize)
+{
+    engine::extension::CCTableViewCell* cell = table->dequeueCell();
+    if (cell) {
+        cell->removeAllChildrenWithCleanup(true);
+    } else {
+        cell = new engine::extension::CCTableViewCell();
+        cell->autorelease();
+    }
+    if (!record) return cell;
+    if (QD_LayerRpUnit* row = create(record)) {
+        row->setPosition(engine::CCPoint(rowSize.width / 2, rowSize.height / 2));
+        cell->addChild(row);
+    }
+    return cell;
 }

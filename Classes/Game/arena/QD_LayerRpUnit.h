@@ -8,7 +8,9 @@ namespace engine {
 class CCLabelTTF;
 namespace extension {
 class CCBAnimationManager;
-}
+class CCTableView;
+class CCTableViewCell;
+}  // namespace extension
 }  // namespace engine
 class QD_KingFightUnit;
 
@@ -39,6 +41,11 @@ public:
     /// The replay button: the waiting indicator, the request for the fight's
     /// record, then the fight becomes the manager's replay record.
     void onClickReport(engine::CCObject* sender, unsigned int event);
+
+    /// A cell of `table` (a recycled one emptied, or a new one) showing the
+    /// row of `record` at the middle of a row of `rowSize`.
+    static engine::extension::CCTableViewCell* tableCell(engine::extension::CCTableView* table,
+                                                         engine::CCObject* record, const engine::CCSize& rowSize);
 
     /// The row size (the layout's "cellSize"); zero for an empty row.
     engine::CCSize getUnitSize() const;

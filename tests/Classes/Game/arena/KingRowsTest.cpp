@@ -9,6 +9,7 @@
 #include "CCBReader/CCBSequence.h"
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "sprite_nodes/CCSprite.h"
 #include "LadderKit.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
@@ -44,6 +45,18 @@ engine::extension::CCControl* controlIn(engine::CCNode* node)
 bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+/// The first sprite under `node` (a nine-slice sprite's first slice), or null.
+engine::CCSprite* firstSprite(engine::CCNode* node)
+{
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(child)) return sprite;
+        if (engine::CCSprite* found = firstSprite(child)) return found;
+    }
+    return nullptr;
 }
 
 unsigned int childCount(engine::CCNode* node) { return node->getChildren() ? node->getChildren()->count() : 0; }
@@ -221,11 +234,14 @@ TEST_F(KingRows, ARankRowShowsPlaceScoresAndTotalAndTintsThePlayersOwn)
         EXPECT_EQ(std::to_string(c.index + 1), row->getLevelLabel()->getString());
         EXPECT_STREQ(c.name, row->getNameLabel()->getString());
         for (int i = 0; i < 4; ++i) EXPECT_STREQ(c.items[i], row->getItem(i)->getString()) << c.name << " " << i;
-        const engine::ccColor3B board = row->getBoard()->getColor();
-        if (c.own) {
-            EXPECT_TRUE(sameColour(board, engine::ccColor3B{0, 255, 0})) << c.name;
-        } else {
-            EXPECT_TRUE(sameColour(board, layoutColour)) << c.name;
+        // The board and the slices it is drawn with.
+        engine::CCSprite* slice = firstSprite(row->getBoard());
+        ASSERT_NE(nullptr, slice);
+        for (const engine::ccColor3B& shown : {row->getBoard()->getColor(), slice->getColor()}) {
+            if (c.own)
+                EXPECT_TRUE(sameColour(shown, engine::ccColor3B{0, 255, 0})) << c.name;
+            else
+                EXPECT_TRUE(sameColour(shown, layoutColour)) << c.name;
         }
         EXPECT_GT(row->getUnitSize().height, 0.0f);
     }

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "KingKit.h"
+#include "cocoa/CCString.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
@@ -172,6 +175,114 @@ TEST_F(KingScreens, TheReportWindowBottomUp)
     }
     maskCommandBar(actual, expected);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
+}
+
+TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
+{
+    QD_RoleData::getInstance()->setVipLevel(3);
+    // The states the server gives, one per request, the last repeated: sign-up
+    // open with the fights three seconds ahead, the fights, the next round.
+    State open;
+    open.beginTime = static_cast<int32_t>(kingtest::kNow) + 3;
+    State fighting = open;
+    fighting.state = 3;
+    fighting.joined = 1;
+    State next = open;
+    next.round = 2;
+    next.joined = 1;
+    next.score = 12;
+    next.curRank = 5;
+    next.beginTime = static_cast<int32_t>(kingtest::kNow) + 3600;
+    auto states = std::make_shared<std::atomic<int>>(0);
+    const std::vector<ByteVector> bodies = {kingtest::stateBody(fighting), kingtest::stateBody(next)};
+    server.answer(QD_KingDataManager::kEnterRequest, QD_KingDataManager::kStateReply,
+                  [states, bodies](const ByteVector&) {
+                      const int i = states->fetch_add(1);
+                      return bodies[std::min<size_t>(i, bodies.size() - 1)];
+                  });
+    server.answer(QD_KingDataManager::kSignRequest, QD_KingDataManager::kSignReply, Body().u8(1).bytes);
+    server.answer(QD_KingDataManager::kBuffRequest, QD_KingDataManager::kBuffReply, Body().u8(1).u8(0).u8(1).bytes);
+    server.answer(QD_KingDataManager::kReplayRequest, QD_KingDataManager::kReplayReply, laddertest::fightBody(1));
+    // Reports and ranks by the page asked: 64 entries at start 0, fewer after.
+    const std::vector<Fight> bracket = {{"Myra", "Birch", 0x81, 71}, {"Myra", "Cedar", 0x82, 72},
+                                        {"Dune", "Birch", 0x02, 73}, {"Myra", "Elm", 0x83, 74},
+                                        {"Fern", "Cedar", 0x03, 75}, {"Gale", "Dune", 0x03, 76},
+                                        {"Heath", "Birch", 0x03, 77}};
+    server.answer(QD_KingDataManager::kHistoryRequest, QD_KingDataManager::kHistoryReply,
+                  [bracket](const ByteVector&) { return kingtest::historyBody(bracket); });
+    server.answer(QD_KingDataManager::kRankRequest, QD_KingDataManager::kRankReply,
+                  [](const ByteVector& request) {
+                      const bool first = request.size() >= 3 && request[1] == 0 && request[2] == 0;
+                      return kingtest::rankBody(kingtest::rankRows(first ? 64 : 9));
+                  });
+
+    ASSERT_NE(nullptr, openPage(open));
+    for (int i = 0; i < 10; ++i) frame();
+    shot(".walk-1-open.png");
+
+    // 1. Sign up, then the encouragement window and one purchase.
+    tap(320, 400);
+    ASSERT_TRUE(until([&] { return king()->getIsJoin() && shown("m_pNodeJoined"); }));
+    shot(".walk-1-signed.png");
+    tap(320, 380);
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingAddBuffer*>(page->getSubLayer()) != nullptr; }));
+    tap(210, 430);
+    ASSERT_TRUE(until([&] { return king()->getBufferLevel() == 1; }));
+    for (int i = 0; i < 10; ++i) frame();
+    shot(".walk-1-encouraged.png");
+    tap(320, 318);
+    ASSERT_TRUE(until([&] { return page->getSubLayer() == nullptr && text("m_pAddBuff") == "+10%战斗力"; }));
+
+    // 2. The countdown runs out, the fights start and are announced one a second.
+    ASSERT_TRUE(until([&] { return page->getLiveTable() != nullptr; }, 0.25));
+    const std::vector<Fight> live = {{"Myra", "Elm", 0x83, 74},   {"Fern", "Cedar", 0x03, 75},
+                                     {"Gale", "Dune", 0x03, 76},  {"Heath", "Birch", 0x03, 77},
+                                     {"Myra", "Cedar", 0x82, 72}, {"Dune", "Birch", 0x02, 73},
+                                     {"Myra", "Birch", 0x81, 71}};
+    for (const Fight& f : live) {
+        const unsigned int before = king()->getFightList()->count();
+        ASSERT_TRUE(server.push(QD_KingDataManager::kNewFightPush, kingtest::pushBody(f)));
+        ASSERT_TRUE(until([&] { return king()->getFightList()->count() > before; }));
+        frames(1.0);
+    }
+    EXPECT_EQ(11u, page->getLiveRowCount()) << "three headers, seven fights, the champion";
+    shot(".walk-2-live.png");
+    // Five seconds after the final the state is asked again: the next round.
+    ASSERT_TRUE(until([&] { return king()->getRound() == 2 && text("m_pRand") == "第2轮"; }, 0.25));
+    EXPECT_EQ(nullptr, page->getLiveTable());
+    EXPECT_EQ("本届战报", std::string(dynamic_cast<engine::extension::CCControlButton*>(page->member("m_pNext"))
+                                           ->getTitleForState(1)
+                                           ->getCString()));
+
+    // 3. The report window, and the final replayed from it.
+    tap(530, 656);
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingReport*>(top()) != nullptr; }));
+    for (int i = 0; i < 10; ++i) frame();
+    shot(".walk-3-report.png");
+    tap(540, 340);
+    ASSERT_TRUE(until([&] { return battle() != nullptr; }, 0.05));
+    EXPECT_EQ(71u, battle()->getReplayID());
+    for (int i = 0; i < 20; ++i) frame();
+    shot(".walk-3-replay.png");
+    director()->popScene();
+    ASSERT_TRUE(backHome());
+    ASSERT_NE(nullptr, dynamic_cast<QD_LayerKingReport*>(top()));
+
+    // 4. Back to the page, the rank window, then the help window.
+    tap(450, 178);
+    ASSERT_TRUE(until([&] { return top() == page; }));
+    tap(385, 656);
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingRank*>(top()) != nullptr; }));
+    for (int i = 0; i < 10; ++i) frame();
+    shot(".walk-4-ranks.png");
+    tap(320, 178);
+    ASSERT_TRUE(until([&] { return top() == page; }));
+    tap(90, 656);
+    ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingHelp*>(top()) != nullptr; }));
+    for (int i = 0; i < 10; ++i) frame();
+    shot(".walk-4-help.png");
+    tap(320, 318);
+    ASSERT_TRUE(until([&] { return top() == page; }));
 }
 
 }  // namespace

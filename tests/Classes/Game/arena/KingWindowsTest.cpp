@@ -164,6 +164,8 @@ TEST_F(KingWindows, AClosedEventClosesThePageAndOnlyTheNewestPageSaysGoodbye)
     ASSERT_NE(nullptr, QD_LayerKing::create());
     frame();
     EXPECT_EQ(1u, sentBodies(QD_KingDataManager::kQuitRequest).size()) << "only the newest says goodbye";
+    page->onFullClick(nullptr, 0);
+    EXPECT_EQ("所有名额已经饱满，下届请早。", toastText());
 
     reply(QD_KingDataManager::kNotOpenPush, Body().u32(kingtest::kNow + 60).bytes);
     frame();
