@@ -23,6 +23,7 @@
 #include "home/JN_HomeSteadMachine.h"
 #include "home/JN_LayerHomeLandRule.h"
 #include "home/JN_NodeHomeLandMachine.h"
+#include "home/JN_LayerHomelandPetList.h"
 #include "home/JN_NodeHomeLandPet.h"
 #include "home/detail/Wire.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -376,7 +377,11 @@ void JN_LayerHomeLandMain::onSelectMonsterClicked(engine::CCObject*, unsigned in
     if (isOwnBase()) {
         QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
         if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-        // The guardian pet list opens here once it is built.
+        JN_LayerHomelandPetList* list = JN_LayerHomelandPetList::create(
+                JN_LayerHomelandPetList::choosableGenerals(), m_pStead->m_pInformation->getMonsterUID());
+        if (list == nullptr) return;
+        list->setTitle(JN_LayerHomelandPetList::kTitle);
+        pushLayer(list, false);
         return;
     }
     if (!m_pStead->m_pInformation->getCanMating()) return;
