@@ -3,14 +3,15 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QD_LayerWindow;
 
 // The microblog glue. No microblog service is bound on this platform: the
 // manager remembers the last account that logged in, reports the service
 // last used (the user default "LastWeiboType", 0 for none) and answers the
-// share texts it was given (a stand-in for the share-text table until
-// sharing is built). Main thread only.
+// share texts of "xml/role_weibo.xml" (read once, at the first question),
+// unless a text was given for that index and service. Main thread only.
 class WeiboManager {
 public:
     static WeiboManager* getInstance();
@@ -20,8 +21,15 @@ public:
     /// The integer user default "LastWeiboType": the service last used, 0 for none.
     int getWeiboType() const;
     /// The share text `index` for `service` (1 the second service, 0 the
-    /// first); a single blank when none was given.
+    /// first): a text given for them, else the index-th "weibo" row's "tc"
+    /// (1) or "sina" (0) text in the table's set of this platform; a single
+    /// blank when there is none.
     std::string getRandmessage(int index, int service) const;
+    /// The share-text table's file.
+    static constexpr const char* kShareTexts = "xml/role_weibo.xml";
+    /// The set of share texts this platform uses (the "weibos" group whose
+    /// first attribute is this number).
+    static constexpr int kPlatform = 0;
     /// Gives the text that getRandmessage(index, service) answers.
     void setRandmessage(int index, int service, const std::string& text);
     /// Forgets every text given.
@@ -73,4 +81,7 @@ private:
     int m_nPendingLogout = 0;
     QD_LayerWindow* m_pDelegate = nullptr;
     std::map<std::pair<int, int>, std::string> m_texts;
+    /// The table's rows of this platform: (sina, tc) texts, in document order.
+    mutable std::vector<std::pair<std::string, std::string>> m_table;
+    mutable bool m_bTableRead = false;
 };

@@ -189,12 +189,13 @@ TEST_F(RewardPopups, ShareFillsTheFormatWithNameAndLabelAndReplacesThePopUp)
         EXPECT_EQ("1120", share->getSecond());
         EXPECT_EQ(1u, current->getChildrenCount()) << "the pop-up is gone";
     }
-    // Without texts the manager answers one blank.
+    // Without texts given the manager answers the sample table's (the second
+    // service's row 2, "%s刚刚得到了%s！"); this reward has no name.
     weibo->clearRandmessages();
     QD_LayerRewardOne* popup = QD_LayerRewardOne::create(3, 0, 0, 0);
     QD_LayerWindow* current = onCurrentWindow(popup);
     popup->onShareClicked(nullptr, 0);
-    EXPECT_EQ(" ", static_cast<QD_LayerWeiboShare*>(current->getSubLayer())->getText());
+    EXPECT_EQ("阿澄刚刚得到了！", static_cast<QD_LayerWeiboShare*>(current->getSubLayer())->getText());
 }
 
 TEST_F(RewardPopups, SeveralRewardsScrollHorizontallyInTheFrame)
