@@ -27,17 +27,6 @@ const int kDescribed = benchsupport::describe(
 
 namespace {
 
-bool startWithSampleResources()
-{
-    static const bool started = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-        return benchsupport::startHeadlessDirector() != nullptr;
-    }();
-    return started;
-}
-
 /// The bag (10602) of `count` stacks of `id`, of 1 to 40 pieces each.
 void fillBag(uint16_t id, uint16_t count)
 {
@@ -64,7 +53,7 @@ void fillBag(uint16_t id, uint16_t count)
 
 void BM_EquipmentPiecesOrdered(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
+    if (!benchsupport::startWithSampleResources(CLIENT_SAMPLE_RESOURCES)) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -85,7 +74,7 @@ BENCHMARK(BM_EquipmentPiecesOrdered)->Unit(benchmark::kMillisecond)->Repetitions
 
 void BM_GeneralPiecesOrdered(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
+    if (!benchsupport::startWithSampleResources(CLIENT_SAMPLE_RESOURCES)) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -101,7 +90,7 @@ BENCHMARK(BM_GeneralPiecesOrdered)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 void BM_SuitBlockBuilt(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
+    if (!benchsupport::startWithSampleResources(CLIENT_SAMPLE_RESOURCES)) {
         state.SkipWithError("no GL context");
         return;
     }

@@ -44,14 +44,11 @@ unsigned int BenchClock::s_frames = 0;
 
 bool startWithSampleResources()
 {
-    static const bool started = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+    static const bool installed = [] {
         SocketClient::setHeartbeatFactory([]() -> SocketClientHeartbeat* { return new BenchClock(); });
-        return benchsupport::startHeadlessDirector() != nullptr;
+        return true;
     }();
-    return started;
+    return installed && benchsupport::startWithSampleResources(CLIENT_SAMPLE_RESOURCES);
 }
 
 SocketResponse* frameOf(uint16_t id)

@@ -25,17 +25,6 @@ const int kDescribed = benchsupport::describe("time to build and show the settin
 
 namespace {
 
-bool startWithSampleResources()
-{
-    static const bool started = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-        return benchsupport::startHeadlessDirector() != nullptr;
-    }();
-    return started;
-}
-
 /// The role's setting kinds (10125): seven of them.
 void sevenKinds()
 {
@@ -55,7 +44,7 @@ void sevenKinds()
 
 void BM_SettingsWindowBuilt(benchmark::State& state)
 {
-    if (!startWithSampleResources()) {
+    if (!benchsupport::startWithSampleResources(CLIENT_SAMPLE_RESOURCES)) {
         state.SkipWithError("no GL context");
         return;
     }

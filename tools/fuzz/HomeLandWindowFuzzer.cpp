@@ -39,24 +39,11 @@ constexpr unsigned int kWindowIds = sizeof JN_LayerHomeLandMain::kReplies / size
 constexpr unsigned int kIdCount = kWindowIds + 2;
 constexpr uint16_t kInterfaceIds[] = {20206, 20208, 20221, 20222, 20224, 20225, 20227, 20219, 20210, 20217};
 
-double g_clock = 1000.0;
 engine::CCScene* g_root = nullptr;
 
 void require(bool condition)
 {
     if (!condition) std::abort();
-}
-
-void readClock(engine::cc_timeval* now, void*)
-{
-    now->tv_sec = static_cast<int32_t>(g_clock);
-    now->tv_usec = 0;
-}
-
-void step()
-{
-    g_clock += 0.25;
-    engine::CCDirector::sharedDirector()->mainLoop();
 }
 
 struct Writer {
@@ -90,27 +77,13 @@ std::vector<uint8_t> ownStead()
     return w.bytes;
 }
 
-/// A frame of `id` around `body` as the socket client hands it over.
-SocketResponse* frameOf(uint16_t id, const uint8_t* body, size_t size)
-{
-    auto* routing = new SocketRequest();
-    auto* response = new SocketResponse(routing);
-    routing->release();
-    SerBuffer* buf = response->getData();
-    buf->WriteUINT16(static_cast<uint16_t>(size + 3));
-    buf->WriteUINT8(0);
-    buf->WriteUINT16(id);
-    buf->m_vecData.insert(buf->m_vecData.end(), body, body + size);
-    return response;
-}
-
 /// Hands the frame to `owner`; a window must not read past the body. (The
 /// interface may skip past a cut reward list, so that what follows reads
 /// as cut too; its readers have a fuzzer of their own.)
 void deliver(engine::CCObject* owner, void (*call)(engine::CCObject*, SocketResponse*), uint16_t id,
              const uint8_t* body, size_t size, bool window = true)
 {
-    SocketResponse* response = frameOf(id, body, size);
+    SocketResponse* response = fuzz::replyFrame(id, body, size);
     call(owner, response);
     if (window) require(response->getData()->m_nReadPos <= response->getData()->m_vecData.size());
     response->release();
@@ -141,14 +114,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceEngineLog();
-    g_root = fuzz::startHeadlessStage("homeland-window-fuzzer", &readClock);
-    engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-    step();
-    // Requests go to a closed port; the windows only need the client to register.
-    SocketClient::setScheduler(engine::CCDirector::sharedDirector()->getScheduler());
-    SocketClient::getInstance()->setServerIP("127.0.0.1");
-    SocketClient::getInstance()->setServerPort(1);
-    SocketClient::getInstance()->canAutoConnect(0);
+    g_root = fuzz::startWindowStage("homeland-window-fuzzer");
     return 0;
 }
 
@@ -165,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* popup = dynamic_cast<JN_FunctionMainWnd*>(home->createMachineInfoByNumber(home->getSelfStead(), 1));
     require(popup != nullptr);
     g_root->addChild(popup);
-    step();
+    fuzz::stepStage();
 
     const unsigned int choice = data[0] % kIdCount;
     const uint16_t id = static_cast<uint16_t>(choice < kWindowIds ? JN_LayerHomeLandMain::kReplies[choice]
@@ -173,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (servedByInterface(id)) deliver(home, toInterface, id, data + 1, size - 1, false);
     deliver(window, toWindow, id, data + 1, size - 1);
     deliver(popup, toWindow, id, data + 1, size - 1);
-    step();
+    fuzz::stepStage();
     for (uint8_t slot = 0; slot < JN_LayerHomeLandMain::kSlots; ++slot) {
         const JN_NodeHomeLandMachine* widget = window->getMachineSlot(slot);
         if (widget == nullptr || widget->getMachine() == nullptr) continue;
@@ -183,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     popup->removeFromParentAndCleanup(true);
     window->removeFromParentAndCleanup(true);
     QD_Message::sharedQD_Message()->removeALLMessage();
-    step();
+    fuzz::stepStage();
     home->release();
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;

@@ -28,24 +28,11 @@ namespace {
 constexpr uint16_t kReplies[] = {QD_LayerSettingMain::kGiftReply, QD_LayerInviteHelp::kCodeReply,
                                  QD_LayerInviteHelp::kListReply};
 
-double g_clock = 1000.0;
 engine::CCScene* g_root = nullptr;
 
 void require(bool condition)
 {
     if (!condition) std::abort();
-}
-
-void readClock(engine::cc_timeval* now, void*)
-{
-    now->tv_sec = static_cast<int32_t>(g_clock);
-    now->tv_usec = 0;
-}
-
-void step()
-{
-    g_clock += 0.25;
-    engine::CCDirector::sharedDirector()->mainLoop();
 }
 
 }  // namespace
@@ -56,14 +43,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceEngineLog();
-    g_root = fuzz::startHeadlessStage("social-reply-fuzzer", &readClock);
-    engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-    step();
-    // Requests go to a closed port; the windows only need the client to register.
-    SocketClient::setScheduler(engine::CCDirector::sharedDirector()->getScheduler());
-    SocketClient::getInstance()->setServerIP("127.0.0.1");
-    SocketClient::getInstance()->setServerPort(1);
-    SocketClient::getInstance()->canAutoConnect(0);
+    g_root = fuzz::startWindowStage("social-reply-fuzzer");
     return 0;
 }
 
@@ -77,26 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine::CCNode* window = settings ? static_cast<engine::CCNode*>(settings) : invite;
     require(window != nullptr);
     g_root->addChild(window);
-    step();
+    fuzz::stepStage();
 
-    auto* routing = new SocketRequest();
-    auto* response = new SocketResponse(routing);
-    routing->release();
+    SocketResponse* response = fuzz::replyFrame(kReplies[choice], data + 1, size - 1);
     SerBuffer* buf = response->getData();
-    buf->WriteUINT16(static_cast<uint16_t>(size + 2));
-    buf->WriteUINT8(0);
-    buf->WriteUINT16(kReplies[choice]);
-    buf->m_vecData.insert(buf->m_vecData.end(), data + 1, data + size);
     if (settings) settings->onServerMsgRecv(nullptr, response);
     else invite->onServerMsgRecv(nullptr, response);
     require(buf->m_nReadPos <= buf->m_vecData.size());
     response->release();
-    step();
+    fuzz::stepStage();
 
     window->removeFromParentAndCleanup(true);
     g_root->removeAllChildrenWithCleanup(true);
     QD_Message::sharedQD_Message()->removeALLMessage();
-    step();
+    fuzz::stepStage();
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
