@@ -44,6 +44,31 @@ void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
     testsupport::layoutframe::paint(frame, box, 0, colour);
 }
 
+/// The worship window's painted parts with its centre at y 480 + dy: the
+/// panel, the five day slots and the waiting box.
+void paintWorship(testsupport::Frame& expected, Rgba8 panel, int dy)
+{
+    paint(expected, {320, 480 + dy, 600, 600}, panel);
+    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520 + dy, 100, 110}, kDaySlot);
+    paint(expected, {320, 380 + dy, 130, 90}, kBoxWaiting);
+}
+
+/// Masks the worship window's labels, marks, buttons and round edges.
+void maskWorship(testsupport::Frame& f, int dy)
+{
+    testsupport::layoutframe::maskEdges(f, {320, 480 + dy, 600, 600}, 20, kMask);
+    for (const Box& b : {Box{320, 740 + dy, 200, 44}, Box{320, 695 + dy, 420, 36}, Box{320, 635 + dy, 580, 30},
+                         Box{320, 580 + dy, 600, 30}, Box{320, 445 + dy, 170, 34}, Box{320, 290 + dy, 210, 70},
+                         Box{565, 740 + dy, 90, 54}})
+        paint(f, b, kMask);
+    for (int k = 0; k < 5; ++k) {
+        testsupport::layoutframe::maskEdges(f, {90 + 115 * k, 520 + dy, 100, 110}, 16, kMask);
+        paint(f, {90 + 115 * k, 510 + dy, 84, 84}, kMask);
+    }
+    testsupport::layoutframe::maskEdges(f, {320, 380 + dy, 130, 90}, 14, kMask);
+    paint(f, {320, 380 + dy, 90, 30}, kMask);  // the box's label
+}
+
 class EventsScreenshot : public EventsTest {
 protected:
     testsupport::Frame shot()
@@ -104,9 +129,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
     // 380) and the prayer button (320, 290).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
     const Rgba8 panel = panelOver(kBlack);
-    paint(expected, {320, 480, 600, 600}, panel);
-    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520, 100, 110}, kDaySlot);
-    paint(expected, {320, 380, 130, 90}, kBoxWaiting);
+    paintWorship(expected, panel, 0);
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(hasInk(actual, {90 + 115 * k, 510, 40, 40}, kDaySlot)) << "the mark of day " << k + 1;
     EXPECT_FALSE(hasInk(actual, {90 + 115 * 3, 510, 40, 40}, kDaySlot)) << "day 4 is not signed";
@@ -117,17 +140,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
         paint(*f, {320, 905, 640, 110}, kMask);  // the role header's place
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
         paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
-        testsupport::layoutframe::maskEdges(*f, {320, 480, 600, 600}, 20, kMask);
-        for (const Box& b : {Box{320, 740, 200, 44}, Box{320, 695, 420, 36}, Box{320, 635, 580, 30},
-                             Box{320, 580, 600, 30}, Box{320, 445, 170, 34}, Box{320, 290, 210, 70},
-                             Box{565, 740, 90, 54}})
-            paint(*f, b, kMask);
-        for (int k = 0; k < 5; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {90 + 115 * k, 520, 100, 110}, 16, kMask);
-            paint(*f, {90 + 115 * k, 510, 84, 84}, kMask);
-        }
-        testsupport::layoutframe::maskEdges(*f, {320, 380, 130, 90}, 14, kMask);
-        paint(*f, {320, 380, 90, 30}, kMask);  // the box's label
+        maskWorship(*f, 0);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
@@ -214,9 +227,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
     constexpr int dy = -30;
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 panel = panelOver(kHub);
-    paint(expected, {320, 480 + dy, 600, 600}, panel);
-    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520 + dy, 100, 110}, kDaySlot);
-    paint(expected, {320, 380 + dy, 130, 90}, kBoxWaiting);
+    paintWorship(expected, panel, dy);
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(hasInk(actual, {90 + 115 * k, 510 + dy, 40, 40}, kDaySlot)) << "the mark of day " << k + 1;
     EXPECT_FALSE(hasInk(actual, {90 + 115 * 3, 510 + dy, 40, 40}, kDaySlot)) << "day 4 is not signed";
@@ -228,17 +239,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
         paint(*f, {320, 822, 640, 136}, kMask);  // the button row
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
         paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
-        testsupport::layoutframe::maskEdges(*f, {320, 480 + dy, 600, 600}, 20, kMask);
-        for (const Box& b : {Box{320, 740 + dy, 200, 44}, Box{320, 695 + dy, 420, 36}, Box{320, 635 + dy, 580, 30},
-                             Box{320, 580 + dy, 600, 30}, Box{320, 445 + dy, 170, 34}, Box{320, 290 + dy, 210, 70},
-                             Box{565, 740 + dy, 90, 54}})
-            paint(*f, b, kMask);
-        for (int k = 0; k < 5; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {90 + 115 * k, 520 + dy, 100, 110}, 16, kMask);
-            paint(*f, {90 + 115 * k, 510 + dy, 84, 84}, kMask);
-        }
-        testsupport::layoutframe::maskEdges(*f, {320, 380 + dy, 130, 90}, 14, kMask);
-        paint(*f, {320, 380 + dy, 90, 30}, kMask);  // the box's label
+        maskWorship(*f, dy);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
