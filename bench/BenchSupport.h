@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "textures/CCTexture2D.h"
@@ -84,6 +87,19 @@ inline engine::CCTexture2D* textureFromPremultipliedRgba(const std::vector<unsig
     image->release();
     texture->autorelease();
     return texture;
+}
+
+/// The headless director over the sample resources under `root` (written
+/// into "/tmp"), with the layout loaders; false without a GL context. Once
+/// per program.
+inline bool startWithSampleResources(const char* root) {
+    static const bool started = [root] {
+        engine::CCFileUtilsLinux::setResourceRoots(root, "/tmp");
+        engine::CCFileUtils::purgeFileUtils();
+        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
+        return startHeadlessDirector() != nullptr;
+    }();
+    return started;
 }
 
 }  // namespace benchsupport

@@ -23,6 +23,7 @@
 #include "home/JN_HomeSteadMachine.h"
 #include "home/JN_LayerHomeLandRule.h"
 #include "home/JN_NodeHomeLandMachine.h"
+#include "home/JN_LayerHomelandPetList.h"
 #include "home/JN_NodeHomeLandPet.h"
 #include "home/detail/Wire.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -376,7 +377,11 @@ void JN_LayerHomeLandMain::onSelectMonsterClicked(engine::CCObject*, unsigned in
     if (isOwnBase()) {
         QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
         if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-        // The guardian pet list opens here once it is built.
+        JN_LayerHomelandPetList* list = JN_LayerHomelandPetList::create(
+                JN_LayerHomelandPetList::choosableGenerals(), m_pStead->m_pInformation->getMonsterUID());
+        if (list == nullptr) return;
+        list->setTitle(JN_LayerHomelandPetList::kTitle);
+        pushLayer(list, false);
         return;
     }
     if (!m_pStead->m_pInformation->getCanMating()) return;
@@ -428,25 +433,28 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
             m_bPetChangePending = false;
             updateMonster();
             break;
-        case kMated:
-            buffer->SkipUINT8();
-            JN_RewardView::showRewardMoreWithSerbuffer(buffer, this);
+        case kMated: {
+            uint8_t timesLeft = 0;
+            if (buffer->ReadUINT8(&timesLeft)) JN_RewardView::showRewardMoreWithSerbuffer(buffer, this);
             updateMonster();
             updateHomeLandBaseInfo();
             break;
+        }
         case kMatingPush:
             updateMonster();
             updateHomeLandBaseInfo();
             break;
         case kEnergyAdded: {
             updateMonster();
-            buffer->SkipUINT32();
-            uint8_t number = 0;
-            buffer->ReadUINT8(&number);
-            buffer->SkipUINT8();
-            buffer->SkipUINT32();
-            buffer->SkipUINT32();
-            JN_RewardView::showRewardMoreWithSerbuffer(buffer, this);
+            // The friend, the machine, the own charges left, the machine's
+            // added output and stop second (the interface has stored them),
+            // then the reward list; a cut body shows no reward.
+            uint32_t friendId = 0, addEnergy = 0, stop = 0;
+            uint8_t number = 0, timesLeft = 0;
+            const bool whole = buffer->ReadUINT32(&friendId) && buffer->ReadUINT8(&number) &&
+                               buffer->ReadUINT8(&timesLeft) && buffer->ReadUINT32(&addEnergy) &&
+                               buffer->ReadUINT32(&stop);
+            if (whole) JN_RewardView::showRewardMoreWithSerbuffer(buffer, this);
             if (number > 0) updateMachine(static_cast<uint8_t>(number - 1));
             updateHomeLandBaseInfo();
             break;

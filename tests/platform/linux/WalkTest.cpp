@@ -1319,7 +1319,7 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"homeland-seeds.png", "homeland-machine.png", "homeland-unlock.png"})
+    for (const char* shot : {"homeland-seeds.png", "homeland-machine.png", "homeland-unlock.png", "homeland-pets.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The free seed was sown through the seed window, and every request was answered.
@@ -1505,5 +1505,25 @@ TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
     ASSERT_NE(teams, std::string::npos) << log;
     EXPECT_NE(log.find("tcp 13507\n", teams), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 13507 refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachine)
+{
+    ASSERT_EQ(walk(CLIENT_HOMELAND_FRIEND_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"homeland-friend.png", "homeland-charged.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The visit was asked before the charge, and the charge was answered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t visit = log.find("tcp 20207\n");
+    ASSERT_NE(visit, std::string::npos) << log;
+    EXPECT_NE(log.find("tcp 20223\n", visit), std::string::npos) << log;
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }

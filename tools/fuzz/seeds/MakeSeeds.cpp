@@ -1078,6 +1078,25 @@ void composeReplySeeds() {
                                              .u8(7).u8(8).u8(9).u16(1).u8(3)));
 }
 
+void homeLandWindowSeeds() {
+    // The first byte picks the id (modulo 16): 0-13 the main window's
+    // (20216, 20210, 20214, 20212, 20217, 20221, 20222, 20224, 20225, 20204,
+    // 20229, 10110, 10111, 10109), 14-15 the information pop-up's (20212, 20224).
+    const char* f = "homeland_window_fuzzer";
+    Body machine;
+    machine.u8(2).u16(30001).u32(2000000000u).u32(0).u32(5).u32(0).u8(1);
+    seed(f, "seeded", picked(0, machine));
+    seed(f, "harvest-coin", picked(2, Body(machine).u8(1).u32(120)));
+    seed(f, "harvest-unknown-kind", picked(2, Body(machine).u8(7).u32(5)));
+    seed(f, "uprooted", picked(3, Body().u8(3)));
+    seed(f, "error", picked(9, Body().u8(8)));
+    seed(f, "error-255", picked(9, Body().u8(255)));
+    seed(f, "friend-log", picked(10, Body().u32(7001).u16(1).str("Ann").u8(1).u8(1).str("").u8(5).u32(1700000000u)));
+    seed(f, "coin", picked(13, Body().u32(123456)));
+    seed(f, "popup-uprooted", picked(14, Body().u8(1)));
+    seed(f, "popup-charged", picked(15, Body().u32(0).u8(1).u8(4).u32(10).u32(2000).u16(0)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -1120,5 +1139,6 @@ int main(int argc, char** argv) {
     worldKingReplySeeds();
     composeReplySeeds();
     robReplySeeds();
+    homeLandWindowSeeds();
     return g_failed ? 1 : 0;
 }

@@ -13,9 +13,11 @@
 #include "home/JN_HomeSteadFriendData.h"
 #include "home/JN_LayerHomeLandChooseSeed.h"
 #include "home/JN_LayerMachineInformation.h"
+#include "home/JN_LayerHomelandPetList.h"
 #include "home/JN_LayerMatingRemind.h"
 #include "home/JN_LayerUnLockMachineRemind.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "player/QD_GerManager.h"
 #include "social/QD_FriendManager.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
@@ -136,6 +138,23 @@ TEST_F(HomeLandPopupsScreenshot, TheGeneFusionReminder)
                 {{320, 610, 110, 36}, {320, 545, 300, 30}, {320, 515, 320, 30}, {218, 460, 176, 30},
                  {318, 460, 26, 30}, {320, 370, 52, 32}},
                 {{540, 620, 60, 50}});
+}
+
+TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
+{
+    Body generals;
+    generals.u16(3);
+    for (uint64_t uid : {601u, 602u, 603u})
+        generals.u64(uid).u16(uid == 601 ? 20 : 10).u16(3).u16(30).u32(900).u32(5000).u64(0).u64(0);
+    deliver(QD_GerManager::getInstance(), 10402, generals.bytes);
+    JN_LayerHomelandPetList* list = JN_LayerHomelandPetList::create({602, 603}, 601);
+    ASSERT_NE(nullptr, list);
+    list->setTitle(JN_LayerHomelandPetList::kTitle);
+    const testsupport::Frame actual = shoot(list, "homeland-pets");
+    // The panel with its title; the current guardian's cell and the rows
+    // (pictures, stars, names) are masked, the title carries ink.
+    compareShot(actual, {{320, 490, 580, 760}}, {}, {{320, 830, 220, 40}},
+                {{565, 830, 100, 56}, {320, 460, 560, 700}});
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include "home/JN_HomeSteadData.h"
 #include "home/JN_HomeSteadFriendData.h"
 #include "home/JN_LayerHomeLandMain.h"
+#include "home/JN_LayerHomelandPetList.h"
 #include "home/JN_LayerMatingRemind.h"
 #include "home/JN_NodeHomeLandPet.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "shop/JN_NodeMonsterSelect.h"
+#include "cocoa/CCString.h"
 
 namespace {
 
@@ -60,6 +64,39 @@ protected:
         return window ? dynamic_cast<JN_NodeHomeLandPet*>(window->getMonster()) : nullptr;
     }
     static std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
+    struct General {
+        uint64_t uid;
+        uint16_t type;
+    };
+    /// The owned generals, all of rank 0 and level 10.
+    static void ownAll(const std::vector<General>& generals)
+    {
+        Body b;
+        b.u16(generals.size());
+        for (const General& g : generals) b.u64(g.uid).u16(g.type).u16(0).u16(10).u32(100).u32(100).u64(0).u64(0);
+        deliver(QD_GerManager::getInstance(), 10402, b.bytes);
+    }
+    /// Every node of class T under `root`, in visiting order.
+    template <class T>
+    static std::vector<T*> all(engine::CCNode* root)
+    {
+        std::vector<T*> out;
+        std::function<void(engine::CCNode*)> walk = [&](engine::CCNode* node) {
+            if (!node) return;
+            if (auto* hit = dynamic_cast<T*>(node)) out.push_back(hit);
+            engine::CCArray* children = node->getChildren();
+            for (unsigned int i = 0; children && i < children->count(); ++i)
+                walk(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+        };
+        walk(root);
+        return out;
+    }
+    template <class T>
+    T* first(engine::CCNode* root)
+    {
+        std::vector<T*> found = all<T>(root);
+        return found.empty() ? nullptr : found.front();
+    }
     static int starsShown(JN_NodeHomeLandPet* cell)
     {
         int shown = 0;
@@ -177,6 +214,99 @@ TEST_F(HomeLandPet, AGuardianWithoutTemplateKeepsTheLayoutAndCountsNoStarBonus)
     auto* bare = new JN_NodeHomeLandPet();
     EXPECT_FALSE(bare->init(nullptr, true));
     bare->release();
+}
+
+TEST_F(HomeLandPet, TheOwnPetButtonOpensTheGuardianListWhoseChoicesSendTheChange)
+{
+    // 501 guards the base; 505 is an experience card. Stars: 12 is 3, 51 is
+    // 1, 20 is 5, 10 and 11 are 4.
+    ownAll({{501, 12}, {502, 51}, {503, 20}, {504, 10}, {505, 3}, {506, 11}});
+    QD_RoleData::getInstance()->setName("Me");
+    hometest::Information info("Me", 2, 4);
+    info.monsterUid = 501;
+    JN_LayerHomeLandMain* window = openOwn(info);
+    JN_NodeHomeLandPet* cell = pet(window);
+    ASSERT_NE(nullptr, cell);
+    cell->onChangeMonsterClicked(nullptr);
+    JN_LayerHomelandPetList* list = first<JN_LayerHomelandPetList>(window);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ("选择守护精灵", text(list->getTitle()));
+    EXPECT_EQ((std::vector<uint64_t>{503, 504, 506, 502}), list->getCandidates())
+        << "highest star first, equal stars in the stores' order, no guardian, no experience card";
+    frame();
+    std::vector<JN_NodeSelect*> top = all<JN_NodeSelect>(list->getSelectedArea());
+    ASSERT_EQ(1u, top.size());
+    EXPECT_EQ(501u, top[0]->getSelectUID());
+    EXPECT_TRUE(top[0]->getIsInputed());
+    EXPECT_TRUE(top[0]->getButton()->isEnabled());
+    EXPECT_EQ("取出", std::string(top[0]->getButton()->getTitleForState(engine::extension::CCControlStateNormal)
+                                           ->getCString()));
+    std::vector<JN_NodeSelect*> rows = all<JN_NodeSelect>(list->getListArea());
+    ASSERT_FALSE(rows.empty());
+    for (JN_NodeSelect* row : rows) EXPECT_NE(501u, row->getSelectUID()) << "the guardian is not a row";
+
+    // A row sends the change and closes the list.
+    JN_NodeSelect* row = nullptr;
+    for (JN_NodeSelect* r : rows)
+        if (r->getSelectUID() == 504) row = r;
+    ASSERT_NE(nullptr, row);
+    dynamic_cast<JN_NodeMonsterSelect*>(row)->onButton1Clicked(nullptr, 0);
+    EXPECT_TRUE(waiting());
+    ASSERT_EQ((std::vector<uint16_t>{20218}), sentIds(1));
+    EXPECT_EQ((ByteVector{0, 0, 0, 0, 0, 0, 0x01, 0xf8}), sentBody(20218));
+    frame();
+    EXPECT_EQ(nullptr, first<JN_LayerHomelandPetList>(window)) << "choosing closes the list";
+
+    // "取出" takes the guardian out: the change to 0.
+    cell->onChangeMonsterClicked(nullptr);
+    list = first<JN_LayerHomelandPetList>(window);
+    ASSERT_NE(nullptr, list);
+    frame();
+    top = all<JN_NodeSelect>(list->getSelectedArea());
+    ASSERT_EQ(1u, top.size());
+    dynamic_cast<JN_NodeMonsterSelect*>(top[0])->onButton1Clicked(nullptr, 0);
+    const std::vector<uint16_t> sent = sentIds(2);
+    ASSERT_EQ((std::vector<uint16_t>{20218, 20218}), sent);
+    EXPECT_EQ((ByteVector(8, 0)), server.received()[1].body);
+    frame();
+    EXPECT_EQ(nullptr, first<JN_LayerHomelandPetList>(window));
+}
+
+TEST_F(HomeLandPet, TheGuardianListSendsNothingForTheGuardianItselfOrWithoutAMainWindow)
+{
+    ownAll({{501, 12}, {502, 51}});
+    hometest::Information info("Me", 2, 4);
+    info.monsterUid = 501;
+    JN_LayerHomeLandMain* window = openOwn(info);
+    ASSERT_NE(nullptr, window);
+    // Choosing the guardian itself, or uid 0, sends nothing.
+    window->onSelectedMonster(501);
+    window->onSelectedMonster(0);
+    EXPECT_EQ((std::vector<uint16_t>{}), sentSoFar());
+
+    // Without a main window above it a list sends nothing and stays open.
+    JN_LayerHomelandPetList* alone = JN_LayerHomelandPetList::create({502}, 501);
+    ASSERT_NE(nullptr, alone);
+    scene->addChild(alone);
+    frame();
+    std::vector<JN_NodeSelect*> cells = all<JN_NodeSelect>(alone);
+    ASSERT_EQ(2u, cells.size());
+    for (JN_NodeSelect* c : cells) dynamic_cast<JN_NodeMonsterSelect*>(c)->onButton1Clicked(nullptr, 0);
+    frame();
+    EXPECT_EQ(scene, alone->getParent());
+    EXPECT_EQ((std::vector<uint16_t>{}), sentSoFar());
+
+    // A list without rows still lets the guardian be taken out.
+    JN_LayerHomelandPetList* empty = JN_LayerHomelandPetList::create({}, 501);
+    ASSERT_NE(nullptr, empty);
+    window->addChild(empty);
+    frame();
+    EXPECT_EQ(0u, empty->numberOfCellsInTableView(empty->getTable()));
+    std::vector<JN_NodeSelect*> top = all<JN_NodeSelect>(empty->getSelectedArea());
+    ASSERT_EQ(1u, top.size());
+    dynamic_cast<JN_NodeMonsterSelect*>(top[0])->onButton1Clicked(nullptr, 0);
+    ASSERT_EQ((std::vector<uint16_t>{20218}), sentSoFar());
+    EXPECT_EQ((ByteVector(8, 0)), sentBody(20218));
 }
 
 }  // namespace

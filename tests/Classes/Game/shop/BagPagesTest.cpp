@@ -378,6 +378,27 @@ TEST_F(BagPages, TheFormulaSaleSellsExactlyTheChoice)
     EXPECT_EQ("出售成功，获得70金币", toastText());
 }
 
+TEST_F(BagPages, AFormulaSaleWithoutFormulasShowsAnEmptyListAndSendsNothing)
+{
+    // Equipment marked for sale elsewhere must not ride along.
+    bag({{11, 1001}, {41, 1900}});
+    items()->getItemDataByUID(11)->setReadyForSell(true);
+    JN_LayerSale* sale = JN_LayerSale::create(JN_LayerSale::kShowFormulas);
+    host(sale);
+    ASSERT_NE(nullptr, sale->getSaleList());
+    EXPECT_TRUE(sale->getSaleList()->getUnits().empty());
+    EXPECT_EQ(0u, sale->getChoice()->count());
+    EXPECT_EQ("0", text(sale->getSelectCount()));
+    EXPECT_EQ("0", text(sale->getSilverCost()));
+    sale->onCommitClicked(nullptr);
+    EXPECT_EQ("还没有选择要出售的物品", toastText());
+    EXPECT_EQ(0u, requestCount(10607));
+    // A success reply arriving anyway leaves the empty list as it is.
+    deliver(sale, 10608, Bytes().u8(1).u16(0).u32(0));
+    EXPECT_TRUE(sale->getSaleList()->getUnits().empty());
+    EXPECT_EQ(0u, requestCount(10607));
+}
+
 TEST_F(BagPages, SaleRepliesCutAtEveryFieldAreRefused)
 {
     const Bytes whole = Bytes().u8(1).u16(1).u8(1).u16(20007).u32(300).u32(45);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_NodeHoverEntry.h"
 #include "player/ItemData.h"
+#include "player/JN_UseItemRule.h"
 #include "shop/JN_LayerPackage.h"
 #include "shop/JN_LayerRechargeItemList.h"
 #include "shop/JN_NodePackageEntry.h"
@@ -126,6 +128,58 @@ TEST_F(BagWindows, TheRefillOfferAnswersNoAndShowsNothingWhenItHasNothingToOffer
     bag({{41, 1900}});
     EXPECT_FALSE(refill->showRechargeWndByType(1, window)) << "no potion owned";
     EXPECT_EQ(nullptr, window->getSubLayer());
+}
+
+TEST_F(BagWindows, UseLimitRowsOfKindsZeroAndFourAreOfferedByNoRefill)
+{
+    // 3801 is an energy potion with uses left; a row of kind 4 turns it into
+    // a kind no refill asks for, and a row of kind 0 (a limit without kind)
+    // keeps the kind the item had.
+    bag({{31, 3801}, {32, 3802}, {33, 3803}, {41, 1900}});
+    role()->setEnergy(5);
+    role()->setPVPTimes(0);
+    ItemManager* items = ItemManager::getInstance();
+    auto rule = [items](uint16_t id, uint8_t left, uint8_t kind) {
+        auto* row = new JN_UseItemRule();
+        row->setItemTID(id);
+        row->setLastTime(left);
+        row->setType(kind);
+        items->setUseItemLastTimes(row);
+        row->release();
+    };
+    rule(3801, 4, 4);
+    rule(3803, 3, 0);
+    std::vector<uint16_t> kindFour;
+    items->getUseItemTidByType(4, kindFour);
+    EXPECT_EQ((std::vector<uint16_t>{3801}), kindFour);
+    std::vector<uint16_t> kindThree;
+    items->getUseItemTidByType(3, kindThree);
+    EXPECT_EQ((std::vector<uint16_t>{3803}), kindThree) << "a row of kind 0 keeps the item's kind";
+    EXPECT_EQ(3, items->getUseItemLastTimesByTID(3803)) << "but sets its uses left";
+
+    QD_LayerWindow* window = host();
+    JN_RechargeSystem* refill = JN_RechargeSystem::getInstance();
+    for (int kind : {0, 4}) {
+        EXPECT_FALSE(refill->showRechargeWndByType(kind, window)) << kind;
+        EXPECT_EQ(nullptr, window->getSubLayer()) << kind;
+    }
+    EXPECT_FALSE(refill->showRechargeWndByType(1, window)) << "the energy potion is of kind 4 now";
+    EXPECT_EQ(nullptr, window->getSubLayer());
+    ASSERT_TRUE(refill->showRechargeWndByType(3, window));
+    JN_LayerRechargeItemList* list = offerOver(window);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ((std::vector<uint64_t>{33}), list->getItems());
+
+    // A new item limited by a row of kind 0 is offered by no refill either.
+    rule(1900, 2, 0);
+    std::vector<uint16_t> kindZero;
+    items->getUseItemTidByType(0, kindZero);
+    EXPECT_NE(kindZero.end(), std::find(kindZero.begin(), kindZero.end(), 1900));
+    for (int kind : {1, 2, 3}) {
+        std::vector<uint64_t> offer;
+        refill->collectOffer(kind, offer);
+        for (uint64_t uid : offer) EXPECT_NE(41u, uid) << kind;
+    }
 }
 
 TEST_F(BagWindows, TheRefillOfferListsEveryStackOfTheKindWithItsTitleAndText)

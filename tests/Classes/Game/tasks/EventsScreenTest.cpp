@@ -231,6 +231,84 @@ TEST_F(EventsScreen, DragsSnapToTheNearPageByTheirLength)
     EXPECT_FALSE(s->ccTouchBegan(&outside, nullptr));
 }
 
+TEST_F(EventsScreen, ASecondFingerAndADragDuringASlideLeaveThePagesAligned)
+{
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    withActivities();
+    mainscenetest::deliver(s, 11902, listBody({{7, "evt_icon_exchange", "积分兑换"}, {8, "evt_icon_recharge", "累计充值"}}));
+    frame();
+    settle(s);
+    const float w = s->getPageSize().width;
+
+    // A second finger while one drags is refused, and its moves and lift
+    // change nothing: the first finger's drag decides.
+    engine::CCTouch first, second;
+    first.setTouchInfo(0, 320, 500);
+    ASSERT_TRUE(s->ccTouchBegan(&first, nullptr));
+    second.setTouchInfo(1, 200, 500);
+    EXPECT_FALSE(s->ccTouchBegan(&second, nullptr));
+    for (int i = 1; i <= 9; ++i) {
+        first.setTouchInfo(0, 320 - 0.45f * w * i / 9, 500);
+        s->ccTouchMoved(&first, nullptr);
+        second.setTouchInfo(1, 200 + 30.0f * i, 500);
+        s->ccTouchMoved(&second, nullptr);
+    }
+    s->ccTouchEnded(&second, nullptr);
+    s->ccTouchEnded(&first, nullptr);
+    settle(s);
+    EXPECT_EQ(1, s->getCurrentIndex());
+    EXPECT_FLOAT_EQ(-w, pagerX(s));
+    // A cancelled touch frees the screen for the next one.
+    engine::CCTouch cancelled;
+    cancelled.setTouchInfo(2, 320, 500);
+    ASSERT_TRUE(s->ccTouchBegan(&cancelled, nullptr));
+    s->ccTouchCancelled(&cancelled, nullptr);
+    settle(s);
+    EXPECT_FLOAT_EQ(-w, pagerX(s));
+    drag(s, 320, 500, 0.45f * w, 0, 9);
+    settle(s);
+    EXPECT_EQ(0, s->getCurrentIndex());
+
+    // A drag that starts while a slide runs ends on a page, aligned.
+    s->changeSubLayer(1);
+    ASSERT_TRUE(s->isMoving());
+    frame();
+    drag(s, 320, 500, -0.45f * w, 0, 9);
+    settle(s);
+    const int page = s->getCurrentIndex();
+    EXPECT_GE(page, 0);
+    EXPECT_LT(page, s->getPanelCount());
+    EXPECT_FLOAT_EQ(-page * w, pagerX(s));
+    EXPECT_TRUE(button(s, page) == nullptr || button(s, page)->isSelected());
+}
+
+TEST_F(EventsScreen, ThreeHundredActivitiesAreAllReachable)
+{
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    std::vector<activitytest::Listed> many;
+    for (uint16_t id = 1; id <= 300; ++id) many.push_back({id, "evt_icon_exchange", "活动" + std::to_string(id)});
+    reply(11902, listBody(many));
+    mainscenetest::deliver(s, 11902, listBody(many));
+    frame();
+    settle(s);
+    const int fixed = s->getFixedCount();
+    ASSERT_EQ(fixed + 300, s->getPanelCount());
+    EXPECT_EQ(static_cast<unsigned int>(fixed + 300),
+              s->getButtonTable()->getDataSource()->numberOfCellsInTableView(s->getButtonTable()));
+    // The last page: its entries are asked for, and once they come the
+    // pager slides there.
+    const int last = fixed + 299;
+    s->changeSubLayer(last);
+    Entry entry;
+    reply(11911, detailBody({300, 1, "说明", {entry}}));
+    mainscenetest::deliver(s, 11911, detailBody({300, 1, "说明", {entry}}));
+    settle(s);
+    EXPECT_EQ(last, s->getCurrentIndex());
+    EXPECT_FLOAT_EQ(-last * s->getPageSize().width, pagerX(s));
+}
+
 TEST_F(EventsScreen, APageChangeRemovesTheOverlayAndTheSamePageOnlyRealigns)
 {
     QD_LayerAllEvent* s = open();

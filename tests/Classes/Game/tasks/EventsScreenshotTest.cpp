@@ -1,10 +1,13 @@
-// The events screen on its first page and the worship window opened as
-// function 102 for the king, from the sample layouts and images, compared
+// The events screen on its first page, its worship page and its gift-money
+// page (rows open, ready and taken), the worship window opened as function
+// 102 for the king, from the sample layouts and images, compared
 // with frames painted from the layouts' rectangles and the generated
 // colours. Labels, icons, buttons and the round edges of generated art are
 // masked in both frames; labels are checked for ink on their own.
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "EventsKit.h"
 #include "player/QD_RoleData.h"
@@ -12,7 +15,9 @@
 #include "support/LayoutFrame.h"
 #include "tasks/QD_LayerAllEvent.h"
 #include "tasks/QD_LayerEventEmperor.h"
+#include "tasks/QD_GiftMoneyManager.h"
 #include "tasks/QD_LevelMatchManager.h"
+#include "tasks/QD_MainLayerGiftMoney.h"
 
 namespace {
 
@@ -37,6 +42,31 @@ const Rgba8 kBoxWaiting{0x6a, 0x4a, 0x2a, 255};
 void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
 {
     testsupport::layoutframe::paint(frame, box, 0, colour);
+}
+
+/// The worship window's painted parts with its centre at y 480 + dy: the
+/// panel, the five day slots and the waiting box.
+void paintWorship(testsupport::Frame& expected, Rgba8 panel, int dy)
+{
+    paint(expected, {320, 480 + dy, 600, 600}, panel);
+    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520 + dy, 100, 110}, kDaySlot);
+    paint(expected, {320, 380 + dy, 130, 90}, kBoxWaiting);
+}
+
+/// Masks the worship window's labels, marks, buttons and round edges.
+void maskWorship(testsupport::Frame& f, int dy)
+{
+    testsupport::layoutframe::maskEdges(f, {320, 480 + dy, 600, 600}, 20, kMask);
+    for (const Box& b : {Box{320, 740 + dy, 200, 44}, Box{320, 695 + dy, 420, 36}, Box{320, 635 + dy, 580, 30},
+                         Box{320, 580 + dy, 600, 30}, Box{320, 445 + dy, 170, 34}, Box{320, 290 + dy, 210, 70},
+                         Box{565, 740 + dy, 90, 54}})
+        paint(f, b, kMask);
+    for (int k = 0; k < 5; ++k) {
+        testsupport::layoutframe::maskEdges(f, {90 + 115 * k, 520 + dy, 100, 110}, 16, kMask);
+        paint(f, {90 + 115 * k, 510 + dy, 84, 84}, kMask);
+    }
+    testsupport::layoutframe::maskEdges(f, {320, 380 + dy, 130, 90}, 14, kMask);
+    paint(f, {320, 380 + dy, 90, 30}, kMask);  // the box's label
 }
 
 class EventsScreenshot : public EventsTest {
@@ -99,9 +129,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
     // 380) and the prayer button (320, 290).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
     const Rgba8 panel = panelOver(kBlack);
-    paint(expected, {320, 480, 600, 600}, panel);
-    for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520, 100, 110}, kDaySlot);
-    paint(expected, {320, 380, 130, 90}, kBoxWaiting);
+    paintWorship(expected, panel, 0);
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(hasInk(actual, {90 + 115 * k, 510, 40, 40}, kDaySlot)) << "the mark of day " << k + 1;
     EXPECT_FALSE(hasInk(actual, {90 + 115 * 3, 510, 40, 40}, kDaySlot)) << "day 4 is not signed";
@@ -112,17 +140,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
         paint(*f, {320, 905, 640, 110}, kMask);  // the role header's place
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
         paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
-        testsupport::layoutframe::maskEdges(*f, {320, 480, 600, 600}, 20, kMask);
-        for (const Box& b : {Box{320, 740, 200, 44}, Box{320, 695, 420, 36}, Box{320, 635, 580, 30},
-                             Box{320, 580, 600, 30}, Box{320, 445, 170, 34}, Box{320, 290, 210, 70},
-                             Box{565, 740, 90, 54}})
-            paint(*f, b, kMask);
-        for (int k = 0; k < 5; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {90 + 115 * k, 520, 100, 110}, 16, kMask);
-            paint(*f, {90 + 115 * k, 510, 84, 84}, kMask);
-        }
-        testsupport::layoutframe::maskEdges(*f, {320, 380, 130, 90}, 14, kMask);
-        paint(*f, {320, 380, 90, 30}, kMask);  // the box's label
+        maskWorship(*f, 0);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
@@ -188,6 +206,117 @@ TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
         }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
+{
+    reply(11946, mainscenetest::Body().u8(0).u8(3).u8(0).u8(0).str("Orla").bytes);
+    QD_RoleData::getInstance()->setLevel(30);
+    QD_RoleData::getInstance()->setRoleEmperorLimit(20);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    main->onOtherClicked(nullptr);
+    auto* screen = dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(dynamic_cast<QD_LayerEventEmperor*>(screen->getPage(0)), nullptr);
+    testsupport::Frame actual = shot();
+
+    // The worship window as the screen's first page: as the window opened
+    // alone, 30 points lower (600 x 600 from (20, 150)), under the button
+    // row with the worship button current.
+    constexpr int dy = -30;
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
+    const Rgba8 panel = panelOver(kHub);
+    paintWorship(expected, panel, dy);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(hasInk(actual, {90 + 115 * k, 510 + dy, 40, 40}, kDaySlot)) << "the mark of day " << k + 1;
+    EXPECT_FALSE(hasInk(actual, {90 + 115 * 3, 510 + dy, 40, 40}, kDaySlot)) << "day 4 is not signed";
+    EXPECT_TRUE(hasInk(actual, {320, 740 + dy, 100, 30}, panel)) << "the title";
+    EXPECT_TRUE(hasInk(actual, {340, 695 + dy, 60, 26}, panel)) << "the king's name";
+    EXPECT_TRUE(hasInk(actual, {95, 787, 60, 20}, actual.at(60, kHeight - 787))) << "the worship button's name";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 915, 640, 60}, kMask);   // currencies and close button
+        paint(*f, {320, 822, 640, 136}, kMask);  // the button row
+        paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
+        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        maskWorship(*f, dy);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
+{
+    RebateEvent gift;
+    const uint8_t statuses[] = {1, 3, 4};
+    for (uint8_t k = 0; k < 3; ++k) {
+        RebateActivity a;
+        a.id = static_cast<uint8_t>(k + 1);
+        a.status = statuses[k];
+        a.lines = {{1, 15, 1000u * (k + 1)}, {2, 10, 500}};
+        gift.activities.push_back(a);
+    }
+    mainscenetest::deliver(QD_GiftMoneyManager::getInstance(), 11952, rebateInfo(gift));
+    QD_RoleData::getInstance()->setLevel(10);
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    main->onOtherClicked(nullptr);
+    auto* screen = dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer());
+    ASSERT_NE(screen, nullptr);
+    const int page = screen->getFixedCount() - 1;
+    ASSERT_NE(dynamic_cast<QD_MainLayerGiftMoney*>(screen->getPage(page)), nullptr);
+    screen->changeSubLayer(page);
+    testsupport::Frame actual = shot();
+
+    // The page's panel (600 x 600 from (20, 150)) and title plate (300 x 50
+    // at 320, 715) painted; the event's text and the rows below it are
+    // masked and their labels checked for ink on their own fills: the
+    // countdown, each row's name and status and its collect button.
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
+    const Rgba8 panel = panelOver(kHub);
+    const Rgba8 plate{0x3a, 0x2a, 0x60, 255};
+    paint(expected, {320, 450, 600, 600}, panel);
+    paint(expected, {320, 715, 300, 50}, plate);
+    EXPECT_TRUE(hasInk(actual, {320, 715, 120, 30}, plate)) << "the event's name";
+    auto fill = [&](int x, int y) { return actual.at(x, kHeight - y); };
+    EXPECT_TRUE(hasInk(actual, {148, 653, 180, 26}, fill(400, 653))) << "the countdown";
+    const struct {
+        int y;  // the row's status line
+        const char* what;
+    } rows[] = {{504, "open"}, {304, "ready"}};
+    for (const auto& r : rows) {
+        const Rgba8 row = fill(380, r.y);
+        EXPECT_TRUE(hasInk(actual, {95, r.y, 96, 28}, row)) << r.what << ": the name";
+        EXPECT_TRUE(hasInk(actual, {502, r.y, 70, 28}, row)) << r.what << ": the status";
+        EXPECT_TRUE(hasInk(actual, {533, r.y - 90, 60, 28}, fill(485, r.y - 90))) << r.what << ": the button";
+    }
+    const Rgba8 disabled = fill(485, 414), enabled = fill(485, 214);
+    EXPECT_NE(std::make_tuple(disabled.r, disabled.g, disabled.b), std::make_tuple(enabled.r, enabled.g, enabled.b))
+        << "the open row's button is disabled, the ready one's not";
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, {320, 915, 640, 60}, kMask);
+        paint(*f, {320, 822, 640, 136}, kMask);
+        paint(*f, {320, 80, 640, 160}, kMask);
+        paint(*f, {600, 130, 80, 100}, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
+        paint(*f, {320, 715, 200, 40}, kMask);
+        paint(*f, {320, 425, 584, 520}, kMask);  // the text and the rows
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+
+    // Scrolled to its end the list shows the taken row.
+    auto* gifts = dynamic_cast<QD_MainLayerGiftMoney*>(screen->getPage(page));
+    engine::extension::CCScrollView* list = gifts->getScrollow();
+    ASSERT_NE(list, nullptr);
+    list->setContentOffset(engine::CCPoint(0, 0), false);
+    testsupport::Frame scrolled = shot();
+    const Rgba8 taken = scrolled.at(380, kHeight - 330);
+    EXPECT_TRUE(hasInk(scrolled, {95, 330, 96, 28}, taken)) << "taken: the name";
+    EXPECT_TRUE(hasInk(scrolled, {502, 330, 70, 28}, taken)) << "taken: the status";
+    const Rgba8 button = scrolled.at(485, kHeight - 240);
+    EXPECT_EQ(std::make_tuple(disabled.r, disabled.g, disabled.b), std::make_tuple(button.r, button.g, button.b))
+        << "the taken row's button is disabled";
+    EXPECT_TRUE(hasInk(scrolled, {533, 240, 60, 28}, button)) << "taken: the button";
 }
 
 }  // namespace
