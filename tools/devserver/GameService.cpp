@@ -214,7 +214,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_bag(state.world()),
       m_rob(state.world(), m_log),
       m_king(state.world(), m_log),
-      m_tournaments(state.world(), m_log) {}
+      m_tournaments(state.world(), m_log),
+      m_race(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -269,6 +270,7 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_homeland.tick(players, pushes);
     m_dungeon.tick(players, pushes);
     m_social.friendTick(players, pushes);
+    m_race.tick(players, pushes);
     for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
@@ -396,6 +398,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_bag.answer(frame, replier, m_account)) return true;
     if (m_rob.answer(frame, replier)) return true;
     if (m_king.answer(frame, replier)) return true;
+    if (m_race.answer(frame, replier, m_account)) return true;
     return m_tournaments.answer(frame, replier);
 }
 

@@ -24,6 +24,7 @@
 #include "EventsService.h"
 #include "BagService.h"
 #include "KingService.h"
+#include "RaceService.h"
 #include "RobService.h"
 #include "TournamentService.h"
 #include "WorldState.h"
@@ -120,6 +121,7 @@ private:
     RobService m_rob;
     KingService m_king;
     TournamentService m_tournaments;
+    RaceService m_race;
 };
 
 /// Big-endian body writer of the reply layouts.

@@ -1475,3 +1475,26 @@ TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
     EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceReadsItsRulesAndGuessesOnTheBracket)
+{
+    ASSERT_EQ(walk(CLIENT_RACE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"race-world-row.png", "race-apply.png", "race-signed.png", "race-rule.png",
+                             "race-main.png", "race-guess.png", "race-guessed.png", "race-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The info, the sign-up, the guess info and the guess, in this order.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 13412\n", "tcp 13410\n", "tcp 13429\n", "tcp 13431\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}

@@ -1,0 +1,263 @@
+#include "RaceService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+#include "SystemClock.h"
+
+#include <algorithm>
+
+namespace devserver {
+namespace {
+
+// Sign-up result codes (13411).
+constexpr uint8_t kSigned = 0;
+constexpr uint8_t kNotSignUpTime = 1;
+constexpr uint8_t kLevelTooLow = 2;
+constexpr uint8_t kAlreadySigned = 3;
+// Guess result codes (13432).
+constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kGuessClosed = 2;
+constexpr uint8_t kGuessTwice = 3;
+constexpr uint8_t kGuessNoFinalist = 4;
+constexpr uint8_t kGuessBadCoin = 5;
+/// The replay answer of an id the server does not know.
+constexpr uint8_t kReplayExpired = 2;
+/// The edition's id while the server runs.
+constexpr uint16_t kSession = 1;
+/// The own group once the groups are drawn.
+constexpr uint8_t kOwnGroup = 3;
+/// Seconds every later step lasts.
+constexpr uint32_t kStepSeconds = 1800;
+/// The fights of a decided quarter-final: their replay ids are the position × 100 + 1..3.
+constexpr uint64_t kReplayBase = 100;
+/// The knock-out round of a quarter-final (four to two) in a match record.
+constexpr uint8_t kQuarterFinalRound = 3;
+
+}  // namespace
+
+RaceService::RaceService(const World& world, LogSink log, std::function<uint32_t()> now)
+    : m_world(world), m_log(std::move(log)), m_now(now ? std::move(now) : std::function<uint32_t()>(systemNow)),
+      m_started(m_now()) {}
+
+bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                         AccountEntry* account) {
+    switch (frame.id) {
+        case 13421:
+            if (!refuseBody(frame)) replier.send(13422, BodyWriter().u8(1).bytes());
+            return true;
+        case 13412: info(frame, replier, account); return true;
+        case 13410: sign(frame, replier, account); return true;
+        case 13423:
+        case 13425: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            entry(*account).autoSign = frame.id == 13423 ? 1 : 0;
+            replier.send(frame.id + 1, BodyWriter().u8(0).bytes());
+            return true;
+        }
+        case 13417: posHistory(frame, replier, account); return true;
+        case 13406: replay(frame, replier); return true;
+        case 13429: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            const Entry& e = entry(*account);
+            BodyWriter w;
+            w.u32(e.guessCoin).u32(e.guessRole).u16(m_world.race.coins.size());
+            for (uint32_t coin : m_world.race.coins) w.u32(coin);
+            replier.send(13430, w.bytes());
+            return true;
+        }
+        case 13431: guess(frame, replier, account); return true;
+        case 13427:
+            // The edition's own matches are not scripted: an empty list.
+            if (!refuseBody(frame)) replier.send(13428, BodyWriter().u16(0).bytes());
+            return true;
+        case 13408: {
+            uint8_t group = 0;
+            BodyReader in(frame.body);
+            if (!in.u8(group) || frame.body.size() != 1 || group < 1 || group > 8) {
+                m_log("tcp 13408 with a body that is not one group 1-8, not answered");
+                return true;
+            }
+            replier.send(13409, BodyWriter().u8(group).u16(0).bytes());
+            return true;
+        }
+        case 13404: {
+            uint8_t kind = 0, group = 0;
+            uint16_t start = 0, count = 0;
+            BodyReader in(frame.body);
+            if (!(in.u8(kind) && in.u8(group) && in.u16(start) && in.u16(count)) || frame.body.size() != 6 ||
+                group < 1 || group > 8) {
+                m_log("tcp 13404 with a body that is not {kind, group 1-8, start, count}, not answered");
+                return true;
+            }
+            replier.send(13405, BodyWriter().u8(0).u8(group).u16(0).bytes());
+            return true;
+        }
+        case 13414:
+        case 13415:
+            if (!refuseBody(frame))
+                m_log(frame.id == 13414 ? "tcp 13414: the player entered the live room"
+                                        : "tcp 13415: the player left the live room");
+            return true;
+        default: return false;
+    }
+}
+
+RaceService::Entry& RaceService::entry(const AccountEntry& account) {
+    auto found = m_entries.find(account.account.accid);
+    if (found != m_entries.end()) return found->second;
+    Entry& e = m_entries[account.account.accid];
+    e.stepEnd = m_started + m_world.race.signEndsIn;
+    return e;
+}
+
+AccountEntry* RaceService::inGame(const peernet::Frame& frame, AccountEntry* account) {
+    if (account != nullptr && account->account.role) return account;
+    m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+    return nullptr;
+}
+
+bool RaceService::refuseBody(const peernet::Frame& frame) {
+    if (frame.body.empty()) return false;
+    m_log("tcp " + std::to_string(frame.id) + " with a body it does not take, not answered");
+    return true;
+}
+
+uint32_t RaceService::roleAt(const Entry& e, uint8_t pos) const {
+    if (e.step < kSemiFinalWaiting) return 0;
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    if (pos >= 1 && pos <= 8) return pos <= finalists.size() ? finalists[pos - 1].roleId : 0;
+    if (pos >= 9 && pos <= 12 && pos - 9u < m_world.race.quarterWinners.size())
+        return roleAt(e, m_world.race.quarterWinners[pos - 9]);
+    return 0;
+}
+
+void RaceService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    if (refuseBody(frame) || !inGame(frame, account)) return;
+    const Entry& e = entry(*account);
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    BodyWriter w;
+    w.u8(e.step).u32(e.stepEnd).u16(kSession).u8(e.signedUp ? 1 : 0);
+    std::vector<std::pair<uint8_t, const RaceFinalist*>> placed;
+    for (uint8_t pos = 1; pos <= 12; ++pos) {
+        const uint32_t id = roleAt(e, pos);
+        if (id == 0) continue;
+        const auto f = std::find_if(finalists.begin(), finalists.end(),
+                                    [id](const RaceFinalist& x) { return x.roleId == id; });
+        if (f != finalists.end()) placed.emplace_back(pos, &*f);
+    }
+    w.u16(placed.size());
+    for (const auto& p : placed)
+        w.u32(p.second->roleId).string(p.second->name).u8(p.second->male).u8(p.second->title).u32(p.second->head).u8(
+                p.first);
+    w.string(m_world.race.lastChampion).u8(e.step >= kSemiFinalWaiting && e.signedUp ? kOwnGroup : 0).u8(e.autoSign);
+    replier.send(13413, w.bytes());
+}
+
+void RaceService::sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    if (refuseBody(frame) || !inGame(frame, account)) return;
+    Entry& e = entry(*account);
+    uint8_t result = kSigned;
+    if (e.step != kSignUpStep || m_now() >= e.stepEnd) result = kNotSignUpTime;
+    else if (account->account.role->level < m_world.race.signLevel) result = kLevelTooLow;
+    else if (e.signedUp) result = kAlreadySigned;
+    if (result == kSigned) {
+        e.signedUp = true;
+        e.signedAt = m_now();
+    }
+    replier.send(13411, BodyWriter().u8(result).bytes());
+}
+
+void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out) {
+    const uint32_t now = m_now();
+    for (size_t i = 0; i < players.size(); ++i) {
+        auto found = m_entries.find(players[i]->account.accid);
+        if (found == m_entries.end()) continue;
+        Entry& e = found->second;
+        if (e.step != kSignUpStep || !e.signedUp || now < e.signedAt + m_world.race.moveAfter) continue;
+        // The groups and the quarter-final are played off screen: the edition
+        // waits for its semi-final.
+        e.step = kSemiFinalWaiting;
+        e.stepEnd = now + kStepSeconds;
+        out.push_back({i, 13420, BodyWriter().u8(e.step).u32(e.stepEnd).bytes()});
+    }
+}
+
+void RaceService::writeMatch(BodyWriter& w, uint8_t pos) const {
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    const uint8_t a = static_cast<uint8_t>(2 * (pos - 9) + 1);
+    const RaceFinalist& atk = finalists[a - 1];
+    const RaceFinalist& def = finalists[a];
+    const bool atkWins = m_world.race.quarterWinners[pos - 9] == a;
+    w.string(atk.name).string(def.name).u16(3);
+    for (uint64_t i = 1; i <= 3; ++i) w.u64(pos * kReplayBase + i);
+    w.u32(atk.roleId).u32(def.roleId).u64(60000).u64(55000).u8(kQuarterFinalRound).u8(0);
+    w.u8(atk.male).u8(def.male).u8(atk.title).u8(def.title).u32(atk.head).u32(def.head);
+    // Won 2 to 1: the atk side takes fights 0 and 2, or the def side 1 and 2.
+    w.u16(3).u8(1).u8(atkWins ? 0 : 1).u8(atkWins ? 1 : 0);
+}
+
+void RaceService::posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    uint8_t pos = 0;
+    BodyReader in(frame.body);
+    if (!in.u8(pos) || frame.body.size() != 1 || pos < 9 || pos > 15) {
+        m_log("tcp 13417 with a body that is not one position 9-15, not answered");
+        return;
+    }
+    if (!inGame(frame, account)) return;
+    if (roleAt(entry(*account), pos) == 0 || m_world.race.finalists.size() < 8) {
+        m_log("tcp 13417 for position " + std::to_string(pos) + ", undecided, not answered");
+        return;
+    }
+    BodyWriter w;
+    w.u8(pos);
+    writeMatch(w, pos);
+    replier.send(13418, w.bytes());
+}
+
+void RaceService::replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+    uint64_t id = 0;
+    BodyReader in(frame.body);
+    if (!in.u64(id) || frame.body.size() != 8) {
+        m_log("tcp 13406 with a body that is not one replay id, not answered");
+        return;
+    }
+    const uint64_t pos = id / kReplayBase;
+    const uint64_t fight = id % kReplayBase;
+    const bool known = pos >= 9 && pos <= 12 && fight >= 1 && fight <= 3 && !m_world.arena.replay.empty();
+    if (!known) {
+        replier.send(13407, BodyWriter().u8(kReplayExpired).bytes());
+        return;
+    }
+    Bytes body = BodyWriter().u8(0).bytes();
+    body.insert(body.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
+    replier.send(13407, body);
+}
+
+void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    uint32_t coin = 0, roleId = 0;
+    BodyReader in(frame.body);
+    if (!(in.u32(coin) && in.u32(roleId)) || frame.body.size() != 8) {
+        m_log("tcp 13431 with a body that is not {coin, role id}, not answered");
+        return;
+    }
+    if (!inGame(frame, account)) return;
+    Entry& e = entry(*account);
+    const std::vector<uint32_t>& coins = m_world.race.coins;
+    bool finalist = false;
+    for (uint8_t pos = 1; pos <= 8; ++pos) finalist = finalist || (roleId != 0 && roleAt(e, pos) == roleId);
+    uint8_t result = kGuessPlaced;
+    if (e.step != 18 && e.step != 20 && e.step != 22) result = kGuessClosed;
+    else if (e.guessRole != 0) result = kGuessTwice;
+    else if (!finalist) result = kGuessNoFinalist;
+    else if (std::find(coins.begin(), coins.end(), coin) == coins.end()) result = kGuessBadCoin;
+    if (result == kGuessPlaced) {
+        e.guessRole = roleId;
+        e.guessCoin = coin;
+    } else {
+        m_log("tcp 13431 refused with " + std::to_string(result));
+    }
+    replier.send(13432, BodyWriter().u8(result).bytes());
+}
+
+}  // namespace devserver
