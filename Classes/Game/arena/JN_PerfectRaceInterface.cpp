@@ -2,10 +2,14 @@
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
+#include "arena/JN_LayerGroupHistoryRecord.h"
+#include "arena/JN_LayerGroupPlayerList.h"
+#include "arena/JN_LayerGroupRecordLive.h"
 #include "arena/JN_LayerPerfectRaceApply.h"
 #include "arena/JN_LayerPerfectRaceMain.h"
 #include "arena/JN_LayerPerfectRaceRule.h"
 #include "arena/JN_LayerRaceGuess.h"
+#include "arena/JN_LayerSelfRaceRecord.h"
 #include "arena/JN_PerfectRaceEntrance.h"
 #include "arena/JN_PerfectRaceProtocol.h"
 #include "cocoa/CCArray.h"
@@ -148,7 +152,10 @@ QD_LayerWindow* JN_PerfectRaceInterface::createFunctionDialog()
 
 QD_LayerWindow* JN_PerfectRaceInterface::createRuleDialog() { return JN_LayerPerfectRaceRule::create(); }
 
-QD_LayerWindow* JN_PerfectRaceInterface::createGroupPlayerDialog(int) { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createGroupPlayerDialog(int group)
+{
+    return makeWindow<JN_LayerGroupPlayerList>(this, [group](JN_LayerGroupPlayerList* w) { return w->init(group); });
+}
 
 QD_LayerWindow* JN_PerfectRaceInterface::createApplyDialog()
 {
@@ -157,15 +164,32 @@ QD_LayerWindow* JN_PerfectRaceInterface::createApplyDialog()
 
 QD_LayerWindow* JN_PerfectRaceInterface::createGroupRecordDialog() { return createGroupRecordDialogByGroupID(1); }
 
-QD_LayerWindow* JN_PerfectRaceInterface::createGroupRecordDialogByGroupID(int) { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createGroupRecordDialogByGroupID(int group)
+{
+    return makeWindow<JN_LayerGroupHistoryRecord>(this,
+                                                  [group](JN_LayerGroupHistoryRecord* w) { return w->init(group); });
+}
 
-QD_LayerWindow* JN_PerfectRaceInterface::createFinalRecordDialog(JN_RaceRecord*) { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createFinalRecordDialog(JN_RaceRecord* record)
+{
+    return makeWindow<JN_LayerFinalHistoryRecord>(this,
+                                                  [record](JN_LayerFinalHistoryRecord* w) { return w->init(record); });
+}
 
-QD_LayerWindow* JN_PerfectRaceInterface::createFinalLivingDialog() { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createFinalLivingDialog()
+{
+    return makeWindow<JN_LayerFinalRecordLive>(this, [](JN_LayerFinalRecordLive* w) { return w->init(); });
+}
 
-QD_LayerWindow* JN_PerfectRaceInterface::createGroupLivingDialog() { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createGroupLivingDialog()
+{
+    return makeWindow<JN_LayerGroupRecordLive>(this, [](JN_LayerGroupRecordLive* w) { return w->init(); });
+}
 
-QD_LayerWindow* JN_PerfectRaceInterface::createSelfRaceRecordDialog() { return nullptr; }
+QD_LayerWindow* JN_PerfectRaceInterface::createSelfRaceRecordDialog()
+{
+    return makeWindow<JN_LayerSelfRaceRecord>(this, [](JN_LayerSelfRaceRecord* w) { return w->init(); });
+}
 
 QD_LayerWindow* JN_PerfectRaceInterface::createGuessDialog()
 {
@@ -198,7 +222,9 @@ void JN_PerfectRaceInterface::onEntryClicked(engine::CCObject* sender)
 {
     if (!checkEnableFunction()) return;
     const bool fromRaceWindow =
-            dynamic_cast<JN_LayerPerfectRaceRule*>(sender) || dynamic_cast<JN_LayerPerfectRaceApply*>(sender);
+            dynamic_cast<JN_LayerPerfectRaceRule*>(sender) || dynamic_cast<JN_LayerGroupPlayerList*>(sender) ||
+            dynamic_cast<JN_LayerGroupHistoryRecord*>(sender) || dynamic_cast<JN_LayerFinalHistoryRecord*>(sender) ||
+            dynamic_cast<JN_LayerGroupRecordLive*>(sender) || dynamic_cast<JN_LayerPerfectRaceApply*>(sender);
     if (fromRaceWindow) {
         m_nEntryMode = 0;
         goNormalLayer();

@@ -49,8 +49,7 @@ public:
     void onEntryClicked(engine::CCObject* sender) override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
 
-    // Windows, each null when it cannot be made. The record windows come
-    // with their own classes; until then their factories make nothing.
+    // Windows, each null when it cannot be made.
     virtual QD_LayerWindow* createRuleDialog();
     virtual QD_LayerWindow* createGroupPlayerDialog(int group);
     virtual QD_LayerWindow* createApplyDialog();
