@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RaceKit.h"
+#include "arena/JN_LayerGroupHistoryRecord.h"
 #include "arena/JN_LayerPerfectRaceApply.h"
 #include "arena/JN_LayerPerfectRaceMain.h"
 #include "support/ImageCompare.h"
@@ -111,6 +112,60 @@ TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
     EXPECT_TRUE(near(at(45, 400), boxFill)) << "line 1 hidden";
     EXPECT_TRUE(near(at(201, 400), boxFill)) << "position 11 undecided";
     EXPECT_TRUE(hasInk(actual, Box{123, 282, 70, 18}, boxFill)) << "position 2's name";
+}
+
+TEST_F(PerfectRaceScreenshot, TheGroupHistorysFirstPageUnderItsHeadings)
+{
+    auto* window = dynamic_cast<JN_LayerGroupHistoryRecord*>(race()->createGroupRecordDialogByGroupID(2));
+    ASSERT_NE(nullptr, window);
+    racetest::Body page;
+    page.u8(0).u8(2).u16(3);
+    for (int step : {1, 2, 2}) {
+        racetest::Match m;
+        m.atk = "青梧" + std::to_string(step);
+        m.def = "若澜";
+        m.step = step;
+        m.group = 2;
+        m.flags = {1, 0, 1};
+        racetest::match(page, m);
+    }
+    racetest::deliver(window, 13405, page.bytes);
+    const testsupport::Frame actual = shoot(window, ".race-history.png");
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    // The list's container (x 20-620, y 250-750) starts at its top: the
+    // winner's line, the final's heading, the final, the semi-finals' heading.
+    const Box title{320, 900, 120, 40};
+    EXPECT_TRUE(hasInk(actual, title, boxFill)) << "第二组";
+    const int row = static_cast<int>(window->getRowSize().height);
+    ASSERT_GT(row, 0);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(hasInk(actual, Box{320, 750 - row * r - row / 2, 500, 30}, boxFill)) << "row " << r;
+    // Below the six entries the container shows the box.
+    const int below = 750 - 6 * row - 20;
+    if (below > 260) {
+        EXPECT_FALSE(hasInk(actual, Box{320, below, 560, 16}, boxFill));
+    }
+}
+
+TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
+{
+    racetest::Match m;
+    m.atk = "青梧";
+    m.def = "若澜";
+    m.replays = {1, 2, 3, 4};
+    m.flags = {1, 1, 0, 1};
+    racetest::Body body;
+    SerBuffer buffer = racetest::bufferOf(racetest::match(body, m).bytes);
+    auto* record = new JN_RaceRecord();
+    ASSERT_TRUE(record->read(&buffer));
+    QD_LayerWindow* window = race()->createFinalRecordDialog(record);
+    record->release();
+    ASSERT_NE(nullptr, window);
+    const testsupport::Frame actual = shoot(window, ".race-final-history.png");
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    for (const Box& label : {Box{130, 830, 100, 36}, Box{250, 830, 30, 40}, Box{390, 830, 30, 40},
+                             Box{510, 830, 100, 36}})
+        EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
 }
 
 }  // namespace
