@@ -37,6 +37,10 @@ public:
     void tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
 
     static constexpr uint8_t kSignUpStep = 1;
+    /// The own group's waiting and live steps (group 3: 6 and 7).
+    static constexpr uint8_t kGroupWaiting = 6;
+    static constexpr uint8_t kGroupLive = 7;
+    static constexpr uint8_t kQuarterFinalLive = 19;
     static constexpr uint8_t kSemiFinalWaiting = 20;
 
 private:
@@ -44,22 +48,45 @@ private:
         uint8_t step = kSignUpStep;
         uint32_t stepEnd = 0;
         bool signedUp = false;
-        uint32_t signedAt = 0;
         uint8_t autoSign = 0;
         uint32_t guessRole = 0;
         uint32_t guessCoin = 0;
+        /// The step the edition moves to at `moveAt` (0: none due).
+        uint8_t nextStep = 0;
+        uint32_t moveAt = 0;
+        /// In the live room (between 13414 and 13415), the step it was
+        /// entered at, and the matches pushed there at this step.
+        bool inRoom = false;
+        uint8_t roomStep = 0;
+        uint32_t pushed = 0;
+        /// A replay asked at a live step moves the edition on; the room that
+        /// asked stays quiet until it is left at the new step (0: not quiet).
+        uint8_t quietStep = 0;
+        /// The quiet room was entered again at the new step (back from the replay).
+        bool quietBack = false;
     };
 
     Entry& entry(const AccountEntry& account);
     void info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
-    void replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    void replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     void guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     /// The role id of final position 1-12 at this step, 0 when undecided.
     uint32_t roleAt(const Entry& e, uint8_t pos) const;
     /// The decided match of position 9-12 (a quarter-final) into `w`.
     void writeMatch(BodyWriter& w, uint8_t pos) const;
+    /// Group match `index` of the own group's history, newest first (round
+    /// steps 1, 2, 2, 3 x 4, 4 x 8 ...), replay ids from 5000.
+    void writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index) const;
+    /// The players of a group (13409): the data's finalists under ids of the group.
+    Bytes groupList(uint8_t group) const;
+    /// The info (13413) as `account` sees it.
+    Bytes infoBody(const AccountEntry& account);
+    /// The edition moves to `step` in `delay` seconds.
+    void moveLater(Entry& e, uint8_t step, uint32_t delay);
+    /// The edition moves to `step` now: the step (13420), then the info (13413).
+    void moveNow(Entry& e, const AccountEntry& account, uint8_t step, peernet::FrameServer::Replier& replier);
     /// True (and a log line) when the request carries a body it should not.
     bool refuseBody(const peernet::Frame& frame);
     /// The account with a role, or null (and a log line).
