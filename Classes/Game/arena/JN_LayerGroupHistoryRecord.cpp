@@ -38,27 +38,6 @@ engine::ControlSelector shortcut(const char* name)
     return nullptr;
 }
 
-/// The layout over a touch shield, the row size of `rowLayout` and a vertical
-/// table (retained) filling the container; false without the layout or the container.
-template <typename Window>
-bool buildList(Window* window, const char* layout, const char* rowLayout, engine::CCNode*& container,
-               engine::extension::CCTableView*& table, engine::CCSize& rowSize)
-{
-    engine::CCNode* root = window->loadResource(layout);
-    if (!root || !container) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) window->addChild(shield);
-    window->addChild(root);
-    rowSize = racerows::rowSizeOf(rowLayout);
-    NSGameHelper::adjustScrollNode(container);
-    table = engine::extension::CCTableView::create(window, container->getContentSize());
-    if (!table) return false;
-    table->retain();
-    table->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-    container->addChild(table);
-    racerows::raiseList(root, table);
-    return true;
-}
-
 }  // namespace
 
 const char* JN_LayerGroupHistoryRecord::groupName(int group)
@@ -96,7 +75,8 @@ bool JN_LayerGroupHistoryRecord::setDataSource(NSGameFunction::CCFunctionDataSou
 bool JN_LayerGroupHistoryRecord::init(int group)
 {
     if (group < 1 || group > 8 || !m_pInterface || !QD_LayerWindow::init()) return false;
-    if (!buildList(this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable, m_rowSize))
+    if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
+                             m_rowSize))
         return false;
     selectGroup(group);
     onResetWnd();
@@ -277,7 +257,8 @@ bool JN_LayerFinalHistoryRecord::init(JN_RaceRecord* record)
     if (!record || !QD_LayerWindow::init()) return false;
     record->retain();
     m_pRecord = record;
-    if (!buildList(this, kLayout, "ccbfiles/obj_racebattle_rp2.ccbi", m_pNodeContainer, m_pTable, m_rowSize))
+    if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp2.ccbi", m_pNodeContainer, m_pTable,
+                             m_rowSize))
         return false;
     m_pFights->removeAllObjects();
     m_pRecord->resolvRaceRecord(&m_pFights);

@@ -47,18 +47,9 @@ bool JN_LayerGroupPlayerList::setDataSource(NSGameFunction::CCFunctionDataSource
 bool JN_LayerGroupPlayerList::init(int group)
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root || !m_pNodeContainer) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    m_rowSize = racerows::rowSizeOf(JN_NodePerfectRacePlayer::kLayout);
-    NSGameHelper::adjustScrollNode(m_pNodeContainer);
-    m_pTable = engine::extension::CCTableView::create(this, m_pNodeContainer->getContentSize());
-    if (!m_pTable) return false;
-    m_pTable->retain();
-    m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-    m_pNodeContainer->addChild(m_pTable);
-    racerows::raiseList(root, m_pTable);
+    if (!racerows::buildList(this, this, kLayout, JN_NodePerfectRacePlayer::kLayout, m_pNodeContainer, m_pTable,
+                             m_rowSize))
+        return false;
     if (m_pTitle) m_pTitle->setString(("第" + std::to_string(group) + "组").c_str());
     requestPlayerList(group);
     return true;

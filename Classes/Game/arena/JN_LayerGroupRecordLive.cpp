@@ -45,6 +45,7 @@ JN_LayerGroupRecordLive::~JN_LayerGroupRecordLive()
     if (SocketClient::isAlive())
         for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pEntries->release();
+    if (m_pTable) m_pTable->release();
     releaseMember(m_pNodeContainer);
     releaseMember(m_pLabelGroup);
 }
@@ -59,17 +60,9 @@ bool JN_LayerGroupRecordLive::setDataSource(NSGameFunction::CCFunctionDataSource
 bool JN_LayerGroupRecordLive::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root || !m_pNodeContainer) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    m_rowSize = racerows::rowSizeOf("ccbfiles/obj_racebattle_rp1.ccbi");
-    NSGameHelper::adjustScrollNode(m_pNodeContainer);
-    m_pTable = engine::extension::CCTableView::create(this, m_pNodeContainer->getContentSize());
-    if (!m_pTable) return false;
-    m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-    m_pNodeContainer->addChild(m_pTable);
-    racerows::raiseList(root, m_pTable);
+    if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
+                             m_rowSize))
+        return false;
     onResetWnd();
     return true;
 }

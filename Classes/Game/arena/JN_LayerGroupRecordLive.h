@@ -62,7 +62,7 @@ protected:
     engine::CCArray* m_pEntries = nullptr;               // owned
     engine::CCNode* m_pNodeContainer = nullptr;          // retained
     engine::CCLabelTTF* m_pLabelGroup = nullptr;         // retained
-    engine::extension::CCTableView* m_pTable = nullptr;  // a child of the container
+    engine::extension::CCTableView* m_pTable = nullptr;  // retained, a child of the container
     engine::CCSize m_rowSize;
 };
 

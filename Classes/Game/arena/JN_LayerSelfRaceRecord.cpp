@@ -33,6 +33,7 @@ JN_LayerSelfRaceRecord::~JN_LayerSelfRaceRecord()
     if (SocketClient::isAlive())
         for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pEntries->release();
+    if (m_pTable) m_pTable->release();
     releaseMember(m_pScale9);
     releaseMember(m_pNodeContainer);
 }
@@ -47,17 +48,9 @@ bool JN_LayerSelfRaceRecord::setDataSource(NSGameFunction::CCFunctionDataSource*
 bool JN_LayerSelfRaceRecord::init()
 {
     if (!m_pInterface || !QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
-    if (!root || !m_pNodeContainer) return false;
-    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
-    addChild(root);
-    m_rowSize = racerows::rowSizeOf("ccbfiles/obj_racebattle_rp1.ccbi");
-    NSGameHelper::adjustScrollNode(m_pNodeContainer);
-    m_pTable = engine::extension::CCTableView::create(this, m_pNodeContainer->getContentSize());
-    if (!m_pTable) return false;
-    m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
-    m_pNodeContainer->addChild(m_pTable);
-    racerows::raiseList(root, m_pTable);
+    if (!racerows::buildList(this, this, kLayout, "ccbfiles/obj_racebattle_rp1.ccbi", m_pNodeContainer, m_pTable,
+                             m_rowSize))
+        return false;
     QD_Message::sharedQD_Message()->showMessage("", JN_PerfectRaceInterface::kWaitSeconds);
     m_pInterface->cs_race_self_record();
     return true;

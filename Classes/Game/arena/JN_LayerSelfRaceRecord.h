@@ -48,6 +48,6 @@ private:
     engine::CCArray* m_pEntries = nullptr;                        // owned
     engine::extension::CCScale9Sprite* m_pScale9 = nullptr;       // retained
     engine::CCNode* m_pNodeContainer = nullptr;                   // retained
-    engine::extension::CCTableView* m_pTable = nullptr;           // a child of the container
+    engine::extension::CCTableView* m_pTable = nullptr;           // retained, a child of the container
     engine::CCSize m_rowSize;
 };

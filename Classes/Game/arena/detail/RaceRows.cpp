@@ -9,6 +9,8 @@
 #include "cocoa/CCString.h"
 #include "frame/JN_CcbAutoMemberWnd.h"
 #include "frame/JN_LayerShielding.h"
+#include "frame/NSGameHelper.h"
+#include "frame/QD_LayerWindow.h"
 #include "worldking/detail/Shield.h"
 
 namespace racerows {
@@ -60,6 +62,25 @@ void raiseList(engine::CCNode* root, engine::extension::CCTableView* table)
 {
     worldkingshield::raiseAboveShield(root);
     if (table) table->setTouchPriority(JN_LayerShielding::kTouchPriority - 1);
+}
+
+bool buildList(QD_LayerWindow* window, engine::extension::CCTableViewDataSource* source, const char* layout,
+               const char* rowLayout, engine::CCNode*& container, engine::extension::CCTableView*& table,
+               engine::CCSize& rowSize)
+{
+    engine::CCNode* root = window->loadResource(layout);
+    if (!root || !container) return false;
+    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) window->addChild(shield);
+    window->addChild(root);
+    rowSize = rowSizeOf(rowLayout);
+    NSGameHelper::adjustScrollNode(container);
+    table = engine::extension::CCTableView::create(source, container->getContentSize());
+    if (!table) return false;
+    table->retain();
+    table->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+    container->addChild(table);
+    raiseList(root, table);
+    return true;
 }
 
 engine::CCSize rowSizeOf(const char* layout)

@@ -17,6 +17,12 @@ class CCTableViewCell;
 }  // namespace extension
 }  // namespace engine
 class JN_RaceRecordDelegate;
+class QD_LayerWindow;
+namespace engine {
+namespace extension {
+class CCTableViewDataSource;
+}
+}  // namespace engine
 
 namespace racerows {
 
@@ -38,6 +44,14 @@ engine::extension::CCTableViewCell* rowCell(engine::extension::CCTableView* tabl
 /// The menus and buttons under `root` and the list `table` take their
 /// touches before the window's touch shield.
 void raiseList(engine::CCNode* root, engine::extension::CCTableView* table);
+
+/// A record list window's frame: its layout `layout` over a touch shield,
+/// the row size of `rowLayout`, and a vertical table (retained, `source` its
+/// data source) filling the container, all answering above the shield.
+/// False without the layout, the container or the table.
+bool buildList(QD_LayerWindow* window, engine::extension::CCTableViewDataSource* source, const char* layout,
+               const char* rowLayout, engine::CCNode*& container, engine::extension::CCTableView*& table,
+               engine::CCSize& rowSize);
 
 /// The size of the layout member "cellSize" of `layout`; zero when the
 /// layout cannot be made.
