@@ -925,6 +925,7 @@ void readWorldKingGuessAndRecords(Checker& c, const Json::Value& v, const std::s
         }
         if (k.guessStakes.size() != 6) c.fault(*stakes, "\"guess_stakes\" of " + what + " holds six stakes");
     }
+    c.field(v, "guess_ends_in", what, k.guessEndsIn);
     c.field(v, "guess_odd", what, k.guessOdd);
     c.field(v, "guess_even", what, k.guessEven);
     std::set<uint64_t> replays;
@@ -966,7 +967,7 @@ void readWorldKing(Checker& c, const Json::Value& root, World& world) {
     if (!c.isObject(v, what)) return;
     c.onlyKeys(v, what, {"open", "ends_in", "group", "sign_vip", "sign_level", "sign_ends_in", "attempts",
                          "attempts_total", "attempt_price", "reset_price", "signed", "ladder", "guess_stakes",
-                         "guess_odd", "guess_even", "own_records", "records"});
+                         "guess_ends_in", "guess_odd", "guess_even", "own_records", "records"});
     WorldKing& k = world.worldking;
     c.flag(v, "open", what, k.open);
     c.field(v, "ends_in", what, k.endsIn);

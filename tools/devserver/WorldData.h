@@ -851,6 +851,8 @@ struct WorldKing {
     std::vector<WorldKingFighter> ladder;
     /// The guess's six stakes (three odd, three even) and the guesses placed by others.
     std::vector<uint32_t> guessStakes{1000, 5000, 10000, 1000, 5000, 10000};
+    /// Seconds the guess stays open after the server starts; 0: closed.
+    uint32_t guessEndsIn = 86400;
     uint32_t guessOdd = 3;
     uint32_t guessEven = 1;
     /// Own records every account starts with, and the battlefield's global lines.

@@ -34,7 +34,9 @@ constexpr uint64_t kFirstFightReplay = 1ull << 40;
 // The guess's result codes (13616).
 constexpr uint8_t kGuessPlaced = 0;
 constexpr uint8_t kGuessBadStake = 1;
+constexpr uint8_t kGuessPoor = 2;
 constexpr uint8_t kGuessClosed = 3;
+constexpr uint8_t kGuessOutOfTime = 4;
 constexpr uint8_t kGuessTwice = 5;
 /// Seconds until a spent attempt comes back.
 constexpr uint32_t kRestoreSeconds = 1800;
@@ -286,6 +288,7 @@ void WorldKingService::guess(const peernet::Frame& frame, peernet::FrameServer::
         m_log("tcp 13615 without a role in the game, not answered");
         return;
     }
+    Role& role = *account->account.role;
     const WorldKing& k = m_world.worldking;
     Entry& e = entry(*account);
     // The side's three stakes: the first three odd, the last three even.
@@ -293,11 +296,16 @@ void WorldKingService::guess(const peernet::Frame& frame, peernet::FrameServer::
     const auto last = k.guessStakes.begin() + std::min<size_t>(side * 3u + 3u, k.guessStakes.size());
     uint8_t result = kGuessPlaced;
     if (!k.open) result = kGuessClosed;
+    else if (m_now() >= m_started + k.guessEndsIn) result = kGuessOutOfTime;
     else if (e.guessStake != 0) result = kGuessTwice;
     else if (std::find(first, last, stake) == last) result = kGuessBadStake;
+    else if (role.coin < stake) result = kGuessPoor;
     if (result == kGuessPlaced) {
         e.guessStake = stake;
         e.guessSide = side;
+        // The stake leaves the role's coins, pushed before the answer.
+        role.coin -= stake;
+        replier.send(10109, BodyWriter().u32(role.coin).bytes());
     } else {
         m_log("tcp 13615 refused with " + std::to_string(result));
     }

@@ -12,6 +12,7 @@
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerFormulaList.h"
+#include "shop/JN_LayerSale.h"
 #include "shop/JN_NodeFormulaUnit.h"
 #include "shop/JN_RandomComposePlatformEx.h"
 
@@ -23,30 +24,6 @@ constexpr int kFormulaKind = 3;
 constexpr int kNoFormulaTag = 301;
 
 }  // namespace
-
-JN_LayerComposeMain::SaleFactory& JN_LayerComposeMain::saleFactory()
-{
-    static SaleFactory factory = [](int showType) -> QD_LayerWindow* {
-        saleRequests().push_back(showType);
-        return nullptr;
-    };
-    return factory;
-}
-
-std::vector<int>& JN_LayerComposeMain::saleRequests()
-{
-    static std::vector<int> requests;
-    return requests;
-}
-
-void JN_LayerComposeMain::resetSaleFactory()
-{
-    saleFactory() = [](int showType) -> QD_LayerWindow* {
-        saleRequests().push_back(showType);
-        return nullptr;
-    };
-    saleRequests().clear();
-}
 
 JN_LayerComposeMain::~JN_LayerComposeMain()
 {
@@ -170,10 +147,9 @@ void JN_LayerComposeMain::onCardComposeClicked(engine::CCObject*)
 
 void JN_LayerComposeMain::onSaleClicked(engine::CCObject*, unsigned int)
 {
-    QD_LayerWindow* sale = saleFactory() ? saleFactory()(kSaleShowType) : nullptr;
-    if (sale == nullptr) return;
-    if (QD_LayerWindow* current = NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd())
-        current->replaceLayer(sale, false);
+    QD_LayerWindow* current = NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd();
+    if (current == nullptr) return;
+    if (JN_LayerSale* sale = JN_LayerSale::create(JN_LayerSale::kShowFormulas)) current->replaceLayer(sale, false);
 }
 
 void JN_LayerComposeMain::onRuleClicked(engine::CCObject*, unsigned int)

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "player/JN_FunctionMainWnd.h"
 
 class JN_ComposeInterface;
@@ -20,16 +17,8 @@ class CCMenuItemImage;
 class JN_LayerComposeMain : public JN_FunctionMainWnd {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_itemcompose.ccbi";
-    static constexpr int kSaleShowType = 8;
     static constexpr const char* kNoFormula = "没有找到可用配方";
 
-    /// Builds the formula sale window of a show type; null while it is not
-    /// built. The default records the show types asked for.
-    using SaleFactory = std::function<QD_LayerWindow*(int showType)>;
-    static SaleFactory& saleFactory();
-    static std::vector<int>& saleRequests();
-    /// The default factory again; forgets the requests.
-    static void resetSaleFactory();
 
     ~JN_LayerComposeMain() override;
 

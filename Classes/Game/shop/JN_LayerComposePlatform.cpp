@@ -29,6 +29,7 @@
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
 #include "player/JN_LayerRewardMoreCard.h"
+#include "shop/QD_LayerListOther.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
 #include "player/detail/Request.h"
@@ -607,7 +608,20 @@ void JN_LayerComposePlatform::onComposeAnimationEnd()
         // The cards' button lies under the cards' own shield.
         composetouch::raiseAboveShield(cards);
         cleanAll();
-        addChild(cards, kCardsZOrder);
+        // A formula composed from the bag's formula page hands its cards to
+        // that page, which puts them in this platform's place.
+        QD_LayerListOther* page = nullptr;
+        for (engine::CCNode* node = getParent(); node != nullptr && page == nullptr && !isRandom();
+             node = node->getParent())
+            page = dynamic_cast<QD_LayerListOther*>(node);
+        if (page != nullptr) {
+            // The page's hand-over takes this platform out of the scene.
+            retain();
+            autorelease();
+            page->onComposeSuccessed(cards, this);
+        } else {
+            addChild(cards, kCardsZOrder);
+        }
     }
     onResetWnd();
 }

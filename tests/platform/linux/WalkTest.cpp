@@ -1138,7 +1138,7 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenAndGoesOnToTheMainScene)
+TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainSceneAndLogsOutFromTheSettings)
 {
     ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
         << clientOutput() << clientErrors();
@@ -1146,7 +1146,7 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenAndGoesOnT
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"sdk-countdown.png", "sdk-login.png", "sdk-register.png", "sdk-agreement.png",
-                             "sdk-main-scene.png"})
+                             "sdk-main-scene.png", "sdk-settings.png", "sdk-logged-out.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The guest was made and logged in by the SDK, then the game logged in
     // with its name alone and the socket login followed.

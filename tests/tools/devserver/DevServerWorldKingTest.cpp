@@ -237,7 +237,7 @@ TEST_F(DevServerWorldKing, TopFiveRankPagesGuessAndResetAnswerFromTheLadder) {
 std::string worldKingRecordsWorld() {
     return devtest::worldWith(R"(  "worldking": { "open": true, "sign_vip": 0, "sign_level": 1,
     "ladder": [ { "role_id": 901, "name": "Kest", "level": 50, "power": 9000 } ],
-    "guess_stakes": [10, 20, 30, 40, 50, 60], "guess_odd": 2, "guess_even": 5,
+    "guess_stakes": [10, 20, 6000, 40, 50, 60], "guess_odd": 2, "guess_even": 5,
     "own_records": [ { "attack": 0, "won": 1, "enemy": "Kest", "rank": 2, "replay_id": 51, "age": 90000 } ],
     "records": [ { "type": 0, "attacker": "Kest", "defender": "Lune", "streak": 3, "kills": 4, "replay_id": 61 },
                  { "type": 1, "attacker": "Lune", "defender": "Kest", "streak": 3, "kills": 1, "replay_id": 62 } ] },
@@ -257,11 +257,21 @@ TEST_F(DevServerWorldKingRecords, AGuessIsPlacedOnceOnAStakeOfItsSide) {
         uint32_t stake;
         uint8_t side;
         int code;
-    } guesses[] = {{40, 0, 1}, {10, 1, 1}, {20, 0, 0}, {20, 0, 5}, {50, 1, 5}};
+    } guesses[] = {{40, 0, 1}, {10, 1, 1}, {6000, 0, 2}, {20, 0, 0}, {20, 0, 5}, {50, 1, 5}};
     for (const auto& g : guesses) {
-        Reply r = call(13615, 13616, [&](SerBuffer& b) { b.WriteUINT32(g.stake); b.WriteUINT8(g.side); });
+        std::vector<Reply> frames =
+            exchange(13615, 13616, [&](SerBuffer& b) { b.WriteUINT32(g.stake); b.WriteUINT8(g.side); });
+        ASSERT_FALSE(frames.empty());
+        Reply& r = frames.back();
         EXPECT_EQ(g.code, take<uint8_t>(r)) << g.stake << "/" << int(g.side);
         EXPECT_EQ(0u, r.buffer.remaining());
+        if (g.code == 0) {
+            ASSERT_EQ(2u, frames.size());
+            EXPECT_EQ(10109, frames[0].id);
+            EXPECT_EQ(4980u, take<uint32_t>(frames[0])) << "the stake leaves the 5000 coins";
+        } else {
+            EXPECT_EQ(1u, frames.size()) << "a refusal costs nothing";
+        }
     }
     Reply info = call(13613, 13614);
     EXPECT_EQ(20u, take<uint32_t>(info));
@@ -270,6 +280,19 @@ TEST_F(DevServerWorldKingRecords, AGuessIsPlacedOnceOnAStakeOfItsSide) {
     EXPECT_EQ(5u, take<uint32_t>(info));
     ASSERT_EQ(6, take<uint16_t>(info));
     EXPECT_EQ(10u, take<uint32_t>(info));
+}
+
+class DevServerWorldKingGuessOver : public devtest::LoggedInGame {
+protected:
+    DevServerWorldKingGuessOver()
+        : LoggedInGame(devtest::worldWith(R"(  "worldking": { "open": true, "guess_ends_in": 0 })")) {}
+};
+
+TEST_F(DevServerWorldKingGuessOver, AGuessAfterItsTimeIsRefused) {
+    Reply r = call(13615, 13616, [](SerBuffer& b) { b.WriteUINT32(1000); b.WriteUINT8(0); });
+    EXPECT_EQ(4, take<uint8_t>(r));
+    Reply info = call(13613, 13614);
+    EXPECT_EQ(0u, take<uint32_t>(info)) << "no guess placed";
 }
 
 TEST_F(DevServerWorldKingRecords, RecordPagesListTheLinesAndTheirReplaysPlayTheRecordedFight) {

@@ -71,11 +71,9 @@ protected:
               "<Monster><Combine star=\"1\" cost=\"100\"/><Combine star=\"3\" cost=\"3000\"/>"
               "<Combine star=\"4\" cost=\"8000\"/></Monster>"
               "<Item><Combine star=\"3\" cost=\"2000\"/><Combine star=\"4\" cost=\"6000\"/></Item>");
-        JN_LayerComposeMain::resetSaleFactory();
     }
     void TearDown() override
     {
-        JN_LayerComposeMain::resetSaleFactory();
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         frame();
         JN_ComposeMgr::destroyInstance();

@@ -12,6 +12,7 @@
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerSelectMaterial.h"
 #include "shop/JN_RandomComposePlatformEx.h"
+#include "shop/QD_LayerListOther.h"
 
 namespace {
 
@@ -242,6 +243,25 @@ TEST_F(ComposePlatform, ProductsPlayTheAnimationThenShowTheCardsAndEmptyTheTable
     ASSERT_NE(nullptr, cards);
     EXPECT_EQ((std::vector<uint64_t>{0, 0, 0, 0, 0}), inputs(platform));
     EXPECT_EQ("0", label(platform, "target_item_cost"));
+}
+
+TEST_F(ComposePlatform, AFormulaComposedFromTheBagsFormulaPageHandsItsCardsToThePage)
+{
+    QD_LayerListOther* page = QD_LayerListOther::create();
+    ASSERT_NE(nullptr, page);
+    scene->addChild(page);
+    JN_LayerComposePlatform* platform = JN_LayerComposePlatform::create(3701, 3);
+    ASSERT_NE(nullptr, platform);
+    page->pushLayer(platform, false);
+    platform->retain();  // it leaves the scene when the page takes its cards
+    deliver(platform, 13203, Bytes().u16(1).u16(20).u8(1).u8(0));
+    ASSERT_TRUE(pumpUntil([&] { return !platform->isBusy(); }));
+    auto* cards = dynamic_cast<JN_LayerRewardMoreCard*>(page->getSubLayer());
+    ASSERT_NE(nullptr, cards) << "the cards take the platform's place on the page";
+    EXPECT_EQ(page, cards->getParent());
+    EXPECT_EQ(nullptr, platform->getParent());
+    EXPECT_EQ(nullptr, first<JN_LayerRewardMoreCard>(platform));
+    platform->release();
 }
 
 TEST_F(ComposePlatform, EquipmentProductsNameTheTableEquipmentAndAShortReplyStillEnds)

@@ -10,10 +10,13 @@
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
+#include "main/QD_SceneMain.h"
 #include "shop/JN_ComposeInterface.h"
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerFormulaList.h"
+#include "shop/JN_LayerSale.h"
+#include "shop/JN_LayerSaleList.h"
 #include "shop/JN_NodeFormulaUnit.h"
 #include "shop/JN_RandomComposePlatformEx.h"
 #include "support/LogCapture.h"
@@ -179,13 +182,24 @@ TEST_F(ComposeWindow, WithoutFormulasTheDisplaySaysSo)
     EXPECT_TRUE(contains(texts(window->getDisplay()), "没有找到可用配方"));
 }
 
-TEST_F(ComposeWindow, SaleGoesThroughItsHookAndRulesOpenOver)
+TEST_F(ComposeWindow, RulesOpenOverAndTheFormulaSaleTakesTheWindowsPlace)
 {
-    JN_LayerComposeMain* window = open();
-    window->onSaleClicked(nullptr, 0);
-    EXPECT_EQ(std::vector<int>{8}, JN_LayerComposeMain::saleRequests());
+    formulas({{91, 3701, 0}, {92, 3702, 0}});
+    // As in the game, the window is the main scene's feature window.
+    QD_SceneMain* main = QD_SceneMain::create();
+    scene->addChild(main, 0, QD_SceneMain::kTag);
+    auto* window = dynamic_cast<JN_LayerComposeMain*>(compose->createFunctionDialog());
+    ASSERT_NE(nullptr, window);
+    main->pushLayer(window, false);
     window->onRuleClicked(nullptr, 0);
     EXPECT_NE(nullptr, first<JN_LayerComposeRule>(window));
+
+    window->onSaleClicked(nullptr, 0);
+    auto* sale = dynamic_cast<JN_LayerSale*>(main->getSubLayer());
+    ASSERT_NE(nullptr, sale) << "the formula sale replaces the compose window";
+    EXPECT_EQ(JN_LayerSale::kShowFormulas, sale->getShowType());
+    ASSERT_NE(nullptr, sale->getSaleList());
+    EXPECT_EQ(2u, sale->getSaleList()->getUnits().size());
 }
 
 class ComposeFormulaList : public ComposeWindow {};
