@@ -1,7 +1,10 @@
 // The perfect race, warm caches, headless 640x960: a 13413 with fifteen
 // positions decoded by the interface and followed by the fresh main window
-// it builds while a race window lives (eight heads and the champion), and
-// the main window's refresh alone (requests to a closed port).
+// it builds while a race window lives (eight heads and the champion), the
+// main window's refresh alone, a history page of 20 matches answered into a
+// list of 100 entries with the reload that keeps the view, and a pushed
+// match into the group's live feed at its cap with its refresh (requests to
+// a closed port).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,8 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
+#include "arena/JN_LayerGroupHistoryRecord.h"
+#include "arena/JN_LayerGroupRecordLive.h"
 #include "arena/JN_LayerPerfectRaceMain.h"
 #include "arena/JN_PerfectRaceInterface.h"
 #include "cocoa/CCPoolManager.h"
@@ -24,8 +29,9 @@
 namespace {
 
 const int kDescribed = benchsupport::describe(
-        "time per 13413 of fifteen positions decoded with the fresh main window it builds (ms), and time per "
-        "refresh of that main window (ms)");
+        "time per 13413 of fifteen positions decoded with the fresh main window it builds (ms), time per "
+        "refresh of that main window (ms), time per 13405 page of 20 matches into a list of 100 entries (ms), and "
+        "time per 13401 push into the group feed at its cap (ms)");
 
 double g_clock = 1000.0;
 void readClock(engine::cc_timeval* now, void*)
@@ -135,5 +141,87 @@ void BM_MainWindowRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowRefresh)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+/// One group match of round `step`, as the server writes it.
+void writeMatch(SerBuffer& body, int index, int step)
+{
+    const std::string atk = "选手" + std::to_string(index);
+    body.Write(atk.data(), static_cast<uint32_t>(atk.size()));
+    body.Write("对手", 6);
+    body.WriteUINT16(1);
+    body.WriteUINT64(5000u + static_cast<uint64_t>(index));
+    body.WriteUINT32(100u + static_cast<uint32_t>(index));
+    body.WriteUINT32(200u + static_cast<uint32_t>(index));
+    body.WriteUINT64(50000);
+    body.WriteUINT64(48000);
+    body.WriteUINT8(static_cast<uint8_t>(step));
+    body.WriteUINT8(2);
+    for (int i = 0; i < 4; ++i) body.WriteUINT8(1);
+    body.WriteUINT32(0);
+    body.WriteUINT32(0);
+    body.WriteUINT16(1);
+    body.WriteUINT8(1);
+}
 
+void BM_HistoryPageIntoAHundredEntries(benchmark::State& state)
+{
+    JN_PerfectRaceInterface* r = race();
+    if (!r) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto* window = dynamic_cast<JN_LayerGroupHistoryRecord*>(r->createGroupRecordDialogByGroupID(2));
+    if (!window) {
+        state.SkipWithError("the history did not build");
+        return;
+    }
+    window->retain();
+    SerBuffer page;
+    page.WriteUINT8(3);
+    page.WriteUINT8(2);
+    page.WriteUINT16(20);
+    for (int i = 0; i < 20; ++i) writeMatch(page, i, 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->selectGroup(2);
+        for (int i = 0; i < 4; ++i) {
+            SerBuffer fill = page;
+            window->sc_race_history(&fill);
+        }
+        state.ResumeTiming();
+        SerBuffer next = page;
+        window->sc_race_history(&next);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    }
+    window->release();
+}
+BENCHMARK(BM_HistoryPageIntoAHundredEntries)->Unit(benchmark::kMillisecond);
+
+void BM_GroupFeedPushAtItsCap(benchmark::State& state)
+{
+    JN_PerfectRaceInterface* r = race();
+    if (!r) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto* window = dynamic_cast<JN_LayerGroupRecordLive*>(r->createGroupLivingDialog());
+    if (!window) {
+        state.SkipWithError("the feed did not build");
+        return;
+    }
+    window->retain();
+    SerBuffer push;
+    writeMatch(push, 1, 4);
+    for (int i = 0; i < 12; ++i) {
+        SerBuffer fill = push;
+        window->sc_race_new_fight(&fill);
+    }
+    for (auto _ : state) {
+        SerBuffer next = push;
+        window->sc_race_new_fight(&next);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    }
+    window->release();
+}
+BENCHMARK(BM_GroupFeedPushAtItsCap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
