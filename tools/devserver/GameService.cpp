@@ -216,7 +216,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_king(state.world(), m_log),
       m_tournaments(state.world(), m_log),
       m_sharing(state.world(), m_log),
-      m_teamMatch(state.world(), m_log) {}
+      m_teamMatch(state.world(), m_log),
+      m_race(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -271,6 +272,7 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_homeland.tick(players, pushes);
     m_dungeon.tick(players, pushes);
     m_social.friendTick(players, pushes);
+    m_race.tick(players, pushes);
     for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
 }
@@ -405,6 +407,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_king.answer(frame, replier)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
+    if (m_race.answer(frame, replier, m_account)) return true;
     return m_tournaments.answer(frame, replier);
 }
 

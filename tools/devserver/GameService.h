@@ -25,6 +25,7 @@
 #include "EventsService.h"
 #include "BagService.h"
 #include "KingService.h"
+#include "RaceService.h"
 #include "RobService.h"
 #include "TournamentService.h"
 #include "TeamMatchService.h"
@@ -124,6 +125,7 @@ private:
     TournamentService m_tournaments;
     SharingService m_sharing;
     TeamMatchService m_teamMatch;
+    RaceService m_race;
 
 public:
     /// The phone services' peers, which the HTTP port also serves.

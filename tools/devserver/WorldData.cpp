@@ -1487,6 +1487,56 @@ void readTournaments(Checker& c, const Json::Value& root, World& world) {
     c.field(v, "emperor_opens_in", what, world.tournaments.emperorOpensIn);
 }
 
+/// "race": the perfect race's scripted edition.
+void readRace(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("race")) return;
+    const Json::Value& v = root["race"];
+    const std::string what = "\"race\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"sign_ends_in", "sign_level", "move_after", "last_champion", "finalists",
+                         "quarter_winners", "coins"});
+    RaceEdition& r = world.race;
+    c.field(v, "sign_ends_in", what, r.signEndsIn);
+    c.field(v, "sign_level", what, r.signLevel);
+    c.field(v, "move_after", what, r.moveAfter);
+    c.text(v, "last_champion", what, r.lastChampion, false);
+    if (const Json::Value* list = c.array(v, "finalists", what, false)) {
+        for (const Json::Value& entry : *list) {
+            const std::string finalistWhat = "a race finalist";
+            if (!c.isObject(entry, finalistWhat)) continue;
+            c.onlyKeys(entry, finalistWhat, {"role_id", "name", "male", "title", "head"});
+            RaceFinalist f;
+            c.field(entry, "role_id", finalistWhat, f.roleId, true);
+            c.text(entry, "name", finalistWhat, f.name, true);
+            c.field(entry, "male", finalistWhat, f.male);
+            c.field(entry, "title", finalistWhat, f.title);
+            c.field(entry, "head", finalistWhat, f.head);
+            r.finalists.push_back(std::move(f));
+        }
+        if (r.finalists.size() > 8) c.fault(*list, "\"finalists\" of " + what + " holds at most eight players");
+    }
+    if (const Json::Value* list = c.array(v, "quarter_winners", what, false)) {
+        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            const Json::Value& p = (*list)[i];
+            // Match i is of positions 2i + 1 and 2i + 2.
+            if (!p.isUInt() || (p.asUInt() != 2 * i + 1 && p.asUInt() != 2 * i + 2) || i >= 4) {
+                c.fault(p, "\"quarter_winners\" of " + what + " names one of the two positions of each match");
+                continue;
+            }
+            r.quarterWinners.push_back(static_cast<uint8_t>(p.asUInt()));
+        }
+    }
+    if (const Json::Value* list = c.array(v, "coins", what, false)) {
+        for (const Json::Value& coin : *list) {
+            if (!coin.isUInt()) {
+                c.fault(coin, "\"coins\" of " + what + " are whole numbers");
+                continue;
+            }
+            r.coins.push_back(coin.asUInt());
+        }
+    }
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -2337,7 +2387,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
-                "store", "team_match"});
+                "store", "team_match", "race"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2369,6 +2419,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readBag(c, root, world);
     readRob(c, root, world);
     readKing(c, root, world);
+    readRace(c, root, world);
     readTournaments(c, root, world);
     readStore(c, root, world);
     readTeamMatch(c, root, world);

@@ -986,6 +986,31 @@ struct TeamMatch {
     std::vector<TeamMatchReport> reports;
 };
 
+/// One player of the perfect race's final bracket.
+struct RaceFinalist {
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t male = 1;
+    uint8_t title = 0;
+    uint32_t head = 0;
+};
+
+/// The perfect race's scripted edition ("race"): sign-up open from the
+/// server's start for `signEndsIn` seconds, from level `signLevel`; a signed
+/// player's edition moves to the semi-final's waiting step `moveAfter`
+/// seconds after the sign-up, with the eight finalists (positions 1-8 in
+/// order) and the quarter-final winners (positions of 1-8, for 9 to 12);
+/// the last edition's champion; the guess's coin amounts.
+struct RaceEdition {
+    uint32_t signEndsIn = 3600;
+    uint16_t signLevel = 20;
+    uint32_t moveAfter = 4;
+    std::string lastChampion;
+    std::vector<RaceFinalist> finalists;
+    std::vector<uint8_t> quarterWinners;
+    std::vector<uint32_t> coins;
+};
+
 /// Treasure robbing: the protection value and the compose states.
 struct RobWorld {
     uint32_t protection = 0;
@@ -1075,6 +1100,8 @@ struct World {
     Tournaments tournaments;
     /// The 3v3 team match.
     TeamMatch teamMatch;
+    /// The perfect race.
+    RaceEdition race;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -1,0 +1,386 @@
+#include "RaceService.h"
+
+#include "BodyReader.h"
+#include "GameService.h"
+#include "SystemClock.h"
+
+#include <algorithm>
+
+namespace devserver {
+namespace {
+
+// Sign-up result codes (13411).
+constexpr uint8_t kSigned = 0;
+constexpr uint8_t kNotSignUpTime = 1;
+constexpr uint8_t kLevelTooLow = 2;
+constexpr uint8_t kAlreadySigned = 3;
+// Guess result codes (13432).
+constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kGuessClosed = 2;
+constexpr uint8_t kGuessTwice = 3;
+constexpr uint8_t kGuessNoFinalist = 4;
+constexpr uint8_t kGuessBadCoin = 5;
+/// The replay answer of an id the server does not know.
+constexpr uint8_t kReplayExpired = 2;
+/// The edition's id while the server runs.
+constexpr uint16_t kSession = 1;
+/// The own group once the groups are drawn.
+constexpr uint8_t kOwnGroup = 3;
+/// Seconds every later step lasts.
+constexpr uint32_t kStepSeconds = 1800;
+/// The fights of a decided quarter-final: their replay ids are the position × 100 + 1..3.
+constexpr uint64_t kReplayBase = 100;
+/// The knock-out round of a quarter-final (four to two) in a match record.
+constexpr uint8_t kQuarterFinalRound = 3;
+/// The own group's history holds this many matches, paged by the client.
+constexpr uint32_t kGroupHistory = 40;
+/// Replay ids of the group matches and of the own matches.
+constexpr uint64_t kGroupReplayBase = 5000;
+constexpr uint64_t kOwnReplayBase = 6000;
+
+/// The round step of group match `index`, newest first: one final, two
+/// semi-finals, four quarter-finals, and so on.
+uint8_t roundOf(uint32_t index) {
+    uint8_t step = 1;
+    for (uint32_t size = 1; index >= size && step < 9; index -= size, size *= 2) ++step;
+    return step;
+}
+
+}  // namespace
+
+RaceService::RaceService(const World& world, LogSink log, std::function<uint32_t()> now)
+    : m_world(world), m_log(std::move(log)), m_now(now ? std::move(now) : std::function<uint32_t()>(systemNow)),
+      m_started(m_now()) {}
+
+bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                         AccountEntry* account) {
+    switch (frame.id) {
+        case 13421:
+            if (!refuseBody(frame)) replier.send(13422, BodyWriter().u8(1).bytes());
+            return true;
+        case 13412: info(frame, replier, account); return true;
+        case 13410: sign(frame, replier, account); return true;
+        case 13423:
+        case 13425: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            entry(*account).autoSign = frame.id == 13423 ? 1 : 0;
+            replier.send(frame.id + 1, BodyWriter().u8(0).bytes());
+            return true;
+        }
+        case 13417: posHistory(frame, replier, account); return true;
+        case 13406: replay(frame, replier, account); return true;
+        case 13429: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            const Entry& e = entry(*account);
+            BodyWriter w;
+            w.u32(e.guessCoin).u32(e.guessRole).u16(m_world.race.coins.size());
+            for (uint32_t coin : m_world.race.coins) w.u32(coin);
+            replier.send(13430, w.bytes());
+            return true;
+        }
+        case 13431: guess(frame, replier, account); return true;
+        case 13427: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            // The own group's first three rounds, with the role attacking.
+            const std::string own = account->account.role->name;
+            BodyWriter w;
+            w.u16(3);
+            for (uint8_t round = 9; round >= 7; --round) {
+                w.string(own).string(m_world.race.finalists.empty() ? "" : m_world.race.finalists[round % 8].name);
+                w.u16(1).u64(kOwnReplayBase + round).u32(account->account.accid).u32(1);
+                w.u64(30000).u64(28000).u8(round).u8(kOwnGroup).u8(1).u8(1).u8(0).u8(0).u32(0).u32(0);
+                w.u16(1).u8(1);
+            }
+            replier.send(13428, w.bytes());
+            return true;
+        }
+        case 13408: {
+            uint8_t group = 0;
+            BodyReader in(frame.body);
+            if (!in.u8(group) || frame.body.size() != 1 || group < 1 || group > 8) {
+                m_log("tcp 13408 with a body that is not one group 1-8, not answered");
+                return true;
+            }
+            // Once the player looks at the own group waiting, its live step comes.
+            if (inGame(frame, account)) {
+                Entry& e = entry(*account);
+                if (group == kOwnGroup && e.step == kGroupWaiting && e.nextStep == 0) {
+                    replier.send(13409, groupList(group));
+                    moveNow(e, *account, kGroupLive, replier);
+                    return true;
+                }
+            }
+            replier.send(13409, groupList(group));
+            return true;
+        }
+        case 13404: {
+            uint8_t kind = 0, group = 0;
+            uint16_t start = 0, count = 0;
+            BodyReader in(frame.body);
+            if (!(in.u8(kind) && in.u8(group) && in.u16(start) && in.u16(count)) || frame.body.size() != 6 ||
+                group < 1 || group > 8) {
+                m_log("tcp 13404 with a body that is not {kind, group 1-8, start, count}, not answered");
+                return true;
+            }
+            if (!inGame(frame, account)) return true;
+            const uint32_t first = std::min<uint32_t>(start, kGroupHistory);
+            const uint32_t last = std::min<uint32_t>(first + count, kGroupHistory);
+            BodyWriter w;
+            w.u8(first == 0 ? 0 : roundOf(first - 1)).u8(group).u16(last - first);
+            for (uint32_t i = first; i < last; ++i) writeGroupMatch(w, group, i);
+            replier.send(13405, w.bytes());
+            return true;
+        }
+        case 13414:
+        case 13415: {
+            if (refuseBody(frame) || !inGame(frame, account)) return true;
+            m_log(frame.id == 13414 ? "tcp 13414: the player entered the live room"
+                                    : "tcp 13415: the player left the live room");
+            Entry& e = entry(*account);
+            e.inRoom = frame.id == 13414;
+            if (e.inRoom) {
+                e.roomStep = e.step;
+                e.pushed = 0;
+                if (e.quietStep != 0 && e.quietStep != e.step) e.quietBack = true;
+            } else if (e.quietBack) {
+                // The room that asked the replay is left after coming back to it.
+                e.quietStep = 0;
+                e.quietBack = false;
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+RaceService::Entry& RaceService::entry(const AccountEntry& account) {
+    auto found = m_entries.find(account.account.accid);
+    if (found != m_entries.end()) return found->second;
+    Entry& e = m_entries[account.account.accid];
+    e.stepEnd = m_started + m_world.race.signEndsIn;
+    return e;
+}
+
+AccountEntry* RaceService::inGame(const peernet::Frame& frame, AccountEntry* account) {
+    if (account != nullptr && account->account.role) return account;
+    m_log("tcp " + std::to_string(frame.id) + " without a role in the game, not answered");
+    return nullptr;
+}
+
+bool RaceService::refuseBody(const peernet::Frame& frame) {
+    if (frame.body.empty()) return false;
+    m_log("tcp " + std::to_string(frame.id) + " with a body it does not take, not answered");
+    return true;
+}
+
+uint32_t RaceService::roleAt(const Entry& e, uint8_t pos) const {
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    if (e.step < kQuarterFinalLive) return 0;
+    if (pos >= 1 && pos <= 8) return pos <= finalists.size() ? finalists[pos - 1].roleId : 0;
+    if (e.step < kSemiFinalWaiting) return 0;
+    if (pos >= 9 && pos <= 12 && pos - 9u < m_world.race.quarterWinners.size())
+        return roleAt(e, m_world.race.quarterWinners[pos - 9]);
+    return 0;
+}
+
+void RaceService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    if (refuseBody(frame) || !inGame(frame, account)) return;
+    replier.send(13413, infoBody(*account));
+}
+
+Bytes RaceService::infoBody(const AccountEntry& account) {
+    const Entry& e = entry(account);
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    BodyWriter w;
+    w.u8(e.step).u32(e.stepEnd).u16(kSession).u8(e.signedUp ? 1 : 0);
+    std::vector<std::pair<uint8_t, const RaceFinalist*>> placed;
+    for (uint8_t pos = 1; pos <= 12; ++pos) {
+        const uint32_t id = roleAt(e, pos);
+        if (id == 0) continue;
+        const auto f = std::find_if(finalists.begin(), finalists.end(),
+                                    [id](const RaceFinalist& x) { return x.roleId == id; });
+        if (f != finalists.end()) placed.emplace_back(pos, &*f);
+    }
+    w.u16(placed.size());
+    for (const auto& p : placed)
+        w.u32(p.second->roleId).string(p.second->name).u8(p.second->male).u8(p.second->title).u32(p.second->head).u8(
+                p.first);
+    w.string(m_world.race.lastChampion).u8(e.step > kSignUpStep && e.signedUp ? kOwnGroup : 0).u8(e.autoSign);
+    return w.bytes();
+}
+
+Bytes RaceService::groupList(uint8_t group) const {
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    BodyWriter w;
+    w.u8(group).u16(finalists.size());
+    for (const RaceFinalist& f : finalists)
+        w.u32(f.roleId + group * 100u).string(f.name).u64(40000 + f.roleId % 100 * 1000).u16(40).u8(f.male).u8(
+                f.title).u32(f.head);
+    return w.bytes();
+}
+
+void RaceService::moveNow(Entry& e, const AccountEntry& account, uint8_t step,
+                          peernet::FrameServer::Replier& replier) {
+    e.step = step;
+    e.nextStep = 0;
+    e.stepEnd = m_now() + kStepSeconds;
+    e.pushed = 0;
+    replier.send(13420, BodyWriter().u8(e.step).u32(e.stepEnd).bytes());
+    replier.send(13413, infoBody(account));
+}
+
+void RaceService::moveLater(Entry& e, uint8_t step, uint32_t delay) {
+    e.nextStep = step;
+    e.moveAt = m_now() + delay;
+}
+
+void RaceService::writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index) const {
+    const std::vector<RaceFinalist>& f = m_world.race.finalists;
+    const std::string atk = f.empty() ? "" : f[index % f.size()].name;
+    const std::string def = f.empty() ? "" : f[(index + 3) % f.size()].name;
+    w.string(atk + std::to_string(index + 1)).string(def).u16(1).u64(kGroupReplayBase + index);
+    w.u32(40000 + index).u32(41000 + index).u64(50000).u64(48000).u8(roundOf(index)).u8(group);
+    w.u8(1).u8(0).u8(1).u8(1).u32(0).u32(0).u16(1).u8(index % 3 == 2 ? 0 : 1);
+}
+
+void RaceService::sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    if (refuseBody(frame) || !inGame(frame, account)) return;
+    Entry& e = entry(*account);
+    uint8_t result = kSigned;
+    if (e.step != kSignUpStep || m_now() >= e.stepEnd) result = kNotSignUpTime;
+    else if (account->account.role->level < m_world.race.signLevel) result = kLevelTooLow;
+    else if (e.signedUp) result = kAlreadySigned;
+    if (result == kSigned) {
+        e.signedUp = true;
+        moveLater(e, kGroupWaiting, m_world.race.moveAfter);
+    }
+    replier.send(13411, BodyWriter().u8(result).bytes());
+}
+
+void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out) {
+    const uint32_t now = m_now();
+    for (size_t i = 0; i < players.size(); ++i) {
+        auto found = m_entries.find(players[i]->account.accid);
+        if (found == m_entries.end()) continue;
+        Entry& e = found->second;
+        if (e.nextStep != 0 && now >= e.moveAt) {
+            // The edition moves on: the new step, then the info as it stands.
+            e.step = e.nextStep;
+            e.nextStep = 0;
+            e.stepEnd = now + kStepSeconds;
+            e.pushed = 0;
+            out.push_back({i, 13420, BodyWriter().u8(e.step).u32(e.stepEnd).bytes()});
+            out.push_back({i, 13413, infoBody(*players[i])});
+            continue;
+        }
+        if (!e.inRoom || e.roomStep != e.step || e.quietStep != 0) continue;
+        // A match a second while the player watches: the own group's rounds,
+        // or the quarter-finals one after another.
+        BodyWriter w;
+        if (e.step == kGroupLive) {
+            writeGroupMatch(w, kOwnGroup, kGroupHistory - 1 - (e.pushed % kGroupHistory));
+        } else if (e.step == kQuarterFinalLive && m_world.race.finalists.size() >= 8 &&
+                   m_world.race.quarterWinners.size() == 4 && e.pushed < 4) {
+            writeMatch(w, static_cast<uint8_t>(9 + e.pushed));
+        } else {
+            continue;
+        }
+        ++e.pushed;
+        out.push_back({i, 13401, w.bytes()});
+    }
+}
+
+void RaceService::writeMatch(BodyWriter& w, uint8_t pos) const {
+    const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    const uint8_t a = static_cast<uint8_t>(2 * (pos - 9) + 1);
+    const RaceFinalist& atk = finalists[a - 1];
+    const RaceFinalist& def = finalists[a];
+    const bool atkWins = m_world.race.quarterWinners[pos - 9] == a;
+    w.string(atk.name).string(def.name).u16(3);
+    for (uint64_t i = 1; i <= 3; ++i) w.u64(pos * kReplayBase + i);
+    w.u32(atk.roleId).u32(def.roleId).u64(60000).u64(55000).u8(kQuarterFinalRound).u8(0);
+    w.u8(atk.male).u8(def.male).u8(atk.title).u8(def.title).u32(atk.head).u32(def.head);
+    // Won 2 to 1: the atk side takes fights 0 and 2, or the def side 1 and 2.
+    w.u16(3).u8(1).u8(atkWins ? 0 : 1).u8(atkWins ? 1 : 0);
+}
+
+void RaceService::posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                             AccountEntry* account) {
+    uint8_t pos = 0;
+    BodyReader in(frame.body);
+    if (!in.u8(pos) || frame.body.size() != 1 || pos < 9 || pos > 15) {
+        m_log("tcp 13417 with a body that is not one position 9-15, not answered");
+        return;
+    }
+    if (!inGame(frame, account)) return;
+    if (roleAt(entry(*account), pos) == 0 || m_world.race.finalists.size() < 8) {
+        m_log("tcp 13417 for position " + std::to_string(pos) + ", undecided, not answered");
+        return;
+    }
+    BodyWriter w;
+    w.u8(pos);
+    writeMatch(w, pos);
+    replier.send(13418, w.bytes());
+}
+
+void RaceService::replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
+                         AccountEntry* account) {
+    uint64_t id = 0;
+    BodyReader in(frame.body);
+    if (!in.u64(id) || frame.body.size() != 8) {
+        m_log("tcp 13406 with a body that is not one replay id, not answered");
+        return;
+    }
+    const uint64_t pos = id / kReplayBase;
+    const uint64_t fight = id % kReplayBase;
+    const bool quarterFinal = pos >= 9 && pos <= 12 && fight >= 1 && fight <= 3;
+    const bool groupMatch = id >= kGroupReplayBase && id < kGroupReplayBase + kGroupHistory;
+    const bool ownMatch = id >= kOwnReplayBase + 7 && id <= kOwnReplayBase + 9;
+    const bool known = (quarterFinal || groupMatch || ownMatch) && !m_world.arena.replay.empty();
+    if (!known) {
+        replier.send(13407, BodyWriter().u8(kReplayExpired).bytes());
+        return;
+    }
+    Bytes body = BodyWriter().u8(0).bytes();
+    body.insert(body.end(), m_world.arena.replay.begin(), m_world.arena.replay.end());
+    replier.send(13407, body);
+    // A replay watched from a live room moves the edition on while it plays:
+    // the group's live step to the quarter-final's, that to the semi-final's
+    // waiting step.
+    if (account == nullptr || !account->account.role) return;
+    Entry& e = entry(*account);
+    if (!e.inRoom || e.nextStep != 0) return;
+    const uint8_t from = e.step;
+    if (from == kGroupLive) moveNow(e, *account, kQuarterFinalLive, replier);
+    else if (from == kQuarterFinalLive) moveNow(e, *account, kSemiFinalWaiting, replier);
+    else return;
+    e.quietStep = from;
+}
+
+void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
+    uint32_t coin = 0, roleId = 0;
+    BodyReader in(frame.body);
+    if (!(in.u32(coin) && in.u32(roleId)) || frame.body.size() != 8) {
+        m_log("tcp 13431 with a body that is not {coin, role id}, not answered");
+        return;
+    }
+    if (!inGame(frame, account)) return;
+    Entry& e = entry(*account);
+    const std::vector<uint32_t>& coins = m_world.race.coins;
+    bool finalist = false;
+    for (uint8_t pos = 1; pos <= 8; ++pos) finalist = finalist || (roleId != 0 && roleAt(e, pos) == roleId);
+    uint8_t result = kGuessPlaced;
+    if (e.step != 18 && e.step != 20 && e.step != 22) result = kGuessClosed;
+    else if (e.guessRole != 0) result = kGuessTwice;
+    else if (!finalist) result = kGuessNoFinalist;
+    else if (std::find(coins.begin(), coins.end(), coin) == coins.end()) result = kGuessBadCoin;
+    if (result == kGuessPlaced) {
+        e.guessRole = roleId;
+        e.guessCoin = coin;
+    } else {
+        m_log("tcp 13431 refused with " + std::to_string(result));
+    }
+    replier.send(13432, BodyWriter().u8(result).bytes());
+}
+
+}  // namespace devserver

@@ -1,0 +1,102 @@
+#pragma once
+
+// The perfect race side of the game server: one scripted edition per
+// account while the server runs. Sign-up opens at the server's start; a
+// signed player's edition moves to the semi-final's waiting step (20) a few
+// seconds after the sign-up, pushed with 13420, and its info (13413) then
+// carries the data's finalists and quarter-final winners. It answers the
+// open flag (13422), the info, the sign-up (13411 with its codes), the
+// automatic sign-up toggle (13424, 13426), the decided matches (13418), the
+// replay of their fights (13407), the guess (13430, 13432), the group lists
+// and pages the record windows ask for, and logs entering and leaving the
+// live room (13414, 13415). A body that is cut, carries bytes where none
+// belong or names a value out of range is logged and left unanswered.
+
+#include "Log.h"
+#include "PlayerPush.h"
+#include "WorldState.h"
+#include "net/FrameServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace devserver {
+
+class BodyWriter;
+
+class RaceService {
+public:
+    /// `world` is not owned and outlives the service; `now` gives the server's seconds (the wall clock when null).
+    RaceService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
+
+    /// Answers the 134xx requests of the logged-in account; false for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// Moves each signed player's edition on once its time has come (13420).
+    void tick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
+
+    static constexpr uint8_t kSignUpStep = 1;
+    /// The own group's waiting and live steps (group 3: 6 and 7).
+    static constexpr uint8_t kGroupWaiting = 6;
+    static constexpr uint8_t kGroupLive = 7;
+    static constexpr uint8_t kQuarterFinalLive = 19;
+    static constexpr uint8_t kSemiFinalWaiting = 20;
+
+private:
+    struct Entry {
+        uint8_t step = kSignUpStep;
+        uint32_t stepEnd = 0;
+        bool signedUp = false;
+        uint8_t autoSign = 0;
+        uint32_t guessRole = 0;
+        uint32_t guessCoin = 0;
+        /// The step the edition moves to at `moveAt` (0: none due).
+        uint8_t nextStep = 0;
+        uint32_t moveAt = 0;
+        /// In the live room (between 13414 and 13415), the step it was
+        /// entered at, and the matches pushed there at this step.
+        bool inRoom = false;
+        uint8_t roomStep = 0;
+        uint32_t pushed = 0;
+        /// A replay asked at a live step moves the edition on; the room that
+        /// asked stays quiet until it is left at the new step (0: not quiet).
+        uint8_t quietStep = 0;
+        /// The quiet room was entered again at the new step (back from the replay).
+        bool quietBack = false;
+    };
+
+    Entry& entry(const AccountEntry& account);
+    void info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void replay(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    void guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The role id of final position 1-12 at this step, 0 when undecided.
+    uint32_t roleAt(const Entry& e, uint8_t pos) const;
+    /// The decided match of position 9-12 (a quarter-final) into `w`.
+    void writeMatch(BodyWriter& w, uint8_t pos) const;
+    /// Group match `index` of the own group's history, newest first (round
+    /// steps 1, 2, 2, 3 x 4, 4 x 8 ...), replay ids from 5000.
+    void writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index) const;
+    /// The players of a group (13409): the data's finalists under ids of the group.
+    Bytes groupList(uint8_t group) const;
+    /// The info (13413) as `account` sees it.
+    Bytes infoBody(const AccountEntry& account);
+    /// The edition moves to `step` in `delay` seconds.
+    void moveLater(Entry& e, uint8_t step, uint32_t delay);
+    /// The edition moves to `step` now: the step (13420), then the info (13413).
+    void moveNow(Entry& e, const AccountEntry& account, uint8_t step, peernet::FrameServer::Replier& replier);
+    /// True (and a log line) when the request carries a body it should not.
+    bool refuseBody(const peernet::Frame& frame);
+    /// The account with a role, or null (and a log line).
+    AccountEntry* inGame(const peernet::Frame& frame, AccountEntry* account);
+
+    const World& m_world;
+    LogSink m_log;
+    std::function<uint32_t()> m_now;
+    uint32_t m_started = 0;
+    std::map<uint32_t, Entry> m_entries;
+};
+
+}  // namespace devserver
