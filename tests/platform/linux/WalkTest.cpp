@@ -1410,14 +1410,15 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"bag-window.png", "bag-equipment.png", "bag-sale-list.png", "bag-sold.png",
-                             "bag-pieces.png", "bag-union.png"})
+                             "bag-pieces.png", "bag-union.png", "bag-items.png", "bag-box-opened.png",
+                             "bag-formulas.png", "bag-formula-sale.png", "bag-formula-sold.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    // A sale, then a union, in that order, both answered.
+    // A sale, a union, a box opened and a formula sold, in that order, all answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 10607\n", "tcp 10631\n"}) {
+    for (const char* request : {"tcp 10607\n", "tcp 10631\n", "tcp 12001\n", "tcp 10607\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
@@ -1514,7 +1515,7 @@ TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachi
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"homeland-friend.png", "homeland-charged.png"})
+    for (const char* shot : {"homeland-friend.png", "homeland-charged.png", "homeland-own-again.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The visit was asked before the charge, and the charge was answered.
