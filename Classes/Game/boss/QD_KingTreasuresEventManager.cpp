@@ -158,6 +158,8 @@ void QD_KingTreasuresEventManager::destroyInstance()
     manager->release();
 }
 
+bool QD_KingTreasuresEventManager::hasInstance() { return g_instance != nullptr; }
+
 uint16_t QD_KingTreasuresEventManager::getTenTimesCount() { return g_tenTimesCount; }
 
 QD_KingTreasuresEventManager::QD_KingTreasuresEventManager()

@@ -78,6 +78,8 @@ public:
     static QD_KingTreasuresEventManager* getInstance();
     /// Releases the store; the next getInstance() makes a new one.
     static void destroyInstance();
+    /// Whether one exists (nothing is made).
+    static bool hasInstance();
 
     virtual uint32_t getStopTime() const { return m_nStopTime; }
     virtual uint16_t getOneTimeNeedGold() const { return m_nOneTimeNeedGold; }

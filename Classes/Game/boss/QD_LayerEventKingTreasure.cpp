@@ -74,7 +74,8 @@ QD_LayerEventKingTreasure::~QD_LayerEventKingTreasure()
     }
     m_shownCards.clear();
     // The pending turns go with the panel; their new cards stay on the board.
-    store()->releaseAllTurnInfo();
+    // (A store released before the panel, at a new login, is not made again.)
+    if (QD_KingTreasuresEventManager::hasInstance()) store()->releaseAllTurnInfo();
     releaseMember(FreeNode);
     releaseMember(HonoreeNode);
     releaseMember(ExpendNode);

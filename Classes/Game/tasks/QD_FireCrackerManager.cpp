@@ -86,6 +86,8 @@ void QD_FireCrackerManager::destroyInstance()
     manager->release();
 }
 
+bool QD_FireCrackerManager::hasInstance() { return g_instance != nullptr; }
+
 QD_FireCrackerManager::QD_FireCrackerManager() : m_pDiscountList(newArray()), m_pRankList(newArray())
 {
     SocketClient* socket = SocketClient::getInstance();

@@ -51,6 +51,8 @@ public:
     static QD_FireCrackerManager* getInstance();
     /// Releases the store; the next getInstance() makes a new one.
     static void destroyInstance();
+    /// Whether one exists (nothing is made).
+    static bool hasInstance();
 
     virtual uint32_t getStartTime() const { return m_nStartTime; }
     virtual uint32_t getRewardTime() const { return m_nRewardTime; }

@@ -56,7 +56,8 @@ QD_MainLayerFireCracker::QD_MainLayerFireCracker()
 QD_MainLayerFireCracker::~QD_MainLayerFireCracker()
 {
     if (SocketClient::isAlive()) {
-        store()->cs_firecracker_close();
+        // A store released before the panel, at a new login, is not made again.
+        if (QD_FireCrackerManager::hasInstance()) store()->cs_firecracker_close();
         for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
         SocketClient::getInstance()->unregisterResponseObject(kRankReply, this);
     }
