@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cocoa/CCObject.h"
 #include "player/detail/Property.h"
@@ -202,17 +203,18 @@ public:
     /// applies music, effects, screen lock and cancels every local reminder.
     void checkIsNewUser();
 
-    // --- Tables and lookups (the three marked "reads" open their file per call) ---
+    // --- Tables and lookups (the level curve and the purchase prices are read
+    // from their files at the first lookup and kept for the record's life) ---
     void initFirstPayTemplete();
     void initPayTemplete();
     void loadLevelLimit();
     void initVipConfig();
-    /// Reads: the `exp` of the level row whose `value` is `level`; 0 when none.
+    /// The `exp` of the level row whose `value` is `level`; 0 when none.
     uint64_t getExpByLevel(int level);
-    /// Reads: the `value` last seen before the first row whose `exp` exceeds
+    /// The `value` last seen before the first row whose `exp` exceeds
     /// `exp`; 0 when no row exceeds it.
     int getLevelByExp(int64_t exp);
-    /// Reads: the price of today's next purchase of `kind` (1-5); 0 when none.
+    /// The price of today's next purchase of `kind` (1-5); 0 when none.
     int getNeedGoldByTime(int kind);
     int getNeedGold() { return getNeedGoldByTime(kBuyTimes_Energy); }
     /// Today's purchase limit of `kind` at the current VIP level (the last row
@@ -243,6 +245,26 @@ private:
     /// Result 1 of 10196 (also of 10191 and 10131): GoldPay and the box.
     void payResultSuccess(playermsg::WireReader& in);
     void readLevelLimitRow(const char* element, const std::string& level, const std::string& vip);
+    /// Reads the level curve and the purchase prices once.
+    void readLevelCurve();
+    void readPurchasePrices();
+
+    /// A row of the level curve: the level (`value`) and the experience
+    /// total that ends it, in file order.
+    struct LevelRow {
+        int value;
+        int32_t exp;
+    };
+    std::vector<LevelRow> m_levelRows;
+    bool m_bLevelRowsRead = false;
+    /// Each purchase kind's prices: the day's purchase count and its price,
+    /// in file order.
+    struct PriceRow {
+        int times;
+        int gold;
+    };
+    std::vector<PriceRow> m_priceRows[5];
+    bool m_bPriceRowsRead = false;
 
     std::string m_name;
     uint8_t m_settings[10] = {};

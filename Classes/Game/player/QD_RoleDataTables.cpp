@@ -1,7 +1,6 @@
 // The role record's tables: VIP rows, top-up packages, first-top-up rewards
 // and level limits, loaded once per record; the level curve and the purchase
-// prices, read from their files on every lookup (callers ask a few times per
-// refresh, and the values are never cached).
+// prices, read at their first lookup and kept as long as the record.
 
 #include <cstdlib>
 #include <cstring>
@@ -189,58 +188,68 @@ void QD_RoleData::initVipConfig()
         });
 }
 
+void QD_RoleData::readLevelCurve()
+{
+    if (m_bLevelRowsRead) return;
+    m_bLevelRowsRead = true;
+    walkRows("xml/role_level_exp.xml", [this](const xmlNode* node) {
+        if (!named(node, "level")) return;
+        m_levelRows.push_back({playerxml::toInt(playerxml::attribute(node, "value")),
+                               static_cast<int32_t>(playerxml::toInt(playerxml::attribute(node, "exp")))});
+    });
+}
+
+void QD_RoleData::readPurchasePrices()
+{
+    if (m_bPriceRowsRead) return;
+    m_bPriceRowsRead = true;
+    walkRows("xml/role_buyenergy.xml", [this](const xmlNode* node) {
+        for (int kind = 0; kind < 5; ++kind) {
+            const PurchaseBlock& block = kPurchaseBlocks[kind];
+            if (!named(node, block.block)) continue;
+            // A price row: its first attribute `times`, its next `gold`.
+            for (const xmlNode* row = node->children; row != nullptr; row = row->next) {
+                if (!playerxml::isElement(row, block.row)) continue;
+                const xmlAttr* times = row->properties;
+                if (times == nullptr || std::strcmp(playerxml::name(times), "times") != 0) continue;
+                const xmlAttr* gold = times->next;
+                if (gold == nullptr || std::strcmp(playerxml::name(gold), "gold") != 0) continue;
+                m_priceRows[kind].push_back(
+                    {playerxml::toInt(playerxml::text(times)), playerxml::toInt(playerxml::text(gold))});
+            }
+        }
+    });
+}
+
 uint64_t QD_RoleData::getExpByLevel(int level)
 {
-    uint64_t exp = 0;
-    bool found = false;
-    walkRows("xml/role_level_exp.xml", [&](const xmlNode* node) {
-        if (found || !named(node, "level")) return;
-        if (playerxml::toInt(playerxml::attribute(node, "value")) != level) return;
-        found = true;
-        exp = static_cast<uint64_t>(static_cast<int32_t>(playerxml::toInt(playerxml::attribute(node, "exp"))));
-    });
-    return exp;
+    readLevelCurve();
+    for (const LevelRow& row : m_levelRows)
+        if (row.value == level) return static_cast<uint64_t>(row.exp);
+    return 0;
 }
 
 int QD_RoleData::getLevelByExp(int64_t exp)
 {
+    readLevelCurve();
     int lastValue = 0;
-    bool exceeded = false;
-    walkRows("xml/role_level_exp.xml", [&](const xmlNode* node) {
-        if (exceeded || !named(node, "level")) return;
-        const int32_t rowExp = static_cast<int32_t>(playerxml::toInt(playerxml::attribute(node, "exp")));
-        if (rowExp > exp) {
-            exceeded = true;
-            return;
-        }
-        lastValue = playerxml::toInt(playerxml::attribute(node, "value"));
-    });
-    return exceeded ? lastValue : 0;
+    for (const LevelRow& row : m_levelRows) {
+        if (row.exp > exp) return lastValue;
+        lastValue = row.value;
+    }
+    return 0;
 }
 
 int QD_RoleData::getNeedGoldByTime(int kind)
 {
     if (kind < 1 || kind > 5) return 0;
+    readPurchasePrices();
     const uint16_t counts[] = {m_nEnergyBuyTimes, m_nDiscoveryBuyTimes, m_nPvpBuyTimes, m_nPlunderBuyTimes,
                                m_nCoinBuyTimes};
-    const PurchaseBlock& block = kPurchaseBlocks[kind - 1];
     const int today = counts[kind - 1];
-    int price = 0;
-    bool found = false;
-    walkRows("xml/role_buyenergy.xml", [&](const xmlNode* node) {
-        if (found || !named(node, block.block)) return;
-        for (const xmlNode* row = node->children; row != nullptr && !found; row = row->next) {
-            if (!playerxml::isElement(row, block.row)) continue;
-            const xmlAttr* times = row->properties;
-            if (times == nullptr || std::strcmp(playerxml::name(times), "times") != 0) continue;
-            if (playerxml::toInt(playerxml::text(times)) != today) continue;
-            const xmlAttr* gold = times->next;
-            if (gold == nullptr || std::strcmp(playerxml::name(gold), "gold") != 0) continue;
-            price = playerxml::toInt(playerxml::text(gold));
-            found = true;
-        }
-    });
-    return price;
+    for (const PriceRow& row : m_priceRows[kind - 1])
+        if (row.times == today) return row.gold;
+    return 0;
 }
 
 int QD_RoleData::getNowBuyLimit(int kind)

@@ -1,8 +1,8 @@
 #include "support/CCNotificationCenter.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "support/CCNotificationObserver.h"
 #include "support/CCScriptEngineManager.h"
@@ -13,20 +13,13 @@ namespace {
 
 CCNotificationCenter* s_sharedNotificationCenter = nullptr;
 
-bool matches(const CCObject* item, const CCObject* target, const char* name) {
-    const auto* observer = static_cast<const CCNotificationObserver*>(item);
-    return observer->getTarget() == target && std::strcmp(observer->getName(), name) == 0;
-}
-
 }  // namespace
 
-CCNotificationCenter::CCNotificationCenter() : m_pObservers(new CCArray()) {
-    m_pObservers->initWithCapacity(3);
-}
+CCNotificationCenter::CCNotificationCenter() = default;
 
 CCNotificationCenter::~CCNotificationCenter() {
     unregisterScriptObserver();
-    m_pObservers->release();
+    for (CCNotificationObserver* observer : m_observers) observer->release();
 }
 
 CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
@@ -48,8 +41,12 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
     if (name == nullptr) {
         return false;
     }
-    for (CCObject* item : *m_pObservers) {
-        if (matches(item, target, name)) {
+    const auto own = m_byTarget.find(target);
+    if (own == m_byTarget.end()) {
+        return false;
+    }
+    for (const ObserverList::iterator& it : own->second) {
+        if (std::strcmp((*it)->getName(), name) == 0) {
             return true;
         }
     }
@@ -65,20 +62,28 @@ void CCNotificationCenter::addObserver(CCObject* target, CallFuncOSelector selec
     if (observerExisted(target, name)) {
         return;
     }
-    auto* observer = new CCNotificationObserver(target, selector, name, object);
-    m_pObservers->addObject(observer);
-    observer->release();  // the array holds the only reference
+    // The list holds the observer's only reference.
+    m_observers.push_back(new CCNotificationObserver(target, selector, name, object));
+    m_byTarget[target].push_back(std::prev(m_observers.end()));
 }
 
 void CCNotificationCenter::removeObserver(CCObject* target, const char* name) {
     if (name == nullptr) {
         return;
     }
-    for (unsigned int i = 0; i < m_pObservers->count(); ++i) {
-        if (matches(m_pObservers->objectAtIndex(i), target, name)) {
-            m_pObservers->removeObjectAtIndex(i);
-            return;
-        }
+    const auto own = m_byTarget.find(target);
+    if (own == m_byTarget.end()) {
+        return;
+    }
+    std::vector<ObserverList::iterator>& registrations = own->second;
+    for (auto it = registrations.begin(); it != registrations.end(); ++it) {
+        if (std::strcmp((**it)->getName(), name) != 0) continue;
+        CCNotificationObserver* observer = **it;
+        m_observers.erase(*it);
+        registrations.erase(it);
+        if (registrations.empty()) m_byTarget.erase(own);
+        observer->release();
+        return;
     }
 }
 
@@ -86,16 +91,21 @@ void CCNotificationCenter::postNotification(const char* name) { postNotification
 
 void CCNotificationCenter::postNotification(const char* name, CCObject* object) {
     if (!name) return;
-    // A snapshot, retained: handlers may add or remove observers.
-    CCArray* observers = CCArray::createWithArray(m_pObservers);
-    observers->retain();
-    for (CCObject* item : *observers) {
-        auto* observer = static_cast<CCNotificationObserver*>(item);
+    // A snapshot of the observers under this name, retained: handlers may
+    // add or remove observers.
+    std::vector<CCNotificationObserver*> called;
+    for (CCNotificationObserver* observer : m_observers) {
         if (std::strcmp(observer->getName(), name) != 0) continue;
-        if (observer->getObject() && observer->getObject() != object) continue;
-        if (observer->getTarget() && observer->getSelector()) (observer->getTarget()->*observer->getSelector())(object);
+        observer->retain();
+        called.push_back(observer);
     }
-    observers->release();
+    for (CCNotificationObserver* observer : called) {
+        if (!observer->getObject() || observer->getObject() == object) {
+            if (observer->getTarget() && observer->getSelector())
+                (observer->getTarget()->*observer->getSelector())(object);
+        }
+    }
+    for (CCNotificationObserver* observer : called) observer->release();
 }
 
 void CCNotificationCenter::unregisterScriptObserver() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <list>
+#include <unordered_map>
+#include <vector>
+
 #include "cocoa/CCObject.h"
 
 namespace engine {
 
-class CCArray;
+class CCNotificationObserver;
 
 /// Process-wide list of observers registered under notification names.
 /// Observers are stored and removed; nothing in the engine posts to them.
@@ -45,8 +49,12 @@ public:
     void unregisterScriptObserver();
 
 private:
-    /// Observers in order of registration; retained by the array.
-    CCArray* m_pObservers = nullptr;
+    using ObserverList = std::list<CCNotificationObserver*>;
+    /// Observers in order of registration; each retained by the list.
+    ObserverList m_observers;
+    /// Each target's registrations in order, so that a target among hundreds
+    /// of observers finds its own without a walk of the whole list.
+    std::unordered_map<const CCObject*, std::vector<ObserverList::iterator>> m_byTarget;
     int m_nScriptHandler = 0;
 };
 

@@ -93,6 +93,51 @@ TEST_F(NotificationCenterTest, RemovingAnUnknownObserverChangesNothing) {
     EXPECT_TRUE(centre->observerExisted(target, kForeground));
 }
 
+/// Records the order of its calls and, once, removes a victim's observer.
+class Recorder : public CCObject {
+public:
+    Recorder(std::string* log, char mark) : m_log(log), m_mark(mark) {}
+    void onEvent(CCObject*) {
+        *m_log += m_mark;
+        if (m_centre) m_centre->removeObserver(m_victim, kForeground);
+        m_centre = nullptr;
+    }
+    void removeOnCall(CCNotificationCenter* centre, CCObject* victim) {
+        m_centre = centre;
+        m_victim = victim;
+    }
+
+private:
+    std::string* m_log;
+    char m_mark;
+    CCNotificationCenter* m_centre = nullptr;
+    CCObject* m_victim = nullptr;
+};
+
+TEST_F(NotificationCenterTest, APostCallsInRegistrationOrderAndRemovalsCountFromTheNextPost) {
+    std::string log;
+    Recorder a(&log, 'a'), b(&log, 'b'), c(&log, 'c');
+    const auto onEvent = static_cast<CallFuncOSelector>(&Recorder::onEvent);
+    centre->addObserver(&a, onEvent, kForeground, nullptr);
+    centre->addObserver(&b, onEvent, "another_event", nullptr);
+    centre->addObserver(&c, onEvent, kForeground, nullptr);
+    centre->addObserver(&b, onEvent, kForeground, nullptr);
+    a.removeOnCall(centre, &c);
+    centre->postNotification(kForeground);
+    EXPECT_EQ("acb", log) << "c is removed during the post, yet called by it";
+    centre->postNotification(kForeground);
+    EXPECT_EQ("acbab", log);
+    centre->postNotification("another_event");
+    EXPECT_EQ("acbabb", log);
+    // Each registration of b goes with its own name.
+    centre->removeObserver(&b, kForeground);
+    centre->postNotification(kForeground);
+    centre->postNotification("another_event");
+    EXPECT_EQ("acbabbab", log);
+    centre->removeObserver(&a, kForeground);
+    centre->removeObserver(&b, "another_event");
+}
+
 TEST_F(NotificationCenterTest, NullNameIsRefused) {
     centre->addObserver(target, kOnEvent, nullptr, nullptr);
     EXPECT_FALSE(centre->observerExisted(target, nullptr));

@@ -199,6 +199,21 @@ TEST_F(RoleTables, TitlesKeepTheFirstOfAnId)
     EXPECT_EQ(nullptr, titles->getTitleByID(3));
 }
 
+TEST_F(RoleTables, TheLevelCurveAndPricesAreReadOncePerRecord)
+{
+    table("role_level_exp.xml", "levels", "<level value=\"1\" exp=\"100\"/><level value=\"2\" exp=\"300\"/>\n");
+    priceTable();
+    EXPECT_EQ(300u, role()->getExpByLevel(2));
+    EXPECT_EQ(10, role()->getNeedGoldByTime(1));
+    // Later lookups answer from what was read, whatever the files hold now.
+    brokenTable("role_level_exp.xml");
+    brokenTable("role_buyenergy.xml");
+    EXPECT_EQ(300u, role()->getExpByLevel(2));
+    EXPECT_EQ(1, role()->getLevelByExp(150));
+    EXPECT_EQ(10, role()->getNeedGoldByTime(1));
+    EXPECT_EQ(11, role()->getNeedGoldByTime(2));
+}
+
 TEST_F(RoleTables, EmptyOrBrokenTablesLeaveTheRecordAtItsStart)
 {
     for (const char* name : {"role_vip_config.xml", "role_level_limit.xml", "role_level_exp.xml",
