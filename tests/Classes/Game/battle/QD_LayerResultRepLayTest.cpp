@@ -134,12 +134,12 @@ TEST_F(ReplayResult, BackLeavesOnceAndReplayAsksTheFeatureAgain)
         return true;
     });
     trace.clear();
-    // Replay type 2 (the emperor tournament's) still goes to the requester.
-    window = windowOf(endedReplay(40, 2));
+    // Replay type 4 (the cross-server championship's) still goes to the requester.
+    window = windowOf(endedReplay(40, 4));
     ASSERT_NE(window, nullptr);
     window->onReplayClicked(nullptr, 0);
     frame();
-    EXPECT_EQ(asked, std::vector<int>{2});
+    EXPECT_EQ(asked, std::vector<int>{4});
     EXPECT_EQ(director()->getRunningScene(), scene);
 }
 
