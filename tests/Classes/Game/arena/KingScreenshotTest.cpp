@@ -243,7 +243,7 @@ TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
         const unsigned int before = king()->getFightList()->count();
         ASSERT_TRUE(server.push(QD_KingDataManager::kNewFightPush, kingtest::pushBody(f)));
         ASSERT_TRUE(until([&] { return king()->getFightList()->count() > before; }));
-        frames(1.0);
+        frames(1.0, 0.1);
     }
     EXPECT_EQ(11u, page->getLiveRowCount()) << "three headers, seven fights, the champion";
     shot(".walk-2-live.png");
