@@ -47,11 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(rounds->count() == record->getReplayIds().size());
         record->release();
     } else {
+        const unsigned finalistsBefore = race->getFinalPlayers()->count();
+        const unsigned recordsBefore = race->getSelfRecords()->count();
         race->onMsgDeliver(kReplies[pick], &buffer);
-        // An info empties the finalists first (13 bytes is the smallest
-        // position: an empty name), and so does the own record its list.
-        if (pick == 0) require(race->getFinalPlayers()->count() * 13 <= buffer.m_vecData.size());
-        if (pick == 5) require(race->getSelfRecords()->count() * 42 <= buffer.m_vecData.size());
+        // A whole info replaces the finalists (13 bytes is the smallest
+        // position: an empty name), and so does a whole own record its list;
+        // a cut one changes nothing.
+        if (pick == 0) {
+            const unsigned count = race->getFinalPlayers()->count();
+            require(count == finalistsBefore || count * 13 <= buffer.m_vecData.size());
+        }
+        if (pick == 5) {
+            const unsigned count = race->getSelfRecords()->count();
+            require(count == recordsBefore || count * 42 <= buffer.m_vecData.size());
+        }
     }
     require(buffer.m_nReadPos <= buffer.m_vecData.size());
     engine::CCPoolManager::sharedPoolManager()->pop();
