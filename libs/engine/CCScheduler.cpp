@@ -264,16 +264,14 @@ void CCScheduler::addUpdateEntry(_listEntry** list, CCObject* target, int priori
         DL_APPEND(*list, entry);
     } else {
         // After every entry of equal priority: equal priorities run in the
-        // order they were scheduled.
-        _listEntry* before = *list;
-        while (before != nullptr && before->priority <= priority) {
-            before = before->next;
+        // order they were scheduled. The place is looked for from the tail
+        // (the head's prev), where a target of the commonest priority joins
+        // at once however many are scheduled.
+        _listEntry* after = *list != nullptr ? (*list)->prev : nullptr;
+        while (after != nullptr && after->priority > priority) {
+            after = after == *list ? nullptr : after->prev;
         }
-        if (before == nullptr) {
-            DL_APPEND(*list, entry);
-        } else {
-            DL_PREPEND_ELEM(*list, before, entry);
-        }
+        DL_APPEND_ELEM(*list, after, entry);
     }
 
     auto* element = new _hashUpdateEntry();
