@@ -32,8 +32,8 @@ constexpr Box kPackageLabel{548, 228, 60, 30};
 /// The floating chat button over the command bar's right end (its art, up
 /// to its pulse's scale, is checked by its own test).
 constexpr Box kChat{602, 125, 96, 96};
-/// The PVE and PVP hub buttons, with their edges.
-constexpr Box kHubButtons[] = {{60, 795, 98, 48}, {160, 795, 98, 48}};
+/// The PVE, PVP and events hub buttons, with their edges.
+constexpr Box kHubButtons[] = {{60, 795, 98, 48}, {160, 795, 98, 48}, {260, 795, 98, 48}};
 
 namespace detail {
 
@@ -100,7 +100,7 @@ inline Frame expectedFrame(bool broadcast)
     // With the badges and marks an entrance may carry over its corners.
     for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 6, slot[1] - 6, 114, 142), 0, kMask);
     for (const Box& text : {kPower, kName, kMessage}) paint(expected, text, 0, kMask);
-    // The PVE and PVP hub buttons over the home (the main scene's test checks them).
+    // The PVE, PVP and events hub buttons over the home (the main scene's test checks them).
     for (const Box& button : kHubButtons) paint(expected, button, 0, kMask);
     return expected;
 }

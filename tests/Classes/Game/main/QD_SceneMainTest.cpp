@@ -26,6 +26,7 @@
 #include "main/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "shop/QD_ShopMain.h"
+#include "tasks/QD_LayerAllEvent.h"
 #include "shop/JN_CallShop.h"
 #include "shop/QD_LayerListEquip.h"
 #include "main/JN_LayerCommand.h"
@@ -355,6 +356,11 @@ TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
     ASSERT_NE(main->getPvpMain(), nullptr) << "the PVP button";
     main->onCloseCommander();
     frames(0.5);
+    tap(260, 795);
+    frame();
+    EXPECT_NE(dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer()), nullptr) << "the events button";
+    ASSERT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
+    frame();
 
     // A feature window takes the home away, and its buttons with it; the new
     // home carries them again.
