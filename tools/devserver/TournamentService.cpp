@@ -14,7 +14,7 @@ constexpr uint16_t kCrossReply = 12921;
 }  // namespace
 
 TournamentService::TournamentService(const World& world, LogSink log, std::function<uint32_t()> now)
-    : m_world(world), m_log(std::move(log)), m_started(now ? now() : systemNow()) {}
+    : m_world(world), m_log(std::move(log)), m_now(std::move(now)), m_started(m_now ? m_now() : systemNow()) {}
 
 bool TournamentService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
     if (frame.id == kOpenTimeRequest) {
@@ -32,10 +32,18 @@ bool TournamentService::answer(const peernet::Frame& frame, peernet::FrameServer
         m_log("tcp 12920 needs one list byte (0 sky, 1 earth), not answered");
         return true;
     }
-    // Not open: status 0, no session, not signed, no fights, nobody
-    // supported, no lists.
+    // The data's stage (status 0, not open, without it); no fights, nobody
+    // supported, the list asked for viewed.
+    const Championship& ch = m_world.tournaments.championship;
+    const uint32_t now = m_now ? m_now() : systemNow();
+    const uint32_t end = ch.endsIn == 0 ? 0 : now + ch.endsIn;
     BodyWriter out;
-    out.u8(0).u32(0).u16(0).u8(0).u16(0).string("").u32(0).u32(0).u8(0).u8(0).u8(0).u16(0).u16(0);
+    out.u8(ch.status).u32(end).u16(ch.session).u8(ch.signedUp ? 1 : 0).u16(0).string("").u32(0).u32(0);
+    out.u8(frame.body[0]).u8(ch.preOver ? 1 : 0).u8(ch.allServersOk ? 1 : 0);
+    out.u16(static_cast<uint16_t>(ch.sky.size()));
+    for (const std::string& name : ch.sky) out.string(name);
+    out.u16(static_cast<uint16_t>(ch.earth.size()));
+    for (const std::string& name : ch.earth) out.string(name);
     replier.send(kCrossReply, out.bytes());
     return true;
 }

@@ -4,8 +4,9 @@
 // needs it: the emperor tournament's opening time (12801, answered 12802
 // {u64 first start time}, counted from the server's start by the world's
 // "tournaments" data) and the cross-server championship's state (12920 {u8
-// list: 0 sky, 1 earth}, answered 12921 with the state of a championship not
-// open: status 0 and empty lists). Malformed requests are logged and left
+// list: 0 sky, 1 earth}, answered 12921 with the stage, edition, sign-up and
+// list names of the data's "championship", its end counted from the request;
+// without fights, nobody supported). Malformed requests are logged and left
 // unanswered.
 
 #include "Log.h"
@@ -28,6 +29,7 @@ public:
 private:
     const World& m_world;
     LogSink m_log;
+    std::function<uint32_t()> m_now;
     /// The server's start: the emperor tournament opens counted from it.
     uint32_t m_started = 0;
 };

@@ -1483,8 +1483,36 @@ void readTournaments(Checker& c, const Json::Value& root, World& world) {
     const Json::Value& v = root["tournaments"];
     const std::string what = "\"tournaments\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"emperor_opens_in"});
+    c.onlyKeys(v, what, {"emperor_opens_in", "championship"});
     c.field(v, "emperor_opens_in", what, world.tournaments.emperorOpensIn);
+    if (!v.isMember("championship")) return;
+    const Json::Value& cross = v["championship"];
+    const std::string crossWhat = "\"tournaments.championship\"";
+    if (!c.isObject(cross, crossWhat)) return;
+    c.onlyKeys(cross, crossWhat,
+               {"status", "ends_in", "session", "signed", "pre_over", "all_servers_ok", "sky", "earth"});
+    Championship& ch = world.tournaments.championship;
+    c.field(cross, "status", crossWhat, ch.status);
+    if (ch.status > 13) c.fault(cross["status"], crossWhat + ": \"status\" goes from 0 to 13");
+    c.field(cross, "ends_in", crossWhat, ch.endsIn);
+    c.field(cross, "session", crossWhat, ch.session);
+    c.flag(cross, "signed", crossWhat, ch.signedUp);
+    c.flag(cross, "pre_over", crossWhat, ch.preOver);
+    c.flag(cross, "all_servers_ok", crossWhat, ch.allServersOk);
+    for (const char* list : {"sky", "earth"}) {
+        const std::string listWhat = crossWhat + " \"" + list + "\"";
+        const Json::Value* found = c.array(cross, list, crossWhat, false);
+        if (!found) continue;
+        const Json::Value& names = *found;
+        for (const Json::Value& name : names) {
+            if (!name.isString() || name.asString().empty() || name.asString().size() > 0xFFFF) {
+                c.fault(name, listWhat + " holds names: non-empty strings");
+                continue;
+            }
+            (std::string(list) == "sky" ? ch.sky : ch.earth).push_back(name.asString());
+        }
+        if (names.size() > 0xFFFF) c.fault(names, listWhat + " holds at most 65535 names");
+    }
 }
 
 /// "race": the perfect race's scripted edition.

@@ -939,10 +939,27 @@ struct KingEvent {
     uint16_t currentRank = 0;
 };
 
+/// The cross-server championship's state as 12921 carries it: the stage,
+/// the seconds from the request to its end (0 none), the edition, the
+/// sign-up, the preliminaries' end, the servers' synchronisation and the
+/// names in the sky and the earth list.
+struct Championship {
+    uint8_t status = 0;
+    uint32_t endsIn = 0;
+    uint16_t session = 0;
+    bool signedUp = false;
+    bool preOver = false;
+    bool allServersOk = false;
+    std::vector<std::string> sky;
+    std::vector<std::string> earth;
+};
+
 /// The tournaments beside the king's, as far as the loading barrier asks.
 struct Tournaments {
     /// Seconds from the server's start to the emperor tournament's first start.
     uint32_t emperorOpensIn = 86400;
+    /// Not open without the data.
+    Championship championship;
 };
 
 /// A member of a 3v3 team, or a row of the 3v3 ladder (with its points), as
