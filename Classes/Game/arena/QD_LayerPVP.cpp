@@ -2,6 +2,9 @@
 
 #include "arena/QD_LayerEmperor.h"
 #include "arena/QD_LayerKing.h"
+#include "arena/QD_LayerOnesFight.h"
+#include "arena/QD_LayerOnesJonin.h"
+#include "arena/QD_OnesData.h"
 #include "arena/QD_PvpTable.h"
 #include "arena/QD_TreasureRobTable.h"
 
@@ -35,13 +38,17 @@ bool QD_LayerPVP::onAssignCCBMemberVariable(engine::CCObject* target, const char
 
 QD_LayerWindow* QD_LayerPVP::createModeWindow(int type)
 {
-    // The modes' windows by type; the window of 20 joins this table when it
-    // is built.
+    // The modes' windows by type; the championship's by its status.
     switch (type) {
     case kArena: return QD_PvpTable::create();
     case kTreasureRob: return QD_TreasureRobTable::create();
     case kKing: return QD_LayerKing::create();
     case kEmperor: return QD_LayerEmperor::create();
+    case kChampionship: {
+        const uint8_t status = QD_OnesData::getInstance()->getStatus();
+        if (status >= 1 && status <= 4) return QD_LayerOnesJonin::create();
+        return QD_LayerOnesFight::create();
+    }
     default: return nullptr;
     }
 }

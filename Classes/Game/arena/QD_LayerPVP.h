@@ -8,8 +8,9 @@
 // sub-layer status as type: an empty backdrop ("ccbfiles/gui_main_pvp_0.ccbi")
 // and the window of the mode the type names as its sub-window. Type 16 is
 // the ladder arena, 17 treasure robbing, 18 the king tournament, 19 the
-// emperor tournament; a type without a window (20 championship until its
-// window is built, and any other) leaves the hub empty with its type kept.
+// emperor tournament, 20 the cross-server championship (its sign-up window
+// for statuses 1 to 4, its finals window otherwise); a type without a window
+// leaves the hub empty with its type kept.
 // Main thread only.
 class QD_LayerPVP : public QD_LayerWindow,
                     public engine::extension::CCBMemberVariableAssigner,
@@ -19,6 +20,7 @@ public:
     static constexpr int kTreasureRob = 17;
     static constexpr int kKing = 18;
     static constexpr int kEmperor = 19;
+    static constexpr int kChampionship = 20;
     static constexpr const char* kLayout = "ccbfiles/gui_main_pvp_0.ccbi";
 
     /// Null when it cannot be built.

@@ -21,6 +21,7 @@
 #include "arena/QD_EmperorDataManager.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
+#include "arena/QD_OnesData.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
@@ -53,12 +54,6 @@ std::map<uint32_t, QD_SceneGame::ResultCreator>& creators()
 {
     static std::map<uint32_t, QD_SceneGame::ResultCreator> table;
     return table;
-}
-
-QD_SceneGame::ReplayRequester& replayRequester()
-{
-    static QD_SceneGame::ReplayRequester requester;
-    return requester;
 }
 
 /// Music entries of "background_music.xml".
@@ -116,8 +111,6 @@ void QD_SceneGame::registerResultLayer(uint32_t kind, ResultCreator creator)
 }
 
 bool QD_SceneGame::hasResultLayer(uint32_t kind) { return creators().count(kind) != 0; }
-
-void QD_SceneGame::setReplayRequester(ReplayRequester requester) { replayRequester() = std::move(requester); }
 
 void QD_SceneGame::installAsBattleLauncher()
 {
@@ -815,8 +808,14 @@ void QD_SceneGame::rePlay()
             else king->cs_alien_fight_replay(king->getNowReplayID());
         }
         handled = true;
-    } else if (replayRequester()) {
-        handled = replayRequester()(m_nReplayType, this);
+    } else if (m_nReplayType == QD_OnesData::kReplayType) {
+        // A championship game: the store keeps the replay id and whether it
+        // was a preliminary fight.
+        if (QD_OnesData::hasInstance()) {
+            QD_OnesData* ones = QD_OnesData::getInstance();
+            ones->cs_cross_replay(ones->getNowReplayID(), ones->getIsPre());
+        }
+        handled = true;
     }
     if (!handled && m_nReplayType > 4 && m_pFight->kind != 9 && m_pFight->kind != 10 && m_pReplayTarget
         && m_pReplaySelector)

@@ -51,13 +51,6 @@ public:
     static void registerResultLayer(uint32_t kind, ResultCreator creator);
     /// Whether a kind has a result-layer creator.
     static bool hasResultLayer(uint32_t kind);
-    /// Asks the feature that reported a fight for its replay again (the
-    /// layer is popped already): replay type (0 mail, 1 king, 2 emperor,
-    /// 3 top eight, 4 cross-server, other values by fight kind), the layer
-    /// with its replay id, table and kind. True when handled; otherwise a
-    /// record's replay target and selector are called.
-    using ReplayRequester = std::function<bool(uint8_t replayType, QD_SceneGame* layer)>;
-    static void setReplayRequester(ReplayRequester requester);
     /// Makes the fight readers push their campaign and encounter battles
     /// through `scene(fight, reward, ...)`.
     static void installAsBattleLauncher();
@@ -131,7 +124,11 @@ public:
     static void releaseFightData(sc_fight* fight);
     /// Touch of the layer and its menu.
     void setTouch(bool on);
-    /// Pops the battle and asks for the fight again.
+    /// Pops the battle and asks the feature that reported the fight for it
+    /// again, by replay type: 0 the mailbox, 1 the king tournament, 2 the
+    /// emperor tournament, 3 the ladder's top eight, 4 the cross-server
+    /// championship; other values by fight kind, else the record's replay
+    /// target and selector.
     void rePlay();
     /// Sets "battle_bg" to the named sprite frame, else to the image file.
     void setBackground(const char* name);

@@ -267,7 +267,7 @@ TEST_F(ArenaPages, TheHubShowsTheArenaForItsTypeAndKeepsOtherTypes)
         windows += dynamic_cast<QD_PvpTable*>(arenaHub->getChildren()->objectAtIndex(i)) != nullptr;
     EXPECT_EQ(1, windows);
 
-    for (int type : {20, 21}) {
+    for (int type : {21, 22}) {
         QD_LayerPVP* empty = QD_LayerPVP::create(type);
         ASSERT_NE(nullptr, empty) << type;
         EXPECT_EQ(nullptr, empty->getSubLayer()) << type;

@@ -65,7 +65,6 @@ protected:
             }
         }
         for (uint32_t kind = 0; kind < 16; ++kind) QD_SceneGame::registerResultLayer(kind, nullptr);
-        QD_SceneGame::setReplayRequester(nullptr);
         QD_NetStructFight::setBattleLauncher(nullptr);
         if (engine::CCDirector::hasSharedDirector() && director()->getRunningScene())
             director()->getRunningScene()->removeAllChildrenWithCleanup(true);

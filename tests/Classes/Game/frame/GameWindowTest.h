@@ -23,6 +23,7 @@
 #include "campaign/QD_ExplorerManager.h"
 #include "arena/QD_KingDataManager.h"
 #include "arena/QD_EmperorDataManager.h"
+#include "arena/QD_OnesData.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "event/QD_EventManager.h"
 #include "login/QD_ServerList.h"
@@ -128,6 +129,8 @@ protected:
         QD_KingDataManager::destroyInstance();
         // The emperor tournament's store (the loading barrier makes it).
         QD_EmperorDataManager::destoryInstance();
+        // The championship's store (the loading barrier makes it).
+        QD_OnesData::destroyInstance();
         // The card-star table and the handbook store the general and item
         // icons read (dungeon rows, reward boxes).
         JN_CardPropertyMgr::destroyInstance();

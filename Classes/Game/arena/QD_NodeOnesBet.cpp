@@ -1,0 +1,99 @@
+#include "arena/QD_NodeOnesBet.h"
+
+#include <cstring>
+
+#include "arena/QD_OnesData.h"
+#include "arena/detail/OnesUi.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "player/QD_RoleData.h"
+#include "player/QD_TitleManager.h"
+#include "player/QD_TitleTemplete.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "team/QD_TeamData.h"
+
+namespace {
+
+constexpr const char* kFaceSheet = "pic_2.plist";
+constexpr float kCompareWait = 15.0f;
+
+}  // namespace
+
+QD_NodeOnesBet* QD_NodeOnesBet::create(engine::CCObject* role)
+{
+    auto* head = new QD_NodeOnesBet();
+    if (!head->init(role)) {
+        delete head;
+        return nullptr;
+    }
+    head->autorelease();
+    return head;
+}
+
+QD_NodeOnesBet::~QD_NodeOnesBet()
+{
+    releaseMember(m_pRoleName);
+    releaseMember(m_pRoleIcon);
+    releaseMember(m_pRoleServer);
+    if (m_pRole) m_pRole->release();
+}
+
+bool QD_NodeOnesBet::init(engine::CCObject* object)
+{
+    if (!engine::CCNode::init()) return false;
+    auto* role = dynamic_cast<QD_OnesRole*>(object);
+    // A place without a player stays empty.
+    if (!role) return true;
+    engine::CCNode* root = readLayout(kLayout, this);
+    if (!root) return false;
+    addChild(root);
+    role->retain();
+    m_pRole = role;
+    onesui::setText(m_pRoleName, role->name);
+    const QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
+    if (title && m_pRoleIcon) {
+        // A title without a frame in the sheet keeps the layout's portrait.
+        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+        frames->addSpriteFramesWithFile(kFaceSheet);
+        const char* name = role->getIsMale() == 1 ? title->getMFaceFrame() : title->getFFaceFrame();
+        if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(name)) m_pRoleIcon->setDisplayFrame(frame);
+    }
+    onesui::setText(m_pRoleServer, onesui::bracketed(role->getServerID()));
+    return true;
+}
+
+void QD_NodeOnesBet::setRoleName(const char* text)
+{
+    onesui::setText(m_pRoleName, text ? text : "");
+    onesui::setText(m_pRoleServer, " ");
+}
+
+bool QD_NodeOnesBet::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (target != this) return false;
+    return bindMember(name, "label_rolename", node, m_pRoleName) || bindMember(name, "sp_roleicon", node, m_pRoleIcon)
+           || bindMember(name, "roleserver", node, m_pRoleServer);
+}
+
+engine::CallFuncOSelector QD_NodeOnesBet::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onIconClicked") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_NodeOnesBet::onIconClicked);
+    return nullptr;
+}
+
+void QD_NodeOnesBet::onIconClicked(engine::CCObject*) { onCompareClick(); }
+
+void QD_NodeOnesBet::onCompareClick()
+{
+    if (!m_pRole) return;
+    if (m_pRole->getRoleID() == static_cast<uint32_t>(QD_RoleData::getInstance()->getUID())) {
+        onesui::toast("不能对比自己");
+        return;
+    }
+    onesui::showWaiting(kCompareWait);
+    QD_TeamData::getInstance()->cs_ger_view_other(m_pRole->getRoleID(), m_pRole->getServerID());
+}
