@@ -274,6 +274,10 @@ void QD_LayerOnesJonin::setUpLive()
 {
     if (m_pNodeGoing && m_pNodeGoing->isVisible()) return;
     show(m_pNodeLive, true);
+    // One holder shows the rows: the entrants' gives way to the live list.
+    show(m_pNodeOver, false);
+    if (m_pTable && m_pTable->getParent() == m_pNodeOver) m_pTable = nullptr;
+    if (m_pNodeOver) m_pNodeOver->removeAllChildrenWithCleanup(true);
     if (m_pTable && m_pTable->getParent() == m_pNodeGoing) m_pTable = nullptr;
     if (m_pNodeGoing) m_pNodeGoing->removeAllChildrenWithCleanup(true);
     show(m_pNodeGoing, true);
