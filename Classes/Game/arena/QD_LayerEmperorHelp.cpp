@@ -19,18 +19,24 @@ bool QD_LayerEmperorHelp::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    if (!m_pNodeDetail) return true;
-    m_pBox = RichBox::create();
-    if (!m_pBox) return true;
-    m_pNodeDetail->addChild(m_pBox);
-    sRbfContent* content = m_pBox->getRbContent();
-    content->text = loadDetail(kContent);
-    const engine::CCSize size = m_pNodeDetail->getContentSize();
+    m_pBox = addDetailBox(m_pNodeDetail, kContent);
+    return true;
+}
+
+RichBox* QD_LayerEmperorHelp::addDetailBox(engine::CCNode* holder, const char* path)
+{
+    if (!holder) return nullptr;
+    RichBox* box = RichBox::create();
+    if (!box) return nullptr;
+    holder->addChild(box);
+    sRbfContent* content = box->getRbContent();
+    content->text = loadDetail(path);
+    const engine::CCSize size = holder->getContentSize();
     content->width = size.width;
     content->height = size.height;
     content->scrollable = 1;
-    m_pBox->reparse();
-    return true;
+    box->reparse();
+    return box;
 }
 
 std::string QD_LayerEmperorHelp::loadDetail(const char* path)

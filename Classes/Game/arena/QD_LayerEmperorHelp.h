@@ -31,6 +31,9 @@ public:
     /// The "des" attribute of the file's root with braces made angle
     /// brackets; empty when the file or the attribute is missing.
     static std::string loadDetail(const char* path);
+    /// A rich-text box in `holder`, of its size, showing loadDetail(path);
+    /// null without a holder or box. The help windows share it.
+    static RichBox* addDetailBox(engine::CCNode* holder, const char* path);
     RichBox* getBox() const { return m_pBox; }
 
 private:

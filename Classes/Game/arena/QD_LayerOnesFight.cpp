@@ -22,6 +22,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
@@ -299,13 +300,8 @@ void QD_LayerOnesFight::tickTime(float)
         setText(m_pTimeCount, " ");
         return;
     }
-    char text[48];
-    if (s > 86399)
-        std::snprintf(text, sizeof text, "%d天后", static_cast<int>(s / 86400 + 1));
-    else
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s % 3600 / 60),
-                      static_cast<int>(s % 60));
-    setText(m_pTimeCount, text);
+    // Whole days counted up above a day, else the clock.
+    setText(m_pTimeCount, s > 86399 ? std::to_string(s / 86400 + 1) + "天后" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 
 void QD_LayerOnesFight::onRequestInfo()

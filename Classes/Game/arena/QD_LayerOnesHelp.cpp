@@ -5,7 +5,6 @@
 #include "arena/QD_LayerEmperorHelp.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
 
 QD_LayerOnesHelp* QD_LayerOnesHelp::create() { return createWithInit<QD_LayerOnesHelp>(); }
 
@@ -17,18 +16,8 @@ bool QD_LayerOnesHelp::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    if (!m_pNodeDetail) return true;
-    m_pBox = RichBox::create();
-    if (!m_pBox) return true;
-    m_pNodeDetail->addChild(m_pBox);
-    sRbfContent* content = m_pBox->getRbContent();
     // The help windows share one reading of their text files.
-    content->text = QD_LayerEmperorHelp::loadDetail(kContent);
-    const engine::CCSize size = m_pNodeDetail->getContentSize();
-    content->width = size.width;
-    content->height = size.height;
-    content->scrollable = 1;
-    m_pBox->reparse();
+    m_pBox = QD_LayerEmperorHelp::addDetailBox(m_pNodeDetail, kContent);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "cocoa/CCString.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
@@ -194,13 +195,8 @@ void QD_LayerOnesJonin::timeTick(float)
         return;
     }
     if (ones->getStatus() == 4 && ones->getIsPreOver() == 0) return;
-    char text[48];
-    if (s > 86399)
-        std::snprintf(text, sizeof text, "%d天", static_cast<int>(s / 86400 + 1));
-    else
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s % 3600 / 60),
-                      static_cast<int>(s % 60));
-    setText(m_pTimeTick, text);
+    // Whole days counted up above a day, else the clock.
+    setText(m_pTimeTick, s > 86399 ? std::to_string(s / 86400 + 1) + "天" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 
 void QD_LayerOnesJonin::onEnter()
