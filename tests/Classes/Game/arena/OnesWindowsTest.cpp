@@ -790,6 +790,67 @@ TEST_F(OnesWindows, AReportOfAnotherTypeTakesTheOpenWindowsPlace)
     EXPECT_EQ(w, hubWindow<QD_LayerOnesFight>());
 }
 
+TEST_F(OnesWindows, RepliesCutAtEveryFieldBuildNothingFromMissingBytes)
+{
+    State s;
+    s.status = 13;
+    auto* w = openWindow<QD_LayerOnesFight>(s);
+    ASSERT_NE(nullptr, w);
+    Body history;
+    history.u8(1).u16(2);
+    put(history, series(1, 2, 3, 1, 0));
+    put(history, series(3, 4, 3, 1, 0));
+    for (size_t cut = 0; cut <= history.bytes.size(); ++cut) {
+        deliver(w, QD_OnesData::kHistoryReply, ByteVector(history.bytes.begin(), history.bytes.begin() + cut));
+        QD_LayerOnesReport* report = w->getReport();
+        if (!report) continue;
+        engine::CCArray* records = report->getRecords();
+        ASSERT_LE(records->count(), 2u) << cut;
+        for (unsigned int i = 0; i < records->count(); ++i)
+            EXPECT_EQ(2 + 2 * i, static_cast<QD_OnesRec*>(records->objectAtIndex(i))->roleB->getRoleID()) << cut;
+        EXPECT_EQ(cut == history.bytes.size() ? 2u : 1u, records->count()) << cut;
+        report->onCloseClick(nullptr);
+        frame();
+    }
+
+    Body candidates;
+    candidates.u16(2);
+    putCandidate(candidates, 11, "Ann", 5);
+    putCandidate(candidates, 12, "Bo", 6);
+    candidates.u32(11);
+    for (size_t cut = 0; cut < candidates.bytes.size(); ++cut) {
+        deliver(w, QD_OnesData::kPriceListReply, ByteVector(candidates.bytes.begin(), candidates.bytes.begin() + cut));
+        EXPECT_EQ(nullptr, shown<QD_LayerOnesSupport>()) << cut;
+    }
+    deliver(w, QD_OnesData::kPriceListReply, candidates.bytes);
+    auto* support = shown<QD_LayerOnesSupport>();
+    ASSERT_NE(nullptr, support);
+    EXPECT_EQ(11u, support->getSupported());
+    const ByteVector chosen = Body().u8(0).u32(12).bytes;
+    for (size_t cut = 0; cut < chosen.size(); ++cut) {
+        deliver(support, QD_OnesData::kSupportReply, ByteVector(chosen.begin(), chosen.begin() + cut));
+        EXPECT_EQ(11u, support->getSupported()) << cut;
+        EXPECT_EQ(6u, static_cast<QD_OnesSupport*>(support->getCandidates()->objectAtIndex(1))->getPrice()) << cut;
+    }
+    support->onCloseClick(nullptr);
+    frame();
+
+    s.status = 2;
+    stateTo(w, s);
+    auto* signUp = hubWindow<QD_LayerOnesJonin>();
+    ASSERT_NE(nullptr, signUp);
+    Body list;
+    list.u8(0).u16(2).str("Ann").u16(kNorth).str("Bo").u16(kSouth);
+    for (size_t cut = 0; cut < list.bytes.size(); ++cut) {
+        deliver(signUp, QD_OnesData::kViewListReply, ByteVector(list.bytes.begin(), list.bytes.begin() + cut));
+        if (auto* names = shown<QD_LayerOnesRankList>()) {
+            EXPECT_EQ((std::pair<std::string, std::string>{"Ann[北岭]", ""}), names->rowTexts(1)) << cut;
+            names->onCloseClick(nullptr);
+            frame();
+        }
+    }
+}
+
 // ---- support window and heads --------------------------------------------
 
 TEST_F(OnesWindows, TheSupportWindowOffersItsButtonOnlyWhileSupportingIsOpen)
