@@ -16,6 +16,7 @@
 #include "CCBReader/CCBSequence.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "main/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
 #include "worldking/JN_3v3GainResult.h"
@@ -49,6 +50,12 @@ std::ostream& operator<<(std::ostream& out, const Start& s)
 
 class GroupFightTest : public battletest::BattleStage {
 protected:
+    void SetUp() override
+    {
+        BattleStage::SetUp();
+        // The head rows and the result window take their cells from the registry's 3v3 interface.
+        JN_FunctionManager::getInstance();
+    }
     /// A fight of one fighter a side and one attack, with `result`.
     static sc_fight* fight(int result)
     {
