@@ -15,8 +15,12 @@
 #include "battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "main/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "worldking/JN_3v3MatchInterface.h"
+#include "worldking/JN_GroupPvpFightScene.h"
+#include "worldking/JN_Layer3v3MatchResult.h"
 
 namespace fightplay {
 
@@ -53,6 +57,16 @@ QD_SceneGame* runningBattle()
     for (unsigned int i = 0; children && i < children->count(); ++i)
         if (auto* layer = dynamic_cast<QD_SceneGame*>(children->objectAtIndex(i))) return layer;
     return nullptr;
+}
+
+/// Whether `layer` is a 3v3 chain whose result window shows.
+bool chainResultShown(QD_SceneGame* layer)
+{
+    if (!dynamic_cast<JN_GroupPvpFightScene*>(layer)) return false;
+    engine::CCArray* children = layer->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (dynamic_cast<JN_Layer3v3MatchResult*>(children->objectAtIndex(i))) return true;
+    return false;
 }
 
 }  // namespace
@@ -132,6 +146,23 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
             return 1;
         }
         director->pushScene(scene);
+    } else if (id == 13508 || id == 13524 || id == 13526) {
+        // A 3v3 match (a fight result or either replay): the registry's 3v3
+        // interface reads the reply and pushes the chain, which ends at
+        // "result" when its result window shows.
+        auto* match = JN_FunctionManager::getInstance()->queryFunctionByType<JN_3v3MatchInterface>(
+                JN_3v3MatchInterface::kType);
+        if (!match) {
+            error = "there is no 3v3 match to read reply " + std::to_string(id);
+            return 1;
+        }
+        match->onMsgDeliver(id, &buffer);
+        m_step();
+        ++m_frame;
+        if (director->getRunningScene() == before) {
+            error = "reply " + std::to_string(id) + " was refused or is incomplete";
+            return 1;
+        }
     } else {
         sc_fight* fight = reader.sc_fight_request(&buffer);
         if (!fight) {
@@ -174,6 +205,8 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
         m_trace.push_back(line);
         if (m_options.untilSeconds < 0 && m_options.untilPhase == phase) reached = true;
     });
+    // A 3v3 chain with nothing to play shows its result window while it is built.
+    if (m_options.untilSeconds < 0 && m_options.untilPhase == "result" && chainResultShown(layer)) reached = true;
     layer->retain();
     bool skipped = false;
     while (!reached) {

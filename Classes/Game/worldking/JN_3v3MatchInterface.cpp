@@ -21,9 +21,13 @@
 #include "worldking/JN_3v3MatchMain.h"
 #include "worldking/JN_3v3MatchMember.h"
 #include "worldking/JN_3v3MatchMember2.h"
+#include "worldking/JN_3v3MatchTeamMemberUnit.h"
 #include "worldking/JN_3v3RankMember.h"
+#include "worldking/JN_3v3RankUnit.h"
 #include "worldking/JN_3v3Record.h"
+#include "worldking/JN_3v3ReportUnit.h"
 #include "worldking/JN_GroupPvpFightScene.h"
+#include "worldking/JN_Layer3v3MatchRule.h"
 #include "worldking/JN_Node3v3Entry.h"
 #include "worldking/detail/Wire.h"
 
@@ -179,6 +183,45 @@ void JN_3v3MatchInterface::onEntryClicked(engine::CCObject*)
 }
 
 void JN_3v3MatchInterface::onLoadingScene() { cs_team_new_status(); }
+
+// ---- Cells ---------------------------------------------------------------
+
+JN_3v3MatchTeamMemberUnit* JN_3v3MatchInterface::createTeamMemberUnit(JN_3v3MatchMember* member, int order, bool flag)
+{
+    JN_3v3MatchTeamMemberUnit* cell = JN_3v3MatchTeamMemberUnit::create();
+    if (cell) cell->setData(member, order, flag);
+    return cell;
+}
+
+JN_3v3MatchOtherTeamMemberUnit* JN_3v3MatchInterface::createOtherTeamMemberUnit(JN_3v3MatchMember* member, int order,
+                                                                                bool flag)
+{
+    JN_3v3MatchOtherTeamMemberUnit* cell = JN_3v3MatchOtherTeamMemberUnit::create();
+    if (cell) cell->setData(member, order, flag);
+    return cell;
+}
+
+JN_3v3RoleIconUnit* JN_3v3MatchInterface::createRoleIconUnit(ShowModel model, JN_3v3MatchMember* member, bool flag,
+                                                             int order)
+{
+    JN_3v3RoleIconUnit* icon = JN_3v3RoleIconUnit::create();
+    if (icon) icon->setData(model, member, flag, order);
+    return icon;
+}
+
+JN_3v3RankUnit* JN_3v3MatchInterface::createRankUnit(JN_3v3RankMember* row) { return JN_3v3RankUnit::create(this, row); }
+
+JN_3v3ReportUnit* JN_3v3MatchInterface::creatrSelfReportUnit(JN_3v3Record* record)
+{
+    return JN_3v3ReportUnit::create(record);
+}
+
+JN_3v3ReportUnit* JN_3v3MatchInterface::creatr1v3ReportUnit(JN_1v3Record* record)
+{
+    return JN_3v3ReportUnit::create(record);
+}
+
+JN_Layer3v3MatchRule* JN_3v3MatchInterface::creatr3v3MatchRule() { return JN_Layer3v3MatchRule::create(); }
 
 // ---- Requests ------------------------------------------------------------
 

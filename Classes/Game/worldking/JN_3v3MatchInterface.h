@@ -5,12 +5,22 @@
 #include <vector>
 
 #include "frame/CCFunctionInterface.h"
+#include "worldking/JN_3v3RoleIconUnit.h"
 
 namespace engine {
 class CCArray;
 }
+class JN_1v3Record;
 class JN_3v3MatchConfig;
 class JN_3v3MatchData;
+class JN_3v3MatchMember;
+class JN_3v3MatchOtherTeamMemberUnit;
+class JN_3v3MatchTeamMemberUnit;
+class JN_3v3RankMember;
+class JN_3v3RankUnit;
+class JN_3v3Record;
+class JN_3v3ReportUnit;
+class JN_Layer3v3MatchRule;
 struct sc_fight;
 
 // The 3v3 team match (function type 206): the player's team of three meets an
@@ -67,6 +77,22 @@ public:
     /// u16 count, then the ids; a count of 0 is sent too.
     void cs_team_fight_replay(const std::vector<uint64_t>& ids);
     void cs_team_self_fight_replay(const std::vector<uint64_t>& ids);
+
+    // The mode's cells and its rules window. The mode's windows build them
+    // only through these (the registry's interface for the battle scene, its
+    // head rows and the result windows). Each answer is autoreleased, or null
+    // when the object cannot be made, and the caller then shows nothing there.
+    /// An own-team cell over `member` at position `order`; `flag` lets a tap compare line-ups.
+    virtual JN_3v3MatchTeamMemberUnit* createTeamMemberUnit(JN_3v3MatchMember* member, int order, bool flag);
+    /// The opposing side's cell, as `createTeamMemberUnit`.
+    virtual JN_3v3MatchOtherTeamMemberUnit* createOtherTeamMemberUnit(JN_3v3MatchMember* member, int order,
+                                                                      bool flag);
+    virtual JN_3v3RoleIconUnit* createRoleIconUnit(ShowModel model, JN_3v3MatchMember* member, bool flag, int order);
+    /// A ladder row that reads its pictures from this interface's configuration.
+    virtual JN_3v3RankUnit* createRankUnit(JN_3v3RankMember* row);
+    virtual JN_3v3ReportUnit* creatrSelfReportUnit(JN_3v3Record* record);
+    virtual JN_3v3ReportUnit* creatr1v3ReportUnit(JN_1v3Record* record);
+    virtual JN_Layer3v3MatchRule* creatr3v3MatchRule();
 
     JN_3v3MatchData* getMatchData() const { return m_pMatchData; }
     /// JN_3v3MatchMember, position 1 first.

@@ -226,10 +226,9 @@ void JN_3v3MatchMain::showOpen()
                                    : nullptr;
             if (!member) continue;
             total += member->getFightPower();
-            JN_3v3MatchTeamMemberUnit* cell = side.own ? JN_3v3MatchTeamMemberUnit::create()
-                                                       : JN_3v3MatchOtherTeamMemberUnit::create();
+            JN_3v3MatchTeamMemberUnit* cell = side.own ? m_pInterface->createTeamMemberUnit(member, i + 1, true)
+                                                       : m_pInterface->createOtherTeamMemberUnit(member, i + 1, true);
             if (!cell) continue;
-            cell->setData(member, i + 1, true);
             const engine::CCSize size = slot->getContentSize();
             cell->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
             slot->addChild(cell, 0, side.own ? i : i + kOtherCellTagBase);
@@ -258,9 +257,8 @@ void JN_3v3MatchMain::onOpenTimelineEnded()
             cell->retain();
             cell->removeFromParentAndCleanup(false);
         } else if (auto* member = dynamic_cast<JN_3v3MatchMember*>(members->objectAtIndex(i))) {
-            cell = JN_3v3MatchTeamMemberUnit::create();
+            cell = m_pInterface->createTeamMemberUnit(member, i + 1, true);
             if (!cell) continue;
-            cell->setData(member, i + 1, true);
             cell->retain();
         } else {
             continue;
@@ -286,10 +284,8 @@ void JN_3v3MatchMain::showClosed()
                                ? dynamic_cast<JN_3v3MatchMember*>(members->objectAtIndex(i))
                                : nullptr;
         if (!member) continue;
-        if (JN_3v3RoleIconUnit* icon = JN_3v3RoleIconUnit::create()) {
-            icon->setData(kShowModelName, member, false, 1);
+        if (JN_3v3RoleIconUnit* icon = m_pInterface->createRoleIconUnit(kShowModelName, member, false, 1))
             slot->addChild(icon);
-        }
     }
     restartCountdown();
 }
@@ -371,7 +367,7 @@ CCTableViewCell* JN_3v3MatchMain::tableCellAtIndex(CCTableView* table, unsigned 
         engine::CCArray* rows = m_pInterface->getRankList();
         auto* row = idx < rows->count() ? dynamic_cast<JN_3v3RankMember*>(rows->objectAtIndex(idx)) : nullptr;
         if (row) {
-            JN_3v3RankUnit* unit = JN_3v3RankUnit::create(m_pInterface, row);
+            JN_3v3RankUnit* unit = m_pInterface->createRankUnit(row);
             if (unit) unit->setTag(static_cast<int>(row->getRoleID()));
             content = unit;
         }
@@ -379,12 +375,12 @@ CCTableViewCell* JN_3v3MatchMain::tableCellAtIndex(CCTableView* table, unsigned 
         engine::CCArray* list = m_pInterface->getSelfRecordList();
         const unsigned int n = list->count();
         auto* record = idx < n ? dynamic_cast<JN_3v3Record*>(list->objectAtIndex(n - 1 - idx)) : nullptr;
-        if (record) content = JN_3v3ReportUnit::create(record);
+        if (record) content = m_pInterface->creatrSelfReportUnit(record);
     } else if (m_ePage == k3v3GodReportsPage) {
         engine::CCArray* list = m_pInterface->getRecordList();
         const unsigned int n = list->count();
         auto* record = idx < n ? dynamic_cast<JN_1v3Record*>(list->objectAtIndex(n - 1 - idx)) : nullptr;
-        if (record) content = JN_3v3ReportUnit::create(record);
+        if (record) content = m_pInterface->creatr1v3ReportUnit(record);
     }
     if (content) {
         content->setPosition(engine::CCPoint(m_cellSize.width / 2, m_cellSize.height / 2));
@@ -402,7 +398,8 @@ void JN_3v3MatchMain::onClosedClicked(engine::CCObject* sender)
 
 void JN_3v3MatchMain::onRuleClicked(engine::CCObject*, unsigned int)
 {
-    if (JN_Layer3v3MatchRule* rule = JN_Layer3v3MatchRule::create()) addChild(rule, 10);
+    if (!m_pInterface) return;
+    if (JN_Layer3v3MatchRule* rule = m_pInterface->creatr3v3MatchRule()) addChild(rule, 10);
 }
 
 void JN_3v3MatchMain::onFreeSelfRefreshClicked(engine::CCObject*, unsigned int)

@@ -19,6 +19,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
 #include "worldking/JN_3v3GainResult.h"
+#include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_3v3MatchMember.h"
 #include "worldking/JN_3v3RoleIconUnit.h"
 #include "worldking/JN_Layer3v3MatchResult.h"
@@ -200,10 +201,12 @@ void JN_GroupPvpFightScene::showRound()
 {
     JN_NodeRoundAnimation* round = JN_NodeRoundAnimation::create();
     if (!round) return;
-    JN_3v3RoleIconUnit* up = JN_3v3RoleIconUnit::create();
-    JN_3v3RoleIconUnit* down = JN_3v3RoleIconUnit::create();
-    if (up) up->setData(kShowModelName, m_pTopMember, false, 1);
-    if (down) down->setData(kShowModelName, m_pBottomMember, false, 1);
+    // The two heads come from the registry's 3v3 interface; without one the
+    // announcement runs without them.
+    JN_3v3MatchInterface* factory = JN_3v3MatchInterface::current();
+    JN_3v3RoleIconUnit* up = factory ? factory->createRoleIconUnit(kShowModelName, m_pTopMember, false, 1) : nullptr;
+    JN_3v3RoleIconUnit* down =
+            factory ? factory->createRoleIconUnit(kShowModelName, m_pBottomMember, false, 1) : nullptr;
     round->setPlayer(up, down);
     // The announcement covers the window as the layer does: its layout is
     // centred on the window.

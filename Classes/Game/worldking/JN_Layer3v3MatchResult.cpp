@@ -18,6 +18,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
 #include "worldking/JN_3v3GainResult.h"
+#include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_3v3MatchMember.h"
 #include "worldking/JN_3v3MatchTeamMemberUnit.h"
 #include "worldking/JN_GroupPvpFightScene.h"
@@ -126,6 +127,9 @@ void JN_Layer3v3MatchResult::showTeams()
         bool own;
     } sides[] = {{m_pOwn, m_pNodeSelfMember, m_pTTFSelfPower, true},
                  {m_pOther, m_pNodeOtherMember, m_pTTFOtherPower, false}};
+    // The cells come from the registry's 3v3 interface; without one the
+    // holders stay as laid out and the totals still show.
+    JN_3v3MatchInterface* factory = JN_3v3MatchInterface::current();
     for (const auto& side : sides) {
         unsigned long long total = 0;
         for (unsigned int i = 0; i < side.members->count(); ++i) {
@@ -135,10 +139,11 @@ void JN_Layer3v3MatchResult::showTeams()
             // Three holders a side: members beyond the third get no cell.
             engine::CCNode* holder = i < 3 ? side.holders[i] : nullptr;
             if (!holder) continue;
-            JN_3v3MatchTeamMemberUnit* cell = side.own ? JN_3v3MatchTeamMemberUnit::create()
-                                                       : JN_3v3MatchOtherTeamMemberUnit::create();
+            if (!factory) continue;
+            const int order = static_cast<int>(i) + 1;
+            JN_3v3MatchTeamMemberUnit* cell = side.own ? factory->createTeamMemberUnit(member, order, false)
+                                                       : factory->createOtherTeamMemberUnit(member, order, false);
             if (!cell) continue;
-            cell->setData(member, static_cast<int>(i) + 1, false);
             holder->removeAllChildrenWithCleanup(true);
             holder->addChild(cell, 0, kCellTag);
         }

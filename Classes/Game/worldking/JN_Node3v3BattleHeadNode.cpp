@@ -6,6 +6,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_3v3MatchMember.h"
 #include "worldking/JN_3v3RoleIconUnit.h"
 
@@ -46,14 +47,15 @@ void JN_Node3v3BattleHeadNode::setData(engine::CCArray* members)
 void JN_Node3v3BattleHeadNode::onResetWnd()
 {
     if (m_pNodeShowTitle) m_pNodeShowTitle->setVisible(true);
-    const unsigned int shown = m_pMembers ? std::min(m_pMembers->count(), 3u) : 0;
+    // The icons come from the registry's 3v3 interface; without one the row stays empty.
+    JN_3v3MatchInterface* factory = JN_3v3MatchInterface::current();
+    const unsigned int shown = m_pMembers && factory ? std::min(m_pMembers->count(), 3u) : 0;
     for (unsigned int i = 0; i < shown; ++i) {
         auto* member = dynamic_cast<JN_3v3MatchMember*>(m_pMembers->objectAtIndex(i));
         if (!member || !m_pNode[i]) continue;
         m_pNode[i]->removeAllChildrenWithCleanup(true);
-        JN_3v3RoleIconUnit* icon = JN_3v3RoleIconUnit::create();
+        JN_3v3RoleIconUnit* icon = factory->createRoleIconUnit(kShowModelOrder, member, false, static_cast<int>(i) + 1);
         if (!icon) continue;
-        icon->setData(kShowModelOrder, member, false, static_cast<int>(i) + 1);
         m_pNode[i]->addChild(icon, 0, kIconTag);
     }
 }

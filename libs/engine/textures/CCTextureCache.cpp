@@ -173,6 +173,8 @@ void CCTextureCache::removeAllTextures() {
     m_textTextures.clear();
 }
 
+unsigned int CCTextureCache::count() const { return m_pTextures->count(); }
+
 void CCTextureCache::removeUnusedTextures() {
     std::vector<std::string> unused;
     for (CCDictElement* element : *m_pTextures) {

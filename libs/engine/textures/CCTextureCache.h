@@ -53,6 +53,8 @@ public:
     void removeAllTextures();
     /// Drops every texture only the cache holds (reference count 1).
     void removeUnusedTextures();
+    /// The images cached (rendered texts not counted).
+    unsigned int count() const;
 
 private:
     void removeUnusedTextTextures();

@@ -1097,6 +1097,79 @@ void homeLandWindowSeeds() {
     seed(f, "popup-charged", picked(15, Body().u32(0).u8(1).u8(4).u32(10).u32(2000).u16(0)));
 }
 
+void teamMatchReplySeeds() {
+    // The first byte picks the target (modulo 15): 0-12 the replies 13532,
+    // 13502, 13504, 13521, 13506, 13508, 13511, 13514, 13517, 13520, 13522,
+    // 13524 and 13526, 13 the picture settings, 14 a 1V3 report.
+    const char* f = "team_match_reply_fuzzer";
+    auto members = [](Body& b, unsigned count, bool fought) -> Body& {
+        b.u16(count);
+        for (unsigned i = 0; i < count; ++i) {
+            b.u32(100 + i).u64(3000000000ull).u8(1).u8(0).u32(0).u16(40).str("Member" + std::to_string(i + 1));
+            if (fought) b.u8(i == 0 ? 0 : 1);
+        }
+        return b;
+    };
+    auto fights = [](Body& b, std::initializer_list<std::uint8_t> results) -> Body& {
+        b.u16(static_cast<unsigned>(results.size()));
+        for (std::uint8_t result : results) {
+            Bytes fight = workedFightBody();
+            fight.back() = result;
+            b.bytes.insert(b.bytes.end(), fight.begin(), fight.end());
+        }
+        return b;
+    };
+    Body open;
+    open.u64(9000).u32(12).u32(340).u8(2).u8(1);
+    members(open, 3, false);
+    members(open, 3, false);
+    open.u32(1700003600u);
+    Body closed;
+    closed.u64(9000).u32(340).u32(12).u32(1700003600u);
+    members(closed, 3, false);
+    Body refresh;
+    refresh.u8(1).u8(0);
+    members(refresh, 3, false);
+    Body result;
+    result.u8(1).u32(300).u32(12).u32(5).u32(12).u32(9).u8(1).u8(0);
+    members(result, 3, true);
+    members(result, 3, true);
+    fights(result, {1, 0, 0});
+    members(result, 3, false);
+    members(result, 3, false);
+    Body rank;
+    rank.u32(4).u16(2);
+    for (unsigned r = 1; r <= 2; ++r)
+        rank.u32(900 + r).u64(5000).u8(0).u8(1).u32(2).u16(50).str("Rower").u32(100 * r).u32(r);
+    Body god;
+    god.u16(1).u8(1).u32(1700000000u).str("<Win>").str("God").u16(1).u64(77);
+    Body own;
+    own.u16(1).u32(1700000000u).u8(1).u32(12).u32(300).u32(5).u16(1).str("a,b").u16(1).u64(78);
+    Body replay;
+    replay.u8(1);
+    fights(replay, {1, 1, 1, 1, 1});
+    members(replay, 3, true);
+    members(replay, 3, true);
+    seed(f, "status", picked(0, Body().u8(1)));
+    seed(f, "open", picked(1, open));
+    seed(f, "closed", picked(2, closed));
+    seed(f, "status-value", picked(3, Body().u16(2)));
+    seed(f, "refresh", picked(4, refresh));
+    seed(f, "fight-result", picked(5, result));
+    seed(f, "ladder", picked(6, rank));
+    seed(f, "god-reports", picked(7, god));
+    seed(f, "own-reports", picked(8, own));
+    seed(f, "moved", picked(9, Body().u8(0)));
+    seed(f, "fight-error", picked(10, Body().u8(3)));
+    seed(f, "replay", picked(11, replay));
+    seed(f, "own-replay", picked(12, replay));
+    seed(f, "settings", picked(13, Body{text("<Config><Match3v3 Pileumrecourse=\"images/team3v3/medals.plist\" "
+                                             "Backgroundrecourse=\"b.plist\" Ordersrecourse=\"o.plist\"><Pileums>"
+                                             "<Pileum Number=\"1\" File=\"m1.png\"/><Pileum File=\"m11.png\"/>"
+                                             "</Pileums><Orders><Order Number=\"2\"/></Orders></Match3v3></Config>")}));
+    seed(f, "story", Bytes{14, 1, 0, 0, 0, 1, 0, 3, '<', 'a', '>', 0, 3, 'G', 0xC3, 0x28, 0, 0});
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -1140,5 +1213,6 @@ int main(int argc, char** argv) {
     composeReplySeeds();
     robReplySeeds();
     homeLandWindowSeeds();
+    teamMatchReplySeeds();
     return g_failed ? 1 : 0;
 }

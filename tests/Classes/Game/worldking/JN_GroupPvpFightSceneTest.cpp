@@ -1,8 +1,9 @@
 // The chained 3v3 battle on the headless stage: the order of fights and who
 // attacks, the round announcements and pauses, the beaten heads, the end of
 // the chain with its music and result window, empty teams and short or
-// missing fight lists, skipping, the head rows' tap, the speed-up look and
-// playing the match again from the result window.
+// missing fight lists, skipping, the head rows' tap, the speed-up look,
+// playing the match again from the result window, and the screenshot of a
+// fight with both head rows shown.
 
 #include "worldking/JN_GroupPvpFightScene.h"
 
@@ -16,8 +17,11 @@
 #include "CCBReader/CCBSequence.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "main/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
 #include "worldking/JN_3v3GainResult.h"
 #include "worldking/JN_3v3MatchMember2.h"
 #include "worldking/JN_3v3MatchTeamMemberUnit.h"
@@ -49,6 +53,12 @@ std::ostream& operator<<(std::ostream& out, const Start& s)
 
 class GroupFightTest : public battletest::BattleStage {
 protected:
+    void SetUp() override
+    {
+        BattleStage::SetUp();
+        // The head rows and the result window take their cells from the registry's 3v3 interface.
+        JN_FunctionManager::getInstance();
+    }
     /// A fight of one fighter a side and one attack, with `result`.
     static sc_fight* fight(int result)
     {
@@ -356,6 +366,61 @@ TEST_F(GroupFightTest, TheReportWindowDecidesTheSidesFromTheMembersAndShowsNoRew
     EXPECT_TRUE(cellDead(kept, true, 1));
     EXPECT_FALSE(cellDead(kept, true, 2));
     EXPECT_FALSE(cellDead(kept, false, 0));
+}
+
+
+// The first fight once it has started and a tap has shown both head rows,
+// compared with a frame painted from the layout's rectangles and the
+// generated art's colours: the field, the opposing row at the top and the own
+// row at the bottom. The heads, the row titles, the two fighters and the
+// battle's own buttons and labels are masked and checked for being drawn.
+TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
+{
+    using namespace testsupport::layoutframe;
+    const testsupport::Rgba8 kField{0x28, 0x38, 0x4c, 0xff};
+    const testsupport::Rgba8 kOwnRow{0x1f, 0x3a, 0x2e, 0xc0};
+    const testsupport::Rgba8 kOtherRow{0x3a, 0x1f, 0x24, 0xc0};
+    const testsupport::Rgba8 kMask{255, 0, 255, 255};
+    JN_GroupPvpFightScene* layer = play({1, 0, 0}, team("Foe", 3), team("Own", 3), nullptr);
+    ASSERT_NE(nullptr, layer);
+    ASSERT_TRUE(runTo("start"));
+    tap(320, 480);
+    ASSERT_TRUE(layer->getUpTeamNode()->isVisible());
+    ASSERT_TRUE(layer->getDownTeamNode()->isVisible());
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".3v3-battle.png");
+
+    // The rows: 600 x 150 at (320, 820) and (320, 140); heads at x 210, 330
+    // and 450 (their order badges reaching past the frame's right), their
+    // titles at x 70.
+    const Box rows[] = {{320, 820, 600, 150}, {320, 140, 600, 150}};
+    const testsupport::Rgba8 rowFill[] = {kOtherRow, kOwnRow};
+    std::vector<Box> inked;
+    for (int y : {820, 140}) {
+        for (int x : {210, 330, 450}) inked.push_back({x + 4, y + 5, 114, 140});
+        inked.push_back({70, y, 60, 30});
+    }
+    // The fighters at positions 1 and -1, with their bars and cards.
+    inked.push_back({190, 330, 150, 170});
+    inked.push_back({190, 690, 150, 170});
+    // The fighters' names, the skip and speed-up buttons and the detail mark.
+    for (const Box& b : {Box{120, 40, 200, 40}, Box{120, 920, 200, 40}, Box{460, 60, 100, 54}, Box{560, 60, 100, 54},
+                         Box{600, 900, 50, 50}})
+        inked.push_back(b);
+    // The dungeon level label (empty here).
+    const std::vector<Box> masked = {{520, 920, 200, 40}};
+
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kField);
+    for (int i = 0; i < 2; ++i) paint(expected, rows[i], 0, overTexture(kField, rowFill[i]));
+    for (const Box& area : inked) EXPECT_TRUE(hasInk(actual, area, kField)) << area.cx << "," << area.cy;
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& row : rows) maskEdges(*f, row, 12, kMask);
+        for (const Box& area : inked) paint(*f, area, 0, kMask);
+        for (const Box& area : masked) paint(*f, area, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace

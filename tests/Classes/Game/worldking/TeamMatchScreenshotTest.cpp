@@ -46,6 +46,11 @@ struct Art {
 
 class TeamMatchScreenshot : public teammatchtest::TeamMatchTest {
 protected:
+    void SetUp() override
+    {
+        TeamMatchTest::SetUp();
+        match();  // the registry, whose 3v3 interface makes the windows' cells
+    }
     /// `window` over the scene colour, settled, saved under `name`.
     testsupport::Frame shoot(engine::CCNode* window, const char* name)
     {
