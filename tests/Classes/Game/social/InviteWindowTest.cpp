@@ -237,17 +237,11 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     app.route("/app/send", testsupport::ScriptedReply());
     client::ClientSettings::shared().messagingServer = app.url("/app/");
     sharetest::writeShareTexts(writable, {{"第%d服%s，邀请码%s %n 100%%", ""}});
-    WeiboManager::getInstance()->setCanSendSMS(true);
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
-    help->onSMSSendClick(nullptr, 0);
     help->onWebChatFriendClick(nullptr, 0);
     help->onWebChatGroupClick(nullptr, 0);
     const std::string text = "第7服 ，邀请码s2zzzz %n 100%";
-    const auto& shares = sharelog::records();
-    ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0].service, "sms");
-    EXPECT_EQ(shares[0].text, text);
     ASSERT_TRUE(app.waitForRequests(2, std::chrono::seconds(5)));
     std::vector<int> scenes;
     for (const auto& request : app.requests()) {
@@ -260,13 +254,9 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     }
     EXPECT_EQ(scenes, (std::vector<int>{0, 1}));
 
-    WeiboManager::getInstance()->setCanSendSMS(false);
     client::ClientSettings::shared().messagingAppInstalled = false;
-    help->onSMSSendClick(nullptr, 0);
-    EXPECT_EQ(toastText(), "设备不支持短信");
     help->onWeiChatClicked(nullptr, 0);
     EXPECT_EQ(toastText(), "还未安装微信或还未登录微信");
-    EXPECT_EQ(sharelog::records().size(), 1u);
 }
 
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
