@@ -39,7 +39,27 @@ using pelktest::toastTexts;
 
 const char* const kNetworkFailure = "网络连接失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!";
 
-class PelkChooser : public pelktest::RechargeScreenTest {};
+class PelkChooser : public pelktest::RechargeScreenTest {
+protected:
+    /// Copies the pixels of a text area (points, `scale` pixels each, from
+    /// row `top`) into the expected frame after checking some are far from
+    /// white (ink).
+    static bool maskOnWhite(const Frame& actual, Frame& expected, const UIRect& r, float scale, float top)
+    {
+        int ink = 0;
+        const int x0 = static_cast<int>(std::floor(r.x * scale));
+        const int x1 = std::min(640, static_cast<int>(std::ceil((r.x + r.width) * scale)));
+        const int y0 = static_cast<int>(std::floor(top + r.y * scale));
+        const int y1 = std::min(960, static_cast<int>(std::ceil(top + (r.y + r.height) * scale)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba8 p = actual.at(x, y);
+                if (std::abs(p.r - 255) + std::abs(p.g - 255) + std::abs(p.b - 255) > 90) ++ink;
+                testsupport::fillRect(expected, x, y, 1, 1, p);
+            }
+        return ink > 0;
+    }
+};
 
 const char* const kFiveChannels =
     R"({"codes":[0],"tel":"400-1","payServerDesc":"<font color=\"#FF6600\">充值帮助：</font><br/>一般1-10分钟到账。",
@@ -212,16 +232,7 @@ TEST_F(PelkChooser, ScreenshotOfFourChannelsAndTheirHelp)
     const Rgba8 white{255, 255, 255, 255};
     Frame expected = testsupport::solidFrame(640, 960, white);
     testsupport::fillRect(expected, 0, 0, 640, 88, Rgba8{0, 160, 0, 255});
-    auto mask = [&](const UIRect& r) {
-        int ink = 0;
-        for (int y = static_cast<int>(r.y * 2); y < static_cast<int>(std::ceil((r.y + r.height) * 2)); ++y)
-            for (int x = static_cast<int>(r.x * 2); x < static_cast<int>(std::ceil((r.x + r.width) * 2)); ++x) {
-                const Rgba8 p = actual.at(x, y);
-                if (std::abs(p.r - 255) + std::abs(p.g - 255) + std::abs(p.b - 255) > 90) ++ink;
-                testsupport::fillRect(expected, x, y, 1, 1, p);
-            }
-        return ink > 0;
-    };
+    auto mask = [&](const UIRect& r) { return maskOnWhite(actual, expected, r, 2, 0); };
     for (const auto& button : screen.rechargeTypeBtns())
         EXPECT_TRUE(mask(button->frameInWindow())) << button->currentTitle();
     EXPECT_TRUE(mask(screen.rechargeInfoWebView().frameInWindow())) << "the help text";
@@ -278,19 +289,7 @@ TEST_F(PelkChooser, OnAPadTheChooserTakesItsPadFramesAndFillsTheScreen)
     testsupport::fillRect(expected, 0, 0, 640, barBottom, Rgba8{0, 160, 0, 255});
     // The row where the bar's edge falls inside a pixel blends: taken as drawn.
     for (int x = 0; x < 640; ++x) testsupport::fillRect(expected, x, barBottom, 1, 1, actual.at(x, barBottom));
-    auto mask = [&](const UIRect& r) {
-        int ink = 0;
-        const int x0 = static_cast<int>(std::floor(r.x * k)), x1 = static_cast<int>(std::ceil((r.x + r.width) * k));
-        const int y0 = static_cast<int>(std::floor(top + r.y * k));
-        const int y1 = static_cast<int>(std::ceil(top + (r.y + r.height) * k));
-        for (int y = y0; y < std::min(960, y1); ++y)
-            for (int x = x0; x < std::min(640, x1); ++x) {
-                const Rgba8 p = actual.at(x, y);
-                if (std::abs(p.r - 255) + std::abs(p.g - 255) + std::abs(p.b - 255) > 90) ++ink;
-                testsupport::fillRect(expected, x, y, 1, 1, p);
-            }
-        return ink > 0;
-    };
+    auto mask = [&](const UIRect& r) { return maskOnWhite(actual, expected, r, k, top); };
     for (const auto& button : screen.rechargeTypeBtns())
         EXPECT_TRUE(mask(button->frameInWindow())) << button->currentTitle();
     EXPECT_TRUE(mask(screen.rechargeInfoWebView().frameInWindow())) << "the help text";

@@ -41,6 +41,27 @@ protected:
         return shown;
     }
 
+    /// Turns box `index` off and on again: its amount is chosen.
+    static void choose(PelkRechargeViewController& form, size_t index)
+    {
+        uikit::UIButton& box = *form.checkBoxBtns()[index];
+        box.touchEnded({}, true);
+        box.touchEnded({}, true);
+    }
+
+    /// A form whose list asks for confirmation, its second box chosen and
+    /// submitted; the confirmation screen on top, or null.
+    PelkSMSChannelViewController* openConfirmation(PelkRechargeViewController*& form)
+    {
+        std::string list = kFiveEntries;
+        list.replace(list.find("\"enablePayConfirm\":0"), 20, "\"enablePayConfirm\":1");
+        form = &openForm(list);
+        choose(*form, 1);
+        form->startRecharge();
+        settle();
+        return dynamic_cast<PelkSMSChannelViewController*>(&navigation().topViewController());
+    }
+
     std::vector<testsupport::RecordedRequest> gatewayRequests() const
     {
         std::vector<testsupport::RecordedRequest> out;
@@ -110,9 +131,7 @@ TEST_F(PelkTextMessageRecharge, TheComposerSendsThroughTheGatewayAndItsResultIsR
     TextMessageGateway::install();
     client::ClientSettings::shared().textMessageServer = server.url("/sms/");
     PelkRechargeViewController& form = openForm(kFiveEntries);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
+    choose(form, 1);
     form.startRecharge();
     ASSERT_NE(form.messageComposer(), nullptr);
     EXPECT_EQ(form.messageComposer()->recipients(), Names{"1067"});
@@ -156,9 +175,7 @@ TEST_F(PelkTextMessageRecharge, AGatewayAnswerThatSaysNothingOrNoGatewayIsAFaile
     TextMessageGateway::install();
     client::ClientSettings::shared().textMessageServer = server.url("/sms/");
     PelkRechargeViewController& form = openForm(kFiveEntries);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
+    choose(form, 1);
     const char* answers[] = {R"({"sent":"yes"})", R"({})", R"([true])", "not json"};
     size_t cancels = 0;
     for (const char* answer : answers) {
@@ -189,43 +206,25 @@ TEST_F(PelkTextMessageRecharge, AGatewayAnswerThatSaysNothingOrNoGatewayIsAFaile
 
 TEST_F(PelkTextMessageRecharge, WithConfirmationTheScreenNamesProviderServiceAndFee)
 {
-    std::string list = kFiveEntries;
-    list.replace(list.find("\"enablePayConfirm\":0"), 20, "\"enablePayConfirm\":1");
-    PelkRechargeViewController& form = openForm(list);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
-    form.startRecharge();
-    settle();
-    auto* confirm = dynamic_cast<PelkSMSChannelViewController*>(&navigation().topViewController());
+    PelkRechargeViewController* form = nullptr;
+    PelkSMSChannelViewController* confirm = openConfirmation(form);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->rechargeInfoWebView().plainText(),
               "您将使用A公司提供的B业务进行代支付,资费是5.00元，您将收到相关的短信提示，请注意查收！\n");
     EXPECT_EQ(confirm->labelrechargeChoice().plainText(), "已选择 “话费” 支付");
     confirm->btnSubmit().touchEnded({}, true);
-    ASSERT_NE(form.messageComposer(), nullptr);
-    EXPECT_EQ(form.messageComposer()->body(), "A5");
+    ASSERT_NE(form->messageComposer(), nullptr);
+    EXPECT_EQ(form->messageComposer()->body(), "A5");
 
     EXPECT_EQ(PelkSMSChannelViewController::confirmationText("AB", 500), "");
     EXPECT_EQ(PelkSMSChannelViewController::confirmationText("A,B,C", 500), "");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(PelkTextMessageRecharge, LeavingTheConfirmationScreenLogsItsActionAndGoesBackToTheForm)
 {
     server.route("/iossrv/log.lg", jsonReply(R"({"codes":[0]})"));
-    std::string list = kFiveEntries;
-    list.replace(list.find("\"enablePayConfirm\":0"), 20, "\"enablePayConfirm\":1");
-    PelkRechargeViewController& form = openForm(list);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
-    form.startRecharge();
-    settle();
-    auto* confirm = dynamic_cast<PelkSMSChannelViewController*>(&navigation().topViewController());
+    PelkRechargeViewController* form = nullptr;
+    PelkSMSChannelViewController* confirm = openConfirmation(form);
     ASSERT_NE(confirm, nullptr);
     ASSERT_EQ(navigation().viewControllers().size(), 3u);
     static_cast<uikit::UIButton&>(*confirm->leftBarItem()).touchEnded({}, true);
@@ -233,8 +232,8 @@ TEST_F(PelkTextMessageRecharge, LeavingTheConfirmationScreenLogsItsActionAndGoes
                                      {"memo", ""}, {"actionType", "CKKFUN"}}));
     settle();
     EXPECT_EQ(navigation().viewControllers().size(), 2u);
-    EXPECT_EQ(&navigation().topViewController(), &form) << "back to the form";
-    EXPECT_EQ(form.messageComposer(), nullptr) << "nothing composed";
+    EXPECT_EQ(&navigation().topViewController(), form) << "back to the form";
+    EXPECT_EQ(form->messageComposer(), nullptr) << "nothing composed";
 }
 
 }  // namespace
