@@ -610,12 +610,13 @@ TEST_F(PelkViews, TheTextMessageComposerIsDrawnOverEverythingAndSendsThroughItsS
     paint(expected, {0, 0, 320, 60}, bar);
     paint(expected, {0, 100, 320, 1}, Rgba8{204, 204, 204, 255});
     uikit::UIWindow& window = composer.window();
-    ASSERT_EQ(window.subviews().size(), 7u);
+    ASSERT_EQ(window.subviews().size(), 8u);
     EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[1]->frame(), bar)) << "新信息";
     EXPECT_TRUE(maskLabel(actual, expected, composer.cancelButton().frame(), bar)) << "取消";
     EXPECT_TRUE(maskLabel(actual, expected, composer.sendButton().frame(), bar)) << "发送";
-    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[4]->frame(), kWhite)) << "the recipients";
-    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[6]->frame(), kWhite)) << "the body";
+    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[4]->frame(), kWhite)) << "收件人：";
+    EXPECT_TRUE(maskLabel(actual, expected, composer.recipientsField().frame(), kWhite)) << "the recipients";
+    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[7]->frame(), kWhite)) << "the body";
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
 
     // "发送" hands the message on and holds both buttons until the answer.
@@ -634,11 +635,20 @@ TEST_F(PelkViews, TheTextMessageComposerIsDrawnOverEverythingAndSendsThroughItsS
     answer(false);
     EXPECT_EQ(results.size(), 1u) << "one result";
 
+    // The player changes the recipients: what the field holds is handed on.
+    composer.present();
+    composer.recipientsField().setText("13800000000，10086、 +8613912345678,");
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({send.x + send.width / 2, send.y + send.height / 2}));
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1].first, (std::vector<std::string>{"13800000000", "10086", "+8613912345678"}));
+    answer(false);
+    EXPECT_EQ(results.back(), uikit::UIMessageComposeView::Failed);
+
     // Presented again: "取消" reports cancelled and nothing is handed on.
     composer.present();
     EXPECT_TRUE(uikit::UIKitOverlay::tapAt({cancel.x + cancel.width / 2, cancel.y + cancel.height / 2}));
     EXPECT_EQ(results.back(), uikit::UIMessageComposeView::Cancelled);
-    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed.size(), 2u);
     composer.dismiss();
     uikit::UIMessageComposeView::setSender(nullptr);
 }

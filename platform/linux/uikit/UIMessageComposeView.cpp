@@ -30,8 +30,7 @@ bool UIMessageComposeView::canSendText() { return client::ClientSettings::shared
 
 UIMessageComposeView::UIMessageComposeView(std::vector<std::string> recipients, std::string body,
                                            std::function<void(int)> finished)
-    : m_recipients(std::move(recipients)),
-      m_body(std::move(body)),
+    : m_body(std::move(body)),
       m_finished(std::move(finished)),
       m_alive(std::make_shared<UIMessageComposeView*>(this))
 {
@@ -63,12 +62,18 @@ UIMessageComposeView::UIMessageComposeView(std::vector<std::string> recipients, 
     m_send = makeButton("发送", screen.width - 70, "UIMessageComposeSend");
     m_send->addTouchUpInside([this](UIButton&) { send(); });
 
-    std::string to = "收件人：";
-    for (size_t i = 0; i < m_recipients.size(); ++i) to += (i ? ", " : "") + m_recipients[i];
-    auto toLabel = std::make_shared<UILabel>(UIRect{10, kBarHeight + 8, screen.width - 20, 24});
-    toLabel->setText(to);
+    auto toLabel = std::make_shared<UILabel>(UIRect{10, kBarHeight + 8, 70, 24});
+    toLabel->setText("收件人：");
     toLabel->setFont(15, false);
     m_window->addSubview(toLabel);
+    std::string to;
+    for (size_t i = 0; i < recipients.size(); ++i) to += (i ? ", " : "") + recipients[i];
+    m_to = std::make_shared<UITextField>(UIRect{80, kBarHeight + 4, screen.width - 90, 32});
+    m_to->setClassName("UIMessageComposeRecipients");
+    m_to->setFontSize(15);
+    m_to->setTextColor(UIColor::black());
+    m_to->setText(to);
+    m_window->addSubview(m_to);
     auto rule = std::make_shared<UIView>(UIRect{0, kBarHeight + 40, screen.width, 1});
     rule->setBackgroundColor(kRule);
     m_window->addSubview(rule);
@@ -83,7 +88,38 @@ UIMessageComposeView::UIMessageComposeView(std::vector<std::string> recipients, 
     m_window->addSubview(bodyLabel);
 }
 
-UIMessageComposeView::~UIMessageComposeView() { m_window->setVisible(false); }
+UIMessageComposeView::~UIMessageComposeView()
+{
+    m_to->resignFirstResponder();
+    m_window->setVisible(false);
+}
+
+std::vector<std::string> UIMessageComposeView::splitRecipients(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) out.push_back(current);
+        current.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        // The separators: ASCII comma, semicolon and blanks, and the
+        // full-width comma and the enumeration comma.
+        if (text[i] == ',' || text[i] == ';' || text[i] == ' ' || text[i] == '\t') {
+            flush();
+            ++i;
+        } else if (text.compare(i, 3, "，") == 0 || text.compare(i, 3, "、") == 0) {
+            flush();
+            i += 3;
+        } else {
+            current += text[i++];
+        }
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> UIMessageComposeView::recipients() const { return splitRecipients(m_to->text()); }
 
 void UIMessageComposeView::present()
 {
@@ -94,11 +130,16 @@ void UIMessageComposeView::present()
     m_window->setVisible(true);
 }
 
-void UIMessageComposeView::dismiss() { m_window->setVisible(false); }
+void UIMessageComposeView::dismiss()
+{
+    m_to->resignFirstResponder();
+    m_window->setVisible(false);
+}
 
 void UIMessageComposeView::cancel()
 {
     if (m_sending) return;
+    m_to->resignFirstResponder();
     finish(Cancelled);
 }
 
@@ -111,11 +152,12 @@ void UIMessageComposeView::send()
         finish(Failed);
         return;
     }
+    m_to->resignFirstResponder();
     m_sending = true;
     m_send->setEnabled(false);
     m_cancel->setEnabled(false);
     std::weak_ptr<UIMessageComposeView*> alive = m_alive;
-    sender(m_recipients, m_body, [alive](bool sent) {
+    sender(recipients(), m_body, [alive](bool sent) {
         const auto composer = alive.lock();
         if (!composer) return;
         (*composer)->m_sending = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The phone's text-message composer: a modal window over everything, with a
-// bar of "取消" and "发送", the recipients and the body. It reports one
+// bar of "取消" and "发送", the recipients (a field the player may edit:
+// numbers apart by commas, "、" or spaces) and the body. It reports one
 // result to whoever presented it: cancelled (0) for "取消", and for "发送"
 // the answer of the text-message gateway the installed sender talks to,
 // sent (1) or failed (2). While a send is on its way both buttons are off.
@@ -16,6 +17,7 @@
 
 #include "UIButton.h"
 #include "UILabel.h"
+#include "UITextField.h"
 #include "UIWindow.h"
 
 namespace uikit {
@@ -48,16 +50,19 @@ public:
     /// Whether a send waits for the gateway's answer.
     bool isSending() const { return m_sending; }
 
-    const std::vector<std::string>& recipients() const { return m_recipients; }
+    /// The recipients as the field holds them now.
+    std::vector<std::string> recipients() const;
+    /// A field's text as recipients: split at commas, "、", "，" and spaces.
+    static std::vector<std::string> splitRecipients(const std::string& text);
     const std::string& body() const { return m_body; }
     UIWindow& window() { return *m_window; }
     UIButton& sendButton() { return *m_send; }
     UIButton& cancelButton() { return *m_cancel; }
+    UITextField& recipientsField() { return *m_to; }
 
 private:
     void finish(int result);
 
-    std::vector<std::string> m_recipients;
     std::string m_body;
     std::function<void(int)> m_finished;
     bool m_reported = false;
@@ -65,6 +70,7 @@ private:
     std::shared_ptr<UIWindow> m_window;
     std::shared_ptr<UIButton> m_send;
     std::shared_ptr<UIButton> m_cancel;
+    std::shared_ptr<UITextField> m_to;
     /// Expires with the composer: an answer that comes later is dropped.
     std::shared_ptr<UIMessageComposeView*> m_alive;
 };

@@ -1490,7 +1490,7 @@ TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
     for (const char* shot : {"invite-sms.png", "invite-sms-sent.png"})
         EXPECT_TRUE(contains(savedPngs(), shot)) << shot;
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    EXPECT_NE(log.find("sms send to 0 recipient(s): sent"), std::string::npos) << log;
+    EXPECT_NE(log.find("sms send to 1 recipient(s): sent"), std::string::npos) << log;
 }
 
 TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
