@@ -8,6 +8,7 @@
 #include "MessagingAppClient.h"
 #include "OCandCppHelper.h"
 #include "PelkPlatform.h"
+#include "TextMessageGateway.h"
 #include "UIKitOverlay.h"
 #include "Utility/PelkRunLoop.h"
 #include "frame/NSGameHelper.h"
@@ -82,6 +83,8 @@ bool AppController::didFinishLaunching() {
     MessagingAppClient::registerApp(settings.messagingAppId, settings.messagingAppDescription);
     // The messaging app answers a share by opening the game with a URL.
     MessagingAppClient::setUrlOpener([this](const std::string& url) { handleOpenURL(url); });
+    // The text-message composer sends through the text-message gateway.
+    TextMessageGateway::install();
     return true;
 }
 

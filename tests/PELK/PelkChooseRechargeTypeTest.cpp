@@ -39,7 +39,27 @@ using pelktest::toastTexts;
 
 const char* const kNetworkFailure = "网络连接失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!";
 
-class PelkChooser : public pelktest::RechargeScreenTest {};
+class PelkChooser : public pelktest::RechargeScreenTest {
+protected:
+    /// Copies the pixels of a text area (points, `scale` pixels each, from
+    /// row `top`) into the expected frame after checking some are far from
+    /// white (ink).
+    static bool maskOnWhite(const Frame& actual, Frame& expected, const UIRect& r, float scale, float top)
+    {
+        int ink = 0;
+        const int x0 = static_cast<int>(std::floor(r.x * scale));
+        const int x1 = std::min(640, static_cast<int>(std::ceil((r.x + r.width) * scale)));
+        const int y0 = static_cast<int>(std::floor(top + r.y * scale));
+        const int y1 = std::min(960, static_cast<int>(std::ceil(top + (r.y + r.height) * scale)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgba8 p = actual.at(x, y);
+                if (std::abs(p.r - 255) + std::abs(p.g - 255) + std::abs(p.b - 255) > 90) ++ink;
+                testsupport::fillRect(expected, x, y, 1, 1, p);
+            }
+        return ink > 0;
+    }
+};
 
 const char* const kFiveChannels =
     R"({"codes":[0],"tel":"400-1","payServerDesc":"<font color=\"#FF6600\">充值帮助：</font><br/>一般1-10分钟到账。",
@@ -212,16 +232,64 @@ TEST_F(PelkChooser, ScreenshotOfFourChannelsAndTheirHelp)
     const Rgba8 white{255, 255, 255, 255};
     Frame expected = testsupport::solidFrame(640, 960, white);
     testsupport::fillRect(expected, 0, 0, 640, 88, Rgba8{0, 160, 0, 255});
-    auto mask = [&](const UIRect& r) {
-        int ink = 0;
-        for (int y = static_cast<int>(r.y * 2); y < static_cast<int>(std::ceil((r.y + r.height) * 2)); ++y)
-            for (int x = static_cast<int>(r.x * 2); x < static_cast<int>(std::ceil((r.x + r.width) * 2)); ++x) {
-                const Rgba8 p = actual.at(x, y);
-                if (std::abs(p.r - 255) + std::abs(p.g - 255) + std::abs(p.b - 255) > 90) ++ink;
-                testsupport::fillRect(expected, x, y, 1, 1, p);
-            }
-        return ink > 0;
-    };
+    auto mask = [&](const UIRect& r) { return maskOnWhite(actual, expected, r, 2, 0); };
+    for (const auto& button : screen.rechargeTypeBtns())
+        EXPECT_TRUE(mask(button->frameInWindow())) << button->currentTitle();
+    EXPECT_TRUE(mask(screen.rechargeInfoWebView().frameInWindow())) << "the help text";
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(PelkChooser, OnAPadTheChooserTakesItsPadFramesAndFillsTheScreen)
+{
+    client::ClientSettings& settings = client::ClientSettings::shared();
+    settings.sdkScreenWidth = 768;
+    settings.sdkScreenHeight = 1024;
+    settings.sdkIdiom = "pad";
+    ASSERT_TRUE(uikit::UIScreen::isPad());
+    PelkChooseRechargeTypeViewController& screen = open(
+        R"({"codes":[0],"payServerDesc":"<font color=\"#FF6600\">充值帮助：</font><br/>一般1-10分钟到账。",
+            "paies":[{"type":0},{"type":1},{"type":3},{"type":4}]})",
+        "30");
+    ASSERT_EQ(screen.rechargeTypeBtns().size(), 4u);
+    EXPECT_EQ(screen.titleView()->frame().width, 122);
+    EXPECT_EQ(screen.titleView()->frame().height, 36);
+    // 282 x 68 buttons, 20 apart, in two columns with the margin (768 - 2 x 282) / 3 = 68.
+    for (size_t i = 0; i < 4; ++i) {
+        const uikit::UIButton& button = *screen.rechargeTypeBtns()[i];
+        EXPECT_EQ(button.frame(), (UIRect{68 + 350 * static_cast<float>(i % 2), 20 + 88 * static_cast<float>(i / 2),
+                                          282, 68}))
+            << i;
+        EXPECT_EQ(const_cast<uikit::UIButton&>(button).titleLabel().fontSize(), 32) << i;
+        ASSERT_FALSE(button.subviews().empty()) << i;
+        EXPECT_EQ(button.subviews().back()->frame(), (UIRect{10, 16, 36, 36})) << "the icon of " << i;
+    }
+    const UIRect help = screen.rechargeInfoWebView().frame();
+    EXPECT_EQ(help.x, 68);
+    EXPECT_EQ(help.y, 196);
+    EXPECT_EQ(help.width, 768 - 2 * 68);
+    EXPECT_EQ(screen.contentHeight(), 196 + help.height + 10);
+
+    // In landscape: three columns, (1024 - 3 x 282) / 4 = 44.5 apart.
+    uikit::UIScreen::setStatusBarOrientation(3);
+    EXPECT_EQ(screen.rechargeTypeBtns()[2]->frame(), (UIRect{44.5f + 2 * 326.5f, 20, 282, 68}));
+    EXPECT_EQ(screen.rechargeTypeBtns()[3]->frame(), (UIRect{44.5f, 108, 282, 68}));
+    uikit::UIScreen::setStatusBarOrientation(1);
+
+    // The whole pad screen drawn into the 640-wide frame, a point 640 / 768
+    // pixels, standing on the frame's bottom edge: the scene shows above it
+    // and through the bar.
+    Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "sdk-recharge-chooser-pad").c_str());
+    for (size_t i = 3; i < actual.pixels.size(); i += 4) actual.pixels[i] = 255;
+    const float k = 640.0f / 768.0f;
+    const float top = 960 - 1024 * k;
+    const Rgba8 white{255, 255, 255, 255};
+    Frame expected = testsupport::solidFrame(640, 960, white);
+    const int barBottom = static_cast<int>(std::floor(top + 44 * k));
+    testsupport::fillRect(expected, 0, 0, 640, barBottom, Rgba8{0, 160, 0, 255});
+    // The row where the bar's edge falls inside a pixel blends: taken as drawn.
+    for (int x = 0; x < 640; ++x) testsupport::fillRect(expected, x, barBottom, 1, 1, actual.at(x, barBottom));
+    auto mask = [&](const UIRect& r) { return maskOnWhite(actual, expected, r, k, top); };
     for (const auto& button : screen.rechargeTypeBtns())
         EXPECT_TRUE(mask(button->frameInWindow())) << button->currentTitle();
     EXPECT_TRUE(mask(screen.rechargeInfoWebView().frameInWindow())) << "the help text";

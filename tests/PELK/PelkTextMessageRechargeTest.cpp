@@ -8,7 +8,8 @@
 #include "UIWindow/PelkNavigationController.h"
 #include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
 #include "ViewControllers/RechargeCenter/PelkSMSChannelViewController.h"
-#include "Views/PelkMessageComposer.h"
+#include "TextMessageGateway.h"
+#include "UIMessageComposeView.h"
 
 namespace {
 
@@ -38,6 +39,35 @@ protected:
         navigation().pushViewController(std::move(form), false);
         EXPECT_TRUE(pumpUntil([&] { return !shown.isWaiting(); }));
         return shown;
+    }
+
+    /// Turns box `index` off and on again: its amount is chosen.
+    static void choose(PelkRechargeViewController& form, size_t index)
+    {
+        uikit::UIButton& box = *form.checkBoxBtns()[index];
+        box.touchEnded({}, true);
+        box.touchEnded({}, true);
+    }
+
+    /// A form whose list asks for confirmation, its second box chosen and
+    /// submitted; the confirmation screen on top, or null.
+    PelkSMSChannelViewController* openConfirmation(PelkRechargeViewController*& form)
+    {
+        std::string list = kFiveEntries;
+        list.replace(list.find("\"enablePayConfirm\":0"), 20, "\"enablePayConfirm\":1");
+        form = &openForm(list);
+        choose(*form, 1);
+        form->startRecharge();
+        settle();
+        return dynamic_cast<PelkSMSChannelViewController*>(&navigation().topViewController());
+    }
+
+    std::vector<testsupport::RecordedRequest> gatewayRequests() const
+    {
+        std::vector<testsupport::RecordedRequest> out;
+        for (const auto& request : server.requests())
+            if (request.path() == "/sms/send") out.push_back(request);
+        return out;
     }
 
     static PelkNavigationController& navigation() { return *PelkKeyWindow::sharedInstance()->navigationController(); }
@@ -96,57 +126,114 @@ TEST_F(PelkTextMessageRecharge, BadListsBuildNoBoxAndThenNothingPays)
     }
 }
 
-TEST_F(PelkTextMessageRecharge, TheComposerGetsTheChannelsMessageAndItsResultIsReported)
+TEST_F(PelkTextMessageRecharge, TheComposerSendsThroughTheGatewayAndItsResultIsReported)
 {
+    TextMessageGateway::install();
+    client::ClientSettings::shared().textMessageServer = server.url("/sms/");
     PelkRechargeViewController& form = openForm(kFiveEntries);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
+    choose(form, 1);
     form.startRecharge();
     ASSERT_NE(form.messageComposer(), nullptr);
     EXPECT_EQ(form.messageComposer()->recipients(), Names{"1067"});
     EXPECT_EQ(form.messageComposer()->body(), "A5");
+    EXPECT_TRUE(form.messageComposer()->isPresented());
     EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isFakeHidden());
 
-    form.messageComposer()->finish(PelkMessageComposer::kFailed);
+    // The gateway refuses: failed.
+    server.route("/sms/send", jsonReply(R"({"sent":false})"));
+    form.messageComposer()->sendButton().touchEnded({}, true);
+    EXPECT_TRUE(form.messageComposer()->isSending());
+    EXPECT_FALSE(form.messageComposer()->cancelButton().isEnabled()) << "no second answer while one is on its way";
+    ASSERT_TRUE(pumpUntil([&] { return !form.messageComposer()->isPresented(); }));
     EXPECT_FALSE(PelkKeyWindow::sharedInstance()->isFakeHidden());
     EXPECT_EQ(toastTexts().back(), "短信发送失败，请确认您的卡是否已欠费或已失效，如需帮助请联系客服!");
     EXPECT_EQ(formOf("npm.do"), (Form{{"tarnOrderNum", ""}, {"payMsg", "短信发送失败"}, {"submitAmount", "5"}}));
+    const auto sent = gatewayRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find(R"("recipients":["1067"])"), std::string::npos) << sent[0].body;
+    EXPECT_NE(sent[0].body.find(R"("body":"A5")"), std::string::npos) << sent[0].body;
 
+    // "取消": cancelled, nothing goes to the gateway.
     form.startRecharge();
-    form.messageComposer()->finish(PelkMessageComposer::kCancelled);
+    form.messageComposer()->cancelButton().touchEnded({}, true);
     EXPECT_EQ(toastTexts().back(), "您已取消了本次支付");
     EXPECT_EQ(formOf("npm.do", 2), (Form{{"tarnOrderNum", ""}, {"payMsg", "短信发送取消"}, {"submitAmount", "5"}}));
+    EXPECT_EQ(gatewayRequests().size(), 1u);
 
+    // The gateway takes it: sent.
+    server.route("/sms/send", jsonReply(R"({"sent":true})"));
     form.startRecharge();
-    form.messageComposer()->finish(PelkMessageComposer::kSent);
-    ASSERT_NE(client::AlertService::shared().waiting(), nullptr);
+    form.messageComposer()->sendButton().touchEnded({}, true);
+    ASSERT_TRUE(pumpUntil([&] { return client::AlertService::shared().waiting() != nullptr; }));
     EXPECT_EQ(client::AlertService::shared().waiting()->title, "充值提示");
     EXPECT_TRUE(PelkKeyWindow::sharedInstance()->isHiding()) << "the SDK window goes";
     EXPECT_FALSE(form.messageComposer()->isPresented());
 }
 
+TEST_F(PelkTextMessageRecharge, AGatewayAnswerThatSaysNothingOrNoGatewayIsAFailedSend)
+{
+    TextMessageGateway::install();
+    client::ClientSettings::shared().textMessageServer = server.url("/sms/");
+    PelkRechargeViewController& form = openForm(kFiveEntries);
+    choose(form, 1);
+    const char* answers[] = {R"({"sent":"yes"})", R"({})", R"([true])", "not json"};
+    size_t cancels = 0;
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        server.route("/sms/send", jsonReply(answer));
+        form.startRecharge();
+        ASSERT_NE(form.messageComposer(), nullptr);
+        form.messageComposer()->sendButton().touchEnded({}, true);
+        ASSERT_TRUE(pumpUntil([&] { return !form.messageComposer()->isPresented(); }));
+        EXPECT_EQ(toastTexts().back(), "短信发送失败，请确认您的卡是否已欠费或已失效，如需帮助请联系客服!");
+        ++cancels;
+    }
+    // A gateway nobody listens at.
+    client::ClientSettings::shared().textMessageServer = "http://127.0.0.1:1/sms/";
+    form.startRecharge();
+    form.messageComposer()->sendButton().touchEnded({}, true);
+    ASSERT_TRUE(pumpUntil([&] { return !form.messageComposer()->isPresented(); }));
+    EXPECT_EQ(toastTexts().back(), "短信发送失败，请确认您的卡是否已欠费或已失效，如需帮助请联系客服!");
+    EXPECT_TRUE(pumpUntil([&] { return requestsTo("npm.do").size() == cancels + 1; }));
+
+    // Without a sender installed the send fails at once.
+    uikit::UIMessageComposeView::setSender(nullptr);
+    form.startRecharge();
+    form.messageComposer()->sendButton().touchEnded({}, true);
+    EXPECT_FALSE(form.messageComposer()->isPresented());
+    EXPECT_EQ(toastTexts().back(), "短信发送失败，请确认您的卡是否已欠费或已失效，如需帮助请联系客服!");
+}
+
 TEST_F(PelkTextMessageRecharge, WithConfirmationTheScreenNamesProviderServiceAndFee)
 {
-    std::string list = kFiveEntries;
-    list.replace(list.find("\"enablePayConfirm\":0"), 20, "\"enablePayConfirm\":1");
-    PelkRechargeViewController& form = openForm(list);
-    uikit::UIButton& box = *form.checkBoxBtns()[1];
-    box.touchEnded({}, true);
-    box.touchEnded({}, true);
-    form.startRecharge();
-    settle();
-    auto* confirm = dynamic_cast<PelkSMSChannelViewController*>(&navigation().topViewController());
+    PelkRechargeViewController* form = nullptr;
+    PelkSMSChannelViewController* confirm = openConfirmation(form);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->rechargeInfoWebView().plainText(),
               "您将使用A公司提供的B业务进行代支付,资费是5.00元，您将收到相关的短信提示，请注意查收！\n");
     EXPECT_EQ(confirm->labelrechargeChoice().plainText(), "已选择 “话费” 支付");
     confirm->btnSubmit().touchEnded({}, true);
-    ASSERT_NE(form.messageComposer(), nullptr);
-    EXPECT_EQ(form.messageComposer()->body(), "A5");
+    ASSERT_NE(form->messageComposer(), nullptr);
+    EXPECT_EQ(form->messageComposer()->body(), "A5");
 
     EXPECT_EQ(PelkSMSChannelViewController::confirmationText("AB", 500), "");
     EXPECT_EQ(PelkSMSChannelViewController::confirmationText("A,B,C", 500), "");
+}
+
+TEST_F(PelkTextMessageRecharge, LeavingTheConfirmationScreenLogsItsActionAndGoesBackToTheForm)
+{
+    server.route("/iossrv/log.lg", jsonReply(R"({"codes":[0]})"));
+    PelkRechargeViewController* form = nullptr;
+    PelkSMSChannelViewController* confirm = openConfirmation(form);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_EQ(navigation().viewControllers().size(), 3u);
+    static_cast<uikit::UIButton&>(*confirm->leftBarItem()).touchEnded({}, true);
+    EXPECT_EQ(formOf("log.lg"), (Form{{"projectId", "p1"}, {"serverId", "s1"}, {"loginName", "payer_01"},
+                                     {"memo", ""}, {"actionType", "CKKFUN"}}));
+    settle();
+    EXPECT_EQ(navigation().viewControllers().size(), 2u);
+    EXPECT_EQ(&navigation().topViewController(), form) << "back to the form";
+    EXPECT_EQ(form->messageComposer(), nullptr) << "nothing composed";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "PelkRechargeParameters.h"
 #include "UIAlertView.h"
 #include "UIKitOverlay.h"
+#include "UIMessageComposeView.h"
 #include "UIScreen.h"
 #include "UIViewAnimation.h"
 #include "UIWindow/PelkKeyWindow.h"
@@ -582,6 +583,74 @@ TEST_F(PelkViews, FrameAndAlphaAnimationsRunOnTheEngineClockAndCompleteOnce)
     step(0.5f);
     EXPECT_EQ(view->frame(), (UIRect{50, 100, 100, 40})) << "a cancelled animation moves nothing";
     EXPECT_TRUE(watch.expired()) << "nothing holds a finished animation";
+}
+
+TEST_F(PelkViews, TheTextMessageComposerIsDrawnOverEverythingAndSendsThroughItsSender)
+{
+    std::vector<std::pair<std::vector<std::string>, std::string>> handed;
+    std::function<void(bool)> answer;
+    uikit::UIMessageComposeView::setSender(
+        [&](const std::vector<std::string>& recipients, const std::string& body, std::function<void(bool)> done) {
+            handed.emplace_back(recipients, body);
+            answer = std::move(done);
+        });
+    std::vector<int> results;
+    uikit::UIMessageComposeView composer({"10660001", "10660002"}, "第7服 ，邀请码s2zzzz，一起来冒险吧！",
+                                         [&](int result) { results.push_back(result); });
+    showWindow();
+    composer.present();
+
+    const Frame actual = drawn();
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "text-message-composer").c_str());
+    // A white screen over the SDK window, its light bar, the rule under the
+    // recipients; the title, the buttons' titles, the recipients and the
+    // body masked after checking they hold ink.
+    Frame expected = testsupport::solidFrame(640, 960, kWhite);
+    const Rgba8 bar{247, 247, 247, 255};
+    paint(expected, {0, 0, 320, 60}, bar);
+    paint(expected, {0, 100, 320, 1}, Rgba8{204, 204, 204, 255});
+    uikit::UIWindow& window = composer.window();
+    ASSERT_EQ(window.subviews().size(), 8u);
+    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[1]->frame(), bar)) << "新信息";
+    EXPECT_TRUE(maskLabel(actual, expected, composer.cancelButton().frame(), bar)) << "取消";
+    EXPECT_TRUE(maskLabel(actual, expected, composer.sendButton().frame(), bar)) << "发送";
+    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[4]->frame(), kWhite)) << "收件人：";
+    EXPECT_TRUE(maskLabel(actual, expected, composer.recipientsField().frame(), kWhite)) << "the recipients";
+    EXPECT_TRUE(maskLabel(actual, expected, window.subviews()[7]->frame(), kWhite)) << "the body";
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
+
+    // "发送" hands the message on and holds both buttons until the answer.
+    const UIRect send = composer.sendButton().frame();
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({send.x + send.width / 2, send.y + send.height / 2}));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, (std::vector<std::string>{"10660001", "10660002"}));
+    EXPECT_EQ(handed[0].second, "第7服 ，邀请码s2zzzz，一起来冒险吧！");
+    EXPECT_TRUE(composer.isSending());
+    EXPECT_FALSE(composer.sendButton().isEnabled());
+    const UIRect cancel = composer.cancelButton().frame();
+    uikit::UIKitOverlay::tapAt({cancel.x + cancel.width / 2, cancel.y + cancel.height / 2});
+    EXPECT_TRUE(results.empty()) << "取消 waits for the answer";
+    answer(true);
+    EXPECT_EQ(results, std::vector<int>{uikit::UIMessageComposeView::Sent});
+    answer(false);
+    EXPECT_EQ(results.size(), 1u) << "one result";
+
+    // The player changes the recipients: what the field holds is handed on.
+    composer.present();
+    composer.recipientsField().setText("13800000000，10086、 +8613912345678,");
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({send.x + send.width / 2, send.y + send.height / 2}));
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1].first, (std::vector<std::string>{"13800000000", "10086", "+8613912345678"}));
+    answer(false);
+    EXPECT_EQ(results.back(), uikit::UIMessageComposeView::Failed);
+
+    // Presented again: "取消" reports cancelled and nothing is handed on.
+    composer.present();
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({cancel.x + cancel.width / 2, cancel.y + cancel.height / 2}));
+    EXPECT_EQ(results.back(), uikit::UIMessageComposeView::Cancelled);
+    EXPECT_EQ(handed.size(), 2u);
+    composer.dismiss();
+    uikit::UIMessageComposeView::setSender(nullptr);
 }
 
 }  // namespace

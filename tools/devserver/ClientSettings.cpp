@@ -58,6 +58,7 @@ bool writeClientSettings(const std::string& path, int httpPort, int activationPo
     root[settingskeys::kStoreServer] = base + "store/";
     root[settingskeys::kMessagingServer] = base + "messaging/";
     root[settingskeys::kSdkBankCardPeer] = "http://127.0.0.1:" + std::to_string(httpPort) + "/unionpay/pay";
+    root[settingskeys::kTextMessageServer] = base + "sms/";
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
     const std::string text = Json::writeString(writer, root) + "\n";

@@ -22,6 +22,7 @@ constexpr const char* kSdkServerBase = "sdkServerBase";
 constexpr const char* kStoreServer = "storeServer";
 constexpr const char* kMessagingServer = "messagingServer";
 constexpr const char* kSdkBankCardPeer = "sdkBankCardPeer";
+constexpr const char* kTextMessageServer = "textMessageServer";
 }  // namespace settingskeys
 
 /// The two login-digest salts.

@@ -50,8 +50,11 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         // A game account of that name already is not the SDK's to open.
         if (m_state.findByName(name) == nullptr) m_state.addAccount(name, "", false).sdkSession = true;
     });
+    m_textGateway = std::make_unique<TextGatewayService>(m_log);
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) {
+            if (request.error.empty() && request.path().rfind(TextGatewayService::kBase, 0) == 0)
+                return m_textGateway->handle(request);
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
             if (request.error.empty() && SharingService::handles(request.path()))
                 return m_game.sharing().handle(request);
@@ -78,6 +81,10 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
 
 std::vector<std::string> DevServer::sdkPayRecords() {
     return m_sdk ? m_sdk->payRecords() : std::vector<std::string>{};
+}
+
+std::vector<TextGatewayService::Message> DevServer::textMessages() {
+    return m_textGateway ? m_textGateway->sent() : std::vector<TextGatewayService::Message>{};
 }
 
 std::vector<std::pair<std::string, std::string>> DevServer::recorded() {

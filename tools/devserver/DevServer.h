@@ -6,6 +6,7 @@
 
 #include "AccountService.h"
 #include "SdkService.h"
+#include "TextGatewayService.h"
 #include "GameService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -38,6 +39,8 @@ public:
     std::vector<std::pair<std::string, std::string>> recorded();
     /// The SDK server's recorded leave logs and pay-cancel messages.
     std::vector<std::string> sdkPayRecords();
+    /// The text messages its gateway sent.
+    std::vector<TextGatewayService::Message> textMessages();
 
 private:
     void broadcastLoop();
@@ -50,6 +53,7 @@ private:
     GameService m_game;
     std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<SdkService> m_sdk;
+    std::unique_ptr<TextGatewayService> m_textGateway;
     std::unique_ptr<peernet::FrameServer> m_frames;
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;

@@ -2,6 +2,9 @@
 
 #include <libxml/tree.h>
 
+#include <memory>
+#include <vector>
+
 #include "Common/QD_XmlReader.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -15,6 +18,8 @@
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/ShareLog.h"
 #include "support/CCUserDefault.h"
+#include "UIMessageComposeView.h"
+#include "Utility/PelkDispatch.h"
 
 namespace {
 
@@ -162,14 +167,45 @@ void WeiboManager::sinaLogin() { m_nBindType = 1; }
 
 void WeiboManager::tcLogin() { m_nBindType = 2; }
 
+namespace {
+
+/// The text-message invitation's composer, from postSMS until it reports.
+std::shared_ptr<uikit::UIMessageComposeView>& openSMSComposer()
+{
+    static std::shared_ptr<uikit::UIMessageComposeView> composer;
+    return composer;
+}
+
+}  // namespace
+
 void WeiboManager::postSMS(const char* text)
 {
-    if (!m_bCanSendSMS) {
+    if (!uikit::UIMessageComposeView::canSendText()) {
         toast("设备不支持短信");
         return;
     }
-    sharelog::record({"sms", text ? text : "", "", 0});
+    std::shared_ptr<uikit::UIMessageComposeView>& composer = openSMSComposer();
+    if (composer) composer->dismiss();
+    composer = std::make_shared<uikit::UIMessageComposeView>(
+        std::vector<std::string>{}, text ? text : "",
+        [](int result) { WeiboManager::getInstance()->onSMSFinished(result); });
+    composer->present();
 }
+
+void WeiboManager::onSMSFinished(int result)
+{
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    if (result == uikit::UIMessageComposeView::Sent) toast("发送成功");
+    else if (result == uikit::UIMessageComposeView::Failed) toast("发送失败");
+    else toast("取消发送");
+    std::shared_ptr<uikit::UIMessageComposeView> composer = std::move(openSMSComposer());
+    if (!composer) return;
+    composer->dismiss();
+    // Released after this frame: the report runs inside one of its buttons.
+    PelkMainQueue::shared().post([composer] {});
+}
+
+uikit::UIMessageComposeView* WeiboManager::smsComposer() const { return openSMSComposer().get(); }
 
 void WeiboManager::postWithStringAndImage(const char* text, const char* imagePath)
 {

@@ -11,6 +11,9 @@
 #include <string>
 
 class QD_LayerWindow;
+namespace uikit {
+class UIMessageComposeView;
+}
 class SocketResponse;
 
 class WeiboManager {
@@ -45,6 +48,11 @@ public:
     QD_LayerWindow* getDelegate() const { return m_pDelegate; }
     /// The text-message composer with `text`; "设备不支持短信" when the device cannot send texts.
     void postSMS(const char* text);
+    /// The composer's result (0 cancelled, 1 sent, 2 failed): the pop-ups
+    /// go, the toast says how it went, and the composer goes.
+    void onSMSFinished(int result);
+    /// The text-message invitation's composer while it is up; null otherwise.
+    uikit::UIMessageComposeView* smsComposer() const;
     /// A post to Sina or Tencent (a null image posts the text alone).
     void postWithStringAndImage(const char* text, const char* imagePath);
     void postWithStringAndImageTC(const char* text, const char* imagePath);
@@ -76,7 +84,6 @@ public:
     // binding ends when completeBinding is called.
     void setSinaState(bool loggedIn, bool expired);
     void setTCState(bool loggedIn, bool expired);
-    void setCanSendSMS(bool can) { m_bCanSendSMS = can; }
     /// Ends the pending binding with onLoginSuccess (the service logged in) or onLoginFail.
     void completeBinding(bool succeeded);
     /// Ends the pending unbinding with onLogOutSuccess (logged out) or onLogOutFail.
@@ -102,7 +109,6 @@ private:
     bool m_bSinaExpired = false;
     bool m_bTCLogin = false;
     bool m_bTCExpired = false;
-    bool m_bCanSendSMS = false;
     /// The kind being bound: 0 none, 1 Sina, 2 Tencent.
     int m_nBindType = 0;
     int m_nPendingLogout = 0;

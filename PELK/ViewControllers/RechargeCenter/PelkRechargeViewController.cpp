@@ -22,7 +22,7 @@
 #include "ViewControllers/RechargeCenter/PelkWebRechargeViewController.h"
 #include "Views/PelkAmountPickerView.h"
 #include "Views/PelkBankCardPlugin.h"
-#include "Views/PelkMessageComposer.h"
+#include "UIMessageComposeView.h"
 
 using pelkrecharge::isLandscape;
 using pelkrecharge::toast;
@@ -678,7 +678,7 @@ void PelkRechargeViewController::showMessageComposeView(const std::vector<std::s
                                                         const std::string& body)
 {
     std::weak_ptr<PelkRechargeViewController*> alive = m_alive;
-    m_composer = std::make_unique<PelkMessageComposer>(recipients, body, [alive](int result) {
+    m_composer = std::make_unique<uikit::UIMessageComposeView>(recipients, body, [alive](int result) {
         const auto form = alive.lock();
         if (form && *form) (*form)->messageComposeDidFinish(result);
     });
@@ -694,14 +694,14 @@ void PelkRechargeViewController::messageComposeDidFinish(int result)
     if (m_curChannelTag >= 0 && static_cast<Json::ArrayIndex>(m_curChannelTag) < m_channels.size())
         yuanOf(m_channels[static_cast<Json::ArrayIndex>(m_curChannelTag)], yuan);
     const std::string amount = std::to_string(yuan);
-    if (result == PelkMessageComposer::kSent) {
+    if (result == uikit::UIMessageComposeView::Sent) {
         PelkConfig::sharedInstance()->postPaySuccessNotification(PelkRechargeFormModel::successText(m_contactTel),
                                                                  true);
         PelkKeyWindow::sharedInstance()->hideWindowAnimated();
-    } else if (result == PelkMessageComposer::kFailed) {
+    } else if (result == uikit::UIMessageComposeView::Failed) {
         toast("短信发送失败，请确认您的卡是否已欠费或已失效，如需帮助请联系客服!");
         payCancelMessage("短信发送失败", amount);
-    } else if (result == PelkMessageComposer::kCancelled) {
+    } else if (result == uikit::UIMessageComposeView::Cancelled) {
         toast("您已取消了本次支付");
         payCancelMessage("短信发送取消", amount);
     }

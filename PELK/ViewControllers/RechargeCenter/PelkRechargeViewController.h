@@ -26,8 +26,8 @@
 
 class PelkAmountPickerView;
 class PelkBankCardPlugin;
-class PelkMessageComposer;
 namespace uikit {
+class UIMessageComposeView;
 class UINotificationObserver;
 }  // namespace uikit
 
@@ -85,7 +85,7 @@ public:
     int enablePayConfirm() const { return m_enablePayConfirm; }
     int curChannelTag() const { return m_curChannelTag; }
     /// The open text-message composer; null when none is open.
-    PelkMessageComposer* messageComposer() const { return m_composer.get(); }
+    uikit::UIMessageComposeView* messageComposer() const { return m_composer.get(); }
 
     void viewWillAppear() override;
     void viewWillDisappear() override;
@@ -162,7 +162,7 @@ private:
     int m_curChannelTag = 0;
     int m_enablePayConfirm = 0;
     std::string m_orderId;
-    std::unique_ptr<PelkMessageComposer> m_composer;
+    std::unique_ptr<uikit::UIMessageComposeView> m_composer;
 
     /// Cleared when the form goes: a late reply then does nothing.
     std::shared_ptr<PelkRechargeViewController*> m_alive;

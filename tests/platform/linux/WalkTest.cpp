@@ -1486,6 +1486,11 @@ TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
     ASSERT_EQ(walk(CLIENT_SHARE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("veteran", {"share-invite.png", "share-invite-shared.png"},
                          {"tcp 10001\n", "tcp 11801\n", "tcp 10130\n"});
+    // The invitation's text message went through the dev server's gateway.
+    for (const char* shot : {"invite-sms.png", "invite-sms-sent.png"})
+        EXPECT_TRUE(contains(savedPngs(), shot)) << shot;
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_NE(log.find("sms send to 1 recipient(s): sent"), std::string::npos) << log;
 }
 
 TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
@@ -1556,5 +1561,27 @@ TEST_F(WalkRun, TheVeteranWalksThePerfectRaceFromItsSignUpThroughTheLiveFeedsToA
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
     }
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
+{
+    ASSERT_EQ(walk(CLIENT_RECHARGE_CARDS_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+        << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"sdk-cards-main-scene.png", "sdk-unionpay-form.png", "sdk-unionpay-done.png",
+                             "sdk-card-form.png", "sdk-card-done.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // The bank-card order and its plug-in's question to the bank-card peer,
+    // then the card order of type 4; nothing was left unanswered.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    expectInOrder(log, {"sdk POST gpl.do serverId=1", "sdk POST pupmp.lg", "sdk POST /unionpay/pay",
+                        "sdk POST gpl.do serverId=1", "sdk POST pyee.lg"});
+    EXPECT_NE(log.find("type=4"), std::string::npos) << log;
+    EXPECT_EQ(log.find("13572468013572468"), std::string::npos) << "card numbers are masked in the log";
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }

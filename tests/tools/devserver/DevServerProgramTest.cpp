@@ -169,6 +169,7 @@ TEST_F(DevServerProgram, WritesTheSettingsPrintsThePortsAndReleasesThemOnSigterm
     EXPECT_EQ(0, written["channelType"].asInt());
     EXPECT_EQ("0123456789abcde", written["passwordSalt"].asString());
     EXPECT_EQ("fedcba987654", written["loginSalt"].asString());
+    EXPECT_EQ(base + "sms/", written["textMessageServer"].asString()) << "the text-message gateway";
 
     // The server answers on what it printed.
     EXPECT_EQ(200, devtest::get(http, "/update_info?name=x&projectID=0").status);

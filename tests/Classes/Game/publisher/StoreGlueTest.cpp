@@ -15,13 +15,19 @@
 
 #include "../player/RoleDataFixture.h"
 #include "AlertService.h"
+#include "CCDirector.h"
+#include "UIAlertView.h"
+#include "UIKitOverlay.h"
 #include "ClientSettings.h"
 #include "StoreClient.h"
 #include "MainQueueWait.h"
+#include "../../../PELK/RoundedRectPaint.h"
 #include "player/QD_PayTemplete.h"
 #include "publisher/MyStoreObserver.h"
 #include "publisher/PayMentViewBridge.h"
 #include "publisher/PaymentViewController.h"
+#include "support/FramePixels.h"
+#include "support/ImageCompare.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -351,6 +357,67 @@ TEST_F(StoreGlue, MalformedStoreAnswersAreDroppedWithoutReportsOrSecrets)
     ASSERT_TRUE(runUntil([&] { return !client::AlertService::shared().alerts().empty(); }));
     EXPECT_EQ(kFailure, lastAlert()->message);
     EXPECT_EQ(1u, reports().size());
+}
+
+TEST_F(StoreGlue, TheFailureAlertIsDrawnOverTheGameAndItsCloseButtonAnswersIt)
+{
+    uikit::UIAlertView::install();
+    uikit::UIKitOverlay* overlay = uikit::UIKitOverlay::create();
+    engine::CCDirector::sharedDirector()->setNotificationNode(overlay);
+    peer.route("/store/transactions", reply(transactionsReply(R"({"id":"f5","state":2,"product":"7","error":5})")));
+    restart();
+    roleInfo();
+    ASSERT_TRUE(runUntil([] { return !uikit::UIAlertView::shown().empty(); }));
+    uikit::UIAlertView& view = *uikit::UIAlertView::shown().back();
+    EXPECT_EQ(view.titleLabel().text(), "Alert");
+    EXPECT_EQ(view.messageLabel().text(), kFailure);
+    ASSERT_EQ(view.buttons().size(), 1u);
+    EXPECT_EQ(view.buttons()[0]->currentTitle(), "Close（关闭）");
+
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    std::printf("frame: %s\n", testsupport::saveFrameForInspection(actual, "store-failure-alert").c_str());
+    for (size_t i = 3; i < actual.pixels.size(); i += 4) actual.pixels[i] = 255;
+    // The empty game scene (black) under the veil, the light panel with the
+    // rule over its button; title, message and button title masked after
+    // checking they hold ink.
+    testsupport::Frame expected = testsupport::solidFrame(640, 960, testsupport::Rgba8{0, 0, 0, 255});
+    const uikit::UIRect panel = view.panel().frame();
+    const testsupport::Rgba8 light{245, 245, 245, 255};
+    testsupport::paintRoundedPoints(expected, panel, 7, light);
+    const uikit::UIRect button = view.buttons()[0]->frame();
+    testsupport::fillRect(expected, static_cast<int>(panel.x * 2), static_cast<int>((panel.y + button.y - 1) * 2),
+                          static_cast<int>(panel.width * 2), 2, testsupport::Rgba8{191, 191, 191, 255});
+    auto mask = [&](const uikit::UIRect& r) {
+        int ink = 0;
+        for (int y = static_cast<int>((panel.y + r.y) * 2); y < static_cast<int>((panel.y + r.y + r.height) * 2); ++y)
+            for (int x = static_cast<int>((panel.x + r.x) * 2); x < static_cast<int>((panel.x + r.x + r.width) * 2);
+                 ++x) {
+                const testsupport::Rgba8 p = actual.at(x, y);
+                if (std::abs(p.r - light.r) + std::abs(p.g - light.g) + std::abs(p.b - light.b) > 90) ++ink;
+                testsupport::fillRect(expected, x, y, 1, 1, p);
+            }
+        return ink > 0;
+    };
+    // The rounded corners' edge pixels blend: taken as drawn.
+    for (const uikit::UIRect& corner :
+         {uikit::UIRect{0, 0, 8, 8}, uikit::UIRect{panel.width - 8, 0, 8, 8}, uikit::UIRect{0, panel.height - 8, 8, 8},
+          uikit::UIRect{panel.width - 8, panel.height - 8, 8, 8}})
+        mask(corner);
+    EXPECT_TRUE(mask(view.titleLabel().frame())) << "the title";
+    EXPECT_TRUE(mask(view.messageLabel().frame())) << "the message";
+    EXPECT_TRUE(mask(button)) << "Close（关闭）";
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 2));
+
+    // A tap on its button answers the alert and the window goes.
+    EXPECT_TRUE(uikit::UIKitOverlay::tapAt({panel.x + button.x + button.width / 2,
+                                            panel.y + button.y + button.height / 2}));
+    EXPECT_TRUE(uikit::UIAlertView::shown().empty());
+    EXPECT_EQ(nullptr, client::AlertService::shared().waiting());
+    engine::CCDirector::sharedDirector()->setNotificationNode(nullptr);
+    client::AlertService::shared().setPresenter(nullptr);
+    client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // The invitation window and the invited list against the fake game server:
 // the own code, the code input and its reply, the invited list, the share
-// mark and the shares through the recording stand-ins.
+// mark and the shares through the recording stand-ins; the text-message
+// invitation through the composer and a scripted gateway.
 
 #include <gtest/gtest.h>
 
 #include <json/json.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 
 #include "ChatFixture.h"
 #include "ClientSettings.h"
+#include "TextMessageGateway.h"
+#include "UIMessageComposeView.h"
+#include "UIWindow.h"
+#include "frame/QD_Message.h"
 #include "frame/QD_MessageBox2.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
@@ -20,6 +26,7 @@
 #include "publisher/QD_WeChatManager.h"
 #include "publisher/ShareLog.h"
 #include "publisher/WeiboManager.h"
+#include "../publisher/MainQueueWait.h"
 #include "../publisher/ShareTextsFile.h"
 #include "social/QD_LayerInvite.h"
 #include "social/QD_LayerInviteHelp.h"
@@ -237,17 +244,11 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     app.route("/app/send", testsupport::ScriptedReply());
     client::ClientSettings::shared().messagingServer = app.url("/app/");
     sharetest::writeShareTexts(writable, {{"第%d服%s，邀请码%s %n 100%%", ""}});
-    WeiboManager::getInstance()->setCanSendSMS(true);
     QD_LayerInviteHelp* help = open();
     ASSERT_NE(help, nullptr);
-    help->onSMSSendClick(nullptr, 0);
     help->onWebChatFriendClick(nullptr, 0);
     help->onWebChatGroupClick(nullptr, 0);
     const std::string text = "第7服 ，邀请码s2zzzz %n 100%";
-    const auto& shares = sharelog::records();
-    ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0].service, "sms");
-    EXPECT_EQ(shares[0].text, text);
     ASSERT_TRUE(app.waitForRequests(2, std::chrono::seconds(5)));
     std::vector<int> scenes;
     for (const auto& request : app.requests()) {
@@ -260,13 +261,9 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     }
     EXPECT_EQ(scenes, (std::vector<int>{0, 1}));
 
-    WeiboManager::getInstance()->setCanSendSMS(false);
     client::ClientSettings::shared().messagingAppInstalled = false;
-    help->onSMSSendClick(nullptr, 0);
-    EXPECT_EQ(toastText(), "设备不支持短信");
     help->onWeiChatClicked(nullptr, 0);
     EXPECT_EQ(toastText(), "还未安装微信或还未登录微信");
-    EXPECT_EQ(sharelog::records().size(), 1u);
 }
 
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
@@ -316,6 +313,107 @@ TEST_F(InviteWindow, TheRoleDetailAndTheSettingsRowBothOpenIt)
     EXPECT_EQ(pushed->getZOrder(), 4);
     pushed->onCloseClicked(nullptr);
     EXPECT_EQ(settings->getParent(), scene) << "the settings come back";
+}
+
+// The invitation window's text-message button: the composer opens with the
+// invitation text as body, its "发送" goes to the text-message gateway (a
+// scripted peer on loopback), and each result clears the pop-ups, is told in
+// a toast and takes the composer away; a device without texts is told so.
+class InviteTextMessage : public InviteWindow {
+protected:
+    void SetUp() override
+    {
+        InviteWindow::SetUp();
+        ASSERT_TRUE(gateway.ok());
+        client::ClientSettings::shared().textMessageServer = gateway.url("/sms/");
+        TextMessageGateway::install();
+        sharetest::writeShareTexts(writable, {{"第%d服%s，邀请码%s", ""}});
+    }
+    void TearDown() override
+    {
+        if (uikit::UIMessageComposeView* composer = WeiboManager::getInstance()->smsComposer())
+            composer->cancelButton().touchEnded({}, true);
+        uikit::UIMessageComposeView::setSender(nullptr);
+        InviteWindow::TearDown();
+    }
+    /// The visible composer window, or null.
+    static uikit::UIWindow* composerWindow()
+    {
+        for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
+            if (window->className() == "UIMessageComposeView") return window;
+        return nullptr;
+    }
+    bool runUntil(const std::function<bool()>& done)
+    {
+        return sharetest::runUntil(done, [this] { frame(); });
+    }
+
+    testsupport::LoopbackHttpServer gateway;
+};
+
+TEST_F(InviteTextMessage, TheButtonOpensTheComposerWithTheInvitationAndEachResultIsToldAfterThePopupsGo)
+{
+    QD_LayerInviteHelp* help = open();
+    ASSERT_NE(help, nullptr);
+    const std::string text = "第7服 ，邀请码s2zzzz";
+    struct Case {
+        const char* answer;  // null: "取消"
+        const char* toast;
+    };
+    const Case cases[] = {{R"({"sent":true})", "发送成功"}, {R"({"sent":false})", "发送失败"}, {nullptr, "取消发送"}};
+    size_t sends = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        help->onSMSSendClick(nullptr, 0);
+        uikit::UIMessageComposeView* composer = WeiboManager::getInstance()->smsComposer();
+        ASSERT_NE(composer, nullptr);
+        EXPECT_EQ(composer->body(), text);
+        EXPECT_TRUE(composer->recipients().empty()) << "the player addresses it";
+        EXPECT_NE(composerWindow(), nullptr);
+        // A waiting indicator from before goes with the result.
+        QD_Message::sharedQD_Message()->showMessage("", 600);
+        ASSERT_TRUE(waiting());
+        if (c.answer != nullptr) {
+            gateway.route("/sms/send", testsupport::ScriptedReply{200, {}, c.answer});
+            composer->sendButton().touchEnded({}, true);
+            ++sends;
+        } else {
+            composer->cancelButton().touchEnded({}, true);
+        }
+        ASSERT_TRUE(runUntil([&] { return !toastText().empty(); }));
+        EXPECT_EQ(toastText(), c.toast);
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(WeiboManager::getInstance()->smsComposer(), nullptr);
+        EXPECT_EQ(composerWindow(), nullptr) << "the composer goes";
+        clearPopups();
+    }
+    const auto requests = gateway.requests();
+    ASSERT_EQ(requests.size(), sends) << "a cancelled message never reaches the gateway";
+    Json::Value body;
+    std::istringstream(requests[0].body) >> body;
+    EXPECT_EQ(body["body"].asString(), text);
+    EXPECT_EQ(body["recipients"], Json::Value(Json::arrayValue));
+}
+
+TEST_F(InviteTextMessage, ADeviceWithoutTextsOrWithoutAGatewaySaysSo)
+{
+    QD_LayerInviteHelp* help = open();
+    ASSERT_NE(help, nullptr);
+    client::ClientSettings::shared().canSendTexts = false;
+    help->onSMSSendClick(nullptr, 0);
+    EXPECT_EQ(toastText(), "设备不支持短信");
+    EXPECT_EQ(WeiboManager::getInstance()->smsComposer(), nullptr);
+    EXPECT_EQ(composerWindow(), nullptr);
+    clearPopups();
+
+    // The gateway does not answer: a failed send.
+    client::ClientSettings::shared().canSendTexts = true;
+    client::ClientSettings::shared().textMessageServer = "http://127.0.0.1:1/sms/";
+    help->onSMSSendClick(nullptr, 0);
+    ASSERT_NE(WeiboManager::getInstance()->smsComposer(), nullptr);
+    WeiboManager::getInstance()->smsComposer()->sendButton().touchEnded({}, true);
+    ASSERT_TRUE(runUntil([&] { return !toastText().empty(); }));
+    EXPECT_EQ(toastText(), "发送失败");
 }
 
 }  // namespace

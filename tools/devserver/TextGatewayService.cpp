@@ -1,0 +1,83 @@
+#include "TextGatewayService.h"
+
+#include <json/json.h>
+
+#include <memory>
+
+namespace devserver {
+
+namespace {
+
+constexpr size_t kMaxBodyCharacters = 1000;
+
+peernet::HttpReply badRequest(const std::string& why) {
+    peernet::HttpReply reply;
+    reply.status = 400;
+    reply.body = why;
+    return reply;
+}
+
+/// Characters of UTF-8 text (continuation bytes not counted).
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+}  // namespace
+
+TextGatewayService::TextGatewayService(LogSink log) : m_log(std::move(log)) {}
+
+bool TextGatewayService::isNumber(const std::string& recipient) {
+    const size_t digitsFrom = !recipient.empty() && recipient[0] == '+' ? 1 : 0;
+    const size_t digits = recipient.size() - digitsFrom;
+    if (digits < 3 || digits > 20) return false;
+    for (size_t i = digitsFrom; i < recipient.size(); ++i)
+        if (recipient[i] < '0' || recipient[i] > '9') return false;
+    return true;
+}
+
+peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& request) {
+    if (request.method != "POST") return badRequest("POST only");
+    if (request.path() != std::string(kBase) + "send") return badRequest("no such gateway path");
+    Json::Value in;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (!reader->parse(request.body.data(), request.body.data() + request.body.size(), &in, &errors) ||
+        !in.isObject())
+        return badRequest("a JSON object is expected");
+    const Json::Value& recipients = in["recipients"];
+    if (!recipients.isArray()) return badRequest("\"recipients\" must be a list");
+    if (!in["body"].isString()) return badRequest("\"body\" must be a text");
+    Message message;
+    message.body = in["body"].asString();
+    bool deliverable = characters(message.body) >= 1 && characters(message.body) <= kMaxBodyCharacters;
+    for (const Json::Value& recipient : recipients) {
+        if (!recipient.isString()) return badRequest("a recipient must be a text");
+        message.recipients.push_back(recipient.asString());
+        deliverable = deliverable && isNumber(message.recipients.back());
+    }
+    m_log("sms send to " + std::to_string(message.recipients.size()) + " recipient(s): " +
+          (deliverable ? "sent" : "failed"));
+    if (deliverable) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sent.push_back(std::move(message));
+    }
+    Json::Value out(Json::objectValue);
+    out["sent"] = deliverable;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    peernet::HttpReply reply;
+    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
+    reply.body = Json::writeString(writer, out);
+    return reply;
+}
+
+std::vector<TextGatewayService::Message> TextGatewayService::sent() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sent;
+}
+
+}  // namespace devserver
