@@ -1,10 +1,13 @@
 // The chat: one pushed line (12603) through the chat model, the open chat
 // window (which appends it and reloads its table, laying out the new line's
 // cell) and the chat button, with the window already holding 50 lines, over
-// the sample tables and layouts.
+// the sample tables and layouts; and the frames of that window while its
+// table is dragged and a line arrives every frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,11 +21,13 @@
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_LayerChatList.h"
 #include "social/QD_LayerChatMain.h"
+#include "GUI/CCScrollView/CCTableView.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(
     "time per 12603 push through the chat model, the open chat window holding 50 lines (its table reloaded, "
-    "the new line's cell laid out) and the chat button (ms)");
+    "the new line's cell laid out) and the chat button (ms); per frame of that window dragged while a 12603 "
+    "arrives every frame, headless 640x960, with the median frame (ms)");
 
 using benchframes::deliver;
 using benchframes::useSampleResources;
@@ -75,5 +80,87 @@ void BM_ChatPushThroughTheOpenWindow(benchmark::State& state)
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ChatPushThroughTheOpenWindow)->Unit(benchmark::kMillisecond);
+
+/// Frames of the chat window holding 50 lines; with `live`, its table is
+/// dragged a few points and a 12603 arrives before each frame.
+void chatFrames(benchmark::State& state, bool live)
+{
+    engine::CCDirector* director = benchsupport::startHeadlessDirector();
+    if (!director) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    useSampleResources();
+    QD_ChatDataManager* chat = QD_ChatDataManager::getInstance();
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 64; ++i) frames.push_back(pushFrame(i));
+    for (int i = 0; i < 50; ++i) deliver(chat, frames[i % frames.size()]);
+    engine::CCScene* scene = engine::CCScene::create();
+    director->replaceScene(scene);
+    director->mainLoop();
+    QD_LayerChatMain* button = QD_LayerChatMain::create();
+    QD_LayerChatList* list = QD_LayerChatList::create();
+    if (!button || !list || !list->getTable()) {
+        state.SkipWithError("no chat window");
+        return;
+    }
+    scene->addChild(button, 2, 110);
+    scene->addChild(list, QD_LayerChatList::kZOrder, QD_LayerChatList::kTag);
+    director->mainLoop();
+    director->mainLoop();
+    engine::extension::CCTableView* table = list->getTable();
+    std::vector<double> frameMs;
+    frameMs.reserve(1 << 16);
+    size_t next = 0;
+    float step = 17;
+    unsigned long draws = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!live) {
+            const unsigned int drawsBefore = engine::g_uNumberOfDraws;
+            director->mainLoop();
+            if (engine::g_uNumberOfDraws > drawsBefore) draws += engine::g_uNumberOfDraws - drawsBefore;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(ms / 1000);
+            frameMs.push_back(ms);
+            continue;
+        }
+        // The finger moves the table by a few points, the line arrives
+        // through the model, the window and the button, and the frame draws.
+        const float lowest = table->minContainerOffset().y;
+        float y = table->getContentOffset().y + step;
+        if (y > 0 || y < lowest) {
+            step = -step;
+            y = std::min(0.f, std::max(lowest, y + 2 * step));
+        }
+        table->setContentOffset(engine::CCPoint(0, y), false);
+        const std::vector<uint8_t>& frame = frames[next++ % frames.size()];
+        deliver(chat, frame);
+        deliver(list, frame);
+        deliver(button, frame);
+        const unsigned int drawsBefore = engine::g_uNumberOfDraws;
+        director->mainLoop();
+        if (engine::g_uNumberOfDraws > drawsBefore) draws += engine::g_uNumberOfDraws - drawsBefore;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000);
+        frameMs.push_back(ms);
+    }
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + frameMs.size() / 2, frameMs.end());
+        state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["draws/frame"] = static_cast<double>(draws) / static_cast<double>(frameMs.size());
+    }
+    director->replaceScene(engine::CCScene::create());
+    director->mainLoop();
+    QD_ChatDataManager::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+void BM_ChatFrameDraggedWithALineEachFrame(benchmark::State& state) { chatFrames(state, true); }
+BENCHMARK(BM_ChatFrameDraggedWithALineEachFrame)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same window at rest: what the frame costs without the drag and the line.
+void BM_ChatFrameAtRest(benchmark::State& state) { chatFrames(state, false); }
+BENCHMARK(BM_ChatFrameAtRest)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
