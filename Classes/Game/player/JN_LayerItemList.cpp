@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "cocoa/CCArray.h"
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "frame/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 
@@ -24,8 +28,21 @@ bool JN_LayerItemList::init()
     if (!root) return false;
     if (JN_LayerShielding* shield = NSGameHelper::createDisableTouchLayer12())
         addChild(shield);
+    raiseAboveShield(root);
     addChild(root);
     return true;
+}
+
+void JN_LayerItemList::raiseAboveShield(engine::CCNode* node)
+{
+    if (!node) return;
+    constexpr int kAbove = JN_LayerShielding::kTouchPriority - 1;
+    if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setTouchPriority(kAbove);
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) control->setTouchPriority(kAbove);
+    if (auto* scroll = dynamic_cast<engine::extension::CCScrollView*>(node)) scroll->setTouchPriority(kAbove);
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            raiseAboveShield(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
 }
 
 bool JN_LayerItemList::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -38,6 +38,9 @@ public:
     /// stays.
     virtual void onItemUsed(unsigned long long uid);
     void onCloseClick(engine::CCObject* sender);
+    /// Every menu, control and scroll view under `node` takes touches before
+    /// the window's shield (which swallows the screen below the header).
+    static void raiseAboveShield(engine::CCNode* node);
 
     const std::vector<uint64_t>& getItems() const { return m_items; }
     engine::CCLabelTTF* getTitleLabel() const { return m_pChapterText; }

@@ -47,6 +47,7 @@ bool JN_LayerRechargeItemList::init()
     if (m_pTable == nullptr) return false;
     m_pTable->retain();
     m_pTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+    raiseAboveShield(m_pTable);
     list->addChild(m_pTable);
     m_pTable->reloadData();
     return true;
@@ -75,6 +76,7 @@ engine::extension::CCTableViewCell* JN_LayerRechargeItemList::tableCellAtIndex(e
     if (index >= m_items.size() || !ItemManager::getInstance()->getItemDataByUID(m_items[index])) return cell;
     if (QD_NodeItemUnit* unit = QD_NodeItemUnit::create(kCellSubType, m_items[index], false)) {
         unit->setPosition(engine::CCPoint(m_cellSize.width / 2, m_cellSize.height / 2));
+        raiseAboveShield(unit);
         cell->addChild(unit, 0, kCellTag);
     }
     return cell;

@@ -8,7 +8,9 @@
 #include "frame/LayoutReading.h"
 #include "frame/NSGameHelper.h"
 #include "frame/RichBox.h"
+#include "cocoa/CCArray.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemSprite.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
 #include "player/QD_TitleManager.h"
@@ -67,6 +69,7 @@ bool QD_NodeChatInformation::init(QD_ChatData* message)
     m_pRoot = readLayout(kLayout, this);
     if (!m_pRoot) return true;
     addChild(m_pRoot);
+    clearTouchArt();
     if (!m_pMessage) return true;
     m_pRichBox = RichBox::create();
     if (!m_pRichBox) return true;
@@ -80,6 +83,22 @@ bool QD_NodeChatInformation::init(QD_ChatData* message)
     m_pRoot->addChild(m_pRichBox);
     m_pRichBox->reparse();
     return true;
+}
+
+void QD_NodeChatInformation::clearTouchArt()
+{
+    // The row's touch area is drawn with a fully transparent image: it keeps
+    // its size and its touches without the fill of a row-wide quad per frame.
+    engine::CCArray* items = m_pMenu ? m_pMenu->getChildren() : nullptr;
+    for (unsigned int i = 0; items && i < items->count(); ++i) {
+        auto* item = dynamic_cast<engine::CCMenuItemSprite*>(items->objectAtIndex(i));
+        if (!item || !item->getNormalImage()) continue;
+        engine::CCNode* area = engine::CCNode::create();
+        area->setContentSize(item->getNormalImage()->getContentSize());
+        item->setSelectedImage(nullptr);
+        item->setDisabledImage(nullptr);
+        item->setNormalImage(area);
+    }
 }
 
 engine::CCSize QD_NodeChatInformation::getNodeSize() const

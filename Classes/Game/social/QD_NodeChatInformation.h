@@ -55,6 +55,9 @@ public:
     engine::CCNode* getRoot() const { return m_pRoot; }
 
 private:
+    /// Replaces the row's transparent touch images by empty areas of their size.
+    void clearTouchArt();
+
     engine::CCNode* m_pRoot = nullptr;         // child
     QD_ChatData* m_pMessage = nullptr;         // retained
     RichBox* m_pRichBox = nullptr;             // child of the root

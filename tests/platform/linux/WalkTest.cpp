@@ -1585,3 +1585,27 @@ TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
     EXPECT_EQ(log.find("13572468013572468"), std::string::npos) << "card numbers are masked in the log";
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
+{
+    ASSERT_EQ(walk(CLIENT_BAG2_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"bag-refill-offer.png", "bag-refill-used.png", "bag-general-union.png",
+                             "bag-general-united.png", "bag-suit-detail.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+    // A potion used from the refill list, then a general united, both
+    // answered; the energy was never bought with diamonds.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 10617\n", "tcp 10631\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("tcp 10105\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}

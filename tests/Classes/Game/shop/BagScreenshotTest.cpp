@@ -1,7 +1,8 @@
-// The bag's screens from the sample layouts: the bag window compared with a
-// frame painted from its layout's rectangles (the entrances masked and
-// checked for ink), and the pages, the union window, the sale windows, the
-// refill list and the suit block checked for the ink of what they show.
+// The bag's screens from the sample layouts: the bag window and the
+// equipment, piece, item and formula pages compared with frames painted from
+// their layouts' rectangles (entrances, rows' contents and texts masked and
+// checked for ink), and the union window, the sale windows, the refill list
+// and the suit block checked for the ink of what they show.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,48 @@ protected:
         JN_RechargeSystem::destroyInstance();
         BagTest::TearDown();
     }
+    /// A list page (gui_main_itemlist1 and 3): `rows` rows of `rowHeight`
+    /// from the top of "scrollsize" (20, 180, 600 x 580), and the bottom
+    /// bar's buttons (110 x 48) at (x, 140).
+    struct ListPage {
+        int rows;
+        int rowHeight;
+        std::vector<int> buttons;
+        int rowY(int i) const { return 760 - rowHeight / 2 - rowHeight * i; }
+    };
+    /// Compares `actual` with the page painted from the layout's flat art:
+    /// the ground (list_bg), the rows' grounds (unit_bg over it) and the
+    /// buttons (lu_btn_normal). The header strip (tabs, sale, badge, close),
+    /// the rows' contents and the bottom texts are masked; the rows' names,
+    /// the count and the buttons' titles are checked for ink first.
+    void expectListPage(testsupport::Frame actual, const ListPage& page)
+    {
+        const Rgba8 ground{0x10, 0x18, 0x28, 0xff};
+        const Rgba8 row = overTexture(ground, Rgba8{0x1c, 0x28, 0x40, 0xf0});
+        const Rgba8 button{0x30, 0x70, 0xc0, 0xff};
+        const int nameY = page.rowHeight == 150 ? 54 : 36;
+        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, ground);
+        for (int i = 0; i < page.rows; ++i) paint(expected, Box{320, page.rowY(i), 600, page.rowHeight}, 0, row);
+        for (int x : page.buttons) paint(expected, Box{x, 140, 110, 48}, 0, button);
+        for (int i = 0; i < page.rows; ++i)
+            EXPECT_TRUE(hasInk(actual, Box{190, page.rowY(i) + nameY, 100, 24}, row)) << "the name of row " << i;
+        EXPECT_TRUE(hasInk(actual, Box{60, 140, 60, 30}, ground)) << "the count";
+        for (int x : page.buttons) EXPECT_TRUE(hasInk(actual, Box{x, 140, 60, 28}, button)) << "the title at " << x;
+        for (testsupport::Frame* f : {&actual, &expected}) {
+            paint(*f, Box{320, 860, 640, 200}, 0, kMask);  // tabs, sale, badge, close
+            for (int i = 0; i < page.rows; ++i) {
+                const Box ground{320, page.rowY(i), 600, page.rowHeight};
+                maskEdges(*f, ground, 11, kMask);
+                paint(*f, Box{325, ground.cy, 580, ground.h - 22}, 0, kMask);  // icon, texts, buttons
+            }
+            paint(*f, Box{200, 140, 380, 40}, 0, kMask);  // the count and the piece counts
+            for (int x : page.buttons) {
+                maskEdges(*f, Box{x, 140, 110, 48}, 11, kMask);
+                paint(*f, Box{x, 140, 90, 34}, 0, kMask);
+            }
+        }
+        EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+    }
     testsupport::Frame shoot(engine::CCNode* node, const char* name)
     {
         if (node) scene->addChild(node);
@@ -101,9 +144,10 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
     page->onPieceClicked(nullptr);
     testsupport::Frame pieces = shoot(nullptr, "pieces");
     ASSERT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
-    const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
-    EXPECT_TRUE(hasInk(equipment, Box{180, 796, 100, 24}, row)) << "the first equipment's name";
-    EXPECT_TRUE(hasInk(pieces, Box{180, 796, 100, 24}, row)) << "the first piece's name";
+    // Four equipment rows, worn first; three piece stacks with the piece
+    // counts beside the count.
+    expectListPage(equipment, ListPage{4, 120, {530}});
+    expectListPage(pieces, ListPage{3, 120, {530}});
 }
 
 TEST_F(BagScreenshot, TheItemsPageOnBothPages)
@@ -113,9 +157,10 @@ TEST_F(BagScreenshot, TheItemsPageOnBothPages)
     page->onFormulaPageClicked(nullptr);
     testsupport::Frame formulas = shoot(nullptr, "formulas");
     EXPECT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
-    const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
-    EXPECT_TRUE(hasInk(items, Box{180, 796, 100, 24}, row)) << "the box's name";
-    EXPECT_TRUE(hasInk(formulas, Box{180, 788, 100, 24}, row)) << "the first formula's name";
+    // Four other items (rows of 120) and three formulas (rows of 150), with
+    // the handbook and sale buttons.
+    expectListPage(items, ListPage{4, 120, {400, 530}});
+    expectListPage(formulas, ListPage{3, 150, {400, 530}});
 }
 
 TEST_F(BagScreenshot, TheUnionWindow)

@@ -9,6 +9,7 @@
 #include "../mail/MailFixture.h"
 #include "mail/JN_LayerMailView.h"
 #include "social/JN_SystemDataManager.h"
+#include "social/QD_LayerChatBoard.h"
 #include "social/QD_LayerChatList.h"
 #include "social/QD_LayerGagList.h"
 #include "social/QD_LayerInvite.h"
@@ -188,6 +189,48 @@ TEST_F(SocialScreenshot, TheInvitedListWithAPaidAndAnUnpaidPlayer)
             paint(frame, Box{320, 770 - 100 * i, 536, 76}, 0, kMask);
         }
         paint(frame, Box{320, 870, 600, 60}, 0, kMask);
+    };
+    maskBoth(shot);
+    maskBoth(expected);
+    EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
+}
+
+TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
+{
+    QD_LayerChatBoard* board = QD_LayerChatBoard::create("Wren", 77);
+    ASSERT_NE(board, nullptr);
+    scene->addChild(board);
+    testsupport::Frame shot = shoot();
+
+    // gui_chat_functionlist: the frame (320, 500, 420 x 480, a gold border
+    // of 3), the name (320, 690), the close button (72 x 52) at (496, 700),
+    // and the buttons (240 x 60) at (320, 600 | 520 | 440 | 360): write,
+    // befriend and compare in blue, mute in yellow.
+    const Rgba8 border{0xd9, 0xb2, 0x5c, 0xff};
+    const Rgba8 panel = overTexture(kBlack, kFrameFill);
+    const Rgba8 blue{0x3a, 0x78, 0xd0, 0xff}, blueEdge{0xb8, 0xd8, 0xff, 0xff};
+    const Rgba8 yellow{0xe0, 0xa9, 0x3a, 0xff}, yellowEdge{0xff, 0xf0, 0xb0, 0xff};
+    const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
+    const int rows[] = {600, 520, 440, 360};
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    paint(expected, Box{320, 500, 420, 480}, 0, border);
+    paint(expected, Box{320, 500, 420, 480}, 3, panel);
+    paint(expected, Box{496, 700, 72, 52}, 0, close);
+    for (int y : rows) {
+        paint(expected, Box{320, y, 240, 60}, 0, y == 360 ? yellowEdge : blueEdge);
+        paint(expected, Box{320, y, 240, 60}, 3, y == 360 ? yellow : blue);
+    }
+    EXPECT_TRUE(hasInk(shot, Box{320, 690, 80, 30}, panel)) << "the speaker's name";
+    for (int y : rows) EXPECT_TRUE(hasInk(shot, Box{320, y, 100, 30}, y == 360 ? yellow : blue)) << "the title at " << y;
+    auto maskBoth = [&](testsupport::Frame& frame) {
+        maskEdges(frame, Box{320, 500, 420, 480}, 14, kMask);
+        paint(frame, Box{320, 690, 200, 40}, 0, kMask);  // the name
+        maskEdges(frame, Box{496, 700, 72, 52}, 10, kMask);
+        paint(frame, Box{496, 700, 56, 32}, 0, kMask);  // "关闭"
+        for (int y : rows) {
+            maskEdges(frame, Box{320, y, 240, 60}, 15, kMask);
+            paint(frame, Box{320, y, 200, 40}, 0, kMask);  // the title
+        }
     };
     maskBoth(shot);
     maskBoth(expected);
