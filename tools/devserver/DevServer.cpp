@@ -50,8 +50,10 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         // A game account of that name already is not the SDK's to open.
         if (m_state.findByName(name) == nullptr) m_state.addAccount(name, "", false).sdkSession = true;
     });
+    m_microblog = std::make_unique<MicroblogService>(m_state.world().sharing, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) {
+            if (request.error.empty() && MicroblogService::handles(request.path())) return m_microblog->handle(request);
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
             if (request.error.empty() && SharingService::handles(request.path()))
                 return m_game.sharing().handle(request);

@@ -7,6 +7,7 @@
 #include "AccountService.h"
 #include "SdkService.h"
 #include "GameService.h"
+#include "MicroblogService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 #include "net/HttpServer.h"
@@ -38,6 +39,8 @@ public:
     std::vector<std::pair<std::string, std::string>> recorded();
     /// The SDK server's recorded leave logs and pay-cancel messages.
     std::vector<std::string> sdkPayRecords();
+    /// The microblog peers' posts so far ("sina: text", "tencent: text").
+    std::vector<std::string> microblogPosts() { return m_microblog ? m_microblog->posts() : std::vector<std::string>(); }
 
 private:
     void broadcastLoop();
@@ -50,6 +53,7 @@ private:
     GameService m_game;
     std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<SdkService> m_sdk;
+    std::unique_ptr<MicroblogService> m_microblog;
     std::unique_ptr<peernet::FrameServer> m_frames;
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;
