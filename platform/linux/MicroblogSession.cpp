@@ -25,6 +25,28 @@ bool saysExpired(const Json::Value& answer) { return textOf(answer, "error") == 
 
 }  // namespace
 
+Json::Value MicroblogAuthorization::toJson(const Keys& keys) const
+{
+    Json::Value kept(Json::objectValue);
+    kept[keys.accessToken] = accessToken;
+    kept[keys.expirationDate] = expirationDate;
+    kept[keys.userId] = userId;
+    kept[keys.refreshToken] = refreshToken;
+    return kept;
+}
+
+bool MicroblogAuthorization::fromJson(const Json::Value& kept, const Keys& keys, MicroblogAuthorization* into)
+{
+    if (!kept.isObject() || !kept[keys.accessToken].isString() || !kept[keys.expirationDate].isNumeric() ||
+        !kept[keys.userId].isString())
+        return false;
+    into->accessToken = kept[keys.accessToken].asString();
+    into->expirationDate = kept[keys.expirationDate].asDouble();
+    into->userId = kept[keys.userId].asString();
+    into->refreshToken = textOf(kept, keys.refreshToken);
+    return true;
+}
+
 MicroblogSession::MicroblogSession(std::string serviceName, std::string userKey, BaseAddress base,
                                    std::string appKey, std::string appSecret, std::string redirectUri)
     : m_serviceName(std::move(serviceName)),

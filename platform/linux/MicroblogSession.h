@@ -36,6 +36,18 @@ struct MicroblogAuthorization {
     double expirationDate = 0;
     std::string userId;
     std::string refreshToken;
+
+    /// The names its fields are kept under in a store.
+    struct Keys {
+        const char* accessToken;
+        const char* expirationDate;
+        const char* userId;
+        const char* refreshToken;
+    };
+    Json::Value toJson(const Keys& keys) const;
+    /// Reads a kept one; false (nothing read) without its token, expiry or
+    /// user id. The refresh token may be missing.
+    static bool fromJson(const Json::Value& kept, const Keys& keys, MicroblogAuthorization* into);
 };
 
 class MicroblogSession {

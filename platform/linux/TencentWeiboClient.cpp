@@ -6,10 +6,7 @@
 namespace {
 
 /// The kept authorisation's fields.
-constexpr const char* kToken = "access_token";
-constexpr const char* kExpiry = "expiration_date";
-constexpr const char* kOpenId = "openid";
-constexpr const char* kRefresh = "refresh_token";
+constexpr MicroblogAuthorization::Keys kKeys{"access_token", "expiration_date", "openid", "refresh_token"};
 
 }  // namespace
 
@@ -17,15 +14,9 @@ TencentWeiboClient::TencentWeiboClient(const std::string& appKey, const std::str
                                        const std::string& redirectUri)
     : m_session("腾讯微博", "openid", &client::ClientSettings::tencentServer, appKey, appSecret, redirectUri)
 {
-    const Json::Value kept = PelkUserDefaults::secureStore().objectForKey(kAuthDataKey);
-    if (!kept.isObject() || !kept[kToken].isString() || !kept[kExpiry].isNumeric() || !kept[kOpenId].isString())
-        return;
-    MicroblogAuthorization authorization;
-    authorization.accessToken = kept[kToken].asString();
-    authorization.expirationDate = kept[kExpiry].asDouble();
-    authorization.userId = kept[kOpenId].asString();
-    authorization.refreshToken = kept[kRefresh].isString() ? kept[kRefresh].asString() : std::string();
-    m_session.setAuthorization(authorization);
+    MicroblogAuthorization kept;
+    if (MicroblogAuthorization::fromJson(PelkUserDefaults::secureStore().objectForKey(kAuthDataKey), kKeys, &kept))
+        m_session.setAuthorization(kept);
 }
 
 void TencentWeiboClient::logIn(Done success, Failure failure)
@@ -35,13 +26,7 @@ void TencentWeiboClient::logIn(Done success, Failure failure)
             if (failure) failure(outcome == MicroblogSession::LogIn::Cancelled ? "cancelled" : "not authorised");
             return;
         }
-        const MicroblogAuthorization& got = m_session.authorization();
-        Json::Value kept(Json::objectValue);
-        kept[kToken] = got.accessToken;
-        kept[kExpiry] = got.expirationDate;
-        kept[kOpenId] = got.userId;
-        kept[kRefresh] = got.refreshToken;
-        PelkUserDefaults::secureStore().setObject(kAuthDataKey, kept);
+        PelkUserDefaults::secureStore().setObject(kAuthDataKey, m_session.authorization().toJson(kKeys));
         PelkUserDefaults::secureStore().synchronize();
         if (success) success();
     });

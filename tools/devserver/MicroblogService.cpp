@@ -1,5 +1,7 @@
 #include "MicroblogService.h"
 
+#include "JsonPeer.h"
+
 #include <json/json.h>
 
 #include <memory>
@@ -7,24 +9,13 @@
 
 namespace devserver {
 
+using jsonpeer::badRequest;
+using jsonpeer::jsonReply;
+using jsonpeer::parseObject;
+
 namespace {
 
-peernet::HttpReply jsonReply(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    peernet::HttpReply reply;
-    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
-    reply.body = Json::writeString(writer, value);
-    return reply;
-}
-
-peernet::HttpReply badRequest(const std::string& why) {
-    peernet::HttpReply reply;
-    reply.status = 400;
-    reply.body = why;
-    return reply;
-}
-
+/// An {"error"} answer: Sina's refusals, and a token either service no longer takes.
 peernet::HttpReply error(const std::string& what) {
     Json::Value out(Json::objectValue);
     out["error"] = what;
@@ -37,13 +28,6 @@ peernet::HttpReply refused(int code) {
     out["ret"] = 1;
     out["errcode"] = code;
     return jsonReply(out);
-}
-
-bool parseObject(const std::string& text, Json::Value& out) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
 }
 
 /// Whether every key names a text field of the body.

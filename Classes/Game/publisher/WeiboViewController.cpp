@@ -34,6 +34,11 @@ std::vector<uint8_t> bundleImage(const std::string& name)
     return bytes;
 }
 
+/// The fields of "SinaWeiboAuthData".
+constexpr MicroblogAuthorization::Keys kAuthKeys{
+    WeiboViewController::kAccessTokenKey, WeiboViewController::kExpirationDateKey, WeiboViewController::kUserIdKey,
+    WeiboViewController::kRefreshTokenKey};
+
 bool isPostPath(const std::string& path)
 {
     return path == WeiboViewController::kUpdatePath || path == WeiboViewController::kUploadPath;
@@ -45,13 +50,7 @@ void WeiboViewController::storeAuthData()
 {
     SinaWeiboClient* sina = manager()->getWeiboOc();
     if (sina == nullptr) return;
-    const MicroblogAuthorization& authorization = sina->authorization();
-    Json::Value data(Json::objectValue);
-    data[kAccessTokenKey] = authorization.accessToken;
-    data[kExpirationDateKey] = authorization.expirationDate;
-    data[kUserIdKey] = authorization.userId;
-    data[kRefreshTokenKey] = authorization.refreshToken;
-    PelkUserDefaults::secureStore().setObject(kAuthDataKey, data);
+    PelkUserDefaults::secureStore().setObject(kAuthDataKey, sina->authorization().toJson(kAuthKeys));
     PelkUserDefaults::secureStore().synchronize();
 }
 
@@ -63,12 +62,9 @@ void WeiboViewController::removeAuthData()
 
 void WeiboViewController::restoreAuthData(SinaWeiboClient& client)
 {
-    const Json::Value data = PelkUserDefaults::secureStore().objectForKey(kAuthDataKey);
-    if (!data.isObject() || !data[kAccessTokenKey].isString() || !data[kExpirationDateKey].isNumeric() ||
-        !data[kUserIdKey].isString())
-        return;
-    client.setAuthorization(data[kAccessTokenKey].asString(), data[kExpirationDateKey].asDouble(),
-                            data[kUserIdKey].asString());
+    MicroblogAuthorization saved;
+    if (MicroblogAuthorization::fromJson(PelkUserDefaults::secureStore().objectForKey(kAuthDataKey), kAuthKeys, &saved))
+        client.setAuthorization(saved.accessToken, saved.expirationDate, saved.userId);
 }
 
 void WeiboViewController::sinaLogin()
