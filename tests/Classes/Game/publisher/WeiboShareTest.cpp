@@ -727,4 +727,31 @@ TEST_F(WeiboShare, TheSharingWindowsSwallowTouchesAndForwardThemToTheirButtons)
     EXPECT_EQ(0, below->began);
 }
 
+TEST_F(WeiboShare, AnHttpsPeerGetsTheSecretsOnlyWhenItsCertificateIsTrusted)
+{
+    testsupport::LoopbackHttpServer trusted(testsupport::LoopbackHttpServer::Transport::Tls);
+    testsupport::LoopbackHttpServer stranger(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(trusted.ok());
+    ASSERT_TRUE(stranger.ok());
+    const std::string answer = R"({"access_token":"tls-token","expires_in":3600,"uid":"77","refresh_token":"r"})";
+    trusted.route("/sina/oauth2/access_token", weibotest::reply(answer));
+    stranger.route("/sina/oauth2/access_token", weibotest::reply(answer));
+    client::ClientSettings::shared().sdkCertificateAuthorityFile = writable.write("ca.pem", trusted.certificatePem());
+    WeiboManager* weibo = WeiboManager::getInstance();
+
+    client::ClientSettings::shared().sinaServer = stranger.url("/sina/");
+    weibo->sinaLogin();
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录失败"; }));
+    EXPECT_TRUE(stranger.requests().empty()) << "nothing crosses a handshake that failed";
+
+    client::ClientSettings::shared().sinaServer = trusted.url("/sina/");
+    weibo->sinaLogin();
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录成功"; }));
+    ASSERT_FALSE(trusted.requests().empty());
+    EXPECT_EQ("/sina/oauth2/access_token", trusted.requests()[0].path());
+    EXPECT_EQ("tls-token", savedSinaAuthorisation()["AccessTokenKey"].asString());
+}
+
 }  // namespace
