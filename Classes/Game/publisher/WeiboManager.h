@@ -4,7 +4,9 @@
 // (2) microblog account, posting share texts to it, text-message
 // invitations, the share texts of "xml/role_weibo.xml" and the first-binding
 // reward (11810, answered by 11811). The bound kind lives in the user default
-// "LastWeiboType"; the account of the last game login in "LastLogin".
+// "LastWeiboType"; the account of the last game login in "LastLogin". It
+// owns the Sina and Tencent clients (made lazily) and the view controller
+// that drives them; the Sina authorisation is kept in the SDK's secure store.
 // Results reach the delegate window (one slot, not retained: a window that
 // takes it clears it before it goes). Main thread only; one instance.
 
