@@ -55,6 +55,30 @@ bool parseObject(const std::string& text, Json::Value* value)
 
 }  // namespace
 
+std::string base64(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += kDigits[v >> 6 & 63];
+        out += kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const uint32_t v = uint32_t(bytes[i]) << 16 | (two ? uint32_t(bytes[i + 1]) << 8 : 0);
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += two ? kDigits[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
 bool secretsMayTravelTo(const std::string& base) { return PelkDataInterface::secretsMayTravelTo(base); }
 
 void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
@@ -79,7 +103,11 @@ void post(const std::string& base, const std::string& path, const Json::Value& b
         std::string answer;
         Json::Value value(Json::objectValue);
         const bool ok = transfer(url, text, caFile, &answer) && parseObject(answer, &value);
-        if (!ok) engine::CCLog("peer: %s failed", path.c_str());
+        if (!ok) {
+            // An answer that parsed as something else is not handed on.
+            value = Json::Value(Json::objectValue);
+            engine::CCLog("peer: %s failed", path.c_str());
+        }
         PelkMainQueue::shared().post([deliver, ok, value = std::move(value)] {
             if (*deliver) (*deliver)(ok, value);
         });

@@ -13,8 +13,10 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace peerservice {
 
@@ -26,6 +28,9 @@ void post(const std::string& base, const std::string& path, const Json::Value& b
 
 /// Whether secrets may go to this base (https, or http to a loopback host).
 bool secretsMayTravelTo(const std::string& base);
+
+/// Bytes as base64 text (with padding), as images travel in a JSON body.
+std::string base64(const std::vector<uint8_t>& bytes);
 
 /// Largest answer taken; images travel the other way.
 constexpr size_t kMaxAnswerBytes = 256 * 1024;

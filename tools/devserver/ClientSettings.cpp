@@ -57,6 +57,8 @@ bool writeClientSettings(const std::string& path, int httpPort, int activationPo
     root[settingskeys::kSdkServerBase] = "http://127.0.0.1:" + std::to_string(httpPort) + "/iossrv/";
     root[settingskeys::kStoreServer] = base + "store/";
     root[settingskeys::kMessagingServer] = base + "messaging/";
+    root[settingskeys::kSinaServer] = base + "sina/";
+    root[settingskeys::kTencentServer] = base + "tencent/";
     root[settingskeys::kSdkBankCardPeer] = "http://127.0.0.1:" + std::to_string(httpPort) + "/unionpay/pay";
     root[settingskeys::kTextMessageServer] = base + "sms/";
     Json::StreamWriterBuilder writer;

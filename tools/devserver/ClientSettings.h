@@ -21,6 +21,8 @@ constexpr const char* kLoginSalt = "loginSalt";
 constexpr const char* kSdkServerBase = "sdkServerBase";
 constexpr const char* kStoreServer = "storeServer";
 constexpr const char* kMessagingServer = "messagingServer";
+constexpr const char* kSinaServer = "sinaServer";
+constexpr const char* kTencentServer = "tencentServer";
 constexpr const char* kSdkBankCardPeer = "sdkBankCardPeer";
 constexpr const char* kTextMessageServer = "textMessageServer";
 }  // namespace settingskeys

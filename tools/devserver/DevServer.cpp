@@ -51,10 +51,12 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         if (m_state.findByName(name) == nullptr) m_state.addAccount(name, "", false).sdkSession = true;
     });
     m_textGateway = std::make_unique<TextGatewayService>(m_log);
+    m_microblog = std::make_unique<MicroblogService>(m_state.world().sharing, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
         [this](const peernet::HttpRequest& request) {
             if (request.error.empty() && request.path().rfind(TextGatewayService::kBase, 0) == 0)
                 return m_textGateway->handle(request);
+            if (request.error.empty() && MicroblogService::handles(request.path())) return m_microblog->handle(request);
             if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
             if (request.error.empty() && SharingService::handles(request.path()))
                 return m_game.sharing().handle(request);

@@ -8,6 +8,7 @@
 #include "SdkService.h"
 #include "TextGatewayService.h"
 #include "GameService.h"
+#include "MicroblogService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 #include "net/HttpServer.h"
@@ -41,6 +42,8 @@ public:
     std::vector<std::string> sdkPayRecords();
     /// The text messages its gateway sent.
     std::vector<TextGatewayService::Message> textMessages();
+    /// The microblog peers' posts so far ("sina: text", "tencent: text").
+    std::vector<std::string> microblogPosts() { return m_microblog ? m_microblog->posts() : std::vector<std::string>(); }
 
 private:
     void broadcastLoop();
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<SdkService> m_sdk;
     std::unique_ptr<TextGatewayService> m_textGateway;
+    std::unique_ptr<MicroblogService> m_microblog;
     std::unique_ptr<peernet::FrameServer> m_frames;
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;

@@ -1,5 +1,7 @@
 #include "SharingService.h"
 
+#include "JsonPeer.h"
+
 #include "BodyReader.h"
 #include "GameService.h"
 
@@ -10,32 +12,9 @@
 
 namespace devserver {
 
-namespace {
-
-peernet::HttpReply jsonReply(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    peernet::HttpReply reply;
-    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
-    reply.body = Json::writeString(writer, value);
-    return reply;
-}
-
-peernet::HttpReply badRequest(const std::string& why) {
-    peernet::HttpReply reply;
-    reply.status = 400;
-    reply.body = why;
-    return reply;
-}
-
-bool parseObject(const std::string& text, Json::Value& out) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors) && out.isObject();
-}
-
-}  // namespace
+using jsonpeer::badRequest;
+using jsonpeer::jsonReply;
+using jsonpeer::parseObject;
 
 SharingService::SharingService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {
     for (const StoreUnfinished& purchase : world.store.unfinished)

@@ -2236,6 +2236,35 @@ void readStore(Checker& c, const Json::Value& root, World& world) {
 
 }  // namespace
 
+namespace {
+
+/// One microblog peer of "sharing".
+void readMicroblogPeer(Checker& c, const Json::Value& sharing, const char* key, MicroblogPeer& peer) {
+    const std::string what = std::string("\"sharing\" \"") + key + "\"";
+    if (!sharing.isMember(key) || !c.isObject(sharing[key], what)) return;
+    const Json::Value& v = sharing[key];
+    c.onlyKeys(v, what, {"app_key", "app_secret", "user_id", "expires_in", "official_account", "min_post_seconds"});
+    c.text(v, "app_key", what, peer.appKey, true);
+    c.text(v, "app_secret", what, peer.appSecret, true);
+    c.text(v, "user_id", what, peer.userId, true);
+    c.field(v, "expires_in", what, peer.expiresIn, true);
+    c.text(v, "official_account", what, peer.officialAccount, true);
+    c.field(v, "min_post_seconds", what, peer.minPostSeconds, false);
+    if (peer.appKey.empty() || peer.userId.empty() || peer.expiresIn == 0)
+        c.fault(v, what + " needs a non-empty \"app_key\" and \"user_id\" and a positive \"expires_in\"");
+}
+
+/// "sharing": the Sina and Tencent microblog peers.
+void readSharing(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("sharing") || !c.isObject(root["sharing"], "\"sharing\"")) return;
+    const Json::Value& sharing = root["sharing"];
+    c.onlyKeys(sharing, "\"sharing\"", {"sina", "tencent"});
+    readMicroblogPeer(c, sharing, "sina", world.sharing.sina);
+    readMicroblogPeer(c, sharing, "tencent", world.sharing.tencent);
+}
+
+}  // namespace
+
 /// One chat line of "social".
 void readChatLine(Checker& c, const Json::Value& e, const std::string& what, ChatLine& line) {
     c.onlyKeys(e, what, {"channel", "name", "text", "title", "role", "location", "ago"});
@@ -2415,7 +2444,8 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "item_growth", "activities", "worldking", "social", "growth", "compose",
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
-                "store", "team_match", "race"});
+                "store", "team_match", "race",
+                "sharing"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2451,6 +2481,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readTournaments(c, root, world);
     readStore(c, root, world);
     readTeamMatch(c, root, world);
+    readSharing(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

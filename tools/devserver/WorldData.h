@@ -1053,6 +1053,25 @@ struct StoreWorld {
     std::vector<StoreUnfinished> unfinished;
 };
 
+/// One microblog service the dev server plays (Sina or Tencent): the app it
+/// authorises (key and secret as in the client's "xml/weiboconfig.xml"), the
+/// player's user id there, how long a token lasts, the official account the
+/// game follows, and how many seconds must pass between two posts.
+struct MicroblogPeer {
+    std::string appKey;
+    std::string appSecret;
+    std::string userId;
+    uint32_t expiresIn = 0;
+    std::string officialAccount;
+    uint32_t minPostSeconds = 0;
+};
+
+/// "sharing": the microblog peers.
+struct SharingWorld {
+    MicroblogPeer sina;
+    MicroblogPeer tencent;
+};
+
 struct World {
     std::string gateType = "0";
     std::string gateVersion;
@@ -1114,6 +1133,8 @@ struct World {
     KingEvent king;
     /// The store peer.
     StoreWorld store;
+    /// The microblog peers.
+    SharingWorld sharing;
     Tournaments tournaments;
     /// The 3v3 team match.
     TeamMatch teamMatch;

@@ -17,9 +17,12 @@
 #include "player/detail/XmlRows.h"
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/ShareLog.h"
+#include "publisher/WeiboViewController.h"
 #include "support/CCUserDefault.h"
 #include "UIMessageComposeView.h"
 #include "Utility/PelkDispatch.h"
+#include "SinaWeiboClient.h"
+#include "TencentWeiboClient.h"
 
 namespace {
 
@@ -90,7 +93,11 @@ WeiboManager* WeiboManager::getInstance()
     return &manager;
 }
 
-WeiboManager::WeiboManager() { loadConfig(); }
+WeiboManager::WeiboManager() : m_viewController(std::make_unique<WeiboViewController>()) { loadConfig(); }
+
+WeiboManager::~WeiboManager() = default;
+
+WeiboManager& WeiboManager::operator=(WeiboManager&&) noexcept = default;
 
 void WeiboManager::loadConfig()
 {
@@ -125,11 +132,26 @@ void WeiboManager::lastUserCheck(const char* account)
     const std::string previous = defaults()->getStringForKey("LastLogin");
     const std::string now = account ? account : "";
     defaults()->setStringForKey("LastLogin", now);
-    if (previous == now) return;
-    // A new game account never inherits the previous one's binding.
     const int type = getWeiboType();
-    if (type == 1) setSinaState(false, false);
-    if (type == 2) setTCState(false, false);
+    if (previous == now) {
+        // The bound client comes back with its saved authorisation.
+        if (type == 1 && m_sinaClient == nullptr) initSina();
+        if (type == 2 && m_tcClient == nullptr) initTC();
+        return;
+    }
+    // A new game account never inherits the previous one's binding: the
+    // saved Sina authorisation goes with the client.
+    if (type == 1) {
+        if (m_sinaClient == nullptr) initSina();
+        m_sinaClient->logOut();
+        m_sinaClient.reset();
+        m_viewController->removeAuthData();
+    }
+    if (type == 2) {
+        if (m_tcClient == nullptr) initTC();
+        m_tcClient->logOut();
+        m_tcClient.reset();
+    }
     defaults()->setIntegerForKey("LastWeiboType", 0);
     defaults()->flush();
 }
@@ -163,9 +185,47 @@ std::string WeiboManager::getRandmessage(int index, int kind) const
     return text;
 }
 
-void WeiboManager::sinaLogin() { m_nBindType = 1; }
+void WeiboManager::initSina()
+{
+    m_sinaClient.reset();
+    m_sinaClient = std::make_unique<SinaWeiboClient>(m_sina.appKey, m_sina.secret, m_sina.url, m_viewController.get());
+    WeiboViewController::restoreAuthData(*m_sinaClient);
+}
 
-void WeiboManager::tcLogin() { m_nBindType = 2; }
+void WeiboManager::initTC()
+{
+    m_tcClient.reset();
+    m_tcClient = std::make_unique<TencentWeiboClient>(m_tc.appKey, m_tc.secret, m_tc.url);
+}
+
+bool WeiboManager::isSinaLogin() const { return m_sinaClient != nullptr && m_sinaClient->isLoggedIn(); }
+
+bool WeiboManager::isSinaAuthorizeExpired() const
+{
+    return m_sinaClient != nullptr && m_sinaClient->isAuthorizeExpired();
+}
+
+bool WeiboManager::isTCLogin() const { return m_tcClient != nullptr && m_tcClient->isLoggedIn(); }
+
+bool WeiboManager::isTCAuthorizeExpired() const { return m_tcClient != nullptr && m_tcClient->isAuthorizeExpired(); }
+
+void WeiboManager::sinaLogin()
+{
+    m_nBindType = 1;
+    if (m_sinaClient == nullptr) initSina();
+    m_viewController->sinaLogin();
+}
+
+void WeiboManager::tcLogin()
+{
+    m_nBindType = 2;
+    if (m_tcClient == nullptr) initTC();
+    m_viewController->tcLogin();
+}
+
+void WeiboManager::sinaLogout() { m_viewController->sinaLogout(); }
+
+void WeiboManager::tcLogout() { m_viewController->tcLogout(); }
 
 namespace {
 
@@ -209,12 +269,12 @@ uikit::UIMessageComposeView* WeiboManager::smsComposer() const { return openSMSC
 
 void WeiboManager::postWithStringAndImage(const char* text, const char* imagePath)
 {
-    sharelog::record({"sina", text ? text : "", imagePath ? imagePath : "", 0});
+    m_viewController->postString(text ? text : "", imagePath);
 }
 
 void WeiboManager::postWithStringAndImageTC(const char* text, const char* imagePath)
 {
-    sharelog::record({"tencent", text ? text : "", imagePath ? imagePath : "", 0});
+    m_viewController->postStringTC(text ? text : "", imagePath);
 }
 
 void WeiboManager::onLoginSuccess()
@@ -276,44 +336,10 @@ void WeiboManager::onBindRewardMailed(SocketResponse* response)
     toast("微博绑定成功，奖品已经发放到邮箱！");
 }
 
-void WeiboManager::setSinaState(bool loggedIn, bool expired)
-{
-    m_bSinaLogin = loggedIn;
-    m_bSinaExpired = expired;
-}
-
-void WeiboManager::setTCState(bool loggedIn, bool expired)
-{
-    m_bTCLogin = loggedIn;
-    m_bTCExpired = expired;
-}
-
-void WeiboManager::completeBinding(bool succeeded)
-{
-    if (!succeeded || m_nBindType == 0) {
-        onLoginFail();
-        return;
-    }
-    if (m_nBindType == 1) setSinaState(true, false);
-    else setTCState(true, false);
-    onLoginSuccess();
-}
-
-void WeiboManager::completeUnbinding(bool succeeded)
-{
-    const int kind = m_nPendingLogout;
-    m_nPendingLogout = 0;
-    if (!succeeded || kind == 0) {
-        onLogOutFail();
-        return;
-    }
-    if (kind == 1) setSinaState(false, false);
-    else setTCState(false, false);
-    onLogOutSuccess();
-}
-
 void WeiboManager::resetForTests()
 {
     BindRewardReceiver::stop();
+    m_tcClient.reset();
+    m_sinaClient.reset();
     *this = WeiboManager();
 }

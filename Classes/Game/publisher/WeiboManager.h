@@ -4,10 +4,13 @@
 // (2) microblog account, posting share texts to it, text-message
 // invitations, the share texts of "xml/role_weibo.xml" and the first-binding
 // reward (11810, answered by 11811). The bound kind lives in the user default
-// "LastWeiboType"; the account of the last game login in "LastLogin".
+// "LastWeiboType"; the account of the last game login in "LastLogin". It
+// owns the Sina and Tencent clients (made lazily) and the view controller
+// that drives them; the Sina authorisation is kept in the SDK's secure store.
 // Results reach the delegate window (one slot, not retained: a window that
 // takes it clears it before it goes). Main thread only; one instance.
 
+#include <memory>
 #include <string>
 
 class QD_LayerWindow;
@@ -15,6 +18,9 @@ namespace uikit {
 class UIMessageComposeView;
 }
 class SocketResponse;
+class SinaWeiboClient;
+class TencentWeiboClient;
+class WeiboViewController;
 
 class WeiboManager {
 public:
@@ -33,16 +39,26 @@ public:
     /// "weibos") for kind 0 (Sina) or 1 (Tencent); " " when there is none.
     std::string getRandmessage(int index, int kind) const;
 
-    bool isSinaLogin() const { return m_bSinaLogin; }
-    bool isSinaAuthorizeExpired() const { return m_bSinaExpired; }
-    bool isTCLogin() const { return m_bTCLogin; }
-    bool isTCAuthorizeExpired() const { return m_bTCExpired; }
-    /// Starts binding Sina (1) or Tencent (2).
+    /// A new Sina client, with the saved authorisation when there is one.
+    void initSina();
+    /// A new Tencent client (it keeps its own authorisation).
+    void initTC();
+    /// The clients; null until made.
+    SinaWeiboClient* getWeiboOc() const { return m_sinaClient.get(); }
+    TencentWeiboClient* getTCWeiBoOc() const { return m_tcClient.get(); }
+    WeiboViewController* viewController() const { return m_viewController.get(); }
+    /// The clients' states; false without the client.
+    bool isSinaLogin() const;
+    bool isSinaAuthorizeExpired() const;
+    bool isTCLogin() const;
+    bool isTCAuthorizeExpired() const;
+    /// Starts binding Sina (1) or Tencent (2): at once when the client's
+    /// authorisation is good, else through its authorisation page.
     void sinaLogin();
     void tcLogin();
     /// Starts unbinding.
-    void sinaLogout() { m_nPendingLogout = 1; }
-    void tcLogout() { m_nPendingLogout = 2; }
+    void sinaLogout();
+    void tcLogout();
     /// The window told about results (not owned; null for none).
     void setDelegate(QD_LayerWindow* delegate) { m_pDelegate = delegate; }
     QD_LayerWindow* getDelegate() const { return m_pDelegate; }
@@ -79,16 +95,6 @@ public:
     static constexpr int kBindRewardRequest = 11810;
     static constexpr int kBindRewardReply = 11811;
 
-    // The microblog clients are not yet peers on this platform: their states
-    // are what the tests set, a post is recorded in the share log, and a
-    // binding ends when completeBinding is called.
-    void setSinaState(bool loggedIn, bool expired);
-    void setTCState(bool loggedIn, bool expired);
-    /// Ends the pending binding with onLoginSuccess (the service logged in) or onLoginFail.
-    void completeBinding(bool succeeded);
-    /// Ends the pending unbinding with onLogOutSuccess (logged out) or onLogOutFail.
-    void completeUnbinding(bool succeeded);
-    int pendingBinding() const { return m_nBindType; }
     /// Back to no service, no delegate, the configuration read again (tests).
     void resetForTests();
 
@@ -104,14 +110,15 @@ public:
 
 private:
     WeiboManager();
+    ~WeiboManager();
+    WeiboManager& operator=(WeiboManager&&) noexcept;
 
-    bool m_bSinaLogin = false;
-    bool m_bSinaExpired = false;
-    bool m_bTCLogin = false;
-    bool m_bTCExpired = false;
+    /// Declared before the clients: they report to it until they go.
+    std::unique_ptr<WeiboViewController> m_viewController;
+    std::unique_ptr<SinaWeiboClient> m_sinaClient;
+    std::unique_ptr<TencentWeiboClient> m_tcClient;
     /// The kind being bound: 0 none, 1 Sina, 2 Tencent.
     int m_nBindType = 0;
-    int m_nPendingLogout = 0;
     int m_nPlatform = 0;
     QD_LayerWindow* m_pDelegate = nullptr;
     ServiceConfig m_sina;

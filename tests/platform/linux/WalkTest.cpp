@@ -1609,3 +1609,16 @@ TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
     EXPECT_EQ(log.find("tcp 10105\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
+
+TEST_F(WalkRun, AVeteranBindsSinaThroughTheAuthorisationPageAndSharesAReward)
+{
+    ASSERT_EQ(walk(CLIENT_WEIBO_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    expectPreparedLaunch("veteran", {"weibo-reward.png", "weibo-share.png", "weibo-bind.png", "weibo-authorise.png",
+                                     "weibo-shared.png"},
+                         {"tcp 10001\n", "tcp 10631\n", "tcp 11810\n", "tcp 11812\n"});
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::size_t authorised = log.find("sina: authorised");
+    ASSERT_NE(authorised, std::string::npos) << log;
+    EXPECT_NE(log.find("sina: followed the official account", authorised), std::string::npos) << log;
+    EXPECT_NE(log.find("sina: post 1", authorised), std::string::npos) << log;
+}

@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "w.json:4:22: a growth kind needs \"star\""},
         BadWorld{"GrowthCostNotAPair", minimal(",\n\"growth\": {\"kinds\": [{\"type\": 3, \"star\": 1, \"god\": [[20007]]}]}"),
                  "w.json:4:53: a cost of a growth kind is [item id 1 to 65535, number]"},
+        BadWorld{"SharingUnknownPeer", minimal(",\n\"sharing\": {\"weibo\": 1}"),
+                 "w.json:4:22: unknown key \"weibo\" in \"sharing\""},
+        BadWorld{"SharingPeerWithoutSecret", minimal(",\n\"sharing\": {\"sina\": {\"app_key\": \"k\"}}"),
+                 "w.json:4:21: \"sharing\" \"sina\" needs \"app_secret\""},
         BadWorld{"MissingGate", "{\"resources\": {\"version\": \"1\"}, \"servers\": [{\"name\": \"a\", \"id\": 1}]}",
                  "w.json:1:1: the world needs \"version_gate\""}),
     [](const ::testing::TestParamInfo<BadWorld>& info) { return std::string(info.param.name); });

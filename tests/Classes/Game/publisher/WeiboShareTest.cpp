@@ -1,8 +1,10 @@
-// The microblog glue's game side and its two windows against the fake game
-// server: binding results and the first-binding reward (11810/11811), the
-// share texts and configuration files, the share window's reward claim
-// (11812/11813) and the binding window, with taps through the touch
-// dispatcher.
+// The microblog glue and its two windows against the fake game server and
+// scripted Sina and Tencent peers on loopback: binding through the
+// authorisation page and the first-binding reward (11810/11811), unbinding,
+// posting (a Sina post waiting for its log-in, the Tencent result
+// dictionaries), the share texts and configuration files, the share window's
+// reward claim (11812/11813) and the binding window, with taps through the
+// touch dispatcher.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,12 @@
 
 #include "../player/RoleDataFixture.h"
 #include "CCDirector.h"
+#include "MainQueueWait.h"
+#include "MicroblogPeers.h"
+#include "TencentWeiboClient.h"
+#include "frame/QD_MessageBox3.h"
+#include "frame/PopupTags.h"
+#include "support/LogCapture.h"
 #include "ShareTextsFile.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCFileUtils.h"
@@ -59,6 +67,8 @@ protected:
     void SetUp() override
     {
         RoleTest::SetUp();
+        ASSERT_TRUE(peers.peer.ok());
+        peers.start();
         WeiboManager::getInstance()->resetForTests();
         sharelog::clear();
         connect();
@@ -67,19 +77,21 @@ protected:
     {
         WeiboManager::getInstance()->resetForTests();
         sharelog::clear();
+        peers.stop();
         RoleTest::TearDown();
     }
     engine::CCUserDefault* defaults() { return engine::CCUserDefault::sharedUserDefault(); }
-    /// Frames until `done` holds; false after 5 s.
+    /// The main queue (peer answers) and frames until `done` holds; false after 5 s.
     bool runUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-        }
-        return true;
+        return sharetest::runUntil(done, [this] { frame(); });
     }
+    /// Requests the peers received at `path` so far.
+    size_t requestsAt(const std::string& path) const { return peers.bodiesAt(path).size(); }
+    Json::Value savedSinaAuthorisation() { return PelkUserDefaults::secureStore().objectForKey("SinaWeiboAuthData"); }
+    bool waitingIndicatorShows() { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)); }
+
+    weibotest::MicroblogPeers peers;
     std::vector<testsupport::ReceivedFrame> framesWith(uint16_t id) const
     {
         std::vector<testsupport::ReceivedFrame> out;
@@ -116,19 +128,325 @@ protected:
     }
 };
 
-TEST_F(WeiboShare, AnotherGameAccountDropsTheBinding)
+TEST_F(WeiboShare, TheSameGameAccountKeepsItsBindingAndAnotherDropsIt)
 {
     WeiboManager* weibo = WeiboManager::getInstance();
     weibo->lastUserCheck("alpha");
     defaults()->setIntegerForKey("LastWeiboType", 1);
-    weibo->setSinaState(true, false);
+    weibotest::MicroblogPeers::savedSina(true);
+    WeiboManager::getInstance()->resetForTests();  // a new run: no client yet
     weibo->lastUserCheck("alpha");
     EXPECT_EQ(1, weibo->getWeiboType());
+    ASSERT_NE(nullptr, weibo->getWeiboOc()) << "made again with its saved authorisation";
     EXPECT_TRUE(weibo->isSinaLogin());
+    EXPECT_FALSE(weibo->isSinaAuthorizeExpired());
+    EXPECT_EQ("sina-saved", weibo->getWeiboOc()->authorization().accessToken);
+
     weibo->lastUserCheck("beta");
     EXPECT_EQ(0, weibo->getWeiboType());
+    EXPECT_EQ(nullptr, weibo->getWeiboOc());
     EXPECT_FALSE(weibo->isSinaLogin());
+    EXPECT_TRUE(savedSinaAuthorisation().isNull()) << "the next account does not inherit it";
     EXPECT_EQ("beta", defaults()->getStringForKey("LastLogin"));
+
+    // Tencent likewise, with the authorisation its client keeps.
+    defaults()->setIntegerForKey("LastWeiboType", 2);
+    weibotest::MicroblogPeers::savedTencent(true);
+    WeiboManager::getInstance()->resetForTests();
+    weibo->lastUserCheck("beta");
+    ASSERT_NE(nullptr, weibo->getTCWeiBoOc());
+    EXPECT_TRUE(weibo->isTCLogin());
+    weibo->lastUserCheck("gamma");
+    EXPECT_EQ(0, weibo->getWeiboType());
+    EXPECT_EQ(nullptr, weibo->getTCWeiBoOc());
+    EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey(TencentWeiboClient::kAuthDataKey).isNull());
+    settle();
+    EXPECT_EQ("", toastText()) << "dropping a binding on the way toasts nothing";
+}
+
+TEST_F(WeiboShare, TheAuthorisationPageBindsSinaStoresItsAuthorisationFollowsAndClaimsTheReward)
+{
+    testsupport::LogCapture log;
+    WeiboManager* weibo = WeiboManager::getInstance();
+    weibo->sinaLogin();
+    uikit::UIWindow* page = weibotest::MicroblogPeers::authorisationPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_NE(nullptr, weibo->getWeiboOc()->authorizeView());
+    EXPECT_EQ("新浪微博", weibo->getWeiboOc()->authorizeView()->serviceName());
+    EXPECT_EQ(0u, peers.peer.requests().size()) << "nothing asked before the player agrees";
+
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录成功"; }));
+    EXPECT_EQ(nullptr, weibotest::MicroblogPeers::authorisationPage());
+    EXPECT_EQ(1, weibo->getWeiboType());
+    EXPECT_TRUE(weibo->isSinaLogin());
+    const Json::Value saved = savedSinaAuthorisation();
+    EXPECT_EQ("sina-token-1", saved["AccessTokenKey"].asString());
+    EXPECT_EQ("77", saved["UserIDKey"].asString());
+    EXPECT_EQ("sina-r", saved["refresh_token"].asString());
+    EXPECT_GT(saved["ExpirationDateKey"].asDouble(), weibotest::secondsFromNow(3500));
+    const std::vector<Json::Value> token = peers.bodiesAt("/sina/oauth2/access_token");
+    ASSERT_EQ(1u, token.size());
+    EXPECT_EQ(weibo->sinaConfig().appKey, token[0]["client_id"].asString());
+    EXPECT_EQ(weibo->sinaConfig().secret, token[0]["client_secret"].asString());
+    ASSERT_TRUE(runUntil([&] { return requestsAt("/sina/friendships/create.json") == 1; }));
+    const Json::Value follow = peers.bodiesAt("/sina/friendships/create.json")[0];
+    EXPECT_EQ(weibo->sinaConfig().appKey, follow["source"].asString());
+    EXPECT_EQ(weibo->sinaConfig().name, follow["screen_name"].asString());
+    EXPECT_EQ("sina-token-1", follow["access_token"].asString());
+    // The first binding claims its reward.
+    ASSERT_TRUE(runUntil([&] { return framesWith(11810).size() == 1; }));
+
+    // Bound and valid: a second log-in succeeds at once, without the page;
+    // a role marked bound claims nothing more.
+    role()->setisBindWeibo(true);
+    clearPopups();
+    weibo->sinaLogin();
+    EXPECT_EQ("登录成功", toastText());
+    EXPECT_EQ(nullptr, weibotest::MicroblogPeers::authorisationPage());
+    settle();
+    EXPECT_EQ(1u, framesWith(11810).size());
+    EXPECT_EQ(1u, requestsAt("/sina/oauth2/access_token"));
+
+    // Unbinding forgets the authorisation.
+    clearPopups();
+    weibo->sinaLogout();
+    ASSERT_TRUE(runUntil([&] { return toastText() == "解除绑定成功"; }));
+    EXPECT_EQ(0, weibo->getWeiboType());
+    EXPECT_TRUE(savedSinaAuthorisation().isNull());
+    EXPECT_FALSE(weibo->isSinaLogin());
+
+    for (const char* secret : {"sina-token-1", "sina-r"})
+        EXPECT_FALSE(log.contains(secret)) << "a token in the log";
+    EXPECT_FALSE(log.contains(weibo->sinaConfig().secret)) << "the app secret in the log";
+}
+
+TEST_F(WeiboShare, TencentBindsThroughItsPageFollowsAndUnbinds)
+{
+    WeiboManager* weibo = WeiboManager::getInstance();
+    clearPopups();
+    weibo->tcLogout();
+    EXPECT_EQ("解除绑定失败", toastText()) << "nothing to log out of";
+    weibo->tcLogin();
+    ASSERT_NE(nullptr, weibo->getTCWeiBoOc()->authorizeView());
+    EXPECT_EQ("腾讯微博", weibo->getTCWeiBoOc()->authorizeView()->serviceName());
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录成功"; }));
+    EXPECT_EQ(2, weibo->getWeiboType());
+    EXPECT_TRUE(weibo->isTCLogin());
+    EXPECT_FALSE(weibo->isTCAuthorizeExpired());
+    ASSERT_TRUE(runUntil([&] { return requestsAt("/tencent/friendships/add") == 1; }));
+    EXPECT_EQ(weibo->tcConfig().name, peers.bodiesAt("/tencent/friendships/add")[0]["name"].asString());
+    EXPECT_EQ("tc-token-1", peers.bodiesAt("/tencent/friendships/add")[0]["access_token"].asString());
+    ASSERT_TRUE(runUntil([&] { return framesWith(11810).size() == 1; }));
+
+    // A new run finds the client's kept authorisation.
+    WeiboManager::getInstance()->resetForTests();
+    weibo->lastUserCheck(defaults()->getStringForKey("LastLogin").c_str());
+    EXPECT_TRUE(weibo->isTCLogin());
+    clearPopups();
+    weibo->tcLogout();
+    EXPECT_EQ("解除绑定成功", toastText());
+    EXPECT_EQ(0, weibo->getWeiboType());
+    EXPECT_FALSE(weibo->isTCLogin());
+}
+
+TEST_F(WeiboShare, ARefusedCancelledOrEmptyAuthorisationBindsNothing)
+{
+    struct Case {
+        bool sina;
+        bool authorise;  ///< false: "取消"
+        int status;
+        const char* answer;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {true, true, 200, R"({"error":"denied"})", "登录失败"},
+        {true, true, 200, R"({"expires_in":3600,"uid":"77"})", "登录失败"},
+        {true, true, 200, R"({"access_token":"t","uid":"77"})", "登录失败"},
+        {true, true, 500, "broken", "登录失败"},
+        {true, true, 200, "[1,2]", "登录失败"},
+        {true, true, 200, R"({"error":"expired"})", "登陆过期"},
+        {true, false, 200, "", ""},
+        {false, true, 200, R"({"error":"denied"})", "登录失败"},
+        {false, true, 200, R"({"access_token":"t","expires_in":3600})", "登录失败"},
+        {false, false, 200, "", "登录失败"},
+    };
+    WeiboManager* weibo = WeiboManager::getInstance();
+    for (const Case& c : cases) {
+        clearPopups();
+        WeiboManager::getInstance()->resetForTests();
+        peers.peer.route(c.sina ? "/sina/oauth2/access_token" : "/tencent/oauth2/access_token",
+                         weibotest::reply(c.answer, c.status));
+        const size_t asked = requestsAt(c.sina ? "/sina/oauth2/access_token" : "/tencent/oauth2/access_token");
+        if (c.sina) weibo->sinaLogin();
+        else weibo->tcLogin();
+        ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(c.authorise)) << c.answer;
+        if (c.authorise) {
+            ASSERT_TRUE(runUntil([&] {
+                return requestsAt(c.sina ? "/sina/oauth2/access_token" : "/tencent/oauth2/access_token") == asked + 1;
+            }));
+        }
+        if (*c.toast) {
+            ASSERT_TRUE(runUntil([&] { return toastText() == c.toast; })) << c.answer << " " << toastText();
+        }
+        settle();
+        EXPECT_EQ(c.toast, toastText()) << c.answer;
+        EXPECT_EQ(0, weibo->getWeiboType()) << c.answer;
+        EXPECT_FALSE(c.sina ? weibo->isSinaLogin() : weibo->isTCLogin()) << c.answer;
+        EXPECT_TRUE(savedSinaAuthorisation().isNull());
+    }
+    EXPECT_TRUE(framesWith(11810).empty());
+    EXPECT_EQ(0u, requestsAt("/sina/friendships/create.json") + requestsAt("/tencent/friendships/add"));
+}
+
+TEST_F(WeiboShare, ASinaPostWhileUnauthorisedWaitsForTheLogInAndACancelDropsIt)
+{
+    WeiboManager* weibo = WeiboManager::getInstance();
+    weibo->postWithStringAndImage("等我登录", nullptr);
+    ASSERT_NE(nullptr, weibotest::MicroblogPeers::authorisationPage()) << "the post starts the log-in";
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    // Posted without another tap, once authorised.
+    ASSERT_TRUE(runUntil([&] { return requestsAt("/sina/statuses/update.json") == 1; }));
+    const Json::Value post = peers.bodiesAt("/sina/statuses/update.json")[0];
+    EXPECT_EQ("等我登录", post["status"].asString());
+    EXPECT_EQ("sina-token-1", post["access_token"].asString());
+    ASSERT_TRUE(runUntil([&] { return toastText() == "分享成功"; }));
+    EXPECT_FALSE(weibo->viewController()->hasPendingPost());
+
+    // Cancelled: the waiting post is dropped and a later log-in posts nothing.
+    PelkUserDefaults::secureStore().removeObjectForKey("SinaWeiboAuthData");
+    WeiboManager::getInstance()->resetForTests();
+    weibo->postWithStringAndImage("不要发", nullptr);
+    EXPECT_TRUE(weibo->viewController()->hasPendingPost());
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(false));
+    EXPECT_FALSE(weibo->viewController()->hasPendingPost());
+    weibo->sinaLogin();
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return requestsAt("/sina/friendships/create.json") == 2; }));
+    settle();
+    EXPECT_EQ(1u, requestsAt("/sina/statuses/update.json"));
+
+    // With an image: "statuses/upload.json" carries its bytes as "pic".
+    writable.write("Res/share-picture.png", "PNGBYTES");
+    engine::CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    clearPopups();
+    weibo->postWithStringAndImage("带图", "share-picture.png");
+    ASSERT_TRUE(runUntil([&] { return requestsAt("/sina/statuses/upload.json") == 1; }));
+    const Json::Value upload = peers.bodiesAt("/sina/statuses/upload.json")[0];
+    EXPECT_EQ("带图", upload["status"].asString());
+    EXPECT_EQ("UE5HQllURVM=", upload["pic"].asString());
+}
+
+TEST_F(WeiboShare, APostShowsTheWaitingIndicatorUntilItsAnswer)
+{
+    struct Case {
+        int status;
+        const char* answer;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {200, R"({"id":1})", "分享成功"},
+        {500, "no", "分享失败"},
+        {200, R"({"error":"too long"})", "分享失败"},
+        {200, R"({"error":"expired"})", "登陆过期"},
+    };
+    WeiboManager* weibo = WeiboManager::getInstance();
+    for (const Case& c : cases) {
+        clearPopups();
+        weibotest::MicroblogPeers::savedSina(true);
+        testsupport::ScriptedReply answer = weibotest::reply(c.answer, c.status);
+        answer.delaySeconds = 0.3;
+        peers.peer.route("/sina/statuses/update.json", answer);
+        weibo->postWithStringAndImage("一句", nullptr);
+        EXPECT_TRUE(waitingIndicatorShows()) << c.answer;
+        ASSERT_TRUE(runUntil([&] { return toastText() == c.toast; })) << c.answer << " " << toastText();
+        EXPECT_FALSE(waitingIndicatorShows()) << c.answer;
+    }
+    EXPECT_TRUE(savedSinaAuthorisation().isNull()) << "an expired token is forgotten";
+    EXPECT_FALSE(weibo->isSinaLogin());
+}
+
+TEST_F(WeiboShare, TencentResultDictionariesDecideTheOutcome)
+{
+    struct Case {
+        int status;
+        const char* answer;
+        bool shareWindow;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {200, R"({"ret":0})", false, "分享成功"},
+        {200, R"({"ret":1,"errcode":10})", false, "分享失败,不能过于频繁分享"},
+        {200, R"({"ret":1,"errcode":10})", true, "分享失败"},
+        {200, R"({"ret":1,"errcode":4})", false, "分享失败"},
+        {200, R"({"ret":"0"})", false, "分享失败"},
+        {200, R"({"errcode":0})", false, "分享失败"},
+        {200, "[0]", false, "分享失败"},
+        {200, "ret=0", false, "分享失败"},
+        {503, R"({"ret":0})", false, "分享失败"},
+    };
+    WeiboManager* weibo = WeiboManager::getInstance();
+    weibotest::MicroblogPeers::savedTencent(true);
+    for (const Case& c : cases) {
+        clearPopups();
+        testsupport::ScriptedReply answer = weibotest::reply(c.answer, c.status);
+        answer.delaySeconds = 0.2;
+        peers.peer.route("/tencent/t/add", answer);
+        QD_LayerWeiboShare* share = c.shareWindow ? openShare(3) : nullptr;
+        weibo->postWithStringAndImageTC("广播一句", nullptr);
+        EXPECT_TRUE(waitingIndicatorShows()) << c.answer;
+        ASSERT_TRUE(runUntil([&] { return toastText() == c.toast; })) << c.answer << " " << toastText();
+        EXPECT_FALSE(waitingIndicatorShows());
+        if (share != nullptr) {
+            frame();
+            EXPECT_EQ(nullptr, childOfScene<QD_LayerWeiboShare>()) << "its own failure closes it";
+        }
+    }
+    const std::vector<Json::Value> posts = peers.bodiesAt("/tencent/t/add");
+    ASSERT_EQ(std::size(cases), posts.size());
+    EXPECT_EQ("广播一句", posts[0]["content"].asString());
+    EXPECT_EQ("tc-saved", posts[0]["access_token"].asString());
+    EXPECT_TRUE(framesWith(11812).empty());
+}
+
+TEST_F(WeiboShare, TokensGoNowhereOverPlainHttpOffThisMachine)
+{
+    testsupport::LogCapture log;
+    client::ClientSettings::shared().sinaServer = "http://sina.example.invalid/sina/";
+    client::ClientSettings::shared().tencentServer = "http://tencent.example.invalid/tencent/";
+    WeiboManager* weibo = WeiboManager::getInstance();
+    struct Step {
+        std::function<void()> act;
+        const char* toast;
+    };
+    const Step steps[] = {
+        {[&] {
+             weibo->sinaLogin();
+             weibotest::MicroblogPeers::answerPage(true);
+         },
+         "登录失败"},
+        {[&] {
+             weibotest::MicroblogPeers::savedSina(true);
+             weibo->postWithStringAndImage("一句", nullptr);
+         },
+         "分享失败"},
+        {[&] {
+             weibotest::MicroblogPeers::savedTencent(true);
+             weibo->postWithStringAndImageTC("一句", nullptr);
+         },
+         "分享失败"},
+    };
+    for (const Step& step : steps) {
+        clearPopups();
+        log.clear();
+        step.act();
+        ASSERT_TRUE(runUntil([&] { return toastText() == step.toast; })) << step.toast;
+        size_t refusals = 0;
+        for (const std::string& line : log.lines()) refusals += line.find("not sent") != std::string::npos;
+        EXPECT_EQ(1u, refusals) << step.toast;
+        EXPECT_FALSE(log.contains("sina-saved") || log.contains("tc-saved"));
+    }
 }
 
 TEST_F(WeiboShare, ABindingIsToastedStoredAndClaimsItsRewardOnce)
@@ -249,27 +567,40 @@ TEST_F(WeiboShare, TheShareWindowShowsTheRewardAndPostsToTheBoundService)
     struct Case {
         int type;
         bool sina, sinaExpired, tc, tcExpired;
-        const char* service;  ///< "" when the binding window is offered
+        const char* posted;  ///< the peer path posted to; "" when the binding window is offered
     };
     const Case cases[] = {
-        {2, false, false, true, false, "tencent"}, {1, true, false, false, false, "sina"},
-        {1, true, true, false, false, ""},         {2, false, false, true, true, ""},
-        {0, true, false, true, false, ""},         {2, true, false, false, false, ""},
+        {2, false, false, true, false, "/tencent/t/add"},
+        {1, true, false, false, false, "/sina/statuses/update.json"},
+        {1, true, true, false, false, ""},
+        {2, false, false, true, true, ""},
+        {0, true, false, true, false, ""},
+        {2, true, false, false, false, ""},
     };
+    size_t claims = 0;
     for (const Case& c : cases) {
-        sharelog::clear();
+        // The clients as an earlier run left them.
+        PelkUserDefaults::secureStore().removeObjectForKey("SinaWeiboAuthData");
+        PelkUserDefaults::secureStore().removeObjectForKey(TencentWeiboClient::kAuthDataKey);
+        weibo->resetForTests();
+        weibo->setDelegate(share);
+        if (c.sina) weibotest::MicroblogPeers::savedSina(!c.sinaExpired);
+        if (c.tc) weibotest::MicroblogPeers::savedTencent(!c.tcExpired);
         defaults()->setIntegerForKey("LastWeiboType", c.type);
-        weibo->setSinaState(c.sina, c.sinaExpired);
-        weibo->setTCState(c.tc, c.tcExpired);
+        const size_t before = requestsAt("/tencent/t/add") + requestsAt("/sina/statuses/update.json");
         share->onConfirmClicked(nullptr, 0);
         QD_LayerWeiboBand* band = childOfScene<QD_LayerWeiboBand>();
-        if (*c.service) {
-            ASSERT_EQ(1u, sharelog::records().size()) << c.service;
-            EXPECT_EQ(c.service, sharelog::records()[0].service);
-            EXPECT_EQ("分享这句", sharelog::records()[0].text);
+        if (*c.posted) {
             EXPECT_EQ(nullptr, band);
+            // The post's success claims the share's reward.
+            ASSERT_TRUE(runUntil([&] { return framesWith(11812).size() == claims + 1; })) << c.posted;
+            ++claims;
+            const std::vector<Json::Value> posts = peers.bodiesAt(c.posted);
+            ASSERT_FALSE(posts.empty());
+            EXPECT_EQ("分享这句", posts.back()[c.type == 2 ? "content" : "status"].asString());
         } else {
-            EXPECT_TRUE(sharelog::records().empty());
+            settle();
+            EXPECT_EQ(before, requestsAt("/tencent/t/add") + requestsAt("/sina/statuses/update.json")) << c.type;
             ASSERT_NE(nullptr, band) << c.type;
             EXPECT_EQ("分享", text(band, "m_title"));
             EXPECT_EQ("训练师,您还没有绑定微博，绑定后分享更有海量金币奖励。", text(band, "text_message"));
@@ -363,17 +694,24 @@ TEST_F(WeiboShare, TheSharingWindowsSwallowTouchesAndForwardThemToTheirButtons)
     ASSERT_NE(nullptr, band);
     frame();
     EXPECT_EQ(-128, band->getTouchPriority());
-    // Its Sina button starts the binding and removes the window.
+    // Its Sina button starts the binding (the Sina page) and removes the window.
     tap(220, 420);
-    EXPECT_EQ(1, WeiboManager::getInstance()->pendingBinding());
+    WeiboManager* weibo = WeiboManager::getInstance();
+    ASSERT_NE(nullptr, weibo->getWeiboOc());
+    ASSERT_NE(nullptr, weibo->getWeiboOc()->authorizeView());
+    EXPECT_TRUE(weibo->getWeiboOc()->authorizeView()->isPresented());
     frame();
     EXPECT_EQ(nullptr, childOfScene<QD_LayerWeiboBand>());
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(false));
 
     // Its Tencent button, and its close item.
     share->onConfirmClicked(nullptr, 0);
     frame();
     tap(420, 420);
-    EXPECT_EQ(2, WeiboManager::getInstance()->pendingBinding());
+    ASSERT_NE(nullptr, weibo->getTCWeiBoOc());
+    ASSERT_NE(nullptr, weibo->getTCWeiBoOc()->authorizeView());
+    EXPECT_TRUE(weibo->getTCWeiBoOc()->authorizeView()->isPresented());
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(false));
     frame();
     share->onConfirmClicked(nullptr, 0);
     frame();
@@ -387,6 +725,33 @@ TEST_F(WeiboShare, TheSharingWindowsSwallowTouchesAndForwardThemToTheirButtons)
     frame();
     EXPECT_EQ(nullptr, childOfScene<QD_LayerWeiboShare>());
     EXPECT_EQ(0, below->began);
+}
+
+TEST_F(WeiboShare, AnHttpsPeerGetsTheSecretsOnlyWhenItsCertificateIsTrusted)
+{
+    testsupport::LoopbackHttpServer trusted(testsupport::LoopbackHttpServer::Transport::Tls);
+    testsupport::LoopbackHttpServer stranger(testsupport::LoopbackHttpServer::Transport::Tls);
+    ASSERT_TRUE(trusted.ok());
+    ASSERT_TRUE(stranger.ok());
+    const std::string answer = R"({"access_token":"tls-token","expires_in":3600,"uid":"77","refresh_token":"r"})";
+    trusted.route("/sina/oauth2/access_token", weibotest::reply(answer));
+    stranger.route("/sina/oauth2/access_token", weibotest::reply(answer));
+    client::ClientSettings::shared().sdkCertificateAuthorityFile = writable.write("ca.pem", trusted.certificatePem());
+    WeiboManager* weibo = WeiboManager::getInstance();
+
+    client::ClientSettings::shared().sinaServer = stranger.url("/sina/");
+    weibo->sinaLogin();
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录失败"; }));
+    EXPECT_TRUE(stranger.requests().empty()) << "nothing crosses a handshake that failed";
+
+    client::ClientSettings::shared().sinaServer = trusted.url("/sina/");
+    weibo->sinaLogin();
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(runUntil([&] { return toastText() == "登录成功"; }));
+    ASSERT_FALSE(trusted.requests().empty());
+    EXPECT_EQ("/sina/oauth2/access_token", trusted.requests()[0].path());
+    EXPECT_EQ("tls-token", savedSinaAuthorisation()["AccessTokenKey"].asString());
 }
 
 }  // namespace

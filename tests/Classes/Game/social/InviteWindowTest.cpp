@@ -3,6 +3,8 @@
 // mark and the shares through the recording stand-ins; the text-message
 // invitation through the composer and a scripted gateway.
 
+#include "../publisher/MainQueueWait.h"
+#include "../publisher/MicroblogPeers.h"
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -49,6 +51,8 @@ protected:
         role()->setUID(100);
         WeiboManager::getInstance()->resetForTests();
         client::ClientSettings::resetShared();
+        ASSERT_TRUE(peers.peer.ok());
+        peers.start();
         sharelog::clear();
         QD_ServerList::m_nSelectServerid = 7;
     }
@@ -60,7 +64,9 @@ protected:
         sharelog::clear();
         QD_ServerList::destroyInstance();
         QD_ServerList::m_nSelectServerid = 0;
+        peers.stop();
     }
+    weibotest::MicroblogPeers peers;
     QD_LayerInviteHelp* open()
     {
         QD_LayerInviteHelp* help = QD_LayerInviteHelp::create();
@@ -279,13 +285,14 @@ TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsO
     band->removeFromParentAndCleanup(true);
 
     engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", 1);
-    WeiboManager::getInstance()->setSinaState(true, false);
+    weibotest::MicroblogPeers::savedSina(true);
     help->onWeiBoSendClick(nullptr, 0);
     EXPECT_EQ(boxTexts(), (std::pair<std::string, std::string>{"微博邀请", "第7服来玩"}));
     help->onWeiboPostConfirmed(nullptr);
-    ASSERT_EQ(sharelog::records().size(), 1u);
-    EXPECT_EQ(sharelog::records()[0].service, "sina");
-    EXPECT_EQ(sharelog::records()[0].attachment, "") << "no image";
+    ASSERT_TRUE(sharetest::runUntil([&] { return toastText() == "分享成功"; }, [this] { frame(); }));
+    const std::vector<Json::Value> posts = peers.bodiesAt("/sina/statuses/update.json");
+    ASSERT_EQ(posts.size(), 1u) << "no image: an update, not an upload";
+    EXPECT_EQ(posts[0]["status"].asString(), "第7服来玩");
 }
 
 TEST_F(InviteWindow, TheRoleDetailAndTheSettingsRowBothOpenIt)

@@ -2,6 +2,8 @@
 // the role's setting kinds give and where they stand, the switches and what
 // they keep, the microblog states, the logout, and gift codes.
 
+#include "../publisher/MainQueueWait.h"
+#include "../publisher/MicroblogPeers.h"
 #include <gtest/gtest.h>
 
 #include "ChatFixture.h"
@@ -33,6 +35,8 @@ protected:
     void SetUp() override
     {
         ChatTest::SetUp();
+        ASSERT_TRUE(peers.peer.ok());
+        peers.start();
         WeiboManager::getInstance()->resetForTests();
         QD_VKManager::getInstance()->clearForTests();
         OCandCppHelper::setLockSceen(false);
@@ -46,7 +50,9 @@ protected:
         QD_VKManager::getInstance()->clearForTests();
         OCandCppHelper::setLockSceen(false);
         QD_ServerList::destroyInstance();
+        peers.stop();
     }
+    weibotest::MicroblogPeers peers;
     void kinds(std::initializer_list<int> values)
     {
         Bytes body;
@@ -185,8 +191,11 @@ TEST_F(SettingWindow, TheMicroblogRowShowsTheBoundServiceOrAnExpiredAuthorisatio
     kinds({1});
     for (const Case& c : cases) {
         engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("LastWeiboType", c.type);
-        WeiboManager::getInstance()->setSinaState(c.sina, c.sinaExpired);
-        WeiboManager::getInstance()->setTCState(c.tc, c.tcExpired);
+        WeiboManager::getInstance()->resetForTests();
+        PelkUserDefaults::secureStore().removeObjectForKey("SinaWeiboAuthData");
+        PelkUserDefaults::secureStore().removeObjectForKey("TencentWeiboAuthData");
+        if (c.sina) weibotest::MicroblogPeers::savedSina(!c.sinaExpired);
+        if (c.tc) weibotest::MicroblogPeers::savedTencent(!c.tcExpired);
         QD_LayerSettingMain* window = open();
         auto* weibo = row<QD_NodeUnitWeibo>(window, 0);
         ASSERT_NE(weibo, nullptr);
@@ -207,17 +216,17 @@ TEST_F(SettingWindow, AFinishedBindingStoresTheKindAndRefreshesTheRow)
     auto* weibo = row<QD_NodeUnitWeibo>(window, 0);
     ASSERT_NE(weibo, nullptr);
     weibo->onTCLoginClick(nullptr, 0);
-    WeiboManager::getInstance()->completeBinding(true);
-    EXPECT_EQ(toastText(), "登录成功");
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(sharetest::runUntil([&] { return toastText() == "登录成功"; }, [this] { frame(); }));
     EXPECT_EQ(engine::CCUserDefault::sharedUserDefault()->getIntegerForKey("LastWeiboType"), 2);
     EXPECT_TRUE(shown(weibo, "m_pNodeHasLogin"));
     weibo->onLogOutClick(nullptr, 0);
-    WeiboManager::getInstance()->completeUnbinding(true);
     EXPECT_EQ(toastText(), "解除绑定成功");
     EXPECT_TRUE(shown(weibo, "m_pNodeNotLogin"));
+    peers.peer.route("/sina/oauth2/access_token", weibotest::reply(R"({"error":"denied"})"));
     weibo->onSinaLoginClick(nullptr, 0);
-    WeiboManager::getInstance()->completeBinding(false);
-    EXPECT_EQ(toastText(), "登录失败");
+    ASSERT_TRUE(weibotest::MicroblogPeers::answerPage(true));
+    ASSERT_TRUE(sharetest::runUntil([&] { return toastText() == "登录失败"; }, [this] { frame(); }));
     window->removeFromParentAndCleanup(true);
     frame();
     EXPECT_EQ(WeiboManager::getInstance()->getDelegate(), nullptr) << "the bridge forgets the window";
