@@ -16,7 +16,6 @@
 #include "player/detail/WireReader.h"
 #include "player/detail/XmlRows.h"
 #include "publisher/QD_LayerWeiboShare.h"
-#include "publisher/ShareLog.h"
 #include "publisher/WeiboViewController.h"
 #include "support/CCUserDefault.h"
 #include "UIMessageComposeView.h"

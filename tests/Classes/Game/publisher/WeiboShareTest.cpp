@@ -26,7 +26,6 @@
 #include "platform/CCFileUtils.h"
 #include "publisher/QD_LayerWeiboBand.h"
 #include "publisher/QD_LayerWeiboShare.h"
-#include "publisher/ShareLog.h"
 #include "publisher/WeiboManager.h"
 #include "support/CCUserDefault.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -70,13 +69,11 @@ protected:
         ASSERT_TRUE(peers.peer.ok());
         peers.start();
         WeiboManager::getInstance()->resetForTests();
-        sharelog::clear();
         connect();
     }
     void TearDown() override
     {
         WeiboManager::getInstance()->resetForTests();
-        sharelog::clear();
         peers.stop();
         RoleTest::TearDown();
     }

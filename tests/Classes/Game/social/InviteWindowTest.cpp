@@ -26,7 +26,6 @@
 #include "player/QD_LayerRoleDetail.h"
 #include "publisher/QD_LayerWeiboBand.h"
 #include "publisher/QD_WeChatManager.h"
-#include "publisher/ShareLog.h"
 #include "publisher/WeiboManager.h"
 #include "../publisher/MainQueueWait.h"
 #include "../publisher/ShareTextsFile.h"
@@ -53,7 +52,6 @@ protected:
         client::ClientSettings::resetShared();
         ASSERT_TRUE(peers.peer.ok());
         peers.start();
-        sharelog::clear();
         QD_ServerList::m_nSelectServerid = 7;
     }
     void TearDown() override
@@ -61,7 +59,6 @@ protected:
         ChatTest::TearDown();
         WeiboManager::getInstance()->resetForTests();
         client::ClientSettings::resetShared();
-        sharelog::clear();
         QD_ServerList::destroyInstance();
         QD_ServerList::m_nSelectServerid = 0;
         peers.stop();
