@@ -158,6 +158,13 @@ RaceService::Entry& RaceService::entry(const AccountEntry& account) {
     if (found != m_entries.end()) return found->second;
     Entry& e = m_entries[account.account.accid];
     e.stepEnd = m_started + m_world.race.signEndsIn;
+    // An account of the data's "signed_up" starts at its step, signed up.
+    for (const RaceStart& start : m_world.race.starts) {
+        if (start.account != account.account.name) continue;
+        e.signedUp = true;
+        e.step = start.step;
+        if (e.step != kSignUpStep) e.stepEnd = m_now() + kStepSeconds;
+    }
     return e;
 }
 
@@ -274,12 +281,21 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
             continue;
         }
         if (!e.inRoom || e.roomStep != e.step || e.quietStep != 0) continue;
-        // A match a second while the player watches: the own group's rounds,
-        // or the quarter-finals one after another.
-        BodyWriter w;
+        // The own group's live step: the room catches up at once with one
+        // match of each round, from the group's first round to its final.
         if (e.step == kGroupLive) {
-            writeGroupMatch(w, kOwnGroup, kGroupHistory - 1 - (e.pushed % kGroupHistory));
-        } else if (e.step == kQuarterFinalLive && m_world.race.finalists.size() >= 8 &&
+            if (e.pushed != 0) continue;
+            for (uint8_t round = roundOf(kGroupHistory - 1); round >= 1; --round) {
+                BodyWriter w;
+                writeGroupMatch(w, kOwnGroup, (1u << (round - 1)) - 1);
+                out.push_back({i, 13401, w.bytes()});
+                ++e.pushed;
+            }
+            continue;
+        }
+        // The quarter-finals, a match a second while the player watches.
+        BodyWriter w;
+        if (e.step == kQuarterFinalLive && m_world.race.finalists.size() >= 8 &&
                    m_world.race.quarterWinners.size() == 4 && e.pushed < 4) {
             writeMatch(w, static_cast<uint8_t>(9 + e.pushed));
         } else {
@@ -300,8 +316,10 @@ void RaceService::writeMatch(BodyWriter& w, uint8_t pos) const {
     for (uint64_t i = 1; i <= 3; ++i) w.u64(pos * kReplayBase + i);
     w.u32(atk.roleId).u32(def.roleId).u64(60000).u64(55000).u8(kQuarterFinalRound).u8(0);
     w.u8(atk.male).u8(def.male).u8(atk.title).u8(def.title).u32(atk.head).u32(def.head);
-    // Won 2 to 1: the atk side takes fights 0 and 2, or the def side 1 and 2.
-    w.u16(3).u8(1).u8(atkWins ? 0 : 1).u8(atkWins ? 1 : 0);
+    // Won 2 to 1. A fight's flag is set where its attacker won, and the
+    // sides take turns attacking (the atk side in fights 0 and 2): the atk
+    // side takes fights 0 and 2, or the def side 1 and 2.
+    w.u16(3).u8(1).u8(1).u8(atkWins ? 1 : 0);
 }
 
 void RaceService::posHistory(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,

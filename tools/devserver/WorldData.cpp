@@ -1522,7 +1522,7 @@ void readRace(Checker& c, const Json::Value& root, World& world) {
     const std::string what = "\"race\"";
     if (!c.isObject(v, what)) return;
     c.onlyKeys(v, what, {"sign_ends_in", "sign_level", "move_after", "last_champion", "finalists",
-                         "quarter_winners", "coins"});
+                         "quarter_winners", "coins", "signed_up"});
     RaceEdition& r = world.race;
     c.field(v, "sign_ends_in", what, r.signEndsIn);
     c.field(v, "sign_level", what, r.signLevel);
@@ -1561,6 +1561,23 @@ void readRace(Checker& c, const Json::Value& root, World& world) {
                 continue;
             }
             r.coins.push_back(coin.asUInt());
+        }
+    }
+    if (const Json::Value* list = c.array(v, "signed_up", what, false)) {
+        for (const Json::Value& entry : *list) {
+            const std::string startWhat = "a signed-up race account";
+            if (!c.isObject(entry, startWhat)) continue;
+            c.onlyKeys(entry, startWhat, {"account", "step"});
+            RaceStart start;
+            c.text(entry, "account", startWhat, start.account, true);
+            c.field(entry, "step", startWhat, start.step, true);
+            if (start.step < 1 || start.step > 24) c.fault(entry, "\"step\" of " + startWhat + " is one of 1 to 24");
+            const bool known = std::any_of(world.accounts.begin(), world.accounts.end(), [&](const Account& a) {
+                return a.name == start.account && a.role;
+            });
+            if (!start.account.empty() && !known)
+                c.fault(entry, "\"account\" of " + startWhat + " names no account with a role");
+            r.starts.push_back(std::move(start));
         }
     }
 }

@@ -1012,6 +1012,14 @@ struct RaceFinalist {
     uint32_t head = 0;
 };
 
+/// An account whose race edition starts signed up at `step` (the group's
+/// waiting or live step, the quarter-final's live step ...) instead of at the
+/// sign-up, so that a launch can walk the edition's later steps on its own.
+struct RaceStart {
+    std::string account;
+    uint8_t step = 1;
+};
+
 /// The perfect race's scripted edition ("race"): sign-up open from the
 /// server's start for `signEndsIn` seconds, from level `signLevel`; a signed
 /// player's edition moves to the semi-final's waiting step `moveAfter`
@@ -1026,6 +1034,8 @@ struct RaceEdition {
     std::vector<RaceFinalist> finalists;
     std::vector<uint8_t> quarterWinners;
     std::vector<uint32_t> coins;
+    /// Accounts already signed up, with the step their edition starts at.
+    std::vector<RaceStart> starts;
 };
 
 /// Treasure robbing: the protection value and the compose states.

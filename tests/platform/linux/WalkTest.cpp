@@ -1534,29 +1534,25 @@ TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachi
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, TheVeteranWalksThePerfectRaceFromItsSignUpThroughTheLiveFeedsToAGuess)
+TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceAndWatchesItsGroupsLiveFeed)
 {
-    ASSERT_EQ(walk(CLIENT_RACE_WALK_FILE, std::chrono::seconds(150)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_RACE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"race-world-row.png", "race-apply.png", "race-signed.png", "race-rule.png",
                              "race-main-group.png", "race-players.png", "race-history.png", "race-main-live.png",
-                             "race-group-live.png", "race-main-final.png", "race-final-live.png", "race-main.png",
-                             "race-final-history.png", "race-own-record.png", "race-guess.png", "race-guessed.png",
-                             "race-home.png"})
+                             "race-group-live.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
-    // The info, the sign-up, the group's players and history, the live room,
-    // a replay, leaving the room, a decided match, the own record, the guess
-    // info and the guess, in this order.
+    // The info, the sign-up, the group's players and history, entering the
+    // live room and leaving it, in this order.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
-    for (const char* request : {"tcp 13412\n", "tcp 13410\n", "tcp 13408\n", "tcp 13404\n", "tcp 13414\n",
-                                "tcp 13406\n", "tcp 13415\n", "tcp 13417\n", "tcp 13427\n", "tcp 13429\n",
-                                "tcp 13431\n"}) {
+    for (const char* request :
+         {"tcp 13412\n", "tcp 13410\n", "tcp 13408\n", "tcp 13404\n", "tcp 13414\n", "tcp 13415\n"}) {
         const std::size_t found = log.find(request, from);
         ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
         from = found;
@@ -1621,4 +1617,31 @@ TEST_F(WalkRun, AVeteranBindsSinaThroughTheAuthorisationPageAndSharesAReward)
     ASSERT_NE(authorised, std::string::npos) << log;
     EXPECT_NE(log.find("sina: followed the official account", authorised), std::string::npos) << log;
     EXPECT_NE(log.find("sina: post 1", authorised), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesses)
+{
+    ASSERT_EQ(walk(CLIENT_RACE2_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    const std::vector<std::string> saved = savedPngs();
+    std::string all;
+    for (const std::string& name : saved) all += name + " ";
+    for (const char* shot : {"race-main-final.png", "race-final-live.png", "race-main.png", "race-final-history.png",
+                             "race-own-record.png", "race-guess.png", "race-guessed.png", "race-home.png"})
+        EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
+
+    // The info at the quarter-final's live step, the live room, a replay,
+    // leaving the room, a decided match, the own record, the guess info and
+    // the guess, in this order; no sign-up.
+    server->closeInput();
+    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    std::size_t from = 0;
+    for (const char* request : {"tcp 13412\n", "tcp 13414\n", "tcp 13406\n", "tcp 13415\n", "tcp 13417\n",
+                                "tcp 13427\n", "tcp 13429\n", "tcp 13431\n"}) {
+        const std::size_t found = log.find(request, from);
+        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
+        from = found;
+    }
+    EXPECT_EQ(log.find("tcp 13410\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "RaceKit.h"
 #include "arena/JN_LayerGroupHistoryRecord.h"
@@ -142,6 +143,34 @@ TEST_F(PerfectRaceRecordWindows, TheGroupsFinalCongratulatesItsWinnerAndTheFeedK
     ASSERT_EQ(10u, w->getEntries()->count());
     deliver(w, 13401, bytes(match(3, 3, "g")));
     EXPECT_EQ(11u, w->getEntries()->count()) << "one entry dropped for a heading and a match";
+}
+
+TEST_F(PerfectRaceRecordWindows, ANewMatchBringsTheFeedBackToItsNewestRowAtTheBottom)
+{
+    auto* w = shown<JN_LayerGroupRecordLive>(race()->createGroupLivingDialog());
+    ASSERT_NE(nullptr, w);
+    engine::extension::CCTableView* table = w->getTable();
+    ASSERT_NE(nullptr, table);
+    const float row = w->cellSizeForTable(table).height;
+    ASSERT_GT(row, 0);
+    for (int i = 0; w->getEntries()->count() < 9; ++i) deliver(w, 13401, bytes(match(5, 3, std::to_string(i))));
+    ASSERT_GT(9 * row, table->getViewSize().height) << "more rows than the view shows";
+
+    // The player scrolls up to the oldest rows; the newest is out of view.
+    table->setContentOffset(table->minContainerOffset(), false);
+    ASSERT_EQ(nullptr, table->cellAtIndex(0));
+
+    // The next match scrolls back: row 0, the newest, sits whole at the
+    // bottom of the view, and the oldest entry is out of it.
+    deliver(w, 13401, bytes(match(5, 3, "new")));
+    EXPECT_EQ("match:Anew", read(w->getEntries()).back());
+    engine::extension::CCTableViewCell* newest = table->cellAtIndex(0);
+    ASSERT_NE(nullptr, newest);
+    const float bottom = newest->getPositionY() + table->getContentOffset().y;
+    EXPECT_GE(bottom, 0.0f);
+    EXPECT_LT(bottom, row) << "the lowest row of the view";
+    EXPECT_LE(bottom + row, table->getViewSize().height);
+    EXPECT_EQ(nullptr, table->cellAtIndex(w->getEntries()->count() - 1)) << "the oldest scrolled out";
 }
 
 TEST_F(PerfectRaceRecordWindows, TheFinalFeedListsEveryFightAndRefreshesOncePerEntry)

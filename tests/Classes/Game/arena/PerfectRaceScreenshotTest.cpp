@@ -1,11 +1,13 @@
 // The perfect race's windows drawn headless: the sign-up window with the
 // last champion and its countdown, and the main window's bracket with the
-// winner's lines of a decided quarter-final. Each is compared with a frame
+// winner's lines of a decided quarter-final, the group history's first page
+// and the final history of a decided match. Each is compared with a frame
 // painted from its layout's rectangles and the generated art's colours;
 // labels are masked and checked for glyph ink.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "RaceKit.h"
@@ -29,6 +31,8 @@ const Rgba8 kAutoOff{0x40, 0x48, 0x58, 0xff};
 const Rgba8 kKingPanel{60, 44, 24, 255};
 const Rgba8 kLine{255, 196, 64, 255};
 const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kRowFill{0x2a, 0x2f, 0x4c, 0xf0};
+const Rgba8 kGroupButton{0x3a, 0x4a, 0x8a, 0xff};
 
 class PerfectRaceScreenshot : public racetest::RaceTest {
 protected:
@@ -55,18 +59,18 @@ TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
     const testsupport::Frame shot = shoot(window, ".race-apply.png");
     testsupport::Frame actual = shot;
 
-    const Box box{320, 540, 600, 720};
+    const Box box{320, 475, 600, 700};
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     struct Button {
         Box box;
         Rgba8 fill;
     };
-    const std::vector<Button> buttons = {{{320, 560, 220, 70}, kYellow}, {{140, 420, 130, 50}, kBlue},
-                                         {{320, 420, 130, 50}, kBlue},   {{500, 420, 130, 50}, kBlue},
-                                         {{320, 320, 200, 50}, kAutoOff}, {{320, 220, 120, 56}, kBlue}};
-    const Box kingPanel{320, 700, 520, 60};
-    const std::vector<Box> labels = {{320, 860, 220, 40}, {180, 780, 130, 34}, {430, 780, 190, 36},
-                                     {140, 700, 110, 32}, {520, 700, 60, 32}};
+    const std::vector<Button> buttons = {{{320, 495, 220, 70}, kYellow}, {{140, 355, 130, 50}, kBlue},
+                                         {{320, 355, 130, 50}, kBlue},   {{500, 355, 130, 50}, kBlue},
+                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 155, 120, 56}, kBlue}};
+    const Box kingPanel{320, 635, 520, 60};
+    const std::vector<Box> labels = {{320, 795, 220, 40}, {180, 715, 130, 34}, {430, 715, 190, 36},
+                                     {140, 635, 110, 32}, {520, 635, 60, 32}};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBackdrop);
     paint(expected, box, 0, boxFill);
     paint(expected, kingPanel, 0, kKingPanel);
@@ -100,18 +104,57 @@ TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
     ASSERT_TRUE(window->getLine(2)->isVisible());
     ASSERT_FALSE(window->getLine(1)->isVisible());
 
-    // Line 2 runs up from position 2's head (x 123, top 374) to the height of
-    // the winner point (84, 430), then across under its record button; line
+    // Line 2 runs up from position 2's head (x 123, top 329) to the height of
+    // the winner point (84, 385), then across under its record button; line
     // 1 (from position 1 at x 45) is hidden, so the box shows there.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     auto at = [&](int x, int y) { return actual.at(x, kFrameHeight - y); };
     auto near = [](Rgba8 a, Rgba8 b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
     };
-    EXPECT_TRUE(near(at(123, 400), kLine)) << "line 2 upright";
-    EXPECT_TRUE(near(at(45, 400), boxFill)) << "line 1 hidden";
-    EXPECT_TRUE(near(at(201, 400), boxFill)) << "position 11 undecided";
-    EXPECT_TRUE(hasInk(actual, Box{123, 282, 70, 18}, boxFill)) << "position 2's name";
+    EXPECT_TRUE(near(at(123, 355), kLine)) << "line 2 upright";
+    EXPECT_TRUE(near(at(45, 355), boxFill)) << "line 1 hidden";
+    EXPECT_TRUE(near(at(201, 355), boxFill)) << "position 11 undecided";
+    EXPECT_TRUE(hasInk(actual, Box{123, 237, 70, 18}, boxFill)) << "position 2's name";
+}
+
+/// What the two history windows share, painted into `expected` and masked
+/// in both frames: the backdrop, the box, the three shortcut buttons (their
+/// titles masked) and the close button.
+void paintHistoryWindow(testsupport::Frame& actual, testsupport::Frame& expected)
+{
+    const Box box{320, 475, 620, 710};
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    const Rgba8 blue = overTexture(boxFill, kBlue);
+    const std::vector<Box> buttons = {{120, 215, 150, 44}, {320, 215, 150, 44}, {520, 215, 150, 44}};
+    const Box close{320, 155, 150, 80};
+    expected = testsupport::solidFrame(640, kFrameHeight, kBackdrop);
+    paint(expected, box, 0, boxFill);
+    for (const Box& b : buttons) paint(expected, b, 0, blue);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, box, 18, kMask);
+        for (const Box& b : buttons) {
+            maskEdges(*frame, b, 14, kMask);
+            paint(*frame, Box{b.cx, b.cy, b.w - 28, 30}, 0, kMask);
+        }
+        paint(*frame, close, 0, kMask);
+    }
+}
+
+/// One match row of the lists (600 x 104 on a 110 row, centred at `cy`):
+/// its fill painted, its edges, names, marks or scores, replay button and
+/// winner's line masked. Only the part inside the list (`low` up) is drawn.
+void paintMatchRow(testsupport::Frame& actual, testsupport::Frame& expected, int cy, int low)
+{
+    const Rgba8 rowFill = overTexture(overTexture(kBackdrop, kBoxFill), kRowFill);
+    const int bottom = std::max(cy - 52, low);
+    const Box row{320, (bottom + cy + 52) / 2, 600, cy + 52 - bottom};
+    paint(expected, row, 0, rowFill);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, row, 14, kMask);
+        paint(*frame, Box{320, cy + 22, 560, 44}, 0, kMask);
+        paint(*frame, Box{320, cy - 25, 360, 32}, 0, kMask);
+    }
 }
 
 TEST_F(PerfectRaceScreenshot, TheGroupHistorysFirstPageUnderItsHeadings)
@@ -130,21 +173,42 @@ TEST_F(PerfectRaceScreenshot, TheGroupHistorysFirstPageUnderItsHeadings)
         racetest::match(page, m);
     }
     racetest::deliver(window, 13405, page.bytes);
-    const testsupport::Frame actual = shoot(window, ".race-history.png");
+    testsupport::Frame actual = shoot(window, ".race-history.png");
+    ASSERT_EQ(110, static_cast<int>(window->getRowSize().height));
+
+    // The list (x 20-620, y 265-695) from its top, a row of 110 each: the
+    // winner's line, the final's heading, the final and the semi-finals'
+    // heading; the list's foot cuts off the rest.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
-    // The list's container (x 20-620, y 250-750) starts at its top: the
-    // winner's line, the final's heading, the final, the semi-finals' heading.
-    const Box title{320, 900, 120, 40};
+    const Rgba8 rowFill = overTexture(boxFill, kRowFill);
+    const Box title{320, 795, 120, 40};
+    const std::vector<Box> lines = {{320, 640, 400, 32}, {320, 530, 260, 32}, {320, 310, 260, 32}};
+    const std::vector<int> matches = {420};
     EXPECT_TRUE(hasInk(actual, title, boxFill)) << "第二组";
-    const int row = static_cast<int>(window->getRowSize().height);
-    ASSERT_GT(row, 0);
-    for (int r = 0; r < 2; ++r)
-        EXPECT_TRUE(hasInk(actual, Box{320, 750 - row * r - row / 2, 500, 30}, boxFill)) << "row " << r;
-    // Below the six entries the container shows the box.
-    const int below = 750 - 6 * row - 20;
-    if (below > 260) {
-        EXPECT_FALSE(hasInk(actual, Box{320, below, 560, 16}, boxFill));
+    for (const Box& line : lines) EXPECT_TRUE(hasInk(actual, line, boxFill)) << "the line at " << line.cy;
+    EXPECT_TRUE(hasInk(actual, Box{100, 442, 100, 30}, rowFill)) << "the final's attacker";
+    EXPECT_TRUE(hasInk(actual, Box{540, 442, 100, 30}, rowFill)) << "the final's defender";
+    EXPECT_TRUE(hasInk(actual, Box{320, 395, 240, 30}, rowFill)) << "the final's winner";
+
+    testsupport::Frame expected;
+    paintHistoryWindow(actual, expected);
+    // The eight group buttons along the top.
+    const Rgba8 groupFill = overTexture(boxFill, kGroupButton);
+    for (int i = 0; i < 8; ++i) {
+        const Box button{45 + 78 * i, 740, 70, 44};
+        EXPECT_TRUE(hasInk(actual, Box{button.cx, button.cy, 44, 20}, groupFill)) << "group button " << i + 1;
+        paint(expected, button, 0, groupFill);
+        for (testsupport::Frame* frame : {&actual, &expected}) {
+            maskEdges(*frame, button, 12, kMask);
+            paint(*frame, Box{button.cx, button.cy, 46, 24}, 0, kMask);
+        }
     }
+    for (int cy : matches) paintMatchRow(actual, expected, cy, 265);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        paint(*frame, title, 0, kMask);
+        for (const Box& line : lines) paint(*frame, line, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
@@ -161,11 +225,27 @@ TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
     QD_LayerWindow* window = race()->createFinalRecordDialog(record);
     record->release();
     ASSERT_NE(nullptr, window);
-    const testsupport::Frame actual = shoot(window, ".race-final-history.png");
+    testsupport::Frame actual = shoot(window, ".race-final-history.png");
+
+    // The heading's names and score, then the four fights from the list's
+    // top (x 20-620, y 265-715), a row of 110 each, and the box below them.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
-    for (const Box& label : {Box{130, 830, 100, 36}, Box{250, 830, 30, 40}, Box{390, 830, 30, 40},
-                             Box{510, 830, 100, 36}})
-        EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
+    const Rgba8 rowFill = overTexture(boxFill, kRowFill);
+    const std::vector<Box> heading = {{320, 795, 140, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
+                                      {320, 745, 20, 40},  {390, 745, 30, 40},  {510, 745, 100, 36}};
+    for (const Box& label : heading) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
+    testsupport::Frame expected;
+    paintHistoryWindow(actual, expected);
+    for (int r = 0; r < 4; ++r) {
+        const int cy = 715 - 110 * r - 55;
+        for (const Box& label : {Box{100, cy + 22, 100, 30}, Box{230, cy + 22, 30, 34}, Box{410, cy + 22, 30, 34},
+                                 Box{540, cy + 22, 100, 30}, Box{320, cy - 25, 200, 30}})
+            EXPECT_TRUE(hasInk(actual, label, rowFill)) << "fight " << r << " at " << label.cx;
+        paintMatchRow(actual, expected, cy, 265);
+    }
+    for (testsupport::Frame* frame : {&actual, &expected})
+        for (const Box& label : heading) paint(*frame, label, 0, kMask);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
 }  // namespace

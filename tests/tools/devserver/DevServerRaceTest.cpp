@@ -1,0 +1,497 @@
+// The perfect race's service of the dev server on its own clock: the
+// scripted edition's steps from the sign-up to the semi-final's waiting
+// step, the accounts the data signs up at a later step, the group history
+// paged by 20, the live room's pushes and the refusal of malformed requests.
+// The service answers a real game socket through a frame server of its own;
+// the test moves its clock and runs its once-a-second tick itself.
+
+#include "RaceService.h"
+
+#include "DevServerTestKit.h"
+#include "net/FrameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devtest::Reply;
+
+/// A level-12 Ivo, sign-up from level 10, a move two seconds after it; Liora
+/// starts signed up at the quarter-final's live step.
+std::string raceWorld(const std::string& startStep = "19")
+{
+    return devtest::worldWith(R"(  "arena": { "rank": 1, "players": [], "replays": [],
+    "fight": { "hex": "00 0F 00 2A 35  01  00 01  00 00  00 00  01  00 00" }, "replay": { "hex": "00 0B 00 2A 3A  01  00 00  00 00  01" } },
+  "race": { "sign_ends_in": 600, "sign_level": 10, "move_after": 2, "last_champion": "Quill",
+    "finalists": [
+      { "role_id": 31, "name": "F1" }, { "role_id": 32, "name": "F2" }, { "role_id": 33, "name": "F3" },
+      { "role_id": 34, "name": "F4" }, { "role_id": 35, "name": "F5" }, { "role_id": 36, "name": "F6" },
+      { "role_id": 37, "name": "F7" }, { "role_id": 38, "name": "F8" } ],
+    "quarter_winners": [2, 3, 5, 8], "coins": [100, 500],
+    "signed_up": [ { "account": "ivo", "step": )" + startStep + R"( } ] })");
+}
+
+/// The data with its "signed_up" list emptied: Ivo starts at the sign-up.
+std::string freshWorld()
+{
+    std::string text = raceWorld();
+    const std::size_t at = text.find(",\n    \"signed_up\"");
+    return text.substr(0, at) + " }\n}";
+}
+
+/// One 13401 or 13405 match record as the service writes it.
+struct Match {
+    std::string atk;
+    std::vector<uint64_t> replays;
+    uint8_t step = 0;
+    uint8_t group = 0;
+    std::vector<uint8_t> flags;
+};
+
+template <typename T>
+T field(SerBuffer& b)
+{
+    T v{};
+    bool read = false;
+    if constexpr (sizeof(T) == 1) read = b.ReadUINT8(&v);
+    else if constexpr (sizeof(T) == 2) read = b.ReadUINT16(&v);
+    else if constexpr (sizeof(T) == 4) read = b.ReadUINT32(&v);
+    else read = b.ReadUINT64(&v);
+    EXPECT_TRUE(read);
+    return v;
+}
+
+Match readMatch(SerBuffer& b)
+{
+    Match m;
+    m.atk = devtest::readString(b);
+    devtest::readString(b);
+    for (uint16_t n = field<uint16_t>(b); n > 0; --n) m.replays.push_back(field<uint64_t>(b));
+    field<uint32_t>(b);
+    field<uint32_t>(b);
+    field<uint64_t>(b);
+    field<uint64_t>(b);
+    m.step = field<uint8_t>(b);
+    m.group = field<uint8_t>(b);
+    for (int i = 0; i < 4; ++i) field<uint8_t>(b);
+    field<uint32_t>(b);
+    field<uint32_t>(b);
+    for (uint16_t n = field<uint16_t>(b); n > 0; --n) m.flags.push_back(field<uint8_t>(b));
+    return m;
+}
+
+SerBuffer bufferOf(const devserver::Bytes& bytes)
+{
+    SerBuffer b;
+    b.m_vecData.assign(bytes.begin(), bytes.end());
+    b.m_nReadPos = 0;
+    return b;
+}
+
+/// The info (13413) as far as the tests read it.
+struct Info {
+    uint8_t step = 0;
+    uint32_t end = 0;
+    uint8_t signedUp = 0;
+    std::vector<std::pair<uint32_t, uint8_t>> placed;  // role id, position
+    std::string champion;
+    uint8_t group = 0;
+};
+
+Info readInfo(SerBuffer& b)
+{
+    Info i;
+    i.step = field<uint8_t>(b);
+    i.end = field<uint32_t>(b);
+    EXPECT_EQ(1, field<uint16_t>(b)) << "the edition";
+    i.signedUp = field<uint8_t>(b);
+    for (uint16_t n = field<uint16_t>(b); n > 0; --n) {
+        const uint32_t id = field<uint32_t>(b);
+        devtest::readString(b);
+        field<uint8_t>(b);
+        field<uint8_t>(b);
+        field<uint32_t>(b);
+        i.placed.emplace_back(id, field<uint8_t>(b));
+    }
+    i.champion = devtest::readString(b);
+    i.group = field<uint8_t>(b);
+    field<uint8_t>(b);
+    EXPECT_EQ(0u, b.remaining());
+    return i;
+}
+
+class DevServerRace : public ::testing::Test {
+protected:
+    void start(const std::string& worldText)
+    {
+        world = devtest::world(worldText);
+        account.account = world.accounts.front();
+        race = std::make_unique<devserver::RaceService>(
+                world,
+                [this](const std::string& line) {
+                    std::lock_guard<std::mutex> lock(logMutex);
+                    logs.push_back(line);
+                },
+                [this] { return now; });
+        server = std::make_unique<peernet::FrameServer>(
+                [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    race->answer(frame, replier, &account);
+                });
+        ASSERT_TRUE(server->listening());
+        client = std::make_unique<devtest::GameClient>(server->port());
+        ASSERT_TRUE(client->connected());
+    }
+    void TearDown() override
+    {
+        client.reset();
+        server.reset();
+    }
+
+    /// The frames up to and including `replyId` (at most 8).
+    std::vector<Reply> exchange(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr)
+    {
+        return devtest::exchange(*client, id, replyId, write);
+    }
+    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr)
+    {
+        return client->call(id, replyId, write);
+    }
+    /// The pushes of one tick.
+    std::vector<devserver::PlayerPush> tick()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<devserver::PlayerPush> out;
+        race->tick({&account}, out);
+        return out;
+    }
+    /// Sends a request the service takes without an answer (13414, 13415), then
+    /// the open flag's request, whose answer comes next once the first is handled.
+    void sendQuietly(uint16_t id)
+    {
+        client->send(id);
+        call(13421, 13422);
+    }
+    std::vector<std::string> logLines()
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return logs;
+    }
+    Info info()
+    {
+        Reply r = call(13412, 13413);
+        return readInfo(r.buffer);
+    }
+    static uint16_t ids(const std::vector<Reply>& frames, size_t i) { return i < frames.size() ? frames[i].id : 0; }
+
+    devserver::World world;
+    devserver::AccountEntry account;
+    uint32_t now = 100000;
+    /// Guards the service (its handler runs on the server's thread).
+    std::mutex mutex;
+    std::mutex logMutex;
+    std::vector<std::string> logs;
+    std::unique_ptr<devserver::RaceService> race;
+    std::unique_ptr<peernet::FrameServer> server;
+    std::unique_ptr<devtest::GameClient> client;
+};
+
+TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsWaitingStep)
+{
+    start(freshWorld());
+    Reply open = call(13421, 13422);
+    EXPECT_EQ(1, field<uint8_t>(open.buffer));
+
+    Info first = info();
+    EXPECT_EQ(devserver::RaceService::kSignUpStep, first.step);
+    EXPECT_EQ(now + 600, first.end) << "the sign-up's end";
+    EXPECT_EQ(0, first.signedUp);
+    EXPECT_TRUE(first.placed.empty());
+    EXPECT_EQ("Quill", first.champion);
+    EXPECT_EQ(0, first.group);
+
+    Reply signedUp = call(13410, 13411);
+    EXPECT_EQ(0, field<uint8_t>(signedUp.buffer));
+    Reply again = call(13410, 13411);
+    EXPECT_EQ(3, field<uint8_t>(again.buffer)) << "already signed";
+
+    // Two seconds later the edition moves to the group's waiting step.
+    now += 1;
+    EXPECT_TRUE(tick().empty());
+    now += 1;
+    std::vector<devserver::PlayerPush> moved = tick();
+    ASSERT_EQ(2u, moved.size());
+    EXPECT_EQ(13420, moved[0].id);
+    SerBuffer step = bufferOf(moved[0].body);
+    EXPECT_EQ(devserver::RaceService::kGroupWaiting, field<uint8_t>(step));
+    EXPECT_EQ(now + 1800, field<uint32_t>(step));
+    EXPECT_EQ(13413, moved[1].id);
+    SerBuffer waitingBody = bufferOf(moved[1].body);
+    const Info waiting = readInfo(waitingBody);
+    EXPECT_EQ(1, waiting.signedUp);
+    EXPECT_EQ(3, waiting.group);
+    EXPECT_TRUE(tick().empty()) << "one move";
+
+    // Looking at the own group's players brings its live step.
+    std::vector<Reply> players = exchange(13408, 13413, [](SerBuffer& b) { b.WriteUINT8(3); });
+    ASSERT_EQ(3u, players.size());
+    EXPECT_EQ(13409, players[0].id);
+    EXPECT_EQ(3, field<uint8_t>(players[0].buffer));
+    EXPECT_EQ(8, field<uint16_t>(players[0].buffer));
+    EXPECT_EQ(13420, players[1].id);
+    EXPECT_EQ(devserver::RaceService::kGroupLive, field<uint8_t>(players[1].buffer));
+
+    // A replay watched from the live room moves on to the quarter-final's
+    // live step, whose info places the eight finalists.
+    sendQuietly(13414);
+    EXPECT_FALSE(tick().empty());
+    std::vector<Reply> replay = exchange(13406, 13413, [](SerBuffer& b) { b.WriteUINT64(5000); });
+    ASSERT_EQ(3u, replay.size());
+    EXPECT_EQ(13407, replay[0].id);
+    EXPECT_EQ(0, field<uint8_t>(replay[0].buffer));
+    EXPECT_EQ(5u, replay[0].buffer.remaining()) << "the data's replay fight";
+    EXPECT_EQ(devserver::RaceService::kQuarterFinalLive, field<uint8_t>(replay[1].buffer));
+    const Info quarter = readInfo(replay[2].buffer);
+    ASSERT_EQ(8u, quarter.placed.size());
+    EXPECT_EQ(std::make_pair(31u, uint8_t{1}), quarter.placed.front());
+
+    // Undecided positions are not answered.
+    client->send(13417, [](SerBuffer& b) { b.WriteUINT8(9); });
+    call(13421, 13422);
+
+    // The quarter-final's replay, from the room again, decides positions 9-12.
+    sendQuietly(13415);
+    sendQuietly(13414);
+    sendQuietly(13415);
+    sendQuietly(13414);
+    std::vector<Reply> semi = exchange(13406, 13413, [](SerBuffer& b) { b.WriteUINT64(901); });
+    ASSERT_EQ(3u, semi.size());
+    EXPECT_EQ(devserver::RaceService::kSemiFinalWaiting, field<uint8_t>(semi[1].buffer));
+    const Info waitingSemi = readInfo(semi[2].buffer);
+    ASSERT_EQ(12u, waitingSemi.placed.size());
+    EXPECT_EQ(std::make_pair(32u, uint8_t{9}), waitingSemi.placed[8]) << "position 2 won the first quarter-final";
+
+    Reply decided = call(13417, 13418, [](SerBuffer& b) { b.WriteUINT8(9); });
+    EXPECT_EQ(9, field<uint8_t>(decided.buffer));
+    const Match quarterFinal = readMatch(decided.buffer);
+    EXPECT_EQ("F1", quarterFinal.atk);
+    EXPECT_EQ((std::vector<uint64_t>{901, 902, 903}), quarterFinal.replays);
+    // The sides take turns attacking; each flag is set where the fight's attacker won.
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 0}), quarterFinal.flags) << "won 2 to 1 by the defender";
+    Reply byAttacker = call(13417, 13418, [](SerBuffer& b) { b.WriteUINT8(10); });
+    EXPECT_EQ(10, field<uint8_t>(byAttacker.buffer));
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 1}), readMatch(byAttacker.buffer).flags) << "position 3 won 2 to 1";
+
+    // The guess: its info, then one guess on a finalist with an offered coin.
+    Reply guessInfo = call(13429, 13430);
+    EXPECT_EQ(0u, field<uint32_t>(guessInfo.buffer));
+    EXPECT_EQ(0u, field<uint32_t>(guessInfo.buffer));
+    EXPECT_EQ(2, field<uint16_t>(guessInfo.buffer));
+    struct Guess {
+        uint32_t coin;
+        uint32_t role;
+        uint8_t result;
+    };
+    for (const Guess& g : {Guess{100, 99, 4}, Guess{300, 32, 5}, Guess{500, 32, 0}, Guess{100, 33, 3}}) {
+        Reply r = call(13431, 13432, [&](SerBuffer& b) {
+            b.WriteUINT32(g.coin);
+            b.WriteUINT32(g.role);
+        });
+        EXPECT_EQ(g.result, field<uint8_t>(r.buffer)) << g.coin << " on " << g.role;
+    }
+    Reply guessed = call(13429, 13430);
+    EXPECT_EQ(500u, field<uint32_t>(guessed.buffer));
+    EXPECT_EQ(32u, field<uint32_t>(guessed.buffer));
+}
+
+TEST_F(DevServerRace, AnAccountTheDataSignsUpStartsAtItsStep)
+{
+    start(raceWorld());
+    const Info i = info();
+    EXPECT_EQ(devserver::RaceService::kQuarterFinalLive, i.step);
+    EXPECT_EQ(now + 1800, i.end);
+    EXPECT_EQ(1, i.signedUp);
+    EXPECT_EQ(3, i.group);
+    EXPECT_EQ(8u, i.placed.size());
+    Reply sign = call(13410, 13411);
+    EXPECT_EQ(1, field<uint8_t>(sign.buffer)) << "not at the sign-up";
+    EXPECT_TRUE(tick().empty()) << "nothing moves before the player does";
+}
+
+TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
+{
+    start(raceWorld("6"));
+    auto page = [this](uint16_t start) {
+        return call(13404, 13405, [start](SerBuffer& b) {
+            b.WriteUINT8(0);
+            b.WriteUINT8(5);
+            b.WriteUINT16(start);
+            b.WriteUINT16(20);
+        });
+    };
+    std::vector<Match> all;
+    std::vector<uint8_t> lastSteps;
+    for (uint16_t start : {0, 20, 40}) {
+        Reply r = page(start);
+        lastSteps.push_back(field<uint8_t>(r.buffer));
+        EXPECT_EQ(5, field<uint8_t>(r.buffer)) << "the group asked for";
+        const uint16_t n = field<uint16_t>(r.buffer);
+        EXPECT_EQ(start < 40 ? 20 : 0, n) << start;
+        for (uint16_t i = 0; i < n; ++i) all.push_back(readMatch(r.buffer));
+        EXPECT_EQ(0u, r.buffer.remaining());
+    }
+    // The final, two semi-finals, four quarter-finals, ...: each page's last
+    // step is the round of the match before it.
+    EXPECT_EQ((std::vector<uint8_t>{0, 5, 6}), lastSteps);
+    ASSERT_EQ(40u, all.size());
+    std::vector<uint8_t> steps;
+    for (const Match& m : all) steps.push_back(m.step);
+    EXPECT_EQ((std::vector<uint8_t>{1, 2, 2, 3, 3, 3, 3}), std::vector<uint8_t>(steps.begin(), steps.begin() + 7));
+    EXPECT_EQ(6, steps.back());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(5, all[i].group);
+        EXPECT_EQ((std::vector<uint64_t>{5000 + i}), all[i].replays);
+    }
+    EXPECT_EQ("F1" + std::to_string(1), all[0].atk);
+
+    // Each listed match replays; an id outside them has expired.
+    Reply known = call(13406, 13407, [](SerBuffer& b) { b.WriteUINT64(5039); });
+    EXPECT_EQ(0, field<uint8_t>(known.buffer));
+    Reply expired = call(13406, 13407, [](SerBuffer& b) { b.WriteUINT64(5040); });
+    EXPECT_EQ(2, field<uint8_t>(expired.buffer));
+    EXPECT_EQ(0u, expired.buffer.remaining());
+}
+
+TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
+{
+    start(raceWorld("7"));
+    EXPECT_TRUE(tick().empty()) << "outside the room";
+
+    // The group's live step: entering catches up with one match of each
+    // round down to the group's final, won by its attacker.
+    sendQuietly(13414);
+    std::vector<devserver::PlayerPush> caughtUp = tick();
+    std::vector<uint8_t> rounds;
+    for (const devserver::PlayerPush& push : caughtUp) {
+        EXPECT_EQ(13401, push.id);
+        SerBuffer b = bufferOf(push.body);
+        const Match m = readMatch(b);
+        EXPECT_EQ(3, m.group);
+        rounds.push_back(m.step);
+        if (m.step == 1) {
+            EXPECT_EQ((std::vector<uint8_t>{1}), m.flags) << "the group's final, won by its attacker";
+        }
+    }
+    EXPECT_EQ((std::vector<uint8_t>{6, 5, 4, 3, 2, 1}), rounds);
+    EXPECT_TRUE(tick().empty()) << "the group is decided";
+    sendQuietly(13415);
+    EXPECT_TRUE(tick().empty());
+    sendQuietly(13414);
+    EXPECT_EQ(6u, tick().size()) << "a player back in the room catches up again";
+    sendQuietly(13415);
+    EXPECT_TRUE(tick().empty());
+}
+
+TEST_F(DevServerRace, TheQuarterFinalsComeOneATickWhileInTheRoom)
+{
+    start(raceWorld());
+    sendQuietly(13414);
+    std::vector<std::string> atk;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<devserver::PlayerPush> pushes = tick();
+        ASSERT_EQ(1u, pushes.size());
+        SerBuffer b = bufferOf(pushes[0].body);
+        atk.push_back(readMatch(b).atk);
+    }
+    sendQuietly(13415);
+    EXPECT_TRUE(tick().empty()) << "left the room";
+    sendQuietly(13414);
+    for (int i = 0; i < 4; ++i) {
+        std::vector<devserver::PlayerPush> pushes = tick();
+        if (pushes.empty()) break;
+        SerBuffer b = bufferOf(pushes[0].body);
+        atk.push_back(readMatch(b).atk);
+    }
+    EXPECT_EQ((std::vector<std::string>{"F1", "F3", "F1", "F3", "F5", "F7"}), atk)
+            << "a room entered again starts with the first quarter-final";
+    EXPECT_TRUE(tick().empty()) << "four quarter-finals";
+}
+
+TEST_F(DevServerRace, MalformedRequestsAreLoggedAndLeftUnanswered)
+{
+    start(raceWorld());
+    struct Case {
+        uint16_t id;
+        std::vector<uint8_t> body;
+    };
+    const Case cases[] = {
+        {13412, {0}},
+        {13410, {1}},
+        {13421, {0}},
+        {13423, {0}},
+        {13427, {0}},
+        {13429, {0}},
+        {13414, {0}},
+        {13408, {}},
+        {13408, {0}},
+        {13408, {9}},
+        {13408, {3, 0}},
+        {13404, {0, 3, 0, 0, 0}},
+        {13404, {0, 9, 0, 0, 0, 20}},
+        {13404, {0, 0, 0, 0, 0, 20}},
+        {13404, {0, 3, 0, 0, 0, 20, 0}},
+        {13417, {}},
+        {13417, {8}},
+        {13417, {16}},
+        {13417, {9, 9}},
+        {13406, {0, 0, 0, 0, 0, 0, 19}},
+        {13406, {0, 0, 0, 0, 0, 0, 3, 133, 0}},
+        {13431, {0, 0, 1, 244, 0, 0, 0}},
+        {13431, {0, 0, 1, 244, 0, 0, 0, 32, 0}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = logLines().size();
+        client->send(c.id, [&c](SerBuffer& b) {
+            for (uint8_t byte : c.body) b.WriteUINT8(byte);
+        });
+        std::vector<Reply> frames = exchange(13421, 13422);
+        ASSERT_EQ(1u, frames.size()) << c.id << " with " << c.body.size() << " bytes was answered";
+        const std::vector<std::string> lines = logLines();
+        ASSERT_EQ(before + 1, lines.size()) << c.id << " with " << c.body.size() << " bytes";
+        EXPECT_NE(std::string::npos, lines.back().find("not answered")) << lines.back();
+        EXPECT_NE(std::string::npos, lines.back().find(std::to_string(c.id))) << lines.back();
+    }
+    EXPECT_EQ(devserver::RaceService::kQuarterFinalLive, info().step) << "the edition is where it was";
+}
+
+TEST(DevServerRaceData, ASignedUpAccountNamesARoleAndAStep)
+{
+    const std::vector<devserver::RaceStart> starts = devtest::world(raceWorld("20")).race.starts;
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_EQ("ivo", starts[0].account);
+    EXPECT_EQ(20, starts[0].step);
+    const char* bad[] = {
+        R"("race": { "signed_up": [ { "account": "ivo", "step": 0 } ] })",
+        R"("race": { "signed_up": [ { "account": "ivo", "step": 25 } ] })",
+        R"("race": { "signed_up": [ { "account": "ivo" } ] })",
+        R"("race": { "signed_up": [ { "account": "nobody", "step": 6 } ] })",
+        R"("race": { "signed_up": [ { "account": "liora", "step": 6 } ] })",
+        R"("race": { "signed_up": [ { "account": "ivo", "step": 6, "group": 2 } ] })",
+        R"("race": { "signed_up": { "account": "ivo", "step": 6 } })",
+    };
+    for (const char* members : bad) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "w.json", world, errors)) << members;
+        EXPECT_FALSE(errors.empty()) << members;
+    }
+}
+
+}  // namespace
