@@ -112,6 +112,25 @@ protected:
     QD_SceneMain* main = nullptr;
 };
 
+TEST_F(EventsScreen, RegistersForTheListTheEntriesTheCurrenciesAndTheWorshipState)
+{
+    EXPECT_EQ((std::vector<uint16_t>{11902, 11911, 10109, 10111, 10112, 10110, 11946}),
+              std::vector<uint16_t>(std::begin(QD_LayerAllEvent::kReplies), std::end(QD_LayerAllEvent::kReplies)));
+    // Each reaches the screen through the socket client while it lives.
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    QD_RoleData::getInstance()->setCoin(7);
+    QD_RoleData::getInstance()->setGold(8);
+    QD_RoleData::getInstance()->setReputation(9);
+    frame();
+    sentSoFar();  // the list request: the connection is open
+    for (uint16_t id : {10109, 10111, 10110}) ASSERT_TRUE(server.push(id, {}));
+    for (int i = 0; i < 60 && s->getReputationLabel()->getString() != std::string("9"); ++i) frame();
+    EXPECT_EQ(formatted(7), s->getCoinLabel()->getString());
+    EXPECT_STREQ("33", s->getGoldLabel()->getString());
+    EXPECT_STREQ("9", s->getReputationLabel()->getString());
+}
+
 TEST_F(EventsScreen, OpensInTheSubLayerSlotWithTheEnergyAndCoinPagesFirst)
 {
     QD_LayerAllEvent* s = open();
