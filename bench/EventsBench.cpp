@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ namespace {
 const int kDescribed = benchsupport::describe(
     "time per decode of a 100-unit level-race push into the store (microseconds); time per opening of the events "
     "screen with its five fixed panels and 30 configurable activities (ms); time per frame while the pager is "
-    "dragged across the pages and while the level-race table scrolls through 100 rows (ms, median)");
+    "dragged across the pages, of an empty stage and while the level-race table scrolls through 100 rows (ms, mean; "
+    "median_frame_ms the median frame)");
 }  // namespace
 
 namespace {
@@ -200,6 +202,26 @@ void frame()
     engine::CCDirector::sharedDirector()->mainLoop();
 }
 
+/// Times each frame of a benchmark's loop, so it can report the median frame
+/// (the loop's mean hides it).
+class FrameTimes {
+public:
+    explicit FrameTimes(benchmark::State& state) { m_ms.reserve(static_cast<size_t>(state.max_iterations)); }
+    void frame()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ::frame();
+        m_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void report(benchmark::State& state) const
+    {
+        if (!m_ms.empty()) state.counters["median_frame_ms"] = median(m_ms);
+    }
+
+private:
+    std::vector<double> m_ms;
+};
+
 /// A screen built and shown for one frame, so that every layout, image and
 /// frame it reads is cached.
 QD_LayerAllEvent* openScreen()
@@ -255,6 +277,7 @@ void PagerDraggedAcrossThePages(benchmark::State& state)
     int step = 0, direction = -1, pages = 0;
     const float y = 500;  // view coordinates, inside the page area
     float x = 0;
+    FrameTimes times(state);
     for (auto _ : state) {
         if (step == 0) {
             if (screen->getCurrentIndex() >= screen->getPanelCount() - 1) direction = 1;
@@ -271,8 +294,9 @@ void PagerDraggedAcrossThePages(benchmark::State& state)
             ++pages;
         }
         step = (step + 1) % 40;
-        frame();
+        times.frame();
     }
+    times.report(state);
     state.counters["page_changes"] = pages;
     state.counters["pages"] = screen->getPanelCount();
     screen->removeFromParentAndCleanup(true);
@@ -280,6 +304,20 @@ void PagerDraggedAcrossThePages(benchmark::State& state)
     QD_Message::sharedQD_Message()->removeALLMessage();
 }
 BENCHMARK(PagerDraggedAcrossThePages)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", median);
+
+/// The same frame with nothing on the stage: what drawing costs the machine
+/// under its present load, to read the two frame figures against.
+void EmptyStageFrame(benchmark::State& state)
+{
+    if (!startStage()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    FrameTimes times(state);
+    for (auto _ : state) times.frame();
+    times.report(state);
+}
+BENCHMARK(EmptyStageFrame)->Unit(benchmark::kMillisecond);
 
 void LevelRaceTableScrolledThrough100Rows(benchmark::State& state)
 {
@@ -296,12 +334,15 @@ void LevelRaceTableScrolledThrough100Rows(benchmark::State& state)
     engine::CCDirector::sharedDirector()->getRunningScene()->addChild(panel);
     for (int i = 0; i < 10; ++i) frame();
     engine::extension::CCTableView* table = panel->getTable();
+    // The container's y runs from its lowest offset (the first rows shown)
+    // up to 0 (the last rows shown).
     const float top = table->minContainerOffset().y;
-    const float bottom = table->maxContainerOffset().y;
+    const float bottom = 0;
     // Through the 100 rows in 200 frames, then back.
     const float stride = (bottom - top) / 200;
     float offset = top;
     float direction = 1;
+    FrameTimes times(state);
     for (auto _ : state) {
         offset += direction * stride;
         if (offset >= bottom || offset <= top) {
@@ -309,8 +350,9 @@ void LevelRaceTableScrolledThrough100Rows(benchmark::State& state)
             direction = -direction;
         }
         table->setContentOffset(engine::CCPoint(0, offset));
-        frame();
+        times.frame();
     }
+    times.report(state);
     state.counters["rows"] = static_cast<double>(QD_LevelMatchManager::getInstance()->getArray()->count());
     panel->removeFromParentAndCleanup(true);
     engine::CCPoolManager::sharedPoolManager()->pop();
