@@ -349,6 +349,25 @@ TEST_F(EventsScreen, APageChangeRemovesTheOverlayAndTheSamePageOnlyRealigns)
     EXPECT_FALSE(button(s, 0)->isSelected());
 }
 
+TEST_F(EventsScreen, AnUnansweredEntriesRequestWaitsSixtySecondsOnTheRequestedPage)
+{
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    reply(11902, listBody({{7, "evt_icon_exchange", "积分兑换"}, {8, "evt_icon_recharge", "累计充值"}}));
+    mainscenetest::deliver(s, 11902, listBody({{7, "evt_icon_exchange", "积分兑换"}, {8, "evt_icon_recharge", "累计充值"}}));
+    frame();
+    settle(s);
+    s->changeSubLayer(2);
+    ASSERT_TRUE(waitingShown());
+    frames(QD_LayerAllEvent::kDetailWaitSeconds - 1, 0.25);
+    EXPECT_TRUE(waitingShown()) << "a second before the minute is up";
+    frames(1.5, 0.25);
+    EXPECT_FALSE(waitingShown()) << "the indicator ends after 60 s";
+    EXPECT_EQ(2, s->getCurrentIndex()) << "the requested page stays current";
+    EXPECT_FALSE(s->isMoving());
+    EXPECT_FLOAT_EQ(0, pagerX(s)) << "no slide without the entries";
+}
+
 TEST_F(EventsScreen, AConfigurablePageWaitsForItsEntriesAndItsListTakesVerticalDrags)
 {
     QD_LayerAllEvent* s = open();
