@@ -396,6 +396,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (m_items.answer(frame, replier, m_account)) return true;
+    if (frame.id == 11901) m_events.pushBesideActivityList(replier, m_account);
     if (m_activities.answer(frame, replier, m_account)) return true;
     if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;
     if (m_growth.answer(frame, replier, m_account)) return true;

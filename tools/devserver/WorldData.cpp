@@ -2440,6 +2440,115 @@ void readSocial(Checker& c, const Json::Value& root, World& world) {
         }
 }
 
+/// The level race of an account's "events".
+void readLevelRace(Checker& c, const Json::Value& v, LevelRace& r) {
+    const std::string what = "\"level_race\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"stop_after", "end_after", "rivals", "prizes"});
+    c.field(v, "stop_after", what, r.stopAfter);
+    c.field(v, "end_after", what, r.endAfter);
+    if (r.endAfter < r.stopAfter) c.fault(v, what + " must end (\"end_after\") no earlier than it stops");
+    if (const Json::Value* list = c.array(v, "rivals", what, false)) {
+        for (const Json::Value& entry : *list) {
+            const std::string rivalWhat = "a level race rival";
+            if (!c.isObject(entry, rivalWhat)) continue;
+            c.onlyKeys(entry, rivalWhat, {"name", "exp"});
+            LevelRaceRival rival;
+            c.text(entry, "name", rivalWhat, rival.name, false);
+            c.field(entry, "exp", rivalWhat, rival.exp, true);
+            r.rivals.push_back(std::move(rival));
+        }
+        // The ranking holds the player too, and a rank is one byte.
+        if (r.rivals.size() > 254) c.fault(*list, "\"rivals\" of " + what + " holds at most 254 players");
+    }
+    if (const Json::Value* list = c.array(v, "prizes", what, false)) {
+        for (const Json::Value& entry : *list) {
+            const std::string prizeWhat = "a level race prize";
+            if (!c.isObject(entry, prizeWhat)) continue;
+            c.onlyKeys(entry, prizeWhat, {"amounts", "items", "generals"});
+            LevelRacePrize prize;
+            if (const Json::Value* amounts = c.array(entry, "amounts", prizeWhat, false)) {
+                if (amounts->size() > 5) c.fault(*amounts, "\"amounts\" of " + prizeWhat + " holds at most five amounts");
+                for (Json::ArrayIndex i = 0; i < amounts->size() && i < 5; ++i) {
+                    const Json::Value& a = (*amounts)[i];
+                    if (!a.isUInt()) c.fault(a, "an amount of " + prizeWhat + " must be a whole number from 0 to 4294967295");
+                    else prize.amounts[i] = a.asUInt();
+                }
+            }
+            readActivityPays(c, entry, "items", false, prize.items);
+            readActivityPays(c, entry, "generals", true, prize.generals);
+            r.prizes.push_back(std::move(prize));
+        }
+    }
+}
+
+/// The gift-money rebate of an account's "events".
+void readGiftMoney(Checker& c, const Json::Value& v, GiftMoney& g) {
+    const std::string what = "\"gift_money\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"name", "description", "icon", "start_after", "close_after", "activities"});
+    c.text(v, "name", what, g.name, true);
+    c.text(v, "description", what, g.description, false);
+    c.text(v, "icon", what, g.icon, true);
+    signedField(c, v, "start_after", what, -31536000, 31536000, g.startAfter);
+    c.field(v, "close_after", what, g.closeAfter);
+    const Json::Value* list = c.array(v, "activities", what, false);
+    if (list == nullptr) return;
+    std::set<uint8_t> ids;
+    for (const Json::Value& entry : *list) {
+        const std::string activityWhat = "a rebate activity";
+        if (!c.isObject(entry, activityWhat)) continue;
+        c.onlyKeys(entry, activityWhat, {"id", "name", "status", "start_after", "close_after", "reward_after", "lines"});
+        RebateActivity a;
+        c.field(entry, "id", activityWhat, a.id, true);
+        if (!ids.insert(a.id).second)
+            c.fault(entry["id"], "a second rebate activity with id " + std::to_string(a.id));
+        c.text(entry, "name", activityWhat, a.name, true);
+        c.field(entry, "status", activityWhat, a.status);
+        if (a.status > 5) c.fault(entry["status"], "\"status\" of " + activityWhat + " must be 0 to 5");
+        signedField(c, entry, "start_after", activityWhat, -31536000, 31536000, a.startAfter);
+        c.field(entry, "close_after", activityWhat, a.closeAfter);
+        c.field(entry, "reward_after", activityWhat, a.rewardAfter);
+        if (const Json::Value* lines = c.array(entry, "lines", activityWhat, false)) {
+            for (const Json::Value& l : *lines) {
+                const std::string lineWhat = "a rebate line";
+                if (!c.isObject(l, lineWhat)) continue;
+                c.onlyKeys(l, lineWhat, {"type", "ratio", "amount"});
+                RebateLine line;
+                c.field(l, "type", lineWhat, line.type, true);
+                if (line.type < 1 || line.type > 3) c.fault(l["type"], "\"type\" of " + lineWhat + " must be 1 to 3");
+                c.field(l, "ratio", lineWhat, line.ratio, true);
+                c.field(l, "amount", lineWhat, line.amount, true);
+                a.lines.push_back(line);
+            }
+            if (a.lines.size() > 3) c.fault(*lines, "\"lines\" of " + activityWhat + " holds at most three lines");
+        }
+        g.activities.push_back(std::move(a));
+    }
+}
+
+/// "events": per account, the events screen's level race and gift-money
+/// rebate.
+void readEvents(Checker& c, const Json::Value& root, World& world) {
+    const Json::Value* list = c.array(root, "events", "the world", false);
+    if (list == nullptr) return;
+    for (const Json::Value& entry : *list) {
+        const std::string what = "an account's events";
+        if (!c.isObject(entry, what)) continue;
+        c.onlyKeys(entry, what, {"account", "level_race", "gift_money"});
+        std::string account;
+        if (!c.text(entry, "account", what, account, true)) continue;
+        const bool known = std::any_of(world.accounts.begin(), world.accounts.end(),
+                                       [&](const Account& a) { return a.name == account; });
+        if (!known) c.fault(entry["account"], "\"account\" of " + what + " names no account of the world");
+        else if (world.events.count(account) != 0) c.fault(entry["account"], "a second events entry for \"" + account + "\"");
+        AccountEvents& events = world.events[account];
+        if (entry.isMember("level_race")) readLevelRace(c, entry["level_race"], events.levelRace.emplace());
+        if (entry.isMember("gift_money")) readGiftMoney(c, entry["gift_money"], events.giftMoney.emplace());
+    }
+}
+
+
 bool parseWorld(const std::string& text, const std::string& path, World& world, std::vector<std::string>& errors) {
     errors.clear();
     world = World();
@@ -2462,7 +2571,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
                 "store", "team_match", "race",
-                "sharing"});
+                "sharing", "events"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2499,6 +2608,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readStore(c, root, world);
     readTeamMatch(c, root, world);
     readSharing(c, root, world);
+    readEvents(c, root, world);
     if (root.isMember("role_caps") && c.isObject(root["role_caps"], "\"role_caps\"")) {
         c.onlyKeys(root["role_caps"], "\"role_caps\"", {"energy", "discovery"});
         c.field(root["role_caps"], "energy", "\"role_caps\"", world.energyMax);

@@ -1081,6 +1081,59 @@ struct SharingWorld {
     MicroblogPeer sina;
     MicroblogPeer tencent;
 };
+/// One rank of the level race: the name and experience of a rival (the
+/// player's own row is its role).
+struct LevelRaceRival {
+    std::string name;
+    uint64_t exp = 0;
+};
+/// What a rank of the level race wins: the five amounts (coin, the two
+/// refresh tickets, diamonds, badges) and items and generals.
+struct LevelRacePrize {
+    uint32_t amounts[5] = {0, 0, 0, 0, 0};
+    std::vector<ActivityPay> items;
+    std::vector<ActivityPay> generals;
+};
+/// "level_race" of an account's "events": the race's stop and end (seconds
+/// from the server's start), the rivals and the prizes by rank from 1.
+struct LevelRace {
+    uint32_t stopAfter = 172800;
+    uint32_t endAfter = 259200;
+    std::vector<LevelRaceRival> rivals;
+    std::vector<LevelRacePrize> prizes;
+};
+/// A rebate line: type 1 coin, 2 diamonds, 3 badges; the percent returned
+/// of the amount counted.
+struct RebateLine {
+    uint8_t type = 1;
+    uint8_t ratio = 0;
+    uint32_t amount = 0;
+};
+/// One rebate activity of the gift-money event; status 0-5 as the client
+/// shows it (3 claimable, 4 claimed).
+struct RebateActivity {
+    uint8_t id = 0;
+    std::string name;
+    uint8_t status = 1;
+    int64_t startAfter = -3600;
+    uint32_t closeAfter = 86400;
+    uint32_t rewardAfter = 86400;
+    std::vector<RebateLine> lines;
+};
+/// "gift_money" of an account's "events": the rebate event.
+struct GiftMoney {
+    std::string name;
+    std::string description;
+    std::string icon;
+    int64_t startAfter = -3600;
+    uint32_t closeAfter = 259200;
+    std::vector<RebateActivity> activities;
+};
+/// "events": the events screen's timed events of one account.
+struct AccountEvents {
+    std::optional<LevelRace> levelRace;
+    std::optional<GiftMoney> giftMoney;
+};
 
 struct World {
     std::string gateType = "0";
@@ -1150,6 +1203,8 @@ struct World {
     TeamMatch teamMatch;
     /// The perfect race.
     RaceEdition race;
+    /// The level race and the gift-money rebate, by account name.
+    std::map<std::string, AccountEvents> events;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

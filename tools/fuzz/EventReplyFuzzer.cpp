@@ -1,10 +1,13 @@
 // Feeds arbitrary bodies of the events screen's replies to their readers:
 // the level-race store (11960, 11963), the gift-money store (11952), the
 // collect reply's reward blocks (11956) and the worship replies' reward
-// entries (11948, 11950). The first byte picks the reader (modulo 5); the
-// rest is the body. Each input starts from stores holding one unit and one
-// activity, which a body cut short must leave as they were. No read may pass
-// the data.
+// entries (11948, 11950); and, on a headless stage, to the windows as the
+// socket client hands them over: the worship window after the activities
+// store (11946, 11948, 11950) and the gift-money page after its store
+// (11952) and a collecting row (11956). The first byte picks the reader
+// (modulo 10); the rest is the body. Each input starts from stores holding
+// one unit and one activity, which a body cut short must leave as they were.
+// No read may pass the data, and a row keeps showing its own activity.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,14 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "HeadlessStage.h"
+#include "frame/QD_Message.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "tasks/QD_ActivityLayerList.h"
+#include "tasks/QD_GiftMoneyActivityLayer.h"
+#include "tasks/QD_GiftMoneyActivityUint.h"
+#include "tasks/QD_MainLayerGiftMoney.h"
+#include "tasks/QD_MoneyEevntManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "tasks/QD_DataRebateItem.h"
@@ -26,6 +37,8 @@
 #include "tasks/QD_LevelMatchUnit.h"
 
 namespace {
+
+engine::CCScene* g_root = nullptr;
 
 void require(bool condition)
 {
@@ -72,18 +85,74 @@ std::string gifts()
     return out;
 }
 
+/// Hands the frame to `owner` as the socket client does; no read may pass
+/// the body.
+template <typename Owner>
+void hand(Owner* owner, uint16_t id, const uint8_t* body, size_t size)
+{
+    SocketResponse* response = fuzz::replyFrame(id, body, size);
+    owner->onServerMsgRecv(nullptr, response);
+    require(response->getData()->m_nReadPos <= response->getData()->m_vecData.size());
+    response->release();
+}
+
+/// The worship window over a sign-in state of two days under an emperor, fed
+/// 11946, 11948 or 11950.
+void driveWorship(uint16_t id, const uint8_t* body, size_t size)
+{
+    QD_MoneyEevntManager* events = QD_MoneyEevntManager::getInstance();
+    const uint8_t state[] = {0, 2, 0, 0, 0, 4, 'O', 'r', 'l', 'a'};
+    hand(events, 11946, state, sizeof state);
+    QD_LayerEventEmperor* window = QD_LayerEventEmperor::create();
+    require(window != nullptr);
+    g_root->addChild(window);
+    fuzz::stepStage();
+    hand(events, id, body, size);
+    hand(window, id, body, size);
+    fuzz::stepStage();
+    window->removeFromParentAndCleanup(true);
+}
+
+/// The gift-money page with the store's activity 3, fed 11952 (after the
+/// store) or, at the row that asked, 11956.
+void driveGiftMoney(uint16_t id, const uint8_t* body, size_t size)
+{
+    QD_MainLayerGiftMoney* page = QD_MainLayerGiftMoney::create();
+    require(page != nullptr);
+    g_root->addChild(page);
+    fuzz::stepStage();
+    QD_ActivityLayerList* list = page->getListLayer() ? page->getListLayer()->getList() : nullptr;
+    auto* row = list ? dynamic_cast<QD_GiftMoneyActivityUint*>(list->getChildByTag(3)) : nullptr;
+    require(row != nullptr);
+    if (id == QD_GiftMoneyManager::kInfoReply) {
+        hand(QD_GiftMoneyManager::getInstance(), id, body, size);
+        hand(page, id, body, size);
+    } else {
+        row->onClickCollect(nullptr);
+        hand(row, id, body, size);
+    }
+    fuzz::stepStage();
+    // The row still names activity 3, whatever the store now holds.
+    require(list->getChildByTag(3) == row);
+    page->removeFromParentAndCleanup(true);
+}
+
 }  // namespace
+
+// The system font library keeps a cache it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceEngineLog();
+    g_root = fuzz::startWindowStage("event-reply-fuzzer");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 0xFFF0) return 0;
-    const int reader = data[0] % 5;
+    const int reader = data[0] % 10;
     const uint8_t* body = data + 1;
     const size_t length = size - 1;
     engine::CCPoolManager::sharedPoolManager()->push();
@@ -119,6 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(values->count() <= 3 * (length / 12 + 1));
         break;
     }
+    case 5:
+    case 6:
+    case 7: driveWorship(static_cast<uint16_t>(11946 + 2 * (reader - 5)), body, length); break;
+    case 8: driveGiftMoney(QD_GiftMoneyManager::kInfoReply, body, length); break;
+    case 9: driveGiftMoney(QD_GiftMoneyManager::kRewardReply, body, length); break;
     default: {
         SerBuffer buf;
         buf.m_vecData.assign(body, body + length);
@@ -129,8 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     }
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    g_root->removeAllChildrenWithCleanup(true);
     QD_LevelMatchManager::destroy();
     QD_GiftMoneyManager::destroyInstance();
+    QD_MoneyEevntManager::destroyInstance();
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }

@@ -211,8 +211,8 @@ public:
     void initVipConfig();
     /// The `exp` of the level row whose `value` is `level`; 0 when none.
     uint64_t getExpByLevel(int level);
-    /// The `value` last seen before the first row whose `exp` exceeds
-    /// `exp`; 0 when no row exceeds it.
+    /// The `value` of the first row whose `exp` exceeds `exp` (the level
+    /// being played); 0 when no row exceeds it.
     int getLevelByExp(int64_t exp);
     /// The price of today's next purchase of `kind` (1-5); 0 when none.
     int getNeedGoldByTime(int kind);

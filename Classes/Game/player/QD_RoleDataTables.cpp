@@ -232,11 +232,10 @@ uint64_t QD_RoleData::getExpByLevel(int level)
 int QD_RoleData::getLevelByExp(int64_t exp)
 {
     readLevelCurve();
-    int lastValue = 0;
-    for (const LevelRow& row : m_levelRows) {
-        if (row.exp > exp) return lastValue;
-        lastValue = row.value;
-    }
+    // A row's exp is the total that ends its level: the level being played is
+    // the first whose total lies ahead.
+    for (const LevelRow& row : m_levelRows)
+        if (row.exp > exp) return row.value;
     return 0;
 }
 

@@ -48,9 +48,6 @@ namespace {
 using engine::extension::CCScrollView;
 using engine::extension::CCTableView;
 
-constexpr uint16_t kReplies[] = {QD_MoneyEevntManager::kListReply, QD_MoneyEevntManager::kInfoReply, 10109, 10111,
-                                 10112, 10110, QD_MoneyEevntManager::kSignEmperorInfoReply};
-
 // The fixed panels' buttons, in page order; rebuilt by every opening.
 std::vector<std::string> g_btnFiles;
 std::vector<std::string> g_btnNames;
@@ -113,10 +110,10 @@ bool QD_LayerAllEvent::init(int type)
     m_bWorshipShown = role->getLevel() >= role->getRoleEmperorLimit() && events->getSignEmperor()->getIsHasEmperor() == 1;
     const bool treasure = QD_KingTreasuresEventManager::getInstance()->getIsOpen() == 1;
     const bool fireCracker = QD_FireCrackerManager::getInstance()->getIsOpen() == 1;
-    // A store that does not exist yet has heard of no race and no rebate.
-    const bool levelRace = QD_LevelMatchManager::hasInstance() &&
-                           now < static_cast<long long>(QD_LevelMatchManager::getInstance()->getEndTime());
-    const bool giftMoney = QD_GiftMoneyManager::hasInstance() && QD_GiftMoneyManager::getInstance()->getIsOpen();
+    // The first opening makes both stores, so that the race's and the
+    // rebate's pushes are heard from then on.
+    const bool levelRace = now < static_cast<long long>(QD_LevelMatchManager::getInstance()->getEndTime());
+    const bool giftMoney = QD_GiftMoneyManager::getInstance()->getIsOpen();
     m_nFixedCount = 2 + m_bWorshipShown + treasure + fireCracker + levelRace + giftMoney;
     m_nPanelCount = m_nFixedCount + static_cast<int>(events->getEventList()->count());
 

@@ -37,6 +37,10 @@ public:
     static constexpr int kButtonTag = 106;
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kDetailWaitSeconds = 60.0f;
+    /// What the screen registers for while it lives: the activity list and an
+    /// activity's entries, coin, diamonds (bought and bonus), badges and the
+    /// worship state.
+    static constexpr uint16_t kReplies[] = {11902, 11911, 10109, 10111, 10112, 10110, 11946};
 
     /// The screen for sub-layer `type` (28 opens on the coin exchange); null
     /// when it cannot be built.

@@ -1331,24 +1331,31 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, AVeteranSignsInAtTheWorshipWindowFromTheHome)
+TEST_F(WalkRun, AVeteranPagesThroughTheEventsScreenSignsInScrollsTheLevelRaceAndCollectsARebate)
 {
-    ASSERT_EQ(walk(CLIENT_EVENTS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_EVENTS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"worship.png", "worship-signed.png", "worship-day-three.png"})
+    for (const char* shot : {"events-worship.png", "events-worship-signed.png", "events-energy.png",
+                             "events-activity.png", "events-race.png", "events-race-scrolled.png", "events-gift.png",
+                             "events-gift-collected.png", "events-gift-claimed.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
-    // The sign-in state was asked for at loading, then the sign-in went out
-    // and was taken, and every request was answered.
+    // The loading's list and sign-in state; the first opening's list, the
+    // sign-in and an activity's entries; the second opening's race panel
+    // asking its refresh as it is built, then the screen's list; the collect
+    // and the rebate asked again after it. Every request was answered.
     server->closeInput();
     ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    const std::size_t info = log.find("tcp 11945\n");
-    ASSERT_NE(info, std::string::npos) << log;
-    EXPECT_NE(log.find("tcp 11949\n", info), std::string::npos) << log;
-    EXPECT_NE(log.find("signed day 3"), std::string::npos) << log;
+    std::size_t at = 0;
+    for (const char* step : {"tcp 11901\n", "tcp 11945\n", "tcp 11901\n", "tcp 11949\n", "signed day 3", "tcp 11910\n",
+                             "tcp 11962\n", "tcp 11901\n", "tcp 11955\n", "collected activity 1", "tcp 11951\n"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " in order:\n" << log;
+        ++at;
+    }
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

@@ -102,4 +102,205 @@ TEST(DevServerWorshipData, MalformedWorshipDataIsRefused) {
     }
 }
 
+// --- The level race and the gift-money rebate ---
+
+std::string eventsWorld(const std::string& giftStart = "-60") {
+    return devtest::worldWith(R"(  "social": { "emperor": "Ivo" },
+  "events": [ { "account": "ivo",
+    "level_race": { "stop_after": 600, "end_after": 1200,
+      "rivals": [ { "name": "Tam", "exp": 9000 }, { "name": "", "exp": 3400 }, { "name": "Oda", "exp": 100 } ],
+      "prizes": [ { "amounts": [7, 0, 0, 0, 9], "items": [ { "type": 20001, "count": 3 } ] },
+                  { "generals": [ { "type": 1001, "rank": 2, "level": 4 } ] } ] },
+    "gift_money": { "name": "Rebate", "description": "Back", "icon": "evt_icon_recharge",
+      "start_after": )" + giftStart + R"(, "close_after": 900,
+      "activities": [
+        { "id": 4, "name": "Top-up", "status": 3, "lines": [ { "type": 1, "ratio": 15, "amount": 1000 },
+          { "type": 2, "ratio": 255, "amount": 4294967295 }, { "type": 3, "ratio": 50, "amount": 30 } ] },
+        { "id": 6, "name": "Spend", "status": 1, "lines": [ { "type": 3, "ratio": 20, "amount": 500 } ] } ] } } ])");
+}
+
+struct RaceUnit {
+    uint64_t exp;
+    int rank;
+    std::string name;
+    std::vector<uint32_t> amounts;
+    std::vector<uint32_t> items;     // id, level, rank, count per item
+    std::vector<uint32_t> generals;  // rank, level, id per general
+    bool operator==(const RaceUnit& o) const {
+        return std::tie(exp, rank, name, amounts, items, generals) ==
+               std::tie(o.exp, o.rank, o.name, o.amounts, o.items, o.generals);
+    }
+};
+
+struct Rebate {
+    int id;
+    std::string name;
+    int status;
+    std::vector<uint32_t> lines;  // type, ratio, amount per line
+    bool operator==(const Rebate& o) const {
+        return std::tie(id, name, status, lines) == std::tie(o.id, o.name, o.status, o.lines);
+    }
+};
+
+class DevServerEventsScreen : public devtest::LoggedInGame {
+protected:
+    DevServerEventsScreen() : LoggedInGame(eventsWorld()) {}
+    explicit DevServerEventsScreen(const std::string& world) : LoggedInGame(world) {}
+
+    static std::vector<RaceUnit> units(Reply& r) {
+        std::vector<RaceUnit> out;
+        for (uint16_t n = u16(r); n > 0; --n) {
+            RaceUnit u{u64(r), u8(r), devtest::readString(r.buffer), {}, {}, {}};
+            for (int i = 0; i < 5; ++i) u.amounts.push_back(u32(r));
+            for (uint16_t k = u16(r); k > 0; --k) u.items.insert(u.items.end(), {u16(r), u8(r), u8(r), u16(r)});
+            for (uint16_t k = u16(r); k > 0; --k) u.generals.insert(u.generals.end(), {u16(r), u16(r), u16(r)});
+            out.push_back(u);
+        }
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return out;
+    }
+    /// The event's status and its activities from an 11952.
+    static std::pair<int, std::vector<Rebate>> rebates(Reply& r) {
+        const int status = u8(r);
+        EXPECT_EQ("Rebate", devtest::readString(r.buffer));
+        EXPECT_EQ("Back", devtest::readString(r.buffer));
+        EXPECT_EQ("evt_icon_recharge", devtest::readString(r.buffer));
+        u32(r), u32(r);  // start, close
+        std::vector<Rebate> out;
+        for (uint16_t n = u16(r); n > 0; --n) {
+            Rebate a{u8(r), devtest::readString(r.buffer), u8(r), {}};
+            u32(r), u32(r), u32(r);
+            for (uint16_t m = u16(r); m > 0; --m) a.lines.insert(a.lines.end(), {u8(r), u8(r), u32(r)});
+            out.push_back(a);
+        }
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return {status, out};
+    }
+    /// The frames that follow a reply (pushes sent after it), up to `count`.
+    std::vector<Reply> following(size_t count) {
+        std::vector<Reply> out;
+        Reply r;
+        while (out.size() < count && client->receive(r)) out.push_back(std::move(r));
+        return out;
+    }
+    /// The result of collecting activity `id`.
+    int collect(uint8_t id) {
+        Reply r = call(11955, 11956, [&](SerBuffer& b) { b.WriteUINT8(id); });
+        return u8(r);
+    }
+    static std::vector<uint16_t> ids(const std::vector<Reply>& frames) {
+        std::vector<uint16_t> out;
+        for (const Reply& f : frames) out.push_back(f.id);
+        return out;
+    }
+};
+
+const std::vector<RaceUnit> kStanding = {
+    {9000, 1, "Tam", {7, 0, 0, 0, 9}, {20001, 0, 0, 3}, {}},
+    {3400, 2, "", {0, 0, 0, 0, 0}, {}, {2, 4, 1001}},
+    {3400, 3, "Ivo", {0, 0, 0, 0, 0}, {}, {}},
+    {100, 4, "Oda", {0, 0, 0, 0, 0}, {}, {}},
+};
+
+const std::vector<Rebate> kListed = {
+    {4, "Top-up", 3, {1, 15, 1000, 2, 255, 4294967295u, 3, 50, 30}},
+    {6, "Spend", 1, {3, 20, 500}},
+};
+
+TEST_F(DevServerEventsScreen, TheActivityListCarriesTheLevelRaceAndTheRebateEventAndTheRefreshRanksTheRole) {
+    const std::vector<Reply> frames = exchange(11901, 11902);
+    ASSERT_EQ(ids(frames), (std::vector<uint16_t>{11960, 11952, 11902}));
+    Reply push = frames[0];
+    const uint32_t stop = u32(push), end = u32(push);
+    EXPECT_EQ(end - stop, 600u);
+    EXPECT_EQ(units(push), kStanding) << "the role ranks by its experience, after a rival of equal experience";
+    Reply gift = frames[1];
+    EXPECT_EQ(rebates(gift), std::make_pair(1, kListed));
+
+    Reply refresh = call(11962, 11963);
+    EXPECT_EQ(units(refresh), kStanding);
+    // A refresh with a body is refused with an empty ranking.
+    Reply refused = call(11962, 11963, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(units(refused), std::vector<RaceUnit>{});
+}
+
+TEST_F(DevServerEventsScreen, ACollectPaysTheRebatesOnceAndHasTheClientAskAgain) {
+    const std::vector<Reply> collect = exchange(11955, 11956, [](SerBuffer& b) { b.WriteUINT8(4); });
+    ASSERT_EQ(ids(collect), (std::vector<uint16_t>{10109, 10110, 10111, 11956}));
+    Reply coin = collect[0], badges = collect[1], gold = collect[2], reply = collect[3];
+    EXPECT_EQ(u32(coin), 5000u + 150);
+    EXPECT_EQ(u32(badges), 70u + 15);
+    EXPECT_EQ(u32(gold), 0xFFFFFFFFu) << "a rebate above 32 bits is held at the most the role can have";
+    EXPECT_EQ(u8(reply), 1);
+    EXPECT_EQ(u16(reply), 1);
+    EXPECT_EQ(u32(reply), 150u);
+    EXPECT_EQ(u32(reply), 0xFFFFFFFFu);
+    EXPECT_EQ(u32(reply), 15u);
+    std::vector<Reply> after = following(1);
+    ASSERT_EQ(ids(after), std::vector<uint16_t>{11958}) << "the client is told to ask again";
+    EXPECT_EQ(after[0].buffer.remaining(), 0u);
+
+    Reply again = call(11951, 11952);
+    std::vector<Rebate> claimed = kListed;
+    claimed[0].status = 4;
+    EXPECT_EQ(rebates(again), std::make_pair(1, claimed));
+}
+
+TEST_F(DevServerEventsScreen, CollectsThatCannotBePaidAreRefused) {
+    const std::vector<std::vector<uint8_t>> bodies = {
+        {},         // no id
+        {4, 0},     // a byte too many
+        {6},        // still running
+        {9},        // no such activity
+    };
+    for (const auto& body : bodies) {
+        Reply r = call(11955, 11956, [&](SerBuffer& b) {
+            for (uint8_t byte : body) b.WriteUINT8(byte);
+        });
+        EXPECT_EQ(u8(r), 0) << body.size();
+        EXPECT_EQ(r.buffer.remaining(), 0u);
+    }
+    EXPECT_EQ(collect(4), 1);
+    EXPECT_EQ(collect(4), 0) << "a second collect of the same activity";
+}
+
+class DevServerEventsNotStarted : public DevServerEventsScreen {
+protected:
+    DevServerEventsNotStarted() : DevServerEventsScreen(eventsWorld("60")) {}
+};
+
+TEST_F(DevServerEventsNotStarted, ARebateEventNotYetOpenIsNotPushedAndRefusesCollects) {
+    EXPECT_EQ(ids(exchange(11901, 11902)), (std::vector<uint16_t>{11960, 11902}));
+    Reply r = call(11951, 11952);
+    EXPECT_EQ(rebates(r).first, 0);
+    EXPECT_EQ(collect(4), 0);
+}
+
+TEST(DevServerEventsData, MalformedEventsAreRefused) {
+    const char* bad[] = {
+        R"("events": { "account": "ivo" })",
+        R"("events": [ { "account": "nobody" } ])",
+        R"("events": [ { "account": "ivo" }, { "account": "ivo" } ])",
+        R"("events": [ { "account": "ivo", "extra": 1 } ])",
+        R"("events": [ { "account": "ivo", "level_race": { "stop_after": 10, "end_after": 5 } } ])",
+        R"("events": [ { "account": "ivo", "level_race": { "rivals": [ { "name": "A" } ] } } ])",
+        R"("events": [ { "account": "ivo", "level_race": { "prizes": [ { "amounts": [1, 2, 3, 4, 5, 6] } ] } } ])",
+        R"("events": [ { "account": "ivo", "gift_money": { "icon": "x" } } ])",
+        R"("events": [ { "account": "ivo", "gift_money": { "name": "G", "icon": "x",
+            "activities": [ { "id": 1, "name": "a", "status": 6 } ] } } ])",
+        R"("events": [ { "account": "ivo", "gift_money": { "name": "G", "icon": "x",
+            "activities": [ { "id": 1, "name": "a" }, { "id": 1, "name": "b" } ] } } ])",
+        R"("events": [ { "account": "ivo", "gift_money": { "name": "G", "icon": "x",
+            "activities": [ { "id": 1, "name": "a", "lines": [ { "type": 4, "ratio": 1, "amount": 1 } ] } ] } } ])",
+        R"("events": [ { "account": "ivo", "gift_money": { "name": "G", "icon": "x",
+            "activities": [ { "id": 1, "name": "a", "lines": [ { "type": 1, "ratio": 256, "amount": 1 } ] } ] } } ])",
+    };
+    for (const char* members : bad) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "world.json", world, errors)) << members;
+        EXPECT_FALSE(errors.empty()) << members;
+    }
+}
+
 }  // namespace

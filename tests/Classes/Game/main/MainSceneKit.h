@@ -26,6 +26,8 @@
 #include "main/QD_SceneMain.h"
 #include "support/FakeGameServer.h"
 #include "tasks/QD_FireCrackerManager.h"
+#include "tasks/QD_GiftMoneyManager.h"
+#include "tasks/QD_LevelMatchManager.h"
 
 namespace mainscenetest {
 
@@ -89,6 +91,9 @@ protected:
         // The treasure-house and firecracker stores the events screen makes.
         QD_KingTreasuresEventManager::destroyInstance();
         QD_FireCrackerManager::destroyInstance();
+        // And the level-race and gift-money stores its first opening makes.
+        QD_LevelMatchManager::destroy();
+        QD_GiftMoneyManager::destroyInstance();
         releaseGameSingletons();
         // The audio service's voices read the settings and reach the engine.
         engine::CCUserDefault::purgeSharedUserDefault();

@@ -109,7 +109,8 @@ TEST_F(RoleTables, LevelCurveAndPrices)
         int64_t exp;
         int level;
     };
-    for (const Case& c : {Case{0, 0}, Case{99, 0}, Case{100, 1}, Case{150, 1}, Case{300, 2}, Case{599, 2},
+    // A row's exp ends its level: the level is the first row whose exp lies ahead.
+    for (const Case& c : {Case{0, 1}, Case{99, 1}, Case{100, 2}, Case{150, 2}, Case{300, 3}, Case{599, 3},
                           Case{600, 0}}) {
         EXPECT_EQ(c.level, role()->getLevelByExp(c.exp)) << c.exp;
     }
@@ -209,7 +210,7 @@ TEST_F(RoleTables, TheLevelCurveAndPricesAreReadOncePerRecord)
     brokenTable("role_level_exp.xml");
     brokenTable("role_buyenergy.xml");
     EXPECT_EQ(300u, role()->getExpByLevel(2));
-    EXPECT_EQ(1, role()->getLevelByExp(150));
+    EXPECT_EQ(2, role()->getLevelByExp(150));
     EXPECT_EQ(10, role()->getNeedGoldByTime(1));
     EXPECT_EQ(11, role()->getNeedGoldByTime(2));
 }

@@ -96,10 +96,8 @@ TEST_F(EventPages, RowsShowRankNameLevelProgressAndRewards)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ("1", text(first->getRankNum()));
     EXPECT_EQ("Ardo", text(first->getRoleName()));
-    const int shownLevel = role->getLevelByExp(static_cast<int64_t>(mid.exp));
-    const unsigned long long percent = QD_NodeLevelMatch::percentOf(mid.exp, role->getExpByLevel(shownLevel - 1),
-                                                                    role->getExpByLevel(shownLevel));
-    EXPECT_EQ("等级：" + std::to_string(shownLevel) + " (" + std::to_string(percent) + "%)", text(first->getMark()));
+    // A quarter of the way through level 10.
+    EXPECT_EQ("等级：10 (25%)", text(first->getMark()));
     EXPECT_FALSE(first->getItemName(0)->isVisible()) << "no reward";
 
     QD_NodeLevelMatch* second = QD_NodeLevelMatch::create(1);

@@ -112,6 +112,25 @@ protected:
     QD_SceneMain* main = nullptr;
 };
 
+TEST_F(EventsScreen, RegistersForTheListTheEntriesTheCurrenciesAndTheWorshipState)
+{
+    EXPECT_EQ((std::vector<uint16_t>{11902, 11911, 10109, 10111, 10112, 10110, 11946}),
+              std::vector<uint16_t>(std::begin(QD_LayerAllEvent::kReplies), std::end(QD_LayerAllEvent::kReplies)));
+    // Each reaches the screen through the socket client while it lives.
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    QD_RoleData::getInstance()->setCoin(7);
+    QD_RoleData::getInstance()->setGold(8);
+    QD_RoleData::getInstance()->setReputation(9);
+    frame();
+    sentSoFar();  // the list request: the connection is open
+    for (uint16_t id : {10109, 10111, 10110}) ASSERT_TRUE(server.push(id, {}));
+    for (int i = 0; i < 60 && s->getReputationLabel()->getString() != std::string("9"); ++i) frame();
+    EXPECT_EQ(formatted(7), s->getCoinLabel()->getString());
+    EXPECT_STREQ("33", s->getGoldLabel()->getString());
+    EXPECT_STREQ("9", s->getReputationLabel()->getString());
+}
+
 TEST_F(EventsScreen, OpensInTheSubLayerSlotWithTheEnergyAndCoinPagesFirst)
 {
     QD_LayerAllEvent* s = open();
@@ -328,6 +347,25 @@ TEST_F(EventsScreen, APageChangeRemovesTheOverlayAndTheSamePageOnlyRealigns)
     EXPECT_FLOAT_EQ(-s->getPageSize().width, pagerX(s));
     EXPECT_TRUE(button(s, 1)->isSelected());
     EXPECT_FALSE(button(s, 0)->isSelected());
+}
+
+TEST_F(EventsScreen, AnUnansweredEntriesRequestWaitsSixtySecondsOnTheRequestedPage)
+{
+    QD_LayerAllEvent* s = open();
+    ASSERT_NE(s, nullptr);
+    reply(11902, listBody({{7, "evt_icon_exchange", "积分兑换"}, {8, "evt_icon_recharge", "累计充值"}}));
+    mainscenetest::deliver(s, 11902, listBody({{7, "evt_icon_exchange", "积分兑换"}, {8, "evt_icon_recharge", "累计充值"}}));
+    frame();
+    settle(s);
+    s->changeSubLayer(2);
+    ASSERT_TRUE(waitingShown());
+    frames(QD_LayerAllEvent::kDetailWaitSeconds - 1, 0.25);
+    EXPECT_TRUE(waitingShown()) << "a second before the minute is up";
+    frames(1.5, 0.25);
+    EXPECT_FALSE(waitingShown()) << "the indicator ends after 60 s";
+    EXPECT_EQ(2, s->getCurrentIndex()) << "the requested page stays current";
+    EXPECT_FALSE(s->isMoving());
+    EXPECT_FLOAT_EQ(0, pagerX(s)) << "no slide without the entries";
 }
 
 TEST_F(EventsScreen, AConfigurablePageWaitsForItsEntriesAndItsListTakesVerticalDrags)
