@@ -145,7 +145,7 @@ veteran_shots="$run_dir/shots-veteran"
 # main scene, whose top-up opens the SDK's recharge centre on its channel
 # chooser (walk-recharge.txt, with the SDK build's settings).
 cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag share team3 homeland-friend race sdk-login recharge)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag share team3 homeland-friend race treasure sdk-login recharge)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver
