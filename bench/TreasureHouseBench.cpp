@@ -15,6 +15,7 @@
 
 #include "BenchDescription.h"
 #include "BenchSupport.h"
+#include "ReplyFrames.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
@@ -25,8 +26,6 @@
 #include "boss/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "platform/CCFileUtils.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 
 namespace {
 unsigned long g_allocations = 0;
@@ -114,28 +113,9 @@ void readClock(engine::cc_timeval* now, void*)
     now->tv_usec = static_cast<int32_t>((g_clock - static_cast<double>(now->tv_sec)) * 1e6);
 }
 
-/// A frame of reply `id` with `body` written by `write`.
-template <typename Write>
-SocketResponse* frameOf(uint16_t id, Write write)
+void writeCard(benchframes::Writer& w, uint8_t position, uint32_t coins)
 {
-    auto* routing = new SocketRequest();
-    auto* response = new SocketResponse(routing);
-    routing->release();
-    SerBuffer* data = response->getData();
-    data->WriteUINT16(0);
-    data->WriteUINT8(0);
-    data->WriteUINT16(id);
-    write(data);
-    return response;
-}
-
-void writeCard(SerBuffer* data, uint8_t position, uint32_t coins)
-{
-    data->WriteUINT8(position);
-    data->WriteUINT8(1);
-    data->WriteUINT8(4);
-    data->WriteUINT8(0);
-    data->WriteUINT32(coins);
+    w.u8(position).u8(1).u8(4).u8(0).u32(coins);
 }
 
 /// The sample resources, the director on a headless surface with the frame
@@ -144,8 +124,7 @@ void writeCard(SerBuffer* data, uint8_t position, uint32_t coins)
 bool openHouse()
 {
     static const bool ready = [] {
-        engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
+        benchframes::useSampleResources();
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
         if (!benchsupport::startHeadlessDirector(&readClock, nullptr)) return false;
         SocketClient::setScheduler(engine::CCDirector::sharedDirector()->getScheduler());
@@ -156,38 +135,26 @@ bool openHouse()
     }();
     if (!ready) return false;
     const uint32_t now = SocketClient::getInstance()->getServerTime();
-    SocketResponse* state = frameOf(13003, [now](SerBuffer* data) {
-        data->WriteUINT8(1);
-        data->WriteUINT8(0);
-        data->WriteUINT8(0);
-        data->WriteUINT16(0);
-        data->WriteUINT32(now + 7200);
-        data->WriteUINT16(16);
-        for (uint8_t p = 1; p <= 16; ++p) writeCard(data, p, 100u * p);
-        data->WriteUINT16(20);
-        data->WriteUINT16(1000);
-        data->WriteUINT32(now + 3600);
-    });
-    QD_KingTreasuresEventManager::getInstance()->onServerMsgRecv(nullptr, state);
-    state->release();
+    benchframes::Writer state;
+    state.u8(1).u8(0).u8(0).u16(0).u32(now + 7200).u16(16);
+    for (uint8_t p = 1; p <= 16; ++p) writeCard(state, p, 100u * p);
+    state.u16(20).u16(1000).u32(now + 3600);
+    benchframes::deliver(QD_KingTreasuresEventManager::getInstance(), benchframes::frame(13003, state));
     return true;
 }
 
 /// 13010 of ten turns, each hitting three cells and dealing three new cards.
-SocketResponse* tenThreeCardTurns()
+std::vector<uint8_t> tenThreeCardTurns()
 {
-    return frameOf(13010, [](SerBuffer* data) {
-        data->WriteUINT8(1);
-        data->WriteUINT8(0);
-        data->WriteUINT8(0);
-        data->WriteUINT16(10);
-        for (uint8_t t = 0; t < 10; ++t)
-            for (int part = 0; part < 2; ++part) {
-                data->WriteUINT16(3);
-                for (uint8_t k = 0; k < 3; ++k)
-                    writeCard(data, static_cast<uint8_t>((t * 5 + k * 6) % 16 + 1), 10u * t + k + part);
-            }
-    });
+    benchframes::Writer w;
+    w.u8(1).u8(0).u8(0).u16(10);
+    for (uint8_t t = 0; t < 10; ++t)
+        for (int part = 0; part < 2; ++part) {
+            w.u16(3);
+            for (uint8_t k = 0; k < 3; ++k)
+                writeCard(w, static_cast<uint8_t>((t * 5 + k * 6) % 16 + 1), 10u * t + k + part);
+        }
+    return benchframes::frame(13010, w);
 }
 
 void TenThreeCardTurnsPlayedThrough(benchmark::State& state)
@@ -210,15 +177,17 @@ void TenThreeCardTurnsPlayedThrough(benchmark::State& state)
     panel->unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerEventKingTreasure::updateEndTime));
     g_clock += 1.0 / 60;
     director->mainLoop();
-    SocketResponse* reply = tenThreeCardTurns();
+    const std::vector<uint8_t> reply = tenThreeCardTurns();
     constexpr float kFrame = 1.0f / 60;
     long frames = 0, stepFrames = 0;
     unsigned long stepAllocations = 0;
     double simulated = 0, played = 0;
     for (auto _ : state) {
         const auto begun = std::chrono::steady_clock::now();
-        QD_KingTreasuresEventManager::getInstance()->onServerMsgRecv(nullptr, reply);
-        panel->onServerMsgRecv(nullptr, reply);
+        // The store reads the reply first, then the panel, as the socket
+        // client hands it over.
+        benchframes::deliver(QD_KingTreasuresEventManager::getInstance(), reply);
+        benchframes::deliver(panel, reply);
         long frame = 0;
         for (; panel->isAnimating() && frame < 60 * 600; ++frame) {
             if (frame % 30 == 29) {
@@ -257,7 +226,6 @@ void TenThreeCardTurnsPlayedThrough(benchmark::State& state)
     state.counters["step_frames"] = static_cast<double>(stepFrames) / runs;
     state.counters["step_allocations"] = static_cast<double>(stepAllocations);
     state.counters["frames"] = static_cast<double>(frames) / runs;
-    reply->release();
     panel->removeFromParentAndCleanup(true);
     pool->pop();
 }
