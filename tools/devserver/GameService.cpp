@@ -217,7 +217,8 @@ GameService::GameService(WorldState& state, LogSink log)
       m_tournaments(state.world(), m_log),
       m_sharing(state.world(), m_log),
       m_teamMatch(state.world(), m_log),
-      m_race(state.world(), m_log) {}
+      m_race(state.world(), m_log),
+      m_treasure(state.world(), m_log) {}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -238,6 +239,7 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     if (!answer(frame, replier) && m_unknownLogged.insert(frame.id).second) {
         m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
     }
+    m_treasure.afterAnswer(frame.id, replier, m_account);
     session.account = m_account;
     session.inGame = m_inGame;
     session.inviteCodeTaken = m_inviteCodeTaken;
@@ -409,6 +411,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
     if (m_race.answer(frame, replier, m_account)) return true;
+    if (m_treasure.answer(frame, replier, m_account)) return true;
     return m_tournaments.answer(frame, replier);
 }
 

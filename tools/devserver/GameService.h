@@ -29,6 +29,7 @@
 #include "RobService.h"
 #include "TournamentService.h"
 #include "TeamMatchService.h"
+#include "TreasureService.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
@@ -126,6 +127,7 @@ private:
     SharingService m_sharing;
     TeamMatchService m_teamMatch;
     RaceService m_race;
+    TreasureService m_treasure;
 
 public:
     /// The phone services' peers, which the HTTP port also serves.

@@ -1582,6 +1582,173 @@ void readRace(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// A reward block: {"coin", "role_exp", "general_exp", "gold", "badges",
+/// "items": [{"id", "level", "rank", "count"}], "generals": [{"type",
+/// "level", "rank"}]}.
+void readEventReward(Checker& c, const Json::Value& v, const std::string& what, EventReward& out) {
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"coin", "role_exp", "general_exp", "gold", "badges", "items", "generals"});
+    c.field(v, "coin", what, out.coin);
+    c.field(v, "role_exp", what, out.roleExp);
+    c.field(v, "general_exp", what, out.gerExp);
+    c.field(v, "gold", what, out.gold);
+    c.field(v, "badges", what, out.reputation);
+    if (const Json::Value* list = c.array(v, "items", what, false)) {
+        for (const Json::Value& e : *list) {
+            const std::string item = "an item of " + what;
+            if (!c.isObject(e, item)) continue;
+            c.onlyKeys(e, item, {"id", "level", "rank", "count"});
+            EventReward::ItemView view;
+            c.field(e, "id", item, view.id, true);
+            c.field(e, "level", item, view.level);
+            c.field(e, "rank", item, view.rank);
+            c.field(e, "count", item, view.count);
+            out.items.push_back(view);
+        }
+    }
+    if (const Json::Value* list = c.array(v, "generals", what, false)) {
+        for (const Json::Value& e : *list) {
+            const std::string general = "a general of " + what;
+            if (!c.isObject(e, general)) continue;
+            c.onlyKeys(e, general, {"type", "level", "rank"});
+            EventReward::GeneralView view;
+            c.field(e, "type", general, view.type, true);
+            c.field(e, "level", general, view.level);
+            c.field(e, "rank", general, view.rank);
+            out.generals.push_back(view);
+        }
+    }
+}
+
+void readEventRewards(Checker& c, const Json::Value& v, const char* key, const std::string& what,
+                      std::vector<EventReward>& out) {
+    if (const Json::Value* list = c.array(v, key, what, false))
+        for (const Json::Value& e : *list) {
+            out.emplace_back();
+            readEventReward(c, e, "a reward of \"" + std::string(key) + "\" of " + what, out.back());
+        }
+}
+
+/// {"name", "mark"} players of an event's rank list.
+void readEventRankers(Checker& c, const Json::Value& v, const std::string& what, std::vector<EventRanker>& out) {
+    if (const Json::Value* list = c.array(v, "rankers", what, false))
+        for (const Json::Value& e : *list) {
+            const std::string ranker = "a ranker of " + what;
+            if (!c.isObject(e, ranker)) continue;
+            c.onlyKeys(e, ranker, {"name", "mark"});
+            EventRanker r;
+            c.text(e, "name", ranker, r.name, true);
+            c.field(e, "mark", ranker, r.mark, true);
+            out.push_back(std::move(r));
+        }
+}
+
+void readTreasureHouse(Checker& c, const Json::Value& v, TreasureHouse& h) {
+    const std::string what = "\"treasure_house\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"stop_in", "reward_for", "free_times", "price", "refresh_price", "pool", "boxes",
+                         "rankers", "rank_rewards"});
+    c.field(v, "stop_in", what, h.stopIn);
+    c.field(v, "reward_for", what, h.rewardFor);
+    c.field(v, "free_times", what, h.freeTimes);
+    c.field(v, "price", what, h.price);
+    c.field(v, "refresh_price", what, h.refreshPrice);
+    if (const Json::Value* list = c.array(v, "pool", what, true)) {
+        for (const Json::Value& e : *list) {
+            const std::string card = "a card of the treasure house's pool";
+            if (!c.isObject(e, card)) continue;
+            c.onlyKeys(e, card, {"kind", "type", "count", "value"});
+            TreasureCard t;
+            c.field(e, "kind", card, t.kind, true);
+            c.field(e, "type", card, t.type);
+            c.field(e, "count", card, t.count);
+            c.field(e, "value", card, t.value);
+            if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "\"kind\" of " + card + " is 1 (prize), 2 (lamp burst) or 3 (double)");
+            else if (t.kind == 1 && (t.type < 1 || t.type > 7))
+                c.fault(e, "a prize of the treasure house's pool needs a \"type\" from 1 to 7");
+            h.pool.push_back(t);
+        }
+        if (h.pool.size() < 16) c.fault(*list, "\"pool\" of " + what + " deals a board of sixteen: at least 16 cards");
+    }
+    if (const Json::Value* list = c.array(v, "boxes", what, false)) {
+        uint32_t last = 0;
+        for (const Json::Value& e : *list) {
+            const std::string box = "a box of " + what;
+            if (!c.isObject(e, box)) continue;
+            c.onlyKeys(e, box, {"need", "reward"});
+            TreasureHouse::Box b;
+            c.field(e, "need", box, b.need, true);
+            if (b.need < last) c.fault(e, "the boxes of " + what + " need rising marks");
+            last = b.need;
+            if (e.isMember("reward")) readEventReward(c, e["reward"], "the reward of " + box, b.reward);
+            h.boxes.push_back(std::move(b));
+        }
+        if (h.boxes.size() > 5) c.fault(*list, "\"boxes\" of " + what + " holds at most five boxes");
+    }
+    readEventRankers(c, v, what, h.rankers);
+    readEventRewards(c, v, "rank_rewards", what, h.rankRewards);
+}
+
+void readFireCracker(Checker& c, const Json::Value& v, FireCrackerEvent& f) {
+    const std::string what = "\"firecracker\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"name", "description", "icon", "reward_in", "reward_for", "server_count", "price",
+                         "return_gold", "tiers", "draws", "rankers", "rank_rewards"});
+    c.text(v, "name", what, f.name, true);
+    c.text(v, "description", what, f.description, false);
+    c.text(v, "icon", what, f.icon, true);
+    c.field(v, "reward_in", what, f.rewardIn);
+    c.field(v, "reward_for", what, f.rewardFor);
+    c.field(v, "server_count", what, f.serverCount);
+    c.field(v, "price", what, f.price);
+    c.field(v, "return_gold", what, f.returnGold);
+    if (const Json::Value* list = c.array(v, "tiers", what, true)) {
+        uint32_t last = 0;
+        for (const Json::Value& e : *list) {
+            const std::string tier = "a tier of " + what;
+            if (!c.isObject(e, tier)) continue;
+            c.onlyKeys(e, tier, {"count", "discount"});
+            FireCrackerEvent::Tier t;
+            c.field(e, "count", tier, t.count, true);
+            c.field(e, "discount", tier, t.discount, true);
+            if (t.count < last) c.fault(e, "the tiers of " + what + " need rising counts");
+            if (t.discount < 1 || t.discount > 10) c.fault(e, "\"discount\" of " + tier + " is 1 to 10 tenths");
+            last = t.count;
+            f.tiers.push_back(t);
+        }
+    }
+    readEventRewards(c, v, "draws", what, f.draws);
+    if (f.draws.empty()) c.fault(v, what + " needs at least one of \"draws\"");
+    readEventRankers(c, v, what, f.rankers);
+    readEventRewards(c, v, "rank_rewards", what, f.rankRewards);
+}
+
+/// "treasure_events": the treasure house and the firecracker, open for the
+/// accounts named.
+void readTreasureEvents(Checker& c, const Json::Value& root, World& world) {
+    if (!root.isMember("treasure_events")) return;
+    const Json::Value& v = root["treasure_events"];
+    const std::string what = "\"treasure_events\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"accounts", "treasure_house", "firecracker"});
+    TreasureEvents& t = world.treasureEvents;
+    if (const Json::Value* list = c.array(v, "accounts", what, true))
+        for (const Json::Value& name : *list) {
+            const bool known = name.isString() && std::any_of(world.accounts.begin(), world.accounts.end(),
+                                                               [&](const Account& a) { return a.name == name.asString(); });
+            if (!known) c.fault(name, "\"accounts\" of " + what + " name accounts of the world");
+            else t.accounts.push_back(name.asString());
+        }
+    if (v.isMember("treasure_house")) {
+        t.hasHouse = true;
+        readTreasureHouse(c, v["treasure_house"], t.house);
+    }
+    if (v.isMember("firecracker")) {
+        t.hasFireCracker = true;
+        readFireCracker(c, v["firecracker"], t.fireCracker);
+    }
+}
+
 /// A whole number from `low` to `high` under `key`, when present.
 bool signedField(Checker& c, const Json::Value& v, const char* key, const std::string& what, int64_t low,
                  int64_t high, int64_t& out) {
@@ -2571,7 +2738,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
                 "store", "team_match", "race",
-                "sharing", "events"});
+                "sharing", "events", "treasure_events"});
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);
@@ -2604,6 +2771,7 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
     readRob(c, root, world);
     readKing(c, root, world);
     readRace(c, root, world);
+    readTreasureEvents(c, root, world);
     readTournaments(c, root, world);
     readStore(c, root, world);
     readTeamMatch(c, root, world);

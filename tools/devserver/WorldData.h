@@ -1134,6 +1134,98 @@ struct AccountEvents {
     std::optional<LevelRace> levelRace;
     std::optional<GiftMoney> giftMoney;
 };
+/// A reward block as the client reads it: the five amounts, item views
+/// {id, level, rank, count} and general views {type, level, rank}.
+struct EventReward {
+    uint32_t coin = 0, roleExp = 0, gerExp = 0, gold = 0, reputation = 0;
+    struct ItemView {
+        uint16_t id = 0;
+        uint8_t level = 1;
+        uint8_t rank = 0;
+        uint16_t count = 1;
+    };
+    struct GeneralView {
+        uint16_t type = 0;
+        uint16_t level = 1;
+        uint16_t rank = 0;
+    };
+    std::vector<ItemView> items;
+    std::vector<GeneralView> generals;
+};
+
+/// Another player of an event's rank list.
+struct EventRanker {
+    std::string name;
+    uint32_t mark = 0;
+};
+
+/// One prize of the treasure-house board: kind 1 a prize of `type` (1
+/// general, 2 item: value the template, count the number; 3-7 diamonds,
+/// coins, badges, trainer and monster experience: value the amount), 2 a
+/// lamp burst, 3 a double card.
+struct TreasureCard {
+    uint8_t kind = 1;
+    uint8_t type = 0;
+    uint8_t count = 0;
+    uint32_t value = 0;
+};
+
+/// The treasure house ("treasure_events.treasure_house"); times are seconds
+/// from the server's start.
+struct TreasureHouse {
+    uint32_t stopIn = 259200;
+    /// The reward phase after the stop.
+    uint32_t rewardFor = 86400;
+    uint8_t freeTimes = 0;
+    uint16_t price = 0;
+    uint16_t refreshPrice = 0;
+    /// The cards a board is dealt from, round and round: the first sixteen
+    /// make the first board; each hit card and each refresh deals the next.
+    std::vector<TreasureCard> pool;
+    struct Box {
+        uint32_t need = 0;
+        EventReward reward;
+    };
+    /// Milestone boxes 1-5 in order.
+    std::vector<Box> boxes;
+    std::vector<EventRanker> rankers;
+    /// The reward of rank 1, 2, ...; ranks past the list have none.
+    std::vector<EventReward> rankRewards;
+};
+
+/// The firecracker ("treasure_events.firecracker"); times are seconds from
+/// the server's start.
+struct FireCrackerEvent {
+    std::string name;
+    std::string description;
+    std::string icon;
+    uint32_t rewardIn = 259200;
+    uint32_t rewardFor = 86400;
+    uint32_t serverCount = 0;
+    /// Diamonds one set-off costs before the discount.
+    uint8_t price = 10;
+    uint16_t returnGold = 0;
+    struct Tier {
+        uint32_t count = 0;
+        /// Tenths of the list price.
+        uint8_t discount = 10;
+    };
+    std::vector<Tier> tiers;
+    /// What successive blessings give, round and round.
+    std::vector<EventReward> draws;
+    std::vector<EventRanker> rankers;
+    std::vector<EventReward> rankRewards;
+};
+
+/// "treasure_events": the treasure house and the firecracker, open for the
+/// accounts named.
+struct TreasureEvents {
+    std::vector<std::string> accounts;
+    bool hasHouse = false;
+    TreasureHouse house;
+    bool hasFireCracker = false;
+    FireCrackerEvent fireCracker;
+};
 
 struct World {
     std::string gateType = "0";
@@ -1205,6 +1297,8 @@ struct World {
     RaceEdition race;
     /// The level race and the gift-money rebate, by account name.
     std::map<std::string, AccountEvents> events;
+    /// The treasure house and the firecracker.
+    TreasureEvents treasureEvents;
 };
 
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into

@@ -1,9 +1,14 @@
 // Feeds arbitrary bodies to the treasure house's and the firecracker
-// event's stores, for every reply and push id they read, and to the reward
-// blocks the firecracker panel reads after a set-off or a claim. The first
-// byte picks the id (modulo 16); the rest is the body. Each input starts
-// from stores holding a board, a box list, a rank list and three discount
-// tiers; a body that fails changes nothing, and no read passes the data.
+// event's stores, for every reply and push id they read, to the reward
+// blocks the firecracker panel reads after a set-off or a claim, and to the
+// firecracker panel's own readers of 13107 and 13112 (after the store, as
+// the socket client delivers them), with the panel on an events screen on a
+// headless stage. The first byte picks the id (modulo 18); the rest is the
+// body. Each input starts from stores holding a board, a box list, a rank
+// list and three discount tiers; a body that fails changes nothing, and no
+// read passes the data. A set-off's ten-blessing window shows its OK button
+// once its last row has landed, and every window a reply opens is closed
+// again.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +16,31 @@
 #include <string>
 #include <vector>
 
+#include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "HeadlessStage.h"
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "boss/detail/RewardBlock.h"
+#include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
+#include "frame/QD_Message.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/QD_RewardData.h"
 #include "tasks/QD_FireCrackerManager.h"
+#include "tasks/QD_LayerAllEvent.h"
+#include "tasks/QD_LayerBlessTenTimes.h"
+#include "tasks/QD_MainLayerFireCracker.h"
 
 namespace {
+
+engine::CCScene* g_root = nullptr;
+QD_LayerAllEvent* g_screen = nullptr;
+QD_MainLayerFireCracker* g_panel = nullptr;
+unsigned int g_screenChildren = 0;
+unsigned int g_rootChildren = 0;
 
 void require(bool condition)
 {
@@ -96,27 +115,79 @@ std::string fireState()
            std::to_string(f->getRankCount());
 }
 
+/// Reply `id` with `body` to the store, then to the panel; the ten-blessing
+/// window waited for and every window opened closed again.
+void deliverToPanel(uint16_t id, const std::vector<uint8_t>& body)
+{
+    SocketResponse* response = frameOf(id, body.data(), body.size());
+    SerBuffer* buffer = response->getData();
+    QD_FireCrackerManager::getInstance()->onServerMsgRecv(nullptr, response);
+    require(buffer->m_nReadPos <= buffer->m_vecData.size());
+    g_panel->onServerMsgRecv(nullptr, response);
+    require(buffer->m_nReadPos <= buffer->m_vecData.size());
+    response->release();
+    fuzz::stepStage();
+    // The blessing window of a short list lands its last row within half a
+    // second a row and shows OK; a long one is closed unfinished.
+    for (unsigned int k = g_screenChildren; k < g_screen->getChildrenCount(); ++k) {
+        auto* bless = dynamic_cast<QD_LayerBlessTenTimes*>(
+            static_cast<engine::CCNode*>(g_screen->getChildren()->objectAtIndex(k)));
+        // A reply without draws builds no rows and shows OK at once.
+        if (!bless || (bless->getContainer() && bless->getContainer()->getChildrenCount() > 12)) continue;
+        for (int frame = 0; frame < 40 && !bless->getOkButton()->isVisible(); ++frame) fuzz::stepStage();
+        require(bless->getOkButton()->isVisible());
+    }
+    while (g_screen->getChildrenCount() > g_screenChildren) {
+        auto* last = static_cast<engine::CCNode*>(g_screen->getChildren()->lastObject());
+        if (auto* window = dynamic_cast<QD_LayerWindow*>(last)) window->popLayer(false);
+        else last->removeFromParentAndCleanup(true);
+    }
+    while (g_root->getChildrenCount() > g_rootChildren)
+        static_cast<engine::CCNode*>(g_root->getChildren()->lastObject())->removeFromParentAndCleanup(true);
+    QD_Message::sharedQD_Message()->removeALLMessage();
+    fuzz::stepStage();
+}
+
 }  // namespace
+
+// The system font library keeps a cache it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceEngineLog();
+    g_root = fuzz::startWindowStage("treasure-reply-fuzzer");
+    g_screen = QD_LayerAllEvent::create(0);
+    g_panel = QD_MainLayerFireCracker::create();
+    if (!g_screen || !g_panel) std::abort();
+    g_screen->retain();
+    g_panel->retain();
+    g_root->addChild(g_screen);
+    g_screen->addChild(g_panel);
+    fuzz::stepStage();
+    g_screenChildren = g_screen->getChildrenCount();
+    g_rootChildren = g_root->getChildrenCount();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const uint16_t kIds[] = {13003, 13005, 13007, 13010, 13012, 13014, 13017, 13019,
-                                    13021, 13024, 13102, 13104, 13107, 13109, 13112, 0};
+    static const uint16_t kIds[] = {13003, 13005, 13007, 13010, 13012, 13014, 13017, 13019, 13021,
+                                    13024, 13102, 13104, 13107, 13109, 13112, 0,     13107, 13112};
+    constexpr unsigned kPanelFirst = 16;
     if (size < 1 || size > 0xFFF0) return 0;
-    const uint16_t id = kIds[data[0] % 16];
+    const unsigned pick = data[0] % 18;
+    const uint16_t id = kIds[pick];
     const std::vector<uint8_t> body(data + 1, data + size);
     engine::CCPoolManager::sharedPoolManager()->push();
     seedStores();
     const std::string house = houseState();
     const std::string fire = fireState();
 
-    if (id >= 13101) {
+    if (pick >= kPanelFirst) {
+        deliverToPanel(id, body);
+        require(house == houseState());
+    } else if (id >= 13101) {
         deliver(QD_FireCrackerManager::getInstance(), id, body);
         require(house == houseState());
     } else if (id != 0) {

@@ -141,6 +141,9 @@ bool QD_LayerEventKingTreasure::init()
     }
     for (engine::CCNode* highlight : m_pHighlights) highlight->setVisible(false);
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerEventKingTreasure::updateEndTime), 1.0f);
+    // The step tick runs with the per-frame updates, before the timers that
+    // hand replies over, as the action manager would.
+    scheduleUpdateWithPriority(0);
     if (m_pParticle) {
         m_pParticle->stopSystem();
         m_pParticle->resetSystem();
@@ -600,7 +603,27 @@ void QD_LayerEventKingTreasure::goStart(const p_treaHouse_card& card)
 
 void QD_LayerEventKingTreasure::nextCallAfter(float delay, engine::CallFuncSelector call)
 {
-    runAction(engine::CCSequence::create(engine::CCDelayTime::create(delay), engine::CCCallFunc::create(this, call)));
+    m_pNextCall = call;
+    m_fNextDelay = delay;
+    m_fWaited = 0;
+    m_bFreshCall = true;
+}
+
+void QD_LayerEventKingTreasure::update(float dt)
+{
+    if (!m_pNextCall) return;
+    // The frame a delay was set in does not count towards it.
+    if (m_bFreshCall) {
+        m_bFreshCall = false;
+        return;
+    }
+    m_fWaited += dt;
+    if (m_fWaited < m_fNextDelay) return;
+    const engine::CallFuncSelector call = m_pNextCall;
+    m_pNextCall = nullptr;
+    (this->*call)();
+    // A call set by this one waits from the next frame on.
+    m_bFreshCall = false;
 }
 
 void QD_LayerEventKingTreasure::nextOne()
@@ -731,6 +754,7 @@ void QD_LayerEventKingTreasure::onBeginRefresh()
 void QD_LayerEventKingTreasure::passAll()
 {
     stopAllActions();
+    m_pNextCall = nullptr;
     engine::CCArray* rows = engine::CCArray::create();
     int last = -1;
     auto play = [&](const std::vector<p_treaHouse_card>& cards) {

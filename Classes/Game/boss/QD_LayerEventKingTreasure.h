@@ -30,8 +30,11 @@ class QD_LayerAllEvent;
 // announced as reward rows and, after a two-second pause, the next pending
 // turn plays. While a turn plays the buttons are disabled and replies only
 // queue their turns; the skip button plays everything at once. Every delay
-// is an action on the panel. The store (QD_KingTreasuresEventManager) has
-// read each reply before the panel sees it. Main thread only.
+// is counted by the panel's own step tick, scheduled once with the panel,
+// so the steps of a run allocate nothing; a delay set during a frame starts
+// counting at the next one, and a frame takes at most one step. The store
+// (QD_KingTreasuresEventManager) has read each reply before the panel sees
+// it. Main thread only.
 class QD_LayerEventKingTreasure : public QD_LayerWindow,
                                   public engine::extension::CCBMemberVariableAssigner,
                                   public engine::extension::CCBSelectorResolver,
@@ -53,6 +56,8 @@ public:
     ~QD_LayerEventKingTreasure() override;
     bool init() override;
     void onResetWnd() override;
+    /// The step tick: runs the waiting call when its delay has passed.
+    void update(float dt) override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
@@ -116,6 +121,8 @@ public:
 
 private:
     void goStart(const p_treaHouse_card& card);
+    /// `call` runs once `delay` seconds of later frames have passed; it
+    /// replaces a call still waiting.
     void nextCallAfter(float delay, engine::CallFuncSelector call);
     void nextOne();
     void visiablePreOne();
@@ -173,6 +180,13 @@ private:
     uint16_t m_nRunningPos = 0;
     bool m_bAnimating = false;
     int m_nSpeedMode = 1;
+    /// The call the step tick runs next (null: none), its delay and the
+    /// time waited so far.
+    engine::CallFuncSelector m_pNextCall = nullptr;
+    float m_fNextDelay = 0;
+    float m_fWaited = 0;
+    /// The delay was set during this frame's tick: it counts from the next.
+    bool m_bFreshCall = false;
     unsigned char m_nLastBox = 0;
     bool m_bRankRegistered = false;
 };

@@ -19,6 +19,8 @@
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/TempDirs.h"
+#include "support/TextureFiles.h"
 #include "tasks/QD_LayerAllEvent.h"
 #include "textures/CCTextureCache.h"
 
@@ -137,6 +139,50 @@ TEST_F(TreasurePanel, CellsShowFramesIconsNumbersAndPieceMarks)
     }
     EXPECT_FALSE(cell->setPvrSprite("ico_skill/missing.pvr.ccz"));
     EXPECT_EQ(before, cell->getIcon()->getTexture());
+}
+
+TEST_F(TreasurePanel, ADamagedIconFileLeavesTheCellsIconAsItWas)
+{
+    ASSERT_NE(nullptr, open());
+    CPropBox* cell = CPropBox::create();
+    ASSERT_NE(nullptr, cell);
+    const p_treaHouse_card gold = card(2, 1, 3, 0, 500);
+    ASSERT_TRUE(cell->setCard(&gold));
+    engine::CCTexture2D* before = cell->getIcon()->getTexture();
+
+    using testsupport::Bytes;
+    constexpr uint8_t kRGBA8888 = 0x12;
+    const Bytes pvr = testsupport::encodePVRv2(4, 4, kRGBA8888, Bytes(64, 0x7F));
+    const Bytes ccz = testsupport::encodeCCZ(pvr);
+    Bytes badStream = ccz;
+    for (size_t i = 16; i < badStream.size(); ++i) badStream[i] ^= 0x5A;
+    Bytes noTag = ccz;
+    noTag[0] = 'X';
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } damaged[] = {
+        {"empty", {}},
+        {"header-only", Bytes(ccz.begin(), ccz.begin() + 16)},
+        {"cut-stream", Bytes(ccz.begin(), ccz.begin() + static_cast<long>(ccz.size() / 2))},
+        {"bad-stream", badStream},
+        {"no-tag", noTag},
+        {"lying-length", testsupport::encodeCCZ(pvr, 2, 0, 1LL << 30)},
+        {"cut-image", testsupport::encodeCCZ(Bytes(pvr.begin(), pvr.begin() + 60))},
+        {"short-pixels", testsupport::encodeCCZ(testsupport::encodePVRv2(64, 64, kRGBA8888, Bytes(16, 1)))},
+        {"not-an-image", testsupport::encodeCCZ(Bytes(200, 0xAB))},
+    };
+    testsupport::TempDir dir;
+    for (const auto& d : damaged) {
+        const std::string path =
+            dir.write(std::string("ico_skill/") + d.name + ".pvr.ccz", std::string(d.bytes.begin(), d.bytes.end()));
+        EXPECT_FALSE(cell->setPvrSprite(path.c_str())) << d.name;
+        EXPECT_EQ(before, cell->getIcon()->getTexture()) << d.name;
+    }
+    // The same image whole is read.
+    const std::string sound = dir.write("ico_skill/sound.pvr.ccz", std::string(ccz.begin(), ccz.end()));
+    EXPECT_TRUE(cell->setPvrSprite(sound.c_str()));
+    EXPECT_NE(before, cell->getIcon()->getTexture());
 }
 
 TEST_F(TreasurePanel, BoxInfoListsLinesAndOffersOpeningOnlyForAReachedClosedBox)

@@ -195,6 +195,40 @@ TEST_F(FireCrackerPanel, OneDrawOpensTheRewardsPopupAndTenTheBlessingWindowWhose
     }
 }
 
+TEST_F(FireCrackerPanel, ASetOffOfThreeHundredDrawsShowsEveryRowAndCanStillBeClosed)
+{
+    ASSERT_NE(nullptr, open());
+    QD_MainLayerFireCracker* p = panel();
+    Reward coin;
+    coin.coin = 7;
+    both(13107, setoffBody(300, 10, 0, std::vector<Reward>(300, coin)));
+    EXPECT_EQ(300u, QD_FireCrackerManager::getInstance()->getSetOffNumber());
+    EXPECT_EQ("300", text(p->member("self_setoff_times")));
+    auto* bless = dynamic_cast<QD_LayerBlessTenTimes*>(screen()->getSubLayer());
+    ASSERT_NE(nullptr, bless);
+    ASSERT_NE(nullptr, bless->getContainer());
+    EXPECT_EQ(300u, bless->getContainer()->getChildrenCount());
+    auto* last = dynamic_cast<QD_NodeBlessOnce*>(bless->getContainer()->getChildByTag(0));
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ("第300次祈福", text(last->getBlessLabel()));
+    // 299 gaps of half a second and the last flight of 0.7 s, after the
+    // frame that starts the rows' actions.
+    frames(150.0, 2.0);
+    EXPECT_FALSE(bless->getOkButton()->isVisible());
+    frames(4.0, 2.0);
+    ASSERT_TRUE(bless->getOkButton()->isVisible());
+    bless->onOverClick(nullptr, 0);
+    frame();
+    EXPECT_EQ(nullptr, dynamic_cast<QD_LayerBlessTenTimes*>(screen()->getSubLayer()));
+
+    // Cut inside the last draw: no window, and the counts stay.
+    ByteVector cut = setoffBody(600, 10, 0, std::vector<Reward>(300, coin));
+    cut.pop_back();
+    both(13107, cut);
+    EXPECT_EQ(300u, QD_FireCrackerManager::getInstance()->getSetOffNumber());
+    EXPECT_EQ(nullptr, dynamic_cast<QD_LayerBlessTenTimes*>(screen()->getSubLayer()));
+}
+
 TEST_F(FireCrackerPanel, TheRankButtonOpensTheRankWindowWithTheTreasureHouseRows)
 {
     ASSERT_NE(nullptr, open());
