@@ -148,7 +148,7 @@ cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
 # The SDK build once more: its bank-card and China Mobile prepaid-card
 # channels paid through the dev server (walk-recharge-cards.txt).
 cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge-cards.json"
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag share team3 homeland-friend race bag2 weibo race2 treasure sdk-login recharge recharge-cards)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag share team3 homeland-friend race bag2 weibo race2 treasure firecracker sdk-login recharge recharge-cards)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

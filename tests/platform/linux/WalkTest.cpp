@@ -1653,18 +1653,27 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
-TEST_F(WalkRun, TheVeteranExploresTheTreasureHouseAndBlessesWithTheFirecrackerFromTheEventsScreen)
+TEST_F(WalkRun, TheVeteranExploresTheTreasureHouseFromTheEventsScreen)
 {
     ASSERT_EQ(walk(CLIENT_TREASURE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
     // The events' list, the treasure house's state, milestone boxes and
-    // ranks, the firecracker's state, a blessing and its ranks, then one and
-    // ten explorations, in this order, each answered.
+    // ranks, then one and ten explorations, in this order, each answered.
     expectPreparedLaunch("veteran",
-                         {"treasure-house.png", "treasure-box-info.png", "treasure-rank.png", "firecracker.png",
-                          "firecracker-blessed.png", "firecracker-rank.png", "firecracker-rules.png",
-                          "treasure-explored.png", "treasure-explored-ten.png"},
-                         {"tcp 11901\n", "tcp 13001\n", "tcp 13020\n", "tcp 13101\n", "tcp 13016\n",
-                          "tcp 13106\n", "tcp 13108\n", "tcp 13006\n", "tcp 13009\n"});
+                         {"treasure-house.png", "treasure-box-info.png", "treasure-rank.png", "treasure-explored.png",
+                          "treasure-explored-ten.png"},
+                         {"tcp 11901\n", "tcp 13001\n", "tcp 13020\n", "tcp 13016\n", "tcp 13006\n", "tcp 13009\n"});
+    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+}
+
+TEST_F(WalkRun, TheVeteranBlessesWithTheFirecrackerFromTheEventsScreen)
+{
+    ASSERT_EQ(walk(CLIENT_FIRECRACKER_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    // The events' list, the firecracker's state, a blessing and its ranks,
+    // in this order, each answered.
+    expectPreparedLaunch("veteran",
+                         {"firecracker.png", "firecracker-blessed.png", "firecracker-rank.png", "firecracker-rules.png"},
+                         {"tcp 11901\n", "tcp 13101\n", "tcp 13106\n", "tcp 13108\n"});
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
 }
