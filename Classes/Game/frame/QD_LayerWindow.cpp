@@ -33,8 +33,15 @@ QD_LayerWindow::QD_LayerWindow()
     m_pTutorialArray->retain();
 }
 
+std::weak_ptr<QD_LayerWindow* const> QD_LayerWindow::weakHandle()
+{
+    if (!m_pLiveHandle) m_pLiveHandle = std::make_shared<QD_LayerWindow* const>(this);
+    return m_pLiveHandle;
+}
+
 QD_LayerWindow::~QD_LayerWindow()
 {
+    m_pLiveHandle.reset();
     if (m_bDiscardStack) releaseLogicParentAndSubLayer(this);
     releaseSubLayerPtr(this);
     QD_LayerWindow* held = m_pHoldParent;

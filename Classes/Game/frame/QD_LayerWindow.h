@@ -2,6 +2,8 @@
 
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
+#include <memory>
+
 namespace engine {
 class CCArray;
 }
@@ -93,6 +95,11 @@ public:
     engine::CCArray* getTutorialAnchors() const { return m_pTutorialArray; }
     bool isDirty() const { return m_bDirty; }
 
+    /// A weak handle on this window: it names the window while it lives and
+    /// expires as the window is destroyed, so a holder outside the scene
+    /// graph never calls a window that is gone.
+    std::weak_ptr<QD_LayerWindow* const> weakHandle();
+
     /// Clears every slot pointer that still names `window`.
     static void releaseSubLayerPtr(QD_LayerWindow* window);
     /// Cleans up (stops actions and timers of) every window of `window`'s
@@ -121,6 +128,8 @@ private:
     void holdParent(QD_LayerWindow* window);
     /// The tutorial host's step when the tutorial waits on a pop-up or pause.
     void dropTutorialDialogWhileBlocked();
+    /// Made at the first weakHandle(), dropped first thing in the destructor.
+    std::shared_ptr<QD_LayerWindow* const> m_pLiveHandle;
 };
 
 /// Adds `incoming` to `outgoing`'s parent and makes it stand where `outgoing`

@@ -98,6 +98,17 @@ WeiboManager::~WeiboManager() = default;
 
 WeiboManager& WeiboManager::operator=(WeiboManager&&) noexcept = default;
 
+void WeiboManager::setDelegate(QD_LayerWindow* delegate)
+{
+    m_delegate = delegate ? delegate->weakHandle() : std::weak_ptr<QD_LayerWindow* const>();
+}
+
+QD_LayerWindow* WeiboManager::getDelegate() const
+{
+    const std::shared_ptr<QD_LayerWindow* const> live = m_delegate.lock();
+    return live ? *live : nullptr;
+}
+
 void WeiboManager::loadConfig()
 {
     m_sina = ServiceConfig();
@@ -281,7 +292,7 @@ void WeiboManager::onLoginSuccess()
     toast("登录成功");
     defaults()->setIntegerForKey("LastWeiboType", m_nBindType);
     defaults()->flush();
-    if (m_pDelegate != nullptr) m_pDelegate->onResetWnd();
+    if (QD_LayerWindow* delegate = getDelegate()) delegate->onResetWnd();
     if (!QD_RoleData::getInstance()->getisBindWeibo()) cs_invite_bind_weibo();
 }
 
@@ -292,7 +303,7 @@ void WeiboManager::onLogOutSuccess()
     toast("解除绑定成功");
     defaults()->setIntegerForKey("LastWeiboType", 0);
     defaults()->flush();
-    if (m_pDelegate != nullptr) m_pDelegate->onResetWnd();
+    if (QD_LayerWindow* delegate = getDelegate()) delegate->onResetWnd();
     m_nBindType = 0;
 }
 
@@ -300,7 +311,7 @@ void WeiboManager::onLogOutFail() { toast("解除绑定失败"); }
 
 void WeiboManager::onShareSuccess()
 {
-    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(m_pDelegate)) {
+    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(getDelegate())) {
         share->onSuccess();
         return;
     }
@@ -309,7 +320,7 @@ void WeiboManager::onShareSuccess()
 
 void WeiboManager::onShareFail(const char* text)
 {
-    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(m_pDelegate)) {
+    if (auto* share = dynamic_cast<QD_LayerWeiboShare*>(getDelegate())) {
         share->onFail();
         return;
     }

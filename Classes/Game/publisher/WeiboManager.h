@@ -60,8 +60,10 @@ public:
     void sinaLogout();
     void tcLogout();
     /// The window told about results (not owned; null for none).
-    void setDelegate(QD_LayerWindow* delegate) { m_pDelegate = delegate; }
-    QD_LayerWindow* getDelegate() const { return m_pDelegate; }
+    /// The window told of binding and sharing results; held weakly, so a
+    /// window destroyed without clearing the slot is never called.
+    void setDelegate(QD_LayerWindow* delegate);
+    QD_LayerWindow* getDelegate() const;
     /// The text-message composer with `text`; "设备不支持短信" when the device cannot send texts.
     void postSMS(const char* text);
     /// The composer's result (0 cancelled, 1 sent, 2 failed): the pop-ups
@@ -120,7 +122,7 @@ private:
     /// The kind being bound: 0 none, 1 Sina, 2 Tencent.
     int m_nBindType = 0;
     int m_nPlatform = 0;
-    QD_LayerWindow* m_pDelegate = nullptr;
+    std::weak_ptr<QD_LayerWindow* const> m_delegate;
     ServiceConfig m_sina;
     ServiceConfig m_tc;
 };

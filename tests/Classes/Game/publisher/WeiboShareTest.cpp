@@ -488,6 +488,31 @@ TEST_F(WeiboShare, ABindingIsToastedStoredAndClaimsItsRewardOnce)
     window->release();
 }
 
+TEST_F(WeiboShare, AWindowDestroyedWithoutClearingTheDelegateSlotIsNeverCalled)
+{
+    WeiboManager* weibo = WeiboManager::getInstance();
+    auto* gone = new Redrawn();
+    gone->init();
+    weibo->setDelegate(gone);
+    ASSERT_EQ(gone, weibo->getDelegate());
+    gone->release();  // destroyed while it still holds the slot
+    EXPECT_EQ(nullptr, weibo->getDelegate());
+    weibo->sinaLogin();
+    weibo->onLoginSuccess();  // would redraw a freed window
+    weibo->onLogOutSuccess();
+    weibo->onShareFail("分享失败");
+    EXPECT_EQ(nullptr, weibo->getDelegate());
+
+    // A window that takes the slot afterwards is called as before.
+    auto* next = new Redrawn();
+    next->init();
+    weibo->setDelegate(next);
+    weibo->onLogOutSuccess();
+    EXPECT_EQ(1, next->redraws);
+    weibo->setDelegate(nullptr);
+    next->release();
+}
+
 TEST_F(WeiboShare, ShareTextsComeFromTheirFileAndAnythingMissingIsABlank)
 {
     WeiboManager* weibo = WeiboManager::getInstance();
