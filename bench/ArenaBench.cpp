@@ -20,7 +20,7 @@
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_LayerPVPRanking.h"
 #include "frame/QD_LayerWindow.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"

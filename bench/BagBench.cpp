@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "CCDirector.h"
 #include "ReplyFrames.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "shop/QD_LayerListOther.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
@@ -24,7 +24,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/ItemManager.h"
-#include "shop/JN_LayerSuitDetail.h"
+#include "player/JN_LayerSuitDetail.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

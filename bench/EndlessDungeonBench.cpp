@@ -24,7 +24,7 @@
 #include "event/QD_EventManager.h"
 #include "event/QD_EventRole.h"
 #include "frame/QD_LayerWindow.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/QD_RoleData.h"

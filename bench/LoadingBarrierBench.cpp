@@ -23,7 +23,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "login/QD_LoginNotice.h"
 #include "login/QD_SceneLoading.h"
-#include "main/LoginMusic.h"
+#include "base/LoginMusic.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/FakeGameServer.h"

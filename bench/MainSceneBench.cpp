@@ -31,7 +31,7 @@
 #include "main/QD_SceneMain.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "player/ItemManager.h"
 #include "player/QD_RoleData.h"
 #include "team/QD_TeamData.h"

@@ -9,7 +9,7 @@
 
 #include "BenchDescription.h"
 #include "BenchSupport.h"
-#include "frame/RbfParser.h"
+#include "base/RbfParser.h"
 #include "frame/RichBox.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "BenchSupport.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCPoolManager.h"
 #include "frame/QD_LayerWindow.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -18,7 +18,7 @@
 #include "FuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "tasks/QD_MoneyEevntData.h"

@@ -18,7 +18,7 @@
 #include "campaign/JN_DungeonInfo.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"

@@ -17,7 +17,7 @@
 #include "FuzzSupport.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "campaign/detail/DungeonFile.h"
 #include "campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"

@@ -20,7 +20,7 @@
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
 #include "HeadlessStage.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "tasks/QD_ActivityLayerList.h"
 #include "tasks/QD_GiftMoneyActivityLayer.h"

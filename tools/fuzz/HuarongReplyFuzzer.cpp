@@ -29,7 +29,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "arena/QD_LayerKingReport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "arena/QD_OnesData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace {

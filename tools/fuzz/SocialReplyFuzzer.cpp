@@ -18,7 +18,7 @@
 #include "FuzzSupport.h"
 #include "HeadlessStage.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "social/QD_LayerInviteHelp.h"
 #include "social/QD_LayerSettingMain.h"

@@ -26,7 +26,7 @@
 #include "boss/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/QD_RewardData.h"
 #include "tasks/QD_FireCrackerManager.h"

@@ -17,11 +17,11 @@
 #include "Classes/Game/frame/GameWindowTest.h"
 #include "battle/QD_ActionData.h"
 #include "login/QD_SceneLoading.h"
-#include "main/LoginMusic.h"
+#include "base/LoginMusic.h"
 #include "player/QD_DestinyManager.h"
 #include "network/CCHttpClient.h"
 #include "support/CCUserDefault.h"
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 
 namespace gametest {
 

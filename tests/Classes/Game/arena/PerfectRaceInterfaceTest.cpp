@@ -16,7 +16,7 @@
 #include "arena/JN_LayerPerfectRaceRule.h"
 #include "arena/JN_PerfectRaceEntrance.h"
 #include "cocoa/CCArray.h"
-#include "main/QD_Audio.h"
+#include "base/QD_Audio.h"
 #include "main/QD_SceneMain.h"
 
 namespace {

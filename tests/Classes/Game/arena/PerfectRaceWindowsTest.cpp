@@ -18,7 +18,7 @@
 #include "arena/JN_NodeSelectControl.h"
 #include "arena/JN_PerfectRaceEntrance.h"
 #include "battle/QD_SceneGame.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"

@@ -8,7 +8,7 @@
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "LadderKit.h"
-#include "main/QD_Audio.h"
+#include "base/QD_Audio.h"
 #include "platform/CCFileUtils.h"
 #include "textures/CCTextureCache.h"
 

@@ -9,7 +9,7 @@
 #include "LadderKit.h"
 #include "arena/QD_LayerPVPRanking.h"
 #include "platform/CCFileUtils.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"

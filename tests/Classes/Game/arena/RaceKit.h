@@ -14,7 +14,7 @@
 #include "arena/JN_PerfectRaceInterface.h"
 #include "arena/JN_PerfectRaceProtocol.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
 
 namespace racetest {

@@ -6,7 +6,7 @@
 #include "DataFilesFixture.h"
 #include "battle/QD_NodeReplayGerUnite.h"
 #include "cocoa/CCArray.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
 #include "label_nodes/CCLabelTTF.h"

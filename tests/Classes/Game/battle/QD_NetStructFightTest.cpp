@@ -12,7 +12,7 @@
 #include "battle/FightEnergyOffer.h"
 #include "battle/QD_Action.h"
 #include "battle/QD_ActionData.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -6,7 +6,7 @@
 
 #include "BattleStage.h"
 #include "DataFilesFixture.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"

@@ -7,7 +7,7 @@
 
 #include "BattleStage.h"
 #include "battle/QD_Action.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"

@@ -7,7 +7,7 @@
 #include "boss/QD_NodeHuLaoReport.h"
 #include "boss/QD_NodeHulaoDamage.h"
 #include "boss/QD_NodeLuckyPlayer.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 

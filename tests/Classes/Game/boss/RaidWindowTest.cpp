@@ -9,7 +9,7 @@
 #include "campaign/JN_LayerWorld.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_SceneMain.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"

@@ -15,12 +15,12 @@
 #include "campaign/JN_AbsolvedConfigure.h"
 #include "campaign/JN_AbsolvedInterface.h"
 #include "campaign/QD_ChapterManager.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 
 namespace campaigntest {

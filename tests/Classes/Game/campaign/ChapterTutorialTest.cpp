@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "CampaignWindowKit.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "platform/CCFileUtils.h"
 #include "support/TempDirs.h"
 

@@ -6,7 +6,7 @@
 #include "campaign/JN_DungeonInfo.h"
 #include "campaign/JN_LayerStoryPlayer.h"
 #include "campaign/QD_LayerSweep.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "campaign/JN_LayerAbsolvedPage.h"
 #include "player/GerData.h"
 #include "team/QD_TeamData.h"

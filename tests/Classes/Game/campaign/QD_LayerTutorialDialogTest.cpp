@@ -1,16 +1,16 @@
-#include "campaign/QD_LayerTutorialDialog.h"
+#include "tutorial/QD_LayerTutorialDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TutorialTestKit.h"
-#include "campaign/QD_LayerTutorial.h"
+#include "tutorial/QD_LayerTutorial.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_RoleSoundSystem.h"
-#include "main/QD_Audio.h"
-#include "main/QD_AudioEngine.h"
+#include "base/JN_RoleSoundSystem.h"
+#include "base/QD_Audio.h"
+#include "base/QD_AudioEngine.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace {

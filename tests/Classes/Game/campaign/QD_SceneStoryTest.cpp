@@ -1,4 +1,4 @@
-#include "campaign/QD_SceneStory.h"
+#include "login/QD_SceneStory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_SceneGame.h"
 #include "player/JN_CardPropertyMgr.h"
-#include "campaign/QD_LayerTutorialDialog.h"
+#include "tutorial/QD_LayerTutorialDialog.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_SceneRoleCreate.h"
-#include "player/JN_LayerSelectMonster.h"
+#include "login/JN_LayerSelectMonster.h"
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
 #include "support/TempDirs.h"

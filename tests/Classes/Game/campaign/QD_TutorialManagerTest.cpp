@@ -1,12 +1,12 @@
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 
 #include <gtest/gtest.h>
 
 #include "TutorialTestKit.h"
 #include "support/FramePump.h"
-#include "campaign/QD_LayerTutorial.h"
-#include "campaign/QD_LayerTutorialDialog.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_LayerTutorial.h"
+#include "tutorial/QD_LayerTutorialDialog.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "main/QD_SceneMain.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "TutorialTestKit.h"
-#include "campaign/QD_LayerTutorial.h"
-#include "campaign/QD_LayerTutorialDialog.h"
+#include "tutorial/QD_LayerTutorial.h"
+#include "tutorial/QD_LayerTutorialDialog.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"

@@ -1,4 +1,4 @@
-#include "frame/CheckedFormat.h"
+#include "base/CheckedFormat.h"
 
 #include <gtest/gtest.h>
 

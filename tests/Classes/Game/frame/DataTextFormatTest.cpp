@@ -1,7 +1,7 @@
 // Data texts used as formats: filled in order when a conversion fits its
 // argument, copied as written otherwise, never cut.
 
-#include "frame/DataTextFormat.h"
+#include "base/DataTextFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "GameWindowTest.h"
 #include "frame/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/QD_Audio.h"
-#include "main/QD_AudioEngine.h"
+#include "base/QD_Audio.h"
+#include "base/QD_AudioEngine.h"
 #include "main/QD_SceneMain.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "Common/NSDataExchange.h"
 #include "player/QD_RoleData.h"
 #include "support/ScopedEnv.h"

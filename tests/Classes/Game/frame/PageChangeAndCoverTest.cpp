@@ -11,7 +11,7 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "frame/QD_RenderLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"

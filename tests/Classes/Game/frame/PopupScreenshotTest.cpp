@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "GameWindowTest.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"

@@ -8,7 +8,7 @@
 #include "GameWindowTest.h"
 #include "frame/JN_CcbAutoMemberWnd.h"
 #include "frame/QD_CCBUIMemAutoBinding.h"
-#include "frame/QD_DataManager.h"
+#include "base/QD_DataManager.h"
 #include "frame/ScissorClip.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -9,10 +9,10 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "GameWindowTest.h"
-#include "campaign/QD_LayerTutorial.h"
-#include "campaign/QD_LayerTutorialDialog.h"
-#include "campaign/QD_TutorialManager.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_LayerTutorial.h"
+#include "tutorial/QD_LayerTutorialDialog.h"
+#include "tutorial/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include "Common/QD_GameInfo.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GameWindowTest.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"

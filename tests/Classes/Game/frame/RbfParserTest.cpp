@@ -1,7 +1,7 @@
 // The markup parser: runs and their styles, line breaks, wrapping at the
 // content width, and character measuring that matches one-character labels.
 
-#include "frame/RbfParser.h"
+#include "base/RbfParser.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "../team/LineUpFixture.h"
 #include "frame/QD_LayerWindow.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/QD_Audio.h"
-#include "main/QD_AudioEngine.h"
+#include "base/QD_Audio.h"
+#include "base/QD_AudioEngine.h"
 #include "player/ItemManager.h"
 #include "player/QD_RoleData.h"
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "GrowthFixture.h"
-#include "campaign/JN_GerView.h"
+#include "widgets/JN_GerView.h"
 #include "growth/QD_LayerGerEnhance.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 
 namespace {
 

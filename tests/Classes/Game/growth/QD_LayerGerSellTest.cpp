@@ -8,9 +8,9 @@
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "GrowthFixture.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_LayerRewardMore.h"
-#include "player/QD_NodeGerList.h"
-#include "player/QD_NodeGerUnit.h"
+#include "widgets/QD_LayerRewardMore.h"
+#include "widgets/QD_NodeGerList.h"
+#include "widgets/QD_NodeGerUnit.h"
 #include "player/RewardTempleteValue.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Common/SerBuffer.h"
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "frame/RichBox.h"
 #include "home/JN_HomeSteadLog.h"

@@ -10,7 +10,7 @@
 #include "../StartupFixture.h"
 #include "ClientSettings.h"
 #include "OCandCppHelper.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "net/HttpServer.h"
 #include "support/LoopbackHttpServer.h"
 

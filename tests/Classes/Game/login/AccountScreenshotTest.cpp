@@ -14,7 +14,7 @@
 #include "login/QD_LayerAccountMgr.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_SceneRegist.h"
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 

@@ -17,7 +17,7 @@
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCEditBox/platform/linux/CCEditBoxImplLinux.h"
 #include "GUI/CCEditBox/platform/linux/EditBoxImplLinux.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"

@@ -13,7 +13,7 @@
 
 #include "../StartupFixture.h"
 #include "OCandCppHelper.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"

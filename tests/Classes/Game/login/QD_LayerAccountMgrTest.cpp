@@ -10,7 +10,7 @@
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_LocalAccountFile.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "../StartupFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_LayerFirstLogin.h"

@@ -8,7 +8,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCString.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "EntryRoadFixture.h"
-#include "campaign/QD_SceneStory.h"
+#include "login/QD_SceneStory.h"
 #include "frame/QD_MessageBox3.h"
 #include "login/QD_LoginNotice.h"
 #include "login/QD_SceneServerList.h"
-#include "main/JN_LayerFlipWindow.h"
+#include "widgets/JN_LayerFlipWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
 #include "player/JN_LayerSelectGerConfirm.h"
-#include "player/JN_LayerSelectMonster.h"
+#include "login/JN_LayerSelectMonster.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"

@@ -21,9 +21,9 @@
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneReconnect.h"
 #include "player/JN_ChangeHead.h"
-#include "player/QD_LayerRoleDetail.h"
+#include "social/QD_LayerRoleDetail.h"
 #include "player/QD_LayerShowPic.h"
-#include "player/QD_NodeGerList.h"
+#include "widgets/QD_NodeGerList.h"
 #include "team/QD_LayerGerCommand.h"
 #include "team/QD_LayerListEquipChange.h"
 

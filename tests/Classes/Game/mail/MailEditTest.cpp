@@ -1,4 +1,4 @@
-#include "mail/QD_MailEdit.h"
+#include "social/QD_MailEdit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "../main/MainSceneKit.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/JN_LayerHome.h"
 #include "mail/JN_LayerMailView.h"
 #include "mail/JN_NodeEmailEntry.h"
@@ -11,7 +11,7 @@
 #include "../player/PlayerStoreFixture.h"
 #include "mail/QD_MailData.h"
 #include "player/QD_RoleData.h"
-#include "tasks/JN_EmailInterface.h"
+#include "mail/JN_EmailInterface.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "MailFixture.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "mail/JN_LayerMailView.h"
 #include "mail/JN_NodeMailSystem.h"
 #include "mail/QD_MailSubItem.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "social/JN_SystemDataManager.h"
 
 namespace {

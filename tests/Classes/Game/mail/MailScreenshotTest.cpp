@@ -8,7 +8,7 @@
 #include "MailFixture.h"
 #include "MailPalette.h"
 #include "mail/JN_LayerMailView.h"
-#include "mail/QD_MailEdit.h"
+#include "social/QD_MailEdit.h"
 #include "social/JN_SystemDataManager.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"

@@ -7,12 +7,12 @@
 #include "arena/QD_DataPVPRank.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "mail/JN_LayerMailView.h"
-#include "mail/QD_MailEdit.h"
+#include "social/QD_MailEdit.h"
 #include "mail/QD_MailSelectMore.h"
 #include "mail/QD_MailSubItem.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_LayerRewardMore.h"
-#include "player/QD_LayerRewardOne.h"
+#include "widgets/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardOne.h"
 #include "support/ScopedEnv.h"
 
 namespace {

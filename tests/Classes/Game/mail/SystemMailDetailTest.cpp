@@ -9,7 +9,7 @@
 #include "MailPalette.h"
 #include "cocoa/CCString.h"
 #include "mail/JN_LayerMailView.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "social/JN_SystemDataManager.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"

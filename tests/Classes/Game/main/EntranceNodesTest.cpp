@@ -1,7 +1,7 @@
 // The banner, hover and level-gated entrance nodes: their looks by the
 // feature rows of the sample "xml/functions.xml", their taps and badges.
 
-#include "main/JN_NodeBannerEntry.h"
+#include "nav/JN_NodeBannerEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include "../frame/GameWindowTest.h"
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBSequence.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
-#include "main/JN_FunctionManager.h"
-#include "main/JN_NodeEntryUint.h"
-#include "main/JN_NodeHoverEntry.h"
+#include "nav/JN_FunctionManager.h"
+#include "nav/JN_NodeEntryUint.h"
+#include "nav/JN_NodeHoverEntry.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"

@@ -2,7 +2,7 @@
 // a recording engine; one test plays generated tones on the real engine
 // (OpenAL Soft's null output).
 
-#include "main/QD_Audio.h"
+#include "base/QD_Audio.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "SimpleAudioEngine.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "main/JN_RoleSoundSystem.h"
-#include "main/QD_AudioEngine.h"
+#include "base/JN_RoleSoundSystem.h"
+#include "base/QD_AudioEngine.h"
 #include "menu_nodes/ButtonSd.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/CCFileUtils.h"

@@ -7,7 +7,7 @@
 
 #include "../StartupFixture.h"
 #include "Common/SocketRequest.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"

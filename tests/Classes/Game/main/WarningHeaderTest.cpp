@@ -21,7 +21,7 @@
 #include "main/QD_LayerWarningHeader.h"
 #include "main/QD_MessageSpItem.h"
 #include "platform/CCFileUtils.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "player/GerTemplete.h"
 #include "player/QD_GerManager.h"
 #include "support/TempDirs.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "platform/CCFileUtils.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "player/JN_CardProperty.h"
-#include "player/QD_NodeGerCard.h"
+#include "widgets/QD_NodeGerCard.h"
 
 namespace {
 

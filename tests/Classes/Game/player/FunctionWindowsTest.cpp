@@ -1,4 +1,4 @@
-#include "player/JN_FunctionActivatedTip.h"
+#include "widgets/JN_FunctionActivatedTip.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "../frame/GameWindowTest.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
 #include "frame/CCFunctionInterface.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/JN_FunctionPlaceholderWnd.h"
 #include "main/QD_NotificationManager.h"
 #include "main/JN_LayerHome.h"
 #include "main/QD_SceneMain.h"
-#include "player/JN_FunctionMainWnd.h"
-#include "player/JN_LayerFunctionRule.h"
+#include "frame/JN_FunctionMainWnd.h"
+#include "widgets/JN_LayerFunctionRule.h"
 #include "player/QD_LayerRoleInfoHeader.h"
-#include "player/JN_NodeCommandEntrance.h"
+#include "nav/JN_NodeCommandEntrance.h"
 #include "player/QD_RoleData.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "menu_nodes/CCMenu.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/JN_NodeItemIcon.h"
-#include "player/QD_ItemCard.h"
-#include "player/QD_NodeGer.h"
-#include "player/QD_NodeItem.h"
+#include "widgets/JN_NodeItemIcon.h"
+#include "widgets/QD_ItemCard.h"
+#include "widgets/QD_NodeGer.h"
+#include "widgets/QD_NodeItem.h"
 #include "support/TempDirs.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "player/JN_CardPropertyMgr.h"
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
-#include "shop/JN_LayerSuitDetail.h"
+#include "player/JN_LayerSuitDetail.h"
 #include "shop/JN_SuitEquipmentMgr.h"
 #include "player/JN_LayerItemList.h"
 #include "sprite_nodes/CCSprite.h"

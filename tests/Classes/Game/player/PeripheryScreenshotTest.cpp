@@ -14,7 +14,7 @@
 #include "cocoa/CCArray.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_DataShowPic.h"
-#include "player/QD_LayerRoleDetail.h"
+#include "social/QD_LayerRoleDetail.h"
 #include "player/QD_LayerShowPic.h"
 #include "player/QD_PicShow.h"
 #include "player/QD_RoleData.h"

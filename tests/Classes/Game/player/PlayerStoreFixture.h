@@ -15,7 +15,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "player/ItemManager.h"
 #include "player/QD_DestinyManager.h"
 #include "player/QD_GerManager.h"

@@ -11,7 +11,7 @@
 #include "RoleDataFixture.h"
 #include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "player/GerData.h"

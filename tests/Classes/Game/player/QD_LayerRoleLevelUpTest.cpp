@@ -1,19 +1,19 @@
-#include "player/QD_LayerRoleLevelUp.h"
+#include "widgets/QD_LayerRoleLevelUp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "../frame/GameWindowTest.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "frame/LayoutReading.h"
-#include "frame/QD_Message.h"
+#include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_SceneRegist.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"

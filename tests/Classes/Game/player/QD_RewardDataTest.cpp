@@ -6,8 +6,8 @@
 
 #include "Common/SerBuffer.h"
 #include "WidgetFixture.h"
-#include "player/QD_LayerRewardMore.h"
-#include "player/QD_LayerRewardOne.h"
+#include "widgets/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardOne.h"
 #include "player/QD_RewardData.h"
 
 namespace {

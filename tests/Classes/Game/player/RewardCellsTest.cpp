@@ -6,14 +6,14 @@
 
 #include "WidgetFixture.h"
 #include "Common/SerBuffer.h"
-#include "campaign/JN_GerView.h"
+#include "widgets/JN_GerView.h"
 #include "cocoa/CCString.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
-#include "player/JN_LayerRewardContainer.h"
-#include "player/JN_NodeGerView.h"
-#include "player/JN_NodeItemBook.h"
-#include "player/JN_NodeRewardGer.h"
-#include "player/JN_NodeRewardItem.h"
+#include "widgets/JN_LayerRewardContainer.h"
+#include "widgets/JN_NodeGerView.h"
+#include "widgets/JN_NodeItemBook.h"
+#include "widgets/JN_NodeRewardGer.h"
+#include "widgets/JN_NodeRewardItem.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "player/JN_CardPropertyMgr.h"
-#include "player/JN_LayerRewardMoreCard.h"
+#include "widgets/JN_LayerRewardMoreCard.h"
 #include "shop/JN_RewardDataDetail.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"

@@ -8,7 +8,7 @@
 
 #include "ItemStoreFixture.h"
 #include "cocoa/CCArray.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "mail/sMailReward.h"
 #include "player/RewardTempleteValue.h"
 #include "shop/JN_ComposeMgr.h"

@@ -4,7 +4,7 @@
 
 #include "../frame/GameWindowTest.h"
 #include "PlayerStoreFixture.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "sprite_nodes/CCSprite.h"

@@ -10,7 +10,7 @@
 #include "../frame/GameWindowTest.h"
 #include "PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_LayerWindowEx.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"

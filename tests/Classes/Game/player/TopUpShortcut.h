@@ -6,7 +6,7 @@
 
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
 #include "shop/QD_ShopMain.h"

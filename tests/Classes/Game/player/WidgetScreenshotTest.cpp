@@ -13,11 +13,11 @@
 
 #include "WidgetFixture.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
-#include "player/QD_LayerRewardMore.h"
-#include "player/QD_LayerRewardOne.h"
-#include "player/QD_LayerRewardTen.h"
-#include "player/QD_NodeGer.h"
-#include "player/QD_NodeItem.h"
+#include "widgets/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardOne.h"
+#include "widgets/QD_LayerRewardTen.h"
+#include "widgets/QD_NodeGer.h"
+#include "widgets/QD_NodeItem.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 

@@ -1,4 +1,4 @@
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "Common/SocketClient.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_ServerList.h"
-#include "main/QD_Audio.h"
-#include "main/QD_AudioEngine.h"
+#include "base/QD_Audio.h"
+#include "base/QD_AudioEngine.h"
 #include "player/QD_RoleData.h"
 #include "social/QD_NodeUnitLogout.h"
 #include "support/CCUserDefault.h"

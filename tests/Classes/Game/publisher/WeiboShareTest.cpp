@@ -19,7 +19,7 @@
 #include "MicroblogPeers.h"
 #include "TencentWeiboClient.h"
 #include "frame/QD_MessageBox3.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "support/LogCapture.h"
 #include "ShareTextsFile.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -6,7 +6,7 @@
 #include "CCBDocument.h"
 #include "CCBJson.h"
 #include "ComposeFixture.h"
-#include "player/JN_LayerRewardMoreCard.h"
+#include "widgets/JN_LayerRewardMoreCard.h"
 #include "player/QD_LayerGerDetail.h"
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/JN_LayerComposeRule.h"

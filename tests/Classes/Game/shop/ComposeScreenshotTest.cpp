@@ -6,7 +6,7 @@
 
 #include "ComposeFixture.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
 #include "shop/JN_ComposeInterface.h"
 #include "shop/JN_LayerComposePlatform.h"

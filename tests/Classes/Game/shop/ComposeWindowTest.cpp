@@ -8,7 +8,7 @@
 #include "FixedServerClock.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
 #include "shop/JN_ComposeInterface.h"

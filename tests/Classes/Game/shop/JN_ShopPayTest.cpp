@@ -12,7 +12,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 #include "shop/JN_ShopPay.h"
 
 namespace {

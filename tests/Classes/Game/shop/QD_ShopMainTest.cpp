@@ -7,13 +7,13 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "ShopFixture.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "growth/QD_LayerGerUpdate.h"
 #include "player/QD_RoleData.h"
@@ -27,8 +27,8 @@
 #include "shop/JN_ShopPay.h"
 #include "shop/JN_VipPackEntry.h"
 #include "player/QD_PayTemplete.h"
-#include "tasks/JN_ChargeInterface.h"
-#include "tasks/JN_VipPackInterface.h"
+#include "shop/JN_ChargeInterface.h"
+#include "shop/JN_VipPackInterface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "PelkRechargeParameters.h"
 #include "ShopFixture.h"
 #include "login/QD_ServerList.h"
-#include "publisher/QD_VKManager.h"
+#include "login/QD_VKManager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ShopFixture.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
 #include "Common/SocketClient.h"
 #include "player/QD_RoleData.h"

@@ -8,13 +8,13 @@
 
 #include "BagFixture.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/JN_NodeItemBook.h"
+#include "widgets/JN_NodeItemBook.h"
 #include "sprite_nodes/CCSprite.h"
 #include "team/QD_TeamData.h"
-#include "shop/JN_LayerSuitDetail.h"
-#include "shop/JN_NodeSuitContainer.h"
-#include "shop/JN_NodeSuitName.h"
-#include "shop/JN_NodeSuitProperty.h"
+#include "player/JN_LayerSuitDetail.h"
+#include "player/JN_NodeSuitContainer.h"
+#include "player/JN_NodeSuitName.h"
+#include "player/JN_NodeSuitProperty.h"
 
 namespace {
 

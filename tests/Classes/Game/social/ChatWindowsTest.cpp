@@ -9,7 +9,7 @@
 #include "ChatFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "frame/RichBox.h"
 #include "social/QD_LayerChatBoard.h"
 #include "social/QD_LayerChatList.h"

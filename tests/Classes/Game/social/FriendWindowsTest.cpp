@@ -7,7 +7,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -24,15 +24,15 @@
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "mail/QD_MailEdit.h"
+#include "social/QD_MailEdit.h"
 #include "sprite_nodes/CCSprite.h"
 #include "social/JN_NodeFriendEntry.h"
-#include "tasks/JN_CommandFriend.h"
+#include "social/JN_CommandFriend.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"
-#include "tasks/JN_CommandHome.h"
+#include "main/JN_CommandHome.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "TaskKit.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "player/RewardTemplete.h"
 #include "tasks/JN_AchievementInterface.h"
 #include "tasks/JN_DailyEntry.h"

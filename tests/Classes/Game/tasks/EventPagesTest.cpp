@@ -8,7 +8,7 @@
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "player/QD_RoleData.h"
 #include "player/RewardTempleteValue.h"
 #include "sprite_nodes/CCSprite.h"

@@ -7,7 +7,7 @@
 #include "EventsKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "frame/NSGameHelper.h"
+#include "base/NSGameHelper.h"
 #include <algorithm>
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_LayerRoleInfoHeader.h"

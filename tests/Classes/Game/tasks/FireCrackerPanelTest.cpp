@@ -10,7 +10,7 @@
 #include "boss/QD_NodeKingHouseRankUint.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/QD_SceneMain.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/LogCapture.h"
 #include "tasks/QD_LayerAllEvent.h"

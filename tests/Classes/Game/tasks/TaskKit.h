@@ -11,11 +11,11 @@
 
 #include "../main/MainSceneKit.h"
 #include "Common/SerBuffer.h"
-#include "frame/PopupTags.h"
+#include "base/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "tasks/JN_TaskConfigure.h"
 #include "tasks/JN_TaskServerData.h"

@@ -6,7 +6,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "TaskKit.h"
-#include "campaign/QD_TutorialTemplete.h"
+#include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCString.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "tasks/JN_LayerTaskMain.h"

@@ -13,7 +13,7 @@
 #include "main/JN_LayerHome.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
-#include "player/QD_LayerRewardMore.h"
+#include "widgets/QD_LayerRewardMore.h"
 #include "player/QD_RoleData.h"
 #include "player/RewardTempleteValue.h"
 #include "tasks/JN_NodeSpriteKingEntry.h"

@@ -15,7 +15,7 @@
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "player/JN_CardPropertyMgr.h"
-#include "player/QD_NodeItem.h"
+#include "widgets/QD_NodeItem.h"
 #include "player/RoleNeighbours.h"
 #include "sprite_nodes/CCSprite.h"
 #include "team/QD_DataTeamCompare.h"

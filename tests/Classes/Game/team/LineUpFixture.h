@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../player/RoleDataFixture.h"
-#include "campaign/QD_TutorialManager.h"
+#include "tutorial/QD_TutorialManager.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_DestinyManager.h"
 #include "team/QD_TeamData.h"

@@ -17,7 +17,7 @@
 #include "CCBReader/CCBSequence.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"

@@ -11,7 +11,7 @@
 
 #include "../battle/BattleStage.h"
 #include "FightRunner.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 
 namespace {
 

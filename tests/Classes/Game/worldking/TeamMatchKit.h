@@ -12,7 +12,7 @@
 #include "../main/MainSceneKit.h"
 #include "WorldKingKit.h"
 #include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionManager.h"
+#include "nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "player/QD_RoleData.h"
 #include "worldking/JN_3v3MatchInterface.h"

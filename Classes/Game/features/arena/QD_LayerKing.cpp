@@ -1,0 +1,457 @@
+#include "arena/QD_LayerKing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "CCDirector.h"
+#include "Common/SerBuffer.h"
+#include "Common/SocketClient.h"
+#include "Common/SocketResponse.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "arena/QD_KingData.h"
+#include "arena/QD_KingDataManager.h"
+#include "arena/QD_LayerKingAddBuffer.h"
+#include "arena/QD_LayerKingHelp.h"
+#include "arena/QD_LayerKingRank.h"
+#include "arena/QD_LayerKingReport.h"
+#include "arena/QD_LayerRpUnit.h"
+#include "arena/detail/KingLists.h"
+#include "battle/FightRecords.h"
+#include "battle/QD_NetStructFight.h"
+#include "battle/QD_SceneGame.h"
+#include "cocoa/CCArray.h"
+#include "cocoa/CCString.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "base/QD_Message.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
+#include "platform/CCCommon.h"
+#include "player/QD_RoleData.h"
+#include "player/detail/Request.h"
+
+namespace {
+
+using Manager = QD_KingDataManager;
+
+constexpr uint16_t kReplyIds[] = {Manager::kStateReply,  Manager::kNotOpenPush,   Manager::kSignReply,
+                                  Manager::kNewFightPush, Manager::kHistoryReply, Manager::kRankReply,
+                                  Manager::kReplayReply};
+constexpr uint8_t kPreviousPeriod = 1, kCurrentPeriod = 2;
+constexpr uint8_t kPageSize = 64;
+constexpr unsigned int kLastPlace = 512;
+/// A king replay: fight kind 7, table 0, replay type 1, slid in from the right.
+constexpr int kReplayKind = 7;
+constexpr unsigned char kReplayTable = 0, kReplayType = 1;
+constexpr float kReplaySlideSeconds = 0.2f;
+constexpr float kTickSeconds = 1.0f;
+
+void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+
+void setText(engine::CCLabelTTF* label, const std::string& text)
+{
+    if (label) label->setString(text.c_str());
+}
+
+void show(engine::CCNode* node, bool visible)
+{
+    if (node) node->setVisible(visible);
+}
+
+}  // namespace
+
+int QD_LayerKing::ms_nLayerID = 0;
+
+QD_LayerKing* QD_LayerKing::create() { return createWithInit<QD_LayerKing>(); }
+
+QD_LayerKing::~QD_LayerKing()
+{
+    if (SocketClient::isAlive())
+        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    if (m_pReportWindow) m_pReportWindow->forgetOpener();
+    if (m_pRankWindow) m_pRankWindow->forgetOpener();
+    if (m_pLiveTable) {
+        m_pLiveTable->removeFromParentAndCleanup(true);
+        m_pLiveTable->release();
+    }
+    releaseMember(m_pChapterTile);
+    releaseMember(m_pRand);
+    releaseMember(m_pTimeStr);
+    releaseMember(m_pLastRank);
+    releaseMember(m_pNowRank);
+    releaseMember(m_pLastRankName);
+    releaseMember(m_pNodeJoin);
+    releaseMember(m_pNodeNeedVip);
+    releaseMember(m_pNodeFull);
+    releaseMember(m_pNodeJoined);
+    releaseMember(m_pNodeRank);
+    releaseMember(m_pScore);
+    releaseMember(m_pRank);
+    releaseMember(m_pAddBuff);
+    releaseMember(m_pGoing);
+    releaseMember(m_pNodeGoing);
+    releaseMember(m_pFightDiscribe);
+    releaseMember(m_pNext);
+    // Only the newest king page says the player left the event.
+    if (m_nLayerID + 1 == ms_nLayerID && Manager::hasInstance()) Manager::getInstance()->cs_king_quit();
+}
+
+bool QD_LayerKing::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    m_nLayerID = ms_nLayerID++;
+    // The manager reads each reply before this page does.
+    Manager::getInstance();
+    SocketClient* socket = SocketClient::getInstance();
+    const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerKing::onServerMsgRecv);
+    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+
+    engine::CCNode* root = loadResource(kLayout);
+    if (!root) return false;
+    addChild(root);
+    QD_LayerRpUnit* measure = QD_LayerRpUnit::create(nullptr);
+    if (!measure) return false;
+    m_rowSize = measure->getUnitSize();
+    onResetWnd();
+    return true;
+}
+
+bool QD_LayerKing::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this) return false;
+    return bindMember(name, "m_pChapterTile", node, m_pChapterTile) || bindMember(name, "m_pRand", node, m_pRand)
+           || bindMember(name, "m_pTimeStr", node, m_pTimeStr) || bindMember(name, "m_pLastRank", node, m_pLastRank)
+           || bindMember(name, "m_pNowRank", node, m_pNowRank)
+           || bindMember(name, "m_pLastRankName", node, m_pLastRankName)
+           || bindMember(name, "m_pNodeJoin", node, m_pNodeJoin)
+           || bindMember(name, "m_pNodeNeedVip", node, m_pNodeNeedVip)
+           || bindMember(name, "m_pNodeFull", node, m_pNodeFull)
+           || bindMember(name, "m_pNodeJoined", node, m_pNodeJoined)
+           || bindMember(name, "m_pNodeRank", node, m_pNodeRank) || bindMember(name, "m_pScore", node, m_pScore)
+           || bindMember(name, "m_pRank", node, m_pRank) || bindMember(name, "m_pAddBuff", node, m_pAddBuff)
+           || bindMember(name, "m_pGoing", node, m_pGoing) || bindMember(name, "m_pNodeGoing", node, m_pNodeGoing)
+           || bindMember(name, "m_pFightDiscribe", node, m_pFightDiscribe)
+           || bindMember(name, "m_pNext", node, m_pNext);
+}
+
+engine::CCNode* QD_LayerKing::member(const char* name) const
+{
+    const std::pair<const char*, engine::CCNode*> members[] = {
+            {"m_pChapterTile", m_pChapterTile}, {"m_pRand", m_pRand},
+            {"m_pTimeStr", m_pTimeStr},         {"m_pLastRank", m_pLastRank},
+            {"m_pNowRank", m_pNowRank},         {"m_pLastRankName", m_pLastRankName},
+            {"m_pNodeJoin", m_pNodeJoin},       {"m_pNodeNeedVip", m_pNodeNeedVip},
+            {"m_pNodeFull", m_pNodeFull},       {"m_pNodeJoined", m_pNodeJoined},
+            {"m_pNodeRank", m_pNodeRank},       {"m_pScore", m_pScore},
+            {"m_pRank", m_pRank},               {"m_pAddBuff", m_pAddBuff},
+            {"m_pGoing", m_pGoing},             {"m_pNodeGoing", m_pNodeGoing},
+            {"m_pFightDiscribe", m_pFightDiscribe}, {"m_pNext", m_pNext}};
+    for (const auto& [memberName, node] : members)
+        if (name && std::strcmp(name, memberName) == 0) return node;
+    return nullptr;
+}
+
+engine::CallFuncOSelector QD_LayerKing::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerKing::onCloseClick);
+    return nullptr;
+}
+
+engine::ControlSelector QD_LayerKing::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    const std::pair<const char*, engine::ControlSelector> handlers[] = {
+            {"onDetailClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onDetailClick)},
+            {"onLastRankClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onLastRankClick)},
+            {"onRankClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onRankClick)},
+            {"onReportClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onReportClick)},
+            {"onJoinClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onJoinClick)},
+            {"onChargeClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onChargeClick)},
+            {"onAddBuffClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onAddBuffClick)},
+            {"onBattleClick", static_cast<engine::ControlSelector>(&QD_LayerKing::onFullClick)}};
+    for (const auto& [handlerName, selector] : handlers)
+        if (std::strcmp(name, handlerName) == 0) return selector;
+    return nullptr;
+}
+
+std::string QD_LayerKing::lastResultText(unsigned int rank)
+{
+    if (rank < 1 || rank > kLastPlace) return "--";
+    if (rank == 1) return "冠军";
+    if (rank == 2) return "亚军";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f强", std::pow(2.0f, std::ceil(std::log2(static_cast<float>(rank)))));
+    return text;
+}
+
+std::string QD_LayerKing::countdownText(long long seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, (seconds % 3600) / 60,
+                  (seconds % 3600) % 60);
+    return text;
+}
+
+long long QD_LayerKing::secondsToBegin() const
+{
+    return static_cast<long long>(Manager::getInstance()->getBeginTime())
+           - static_cast<long long>(SocketClient::getInstance()->getServerTime());
+}
+
+void QD_LayerKing::onResetWnd()
+{
+    Manager* king = Manager::getInstance();
+    setText(m_pChapterTile, "第" + std::to_string(static_cast<long long>(king->getLastPeriodId()) + 1) + "届 彩曜大赛");
+    setText(m_pRand, "第" + std::to_string(king->getRound()) + "轮");
+    if (m_pNext) {
+        const char* title = king->getRound() < 2 ? "上届战报" : "本届战报";
+        for (unsigned int state : {engine::extension::CCControlStateNormal, engine::extension::CCControlStateHighlighted,
+                                   engine::extension::CCControlStateDisabled, engine::extension::CCControlStateSelected})
+            m_pNext->setTitleForState(engine::CCString::create(title), state);
+    }
+    if (king->getLastPeriodId() != 0) {
+        setText(m_pLastRank, "第" + std::to_string(king->getLastPeriodId()) + "届");
+        setText(m_pLastRankName, king->lastChampionName);
+    } else {
+        setText(m_pLastRank, "--");
+        setText(m_pLastRankName, "--");
+    }
+    setText(m_pNowRank, lastResultText(king->getMyLastRank()));
+    for (engine::CCNode* panel : {m_pNodeNeedVip, m_pNodeFull, m_pNodeJoin, m_pNodeJoined, m_pGoing})
+        show(panel, false);
+
+    if (king->getState() == Manager::kFighting) {
+        show(m_pGoing, true);
+        setText(m_pFightDiscribe, "战斗进行中");
+        setText(m_pTimeStr, " ");
+        showLiveList();
+        return;
+    }
+    if (m_pLiveTable) {
+        m_pLiveTable->removeFromParentAndCleanup(true);
+        m_pLiveTable->release();
+        m_pLiveTable = nullptr;
+    }
+    setText(m_pFightDiscribe, "战斗开始倒计时");
+    setText(m_pTimeStr, countdownText(secondsToBegin()));
+    // A timer holds its target: a page not yet on stage starts it as it enters.
+    if (isRunning()) schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kTickSeconds);
+    if (QD_RoleData::getInstance()->getVipLevel() < king->getVipLimit()) {
+        show(m_pNodeNeedVip, true);
+        setText(m_pNowRank, "--");
+    } else if (king->getIsJoin()) {
+        show(m_pNodeJoined, true);
+        setText(m_pScore, std::to_string(king->getScore()));
+        setText(m_pRank, king->getRound() == 1 ? "-" : std::to_string(king->getMyCurRank()));
+        setText(m_pAddBuff, "+" + std::to_string(king->getBufferLevel() * 10) + "%战斗力");
+    } else {
+        show(king->getState() == Manager::kSignUpOpen ? m_pNodeJoin : m_pNodeFull, true);
+    }
+}
+
+void QD_LayerKing::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    if (Manager::getInstance()->getState() != Manager::kFighting)
+        schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kTickSeconds);
+}
+
+void QD_LayerKing::showLiveList()
+{
+    const unsigned int old = m_nLiveRows;
+    m_nLiveRows = Manager::getInstance()->getFightList()->count();
+    if (m_pLiveTable) {
+        const engine::CCPoint offset = m_pLiveTable->getContentOffset();
+        const float h = m_pLiveTable->getViewSize().height;
+        m_pLiveTable->reloadData();
+        const float c = m_rowSize.height;
+        if (h > c * static_cast<float>(m_nLiveRows)) return;
+        // With the first row on top an offset of 0 shows the newest rows: a
+        // player watching them keeps watching, one who scrolled back keeps
+        // his rows as one is added.
+        float y = 0;
+        if (h <= c * static_cast<float>(old) && offset.y != 0) y = offset.y - c;
+        m_pLiveTable->setContentOffset(engine::CCPoint(offset.x, y), false);
+        return;
+    }
+    if (!m_pNodeGoing) return;
+    m_pLiveTable = engine::extension::CCTableView::create(this, m_pNodeGoing->getContentSize());
+    if (!m_pLiveTable) return;
+    m_pLiveTable->retain();
+    m_pLiveTable->setDelegate(this);
+    m_pLiveTable->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+    m_pLiveTable->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
+    m_pNodeGoing->addChild(m_pLiveTable);
+    m_pLiveTable->reloadData();
+}
+
+void QD_LayerKing::timeTick(float)
+{
+    const long long left = secondsToBegin();
+    setText(m_pTimeStr, countdownText(left));
+    if (left > 0) return;
+    Manager::getInstance()->cs_king_enter();
+    unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick));
+}
+
+void QD_LayerKing::waitForReply() { QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait); }
+
+void QD_LayerKing::onCloseClick(engine::CCObject*) {}
+
+void QD_LayerKing::onDetailClick(engine::CCObject*, unsigned int)
+{
+    if (QD_LayerKingHelp* help = QD_LayerKingHelp::create()) pushLayer(help, true);
+}
+
+void QD_LayerKing::onLastRankClick(engine::CCObject*, unsigned int)
+{
+    waitForReply();
+    Manager::getInstance()->cs_king_rank(kPreviousPeriod, 0, kPageSize);
+}
+
+void QD_LayerKing::onRankClick(engine::CCObject*, unsigned int)
+{
+    waitForReply();
+    Manager::getInstance()->cs_king_rank(kCurrentPeriod, 0, kPageSize);
+}
+
+void QD_LayerKing::onReportClick(engine::CCObject*, unsigned int)
+{
+    waitForReply();
+    Manager* king = Manager::getInstance();
+    king->cs_king_history(king->getRound() == 1 ? kPreviousPeriod : kCurrentPeriod, 1, 0, kPageSize);
+}
+
+void QD_LayerKing::onJoinClick(engine::CCObject*, unsigned int)
+{
+    waitForReply();
+    Manager::getInstance()->cs_king_sign();
+}
+
+void QD_LayerKing::onChargeClick(engine::CCObject*, unsigned int) { QD_RoleData::getInstance()->goCharge(); }
+
+void QD_LayerKing::onAddBuffClick(engine::CCObject*, unsigned int)
+{
+    if (QD_LayerKingAddBuffer* buffer = QD_LayerKingAddBuffer::create()) pushLayer(buffer, false);
+}
+
+void QD_LayerKing::onFullClick(engine::CCObject*, unsigned int) { toast("所有名额已经饱满，下届请早。"); }
+
+void QD_LayerKing::removeReport() { m_pReportWindow = nullptr; }
+
+void QD_LayerKing::removeRank() { m_pRankWindow = nullptr; }
+
+void QD_LayerKing::sc_King_history(SerBuffer* buffer)
+{
+    auto* list = engine::CCArray::create();
+    if (kinglists::readHistory(buffer, list) == 0) {
+        toast("没有更多战报信息");
+        return;
+    }
+    if (list->count() == 0) {
+        engine::CCLog("[Error]:king reports 12151 carry no whole fight; nothing shown");
+        return;
+    }
+    if (!m_pReportWindow) {
+        QD_LayerKingReport* report = QD_LayerKingReport::create();
+        if (!report) {
+            engine::CCLog("[Error]:king report window cannot be made; %u rows dropped", list->count());
+            return;
+        }
+        m_pReportWindow = report;
+        report->setOpener(this);
+        pushLayer(report, true);
+    }
+    Manager* king = Manager::getInstance();
+    m_pReportWindow->reSetData(list, king->getLastRequestType(), king->getLastRequestRound(), king->getLastStartPos());
+}
+
+void QD_LayerKing::sc_king_rank(SerBuffer* buffer)
+{
+    auto* list = engine::CCArray::create();
+    if (kinglists::readRank(buffer, list) == 0) {
+        toast("没有更多排名信息");
+        return;
+    }
+    if (list->count() == 0) {
+        engine::CCLog("[Error]:king ranks 12161 carry no whole row; nothing shown");
+        return;
+    }
+    if (!m_pRankWindow) {
+        QD_LayerKingRank* rank = QD_LayerKingRank::create();
+        if (!rank) {
+            engine::CCLog("[Error]:king rank window cannot be made; %u rows dropped", list->count());
+            return;
+        }
+        m_pRankWindow = rank;
+        rank->setOpener(this);
+        pushLayer(rank, true);
+    }
+    Manager* king = Manager::getInstance();
+    m_pRankWindow->resetData(king->getLastRequestType(), list, king->getLastStartPos());
+}
+
+void QD_LayerKing::onServerMsgRecv(engine::CCNode*, void* response)
+{
+    SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
+    switch (playermsg::openReply(data)) {
+    case Manager::kStateReply: dirty(); break;
+    case Manager::kNotOpenPush:
+        popLayer(false);
+        toast("活动未开启");
+        break;
+    case Manager::kSignReply:
+        QD_Message::sharedQD_Message()->removeALLMessage();
+        dirty();
+        break;
+    case Manager::kNewFightPush:
+        Manager::getInstance()->sc_king_new_fight(data);
+        dirty();
+        break;
+    case Manager::kReplayReply: {
+        QD_Message::sharedQD_Message()->removeALLMessage();
+        QD_NetStructFight reader;
+        sc_fight* fight = reader.sc_fight_request(data);
+        QD_KingFightUnit* chosen = Manager::getInstance()->getNowReplayData();
+        if (!fight || !chosen) {
+            // No fight asked for, or a record cut short: nothing to play.
+            engine::CCLog("[Error]:king replay 12141 without %s; no battle", fight ? "a chosen fight" : "a whole record");
+            if (fight) freeFightRecord(fight);
+            break;
+        }
+        fight->kind = kReplayKind;
+        engine::CCScene* battle = QD_SceneGame::scene(fight, chosen->nameB.c_str(), chosen->nameA.c_str(),
+                                                      chosen->getFightReplayUID(), kReplayTable, kReplayType);
+        if (!battle) break;
+        if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kReplaySlideSeconds, battle))
+            engine::CCDirector::sharedDirector()->pushScene(slide);
+        else
+            engine::CCDirector::sharedDirector()->pushScene(battle);
+        break;
+    }
+    case Manager::kHistoryReply:
+        QD_Message::sharedQD_Message()->removeALLMessage();
+        sc_King_history(data);
+        break;
+    case Manager::kRankReply:
+        QD_Message::sharedQD_Message()->removeALLMessage();
+        sc_king_rank(data);
+        break;
+    default: break;
+    }
+}
+
+engine::CCSize QD_LayerKing::cellSizeForTable(engine::extension::CCTableView*) { return m_rowSize; }
+
+unsigned int QD_LayerKing::numberOfCellsInTableView(engine::extension::CCTableView*) { return m_nLiveRows; }
+
+engine::extension::CCTableViewCell* QD_LayerKing::tableCellAtIndex(engine::extension::CCTableView* table,
+                                                                  unsigned int idx)
+{
+    engine::CCArray* live = Manager::getInstance()->getFightList();
+    return QD_LayerRpUnit::tableCell(table, idx < live->count() ? live->objectAtIndex(idx) : nullptr, m_rowSize);
+}

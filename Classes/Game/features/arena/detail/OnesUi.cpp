@@ -1,0 +1,66 @@
+#include "arena/detail/OnesUi.h"
+
+#include "base/QD_Message.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "login/QD_ServerList.h"
+#include "main/QD_SceneMain.h"
+
+namespace onesui {
+
+namespace {
+
+/// The hub's type of the championship.
+constexpr int kPvpMainStatus = 3;
+constexpr int kChampionshipTab = 20;
+
+}  // namespace
+
+const char* serverName(uint16_t id)
+{
+    const ServerListEntry* entry = QD_ServerList::getInstance()->getServerListByID(id);
+    return entry ? entry->name.c_str() : nullptr;
+}
+
+std::string withServer(const std::string& name, uint16_t server)
+{
+    const char* known = serverName(server);
+    return known ? name + "[" + known + "]" : name;
+}
+
+std::string bracketed(uint16_t server)
+{
+    const char* known = serverName(server);
+    return known ? std::string("[") + known + "]" : std::string();
+}
+
+std::string bareServer(uint16_t server)
+{
+    const char* known = serverName(server);
+    return known ? known : "";
+}
+
+void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+
+void showWaiting(float seconds, const char* text) { QD_Message::sharedQD_Message()->showMessage(text, seconds); }
+
+void removePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
+
+void setText(engine::CCLabelTTF* label, const std::string& text)
+{
+    if (label) label->setString(text.c_str());
+}
+
+void show(engine::CCNode* node, bool visible)
+{
+    if (node) node->setVisible(visible);
+}
+
+bool rebuildHub()
+{
+    QD_SceneMain* main = QD_SceneMain::runningMainScene();
+    if (!main) return false;
+    main->enterLayer(kPvpMainStatus, kChampionshipTab);
+    return true;
+}
+
+}  // namespace onesui

@@ -1,0 +1,62 @@
+#include "arena/detail/RaceFace.h"
+
+#include "base/NSGameHelper.h"
+#include "base/QD_Message.h"
+#include "player/GerTemplete.h"
+#include "player/QD_GerManager.h"
+#include "player/QD_RoleData.h"
+#include "player/QD_TitleManager.h"
+#include "player/QD_TitleTemplete.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "team/QD_TeamData.h"
+
+namespace raceface {
+
+namespace {
+constexpr uint32_t kFaceVariant = 10000000;
+constexpr float kWaitSeconds = 15.0f;
+/// Faces fill a square of this many points, whatever their texture's size.
+constexpr float kFaceSize = 64.0f;
+
+void fit(engine::CCSprite* sprite)
+{
+    const engine::CCSize size = sprite->getContentSize();
+    const float longest = size.width > size.height ? size.width : size.height;
+    if (longest > 0) sprite->setScale(kFaceSize / longest);
+}
+}  // namespace
+
+void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t title, uint8_t isMale)
+{
+    if (!sprite) return;
+    QD_RoleData* role = QD_RoleData::getInstance();
+    if (roleId != 0 && roleId == static_cast<uint32_t>(role->getUID())) head = role->getHead();
+    if (head != 0) {
+        GerTemplete* general =
+                QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kFaceVariant));
+        if (general)
+            NSGameHelper::setSpriteFrame(sprite, general->getGerFace(static_cast<unsigned short>(head / kFaceVariant)));
+        fit(sprite);
+        return;
+    }
+    QD_TitleTemplete* titleRow = QD_TitleManager::getInstance()->getTitleByID(title);
+    if (!titleRow) return;
+    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("pic_2.plist");
+    const char* face = isMale == 1 ? titleRow->getMFaceFrame() : titleRow->getFFaceFrame();
+    if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(face)) sprite->setDisplayFrame(frame);
+    fit(sprite);
+}
+
+void compareWith(uint32_t roleId)
+{
+    if (roleId == static_cast<uint32_t>(QD_RoleData::getInstance()->getUID())) {
+        QD_Message::sharedQD_Message()->showMessage("不能对比自己");
+        return;
+    }
+    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_TeamData::getInstance()->cs_ger_view_other(roleId, 0);
+}
+
+}  // namespace raceface

@@ -1,0 +1,13 @@
+#include "campaign/JN_FunctionBigWorldInterface.h"
+
+#include "campaign/JN_LayerWorld.h"
+#include "campaign/JN_NodeBigWorldEntry.h"
+
+QD_LayerWindow* JN_FunctionBigWorldInterface::createEntryDialog() { return JN_NodeBigWorldEntry::create(); }
+
+QD_LayerWindow* JN_FunctionBigWorldInterface::createFunctionDialog() { return JN_LayerWorld::create(); }
+
+void JN_FunctionBigWorldInterface::onEntryClicked(engine::CCObject*)
+{
+    if (QD_LayerWindow* world = createFunctionDialog()) replaceMainSceneLayer(world);
+}

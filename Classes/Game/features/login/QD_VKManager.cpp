@@ -1,0 +1,129 @@
+#include "login/QD_VKManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "CCDirector.h"
+#include "Model/PelkConfig.h"
+#include "Model/PelkUserService.h"
+#include "PelkPlatform.h"
+#include "PelkRechargeParameters.h"
+#include "Common/QD_GameInfo.h"
+#include "Common/SocketClient.h"
+#include "cocoa/CCArray.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "login/QD_LayerFirstLogin.h"
+#include "login/QD_SceneLoginBackground.h"
+#include "login/QD_ServerList.h"
+#include "base/QD_Audio.h"
+#include "main/QD_SceneMain.h"
+#include "player/QD_PayTemplete.h"
+#include "player/QD_RoleData.h"
+#include "support/CCUserDefault.h"
+#include "UIWindow/PelkKeyWindow.h"
+
+namespace {
+
+/// A login with no panel waiting for it: the game's login state is dropped
+/// and the login road starts again for the new account.
+void dropGameLogin()
+{
+    QD_RoleData::destroyInstance();
+    QD_ServerList::destroyInstance();
+    if (SocketClient::isAlive()) SocketClient::destroyInstance();
+    engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
+    defaults->setBoolForKey("isGameInitOver", false);
+    defaults->flush();
+}
+
+void restartLoginRoad()
+{
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    if (!QD_SceneMain::runningMainScene() && director->getRunningScene()) director->popToRootScene();
+    dropGameLogin();
+    if (engine::CCScene* background = QD_SceneLoginBackground::scene()) {
+        if (director->getRunningScene()) director->replaceScene(background);
+        else director->runWithScene(background);
+    }
+}
+
+}  // namespace
+
+QD_VKManager* QD_VKManager::getInstance() {
+    static QD_VKManager manager;
+    return &manager;
+}
+
+void QD_VKManager::login(const char* userName) {
+    m_sUserName = userName ? userName : "";
+    if (!m_pDelegate) restartLoginRoad();
+    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate)) panel->onLoginStart(userName ? userName : "");
+}
+
+void QD_VKManager::goLogin() {
+    PelkPlatform::defaultPlatform()->enterLoginView();
+}
+
+void QD_VKManager::goLogout() {
+    ++m_nLogoutCalls;
+    PelkPlatform::defaultPlatform()->logout();
+    if (m_sUserName.empty()) restartLoginRoad();
+    else logout();
+}
+
+void QD_VKManager::logout() {
+    if (m_sUserName.empty()) return;
+    m_sUserName.clear();
+    dropGameLogin();
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCScene* background = QD_SceneLoginBackground::scene();
+    if (director->getRunningScene()) {
+        director->popToRootScene();
+        if (background) director->replaceScene(background);
+    } else if (background) {
+        director->runWithScene(background);
+    }
+    const std::string music = QD_GameInfo::GetConfigValue("background_music.xml", 0, "filepath");
+    if (!music.empty()) QD_Audio::getInstance()->playBackGround(music.c_str(), true, 0);
+}
+
+void QD_VKManager::setPay(const char* packageId) {
+    // The leading decimal number; 0 when there is none (or it overflows).
+    long long id = 0;
+    if (packageId != nullptr) {
+        for (const char* c = packageId; *c >= '0' && *c <= '9' && id <= 0x7FFFFFFF; ++c) id = id * 10 + (*c - '0');
+    }
+    QD_RoleData* role = QD_RoleData::getInstance();
+    int price = 0;
+    for (unsigned int i = 0; i < role->m_pPayTempletes->count(); ++i) {
+        auto* package = static_cast<QD_PayTemplete*>(role->m_pPayTempletes->objectAtIndex(i));
+        if (package != nullptr && static_cast<long long>(package->getID()) == id) {
+            price = package->getPrice();
+            break;
+        }
+    }
+    char roleName[48];
+    std::snprintf(roleName, sizeof roleName, "{%d},{%d}", static_cast<int>(QD_ServerList::m_nSelectServerid),
+                  role->getUID());
+    auto parameters = std::make_shared<PelkRechargeParameters>();
+    parameters->roleName = roleName;
+    parameters->setRechargeAmount(std::to_string(price));
+    m_lastRecharge = parameters;
+    m_lastRechargeResult = PelkPlatform::defaultPlatform()->enterRechargeCenterView(std::move(parameters));
+    if (m_lastRechargeResult != 0)
+        std::fprintf(stderr, "publisher recharge centre not opened (%d): amount %d\n", m_lastRechargeResult, price);
+}
+
+void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {
+    if (m_pDelegate == receiver) m_pDelegate = nullptr;
+}
+
+void QD_VKManager::clearForTests() {
+    m_sUserName.clear();
+    m_nLogoutCalls = 0;
+    m_lastRecharge.reset();
+    m_lastRechargeResult = 0;
+    PelkKeyWindow::sharedInstance()->resetForTests();
+    PelkConfig::sharedInstance()->resetForTests();
+    PelkUserService::sharedInstance()->resetForTests();
+}

@@ -1,0 +1,8 @@
+#include "mail/JN_EmailInterface.h"
+
+#include "mail/JN_LayerMailView.h"
+#include "mail/JN_NodeEmailEntry.h"
+
+QD_LayerWindow* JN_EmailInterface::createEntryDialog() { return JN_NodeEmailEntry::create(this); }
+
+QD_LayerWindow* JN_EmailInterface::createFunctionDialog() { return JN_LayerMailView::create(); }

@@ -1,0 +1,10 @@
+#include "main/JN_CommandHome.h"
+
+#include "main/JN_LayerHome.h"
+#include "tasks/JN_NodeHomeEntry.h"
+
+QD_LayerWindow* JN_CommandHome::createEntryDialog() { return jn_entry::bind<JN_NodeHomeEntry>(this); }
+
+QD_LayerWindow* JN_CommandHome::createFunctionDialog() { return JN_LayerHome::create(); }
+
+void JN_CommandHome::onEntryClicked(engine::CCObject*) { goFunctionHome(); }

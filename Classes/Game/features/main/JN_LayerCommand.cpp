@@ -1,0 +1,55 @@
+#include "main/JN_LayerCommand.h"
+
+#include <cstring>
+
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "nav/JN_FunctionManager.h"
+
+namespace {
+constexpr const char* kLayout = "ccbfiles/gui_main_command1.ccbi";
+}
+
+const JN_LayerCommand::Slot JN_LayerCommand::kSlots[kSlotCount] = {
+    {"node_home", 301},     {"node_friend", 302},    {"node_formation", 306},
+    {"node_activaty", 402}, {"node_adventure", 304}, {"node_absolved", 303},
+};
+
+JN_LayerCommand* JN_LayerCommand::create() { return createWithInit<JN_LayerCommand>(); }
+
+JN_LayerCommand::~JN_LayerCommand()
+{
+    for (engine::CCNode*& slot : m_pSlots) releaseMember(slot);
+}
+
+bool JN_LayerCommand::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    if (engine::CCNode* root = loadResource(kLayout)) addChild(root);
+    initFunctions();
+    onResetWnd();
+    return true;
+}
+
+void JN_LayerCommand::initFunctions()
+{
+    JN_FunctionManager* registry = JN_FunctionManager::getInstance();
+    for (int i = 0; i < kSlotCount; ++i)
+        if (m_pSlots[i]) registry->bindEntry2Target(kSlots[i].functionType, m_pSlots[i]);
+}
+
+bool JN_LayerCommand::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this) return false;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (bindMember(name, kSlots[i].member, node, m_pSlots[i])) return true;
+    return false;
+}
+
+engine::CCNode* JN_LayerCommand::getSlot(const char* member) const
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        if (member && std::strcmp(member, kSlots[i].member) == 0) return m_pSlots[i];
+    return nullptr;
+}

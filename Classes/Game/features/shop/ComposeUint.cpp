@@ -1,0 +1,104 @@
+#include "shop/ComposeUint.h"
+
+#include "frame/MemberBinding.h"
+#include "base/NSGameHelper.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "player/GerData.h"
+#include "player/ItemData.h"
+#include "player/ItemManager.h"
+#include "player/QD_GerManager.h"
+#include "sprite_nodes/CCSprite.h"
+
+namespace {
+
+constexpr int kGeneral = 1;
+constexpr int kEquipment = 2;
+const engine::ccColor3B kGrey = {68, 68, 68};
+
+/// The icon colour of an active slot: the colour the first icon activated
+/// had, shared by every slot.
+struct ActiveColour {
+    bool recorded = false;
+    engine::ccColor3B colour = {255, 255, 255};
+};
+ActiveColour& activeColour()
+{
+    static ActiveColour shared;
+    return shared;
+}
+
+void setVisible(engine::CCNode* node, bool visible)
+{
+    if (node) node->setVisible(visible);
+}
+
+}  // namespace
+
+void ComposeUint::reset()
+{
+    if (uid != 0) {
+        if (kind == kEquipment && ItemManager::getInstance()->getItemDataByUID(uid))
+            NSGameHelper::setItemIconDetailByUid(uid, icon, name, frame);
+        else if (kind == kGeneral && QD_GerManager::getInstance()->getGerDataByUID(uid))
+            NSGameHelper::setMonsterIconDetailByUid(uid, icon, name, frame);
+        setActivated(true);
+        return;
+    }
+    if (frame) frame->removeAllChildrenWithCleanup(true);
+    if (templateId != 0) {
+        if (kind == kEquipment && ItemManager::getInstance()->getItemTempleteByID(templateId))
+            NSGameHelper::setItemIconDetailByTid(templateId, 0, icon, name, frame);
+        else if (kind == kGeneral && QD_GerManager::getInstance()->getGerTempleteByID(templateId))
+            NSGameHelper::setMonsterIconDetailByTid(templateId, 0, icon, name, frame);
+    } else if (name) {
+        name->setString("");
+    }
+    setActivated(false);
+}
+
+void ComposeUint::clear()
+{
+    templateId = 0;
+    uid = 0;
+    reset();
+}
+
+void ComposeUint::setActivated(bool activated)
+{
+    ActiveColour& shared = activeColour();
+    if (activated) {
+        if (!shared.recorded && icon) {
+            shared.colour = icon->getColor();
+            shared.recorded = true;
+        }
+        if (icon) icon->setColor(shared.colour);
+    } else {
+        if (frame) NSGameHelper::setHeadFrame(frame, 1, 1, 0);
+        if (icon) icon->setColor(kGrey);
+    }
+    setVisible(name, activated);
+    setVisible(background, activated);
+    setVisible(icon, activated);
+}
+
+int ComposeUint::getItemRank() const
+{
+    if (uid == 0) return 0;
+    if (kind == kEquipment) {
+        ItemData* item = ItemManager::getInstance()->getItemDataByUID(uid);
+        return item ? item->getItemRank() : 0;
+    }
+    if (kind == kGeneral) {
+        GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(uid);
+        return ger ? ger->getGerQuallity() : 0;
+    }
+    return 0;
+}
+
+void ComposeUint::releaseAll()
+{
+    releaseMember(name);
+    releaseMember(icon);
+    releaseMember(frame);
+    releaseMember(background);
+}

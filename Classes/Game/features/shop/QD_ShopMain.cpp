@@ -1,0 +1,174 @@
+#include "shop/QD_ShopMain.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Common/SocketClient.h"
+#include "tutorial/QD_TutorialManager.h"
+#include "cocoa/CCArray.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "nav/JN_FunctionManager.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "shop/JN_NormalShopInterface.h"
+#include "shop/JN_ShopIngots.h"
+#include "shop/JN_ShopPageBase.h"
+#include "shop/JN_ShopPay.h"
+#include "shop/JN_ShopPoints.h"
+#include "shop/QD_ShopMystery.h"
+#include "shop/detail/PageTabs.h"
+#include "shop/JN_ChargeInterface.h"
+#include "shop/JN_VipPackInterface.h"
+
+namespace {
+
+constexpr uint16_t kBuyReply = 10705;
+constexpr uint16_t kVipPush = 10113;
+constexpr uint16_t kDrawReply = 12004;
+constexpr uint16_t kReplies[] = {kBuyReply, kVipPush, kDrawReply};
+constexpr int kHomeFunction = 301;
+
+/// A new page of `number`, initialised, autoreleased and reset; null for a
+/// number without a page or a page that fails.
+QD_LayerWindow* buildPage(int number)
+{
+    switch (number) {
+    case kShopPageMystery: return shopdetail::readyPage(new QD_ShopMystery());
+    case kShopPagePoints: return shopdetail::readyPage(new JN_ShopPoints());
+    case kShopPageIngots: return shopdetail::readyPage(new JN_ShopIngots());
+    case kShopPagePay: return shopdetail::readyPage(new JN_ShopPay());
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+QD_ShopMain::QD_ShopMain()
+{
+    m_bShowRoleInfoPanel = true;
+    SocketClient* socket = SocketClient::getInstance();
+    for (uint16_t id : kReplies)
+        socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_ShopMain::onServerMsgRecv), this);
+}
+
+QD_ShopMain::~QD_ShopMain()
+{
+    if (SocketClient::isAlive())
+        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    for (auto*& button : m_pPageButtons) releaseMember(button);
+    releaseMember(m_pNodeNum);
+    releaseMember(m_pNum);
+    releaseMember(m_pContainer);
+    releaseMember(m_pPayDouble);
+}
+
+bool QD_ShopMain::setDataSource(NSGameFunction::CCFunctionDataSource* source)
+{
+    // The shop, the VIP packs and the top-up open this same window.
+    if (!dynamic_cast<JN_NormalShopInterface*>(source) && !dynamic_cast<JN_VipPackInterface*>(source) &&
+        !dynamic_cast<JN_ChargeInterface*>(source))
+        return false;
+    holdDataSource(source);
+    return true;
+}
+
+bool QD_ShopMain::init()
+{
+    if (!JN_FunctionMainWnd::init()) return false;
+    engine::CCNode* root = readLayout(kLayout, this);
+    if (!root) return false;
+    addChild(root);
+    for (engine::CCMenuItemImage* button : m_pPageButtons)
+        if (button) button->setIsScale(false);
+    changePage();
+    swapPage();
+    return true;
+}
+
+bool QD_ShopMain::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (JN_FunctionMainWnd::onAssignCCBMemberVariable(target, name, node)) return true;
+    if (target != this || !name) return false;
+    if (shopdetail::bindTab(name, node, m_pPageButtons)) return true;
+    if (bindMember(name, "payDouble", node, m_pPayDouble)) {
+        // Decided once, when the layout is read.
+        m_pPayDouble->setVisible(JN_ShopPay::hasFirstPayDouble());
+        return true;
+    }
+    return bindMember(name, "m_pNodeNum", node, m_pNodeNum) || bindMember(name, "Num", node, m_pNum) ||
+           bindMember(name, "m_pContainer", node, m_pContainer);
+}
+
+engine::CallFuncOSelector QD_ShopMain::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (shopdetail::isPageHandler(name, kPages))
+        return static_cast<engine::CallFuncOSelector>(&QD_ShopMain::onPageClicked);
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_ShopMain::onCloseClicked);
+    return nullptr;
+}
+
+void QD_ShopMain::onResetWnd()
+{
+    JN_FunctionMainWnd::onResetWnd();
+    changePage();
+    swapPage();
+}
+
+void QD_ShopMain::go2Page(int page)
+{
+    m_nCurrentPage = page;
+    onResetWnd();
+}
+
+void QD_ShopMain::onPageClicked(engine::CCObject* sender)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    auto* node = dynamic_cast<engine::CCNode*>(sender);
+    if (!node) return;
+    m_nCurrentPage = node->getTag();
+    onResetWnd();
+}
+
+void QD_ShopMain::onCloseClicked(engine::CCObject*) { JN_FunctionManager::getInstance()->goFunction(kHomeFunction, this); }
+
+void QD_ShopMain::onMsgDeliver(int messageId, SerBuffer*)
+{
+    if (messageId == kBuyReply || messageId == kVipPush) recountBadge();
+}
+
+engine::CCNode* QD_ShopMain::getPage() const { return shopdetail::shownPage(m_pContainer); }
+
+void QD_ShopMain::changePage()
+{
+    shopdetail::markTabs(m_pPageButtons, m_nCurrentPage);
+    recountBadge();
+}
+
+int QD_ShopMain::countBuyablePacks()
+{
+    const JN_ShopIngots::PackStock stock = JN_ShopIngots::packStock();
+    return stock.listed ? stock.buyable : -1;
+}
+
+void QD_ShopMain::recountBadge()
+{
+    const int count = countBuyablePacks();
+    if (count < 0) return;  // no badge shop: the badge stays as it is
+    if (m_pNodeNum) m_pNodeNum->setVisible(count > 0);
+    if (m_pNum) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", count);
+        m_pNum->setString(text);
+    }
+}
+
+void QD_ShopMain::swapPage()
+{
+    if (!m_pContainer) return;
+    m_pContainer->removeAllChildrenWithCleanup(true);
+    if (QD_LayerWindow* page = buildPage(m_nCurrentPage)) m_pContainer->addChild(page);
+}

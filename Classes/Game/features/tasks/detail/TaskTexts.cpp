@@ -1,0 +1,143 @@
+#include "tasks/detail/TaskTexts.h"
+
+#include "Common/SerBuffer.h"
+#include "cocoa/CCArray.h"
+#include "base/QD_Message.h"
+#include "frame/JN_CcbAutoMemberWnd.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "player/ItemManager.h"
+#include "player/ItemTemplete.h"
+#include "widgets/JN_RewardView.h"
+#include "player/QD_GerManager.h"
+#include "player/RewardTempleteValue.h"
+#include "player/RewardTemplete.h"
+#include "widgets/QD_NodeGer.h"
+#include "widgets/QD_NodeItem.h"
+#include "base/NSGameHelper.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "tasks/JN_TaskCondition.h"
+#include "tasks/JN_TaskData.h"
+#include "tasks/JN_TaskReward.h"
+#include "tasks/JN_TaskServerData.h"
+
+namespace tasktext {
+
+std::string progress(const JN_TaskServerData& record, const JN_TaskData& task)
+{
+    std::string done;
+    std::string target;
+    NSGameHelper::FormatNumber(done, record.getValue(), false, "");
+    NSGameHelper::FormatNumber(target, task.getTaskCondition()->getValue(), false, "");
+    return done + "/" + target;
+}
+
+void showFirstReward(const JN_TaskData& task, engine::CCSprite* icon, engine::CCLabelTTF* label)
+{
+    engine::CCArray* rewards = task.getTaskRewardArray();
+    if (rewards->count() == 0) return;
+    const auto* reward = static_cast<const JN_TaskReward*>(rewards->objectAtIndex(0));
+    const auto id = static_cast<uint16_t>(reward->getTypeID());
+    if (reward->getRewardType() == JN_TaskReward::kGeneral)
+        NSGameHelper::setMonsterIconDetailByTid(id, 0, icon, label, nullptr);
+    else
+        NSGameHelper::setItemIconDetailByTid(id, 0, icon, label, nullptr);
+    if (label) label->setString((std::to_string(reward->getValue()) + reward->getName()).c_str());
+}
+
+std::string rewardLine(const std::string& name, long long number)
+{
+    return "获得" + name + "*" + std::to_string(number) + " ";
+}
+
+void showOperateRewards(SerBuffer* buf)
+{
+    std::string text;
+    uint16_t count = 0;
+    if (buf) {
+        buf->SkipUINT8();
+        buf->ReadUINT16(&count);
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        RewardTempleteValue* value = new RewardTempleteValue();
+        const bool whole = JN_RewardView::readRewardTemplateValue(value, buf);
+        if (whole) {
+            std::string name;
+            if (value->getType() == 1) {
+                if (const ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(value->getValueID()))
+                    name = item->getName();
+            } else if (value->getType() == 2) {
+                name = QD_GerManager::getInstance()->getGerRealNameWithType(static_cast<short>(value->getValueID()));
+            }
+            text += rewardLine(name, value->getNumber());
+        }
+        value->release();
+        if (!whole) break;
+    }
+    QD_Message::sharedQD_Message()->showMessage(text.c_str());
+}
+
+void showOperateError(SerBuffer* buf)
+{
+    static const char* const kTexts[] = {"任务不存在", "等级不足", "参数错误", "状态操作不正确",
+                                         "操作时发生不可预知的错误"};
+    uint8_t code = 0;
+    if (!buf || !buf->ReadUINT8(&code)) return;
+    if (code >= 1 && code <= 5) QD_Message::sharedQD_Message()->showMessage(kTexts[code - 1]);
+}
+
+engine::CCSize rowSize(const char* layout)
+{
+    JN_CcbAutoMemberWnd* row = JN_CcbAutoMemberWnd::create(layout);
+    engine::CCNode* size = row ? (*row)["size"] : nullptr;
+    return size ? size->getContentSize() : engine::CCSize(0, 0);
+}
+
+engine::extension::CCTableView* makeTable(engine::CCNode* container, engine::extension::CCTableViewDataSource* source)
+{
+    if (!container) return nullptr;
+    NSGameHelper::adjustScrollNode(container);
+    engine::extension::CCTableView* table = engine::extension::CCTableView::create(source, container->getContentSize());
+    if (!table) return nullptr;
+    table->retain();
+    table->setDirection(engine::extension::kCCScrollViewDirectionVertical);
+    table->setVerticalFillOrder(engine::extension::kCCTableViewFillTopDown);
+    container->addChild(table);
+    return table;
+}
+
+void fillDailySlots(RewardTemplete* row, engine::CCNode* const (&icons)[3], engine::CCLabelTTF* const (&descs)[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        if (icons[k]) {
+            icons[k]->removeAllChildrenWithCleanup(true);
+            icons[k]->setVisible(false);
+        }
+        if (descs[k]) descs[k]->setVisible(false);
+    }
+    if (!row) return;
+    engine::CCArray* values = row->getValueArray();
+    for (unsigned int k = 0; k < 3 && k < values->count(); ++k) {
+        auto* value = static_cast<RewardTempleteValue*>(values->objectAtIndex(k));
+        std::string name;
+        engine::CCNode* widget = nullptr;
+        if (value->getType() == 1) {
+            widget = QD_NodeItem::create(static_cast<unsigned short>(value->getValueID()));
+            name = ItemManager::getInstance()->realNameByTypeID(value->getValueID());
+        } else if (value->getType() == 2) {
+            widget = QD_NodeGer::create(static_cast<unsigned short>(value->getValueID()), 0, 0);
+            name = QD_GerManager::getInstance()->getGerRealNameWithType(static_cast<short>(value->getValueID()));
+        } else {
+            continue;
+        }
+        if (icons[k]) {
+            if (widget) icons[k]->addChild(widget);
+            icons[k]->setVisible(true);
+        }
+        if (descs[k]) {
+            descs[k]->setString((name + ":" + std::to_string(value->getNumber())).c_str());
+            descs[k]->setVisible(true);
+        }
+    }
+}
+
+}  // namespace tasktext

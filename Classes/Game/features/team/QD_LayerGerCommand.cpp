@@ -1,0 +1,90 @@
+#include "team/QD_LayerGerCommand.h"
+
+#include <cstring>
+
+#include "base/JN_RoleSoundSystem.h"
+#include "team/QD_LayerGerEquipment.h"
+#include "team/QD_LayerGerTeam.h"
+#include "team/QD_TeamData.h"
+
+QD_LayerGerCommand* QD_LayerGerCommand::create(int type)
+{
+    // The window speaks when it opens (its row of the voice table).
+    JN_RoleSoundSystem::registerVoiceClass<QD_LayerGerCommand>("QD_LayerGerCommand");
+    auto* window = new QD_LayerGerCommand();
+    if (!window->init(type)) {
+        delete window;
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
+
+bool QD_LayerGerCommand::init(int type)
+{
+    if (!QD_LayerWindow::init()) return false;
+    m_nLayerType = type;
+    QD_TeamData::getInstance()->setNowGer(0);
+    onResetWnd();
+    return true;
+}
+
+void QD_LayerGerCommand::onResetWnd()
+{
+    if (m_nLayerType == kEquipPage)
+        enterGerEquip();
+    else if (m_nLayerType == kTeamPage)
+        enterTeamPage();
+}
+
+void QD_LayerGerCommand::showPage(QD_LayerWindow* page)
+{
+    if (!page) return;
+    if (QD_LayerWindow* held = getSubLayer())
+        held->replaceLayer(page, false);
+    else
+        pushLayer(page, false);
+}
+
+void QD_LayerGerCommand::enterTeamPage()
+{
+    m_nLayerType = kTeamPage;
+    showPage(QD_LayerGerTeam::create(1));
+}
+
+void QD_LayerGerCommand::enterGerEquip()
+{
+    m_nLayerType = kEquipPage;
+    showPage(QD_LayerGerEquipment::create(QD_TeamData::getInstance()->getNowGer()));
+}
+
+void QD_LayerGerCommand::onTeamClicked(engine::CCObject*)
+{
+    if (m_nLayerType != kTeamPage) enterTeamPage();
+}
+
+void QD_LayerGerCommand::onGerEquipClicked(engine::CCObject*)
+{
+    if (m_nLayerType != kEquipPage) enterGerEquip();
+}
+
+bool QD_LayerGerCommand::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    return QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
+}
+
+engine::CallFuncOSelector QD_LayerGerCommand::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                             const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onTeamClicked") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerGerCommand::onTeamClicked);
+    if (std::strcmp(name, "onGerEquipClicked") == 0)
+        return static_cast<engine::CallFuncOSelector>(&QD_LayerGerCommand::onGerEquipClicked);
+    return nullptr;
+}
+
+engine::ControlSelector QD_LayerGerCommand::onResolveCCBCCControlSelector(engine::CCObject*, const char*)
+{
+    return nullptr;
+}

@@ -1,0 +1,14 @@
+#include "base/QD_ClickSoundPlayer.h"
+
+#include "Common/QD_GameInfo.h"
+#include "base/QD_Audio.h"
+
+std::string QD_ClickSoundPlayer::defaultClickSound()
+{
+    return QD_GameInfo::GetConfigValue("background_music.xml", kDefaultClickEntry, "filepath");
+}
+
+void QD_ClickSoundPlayer::playEffect(const std::string& file)
+{
+    if (!file.empty()) QD_Audio::getInstance()->playEffect(file.c_str(), false);
+}

@@ -1,0 +1,155 @@
+#include "base/QD_Message.h"
+
+#include "CCDirector.h"
+#include "base/PopupTags.h"
+#include "frame/QD_MessageBox2.h"
+#include "frame/QD_MessageBox3.h"
+#include "frame/QD_MessageBox4.h"
+#include "frame/QD_MessageBox5.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCCommon.h"
+
+namespace {
+
+QD_Message* g_instance = nullptr;
+
+/// The running scene, or null with a log line naming what was not shown.
+engine::CCScene* sceneFor(const char* what)
+{
+    engine::CCScene* scene = engine::CCDirector::hasSharedDirector()
+                                 ? engine::CCDirector::sharedDirector()->getRunningScene()
+                                 : nullptr;
+    if (!scene) engine::CCLog("QD_Message: no running scene; the %s is not shown", what);
+    return scene;
+}
+
+void removeBox(engine::CCScene* scene)
+{
+    if (engine::CCNode* box = scene->getChildByTag(popup::kBoxTag)) box->removeFromParentAndCleanup(true);
+}
+
+/// A blocker or indicator that goes after `seconds` (with a fade for the indicator).
+void showTimedBox(float seconds, bool indicator)
+{
+    engine::CCScene* scene = sceneFor(indicator ? "waiting indicator" : "touch blocker");
+    if (!scene) return;
+    removeBox(scene);
+    QD_MessageBox3* box = QD_MessageBox3::create();
+    if (!box) return;
+    scene->addChild(box, popup::kZOrder, popup::kBoxTag);
+    if (!indicator) box->removeAllChildrenWithCleanup(true);
+    const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
+    box->ignoreAnchorPointForPosition(false);
+    box->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
+    box->setPosition(engine::CCPoint(window.width / 2, window.height / 2));
+    box->closeAfter(seconds, indicator);
+}
+
+}  // namespace
+
+QD_Message* QD_Message::sharedQD_Message()
+{
+    if (!g_instance) g_instance = new QD_Message();
+    return g_instance;
+}
+
+void QD_Message::purgeSharedQD_Message()
+{
+    if (g_instance) g_instance->release();
+}
+
+QD_Message::~QD_Message()
+{
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void QD_Message::showMessage(const char* text)
+{
+    engine::CCScene* scene = sceneFor("toast");
+    if (!scene) return;
+    removeBox(scene);
+    while (engine::CCNode* toast = scene->getChildByTag(popup::kToastTag)) toast->removeFromParentAndCleanup(true);
+    QD_MessageBox4* toast = QD_MessageBox4::create();
+    if (!toast) return;
+    scene->addChild(toast, popup::kZOrder, popup::kToastTag);
+    toast->setText(text);
+}
+
+void QD_Message::showMessage(float seconds) { showTimedBox(seconds, false); }
+
+void QD_Message::showMessage(const char* text, float seconds) { showMessage(text, seconds, nullptr); }
+
+void QD_Message::showMessage(const char*, float seconds, engine::CCPoint*) { showTimedBox(seconds, true); }
+
+void QD_Message::showMessage(const char* title, const char* text, const char* buttonText)
+{
+    showMessage(title, text, buttonText, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void QD_Message::showMessage(const char* title, const char* text, const char* buttonText, engine::CCObject* target,
+                             engine::CallFuncOSelector selector)
+{
+    showMessage(title, text, buttonText, nullptr, target, selector, nullptr, nullptr);
+}
+
+void QD_Message::showMessage(const char* title, const char* text, const char* okText, const char* cancelText,
+                             engine::CCObject* target, engine::CallFuncOSelector okSelector,
+                             engine::CallFuncOSelector cancelSelector)
+{
+    showMessage(title, text, okText, cancelText, target, okSelector, cancelSelector, nullptr);
+}
+
+void QD_Message::showMessage(const char* title, const char* text, const char* okText, const char* cancelText,
+                             engine::CCObject* target, engine::CallFuncOSelector okSelector,
+                             engine::CallFuncOSelector cancelSelector, engine::CCPoint* position)
+{
+    engine::CCScene* scene = sceneFor("message box");
+    if (!scene) return;
+    removeBox(scene);
+    QD_MessageBox2* box = QD_MessageBox2::create();
+    if (!box) return;
+    scene->addChild(box, popup::kZOrder, popup::kBoxTag);
+    box->set(title, text, okText, cancelText, target, okSelector, cancelSelector);
+    if (position) {
+        const float height = engine::CCDirector::sharedDirector()->getWinSize().height;
+        box->setPosition(engine::CCPoint(0, position->y - height / 2));
+    }
+}
+
+QD_LayerWindow* QD_Message::createMessageBox1(const char* title, const char* text, const char* buttonText,
+                                              engine::CCObject* target, engine::CallFuncOSelector selector)
+{
+    return createMessageBox2(title, text, buttonText, nullptr, target, selector, nullptr);
+}
+
+QD_LayerWindow* QD_Message::createMessageBox2(const char* title, const char* text, const char* okText,
+                                              const char* cancelText, engine::CCObject* target,
+                                              engine::CallFuncOSelector okSelector,
+                                              engine::CallFuncOSelector cancelSelector)
+{
+    if (engine::CCDirector::hasSharedDirector()) {
+        if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) removeBox(scene);
+    }
+    QD_MessageBox2* box = QD_MessageBox2::create();
+    if (!box) return nullptr;
+    box->setTag(popup::kBoxTag);
+    box->set(title, text, okText, cancelText, target, okSelector, cancelSelector);
+    return box;
+}
+
+void QD_Message::showEditBox(const char* title, const char* placeholder, const char* buttonText,
+                             QD_MessageEditDeleate* receiver)
+{
+    engine::CCScene* scene = sceneFor("input box");
+    if (!scene) return;
+    QD_MessageBox5* box = QD_MessageBox5::create();
+    if (!box) return;
+    scene->addChild(box, popup::kZOrder);
+    box->set(title, placeholder, buttonText, receiver);
+}
+
+void QD_Message::removeALLMessage()
+{
+    if (!engine::CCDirector::hasSharedDirector()) return;
+    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) removeBox(scene);
+}

@@ -1,9 +1,0 @@
-#include "player/JN_FunctionPvpMain.h"
-
-#include "frame/LayoutReading.h"
-
-JN_FunctionPvpMain* JN_FunctionPvpMain::create() { return createWithInit<JN_FunctionPvpMain>(); }
-
-bool JN_FunctionPvpMain::init() { return initWithList("ccbfiles/obj_command_list_pvp.ccbi"); }
-
-void JN_FunctionPvpMain::initFunctions() { fillSlot(0, 204); }

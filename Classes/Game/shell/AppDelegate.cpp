@@ -1,0 +1,137 @@
+#include "AppDelegate.h"
+
+#include <cstdlib>
+
+#include "CCDirector.h"
+#include "Common/SocketClient.h"
+#include "OCandCppHelper.h"
+#include "base/NSGameHelper.h"
+#include "player/ItemManager.h"
+#include "boss/QD_LayerResultHuLao.h"
+#include "boss/QD_LayerResultHuaRong.h"
+#include "event/QD_EventManager.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "login/QD_SceneLoginBackground.h"
+#include "base/LoginMusic.h"
+#include "main/SocketHeartBit.h"
+#include "platform/CCFileUtils.h"
+#include "platform/linux/CCEGLView.h"
+#include "support/CCUserDefault.h"
+#include "battle/QD_ActionManager.h"
+#include "battle/QD_LayerResultPve.h"
+#include "arena/QD_LayerResultPVPRanking.h"
+#include "arena/QD_TreasureRobResult.h"
+#include "worldking/JN_LayerResultWorldKingRanking.h"
+#include "battle/QD_LayerResultRepLay.h"
+#include "battle/QD_NetStructFight.h"
+#include "battle/QD_SceneGame.h"
+#include "team/QD_SceneTeamCompare.h"
+
+namespace {
+
+std::time_t systemClock() { return std::time(nullptr); }
+
+AppDelegate::Clock g_clock = &systemClock;
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+// The battles' cache of effect layouts lives for the whole run; it goes with
+// the application.
+AppDelegate::~AppDelegate() { QD_ActionManager::purgeFileCache(); }
+
+void AppDelegate::setClock(Clock clock) { g_clock = clock ? clock : &systemClock; }
+
+void AppDelegate::designSizeForFrame(float width, float height, float& designWidth, float& designHeight) {
+    designWidth = 640;
+    designHeight = 960;
+    if (width > 640) {
+        designWidth = 768;
+        designHeight = 1024;
+    } else if (width > 320 && height == 1136) {
+        designHeight = 1136;
+    }
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    director->setOpenGLView(view);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    std::srand(static_cast<unsigned int>(g_clock()));
+
+    // The connection's replies are delivered, and its heartbeat ticks, on
+    // the frame loop.
+    SocketClient::setScheduler(director->getScheduler());
+    SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
+
+    NSGameHelper::RequestCityName();
+    // Layout members are laid out (nine-slice sizes) as the reader binds them.
+    NSGameHelper::installLayoutHook();
+    // The background step's login-reward reminders follow the item store's
+    // first daily state of type 2.
+    OCandCppHelper::setDailyRewardQuery([](int& value, bool& taken) {
+        return ItemManager::getInstance()->firstDailyState(2, value, taken);
+    });
+
+    // Another player's line-up (10420, 13528) opens the team compare screen.
+    QD_SceneTeamCompare::installOpener();
+    // Decoded campaign and exploration fights push the battle scene, and each
+    // fight kind ends in its result window.
+    QD_SceneGame::installAsBattleLauncher();
+    QD_LayerResultRepLay::registerKinds();
+    QD_LayerResultPve::registerKind();
+    QD_LayerResultPVPRanking::registerKind();
+    QD_TreasureRobResult::registerKind();
+    JN_LayerResultWorldKingRanking::registerKind();
+    QD_LayerResultHuLao::registerKinds();
+    QD_LayerResultHuaRong::registerKind();
+
+    const engine::CCSize frame = view->getFrameSize();
+    float designWidth = 0;
+    float designHeight = 0;
+    designSizeForFrame(frame.width, frame.height, designWidth, designHeight);
+    engine::CCFileUtils::sharedFileUtils()->addSearchPath("resources-iphonehd");
+    director->setContentScaleFactor(1);
+    // Fit is the show-all policy: the whole design area, scaled uniformly.
+    view->setDesignResolutionSize(designWidth, designHeight, engine::kResolutionFit);
+
+    engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
+    defaults->setBoolForKey("isGameInitOver", false);
+    defaults->setBoolForKey("ischeckedupdate", false);
+    std::srand(static_cast<unsigned int>(g_clock()));
+
+    NSGameHelper::playVideo();
+    director->runWithScene(engine::CCScene::create());
+    return true;
+}
+
+void AppDelegate::goLogin() {
+    LoginMusic::play();
+    engine::CCScene* scene = engine::CCScene::create();
+    if (!scene) return;
+    if (QD_SceneLoginBackground* layer = QD_SceneLoginBackground::create()) scene->addChild(layer);
+    engine::CCDirector::sharedDirector()->replaceScene(scene);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::CCDirector::sharedDirector()->stopAnimation();
+    LoginMusic::pauseAll();
+    if (engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver"))
+        QD_EventManager::getInstence()->saveEvent();
+    m_backgroundTime = g_clock();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::CCDirector::sharedDirector()->startAnimation();
+    LoginMusic::resumeBySwitches();
+    const double away = std::difftime(g_clock(), m_backgroundTime);
+    if (away <= kReconnectAfterSeconds || !SocketClient::isAlive()) return;
+    if (SocketClient::getInstance()->getCanAutoConnect() != 2) return;
+    if (SocketHeartBit* heartbeat = SocketHeartBit::current()) {
+        heartbeat->setHeartBitCount(4);
+        heartbeat->cs_autoconnect();
+    }
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "main/JN_TypedFunctionEntrance.h"
-
-class JN_CallShopInterface;
-
-// The summon shop's entrance button: the shared function entrance, accepting
-// only the summon shop interface as its data source.
-class JN_NodeCallShopEntry : public JN_TypedFunctionEntrance<JN_CallShopInterface> {};

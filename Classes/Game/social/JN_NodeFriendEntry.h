@@ -1,9 +1,0 @@
-#pragma once
-
-#include "main/JN_BoundEntry.h"
-#include "player/JN_NodeCommandEntrance.h"
-#include "tasks/JN_CommandFriend.h"
-
-// The command bar's friends entrance (function 302): a command entrance that
-// keeps only the friend feature's interface.
-class JN_NodeFriendEntry : public JN_BoundEntry<JN_NodeCommandEntrance, JN_CommandFriend> {};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "main/JN_BoundEntry.h"
-#include "player/JN_NodeCommandEntrance.h"
-#include "tasks/JN_CommandHome.h"
-
-// The command bar's home entrance (function 301), a command entrance that
-// keeps only the home's interface; its tap returns to the home layer.
-class JN_NodeHomeEntry : public JN_BoundEntry<JN_NodeCommandEntrance, JN_CommandHome> {};

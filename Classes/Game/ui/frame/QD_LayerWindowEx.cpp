@@ -1,0 +1,134 @@
+#include "frame/QD_LayerWindowEx.h"
+
+#include "CCBReader/CCBAnimationManager.h"
+#include "frame/LayoutReading.h"
+#include "base/QD_DataManager.h"
+#include "frame/QD_LayerWindowTransition.h"
+#include "frame/ScissorClip.h"
+
+QD_LayerWindowEx::~QD_LayerWindowEx()
+{
+    // Leaving removes the entry from m_registries: walk a copy.
+    const std::vector<QD_DataManager*> registries = m_registries;
+    for (QD_DataManager* registry : registries) registry->removeWindow(this);
+    if (m_pAnimationManager) {
+        m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+        m_pAnimationManager->release();
+    }
+    if (m_pPendingChild) m_pPendingChild->release();
+}
+
+bool QD_LayerWindowEx::init()
+{
+    if (!engine::CCLayer::init()) return false;
+    m_pRootNode = readLayout(m_strWndccb.c_str(), this, &m_pAnimationManager);
+    if (!m_pRootNode) return false;
+    addChild(m_pRootNode);
+    onInitDidFinish();
+    return true;
+}
+
+void QD_LayerWindowEx::onInitDidFinish() { dirty(); }
+
+bool QD_LayerWindowEx::onAssignCCBMemberVariable(engine::CCObject*, const char*, engine::CCNode*) { return false; }
+
+void QD_LayerWindowEx::onEnter()
+{
+    // The layer's own entry: no per-frame tick, no tutorial check.
+    engine::CCLayer::onEnter();
+    if (m_pAnimationManager)
+        m_pAnimationManager->setAnimationCompletedCallback(
+            this, static_cast<engine::CallFuncSelector>(&QD_LayerWindowEx::onAnimationComplette));
+    dirty();
+}
+
+void QD_LayerWindowEx::onEnterTransitionDidFinish() { engine::CCLayer::onEnterTransitionDidFinish(); }
+
+void QD_LayerWindowEx::onExit()
+{
+    engine::CCLayer::onExit();
+    onRelease();
+}
+
+void QD_LayerWindowEx::onExitTransitionDidStart() { engine::CCLayer::onExitTransitionDidStart(); }
+
+void QD_LayerWindowEx::onRelease()
+{
+    if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
+}
+
+void QD_LayerWindowEx::replaceChildLayer(engine::CCLayer* layer)
+{
+    if (m_pPendingChild || !layer) return;
+    layer->retain();
+    m_pPendingChild = layer;
+}
+
+void QD_LayerWindowEx::replaceTransitionLayer(QD_LayerWindowTransition* transition)
+{
+    if (m_pPendingChild || !transition) return;
+    transition->setTransitionFrom(m_pChildLayer, this);
+    transition->retain();
+    m_pPendingChild = transition;
+}
+
+void QD_LayerWindowEx::playCcbAnimation(std::string name)
+{
+    if (m_pAnimationManager && !name.empty()) m_pAnimationManager->runAnimationsForSequenceNamed(name.c_str());
+}
+
+void QD_LayerWindowEx::swapInPendingChild()
+{
+    if (!m_pPendingChild) return;
+    if (m_pChildLayer) m_pChildLayer->removeFromParentAndCleanup(true);
+    engine::CCLayer* incoming = m_pPendingChild;
+    m_pPendingChild = nullptr;
+    addChild(incoming);
+    incoming->release();
+    m_pChildLayer = incoming;
+}
+
+engine::CCRect QD_LayerWindowEx::worldRect()
+{
+    float scaleX = 1, scaleY = 1;
+    for (engine::CCNode* node = this; node; node = node->getParent()) {
+        scaleX *= node->getScaleX();
+        scaleY *= node->getScaleY();
+    }
+    const engine::CCPoint origin = convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCSize size = getContentSize();
+    return engine::CCRect(origin.x, origin.y, size.width * scaleX, size.height * scaleY);
+}
+
+void QD_LayerWindowEx::visit()
+{
+    if (m_bDirty) {
+        m_bDirty = false;
+        onResetWnd();
+    }
+    swapInPendingChild();
+    if (!isVisible()) return;
+    if (!m_bClip) {
+        QD_LayerWindow::visit();
+        return;
+    }
+    ScissorClip clip(worldRect());
+    QD_LayerWindow::visit();
+}
+
+void QD_LayerWindowEx::joinedRegistry(QD_DataManager* registry)
+{
+    for (QD_DataManager* known : m_registries)
+        if (known == registry) return;
+    m_registries.push_back(registry);
+}
+
+void QD_LayerWindowEx::leftRegistry(QD_DataManager* registry)
+{
+    for (auto it = m_registries.begin(); it != m_registries.end(); ++it) {
+        if (*it == registry) {
+            m_registries.erase(it);
+            return;
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "tutorial/QD_LayerTutorial.h"
+
+#include <cstring>
+
+#include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "tutorial/QD_TutorialManager.h"
+#include "frame/MemberBinding.h"
+#include "menu_nodes/CCMenu.h"
+
+QD_LayerTutorial* QD_LayerTutorial::create(engine::CCNode* target)
+{
+    auto* overlay = new QD_LayerTutorial();
+    if (!overlay->initWithTarget(target)) {
+        overlay->release();
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
+
+QD_LayerTutorial::~QD_LayerTutorial()
+{
+    releaseMember(m_pMenu);
+    releaseMember(m_pSkip);
+    releaseMember(m_pSkipButton);
+}
+
+bool QD_LayerTutorial::initWithTarget(engine::CCNode* target)
+{
+    if (!init()) return false;
+    m_pTarget = target;
+    engine::CCNode* highlight = loadResource("ccbfiles/obj_tutorial_pos.ccbi");
+    if (!highlight) return false;
+    addChild(highlight);
+    if (m_pMenu) m_pMenu->setTouchPriority(kTouchPriority);
+    engine::CCNode* skip = loadResource("ccbfiles/obj_tutorial_skip.ccbi");
+    if (!skip) return false;
+    addChild(skip);
+    if (m_pSkipButton) m_pSkipButton->setTouchPriority(kTouchPriority);
+    if (m_pSkip) m_pSkip->setVisible(false);
+    dirty();
+    return true;
+}
+
+void QD_LayerTutorial::onResetWnd()
+{
+    if (!m_pSkip) return;
+    const engine::CCSize screen = engine::CCDirector::sharedDirector()->getVisibleSize();
+    const engine::CCPoint corner(10, screen.height - 10);
+    engine::CCNode* parent = m_pSkip->getParent();
+    m_pSkip->setPosition(parent ? parent->convertToNodeSpace(corner) : corner);
+    m_pSkip->setVisible(true);
+}
+
+bool QD_LayerTutorial::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (target != this) return false;
+    return bindMember(name, "menu", node, m_pMenu) || bindMember(name, "skip", node, m_pSkip) ||
+           bindMember(name, "skipbutton", node, m_pSkipButton);
+}
+
+engine::CallFuncOSelector QD_LayerTutorial::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
+{
+    return nullptr;
+}
+
+engine::ControlSelector QD_LayerTutorial::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onSkipClicked") == 0)
+        return static_cast<engine::ControlSelector>(&QD_LayerTutorial::onSkipClicked);
+    return nullptr;
+}
+
+void QD_LayerTutorial::onSkipClicked(engine::CCObject*, unsigned int)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    if (tutorial->getIsOpen()) tutorial->skipTutorial();
+    retain();
+    if (getParent()) removeFromParentAndCleanup(true);
+    release();
+}

@@ -1,0 +1,63 @@
+#include "widgets/JN_LayerFunctionRule.h"
+
+#include <cstring>
+
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "frame/JN_LayerShielding.h"
+#include "frame/LayoutReading.h"
+#include "frame/MemberBinding.h"
+#include "base/NSGameHelper.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "main/JN_FunctionRule.h"
+
+JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
+{
+    JN_LayerFunctionRule* window = createWithInit<JN_LayerFunctionRule>();
+    if (window) window->setRuleType(ruleType);
+    return window;
+}
+
+JN_LayerFunctionRule::~JN_LayerFunctionRule()
+{
+    releaseMember(m_pTitle);
+    releaseMember(scale9sprite);
+    releaseMember(m_pNodeRule);
+}
+
+bool JN_LayerFunctionRule::init()
+{
+    if (!QD_LayerWindow::init()) return false;
+    engine::CCNode* root = loadResource("ccbfiles/gui_function_rule.ccbi");
+    if (!root) return false;
+    NSGameHelper::adjustScrollNode(m_pNodeRule);
+    if (engine::CCNode* shield = NSGameHelper::createDisableTouchLayer1()) addChild(shield);
+    addChild(root);
+    return true;
+}
+
+void JN_LayerFunctionRule::setRuleType(int ruleType)
+{
+    if (!m_pNodeRule) return;
+    engine::CCNode* rule = JN_FunctionRule::getInstance()->craeteRuleNodeByType(ruleType, m_pNodeRule->getContentSize());
+    if (!rule) return;
+    m_pNodeRule->removeAllChildrenWithCleanup(true);
+    m_pNodeRule->addChild(rule);
+}
+
+bool JN_LayerFunctionRule::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
+{
+    if (target != this) return false;
+    return bindMember(name, "m_pTitle", node, m_pTitle) || bindMember(name, "scale9sprite", node, scale9sprite) ||
+           bindMember(name, "m_pNodeRule", node, m_pNodeRule) ||
+           QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);
+}
+
+engine::CallFuncOSelector JN_LayerFunctionRule::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name)
+{
+    if (target != this || !name) return nullptr;
+    if (std::strcmp(name, "onCloseClick") == 0)
+        return static_cast<engine::CallFuncOSelector>(&JN_LayerFunctionRule::onCloseClick);
+    return nullptr;
+}
+
+void JN_LayerFunctionRule::onCloseClick(engine::CCObject*) { popLayer(false); }
