@@ -6,6 +6,7 @@
 
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
+#include "GameSeams.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_LayerResultPve.h"
 #include "login/QD_SceneStory.h"
@@ -104,6 +105,7 @@ int Runner::run(const std::vector<uint8_t>& frame, std::string& error)
     char key[32];
     std::snprintf(key, sizeof key, "speedup%d", m_options.uid);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey(key, m_options.speedup);
+    installGameSeams();
     QD_LayerResultRepLay::registerKinds();
     QD_LayerResultPve::registerKind();
     QD_SceneGame::installAsBattleLauncher();

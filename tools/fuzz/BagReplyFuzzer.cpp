@@ -18,9 +18,9 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "growth/QD_LayerItemUnionUnit.h"
-#include "shop/JN_SuitActivateData.h"
-#include "shop/JN_SuitAttribute.h"
-#include "shop/JN_SuitTemplate.h"
+#include "player/JN_SuitActivateData.h"
+#include "player/JN_SuitAttribute.h"
+#include "player/JN_SuitTemplate.h"
 #include "shop/QD_LayerListItemSale.h"
 
 namespace {

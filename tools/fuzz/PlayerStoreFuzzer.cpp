@@ -16,7 +16,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/ItemManager.h"
-#include "widgets/JN_RewardView.h"
+#include "player/JN_RewardView.h"
 #include "player/QD_GerManager.h"
 #include "player/RewardTempleteValue.h"
 

@@ -19,9 +19,9 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "player/QD_RoleData.h"
 #include "player/RoleNeighbours.h"
-#include "team/LieutenantData.h"
-#include "team/QD_DataTeamCompare.h"
-#include "team/QD_TeamData.h"
+#include "player/LieutenantData.h"
+#include "player/QD_DataTeamCompare.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/CCCommon.h"
 #include "player/GerData.h"
 #include "player/ItemData.h"
-#include "team/TeamCompareDetail.h"
+#include "player/TeamCompareDetail.h"
 
 namespace {
 

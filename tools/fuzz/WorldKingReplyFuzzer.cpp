@@ -19,7 +19,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "worldking/JN_WorldKingGuessInfo.h"
 #include "worldking/JN_WorldKingInfo.h"
 #include "worldking/JN_WorldKingInterface.h"

@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "CCDirector.h"
+#include "GameSeams.h"
 #include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "player/ItemManager.h"
 #include "boss/QD_LayerResultHuLao.h"
 #include "boss/QD_LayerResultHuaRong.h"
@@ -76,6 +78,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return ItemManager::getInstance()->firstDailyState(2, value, taken);
     });
 
+    // Every layer of the game reaches the ones above it through its seams.
+    installGameSeams();
     // Another player's line-up (10420, 13528) opens the team compare screen.
     QD_SceneTeamCompare::installOpener();
     // Decoded campaign and exploration fights push the battle scene, and each

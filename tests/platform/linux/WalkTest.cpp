@@ -230,8 +230,9 @@ TEST(SampleSet, EveryLayoutAndTableTheRoadsWindowsReadIsCompiled)
     namespace fs = std::filesystem;
     const fs::path game = fs::path(CLIENT_SOURCE_DIR) / "Classes" / "Game";
     std::vector<fs::path> sources;
-    for (const fs::directory_entry& entry : fs::directory_iterator(game / "login"))
-        if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+    for (const char* layer : {"model", "features", "shell"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(game / layer / "login"))
+            if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game)) {
         for (const char* name : kRoadClasses)
             if (entry.path().filename() == std::string(name) + ".cpp") sources.push_back(entry.path());

@@ -53,3 +53,5 @@ void JN_Championship::cs_pvp_eight_replay(unsigned long long replayId)
 {
     playermsg::send(kReplayRequest, kReplayReply, [replayId](SerBuffer& data) { data.WriteUINT64(replayId); });
 }
+
+void JN_Championship::requestReplayAgain(int) { cs_pvp_eight_replay(getFightReplayUID()); }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // Function 204, the way into the ladder arena: its banner, its front page,
 // the top-eight requests, and the replay id of the top-eight fight the
@@ -22,6 +22,8 @@ public:
     QD_LayerWindow* createEntryDialog() override;
     QD_LayerWindow* createFunctionDialog() override;
     bool allowShow() override { return true; }
+    /// Asks again for the top-eight fight the player chose last.
+    void requestReplayAgain(int fightKind) override;
     int getFunctionType() override { return kType; }
     /// Below the function's need level only a toast; otherwise the front
     /// page goes into the main scene's slot.

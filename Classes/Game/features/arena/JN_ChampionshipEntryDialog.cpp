@@ -2,7 +2,7 @@
 
 #include "Common/SocketClient.h"
 #include "arena/JN_Championship.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "player/QD_RoleData.h"
 
 constexpr uint16_t JN_ChampionshipEntryDialog::kReplyIds[3];

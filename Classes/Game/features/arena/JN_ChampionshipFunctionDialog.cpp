@@ -9,6 +9,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
 #include "mail/QD_MailData.h"

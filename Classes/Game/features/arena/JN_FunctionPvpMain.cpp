@@ -1,6 +1,6 @@
 #include "arena/JN_FunctionPvpMain.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 
 JN_FunctionPvpMain* JN_FunctionPvpMain::create() { return createWithInit<JN_FunctionPvpMain>(); }
 

@@ -6,11 +6,12 @@
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/JN_LayerShielding.h"
 #include "widgets/detail/Shield.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/RichBox.h"
 #include "nav/JN_FunctionManager.h"
 

@@ -12,6 +12,7 @@
 #include "arena/JN_PerfectRaceProtocol.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "frame/QD_MessageBox3.h"
 #include "widgets/detail/Shield.h"

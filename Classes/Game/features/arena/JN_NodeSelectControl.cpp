@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "arena/JN_ControlEventDelegate.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"

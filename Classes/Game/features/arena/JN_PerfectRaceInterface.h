@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 namespace engine {
 class CCArray;

@@ -3,7 +3,7 @@
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "arena/QD_LayerComposeShow.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 
 namespace {

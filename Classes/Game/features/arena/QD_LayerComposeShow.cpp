@@ -4,7 +4,7 @@
 
 #include "arena/QD_NodeTreasureUint.h"
 #include "arena/QD_TreasureScrambleManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "platform/CCCommon.h"
 

@@ -23,7 +23,7 @@
 #include "arena/QD_NodeEmperorRpUnit.h"
 #include "arena/detail/EmperorTables.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

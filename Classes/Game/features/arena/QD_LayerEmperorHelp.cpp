@@ -5,7 +5,7 @@
 #include <libxml/tree.h>
 
 #include "Common/QD_XmlReader.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/RichBox.h"
 

@@ -22,7 +22,7 @@
 #include "battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -9,7 +9,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "arena/QD_KingDataManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Common/QD_XmlReader.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/RichBox.h"
 

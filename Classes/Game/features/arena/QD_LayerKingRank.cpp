@@ -9,7 +9,7 @@
 #include "arena/QD_LayerKing.h"
 #include "arena/QD_LayerKingRankUnit.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -6,7 +6,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "arena/QD_KingData.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"

@@ -20,7 +20,7 @@
 #include "arena/QD_OnesData.h"
 #include "arena/detail/OnesUi.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

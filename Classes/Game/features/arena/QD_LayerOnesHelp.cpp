@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "arena/QD_LayerEmperorHelp.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 
 QD_LayerOnesHelp* QD_LayerOnesHelp::create() { return createWithInit<QD_LayerOnesHelp>(); }

@@ -18,7 +18,7 @@
 #include "arena/detail/OnesUi.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -10,7 +10,7 @@
 #include "arena/detail/EmperorTables.h"
 #include "arena/detail/OnesUi.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"

@@ -8,7 +8,7 @@
 #include "arena/QD_DataPVPRank.h"
 #include "arena/QD_NodePVPInfo.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 

@@ -11,14 +11,14 @@
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
 #include "battle/QD_SceneGame.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "arena/QD_KingData.h"
 #include "arena/QD_KingDataManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

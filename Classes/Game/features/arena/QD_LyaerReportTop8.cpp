@@ -6,7 +6,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "arena/QD_NodeReportBox.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "player/detail/WireReader.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "arena/QD_EmperorData.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 

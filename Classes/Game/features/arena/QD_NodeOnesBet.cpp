@@ -4,7 +4,7 @@
 
 #include "arena/QD_OnesData.h"
 #include "arena/detail/OnesUi.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
@@ -12,7 +12,7 @@
 #include "player/QD_TitleTemplete.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "arena/QD_KingData.h"
 #include "arena/QD_OnesData.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 

@@ -25,7 +25,7 @@
 #include "social/QD_FriendManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Common/SocketClient.h"
 #include "arena/QD_ReportBoxDelegate.h"
 #include "base/DataTextFormat.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"

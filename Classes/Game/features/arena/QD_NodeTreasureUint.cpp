@@ -7,7 +7,7 @@
 #include "Common/DescriptionCommonUnit.h"
 #include "arena/QD_TreasureDelegate.h"
 #include "arena/QD_TreasureScrambleManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

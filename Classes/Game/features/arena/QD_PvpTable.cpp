@@ -6,7 +6,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "arena/JN_Championship.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "nav/JN_FunctionManager.h"
 #include "player/detail/Request.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "arena/QD_TreasureScrambleManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"

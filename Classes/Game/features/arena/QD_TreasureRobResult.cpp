@@ -16,9 +16,9 @@
 #include "base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "player/ItemManager.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "arena/QD_NodeTreasureUint.h"
 #include "arena/QD_TreasureRobEnemyPanel.h"
 #include "arena/QD_TreasureScrambleManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -19,7 +19,7 @@
 #include "mail/QD_MailList.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
@@ -27,8 +27,6 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 
 namespace {
-
-QD_TreasureRobTable* g_current = nullptr;
 
 constexpr float kTickSeconds = 1.0f;
 constexpr float kTargetWaitSeconds = 15.0f;
@@ -64,21 +62,19 @@ void showFrame(engine::CCMenuItemImage* item, engine::CCSpriteFrame* frame)
 
 QD_TreasureRobTable* QD_TreasureRobTable::create() { return createWithInit<QD_TreasureRobTable>(); }
 
-QD_TreasureRobTable* QD_TreasureRobTable::getCurrentInstance() { return g_current; }
+QD_TreasureRobTable* QD_TreasureRobTable::getCurrentInstance()
+{
+    return dynamic_cast<QD_TreasureRobTable*>(QD_TreasureDelegate::current());
+}
 
 const char* QD_TreasureRobTable::targetFailureText(uint8_t code)
 {
-    switch (code) {
-    case 2: return "夺宝次数不足";
-    case 3: return "你点太快了，稍等几秒再点";
-    case 4: return "失败-未知原因";
-    default: return nullptr;
-    }
+    return QD_TreasureScrambleManager::targetFailureText(code);
 }
 
 QD_TreasureRobTable::QD_TreasureRobTable()
 {
-    g_current = this;
+    QD_TreasureDelegate::setCurrent(this);
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_TreasureRobTable::onServerMsgRecv);
     for (uint16_t id : kConstructionReplies) socket->registerResponseObject(id, handler, this);
@@ -86,7 +82,7 @@ QD_TreasureRobTable::QD_TreasureRobTable()
 
 QD_TreasureRobTable::~QD_TreasureRobTable()
 {
-    if (g_current == this) g_current = nullptr;
+    if (QD_TreasureDelegate::current() == this) QD_TreasureDelegate::setCurrent(nullptr);
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
         for (uint16_t id : kConstructionReplies) socket->unregisterResponseObject(id, this);

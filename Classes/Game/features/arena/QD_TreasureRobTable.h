@@ -49,7 +49,7 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
 
     /// After a rob fight reply: the slot clicked last recounts its pieces.
-    void updateComposeItem();
+    void updateComposeItem() override;
     void OnClickRob(engine::CCObject* sender);
     void OnClickMail(engine::CCObject* sender);
     /// Every second: the countdown to the next rob.

@@ -9,12 +9,12 @@
 #include "Common/QD_GameInfo.h"
 #include "battle/QD_SceneGame.h"
 #include "tutorial/QD_TutorialManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "login/QD_SceneRegist.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "base/QD_Audio.h"
@@ -27,10 +27,12 @@
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {
+
+QD_LayerWindow* (*g_registrationMaker)() = nullptr;
 
 constexpr unsigned short kExplorationFunction = 304;
 constexpr uint64_t kNoExpBefore = ~0ULL;
@@ -350,8 +352,10 @@ void QD_LayerResultPve::onConfirmClicked(engine::CCObject*, unsigned int)
 void QD_LayerResultPve::goReguest(engine::CCObject*)
 {
     showNext();
-    if (QD_SceneRegist* regist = QD_SceneRegist::create(105)) pushLayer(regist, true);
+    if (QD_LayerWindow* regist = g_registrationMaker ? g_registrationMaker() : nullptr) pushLayer(regist, true);
 }
+
+void QD_LayerResultPve::setRegistrationMaker(QD_LayerWindow* (*make)()) { g_registrationMaker = make; }
 
 void QD_LayerResultPve::goCancel(engine::CCObject*) { showNext(); }
 

@@ -33,6 +33,9 @@ public:
     static QD_LayerResultPve* create(sc_fight* fight, p_reward* reward, bool firstFailed);
     /// Registers this window as the result layer of kind 1.
     static void registerKind();
+    /// What makes the registration window the guest's register button opens
+    /// (the login feature's, installed by the shell); unset, it opens nothing.
+    static void setRegistrationMaker(QD_LayerWindow* (*make)());
     ~QD_LayerResultPve() override;
 
     using QD_LayerWindow::init;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/PopupTags.h"
 #include "sprite_nodes/CCSprite.h"

@@ -14,7 +14,6 @@
 #include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
-#include "arena/JN_Championship.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
 #include "arena/QD_EmperorData.h"
@@ -28,11 +27,12 @@
 #include "battle/QD_NodeShow.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "nav/CCFunctionInterface.h"
 #include "nav/JN_FunctionManager.h"
 #include "mail/QD_MailData.h"
 #include "base/QD_Audio.h"
@@ -46,7 +46,6 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
-#include "worldking/JN_WorldKingInterface.h"
 
 namespace {
 
@@ -54,6 +53,17 @@ std::map<uint32_t, QD_SceneGame::ResultCreator>& creators()
 {
     static std::map<uint32_t, QD_SceneGame::ResultCreator> table;
     return table;
+}
+
+/// The features whose replays ask their own interface for the fight again.
+constexpr int kLadderFunction = 204, kWorldKingFunction = 207;
+
+void requestReplayOf(int functionType, int fightKind)
+{
+    if (!JN_FunctionManager::hasInstance()) return;
+    NSGameFunction::CCFunctionInterface* function = nullptr;
+    if (JN_FunctionManager::getInstance()->queryFunctionByType(functionType, &function) && function)
+        function->requestReplayAgain(fightKind);
 }
 
 /// Music entries of "background_music.xml".
@@ -121,6 +131,20 @@ void QD_SceneGame::installAsBattleLauncher()
             engine::CCDirector::sharedDirector()->pushScene(scene);
             return true;
         });
+}
+
+void QD_SceneGame::installSceneMakers()
+{
+    QD_NetStructFight::SceneMakers makers;
+    makers.replay = [](sc_fight* fight, const char* attacker, const char* defender, unsigned long long replayId,
+                       unsigned char table, unsigned char replayType) {
+        return QD_SceneGame::scene(fight, attacker, defender, replayId, table, replayType);
+    };
+    makers.ranking = [](sc_fight* fight, p_result_ranking* result, const char* background) {
+        return QD_SceneGame::scene(fight, result, background);
+    };
+    makers.rob = [](sc_fight* fight, const sTreasureRobResult* result) { return QD_SceneGame::scene(fight, result); };
+    QD_NetStructFight::setSceneMakers(makers);
 }
 
 QD_SceneGame::QD_SceneGame()
@@ -795,18 +819,12 @@ void QD_SceneGame::rePlay()
     } else if (m_nReplayType == 3) {
         // A top-eight fight of the ladder: function 204 keeps the replay id
         // the player chose last.
-        JN_Championship* arena = JN_FunctionManager::hasInstance()
-                                         ? JN_FunctionManager::getInstance()->queryFunctionByType<JN_Championship>(204)
-                                         : nullptr;
-        if (arena) arena->cs_pvp_eight_replay(arena->getFightReplayUID());
+        requestReplayOf(kLadderFunction, m_pFight ? static_cast<int>(m_pFight->kind) : 0);
         handled = true;
     } else if (m_nReplayType > 4 && m_pFight && (m_pFight->kind == 9 || m_pFight->kind == 10)) {
         // A World King replay: function 207 keeps the replay id its record
         // window asked for last; kind 10 is an own fight, 9 a global one.
-        if (JN_WorldKingInterface* king = JN_WorldKingInterface::current()) {
-            if (m_pFight->kind == 10) king->cs_alien_self_fight_replay(king->getNowReplayID());
-            else king->cs_alien_fight_replay(king->getNowReplayID());
-        }
+        requestReplayOf(kWorldKingFunction, static_cast<int>(m_pFight->kind));
         handled = true;
     } else if (m_nReplayType == QD_OnesData::kReplayType) {
         // A championship game: the store keeps the replay id and whether it

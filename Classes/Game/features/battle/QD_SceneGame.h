@@ -54,6 +54,9 @@ public:
     /// Makes the fight readers push their campaign and encounter battles
     /// through `scene(fight, reward, ...)`.
     static void installAsBattleLauncher();
+    /// Hands the stores this scene's makers of replays, ranking fights and
+    /// rob fights (QD_NetStructFight::setSceneMakers).
+    static void installSceneMakers();
 
     /// Autoreleased layer playing `fight`, which it owns from the call on
     /// (freed also when creation fails); null on failure.

@@ -4,9 +4,10 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The endless dungeon's feature interface (function type 203): its banner is
 // the entrance and its lobby the main window. A tap asks the server for the

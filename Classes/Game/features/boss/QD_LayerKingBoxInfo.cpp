@@ -9,6 +9,7 @@
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"

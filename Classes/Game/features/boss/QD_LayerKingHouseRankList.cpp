@@ -4,7 +4,7 @@
 
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 
 QD_LayerKingHouseRankList* QD_LayerKingHouseRankList::create() { return createWithInit<QD_LayerKingHouseRankList>(); }
 

@@ -6,7 +6,7 @@
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "boss/QD_LayerKingHouseRankList.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 
 QD_LayerKingStoreHouseRank* QD_LayerKingStoreHouseRank::create()

@@ -8,7 +8,7 @@
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "battle/QD_SceneGame.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/QD_Audio.h"

@@ -1,5 +1,5 @@
 #include "boss/QD_NodeHuLao.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 
 QD_NodeHuLao* QD_NodeHuLao::create() { return createWithInit<QD_NodeHuLao>(); }

@@ -7,7 +7,7 @@
 #include "event/QD_EventData.h"
 #include "event/QD_EventHarm.h"
 #include "event/QD_EventManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"

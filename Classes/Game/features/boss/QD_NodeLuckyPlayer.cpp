@@ -1,6 +1,6 @@
 #include "boss/QD_NodeLuckyPlayer.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 class JN_BattleInfo;
 class JN_ChapterData;

@@ -6,12 +6,12 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "frame/CCFunctionInterface.h"
-#include "frame/LayoutReading.h"
+#include "nav/CCFunctionInterface.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "nav/JN_FunctionManager.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -135,7 +135,7 @@ bool JN_FunctionPveMain::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*)
     const engine::CCSize size = m_pScrollSize->getContentSize();
     // Below the strip is the command bar: its buttons work on.
     if (at.x < 0 || at.x > size.width || at.y > size.height) {
-        if (QD_SceneMain* main = QD_SceneMain::runningMainScene()) main->onCloseCommander();
+        if (MainSceneNavigator* main = MainSceneNavigator::running()) main->onCloseCommander();
     }
     return false;
 }

@@ -10,7 +10,7 @@
 #include "campaign/JN_ChapterPage.h"
 #include "campaign/JN_ChapterProgress.h"
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/MemberBinding.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"

@@ -5,10 +5,11 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "tutorial/QD_TutorialManager.h"
-#include "frame/CCFunctionInterface.h"
-#include "frame/LayoutReading.h"
+#include "nav/CCFunctionInterface.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "main/JN_FunctionConfigure.h"
 #include "nav/JN_FunctionManager.h"
 #include "nav/JN_NodeBannerEntry.h"

@@ -9,6 +9,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"

@@ -1,7 +1,7 @@
 #include "campaign/QD_LayerMainCampaign.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/JN_RoleSoundSystem.h"
 
 QD_LayerMainCampaign* QD_LayerMainCampaign::create(int campaignType)

@@ -9,6 +9,7 @@
 #include "campaign/QD_NodeSweepUnit.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"

@@ -22,7 +22,7 @@
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
-#include "widgets/JN_FunctionActivatedTip.h"
+#include "nav/JN_FunctionActivatedTip.h"
 #include "widgets/QD_LayerRewardMore.h"
 #include "player/QD_RoleData.h"
 #include "player/RewardTempleteValue.h"

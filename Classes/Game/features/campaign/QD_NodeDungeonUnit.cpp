@@ -7,11 +7,12 @@
 #include "campaign/QD_DungeonData.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/JN_LayerShielding.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
@@ -25,7 +26,7 @@
 #include "player/QD_RoleData.h"
 #include "shop/JN_RechargeSystem.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 constexpr float kDropIconScale = 0.4f;

@@ -16,7 +16,7 @@
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/ItemManager.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"

@@ -6,7 +6,6 @@
 #include "base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "Common/QD_GameInfo.h"
-#include "team/QD_LayerGerEquipment.h"
 
 namespace generalgrowth {
 namespace {
@@ -33,9 +32,9 @@ void closeToOpener(QD_LayerWindow* window)
     if (!window) return;
     bool insideEquipment = false;
     for (engine::CCNode* node = window->getParent(); node && node->getParent(); node = node->getParent())
-        insideEquipment = insideEquipment || dynamic_cast<QD_LayerGerEquipment*>(node) != nullptr;
+        insideEquipment = insideEquipment || dynamic_cast<KeepsOwnState*>(node) != nullptr;
     for (QD_LayerWindow* below = window->getLogicParent(); below && !insideEquipment; below = below->getLogicParent())
-        insideEquipment = dynamic_cast<QD_LayerGerEquipment*>(below) != nullptr;
+        insideEquipment = dynamic_cast<KeepsOwnState*>(below) != nullptr;
     window->popLayer(!insideEquipment);
 }
 

@@ -16,7 +16,7 @@
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerUnit.h"
 #include "player/RewardTempleteValue.h"
 #include "player/detail/Request.h"
 

@@ -7,9 +7,10 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "growth/PieceOrder.h"
 #include "growth/QD_LayerItemUnionUnit.h"
@@ -19,8 +20,8 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
-#include "widgets/QD_LayerRewardOne.h"
-#include "widgets/QD_NodeGerList.h"
+#include "publisher/QD_LayerRewardOne.h"
+#include "growth/QD_NodeGerList.h"
 #include "player/detail/Request.h"
 
 namespace {

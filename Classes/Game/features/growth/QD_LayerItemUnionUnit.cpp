@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
@@ -17,7 +17,7 @@
 #include "player/JN_LayerItemDetail.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_LayerGerDetail.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_NodeGer.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/detail/Request.h"

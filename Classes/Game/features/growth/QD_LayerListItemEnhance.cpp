@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"

@@ -4,9 +4,9 @@
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "actions/CCCallFunc.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "growth/QD_LayerTreasureEnhance.h"

@@ -6,10 +6,11 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "growth/GeneralGrowthRules.h"
 #include "growth/QD_LayerGerUpdate.h"
 #include "player/GerData.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerUnit.h"
 
 QD_NodeUpdateGerList* QD_NodeUpdateGerList::create(engine::CCArray* chosen, unsigned long long traineeUid)
 {

@@ -22,7 +22,7 @@
 #include "home/JN_NodeHomeLandMachine.h"
 #include "home/detail/Wire.h"
 #include "nav/JN_FunctionManager.h"
-#include "widgets/JN_RewardView.h"
+#include "player/JN_RewardView.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"

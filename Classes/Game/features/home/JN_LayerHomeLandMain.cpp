@@ -11,7 +11,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/JN_LayerChangeAni.h"
+#include "nav/JN_LayerChangeAni.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
@@ -27,7 +27,7 @@
 #include "home/JN_NodeHomeLandPet.h"
 #include "home/detail/Wire.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "widgets/JN_RewardView.h"
+#include "player/JN_RewardView.h"
 #include "player/QD_RoleData.h"
 #include "player/RewardTempleteValue.h"
 

@@ -8,6 +8,7 @@
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "home/detail/ShieldedWindow.h"
 #include "home/JN_HomeLandInterface.h"
 #include "home/JN_HomeSteadLog.h"

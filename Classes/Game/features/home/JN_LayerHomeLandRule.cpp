@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "frame/JN_LayerShielding.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "home/detail/ShieldedWindow.h"
 
 JN_LayerHomeLandRule* JN_LayerHomeLandRule::create() { return createWithInit<JN_LayerHomeLandRule>(); }

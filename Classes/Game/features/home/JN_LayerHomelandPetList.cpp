@@ -5,6 +5,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "home/JN_LayerHomeLandMain.h"
 #include "home/detail/Ancestor.h"
 #include "player/QD_GerManager.h"

@@ -10,6 +10,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"

@@ -10,7 +10,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "tutorial/QD_TutorialManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"

@@ -6,6 +6,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "home/JN_HomeLandSeedCfg.h"
 #include "home/JN_LayerHomeLandChooseSeed.h"

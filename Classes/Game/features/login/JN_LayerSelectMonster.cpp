@@ -11,14 +11,15 @@
 #include "Common/SocketResponse.h"
 #include "base/CCFunctionDataSource.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "frame/QD_MessageBox3.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneLoading.h"
+#include "frame/MainSceneNavigator.h"
 #include "login/QD_SceneRoleCreate.h"
 #include "login/QD_ServerList.h"
 #include "platform/CCCommon.h"
-#include "player/JN_LayerSelectGerConfirm.h"
+#include "login/JN_LayerSelectGerConfirm.h"
 #include "player/detail/Request.h"
 #include "player/detail/XmlRows.h"
 
@@ -167,11 +168,11 @@ void JN_LayerSelectMonster::sc_role_select_ger(SerBuffer* buf)
     if (!buf || !buf->ReadUINT8(&result)) return;
     switch (result) {
     case 1:
-        if (QD_SceneLoading::liveCount() > 0) {
+        if (MainSceneNavigator::loadingBarriers() > 0) {
             engine::CCLog("starter choice: a loading barrier is already at work");
             break;
         }
-        if (QD_SceneLoading* barrier = QD_SceneLoading::create()) addChild(barrier);
+        if (engine::CCNode* barrier = MainSceneNavigator::newLoadingBarrier()) addChild(barrier);
         break;
     case 2: toast("已经领取过了."); break;
     case 3: toast("该精灵不能领取."); break;

@@ -7,7 +7,7 @@
 #include "frame/RichBox.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_PublicNoticeData.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 #include "platform/CCCommon.h"
 
 engine::CCScene* QD_LoginNotice::scene()
@@ -95,5 +95,5 @@ void QD_LoginNotice::onResetWnd()
 
 void QD_LoginNotice::onClickEnterGame(engine::CCObject*, unsigned int)
 {
-    if (engine::CCScene* main = QD_SceneMain::scene()) engine::CCDirector::sharedDirector()->replaceScene(main);
+    if (engine::CCScene* main = MainSceneNavigator::newMainScene()) engine::CCDirector::sharedDirector()->replaceScene(main);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_ServerList.h"

@@ -1,6 +1,6 @@
 #include "login/QD_SceneReconnect.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 engine::CCScene* QD_SceneReconnect::scene()

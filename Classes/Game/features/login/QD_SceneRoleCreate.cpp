@@ -20,7 +20,7 @@
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneLoading.h"
+#include "frame/MainSceneNavigator.h"
 #include "login/QD_ServerList.h"
 #include "widgets/JN_LayerFlipWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -31,7 +31,7 @@
 #include "player/detail/Request.h"
 #include "player/detail/XmlRows.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 
@@ -471,11 +471,11 @@ void QD_SceneRoleCreate::sc_role_select_ger(SerBuffer* buf)
         QD_RoleData::getInstance()->cs_role_info();
         QD_GerManager::getInstance()->cs_ger_info();
         QD_TeamData::getInstance()->cs_ger_pos_list();
-        if (QD_SceneLoading::liveCount() > 0) {
+        if (MainSceneNavigator::loadingBarriers() > 0) {
             engine::CCLog("role creation: a loading barrier is already at work");
             break;
         }
-        if (QD_SceneLoading* barrier = QD_SceneLoading::create()) addChild(barrier);
+        if (engine::CCNode* barrier = MainSceneNavigator::newLoadingBarrier()) addChild(barrier);
         break;
     case 2: toast("已经领取过了."); break;
     case 3: toast("该精灵不能领取."); break;

@@ -13,7 +13,7 @@
 #include "OCandCppHelper.h"
 #include "login/QD_SceneStory.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
@@ -21,7 +21,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_LayerFirstLogin.h"
 #include "login/QD_NodeServerInfo.h"
-#include "login/QD_SceneLoading.h"
+#include "frame/MainSceneNavigator.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneRoleCreate.h"
 #include "login/detail/SocketLogin.h"
@@ -251,7 +251,7 @@ void QD_SceneServerList::sc_account_login(SerBuffer* body) {
     if (hasRole == 1) {
         list->setisCreateRole(true);
         if (entry == 1) {
-            if (QD_SceneLoading* loading = QD_SceneLoading::create()) addChild(loading);
+            if (engine::CCNode* loading = MainSceneNavigator::newLoadingBarrier()) addChild(loading);
         } else if (engine::CCScene* story = QD_SceneStory::scene(2)) {
             director->replaceScene(story);
         }

@@ -16,9 +16,9 @@
 #include "battle/QD_SceneGame.h"
 #include "tutorial/QD_LayerTutorialDialog.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneLoading.h"
+#include "frame/MainSceneNavigator.h"
 #include "login/QD_SceneRoleCreate.h"
 #include "login/JN_LayerSelectMonster.h"
 #include "platform/CCCommon.h"
@@ -184,7 +184,7 @@ void QD_SceneStory::onStoryOver()
         cs_role_demo_fight();
         break;
     case kStoryPart_Loading:
-        if (QD_SceneLoading* loading = QD_SceneLoading::create()) addChild(loading);
+        if (engine::CCNode* loading = MainSceneNavigator::newLoadingBarrier()) addChild(loading);
         break;
     default: break;
     }

@@ -16,7 +16,7 @@
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_ServerList.h"
 #include "base/QD_Audio.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 #include "player/QD_PayTemplete.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
@@ -39,7 +39,7 @@ void dropGameLogin()
 void restartLoginRoad()
 {
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    if (!QD_SceneMain::runningMainScene() && director->getRunningScene()) director->popToRootScene();
+    if (!MainSceneNavigator::running() && director->getRunningScene()) director->popToRootScene();
     dropGameLogin();
     if (engine::CCScene* background = QD_SceneLoginBackground::scene()) {
         if (director->getRunningScene()) director->replaceScene(background);

@@ -12,6 +12,7 @@
 #include "base/CCFunctionDataSource.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "frame/RichBox.h"
 #include "mail/JN_LayerMailView.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Common/ParamTypeCellParser.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/NSGameHelper.h"
 #include "frame/RichBox.h"
 #include "mail/JN_LayerMailView.h"

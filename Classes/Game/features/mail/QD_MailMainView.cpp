@@ -10,6 +10,7 @@
 #include "base/CCFunctionDataSource.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "mail/QD_MailData.h"
 #include "social/QD_MailEdit.h"
@@ -17,7 +18,7 @@
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "player/RewardTempleteValue.h"
 #include "player/detail/WireReader.h"
 

@@ -1,7 +1,7 @@
 #include "main/JN_FunctionPlaceholderWnd.h"
 
 #include "CCDirector.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "main/JN_FunctionConfigure.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "nav/JN_FunctionManager.h"
 

@@ -8,7 +8,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
@@ -17,7 +17,7 @@
 #include "player/ItemTemplete.h"
 #include "player/detail/Request.h"
 #include "shop/JN_LayerPackage.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_DungeonData.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -2,6 +2,7 @@
 
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
@@ -9,9 +10,9 @@
 #include "player/JN_NodeSuitContainer.h"
 #include "player/JN_NodeSuitName.h"
 #include "player/JN_NodeSuitProperty.h"
-#include "shop/JN_SuitActivateData.h"
-#include "shop/JN_SuitEquipmentMgr.h"
-#include "shop/JN_SuitTemplate.h"
+#include "player/JN_SuitActivateData.h"
+#include "player/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitTemplate.h"
 
 namespace {
 

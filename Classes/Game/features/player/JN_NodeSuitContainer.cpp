@@ -1,6 +1,6 @@
 #include "player/JN_NodeSuitContainer.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 
 JN_NodeSuitContainer* JN_NodeSuitContainer::create() { return createWithInit<JN_NodeSuitContainer>(); }

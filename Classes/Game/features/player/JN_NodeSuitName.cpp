@@ -1,8 +1,9 @@
 #include "player/JN_NodeSuitName.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_NodeSuitName* JN_NodeSuitName::create() { return createWithInit<JN_NodeSuitName>(); }

@@ -5,9 +5,10 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "shop/JN_SuitActivateData.h"
-#include "shop/JN_SuitAttribute.h"
+#include "player/JN_SuitActivateData.h"
+#include "player/JN_SuitAttribute.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "player/detail/Request.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/LieutenantData.h"
-#include "team/QD_TeamData.h"
+#include "player/LieutenantData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"

@@ -1,6 +1,6 @@
 #include "publisher/QD_LayerWeiboBand.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "publisher/WeiboManager.h"
 
 QD_LayerWeiboBand* QD_LayerWeiboBand::create() { return createWithInit<QD_LayerWeiboBand>(); }

@@ -3,7 +3,7 @@
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "platform/CCCommon.h"
 #include "label_nodes/CCLabelTTF.h"

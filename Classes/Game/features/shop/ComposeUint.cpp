@@ -2,6 +2,7 @@
 
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/GerData.h"
 #include "player/ItemData.h"

@@ -7,7 +7,7 @@
 #include "Common/SocketClient.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"

@@ -3,7 +3,7 @@
 #include "frame/detail/FeatureWindow.h"
 #include "shop/JN_ChargeEntry.h"
 #include "shop/QD_ShopMain.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_ChargeInterface::createEntryDialog() { return taskreplies::makeEntry<JN_ChargeEntry>(this, kType); }
 

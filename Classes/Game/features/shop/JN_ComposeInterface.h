@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The composition feature (function type 103): it asks for the lucky-star
 // event of random composition when the loading scene runs (13207) and keeps

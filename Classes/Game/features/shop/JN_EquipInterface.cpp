@@ -1,7 +1,7 @@
 #include "shop/JN_EquipInterface.h"
 
 #include "shop/QD_LayerListEquip.h"
-#include "tasks/JN_NodeEquipEntry.h"
+#include "shop/JN_NodeEquipEntry.h"
 
 QD_LayerWindow* JN_EquipInterface::createEntryDialog() { return jn_entry::bindWithType<JN_NodeEquipEntry>(this); }
 

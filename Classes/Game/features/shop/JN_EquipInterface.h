@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The equipment's feature interface (function type 106): the hover entrance
 // that accepts only this interface, and the bag's equipment page, opened by

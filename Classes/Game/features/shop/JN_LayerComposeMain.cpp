@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"

@@ -4,6 +4,7 @@
 
 #include "frame/JN_LayerShielding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "widgets/detail/ShieldedTouches.h"
 
 JN_LayerComposeRule* JN_LayerComposeRule::create(int kind)

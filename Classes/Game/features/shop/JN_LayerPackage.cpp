@@ -1,7 +1,7 @@
 #include "shop/JN_LayerPackage.h"
 
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "nav/JN_FunctionManager.h"
 

@@ -7,6 +7,7 @@
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "shop/JN_NodeSelect.h"
 #include "shop/detail/MaterialTable.h"

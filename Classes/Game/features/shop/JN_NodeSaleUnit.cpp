@@ -7,7 +7,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
 #include "frame/JN_CcbAutoMemberWnd.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -26,7 +26,7 @@
 #include "shop/JN_ComposeTemplate.h"
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/QD_LayerListOther.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

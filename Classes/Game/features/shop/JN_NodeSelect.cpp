@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The items' feature interface (function type 108): the bag's item entrance
 // with its box badge, and the items page as the main window, opened by the

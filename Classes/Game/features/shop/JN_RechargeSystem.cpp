@@ -1,6 +1,7 @@
 #include "shop/JN_RechargeSystem.h"
 
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_LayerWindow.h"
 #include "player/ItemManager.h"
 #include "player/QD_RoleData.h"

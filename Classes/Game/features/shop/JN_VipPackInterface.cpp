@@ -3,7 +3,7 @@
 #include "frame/detail/FeatureWindow.h"
 #include "shop/JN_VipPackEntry.h"
 #include "shop/QD_ShopMain.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_VipPackInterface::createEntryDialog() { return taskreplies::makeEntry<JN_VipPackEntry>(this, kType); }
 

@@ -6,6 +6,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
+#include "growth/ItemCellHost.h"
 
 struct SerBuffer;
 
@@ -23,11 +24,15 @@ class QD_LayerListEquip : public QD_LayerWindow,
                           public engine::extension::CCBMemberVariableAssigner,
                           public engine::extension::CCBSelectorResolver,
                           public engine::extension::CCTableViewDataSource,
-                          public engine::extension::CCTableViewDelegate {
+                          public engine::extension::CCTableViewDelegate,
+                          public ItemCellHost {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_itemlist1.ccbi";
     static constexpr const char* kCellLayout = "ccbfiles/obj_item_unit.ccbi";
     static constexpr int kPieceTab = 3;
+
+    /// An item cell's rank-up and reinforce windows open over this list.
+    QD_LayerWindow* itemGrowthList() override { return this; }
     static constexpr int kSaleSubType = 8;
     static constexpr int kRewardZOrder = 4;
     static constexpr int kCellTag = 1;

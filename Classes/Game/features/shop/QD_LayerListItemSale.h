@@ -7,6 +7,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
+#include "growth/ItemCellHost.h"
 
 class ItemData;
 struct SerBuffer;
@@ -26,7 +27,8 @@ class QD_LayerListItemSale : public QD_LayerWindow,
                              public engine::extension::CCBMemberVariableAssigner,
                              public engine::extension::CCBSelectorResolver,
                              public engine::extension::CCTableViewDataSource,
-                             public engine::extension::CCTableViewDelegate {
+                             public engine::extension::CCTableViewDelegate,
+                             public ItemCellHost {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_itemsale.ccbi";
     static constexpr const char* kCellLayout = "ccbfiles/obj_item_unit.ccbi";
@@ -56,6 +58,12 @@ public:
 
     /// Recounts the marked records into "SelectCount".
     void refreshCount();
+    /// An item cell's sale mark changed: the count is shown again.
+    bool onSaleMarkChanged() override
+    {
+        refreshCount();
+        return true;
+    }
     /// Marks every listed record of two stars or fewer (clears none).
     void onAutoClicked(engine::CCObject* sender);
     /// Waiting indicator (15 s), then the store's sale of the marked records.

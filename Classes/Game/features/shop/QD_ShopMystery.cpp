@@ -10,7 +10,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"

@@ -6,6 +6,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "social/QD_MailEdit.h"
 #include "main/JN_FunctionConfigure.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "CCDirector.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
@@ -13,7 +13,7 @@
 #include "social/QD_FriendManager.h"
 #include "social/QD_LayerChatList.h"
 #include "social/detail/TouchShield.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 constexpr float kWaitSeconds = 15.0f;

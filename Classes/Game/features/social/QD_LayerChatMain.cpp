@@ -8,7 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"

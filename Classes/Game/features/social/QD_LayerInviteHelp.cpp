@@ -7,7 +7,7 @@
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "base/CheckedFormat.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_ServerList.h"

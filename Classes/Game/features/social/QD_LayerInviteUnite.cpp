@@ -1,6 +1,6 @@
 #include "social/QD_LayerInviteUnite.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "menu_nodes/CCMenu.h"
 #include "social/QD_MailEdit.h"
 #include "player/QD_TitleManager.h"

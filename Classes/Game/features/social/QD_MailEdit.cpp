@@ -7,7 +7,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/CheckedFormat.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/NSGameHelper.h"
 #include "frame/RichBox.h"
 #include "cocoa/CCArray.h"

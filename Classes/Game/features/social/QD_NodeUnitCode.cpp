@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitCode.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "social/QD_LayerSettingMain.h"
 

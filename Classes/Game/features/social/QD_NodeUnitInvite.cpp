@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitInvite.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "social/QD_LayerInviteHelp.h"
 #include "social/QD_LayerSettingMain.h"
 

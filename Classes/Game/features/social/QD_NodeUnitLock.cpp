@@ -2,7 +2,7 @@
 
 #include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "player/QD_RoleData.h"
 #include "support/CCUserDefault.h"

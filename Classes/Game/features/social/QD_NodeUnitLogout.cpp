@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitLogout.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "login/QD_VKManager.h"
 

@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitMusic.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Audio.h"
 #include "support/CCUserDefault.h"
 

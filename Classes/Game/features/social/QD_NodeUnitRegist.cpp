@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitRegist.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "login/QD_SceneRegist.h"
 #include "social/QD_LayerSettingMain.h"
 

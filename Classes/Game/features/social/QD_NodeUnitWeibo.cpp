@@ -1,6 +1,6 @@
 #include "social/QD_NodeUnitWeibo.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "publisher/WeiboManager.h"
 

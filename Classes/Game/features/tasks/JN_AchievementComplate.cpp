@@ -1,7 +1,7 @@
 #include "tasks/JN_AchievementComplate.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/PopupTags.h"
 #include "tasks/JN_TaskCondition.h"
 #include "tasks/JN_TaskConfigure.h"

@@ -1,9 +1,9 @@
 #include "tasks/JN_AchievementInterface.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "tasks/JN_AchievementEntry.h"
 #include "tasks/JN_LayerAchievementWnd.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_AchievementInterface::createEntryDialog()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The achievements feature (function type 114): its entrance counts the
 // achievements ready to hand in and its window lists them; both read the task

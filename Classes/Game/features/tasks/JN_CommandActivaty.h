@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The activity hub (function 305): its home entrance marks open energy
 // claims and coin purchases left, its window is the hub opened on the coin

@@ -2,7 +2,7 @@
 
 #include "tasks/JN_DailyEntry.h"
 #include "tasks/QD_LayerDailyReward.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_DailyInterface::createEntryDialog() { return taskreplies::makeEntry<JN_DailyEntry>(this, kType); }
 

@@ -17,7 +17,7 @@
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
 #include "tasks/detail/TaskTexts.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 namespace {
 

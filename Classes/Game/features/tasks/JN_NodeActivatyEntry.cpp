@@ -1,7 +1,7 @@
 #include "tasks/JN_NodeActivatyEntry.h"
 
 #include "Common/SocketClient.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "tasks/JN_CommandActivaty.h"
 #include "tasks/detail/EnergyWindows.h"
 

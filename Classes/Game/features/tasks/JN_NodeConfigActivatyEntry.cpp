@@ -1,7 +1,7 @@
 #include "tasks/JN_NodeConfigActivatyEntry.h"
 
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/JN_CcbAutoMemberWnd.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"

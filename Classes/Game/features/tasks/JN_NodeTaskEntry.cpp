@@ -6,7 +6,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 namespace {
 

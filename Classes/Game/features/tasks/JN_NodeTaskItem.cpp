@@ -4,7 +4,7 @@
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -120,8 +120,8 @@ void JN_NodeTaskItem::onResetWnd()
         break;
     }
     if (node_reaward_start && node_reaward_start->getChildrenCount() == 0)
-        node_reaward_start->addChild(task->createRewardNode());
-    if (m_pTaskHead) task->setRewardIcon(m_pTaskHead);
+        node_reaward_start->addChild(tasktext::rewardStrip(*task));
+    if (m_pTaskHead) tasktext::showRewardIcons(*task, m_pTaskHead);
 }
 
 bool JN_NodeTaskItem::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

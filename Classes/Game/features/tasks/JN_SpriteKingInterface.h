@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The worship sign-in's feature interface (function type 102): the entrance
 // button JN_NodeSpriteKingEntry, and the worship window as the main window,

@@ -1,6 +1,6 @@
 #include "tasks/JN_SpriteRoomInterface.h"
 
-#include "widgets/QD_NodeGerList.h"
+#include "growth/QD_NodeGerList.h"
 #include "tasks/JN_NodeSpriteRoomEntry.h"
 
 QD_LayerWindow* JN_SpriteRoomInterface::createEntryDialog()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 // The general room's feature interface (function type 105): a hover entrance
 // that accepts only this interface, and the general list as the main window,

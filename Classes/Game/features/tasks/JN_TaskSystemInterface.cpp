@@ -17,7 +17,7 @@
 #include "tasks/JN_NodeTaskEntry.h"
 #include "tasks/JN_TaskConfigure.h"
 #include "tasks/JN_TaskServerData.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "tasks/QD_DataRebateItem.h"
 #include "tasks/QD_GiftMoneyActivityUint.h"
 #include "tasks/QD_GiftMoneyManager.h"

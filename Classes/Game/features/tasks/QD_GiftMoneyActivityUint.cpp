@@ -8,7 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"

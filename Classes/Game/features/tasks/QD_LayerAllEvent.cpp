@@ -13,7 +13,7 @@
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
 #include "boss/QD_KingTreasuresEventManager.h"
-#include "boss/QD_LayerEventKingTreasure.h"
+#include "tasks/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
 #include "frame/MemberBinding.h"
@@ -21,7 +21,7 @@
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 #include "frame/JN_FunctionMainWnd.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
@@ -271,7 +271,7 @@ void QD_LayerAllEvent::onServerMsgRecv(engine::CCNode*, void* response)
     case QD_MoneyEevntManager::kSignEmperorInfoReply:
         if (!getParent()) break;
         for (engine::CCNode* node = this; node; node = node->getParent()) {
-            if (auto* main = dynamic_cast<QD_SceneMain*>(node)) {
+            if (auto* main = dynamic_cast<MainSceneNavigator*>(node)) {
                 // The new screen takes this one's place while its handler runs.
                 retain();
                 main->enterLayer(6, 6);

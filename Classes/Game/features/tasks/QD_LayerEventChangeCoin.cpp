@@ -9,7 +9,7 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -5,6 +5,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 #include "tasks/QD_LayerEventDiscription.h"
@@ -12,7 +13,7 @@
 #include "tasks/QD_MoneyEevntData.h"
 #include "tasks/QD_MoneyEevntManager.h"
 #include "tasks/QD_MoneyEevntUnit.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerEventDetail* QD_LayerEventDetail::create(int activityID)
 {

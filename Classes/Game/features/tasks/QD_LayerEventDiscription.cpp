@@ -5,7 +5,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "tasks/JN_ActivatyMainLayer.h"

@@ -12,7 +12,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

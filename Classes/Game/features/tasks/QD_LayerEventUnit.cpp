@@ -22,7 +22,7 @@
 #include "player/ItemTemplete.h"
 #include "player/QD_GerManager.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_NodeGer.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_RoleData.h"

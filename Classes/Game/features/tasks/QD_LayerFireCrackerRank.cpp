@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "tasks/QD_LayerFireCrackerRankList.h"
 
 QD_LayerFireCrackerRank* QD_LayerFireCrackerRank::create() { return createWithInit<QD_LayerFireCrackerRank>(); }

@@ -4,7 +4,7 @@
 
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "tasks/QD_FireCrackerManager.h"
 
 QD_LayerFireCrackerRankList* QD_LayerFireCrackerRankList::create()

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 
 QD_LayerFireCrackerRuleDetail* QD_LayerFireCrackerRuleDetail::create()
 {

@@ -9,10 +9,11 @@
 #include "base/CCFunctionDataSource.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "tasks/QD_LevelMatchManager.h"
 #include "tasks/QD_NodeLevelMatch.h"
-#include "tasks/detail/TaskReplies.h"
+#include "widgets/detail/TaskReplies.h"
 
 QD_LayerLevelMatch* QD_LayerLevelMatch::create(int unused)
 {

@@ -12,11 +12,11 @@
 #include "boss/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 #include "platform/CCCommon.h"
 #include "widgets/QD_LayerRewardMore.h"
 #include "player/QD_RewardData.h"
@@ -207,7 +207,7 @@ void QD_MainLayerFireCracker::onClosed()
 {
     unschedule(static_cast<engine::ScheduleSelector>(&QD_MainLayerFireCracker::updateTime));
     // Rebuilding the events screen destroys this panel: nothing after it.
-    if (QD_SceneMain* main = QD_SceneMain::runningMainScene()) main->enterLayer(6, 6);
+    if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(6, 6);
 }
 
 void QD_MainLayerFireCracker::updateTime(float)

@@ -1,6 +1,6 @@
 #include "tasks/QD_NodeActivityDescribe.h"
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 

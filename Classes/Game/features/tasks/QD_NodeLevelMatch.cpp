@@ -5,7 +5,7 @@
 
 #include "Common/QD_DescriptionCommonTable.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -3,7 +3,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "base/QD_Message.h"
-#include "growth/JN_NodeFormationEntry.h"
+#include "team/JN_NodeFormationEntry.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
 #include "team/QD_LayerGerCommand.h"

@@ -5,8 +5,8 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
-#include "team/QD_DataTeamCompare.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_DataTeamCompare.h"
+#include "player/QD_TeamData.h"
 
 WorldKingCompareHooks& JN_NodeTeamCompare::worldKing()
 {

@@ -7,7 +7,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "frame/QD_LayerWindow.h"
-#include "team/TeamDataStruct.h"
+#include "player/TeamDataStruct.h"
 
 namespace engine {
 class CCArray;

@@ -5,7 +5,7 @@
 #include "base/JN_RoleSoundSystem.h"
 #include "team/QD_LayerGerEquipment.h"
 #include "team/QD_LayerGerTeam.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 QD_LayerGerCommand* QD_LayerGerCommand::create(int type)
 {

@@ -7,6 +7,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "frame/QD_LayerWindow.h"
+#include "growth/GrowthWindows.h"
 
 namespace engine {
 class CCLabelTTF;
@@ -25,7 +26,8 @@ class QD_NodeGerAid;
 class QD_LayerGerEquipment : public QD_LayerWindow,
                              public engine::extension::CCBMemberVariableAssigner,
                              public engine::extension::CCBSelectorResolver,
-                             public engine::extension::CCScrollViewDelegate {
+                             public engine::extension::CCScrollViewDelegate,
+                             public generalgrowth::KeepsOwnState {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_general_equipment.ccbi";
     static constexpr const char* kSuitEffect = "ccbfiles/efc_taozhuang_01.ccbi";

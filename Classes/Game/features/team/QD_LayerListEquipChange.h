@@ -6,6 +6,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/QD_LayerWindow.h"
+#include "growth/ItemCellHost.h"
 
 namespace engine {
 class CCArray;
@@ -20,7 +21,8 @@ class QD_LayerListEquipChange : public QD_LayerWindow,
                                 public engine::extension::CCBMemberVariableAssigner,
                                 public engine::extension::CCBSelectorResolver,
                                 public engine::extension::CCTableViewDataSource,
-                                public engine::extension::CCTableViewDelegate {
+                                public engine::extension::CCTableViewDelegate,
+                                public ItemCellHost {
 public:
     static constexpr const char* kCellLayout = "ccbfiles/obj_item_unit.ccbi";
     static constexpr const char* kLayout = "ccbfiles/gui_general_equipmentchange.ccbi";
@@ -43,6 +45,17 @@ public:
     virtual void setItemPos(uint8_t pos) { m_nItemPos = pos; }
 
     virtual bool init(int type, uint8_t slot, unsigned long long itemUID, unsigned long long gerUID);
+
+    /// An item cell's rank-up, reinforce and refinement windows open over
+    /// this list, and a chosen item goes on its general and slot.
+    QD_LayerWindow* itemGrowthList() override { return this; }
+    QD_LayerWindow* treasureGrowthList() override { return this; }
+    bool equipmentTarget(unsigned long long& gerUid, uint8_t& itemPos) override
+    {
+        gerUid = getGerUID();
+        itemPos = getItemPos();
+        return true;
+    }
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -5,8 +5,9 @@
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "player/GerData.h"
@@ -16,8 +17,8 @@
 #include "player/detail/Request.h"
 #include "sprite_nodes/CCSprite.h"
 #include "team/QD_SceneTeamCompare.h"
-#include "team/QD_TeamData.h"
-#include "team/TeamCompareDetail.h"
+#include "player/QD_TeamData.h"
+#include "player/TeamCompareDetail.h"
 
 QD_NodeTeamCompare::EquipCompareOpener& QD_NodeTeamCompare::equipCompareOpener()
 {

@@ -12,10 +12,10 @@
 #include "player/QD_RoleData.h"
 #include "player/RoleNeighbours.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "team/QD_LayerEqCompare.h"
 #include "team/QD_NodeTeamCompare.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "worldking/JN_3v3RoleIconUnit.h"
 
 namespace engine {

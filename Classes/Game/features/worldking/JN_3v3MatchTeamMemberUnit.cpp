@@ -3,15 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "worldking/JN_3v3MatchConfig.h"
 #include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_3v3MatchMember.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "frame/RichBox.h"

@@ -11,7 +11,7 @@
 #include "actions/CCSequence.h"
 #include "battle/QD_NodeShow.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "base/QD_Audio.h"

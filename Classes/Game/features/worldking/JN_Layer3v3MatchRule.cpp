@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "frame/JN_LayerShielding.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "widgets/detail/Shield.h"
 
 JN_Layer3v3MatchRule* JN_Layer3v3MatchRule::create() { return createWithInit<JN_Layer3v3MatchRule>(); }

@@ -8,6 +8,7 @@
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"

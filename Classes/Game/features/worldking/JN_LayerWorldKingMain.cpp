@@ -17,6 +17,7 @@
 #include "cocoa/CCString.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/PopupTags.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/RichBox.h"
 #include "worldking/JN_WorldKingConfigure.h"

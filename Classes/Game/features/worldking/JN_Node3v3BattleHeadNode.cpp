@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_3v3MatchMember.h"

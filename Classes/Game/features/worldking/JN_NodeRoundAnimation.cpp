@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 
 JN_NodeRoundAnimation* JN_NodeRoundAnimation::create() { return createWithInit<JN_NodeRoundAnimation>(); }

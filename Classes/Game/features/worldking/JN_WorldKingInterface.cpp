@@ -12,7 +12,7 @@
 #include "player/RoleNeighbours.h"
 #include "player/detail/Request.h"
 #include "team/JN_SceneTeamCompare.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingJoin.h"
 #include "worldking/JN_LayerWorldKingMain.h"
@@ -125,6 +125,14 @@ JN_WorldKingInterface::~JN_WorldKingInterface()
     m_pGuessInfo->release();
     m_pSelfRecord->release();
     m_pRecord->release();
+}
+
+void JN_WorldKingInterface::requestReplayAgain(int fightKind)
+{
+    if (fightKind == 10)
+        cs_alien_self_fight_replay(getNowReplayID());
+    else
+        cs_alien_fight_replay(getNowReplayID());
 }
 
 JN_WorldKingInterface* JN_WorldKingInterface::current()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 class JN_WorldKingConfigure;
 class JN_WorldKingGuessInfo;
@@ -42,6 +42,9 @@ public:
     /// The battlefield's main window over the info, or null.
     QD_LayerWindow* createFunctionDialog() override;
     bool allowShow() override { return true; }
+    /// Asks again for the fight its record window asked for last: kind 10
+    /// an own fight, any other a global one.
+    void requestReplayAgain(int fightKind) override;
     int getFunctionType() override { return kType; }
     /// Below the configured level the toast "%d级开启"; otherwise the waiting
     /// indicator and 13601, whose answer opens the sign-up or the main window.

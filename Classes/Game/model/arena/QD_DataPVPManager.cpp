@@ -8,18 +8,15 @@
 #include "Common/SocketResponse.h"
 #include "arena/QD_DataPVPRank.h"
 #include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "main/QD_SceneMain.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
-#include "shop/JN_RechargeSystem.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
+#include "base/StorePort.h"
 
 namespace {
 
@@ -181,7 +178,7 @@ QD_DataPVPManager::FightReply QD_DataPVPManager::readFightReply(SerBuffer* buffe
     if (!read || !playermsg::WireReader(buffer).u16(*newRank)) {
         // A record the reader refuses, or one without the new rank after it.
         engine::CCLog("[Error]:ladder fight 10805 cut short; no battle");
-        QD_SceneGame::releaseFightData(read);
+        freeFightRecord(read);
         *newRank = 0;
         return FightReply::kNoFight;
     }
@@ -212,7 +209,7 @@ bool QD_DataPVPManager::sc_pvp_fight(SerBuffer* buffer)
         outcome->newRank = newRank;
         m_nRoleRank = newRank;
     }
-    engine::CCScene* battle = QD_SceneGame::scene(fight, outcome, nullptr);
+    engine::CCScene* battle = QD_NetStructFight::rankingScene(fight, outcome, nullptr);
     if (!battle) return false;
     engine::CCDirector::sharedDirector()->pushScene(battle);
     return true;
@@ -220,11 +217,9 @@ bool QD_DataPVPManager::sc_pvp_fight(SerBuffer* buffer)
 
 void QD_DataPVPManager::showPurchasePrompt()
 {
-    QD_LayerWindow* host = NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd();
     // Inside the PVP hub no feature window stands in the main scene's slot:
     // the offer goes over the main scene itself, never over nothing.
-    if (!host) host = QD_SceneMain::runningMainScene();
-    if (host && JN_RechargeSystem::getInstance()->showRechargeWndByType(kRechargeKind, host)) return;
+    if (StorePort::showRechargeOffer(kRechargeKind, true)) return;
 
     QD_RoleData* role = QD_RoleData::getInstance();
     QD_Message* messages = QD_Message::sharedQD_Message();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "battle/FightRecords.h"
 #include "cocoa/CCObject.h"
 
 namespace engine {
@@ -11,21 +12,6 @@ class CCNode;
 struct SerBuffer;
 struct sc_fight;
 class QD_DataPVPRank;
-
-/// The outcome of one ladder fight, kept by the battle scene for the result
-/// layer. The battle scene owns and deletes it; `target` is the ladder
-/// manager's target record, which lives as long as the manager.
-struct p_result_ranking {
-    /// 1 when the player won (the fight record's result byte).
-    uint8_t win = 0;
-    QD_DataPVPRank* target = nullptr;
-    /// The player's rank after a won fight; 0 after a lost one.
-    uint16_t newRank = 0;
-    /// The player's rank before the fight.
-    uint16_t oldRank = 0;
-    /// Reputation change; the ladder leaves it 0.
-    int32_t reputation = 0;
-};
 
 // The ladder arena ("精灵榜") on the client: the player's own rank, the
 // opponents of the last list reply, and the target of the current challenge.

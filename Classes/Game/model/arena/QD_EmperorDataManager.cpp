@@ -8,7 +8,6 @@
 #include "Common/SocketResponse.h"
 #include "arena/QD_EmperorData.h"
 #include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
@@ -203,11 +202,11 @@ void QD_EmperorDataManager::sc_emperor_get_replay(SerBuffer* buffer)
     }
     if (!m_pNowData) {
         // No fight was chosen: the record has no names to play under.
-        QD_SceneGame::releaseFightData(fight);
+        freeFightRecord(fight);
         return;
     }
     fight->kind = kReplayKind;
-    engine::CCScene* battle = QD_SceneGame::scene(fight, m_pNowData->nameB.c_str(), m_pNowData->nameA.c_str(),
+    engine::CCScene* battle = QD_NetStructFight::replayScene(fight, m_pNowData->nameB.c_str(), m_pNowData->nameA.c_str(),
                                                   m_pNowData->getFightReplayUID(), 0, kReplayType);
     if (!battle) return;
     if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kReplaySlideSeconds, battle))

@@ -13,7 +13,6 @@
 #include "Common/SocketResponse.h"
 #include "arena/QD_KingData.h"
 #include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "base/QD_Message.h"
@@ -404,7 +403,7 @@ void QD_OnesData::sc_cross_replay(SerBuffer* buffer)
     }
     fight->kind = kReplayKind;
     engine::CCScene* battle =
-            QD_SceneGame::scene(fight, defName.c_str(), atkName.c_str(), getNowReplayID(), 0, kReplayType);
+            QD_NetStructFight::replayScene(fight, defName.c_str(), atkName.c_str(), getNowReplayID(), 0, kReplayType);
     if (!battle) return;
     if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kReplaySlideSeconds, battle))
         engine::CCDirector::sharedDirector()->pushScene(slide);

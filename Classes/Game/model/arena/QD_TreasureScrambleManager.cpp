@@ -11,16 +11,15 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "arena/QD_TreasureRobTable.h"
 #include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
-#include "frame/CCFunctionInterface.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "player/ItemManager.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "arena/QD_TreasureDelegate.h"
+#include "base/StorePort.h"
 
 namespace {
 
@@ -79,6 +78,16 @@ bool readRole(playermsg::WireReader& in, sRoleInformation& role)
 }
 
 }  // namespace
+
+const char* QD_TreasureScrambleManager::targetFailureText(uint8_t code)
+{
+    switch (code) {
+    case 2: return "夺宝次数不足";
+    case 3: return "你点太快了，稍等几秒再点";
+    case 4: return "失败-未知原因";
+    default: return nullptr;
+    }
+}
 
 QD_TreasureScrambleManager* QD_TreasureScrambleManager::getInstance()
 {
@@ -361,7 +370,7 @@ bool QD_TreasureScrambleManager::sc_plunder_fight(SerBuffer* buffer)
             uint16_t pieceGot = 0;
             if (!fight || !playermsg::WireReader(buffer).u16(pieceGot)) {
                 engine::CCLog("[Error]:rob fight 10916 cut short; no battle");
-                QD_SceneGame::releaseFightData(fight);
+                freeFightRecord(fight);
             } else {
                 sTreasureRobResult outcome;
                 outcome.win = fight->result != 0 ? 1 : 0;
@@ -369,12 +378,11 @@ bool QD_TreasureScrambleManager::sc_plunder_fight(SerBuffer* buffer)
                 outcome.taken = pieceGot;
                 outcome.material = m_nRobMaterial;
                 fight->kind = kFightKind;
-                if (engine::CCScene* battle = QD_SceneGame::scene(fight, &outcome)) {
+                if (engine::CCScene* battle = QD_NetStructFight::robScene(fight, &outcome)) {
                     // From the rob tab the battle goes over the main scene;
                     // fighting again from a result layer replaces the battle.
                     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-                    engine::CCScene* running = director->getRunningScene();
-                    if (running && running->getChildByTag(NSGameFunction::CCFunctionInterface::kMainSceneTag))
+                    if (StorePort::mainSceneRunning())
                         director->pushScene(battle);
                     else
                         director->replaceScene(battle);
@@ -383,7 +391,7 @@ bool QD_TreasureScrambleManager::sc_plunder_fight(SerBuffer* buffer)
             }
         }
     }
-    if (QD_TreasureRobTable* tab = QD_TreasureRobTable::getCurrentInstance()) tab->updateComposeItem();
+    if (QD_TreasureDelegate* tab = QD_TreasureDelegate::current()) tab->updateComposeItem();
     return started;
 }
 
@@ -419,7 +427,7 @@ void QD_TreasureScrambleManager::onServerMsgRecv(engine::CCNode*, void* response
         if (!playermsg::WireReader(data).u8(result)) break;
         if (result == 1)
             resetRoleGatherList121(data);
-        else if (const char* toast = QD_TreasureRobTable::targetFailureText(result))
+        else if (const char* toast = targetFailureText(result))
             QD_Message::sharedQD_Message()->showMessage(toast);
         break;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/QD_DataManager.h"
+#include "battle/FightRecords.h"
 
 namespace engine {
 class CCNode;
@@ -45,18 +46,6 @@ struct sRoleInformation121 : sRoleInformation {
     uint16_t pieceItemId = 0;
 };
 
-/// The outcome of a rob fight, copied by the battle scene for its result layer.
-struct sTreasureRobResult {
-    /// 1 when the fight record says the player won.
-    uint8_t win = 0;
-    /// The target's name.
-    std::string name;
-    /// Non-zero when a piece was taken.
-    uint32_t taken = 0;
-    /// Item id of the piece fought for.
-    uint32_t material = 0;
-};
-
 // Treasure robbing on the client: the compose table and the server's state of
 // each treasure, the players holding pieces the player lacks, and the rob
 // fight under way (target, piece, name). It sends the mode's requests (109xx),
@@ -82,6 +71,9 @@ public:
 
     /// The manager, made on first use.
     static QD_TreasureScrambleManager* getInstance();
+    /// The toast of a refused target request (10921), or null for codes
+    /// that show nothing.
+    static const char* targetFailureText(uint8_t code);
     /// Whether one exists.
     static bool hasInstance();
     /// Releases the manager; the next getInstance() makes a new one.

@@ -1,21 +1,17 @@
-// Shared UI operations: colours and frames, widgets.
+// Shared operations: colours, widgets.
 
 #include "base/NSGameHelper.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "CCBReader/CCBReader.h"
 #include "ClientSettings.h"
-#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/DescriptionCommonUnit.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
-#include "player/JN_CardProperty.h"
-#include "player/JN_CardPropertyMgr.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -52,51 +48,6 @@ void setQualityColor(engine::CCNodeRGBA* node, int quality)
         QD_DescriptionCommonTable::getInstance()->getDesCommon("quality.xml", static_cast<unsigned short>(quality));
     if (!row) return;
     node->setColor(engine::ccColor3B{channel(row, "r"), channel(row, "g"), channel(row, "b")});
-}
-
-void setColorByStar(engine::CCNodeRGBA* node, int star)
-{
-    if (!node) return;
-    if (JN_CardProperty* row = JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(star))
-        node->setColor(row->headFrameColor);
-}
-
-void setQualityFrameByStar(engine::CCSprite* sprite, int star)
-{
-    if (!sprite) return;
-    if (JN_CardProperty* row = JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(star))
-        setSpriteFrameWithFrameCache(sprite, row->cardFrame.c_str());
-}
-
-void setRankFrame(engine::CCSprite* sprite, int star, int rank)
-{
-    if (!sprite) return;
-    if (JN_CardProperty* row = JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(star))
-        setSpriteFrameWithFrameCache(sprite, row->getRankFrameByRank(rank).c_str());
-}
-
-void setHeadFrame(engine::CCSprite* sprite, int star, int kind, int rank)
-{
-    if (!sprite) return;
-    frameCache()->addSpriteFramesWithFile("pic_3.plist");
-    JN_CardProperty* row = JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(star);
-    if (row) setSpriteFrameWithFrameCache(sprite, row->getHeadFrame(kind == 1 ? 1 : 0).c_str());
-    if (kind != 1) getHeadEffectsByRank(sprite, rank);
-}
-
-void getHeadEffectsByRank(engine::CCSprite* sprite, int rank)
-{
-    if (!sprite) return;
-    sprite->removeAllChildrenWithCleanup(true);
-    const char* layout = rank >= 20 ? "ccbfiles/efc_tubiao_02.ccbi" : rank >= 10 ? "ccbfiles/efc_tubiao_01.ccbi" : nullptr;
-    if (!layout) return;
-    auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    engine::CCNode* effect = reader->readNodeGraphFromFile(layout);
-    reader->release();
-    if (!effect) return;
-    const engine::CCSize& size = sprite->getContentSize();
-    effect->setPosition(CCPoint(size.width / 2, size.height / 2));
-    sprite->addChild(effect);
 }
 
 int getShapeTypeByRank(int rank) { return rank / 10 + 1; }

@@ -11,7 +11,6 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "Common/NSDataExchange.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
 
 namespace {
 
@@ -107,11 +106,6 @@ std::string convertDeltaTime2String(long long secs)
     return out;
 }
 
-void getRoleNameWithLocation(std::string& out)
-{
-    const std::string& location = NSDataExchange::g_LocationName;
-    out = format("%s[%s]", QD_RoleData::getInstance()->getName(), location.empty() ? "中国" : location.c_str());
-}
 
 bool resolvIntValueFromString(const char* text, int* values, int& count, int maxCount)
 {

@@ -1,6 +1,7 @@
 #include "base/QD_DataManager.h"
 
-#include "frame/QD_LayerWindowEx.h"
+#include "base/QD_DataReceiver.h"
+#include "cocoa/CCObject.h"
 
 void QD_DataManager::callUi(unsigned int event, engine::CCObject* object)
 {
@@ -14,10 +15,12 @@ void QD_DataManager::callUi(unsigned int event, engine::CCObject* object)
         if (next == m_windows.end()) break;
         first = false;
         after = next->first;
-        QD_LayerWindowEx* window = next->second;
-        window->retain();
+        QD_DataReceiver* window = next->second;
+        // The window stays alive through its own handler.
+        engine::CCObject* held = dynamic_cast<engine::CCObject*>(window);
+        if (held) held->retain();
         window->onMessage(event, object);
-        window->release();
+        if (held) held->release();
     }
 }
 
@@ -28,18 +31,18 @@ QD_DataManager::~QD_DataManager()
     for (const auto& [name, window] : windows) window->leftRegistry(this);
 }
 
-void QD_DataManager::forgetIfGone(QD_LayerWindowEx* window)
+void QD_DataManager::forgetIfGone(QD_DataReceiver* window)
 {
     for (const auto& [name, registered] : m_windows)
         if (registered == window) return;
     window->leftRegistry(this);
 }
 
-void QD_DataManager::addWindow(const std::string& name, QD_LayerWindowEx* window)
+void QD_DataManager::addWindow(const std::string& name, QD_DataReceiver* window)
 {
     if (!window) return;
     auto it = m_windows.find(name);
-    QD_LayerWindowEx* replaced = it != m_windows.end() ? it->second : nullptr;
+    QD_DataReceiver* replaced = it != m_windows.end() ? it->second : nullptr;
     m_windows[name] = window;
     window->joinedRegistry(this);
     if (replaced && replaced != window) forgetIfGone(replaced);
@@ -49,12 +52,12 @@ void QD_DataManager::removeWindow(const std::string& name)
 {
     auto it = m_windows.find(name);
     if (it == m_windows.end()) return;
-    QD_LayerWindowEx* window = it->second;
+    QD_DataReceiver* window = it->second;
     m_windows.erase(it);
     forgetIfGone(window);
 }
 
-void QD_DataManager::removeWindow(QD_LayerWindowEx* window)
+void QD_DataManager::removeWindow(QD_DataReceiver* window)
 {
     for (auto it = m_windows.begin(); it != m_windows.end();) {
         if (it->second == window) {

@@ -2,16 +2,13 @@
 
 #include "CCDirector.h"
 #include "base/PopupTags.h"
-#include "frame/QD_MessageBox2.h"
-#include "frame/QD_MessageBox3.h"
-#include "frame/QD_MessageBox4.h"
-#include "frame/QD_MessageBox5.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 
 namespace {
 
 QD_Message* g_instance = nullptr;
+QD_Message::BoxBuilders g_builders;
 
 /// The running scene, or null with a log line naming what was not shown.
 engine::CCScene* sceneFor(const char* what)
@@ -34,18 +31,12 @@ void showTimedBox(float seconds, bool indicator)
     engine::CCScene* scene = sceneFor(indicator ? "waiting indicator" : "touch blocker");
     if (!scene) return;
     removeBox(scene);
-    QD_MessageBox3* box = QD_MessageBox3::create();
-    if (!box) return;
-    scene->addChild(box, popup::kZOrder, popup::kBoxTag);
-    if (!indicator) box->removeAllChildrenWithCleanup(true);
-    const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
-    box->ignoreAnchorPointForPosition(false);
-    box->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
-    box->setPosition(engine::CCPoint(window.width / 2, window.height / 2));
-    box->closeAfter(seconds, indicator);
+    if (g_builders.timedBox) g_builders.timedBox(scene, popup::kZOrder, popup::kBoxTag, seconds, indicator);
 }
 
 }  // namespace
+
+void QD_Message::setBoxBuilders(const BoxBuilders& builders) { g_builders = builders; }
 
 QD_Message* QD_Message::sharedQD_Message()
 {
@@ -69,10 +60,7 @@ void QD_Message::showMessage(const char* text)
     if (!scene) return;
     removeBox(scene);
     while (engine::CCNode* toast = scene->getChildByTag(popup::kToastTag)) toast->removeFromParentAndCleanup(true);
-    QD_MessageBox4* toast = QD_MessageBox4::create();
-    if (!toast) return;
-    scene->addChild(toast, popup::kZOrder, popup::kToastTag);
-    toast->setText(text);
+    if (g_builders.toast) g_builders.toast(scene, popup::kZOrder, popup::kToastTag, text);
 }
 
 void QD_Message::showMessage(float seconds) { showTimedBox(seconds, false); }
@@ -106,14 +94,9 @@ void QD_Message::showMessage(const char* title, const char* text, const char* ok
     engine::CCScene* scene = sceneFor("message box");
     if (!scene) return;
     removeBox(scene);
-    QD_MessageBox2* box = QD_MessageBox2::create();
-    if (!box) return;
-    scene->addChild(box, popup::kZOrder, popup::kBoxTag);
-    box->set(title, text, okText, cancelText, target, okSelector, cancelSelector);
-    if (position) {
-        const float height = engine::CCDirector::sharedDirector()->getWinSize().height;
-        box->setPosition(engine::CCPoint(0, position->y - height / 2));
-    }
+    if (g_builders.messageBox)
+        g_builders.messageBox(scene, popup::kZOrder, popup::kBoxTag, title, text, okText, cancelText, target,
+                              okSelector, cancelSelector, position);
 }
 
 QD_LayerWindow* QD_Message::createMessageBox1(const char* title, const char* text, const char* buttonText,
@@ -130,11 +113,20 @@ QD_LayerWindow* QD_Message::createMessageBox2(const char* title, const char* tex
     if (engine::CCDirector::hasSharedDirector()) {
         if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) removeBox(scene);
     }
-    QD_MessageBox2* box = QD_MessageBox2::create();
-    if (!box) return nullptr;
-    box->setTag(popup::kBoxTag);
-    box->set(title, text, okText, cancelText, target, okSelector, cancelSelector);
-    return box;
+    if (!g_builders.messageBox) return nullptr;
+    return g_builders.messageBox(nullptr, popup::kZOrder, popup::kBoxTag, title, text, okText, cancelText, target,
+                                 okSelector, cancelSelector, nullptr);
+}
+
+void QD_Message::showMessageAsToast(const char* title, const char* text, const char* buttonText, int zOrder)
+{
+    engine::CCScene* scene = sceneFor("message box");
+    if (!scene) return;
+    removeBox(scene);
+    scene->removeChildByTag(popup::kToastTag, true);
+    if (g_builders.messageBox)
+        g_builders.messageBox(scene, zOrder, popup::kToastTag, title, text, buttonText, nullptr, nullptr, nullptr,
+                              nullptr, nullptr);
 }
 
 void QD_Message::showEditBox(const char* title, const char* placeholder, const char* buttonText,
@@ -142,10 +134,7 @@ void QD_Message::showEditBox(const char* title, const char* placeholder, const c
 {
     engine::CCScene* scene = sceneFor("input box");
     if (!scene) return;
-    QD_MessageBox5* box = QD_MessageBox5::create();
-    if (!box) return;
-    scene->addChild(box, popup::kZOrder);
-    box->set(title, placeholder, buttonText, receiver);
+    if (g_builders.editBox) g_builders.editBox(scene, popup::kZOrder, title, placeholder, buttonText, receiver);
 }
 
 void QD_Message::removeALLMessage()

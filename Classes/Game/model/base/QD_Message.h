@@ -3,6 +3,9 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 
+namespace engine {
+class CCScene;
+}  // namespace engine
 class QD_LayerWindow;
 class QD_MessageEditDeleate;
 
@@ -14,9 +17,35 @@ class QD_MessageEditDeleate;
 // new toast (tag 654322) replaces the earlier ones.
 //
 // Without a running scene nothing is shown (one log line); the create forms
-// still build and return their box. Null texts read as "". Main thread only.
+// still build and return their box. Null texts read as "". The boxes
+// themselves are the window frame's, built through the builders it installs
+// at start-up; without them nothing is shown or built. Main thread only.
 class QD_Message : public engine::CCObject {
 public:
+    /// What builds the boxes. Each builder makes its box (autoreleased), adds
+    /// it to `scene` at `zOrder` with `tag` and sets it up.
+    struct BoxBuilders {
+        /// The waiting indicator (`indicator`) or, emptied of its children,
+        /// the invisible touch blocker, centred, closing after `seconds`.
+        void (*timedBox)(engine::CCScene* scene, int zOrder, int tag, float seconds, bool indicator) = nullptr;
+        /// The toast with `text`.
+        void (*toast)(engine::CCScene* scene, int zOrder, int tag, const char* text) = nullptr;
+        /// A one- or two-button box (one button when `cancelText` is null),
+        /// placed at (0, position->y - window height / 2) when a position is
+        /// given; with a null scene it is only made and tagged. Answers the
+        /// box, or null when it cannot be built.
+        QD_LayerWindow* (*messageBox)(engine::CCScene* scene, int zOrder, int tag, const char* title,
+                                      const char* text, const char* okText, const char* cancelText,
+                                      engine::CCObject* target, engine::CallFuncOSelector okSelector,
+                                      engine::CallFuncOSelector cancelSelector,
+                                      const engine::CCPoint* position) = nullptr;
+        /// The input box handing its text to `receiver`.
+        void (*editBox)(engine::CCScene* scene, int zOrder, const char* title, const char* placeholder,
+                        const char* buttonText, QD_MessageEditDeleate* receiver) = nullptr;
+    };
+    /// Installs the builders (the window frame does, at start-up).
+    static void setBoxBuilders(const BoxBuilders& builders);
+
     /// The service, made on first use.
     static QD_Message* sharedQD_Message();
     /// Releases the service (it holds no state besides itself).
@@ -53,6 +82,9 @@ public:
                                       const char* cancelText, engine::CCObject* target,
                                       engine::CallFuncOSelector okSelector,
                                       engine::CallFuncOSelector cancelSelector);
+    /// A one-button box without callback that stands as the toast: it
+    /// replaces the toasts and the next toast replaces it; at `zOrder`.
+    void showMessageAsToast(const char* title, const char* text, const char* buttonText, int zOrder);
     /// Input box; a null receiver means it only closes.
     void showEditBox(const char* title, const char* placeholder, const char* buttonText,
                      QD_MessageEditDeleate* receiver);

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "frame/CCFunctionInterface.h"
 #include "base/QD_Message.h"
+#include "base/StorePort.h"
 #include "player/QD_RoleData.h"
-#include "shop/JN_RechargeSystem.h"
 
 FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 {
@@ -16,9 +15,7 @@ FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 void FightEnergyOffer::show()
 {
     const Hooks& h = hooks();
-    if (JN_RechargeSystem::getInstance()->showRechargeWndByType(
-            1, NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd()))
-        return;
+    if (StorePort::showRechargeOffer(1, false)) return;
     const int price = h.needGold ? h.needGold() : 0;
     const int limit = h.buyLimit ? h.buyLimit() : 0;
     const int made = h.buyTimes ? h.buyTimes() : 0;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cocoa/CCObject.h"
+
+class QD_DataPVPRank;
 
 class QD_Action;
 
@@ -103,6 +106,33 @@ struct p_reward {
     int32_t energyBefore;
     int32_t exploreCountBefore;
     int32_t bestScoreBefore;
+};
+
+/// The outcome of one ladder fight, kept by the battle scene for the result
+/// layer. The battle scene owns and deletes it; `target` is the ladder
+/// manager's target record, which lives as long as the manager.
+struct p_result_ranking {
+    /// 1 when the player won (the fight record's result byte).
+    uint8_t win = 0;
+    QD_DataPVPRank* target = nullptr;
+    /// The player's rank after a won fight; 0 after a lost one.
+    uint16_t newRank = 0;
+    /// The player's rank before the fight.
+    uint16_t oldRank = 0;
+    /// Reputation change; the ladder leaves it 0.
+    int32_t reputation = 0;
+};
+
+/// The outcome of a rob fight, copied by the battle scene for its result layer.
+struct sTreasureRobResult {
+    /// 1 when the fight record says the player won.
+    uint8_t win = 0;
+    /// The target's name.
+    std::string name;
+    /// Non-zero when a piece was taken.
+    uint32_t taken = 0;
+    /// Item id of the piece fought for.
+    uint32_t material = 0;
 };
 
 /// A zero-filled fight record; never null.

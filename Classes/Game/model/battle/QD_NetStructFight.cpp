@@ -95,6 +95,41 @@ void appendCopy(T**& tail, const T& read)
 
 void QD_NetStructFight::setBattleLauncher(BattleLauncher launcher) { launcherSlot() = std::move(launcher); }
 
+namespace {
+
+QD_NetStructFight::SceneMakers g_sceneMakers;
+
+}  // namespace
+
+void QD_NetStructFight::setSceneMakers(const SceneMakers& makers) { g_sceneMakers = makers; }
+
+engine::CCScene* QD_NetStructFight::replayScene(sc_fight* fight, const char* attacker, const char* defender,
+                                                unsigned long long replayId, unsigned char table,
+                                                unsigned char replayType)
+{
+    if (g_sceneMakers.replay) return g_sceneMakers.replay(fight, attacker, defender, replayId, table, replayType);
+    engine::CCLog("no battle scene maker: the replay is dropped");
+    freeFightRecord(fight);
+    return nullptr;
+}
+
+engine::CCScene* QD_NetStructFight::rankingScene(sc_fight* fight, p_result_ranking* result, const char* background)
+{
+    if (g_sceneMakers.ranking) return g_sceneMakers.ranking(fight, result, background);
+    engine::CCLog("no battle scene maker: the ranking fight is dropped");
+    freeFightRecord(fight);
+    delete result;
+    return nullptr;
+}
+
+engine::CCScene* QD_NetStructFight::robScene(sc_fight* fight, const sTreasureRobResult* result)
+{
+    if (g_sceneMakers.rob) return g_sceneMakers.rob(fight, result);
+    engine::CCLog("no battle scene maker: the rob fight is dropped");
+    freeFightRecord(fight);
+    return nullptr;
+}
+
 bool QD_NetStructFight::hasBattleLauncher() { return static_cast<bool>(launcherSlot()); }
 
 QD_NetStructFight::QD_NetStructFight()

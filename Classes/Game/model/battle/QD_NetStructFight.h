@@ -6,6 +6,9 @@
 #include "battle/FightRecords.h"
 
 struct SerBuffer;
+namespace engine {
+class CCScene;
+}  // namespace engine
 
 // The fight reader and the player's state before the fight. A reply handler
 // builds one on the stack with that state, decodes the reply's fight and
@@ -27,6 +30,28 @@ public:
     static void setBattleLauncher(BattleLauncher launcher);
     /// Whether a launcher is set.
     static bool hasBattleLauncher();
+
+    /// The battle scenes of the fights the stores decode besides campaign
+    /// and exploration ones, which the battle installs with its launcher.
+    /// Each maker owns the fight (and a ranking outcome) from the call on and
+    /// answers null when it cannot build the scene.
+    struct SceneMakers {
+        /// A replay: names, replay id, mailbox table, replay type.
+        engine::CCScene* (*replay)(sc_fight* fight, const char* attacker, const char* defender,
+                                   unsigned long long replayId, unsigned char table,
+                                   unsigned char replayType) = nullptr;
+        /// A ladder or world-king fight with its ranking outcome and background (null: the default).
+        engine::CCScene* (*ranking)(sc_fight* fight, p_result_ranking* result, const char* background) = nullptr;
+        /// A treasure rob with its outcome (copied).
+        engine::CCScene* (*rob)(sc_fight* fight, const sTreasureRobResult* result) = nullptr;
+    };
+    static void setSceneMakers(const SceneMakers& makers);
+    /// The scene of each kind through its maker; without one the records
+    /// are freed, one line is logged and the answer is null.
+    static engine::CCScene* replayScene(sc_fight* fight, const char* attacker, const char* defender,
+                                        unsigned long long replayId, unsigned char table, unsigned char replayType);
+    static engine::CCScene* rankingScene(sc_fight* fight, p_result_ranking* result, const char* background);
+    static engine::CCScene* robScene(sc_fight* fight, const sTreasureRobResult* result);
 
     /// Context from the role record: its level and experience, no boss
     /// marks, 0 for the rest.

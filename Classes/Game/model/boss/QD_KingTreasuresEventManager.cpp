@@ -10,7 +10,6 @@
 #include "Common/SocketResponse.h"
 #include "boss/detail/RewardBlock.h"
 #include "base/CCFunctionDataSource.h"
-#include "frame/QD_MessageTitleWithDetail.h"
 #include "platform/CCCommon.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
@@ -263,12 +262,12 @@ uint16_t QD_KingTreasuresEventManager::currencyItem(uint8_t rewardType)
     return rewardType >= 3 && rewardType <= 7 ? items[rewardType - 3] : 0;
 }
 
-bool QD_KingTreasuresEventManager::getSampleInfo(const p_treaHouse_card& card, QD_MessageTitleWithDetail* row,
-                                                 unsigned short multiplier) const
+bool QD_KingTreasuresEventManager::getSampleInfo(const p_treaHouse_card& card, unsigned short multiplier,
+                                                 std::string& detail, engine::ccColor3B& colour) const
 {
     std::string name;
     uint32_t number = 1;
-    engine::ccColor3B colour{255, 255, 255};
+    colour = engine::ccColor3B{255, 255, 255};
     if (card.kind == p_treaHouse_card::kDouble) {
         name = "下次双倍奖励";
     } else if (card.kind == p_treaHouse_card::kLampBurst) {
@@ -291,11 +290,9 @@ bool QD_KingTreasuresEventManager::getSampleInfo(const p_treaHouse_card& card, Q
             number = card.value;
         }
     }
-    if (!row) return true;
-    char detail[256];
-    std::snprintf(detail, sizeof detail, "%s*%d", name.c_str(), static_cast<int>(number * multiplier));
-    row->setDetail(detail);
-    row->setDetailColor(colour);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s*%d", name.c_str(), static_cast<int>(number * multiplier));
+    detail = text;
     return true;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ccTypes.h"
 #include "cocoa/CCObject.h"
 
 namespace engine {
 class CCNode;
 }
 class PropInfo;
-class QD_MessageTitleWithDetail;
 class QD_RewardData;
 struct SerBuffer;
 
@@ -120,9 +120,10 @@ public:
     /// Discards every pending turn; the new cards reach the board first, so
     /// the board never lags behind the server's.
     void releaseAllTurnInfo();
-    /// Fills a reward row with the card's name and number (times
-    /// `multiplier`) in the prize's colour. True.
-    bool getSampleInfo(const p_treaHouse_card& card, QD_MessageTitleWithDetail* row, unsigned short multiplier) const;
+    /// A reward row's detail: the card's name and number (times
+    /// `multiplier`), and the prize's colour. True.
+    bool getSampleInfo(const p_treaHouse_card& card, unsigned short multiplier, std::string& detail,
+                       engine::ccColor3B& colour) const;
     /// The shown name of reward types 3 to 7, else "".
     static const std::string& currencyName(uint8_t rewardType);
     /// The item whose icon stands for reward types 3 to 7, else 0.

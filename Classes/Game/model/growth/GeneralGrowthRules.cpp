@@ -9,7 +9,7 @@
 #include "player/GerTemplete.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_GerQualityCostTemplete.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace generalgrowth {
 

@@ -10,7 +10,6 @@
 #include "Common/SocketResponse.h"
 #include "CCDirector.h"
 #include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
 #include "base/CCFunctionDataSource.h"
 #include "base/CheckedFormat.h"
 #include "base/NSGameHelper.h"
@@ -447,14 +446,14 @@ void QD_MailData::sc_hist_replay(SerBuffer* data)
         QD_NetStructFight reader;
         sc_fight* fight = reader.sc_fight_request(data);
         const sMailCell* report = queryMail(m_pendingUid);
-        if (fight && !report) QD_SceneGame::releaseFightData(fight);
+        if (fight && !report) freeFightRecord(fight);
         if (fight && report) {
             fight->kind = kReplayFightKind;
             const std::string own = QD_RoleData::getInstance()->getName();
             const bool ownFirst = (report->reportFlags & mailflags::kOwnNameFirst) != 0;
             const std::string& first = ownFirst ? own : report->senderName;
             const std::string& second = ownFirst ? report->senderName : own;
-            engine::CCScene* scene = QD_SceneGame::scene(fight, first.c_str(), second.c_str(), m_replayUid,
+            engine::CCScene* scene = QD_NetStructFight::replayScene(fight, first.c_str(), second.c_str(), m_replayUid,
                                                          m_replayTable, kMailReplayType);
             if (scene)
                 engine::CCDirector::sharedDirector()->pushScene(

@@ -13,8 +13,8 @@
 #include "player/ItemTemplete.h"
 #include "player/JN_UseItemRule.h"
 #include "player/detail/Request.h"
-#include "team/LieutenantData.h"
-#include "team/QD_TeamData.h"
+#include "player/LieutenantData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "player/JN_CardProperty.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 

@@ -16,7 +16,7 @@
 #include "player/detail/Request.h"
 #include "player/detail/Saturate.h"
 #include "player/detail/XmlRows.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,23 +1,16 @@
 #include "player/QD_RewardData.h"
 
-#include "CCDirector.h"
 #include "Common/SerBuffer.h"
-#include "base_nodes/CCNode.h"
+#include "base/StorePort.h"
 #include "cocoa/CCArray.h"
-#include "frame/QD_LayerWindow.h"
-#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "player/QD_GerManager.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
 #include "player/RewardTempleteValue.h"
 
 namespace {
-
-constexpr int kMainSceneTag = 101;
 
 void appendValue(engine::CCArray* out, uint8_t type, uint16_t id, uint32_t number)
 {
@@ -153,30 +146,11 @@ bool QD_RewardData::showReward() const
     auto* values = engine::CCArray::create();
     convert2TemplateValueArray(values);
     if (values->count() == 0) return false;
-    QD_LayerWindow* popup = nullptr;
-    if (values->count() == 1) {
-        auto* value = static_cast<RewardTempleteValue*>(values->objectAtIndex(0));
-        if (value->getType() == 2)
-            popup = QD_LayerRewardOne::createGer(2, value->getValueID(), 1, 0);
-        else
-            popup = QD_LayerRewardOne::create(1, value->getValueID(), value->getNumber(), 0);
-    } else {
-        popup = QD_LayerRewardMore::create(values);
-    }
     // An autoreleased pop-up that was not placed goes with the pool.
-    return pushRewardLayer(popup);
+    return pushRewardLayer(StorePort::rewardPopup(values));
 }
 
 bool QD_RewardData::pushRewardLayer(QD_LayerWindow* window)
 {
-    if (!window) return false;
-    engine::CCScene* running = engine::CCDirector::sharedDirector()->getRunningScene();
-    auto* main = running ? dynamic_cast<QD_LayerWindow*>(running->getChildByTag(kMainSceneTag)) : nullptr;
-    QD_LayerWindow* current = main ? main->getSubLayer() : nullptr;
-    if (!current) {
-        engine::CCLog("reward pop-up not shown: no main-scene window to place it on");
-        return false;
-    }
-    current->pushLayer(window, false);
-    return true;
+    return StorePort::pushOverMainWindow(window);
 }

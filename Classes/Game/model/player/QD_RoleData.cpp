@@ -7,22 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/NSDataExchange.h"
 #include "Common/SocketResponse.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
-#include "base/PopupTags.h"
-#include "frame/QD_LayerWindow.h"
 #include "base/QD_Message.h"
-#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "base/QD_Audio.h"
 #include "player/RoleNeighbours.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
-#include "publisher/PayMentViewBridge.h"
-#include "tasks/QD_GiftMoneyManager.h"
+#include "base/PayMentViewBridge.h"
 #include "support/CCUserDefault.h"
 
 namespace {
@@ -51,13 +46,7 @@ void writeText(SerBuffer* data, const char* text)
 /// toast replaces it, on the running scene at z-order 4.
 void showPayBox(const char* title, const char* text)
 {
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    if (scene == nullptr) return;
-    QD_LayerWindow* box = QD_Message::sharedQD_Message()->createMessageBox1(title, text, "确定", nullptr, nullptr);
-    if (box == nullptr) return;
-    scene->removeChildByTag(popup::kToastTag, true);
-    box->setTag(popup::kToastTag);
-    scene->addChild(box, 4);
+    QD_Message::sharedQD_Message()->showMessageAsToast(title, text, "确定", 4);
 }
 
 }  // namespace
@@ -202,8 +191,7 @@ void QD_RoleData::onServerMsgRecv(engine::CCNode*, void* response)
     case 11802: sc_invite_info(buf); break;
     case 11958: {
         // The gift-money event asks for its activities again while it runs.
-        QD_GiftMoneyManager* giftMoney = QD_GiftMoneyManager::getInstance();
-        if (giftMoney->getIsOpen()) giftMoney->cs_activity_rebate_info();
+        roleneighbours::refreshRebate();
         break;
     }
     case 12702: sc_role_update_challengegodtimes(buf); break;

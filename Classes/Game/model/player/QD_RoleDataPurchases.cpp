@@ -4,14 +4,11 @@
 #include <cstdio>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/CCFunctionInterface.h"
 #include "base/QD_Message.h"
-#include "nav/JN_FunctionManager.h"
+#include "base/StorePort.h"
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
-#include "shop/JN_NormalShopInterface.h"
-#include "shop/JN_RechargeSystem.h"
 
 namespace {
 
@@ -54,8 +51,7 @@ void QD_RoleData::buyEenergy()
         messages->showMessage("购买体力", "体力已满无需购买", "确定");
         return;
     }
-    if (JN_RechargeSystem::getInstance()->showRechargeWndByType(
-            1, NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd())) {
+    if (StorePort::showRechargeOffer(1, false)) {
         if (getNowBuyLimit(kBuyTimes_Energy) - m_nEnergyBuyTimes > 0) return;
         if (m_nVipLevel > 15) {
             messages->showMessage("今日的购买体力次数已经达到上限");
@@ -185,10 +181,7 @@ void QD_RoleData::sc_role_buy_energy(SerBuffer* buf)
 
 void QD_RoleData::goCharge()
 {
-    if (!JN_FunctionManager::hasInstance()) return;
-    NSGameFunction::CCFunctionInterface* function = nullptr;
-    if (!JN_FunctionManager::getInstance()->queryFunctionByType(JN_NormalShopInterface::kType, &function)) return;
-    if (auto* shop = dynamic_cast<JN_NormalShopInterface*>(function)) shop->openTopUpPage();
+    StorePort::openTopUp();
 }
 
 void QD_RoleData::onGoCharge(engine::CCObject*) { goCharge(); }

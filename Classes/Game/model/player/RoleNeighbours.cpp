@@ -1,14 +1,27 @@
 #include "player/RoleNeighbours.h"
 
+#include <utility>
+
 #include "base_nodes/CCNode.h"
-#include "social/QD_LayerRoleDetail.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 
 namespace roleneighbours {
 
 namespace {
 
 constexpr std::size_t kKeptCompares = 8;
+
+std::function<void(engine::CCNode*, int)>& roleDetailOpener()
+{
+    static std::function<void(engine::CCNode*, int)> opener;
+    return opener;
+}
+
+std::function<void()>& rebateRefresh()
+{
+    static std::function<void()> refresh;
+    return refresh;
+}
 
 Hooks defaults()
 {
@@ -26,8 +39,7 @@ Hooks defaults()
     };
     h.openRoleDetail = [](engine::CCNode* scene, int zOrder) {
         calls().roleDetailZOrders.push_back(zOrder);
-        if (scene == nullptr) return;
-        if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);
+        if (scene != nullptr && roleDetailOpener()) roleDetailOpener()(scene, zOrder);
     };
     return h;
 }
@@ -52,6 +64,18 @@ void reset()
         if (entry.first != nullptr) entry.first->release();
     calls() = Calls();
     hooks() = defaults();
+}
+
+void installRoleDetailOpener(std::function<void(engine::CCNode* scene, int zOrder)> opener)
+{
+    roleDetailOpener() = std::move(opener);
+}
+
+void installRebateRefresh(std::function<void()> refresh) { rebateRefresh() = std::move(refresh); }
+
+void refreshRebate()
+{
+    if (rebateRefresh()) rebateRefresh()();
 }
 
 }  // namespace roleneighbours

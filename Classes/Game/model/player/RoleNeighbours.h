@@ -24,7 +24,8 @@ struct Hooks {
     /// QD_SceneTeamCompare::installOpener() puts the screen here.
     std::function<void(QD_DataTeamCompare* compare, bool threeVsThree)> openTeamCompare;
     /// Opens the role detail window on `scene` at z-order `zOrder` (the
-    /// default records the z-order and opens the window).
+    /// default records the z-order and opens the window through the opener
+    /// the shell installs).
     std::function<void(engine::CCNode* scene, int zOrder)> openRoleDetail;
 };
 
@@ -42,6 +43,14 @@ Hooks& hooks();
 /// The calls the default hooks recorded.
 Calls& calls();
 /// Back to the default hooks; forgets the calls (releasing compare records).
+/// The role detail opener stays.
 void reset();
+/// What opens the role detail window, installed by the shell (installGameSeams).
+void installRoleDetailOpener(std::function<void(engine::CCNode* scene, int zOrder)> opener);
+/// What the role push 11958 asks for: the gift-money event's activities again
+/// while it runs. Installed by the shell; nothing until then.
+void installRebateRefresh(std::function<void()> refresh);
+/// Runs the installed rebate refresh, if any.
+void refreshRebate();
 
 }  // namespace roleneighbours

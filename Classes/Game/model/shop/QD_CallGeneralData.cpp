@@ -14,7 +14,7 @@
 #include "base/CCFunctionDataSource.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "main/QD_SceneMain.h"
+#include "base/StorePort.h"
 #include "player/ItemManager.h"
 #include "player/detail/WireReader.h"
 
@@ -141,9 +141,7 @@ void QD_CallGeneralData::convertDataToCard(sCallGeneralCard* card, kmCardType ki
 
 void QD_CallGeneralData::onConfirmPay(engine::CCObject*)
 {
-    engine::CCScene* running = engine::CCDirector::sharedDirector()->getRunningScene();
-    auto* main = running ? dynamic_cast<QD_SceneMain*>(running->getChildByTag(QD_SceneMain::kTag)) : nullptr;
-    if (main) main->enterLayer(5, 26);
+    StorePort::enterMainLayer(5, 26);
 }
 
 // --- Replies ---

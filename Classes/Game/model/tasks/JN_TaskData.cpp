@@ -54,26 +54,6 @@ bool JN_TaskData::init(QD_XmlNode* node)
     return true;
 }
 
-engine::CCNode* JN_TaskData::createRewardNode() const
-{
-    engine::CCNode* strip = engine::CCNode::create();
-    strip->setAnchorPoint(engine::CCPoint(0, 0));
-    float x = 0;
-    for (unsigned int i = 0; i < m_pRewards->count(); ++i) {
-        engine::CCNode* text = static_cast<JN_TaskReward*>(m_pRewards->objectAtIndex(i))->createRewardNode();
-        text->setPosition(engine::CCPoint(x, 0));
-        strip->addChild(text);
-        x += text->getContentSize().width;
-    }
-    return strip;
-}
-
-void JN_TaskData::setRewardIcon(engine::CCSprite* sprite) const
-{
-    for (unsigned int i = 0; i < m_pRewards->count(); ++i)
-        static_cast<JN_TaskReward*>(m_pRewards->objectAtIndex(i))->setIcon(sprite);
-}
-
 void JN_TaskData::setAchievmentIcon(engine::CCSprite* sprite) const
 {
     if (sprite) NSGameHelper::setSpriteFrame(sprite, m_icon.c_str());

@@ -39,12 +39,6 @@ public:
     /// JN_TaskReward in file order; owned, never null.
     engine::CCArray* getTaskRewardArray() const { return m_pRewards; }
 
-    /// An autoreleased node, anchored at (0, 0), with each reward's text side
-    /// by side from x = 0 in list order.
-    engine::CCNode* createRewardNode() const;
-    /// Each reward's picture in turn into `sprite`, so the last one stays;
-    /// nothing without rewards.
-    void setRewardIcon(engine::CCSprite* sprite) const;
     /// The sprite frame named by the row's icon; nothing for a null sprite.
     void setAchievmentIcon(engine::CCSprite* sprite) const;
 

@@ -29,11 +29,6 @@ public:
     /// The reward's display name: the general's for a general reward, the
     /// item's otherwise.
     std::string getName() const;
-    /// An autoreleased node holding one "%s+%d" label of the name and number,
-    /// font size 22, anchored at (0, 0).
-    engine::CCNode* createRewardNode() const;
-    /// Draws the general's or the item's picture into `sprite` at scale 1.
-    void setIcon(engine::CCSprite* sprite) const;
 
 private:
     int m_nTypeId = 0;

@@ -5,7 +5,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
-#include "main/QD_SceneMain.h"
+#include "base/StorePort.h"
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
@@ -59,7 +59,7 @@ int64_t QD_GiftMoneyManager::getTimeLeft() const
 void QD_GiftMoneyManager::exitActivity()
 {
     m_nStatus = 0;
-    if (QD_SceneMain* main = QD_SceneMain::runningMainScene()) main->enterLayer(6, 6);
+    StorePort::enterMainLayer(6, 6);
 }
 
 QD_DataRebateItem* QD_GiftMoneyManager::getRebateItemByActivityID(unsigned char id) const

@@ -42,7 +42,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "shop/JN_ComposeMgr.h"
-#include "shop/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitEquipmentMgr.h"
 #include "shop/QD_ShopManager.h"
 #include "social/QD_ChatDataManager.h"
 #include "social/QD_FriendManager.h"
@@ -52,7 +52,7 @@
 #include "tasks/QD_GiftMoneyManager.h"
 #include "tasks/QD_LevelMatchManager.h"
 #include "tasks/QD_MoneyEevntManager.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

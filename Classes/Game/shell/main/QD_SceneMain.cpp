@@ -16,7 +16,7 @@
 #include "arena/QD_LayerPVP.h"
 #include "cocoa/CCArray.h"
 #include "event/QD_EventManager.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_ServerList.h"
@@ -302,6 +302,11 @@ void QD_SceneMain::enterLayer(int main, int sub)
     case 7: replaceSubLayer(QD_LayerSettingMain::create()); break;
     default: break;
     }
+}
+
+void QD_SceneMain::showRoleHeader(bool visible)
+{
+    if (m_pRoleInfoHeader) m_pRoleInfoHeader->setVisible(visible);
 }
 
 // ------------------------------------------------------------------ hubs

@@ -4,6 +4,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "frame/MainSceneNavigator.h"
 #include "frame/QD_LayerWindow.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ class QD_LayerWarningHeader;
 // header (z 101). It also runs a one-second housekeeping timer and checks the
 // invite code typed at login once. Main thread only.
 class QD_SceneMain : public QD_LayerWindow,
+                     public MainSceneNavigator,
                      public engine::extension::CCBMemberVariableAssigner,
                      public engine::extension::CCBSelectorResolver {
 public:
@@ -74,7 +76,7 @@ public:
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }
     /// Shows `window` as the main window (the slot is emptied first). Nothing for null.
-    virtual void replaceMainLayer(QD_LayerWindow* window);
+    void replaceMainLayer(QD_LayerWindow* window) override;
     virtual int getSubLayerStatus() const { return m_nSubLayerStatus; }
     virtual void setSubLayerStatus(int status) { m_nSubLayerStatus = status; }
     virtual int getMainLayerStatus() const { return m_nMainLayerStatus; }
@@ -84,11 +86,14 @@ public:
     /// (only when a feature window is in the slot), 2 campaign (tag 102),
     /// 3 PVP, 4 command page, 5 goods shop (straight into the slot), 6 events,
     /// 7 settings; `sub` is the page or tab passed on. Other values open nothing.
-    void enterLayer(int main, int sub);
+    void enterLayer(int main, int sub) override;
     /// Empties the sub-layer slot and shows the home again.
-    virtual void goLayerHome();
+    void goLayerHome() override;
     /// Closes the PVE and the PVP hub if open.
-    virtual void onCloseCommander();
+    void onCloseCommander() override;
+    QD_LayerWindow* mainSceneWindow() override { return this; }
+    /// Shows or hides the role header, when there is one.
+    void showRoleHeader(bool visible) override;
     QD_LayerRoleInfoHeader* getLayerRoleInfoHeader() const { return m_pRoleInfoHeader; }
     QD_LayerWarningHeader* getWarningHeader() const { return m_pWarningHeader; }
     /// Reply handler of 11821 (`data` is the SocketResponse).

@@ -4,19 +4,6 @@
 
 namespace NSGameFunction {
 
-bool readReplyHeader(SocketResponse* response, int& messageId, SerBuffer*& buffer)
-{
-    if (!response) return false;
-    buffer = response->getData();
-    buffer->m_nReadPos = 0;
-    buffer->SkipUINT16();
-    buffer->SkipUINT8();
-    uint16_t id = 0;
-    if (!buffer->ReadUINT16(&id)) return false;
-    messageId = id;
-    return true;
-}
-
 CCFunctionWnd::~CCFunctionWnd()
 {
     if (m_pHeldSource) m_pHeldSource->release();

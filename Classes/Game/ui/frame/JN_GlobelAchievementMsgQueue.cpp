@@ -5,7 +5,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/QD_LayerWindow.h"
 #include "base/QD_Audio.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ void JN_GlobelAchievementMsgQueue::popFront()
 {
     QD_LayerWindow* window = front();
     if (!window) return;
-    QD_SceneMain* main = QD_SceneMain::runningMainScene();
+    MainSceneNavigator* main = MainSceneNavigator::running();
     if (!main) return;
-    main->addChild(window, kMainSceneZOrder);
+    main->mainSceneWindow()->addChild(window, kMainSceneZOrder);
     window->setPosition(windowCentre());
     const std::string sound = QD_GameInfo::GetConfigValue("background_music.xml", kSoundEntry, "filepath");
     if (!sound.empty()) QD_Audio::getInstance()->playEffect(sound.c_str(), false);

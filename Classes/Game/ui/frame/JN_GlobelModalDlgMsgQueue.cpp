@@ -3,7 +3,7 @@
 #include "CCDirector.h"
 #include "frame/QD_LayerWindow.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 
 namespace {
 JN_GlobelModalDlgMsgQueue* g_instance = nullptr;
@@ -31,6 +31,6 @@ void JN_GlobelModalDlgMsgQueue::popFront()
     if (!window || !engine::CCDirector::hasSharedDirector()) return;
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!scene) return;
-    scene->addChild(window, QD_SceneMain::runningMainScene() ? kOverMainSceneZOrder : kTopZOrder);
+    scene->addChild(window, MainSceneNavigator::running() ? kOverMainSceneZOrder : kTopZOrder);
     removeFront();
 }

@@ -8,7 +8,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "frame/JN_LayerShielding.h"
-#include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -4,12 +4,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "tutorial/QD_LayerTutorial.h"
-#include "tutorial/QD_LayerTutorialDialog.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
+#include "frame/WindowTutorial.h"
 
 using engine::CCNode;
 
@@ -225,60 +222,12 @@ bool QD_LayerWindow::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) { return t
 
 void QD_LayerWindow::onCheckTutorial()
 {
-    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
-    // The count is read again after each anchor: completing steps may change it.
-    for (unsigned int i = 0; i < m_pTutorialArray->count(); ++i) {
-        auto* anchor = static_cast<CCNode*>(m_pTutorialArray->objectAtIndex(i));
-        const int tag = anchor->getTag();
-        if (!tutorial->canTriggerByTagID(tag)) {
-            anchor->removeAllChildrenWithCleanup(true);
-            continue;
-        }
-        const int skip = tutorial->GataOpenSkip();
-        if (skip > 0) {
-            for (int k = 0; k < skip; ++k) {
-                anchor->removeAllChildrenWithCleanup(true);
-                tutorial->triggerComplete(false);
-            }
-            continue;
-        }
-        CCNode* host = QD_TutorialManager::tutorialHost();
-        if (!host) continue;  // nothing to point with; the step stays available
-        CCNode* shown = nullptr;
-        if (tag < kFirstDialogTag) {
-            shown = QD_LayerTutorial::create(anchor);
-            CCNode* anchorParent = anchor->getParent();
-            if (shown)
-                shown->setPosition(anchorParent ? anchorParent->convertToWorldSpace(anchor->getPosition())
-                                                : anchor->getPosition());
-        } else {
-            shown = QD_LayerTutorialDialog::create();
-        }
-        if (!shown) continue;  // its layout is missing (logged by the reader); nothing points
-        host->addChild(shown, kTutorialZOrder, tag);
-        tutorial->setHasTutorialDilog(true);
-        tutorial->setIsOpen(true);
-    }
-}
-
-void QD_LayerWindow::dropTutorialDialogWhileBlocked()
-{
-    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
-    if (!tutorial->getHasTutorialDilog() || !(tutorial->isBlockedByPopup() || tutorial->getIsPause())) return;
-    QD_TutorialTemplete* step = tutorial->getTempleteByID(tutorial->getCurTypeID());
-    CCNode* host = QD_TutorialManager::tutorialHost();
-    if (step && host) host->removeChildByTag(step->getTagID(), true);
-    tutorial->setHasTutorialDilog(false);
-    tutorial->setIsOpen(false);
+    if (windowtutorial::hooks().checkAnchors) windowtutorial::hooks().checkAnchors(this, m_pTutorialArray);
 }
 
 void QD_LayerWindow::tick(float)
 {
-    if (m_pTutorialArray->count() > 0) {
-        QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
-        if (!tutorial->getIsOpen() && !tutorial->isBlockedByPopup() && !tutorial->getIsPause()) onCheckTutorial();
-        dropTutorialDialogWhileBlocked();
-    }
+    if (m_pTutorialArray->count() > 0 && windowtutorial::hooks().tick) windowtutorial::hooks().tick(this);
     refreshIfDirty();
 }
 

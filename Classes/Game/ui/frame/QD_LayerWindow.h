@@ -126,8 +126,6 @@ private:
     void refreshIfDirty();
     /// Holds `window` as the covered window (one reference), dropping any other.
     void holdParent(QD_LayerWindow* window);
-    /// The tutorial host's step when the tutorial waits on a pop-up or pause.
-    void dropTutorialDialogWhileBlocked();
     /// Made at the first weakHandle(), dropped first thing in the destructor.
     std::shared_ptr<QD_LayerWindow* const> m_pLiveHandle;
 };

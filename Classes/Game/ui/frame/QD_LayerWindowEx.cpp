@@ -1,16 +1,14 @@
 #include "frame/QD_LayerWindowEx.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_DataManager.h"
 #include "frame/QD_LayerWindowTransition.h"
 #include "frame/ScissorClip.h"
 
 QD_LayerWindowEx::~QD_LayerWindowEx()
 {
-    // Leaving removes the entry from m_registries: walk a copy.
-    const std::vector<QD_DataManager*> registries = m_registries;
-    for (QD_DataManager* registry : registries) registry->removeWindow(this);
+    leaveRegistries();
     if (m_pAnimationManager) {
         m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
         m_pAnimationManager->release();
@@ -116,19 +114,3 @@ void QD_LayerWindowEx::visit()
     QD_LayerWindow::visit();
 }
 
-void QD_LayerWindowEx::joinedRegistry(QD_DataManager* registry)
-{
-    for (QD_DataManager* known : m_registries)
-        if (known == registry) return;
-    m_registries.push_back(registry);
-}
-
-void QD_LayerWindowEx::leftRegistry(QD_DataManager* registry)
-{
-    for (auto it = m_registries.begin(); it != m_registries.end(); ++it) {
-        if (*it == registry) {
-            m_registries.erase(it);
-            return;
-        }
-    }
-}

@@ -5,6 +5,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
+#include "base/QD_DataReceiver.h"
 #include "frame/QD_LayerWindow.h"
 
 namespace engine::extension {
@@ -21,7 +22,8 @@ class QD_LayerWindowTransition;
 // pending refresh runs when it is next drawn.
 class QD_LayerWindowEx : public QD_LayerWindow,
                          public engine::extension::CCBMemberVariableAssigner,
-                         public engine::extension::CCBSelectorResolver {
+                         public engine::extension::CCBSelectorResolver,
+                         public QD_DataReceiver {
 public:
     ~QD_LayerWindowEx() override;
 
@@ -49,7 +51,7 @@ public:
     virtual void replaceTransitionLayer(QD_LayerWindowTransition* transition);
     /// A data event from a data manager; the default does nothing. A window
     /// that handles it calls QD_DataManager::setHandled().
-    virtual void onMessage(unsigned int event, engine::CCObject* data) {}
+    void onMessage(unsigned int event, engine::CCObject* data) override {}
     /// Clears the timeline-ended callback.
     virtual void onRelease();
     virtual engine::CCSize getUiDesignSize() const { return m_uiDesignSize; }
@@ -69,10 +71,6 @@ public:
     /// Runs the named timeline (nothing for an empty name or no timelines).
     void playCcbAnimation(std::string name);
 
-    /// Kept by QD_DataManager: the registries this window is in, which it
-    /// leaves when it is destroyed.
-    void joinedRegistry(QD_DataManager* registry);
-    void leftRegistry(QD_DataManager* registry);
 
     engine::CCNode* getRootNode() const { return m_pRootNode; }
     engine::CCLayer* getChildLayer() const { return m_pChildLayer; }
@@ -88,7 +86,6 @@ protected:
     engine::CCSize m_uiDesignSize;
 
 private:
-    std::vector<QD_DataManager*> m_registries;  // not owned
     void swapInPendingChild();
     /// The window's rectangle in world points.
     engine::CCRect worldRect();

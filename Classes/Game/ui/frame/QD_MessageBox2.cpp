@@ -1,9 +1,9 @@
 #include "frame/QD_MessageBox2.h"
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "frame/WindowTutorial.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -153,8 +153,7 @@ void QD_MessageBox2::onExit()
 void QD_MessageBox2::finish(engine::CallFuncOSelector selector)
 {
     retain();  // the callback may close this box (for instance by opening another)
-    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
-    if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
+    windowtutorial::completeOpenStep();
     engine::CCObject* target = m_pTarget;
     if (target && selector) {
         target->retain();

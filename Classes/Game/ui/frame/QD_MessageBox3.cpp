@@ -6,7 +6,7 @@
 #include "actions/CCFadeOut.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -1,7 +1,7 @@
 #include "frame/QD_MessageBox4.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"

@@ -5,7 +5,7 @@
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/PopupTags.h"
 #include "frame/QD_MessageEditDeleate.h"

@@ -6,7 +6,7 @@
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
 #include "actions/CCShow.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/PopupTags.h"
 #include "frame/QD_MsgListDelegate.h"
 

@@ -4,7 +4,7 @@
 
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"

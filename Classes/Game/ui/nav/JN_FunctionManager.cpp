@@ -8,48 +8,13 @@
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
 #include "campaign/JN_SynopsisConfig.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/JN_GlobelModalDlgMsgQueue.h"
 #include "frame/QD_LayerWindow.h"
-#include "main/JN_FunctionRule.h"
 #include "main/QD_NotificationManager.h"
 #include "platform/CCCommon.h"
-#include "arena/JN_Championship.h"
-#include "arena/JN_PerfectRaceInterface.h"
-#include "boss/JN_AbssyInterface.h"
-#include "boss/JN_LLTowerInterface.h"
-#include "boss/JN_ResearchInstituteInterface.h"
-#include "campaign/JN_AbsolvedInterface.h"
-#include "campaign/JN_AdventureEntry.h"
-#include "campaign/JN_SynopsisConfig.h"
-#include "team/JN_CommandFormation.h"
-#include "shop/JN_ComposeInterface.h"
-#include "home/JN_HomeLandInterface.h"
-#include "shop/JN_CallShopInterface.h"
-#include "shop/JN_NormalShopInterface.h"
-#include "shop/JN_RechargeSystem.h"
-#include "social/JN_FeedBackInterface.h"
 #include "social/JN_SystemDataManager.h"
-#include "tasks/JN_AchievementInterface.h"
-#include "tasks/JN_ChangeCoinInterface.h"
-#include "shop/JN_ChargeInterface.h"
-#include "tasks/JN_CommandActivaty.h"
-#include "social/JN_CommandFriend.h"
-#include "main/JN_CommandHome.h"
-#include "tasks/JN_ConfigActivatyInterface.h"
-#include "tasks/JN_DailyInterface.h"
-#include "mail/JN_EmailInterface.h"
-#include "shop/JN_EquipInterface.h"
-#include "campaign/JN_FunctionBigWorldInterface.h"
-#include "shop/JN_PackageInterface.h"
-#include "tasks/JN_RecoveryEnergyInterface.h"
-#include "tasks/JN_SpriteKingInterface.h"
-#include "tasks/JN_SpriteRoomInterface.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "shop/JN_VipPackInterface.h"
-#include "worldking/JN_3v3MatchInterface.h"
 #include "worldking/JN_WorldKingConfigure.h"
-#include "worldking/JN_WorldKingInterface.h"
 
 using NSGameFunction::CCFunctionInterface;
 
@@ -58,45 +23,11 @@ namespace {
 JN_FunctionManager* g_instance = nullptr;
 std::time_t (*g_deviceClock)() = nullptr;
 
-/// The interfaces in creation order, each made by its maker.
-struct Maker {
-    int type;
-    CCFunctionInterface* (*make)();
-};
-const Maker kMakers[] = {
-        {303, [] { return static_cast<CCFunctionInterface*>(new JN_AbsolvedInterface()); }},
-        {304, [] { return static_cast<CCFunctionInterface*>(new JN_AdventureEntry()); }},
-        {301, [] { return static_cast<CCFunctionInterface*>(new JN_CommandHome()); }},
-        {302, [] { return static_cast<CCFunctionInterface*>(new JN_CommandFriend()); }},
-        {306, [] { return static_cast<CCFunctionInterface*>(new JN_CommandFormation()); }},
-        {305, [] { return static_cast<CCFunctionInterface*>(new JN_CommandActivaty()); }},
-        {104, [] { return static_cast<CCFunctionInterface*>(new JN_CallShopInterface()); }},
-        {109, [] { return static_cast<CCFunctionInterface*>(new JN_NormalShopInterface()); }},
-        {101, [] { return static_cast<CCFunctionInterface*>(new JN_TaskSystemInterface()); }},
-        {106, [] { return static_cast<CCFunctionInterface*>(new JN_EquipInterface()); }},
-        {103, [] { return static_cast<CCFunctionInterface*>(new JN_ComposeInterface()); }},
-        {107, [] { return static_cast<CCFunctionInterface*>(new JN_EmailInterface()); }},
-        {108, [] { return static_cast<CCFunctionInterface*>(new JN_PackageInterface()); }},
-        {102, [] { return static_cast<CCFunctionInterface*>(new JN_SpriteKingInterface()); }},
-        {110, [] { return static_cast<CCFunctionInterface*>(new JN_FeedBackInterface()); }},
-        {111, [] { return static_cast<CCFunctionInterface*>(new JN_VipPackInterface()); }},
-        {112, [] { return static_cast<CCFunctionInterface*>(new JN_ChargeInterface()); }},
-        {114, [] { return static_cast<CCFunctionInterface*>(new JN_AchievementInterface()); }},
-        {113, [] { return static_cast<CCFunctionInterface*>(new JN_DailyInterface()); }},
-        {204, [] { return static_cast<CCFunctionInterface*>(new JN_Championship()); }},
-        {105, [] { return static_cast<CCFunctionInterface*>(new JN_SpriteRoomInterface()); }},
-        {203, [] { return static_cast<CCFunctionInterface*>(new JN_AbssyInterface()); }},
-        {202, [] { return static_cast<CCFunctionInterface*>(new JN_LLTowerInterface()); }},
-        {201, [] { return static_cast<CCFunctionInterface*>(new JN_ResearchInstituteInterface()); }},
-        {205, [] { return static_cast<CCFunctionInterface*>(new JN_PerfectRaceInterface()); }},
-        {401, [] { return static_cast<CCFunctionInterface*>(new JN_HomeLandInterface()); }},
-        {402, [] { return static_cast<CCFunctionInterface*>(new JN_FunctionBigWorldInterface()); }},
-        {501, [] { return static_cast<CCFunctionInterface*>(new JN_RecoveryEnergyInterface()); }},
-        {502, [] { return static_cast<CCFunctionInterface*>(new JN_ChangeCoinInterface()); }},
-        {504, [] { return static_cast<CCFunctionInterface*>(new JN_ConfigActivatyInterface()); }},
-        {207, [] { return static_cast<CCFunctionInterface*>(new JN_WorldKingInterface()); }},
-        {206, [] { return static_cast<CCFunctionInterface*>(new JN_3v3MatchInterface()); }},
-};
+/// The catalog: the makers in creation order, and the teardown of the
+/// singletons that live as long as one login's registry.
+const JN_FunctionManager::FeatureMaker* g_makers = nullptr;
+std::size_t g_makerCount = 0;
+void (*g_teardown)() = nullptr;
 
 constexpr long kDaySeconds = 86400;
 /// The day turns at 16:00:04 UTC (midnight and four seconds in UTC+8): the
@@ -152,11 +83,17 @@ void JN_FunctionManager::destroyInstance()
     registry->release();
     // The singletons that live as long as one login's registry.
     JN_GlobelModalDlgMsgQueue::destroyInstance();
-    JN_RechargeSystem::destroyInstance();
+    if (g_teardown) g_teardown();
     JN_SynopsisConfig::destroyInstance();
     JN_SystemDataManager::destroyInstance();
-    JN_FunctionRule::destroyInstance();
     JN_WorldKingConfigure::destroyInstance();
+}
+
+void JN_FunctionManager::setCatalog(const FeatureMaker* makers, std::size_t count, void (*teardown)())
+{
+    g_makers = makers;
+    g_makerCount = makers ? count : 0;
+    g_teardown = teardown;
 }
 
 void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
@@ -164,7 +101,8 @@ void JN_FunctionManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock 
 bool JN_FunctionManager::init()
 {
     m_creationOrder.clear();
-    for (const Maker& maker : kMakers) {
+    for (std::size_t i = 0; i < g_makerCount; ++i) {
+        const FeatureMaker& maker = g_makers[i];
         safeRelease(maker.type);
         CCFunctionInterface* function = maker.make();
         m_creationOrder.push_back(function->getFunctionType());

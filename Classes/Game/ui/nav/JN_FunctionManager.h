@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <vector>
 
@@ -10,6 +11,9 @@ class CCArray;
 class CCNode;
 }  // namespace engine
 class QD_LayerWindow;
+namespace NSGameFunction {
+class CCFunctionInterface;
+}  // namespace NSGameFunction
 
 // The feature registry: one interface per function type (32 types), created
 // in a fixed order; it opens features by type, binds their entrances into
@@ -17,6 +21,16 @@ class QD_LayerWindow;
 // requests, and schedules the daily reminders. Main thread only.
 class JN_FunctionManager : public JN_FunctionOperator {
 public:
+    /// One entry of the feature catalog: a function type and what makes its interface.
+    struct FeatureMaker {
+        int type;
+        NSGameFunction::CCFunctionInterface* (*make)();
+    };
+    /// The feature catalog the shell hands over at start-up: the makers in
+    /// creation order (every later init makes its interfaces from them), and
+    /// what goes with a destroyed registry besides the registry's own
+    /// singletons (may be null). Without a catalog a registry holds no interface.
+    static void setCatalog(const FeatureMaker* makers, std::size_t count, void (*teardown)());
     /// The registry, made (interfaces created, day timer started) on first use.
     static JN_FunctionManager* getInstance();
     /// True while a registry exists.

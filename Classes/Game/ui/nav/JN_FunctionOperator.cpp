@@ -1,6 +1,6 @@
 #include "nav/JN_FunctionOperator.h"
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 JN_FunctionOperator::~JN_FunctionOperator()
 {

@@ -5,7 +5,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "actions/CCCallFuncO.h"
 #include "tutorial/QD_TutorialManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"

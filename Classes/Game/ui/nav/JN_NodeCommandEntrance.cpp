@@ -1,6 +1,6 @@
 #include "nav/JN_NodeCommandEntrance.h"
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 
 JN_NodeCommandEntrance* JN_NodeCommandEntrance::create(NSGameFunction::CCFunctionInterface* function)
 {

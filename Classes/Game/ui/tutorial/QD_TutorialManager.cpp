@@ -15,7 +15,7 @@
 #include "Common/SocketResponse.h"
 #include "tutorial/QD_TutorialData.h"
 #include "tutorial/QD_TutorialTemplete.h"
-#include "frame/CCFunctionInterface.h"
+#include "frame/MainSceneNavigator.h"
 #include "base/CCFunctionDataSource.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
@@ -356,7 +356,7 @@ int QD_TutorialManager::GataOpenSkip() const
     if (m_nOpenSkip > 0) return m_nOpenSkip;
     const QD_TutorialTemplete* step = lastPassedTemplete();
     if (!step || step->getGataOpenSkip() <= 0 || !s_chapterWindowTest) return 0;
-    return s_chapterWindowTest(NSGameFunction::CCFunctionInterface::getCurrentFunctionWnd()) ? step->getGataOpenSkip()
+    return s_chapterWindowTest(MainSceneNavigator::currentWindow()) ? step->getGataOpenSkip()
                                                                                             : 0;
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/JN_LayerFlipWindow.h"
 
 #include "CCDirector.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 

@@ -4,11 +4,12 @@
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "frame/JN_LayerShielding.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionRule.h"
+#include "widgets/JN_FunctionRule.h"
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
 {

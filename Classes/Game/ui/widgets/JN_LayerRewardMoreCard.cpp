@@ -7,6 +7,7 @@
 #include "frame/JN_LayerShielding.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "widgets/JN_LayerRewardCardContainer.h"
 
 JN_LayerRewardMoreCard* JN_LayerRewardMoreCard::create(engine::CCArray* details)

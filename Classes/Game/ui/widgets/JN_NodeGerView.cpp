@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_NodeGerView* JN_NodeGerView::create(unsigned short typeId, unsigned short level, unsigned short rank)

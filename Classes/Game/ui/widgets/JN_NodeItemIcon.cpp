@@ -2,6 +2,7 @@
 
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "sprite_nodes/CCSprite.h"
 
 JN_NodeItemIcon* JN_NodeItemIcon::create(unsigned short itemId, int rank)

@@ -4,6 +4,7 @@
 
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/GerTemplete.h"
 #include "player/ItemManager.h"

@@ -1,6 +1,7 @@
 #include "widgets/JN_NodeRewardGer.h"
 
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 
 JN_NodeRewardGer* JN_NodeRewardGer::create(unsigned short typeId, unsigned int count)
 {

@@ -3,6 +3,7 @@
 #include "Common/QD_GameInfo.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"

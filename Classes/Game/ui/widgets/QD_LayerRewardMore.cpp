@@ -6,6 +6,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "widgets/JN_LayerRewardContainer.h"

@@ -8,6 +8,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/QD_Audio.h"

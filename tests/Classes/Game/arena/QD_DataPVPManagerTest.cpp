@@ -7,7 +7,7 @@
 #include <set>
 
 #include "LadderKit.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

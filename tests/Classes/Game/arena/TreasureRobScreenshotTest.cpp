@@ -11,7 +11,7 @@
 
 #include "RobKit.h"
 #include "mail/QD_MailList.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"

@@ -8,7 +8,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "RobKit.h"
 #include "mail/QD_MailList.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 
 namespace {
 

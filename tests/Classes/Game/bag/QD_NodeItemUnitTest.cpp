@@ -13,7 +13,7 @@
 #include "../growth/EquipGrowthFixture.h"
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBSequence.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "base/PopupTags.h"
 #include "growth/QD_LayerItemEnhance.h"
 #include "growth/QD_LayerItemUpdate.h"

@@ -11,7 +11,7 @@
 #include "player/ItemManager.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

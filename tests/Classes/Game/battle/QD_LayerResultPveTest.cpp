@@ -23,7 +23,7 @@
 #include "widgets/QD_NodeGer.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_TitleManager.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

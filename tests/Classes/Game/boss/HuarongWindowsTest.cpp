@@ -21,7 +21,7 @@
 #include "boss/QD_HuarongBoard.h"
 #include "boss/JN_NodeAbssyEntry.h"
 #include "boss/QD_LayerResultHuaRong.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "main/JN_FunctionConfigure.h"
 #include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"

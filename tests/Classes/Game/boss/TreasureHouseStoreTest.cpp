@@ -212,18 +212,19 @@ TEST_F(TreasureHouseStore, RewardRowsNameTheirPrizeTimesTheMultiplierInItsColour
         {Card{1, 1, 2, 3, 65000}, 1, "*3", white},
     };
     for (const Case& c : cases) {
-        QD_MessageTitleWithDetail* row = QD_MessageTitleWithDetail::create("", "");
         p_treaHouse_card card;
         card.position = c.card.position;
         card.kind = c.card.kind;
         card.rewardType = c.card.type;
         card.count = c.card.count;
         card.value = c.card.value;
-        EXPECT_TRUE(house()->getSampleInfo(card, row, c.multiplier));
-        EXPECT_EQ(c.detail, row->getDetail());
-        EXPECT_EQ(c.colour.r, row->getDetailColor().r) << c.detail;
-        EXPECT_EQ(c.colour.g, row->getDetailColor().g) << c.detail;
-        EXPECT_EQ(c.colour.b, row->getDetailColor().b) << c.detail;
+        std::string detail;
+        engine::ccColor3B colour;
+        EXPECT_TRUE(house()->getSampleInfo(card, c.multiplier, detail, colour));
+        EXPECT_EQ(c.detail, detail);
+        EXPECT_EQ(c.colour.r, colour.r) << c.detail;
+        EXPECT_EQ(c.colour.g, colour.g) << c.detail;
+        EXPECT_EQ(c.colour.b, colour.b) << c.detail;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "boss/CPropBox.h"
-#include "boss/QD_LayerEventKingTreasure.h"
+#include "tasks/QD_LayerEventKingTreasure.h"
 #include "boss/QD_LayerKingBoxInfo.h"
 #include "boss/QD_LayerKingHouseRankList.h"
 #include "boss/QD_LayerKingStoreHouseRank.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TreasureKit.h"
-#include "boss/QD_LayerEventKingTreasure.h"
+#include "tasks/QD_LayerEventKingTreasure.h"
 #include "boss/QD_LayerKingBoxInfo.h"
 #include "boss/QD_LayerKingStoreHouseRank.h"
 #include "main/QD_SceneMain.h"

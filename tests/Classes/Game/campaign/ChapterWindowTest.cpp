@@ -9,7 +9,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "campaign/JN_LayerAbsolvedPage.h"
 #include "player/GerData.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ExplorePanelKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "campaign/QD_NodeFastCollect.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 
 namespace {
 

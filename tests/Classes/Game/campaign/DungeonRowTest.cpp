@@ -7,7 +7,7 @@
 #include "player/GerData.h"
 #include "shop/JN_RechargeSystem.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../frame/GameWindowTest.h"
-#include "frame/CCFunctionInterface.h"
-#include "frame/LayoutReading.h"
+#include "nav/CCFunctionInterface.h"
+#include "base/LayoutReading.h"
 #include "base/PopupTags.h"
 #include "main/JN_FunctionConfigure.h"
 #include "nav/JN_FunctionEntranceWnd.h"

@@ -10,7 +10,7 @@
 
 #include "cocoa/CCArray.h"
 #include "GameWindowTest.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/QD_Audio.h"
 #include "base/QD_AudioEngine.h"

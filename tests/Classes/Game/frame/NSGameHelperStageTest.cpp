@@ -20,6 +20,7 @@
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"

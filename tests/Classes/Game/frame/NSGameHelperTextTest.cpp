@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "Common/NSDataExchange.h"
 #include "player/QD_RoleData.h"
 #include "support/ScopedEnv.h"

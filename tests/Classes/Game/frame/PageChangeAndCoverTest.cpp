@@ -1,7 +1,7 @@
 // The page-change animation (timelines, the switch while covered, touches
 // blocked, removal) and the cover sprite's veil and hole in drawn pixels.
 
-#include "frame/JN_LayerChangeAni.h"
+#include "nav/JN_LayerChangeAni.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EquipGrowthFixture.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
 #include "player/ItemData.h"
 #include "growth/QD_LayerItemEnhance.h"

@@ -10,7 +10,7 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "GrowthFixture.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "growth/GrowthTimeline.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "player/GerData.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace growthtest {
 

@@ -11,7 +11,7 @@
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhanceSpecial.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "widgets/QD_NodeGerList.h"
+#include "growth/QD_NodeGerList.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

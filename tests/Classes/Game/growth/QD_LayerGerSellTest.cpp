@@ -9,8 +9,8 @@
 #include "GrowthFixture.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_NodeGerList.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerList.h"
+#include "growth/QD_NodeGerUnit.h"
 #include "player/RewardTempleteValue.h"
 
 namespace {

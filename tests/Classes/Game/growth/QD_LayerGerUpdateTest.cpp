@@ -14,7 +14,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerUnit.h"
 #include "team/QD_LayerGerEquipment.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "base/PopupTags.h"
 #include "growth/QD_LayerItemEnhance.h"
 #include "growth/QD_LayerListItemEnhance.h"

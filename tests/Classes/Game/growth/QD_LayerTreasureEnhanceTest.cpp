@@ -12,7 +12,7 @@
 #include "EquipGrowthFixture.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
 #include "base/PopupTags.h"
 #include "growth/QD_LayerListTreasureEnhance.h"

@@ -15,7 +15,7 @@
 #include "widgets/JN_LayerFlipWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCFileUtils.h"
-#include "player/JN_LayerSelectGerConfirm.h"
+#include "login/JN_LayerSelectGerConfirm.h"
 #include "login/JN_LayerSelectMonster.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"

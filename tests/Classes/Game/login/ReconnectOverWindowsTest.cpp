@@ -20,10 +20,10 @@
 #include "campaign/QD_NodeDowninfo.h"
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneReconnect.h"
-#include "player/JN_ChangeHead.h"
+#include "social/JN_ChangeHead.h"
 #include "social/QD_LayerRoleDetail.h"
 #include "player/QD_LayerShowPic.h"
-#include "widgets/QD_NodeGerList.h"
+#include "growth/QD_NodeGerList.h"
 #include "team/QD_LayerGerCommand.h"
 #include "team/QD_LayerListEquipChange.h"
 

@@ -4,7 +4,7 @@
 
 #include "Common/QD_DirtyWordsCheck.h"
 #include "MailFixture.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "main/QD_SceneMain.h"
 #include "social/QD_FriendManager.h"
 #include "social/QD_LayerFriend.h"

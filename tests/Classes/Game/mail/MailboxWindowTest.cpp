@@ -12,7 +12,7 @@
 #include "mail/QD_MailSubItem.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "support/ScopedEnv.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tutorial/QD_LayerTutorial.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionEntranceWnd.h"
 #include "nav/JN_NodeHoverEntry.h"
@@ -25,7 +25,7 @@
 #include "player/ItemManager.h"
 #include "shop/JN_LayerPackage.h"
 #include "support/TempDirs.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "touch_dispatcher/CCTouch.h"
 
 namespace mainscenetest {

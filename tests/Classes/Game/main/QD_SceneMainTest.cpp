@@ -38,7 +38,7 @@
 #include "base/JN_RoleSoundSystem.h"
 #include "arena/JN_FunctionPvpMain.h"
 #include "player/QD_LayerRoleInfoHeader.h"
-#include "widgets/QD_NodeGerList.h"
+#include "growth/QD_NodeGerList.h"
 #include "player/QD_RoleData.h"
 #include "social/QD_LayerChatMain.h"
 #include "social/QD_LayerSettingMain.h"

@@ -8,6 +8,7 @@
 
 #include "WidgetFixture.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "platform/CCFileUtils.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "player/JN_CardProperty.h"

@@ -1,4 +1,4 @@
-#include "widgets/JN_FunctionActivatedTip.h"
+#include "nav/JN_FunctionActivatedTip.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "../frame/GameWindowTest.h"
 #include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCArray.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"

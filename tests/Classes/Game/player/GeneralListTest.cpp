@@ -29,11 +29,11 @@
 #include "growth/QD_NodeUpdateGerList.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "widgets/QD_NodeGer.h"
-#include "widgets/QD_NodeGerList.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerList.h"
+#include "growth/QD_NodeGerUnit.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
 #include "player/JN_LayerSuitDetail.h"
-#include "shop/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitEquipmentMgr.h"
 #include "player/JN_LayerItemList.h"
 #include "sprite_nodes/CCSprite.h"
 

@@ -9,7 +9,7 @@
 #include "player/DailyRewardValue.h"
 #include "player/GerData.h"
 #include "player/ItemData.h"
-#include "team/LieutenantData.h"
+#include "player/LieutenantData.h"
 
 namespace {
 

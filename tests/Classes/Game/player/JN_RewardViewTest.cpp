@@ -1,4 +1,4 @@
-#include "widgets/JN_RewardView.h"
+#include "player/JN_RewardView.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "player/QD_DestinyManager.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_SkillManager.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace playertest {
 

@@ -15,7 +15,7 @@
 #include "player/QD_GerQualityCostSpecialTempleteValue.h"
 #include "player/QD_GerQualityCostTemplete.h"
 #include "support/LogCapture.h"
-#include "team/LieutenantData.h"
+#include "player/LieutenantData.h"
 
 namespace {
 

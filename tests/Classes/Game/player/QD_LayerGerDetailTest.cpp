@@ -28,8 +28,8 @@
 #include "support/FramePump.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/LieutenantData.h"
-#include "team/QD_TeamData.h"
+#include "player/LieutenantData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "TopUpShortcut.h"
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "player/GerData.h"

@@ -1,4 +1,4 @@
-#include "widgets/QD_LayerRoleLevelUp.h"
+#include "campaign/QD_LayerRoleLevelUp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "../frame/GameWindowTest.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_SceneRegist.h"
@@ -21,7 +21,7 @@
 #include "publisher/QD_LayerWeiboShare.h"
 #include "publisher/WeiboManager.h"
 #include "../publisher/ShareTextsFile.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

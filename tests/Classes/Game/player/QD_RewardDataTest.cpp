@@ -7,7 +7,7 @@
 #include "Common/SerBuffer.h"
 #include "WidgetFixture.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "player/QD_RewardData.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "widgets/JN_NodeRewardCard.h"
 #include "widgets/QD_ItemCard.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_LayerRewardTen.h"
 #include "widgets/QD_NodeGerCard.h"
 #include "widgets/QD_NodeItem.h"

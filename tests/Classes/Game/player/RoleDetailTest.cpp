@@ -17,7 +17,7 @@
 #include "base/QD_Audio.h"
 #include "base/QD_AudioEngine.h"
 #include "player/JN_CardPropertyMgr.h"
-#include "player/JN_ChangeHead.h"
+#include "social/JN_ChangeHead.h"
 #include "player/QD_DataShowPic.h"
 #include "social/QD_LayerRoleDetail.h"
 #include "player/QD_LayerRoleInfoHeader.h"

@@ -8,7 +8,7 @@
 #include "../frame/GameWindowTest.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "main/JN_FunctionConfigure.h"
-#include "widgets/QD_LayerRoleLevelUp.h"
+#include "campaign/QD_LayerRoleLevelUp.h"
 #include "player/QD_RoleData.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"

@@ -9,6 +9,7 @@
 #include "ItemStoreFixture.h"
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "mail/sMailReward.h"
 #include "player/RewardTempleteValue.h"
 #include "shop/JN_ComposeMgr.h"

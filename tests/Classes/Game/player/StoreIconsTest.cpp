@@ -5,6 +5,7 @@
 #include "../frame/GameWindowTest.h"
 #include "PlayerStoreFixture.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "sprite_nodes/CCSprite.h"

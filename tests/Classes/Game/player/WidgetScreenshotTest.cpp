@@ -14,7 +14,7 @@
 #include "WidgetFixture.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "widgets/QD_LayerRewardMore.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_LayerRewardTen.h"
 #include "widgets/QD_NodeGer.h"
 #include "widgets/QD_NodeItem.h"

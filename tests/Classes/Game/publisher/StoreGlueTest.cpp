@@ -24,7 +24,7 @@
 #include "../../../PELK/RoundedRectPaint.h"
 #include "player/QD_PayTemplete.h"
 #include "publisher/MyStoreObserver.h"
-#include "publisher/PayMentViewBridge.h"
+#include "base/PayMentViewBridge.h"
 #include "publisher/PaymentViewController.h"
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"

@@ -10,7 +10,7 @@
 
 #include "../growth/EquipGrowthFixture.h"
 #include "shop/JN_ComposeMgr.h"
-#include "shop/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitEquipmentMgr.h"
 
 namespace bagtest {
 

@@ -10,7 +10,7 @@
 #include "../growth/EquipGrowthFixture.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/JN_FunctionConfigure.h"
 #include "nav/JN_FunctionManager.h"

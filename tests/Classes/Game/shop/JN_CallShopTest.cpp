@@ -19,7 +19,7 @@
 #include "base/QD_AudioEngine.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
-#include "widgets/QD_LayerRewardOne.h"
+#include "publisher/QD_LayerRewardOne.h"
 #include "widgets/QD_LayerRewardTen.h"
 #include "player/QD_RoleData.h"
 #include "shop/JN_CallShop.h"

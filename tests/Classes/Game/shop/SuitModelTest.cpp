@@ -7,10 +7,10 @@
 
 #include "../player/PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
-#include "shop/JN_SuitActivateData.h"
-#include "shop/JN_SuitAttribute.h"
-#include "shop/JN_SuitEquipmentMgr.h"
-#include "shop/JN_SuitTemplate.h"
+#include "player/JN_SuitActivateData.h"
+#include "player/JN_SuitAttribute.h"
+#include "player/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitTemplate.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "widgets/JN_NodeItemBook.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "player/JN_LayerSuitDetail.h"
 #include "player/JN_NodeSuitContainer.h"
 #include "player/JN_NodeSuitName.h"

@@ -20,7 +20,7 @@
 #include "support/ScopedEnv.h"
 #include "tasks/QD_MoneyEevntManager.h"
 #include "tasks/QD_MoneySignEmperor.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "support/ScopedEnv.h"
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "nav/JN_FunctionManager.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"

@@ -11,6 +11,7 @@
 #include "tasks/JN_TaskCondition.h"
 #include "tasks/JN_TaskData.h"
 #include "tasks/JN_TaskReward.h"
+#include "tasks/detail/TaskTexts.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(TaskTable, AMissingFileLogsAndEveryLookupAnswersNull)
 
 TEST_F(TaskTable, TheRewardStripSetsOneLabelPerRewardSideBySideAndNamesAGeneralAfterTheGeneral)
 {
-    engine::CCNode* strip = row(11)->createRewardNode();
+    engine::CCNode* strip = tasktext::rewardStrip(*row(11));
     EXPECT_EQ(strip->getAnchorPoint().x, 0);
     EXPECT_EQ(strip->getAnchorPoint().y, 0);
     const std::vector<engine::CCLabelTTF*> texts = labels(strip);
@@ -116,7 +117,7 @@ TEST_F(TaskTable, TheRewardStripSetsOneLabelPerRewardSideBySideAndNamesAGeneralA
     }
     EXPECT_GT(texts[1]->getParent()->getPositionX(), 0) << "side by side";
 
-    const std::vector<engine::CCLabelTTF*> general = labels(row(22)->createRewardNode());
+    const std::vector<engine::CCLabelTTF*> general = labels(tasktext::rewardStrip(*row(22)));
     ASSERT_EQ(general.size(), 1u);
     EXPECT_STREQ(general[0]->getString(), "芽叶小獭+1") << "a general reward carries the general's name";
 }
@@ -126,9 +127,9 @@ TEST_F(TaskTable, ARowWithoutRewardsGivesAnEmptyStripAndLeavesTheRewardSpriteAlo
     writeTaskTable(R"(<task><task id="5" name="空"/></task>)");
     engine::CCSprite* sprite = engine::CCSprite::create();
     sprite->setScale(0.3f);
-    row(5)->setRewardIcon(sprite);
+    tasktext::showRewardIcons(*row(5), sprite);
     EXPECT_FLOAT_EQ(sprite->getScale(), 0.3f);
-    EXPECT_EQ(row(5)->createRewardNode()->getChildrenCount(), 0u);
+    EXPECT_EQ(tasktext::rewardStrip(*row(5))->getChildrenCount(), 0u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "EventsKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCArray.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "sprite_nodes/CCSprite.h"
 #include "main/JN_LayerHome.h"
 #include "player/ItemManager.h"

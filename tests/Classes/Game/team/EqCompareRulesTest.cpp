@@ -1,7 +1,7 @@
 // The equipment compare view's rules over the compiled sample tables: the
 // head row's place, destiny activity and colours, the slot and bonus texts.
 
-#include "team/EqCompareRules.h"
+#include "player/EqCompareRules.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "player/GerData.h"
 #include "player/ItemData.h"
 #include "player/QD_DestinyData.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "widgets/QD_NodeItem.h"
 #include "player/RoleNeighbours.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "team/QD_LayerEqCompare.h"
-#include "shop/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitEquipmentMgr.h"
 #include "team/QD_NodeGerAid.h"
 #include "team/QD_NodeTeamCompare.h"
 #include "team/QD_SceneTeamCompare.h"
-#include "team/TeamCompareDetail.h"
+#include "player/TeamCompareDetail.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tutorial/QD_TutorialManager.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_DestinyManager.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace lineuptest {
 

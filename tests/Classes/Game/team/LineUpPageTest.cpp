@@ -11,7 +11,7 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/GerData.h"
 #include "widgets/QD_NodeGerCard.h"
-#include "widgets/QD_NodeGerList.h"
+#include "growth/QD_NodeGerList.h"
 #include "player/QD_RoleData.h"
 #include "team/QD_LayerGerCommand.h"
 #include "team/QD_LayerGerEquipment.h"

@@ -10,13 +10,13 @@
 #include "LineUpFixture.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "tutorial/QD_TutorialTemplete.h"
 #include "team/JN_CommandFormation.h"
 #include "base/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
-#include "widgets/QD_NodeGerList.h"
-#include "widgets/QD_NodeGerUnit.h"
+#include "growth/QD_NodeGerList.h"
+#include "growth/QD_NodeGerUnit.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
 #include "player/RoleNeighbours.h"
@@ -26,7 +26,7 @@
 #include "team/QD_LayerGerTeam.h"
 #include "team/QD_LayerListEquipChange.h"
 #include "team/QD_NodeGerAid.h"
-#include "shop/JN_SuitEquipmentMgr.h"
+#include "player/JN_SuitEquipmentMgr.h"
 
 namespace {
 

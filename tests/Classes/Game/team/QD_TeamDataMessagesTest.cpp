@@ -14,11 +14,11 @@
 #include "player/ItemData.h"
 #include "player/QD_RoleData.h"
 #include "support/LogCapture.h"
-#include "team/LiBoxTemlete.h"
-#include "team/LieutenantData.h"
-#include "team/QD_DataTeamCompare.h"
-#include "shop/JN_SuitEquipmentMgr.h"
-#include "team/QD_TeamData.h"
+#include "player/LiBoxTemlete.h"
+#include "player/LieutenantData.h"
+#include "player/QD_DataTeamCompare.h"
+#include "player/JN_SuitEquipmentMgr.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "player/ItemData.h"
 #include "player/QD_DestinyData.h"
 #include "support/LogCapture.h"
-#include "team/LiBoxTemlete.h"
-#include "team/LieutenantData.h"
+#include "player/LiBoxTemlete.h"
+#include "player/LieutenantData.h"
 
 namespace {
 

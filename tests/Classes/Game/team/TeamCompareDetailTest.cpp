@@ -2,7 +2,7 @@
 // bonuses and lieutenants into six positions, with the shapes the six-position
 // model cannot hold and bodies cut at every field boundary.
 
-#include "team/TeamCompareDetail.h"
+#include "player/TeamCompareDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "player/GerData.h"
 #include "player/ItemData.h"
 #include "support/DirectorStage.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "support/FakeGameServer.h"
 #include "support/FramePump.h"
 #include "team/JN_SceneTeamCompare.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "team/QD_NodeTeamCompare.h"
 #include "team/QD_SceneTeamCompare.h"
-#include "team/QD_TeamData.h"
-#include "team/TeamCompareDetail.h"
+#include "player/QD_TeamData.h"
+#include "player/TeamCompareDetail.h"
 
 namespace {
 

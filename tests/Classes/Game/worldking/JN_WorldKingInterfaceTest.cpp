@@ -18,7 +18,7 @@
 #include "battle/QD_SceneGame.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "main/QD_SceneMain.h"
-#include "team/QD_DataTeamCompare.h"
+#include "player/QD_DataTeamCompare.h"
 #include "worldking/JN_LayerWorldKingGuess.h"
 #include "worldking/JN_LayerWorldKingJoin.h"
 #include "worldking/JN_NodeWorldWarEntry.h"

@@ -3,7 +3,7 @@
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
-#include "main/QD_SceneMain.h"
+#include "frame/MainSceneNavigator.h"
 
 namespace onesui {
 
@@ -57,7 +57,7 @@ void show(engine::CCNode* node, bool visible)
 
 bool rebuildHub()
 {
-    QD_SceneMain* main = QD_SceneMain::runningMainScene();
+    MainSceneNavigator* main = MainSceneNavigator::running();
     if (!main) return false;
     main->enterLayer(kPvpMainStatus, kChampionshipTab);
     return true;

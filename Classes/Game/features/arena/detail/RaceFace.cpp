@@ -9,7 +9,7 @@
 #include "player/QD_TitleTemplete.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace raceface {
 

@@ -10,6 +10,7 @@
 #include "frame/JN_CcbAutoMemberWnd.h"
 #include "frame/JN_LayerShielding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_LayerWindow.h"
 #include "widgets/detail/Shield.h"
 

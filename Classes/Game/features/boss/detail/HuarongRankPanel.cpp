@@ -9,7 +9,7 @@
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"
 #include "event/QD_EventRole.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/QD_LayerWindow.h"
 #include "base/QD_Message.h"

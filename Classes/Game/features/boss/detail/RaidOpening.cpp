@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/CCFunctionInterface.h"
+#include "nav/CCFunctionInterface.h"
 #include "base/QD_Message.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"

@@ -18,7 +18,7 @@
 #include "cocoa/CCArray.h"
 #include "event/QD_EventData.h"
 #include "event/QD_EventManager.h"
-#include "frame/LayoutReading.h"
+#include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "frame/QD_LayerWindow.h"
 #include "base/QD_Message.h"

@@ -8,6 +8,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/JN_LayerShielding.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "frame/QD_LayerWindow.h"
 #include "menu_nodes/CCMenu.h"
 

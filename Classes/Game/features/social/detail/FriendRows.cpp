@@ -10,7 +10,7 @@
 #include "home/JN_HomeLandInterface.h"
 #include "nav/JN_FunctionManager.h"
 #include "player/QD_VipConfig.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 #include "social/QD_DataFriend.h"
 
 namespace friendrows {

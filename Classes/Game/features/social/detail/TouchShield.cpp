@@ -5,6 +5,7 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "base/PopupTags.h"
 #include "frame/QD_MessageBox3.h"
 #include "menu_nodes/CCMenu.h"

@@ -7,20 +7,77 @@
 #include "GUI/CCScrollView/CCTableView.h"
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
-#include "widgets/JN_RewardView.h"
+#include "player/JN_RewardView.h"
 #include "player/QD_GerManager.h"
 #include "player/RewardTempleteValue.h"
 #include "player/RewardTemplete.h"
 #include "widgets/QD_NodeGer.h"
 #include "widgets/QD_NodeItem.h"
 #include "base/NSGameHelper.h"
+#include "frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
 #include "tasks/JN_TaskCondition.h"
 #include "tasks/JN_TaskData.h"
 #include "tasks/JN_TaskReward.h"
 #include "tasks/JN_TaskServerData.h"
 
 namespace tasktext {
+
+namespace {
+
+constexpr float kRewardFontSize = 22.0f;
+
+engine::CCNode* rewardNode(const JN_TaskReward& reward)
+{
+    engine::CCNode* node = engine::CCNode::create();
+    engine::CCLabelTTF* label = engine::CCLabelTTF::create("", "", kRewardFontSize);
+    // The name's star colour comes with it; the text is set below.
+    const auto typeId = static_cast<uint16_t>(reward.getTypeID());
+    if (reward.getRewardType() == JN_TaskReward::kGeneral)
+        NSGameHelper::setMonsterIconDetailByTid(typeId, 0, nullptr, label, nullptr);
+    else
+        NSGameHelper::setItemIconDetailByTid(typeId, 0, nullptr, label, nullptr);
+    const std::string text = reward.getName() + "+" + std::to_string(reward.getValue());
+    label->setString(text.c_str());
+    label->setFontSize(kRewardFontSize);
+    label->setAnchorPoint(engine::CCPoint(0, 0));
+    node->addChild(label);
+    node->setContentSize(label->getContentSize());
+    return node;
+}
+
+}  // namespace
+
+engine::CCNode* rewardStrip(const JN_TaskData& task)
+{
+    engine::CCNode* strip = engine::CCNode::create();
+    strip->setAnchorPoint(engine::CCPoint(0, 0));
+    engine::CCArray* rewards = task.getTaskRewardArray();
+    float x = 0;
+    for (unsigned int i = 0; i < rewards->count(); ++i) {
+        engine::CCNode* text = rewardNode(*static_cast<JN_TaskReward*>(rewards->objectAtIndex(i)));
+        text->setPosition(engine::CCPoint(x, 0));
+        strip->addChild(text);
+        x += text->getContentSize().width;
+    }
+    return strip;
+}
+
+void showRewardIcons(const JN_TaskData& task, engine::CCSprite* sprite)
+{
+    if (!sprite) return;
+    engine::CCArray* rewards = task.getTaskRewardArray();
+    for (unsigned int i = 0; i < rewards->count(); ++i) {
+        auto* reward = static_cast<JN_TaskReward*>(rewards->objectAtIndex(i));
+        const auto typeId = static_cast<uint16_t>(reward->getTypeID());
+        if (reward->getRewardType() == JN_TaskReward::kGeneral)
+            NSGameHelper::setMonsterIconDetailByTid(typeId, 0, sprite, nullptr, nullptr);
+        else
+            NSGameHelper::setItemIconDetailByTid(typeId, 0, sprite, nullptr, nullptr);
+        sprite->setScale(1.0f);
+    }
+}
 
 std::string progress(const JN_TaskServerData& record, const JN_TaskData& task)
 {

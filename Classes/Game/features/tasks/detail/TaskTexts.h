@@ -23,6 +23,13 @@ class RewardTemplete;
 
 namespace tasktext {
 
+/// An autoreleased node, anchored at (0, 0), with each reward's text side by
+/// side from x = 0 in list order: one "%s+%d" label of the name and number,
+/// font size 22, anchored at (0, 0), in the name's star colour.
+engine::CCNode* rewardStrip(const JN_TaskData& task);
+/// Each reward's picture in turn into `sprite` at scale 1, so the last one
+/// stays; nothing without rewards or for a null sprite.
+void showRewardIcons(const JN_TaskData& task, engine::CCSprite* sprite);
 /// "%s/%s" of the progress value and the condition's target value, each
 /// written as NSGameHelper::FormatNumber does ("15万" from 100000 up).
 std::string progress(const JN_TaskServerData& record, const JN_TaskData& task);

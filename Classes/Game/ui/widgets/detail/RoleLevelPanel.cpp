@@ -8,7 +8,7 @@
 #include "player/QD_RoleData.h"
 #include "player/QD_TitleManager.h"
 #include "player/QD_TitleTemplete.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace playerpanel {
 namespace {

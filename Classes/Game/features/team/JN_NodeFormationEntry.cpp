@@ -1,0 +1,11 @@
+#include "team/JN_NodeFormationEntry.h"
+
+#include "team/JN_CommandFormation.h"
+
+bool JN_NodeFormationEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
+{
+    if (!dynamic_cast<JN_CommandFormation*>(source)) return false;
+    m_pDataSource = source;
+    holdDataSource(source);
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The game's way to the store: the purchase controller and the transaction
+// observer, created with the bridge, which registers the observer with the
+// store (so transactions left unfinished come back from then on). Made when
+// the role information arrives after login. The controller and the observer
+// are the publisher glue's, installed at start-up (installGameSeams). Main
+// thread only; one instance, never destroyed.
+
+class PaymentViewController;
+
+class PayMentViewBridge {
+public:
+    /// What the bridge is made of.
+    struct Parts {
+        /// A new purchase controller (owned by the bridge), or null.
+        PaymentViewController* (*makeController)() = nullptr;
+        /// Registers the transaction observer with the store unless it already is.
+        void (*observe)() = nullptr;
+        /// Finishes the observer's pending transaction of that receipt.
+        void (*finish)(const char* receipt) = nullptr;
+    };
+    /// Installs the parts; the bridge made first after that uses them.
+    static void install(const Parts& parts);
+
+    static PayMentViewBridge* sharedPayMentView();
+    void checkList() {}
+    void removeCoord(const char* receipt);
+    PaymentViewController* paymentController() const { return m_pController; }
+
+private:
+    PayMentViewBridge();
+    PaymentViewController* m_pController;
+};

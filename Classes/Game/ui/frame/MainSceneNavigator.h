@@ -1,0 +1,57 @@
+#pragma once
+
+namespace engine {
+class CCNode;
+class CCScene;
+}  // namespace engine
+class QD_LayerWindow;
+
+// What the windows below the shell ask of the main scene and of the road
+// between scenes: the running main scene with its slots, hubs and header, a
+// new main scene, and the loading barrier that leads to it. The main scene
+// implements the first part; the shell installs the road (the lookup of the
+// running main scene and the two scene makers) at start-up. Until then there
+// is no running main scene and the road builds nothing. Main thread only.
+class MainSceneNavigator {
+public:
+    /// The scene road the shell installs.
+    struct Road {
+        /// The main scene in the running scene, or null.
+        MainSceneNavigator* (*running)() = nullptr;
+        /// A new running scene holding a new main scene, or null.
+        engine::CCScene* (*mainScene)() = nullptr;
+        /// A new loading barrier (autoreleased) for its caller to add, or null.
+        engine::CCNode* (*loadingBarrier)() = nullptr;
+        /// How many loading barriers are alive.
+        int (*loadingBarriers)() = nullptr;
+    };
+
+    virtual ~MainSceneNavigator() = default;
+
+    /// The main scene as a window: its sub-layer slot (getSubLayer,
+    /// replaceSubLayer) and the node windows are put over.
+    virtual QD_LayerWindow* mainSceneWindow() = 0;
+    /// Opens a hub, a page or a screen by its status and tab.
+    virtual void enterLayer(int main, int sub) = 0;
+    /// Shows `window` as the main window.
+    virtual void replaceMainLayer(QD_LayerWindow* window) = 0;
+    /// Empties the sub-layer slot and shows the home again.
+    virtual void goLayerHome() = 0;
+    /// Closes the PVE and the PVP hub if open.
+    virtual void onCloseCommander() = 0;
+    /// Shows or hides the role header.
+    virtual void showRoleHeader(bool visible) = 0;
+
+    /// Installs the road (a null entry leaves that part going nowhere).
+    static void install(const Road& road);
+    /// The main scene in the running scene, or null.
+    static MainSceneNavigator* running();
+    /// The window in the running main scene's sub-layer slot, or null.
+    static QD_LayerWindow* currentWindow();
+    /// A new running scene holding a new main scene, or null.
+    static engine::CCScene* newMainScene();
+    /// A new loading barrier (autoreleased), or null.
+    static engine::CCNode* newLoadingBarrier();
+    /// How many loading barriers are alive (0 without a road).
+    static int loadingBarriers();
+};
