@@ -17,7 +17,7 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "widgets/QD_NodeItemUnit.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "cocoa/CCPoolManager.h"
 #include "growth/QD_LayerItemUpdate.h"
 #include "growth/QD_LayerListItemEnhance.h"

@@ -19,10 +19,10 @@
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
-#include "team/LieutenantData.h"
+#include "player/LieutenantData.h"
 #include "team/QD_LayerGerEquipment.h"
 #include "team/QD_LayerGerTeam.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

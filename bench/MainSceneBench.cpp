@@ -34,7 +34,7 @@
 #include "nav/JN_FunctionManager.h"
 #include "player/ItemManager.h"
 #include "player/QD_RoleData.h"
-#include "team/QD_TeamData.h"
+#include "player/QD_TeamData.h"
 
 namespace {
 

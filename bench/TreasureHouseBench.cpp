@@ -23,7 +23,7 @@
 #include "CCScheduler.h"
 #include "Common/SocketClient.h"
 #include "boss/QD_KingTreasuresEventManager.h"
-#include "boss/QD_LayerEventKingTreasure.h"
+#include "tasks/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 
