@@ -382,10 +382,14 @@ void writeTone(const Json::Value& sound, const std::string& path, const std::str
     constexpr int kRate = 22050;
     const auto frames = static_cast<std::uint32_t>(std::lround(duration * kRate));
     const double fade = 0.005 * kRate;
-    std::vector<std::uint8_t> wav;
-    auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto put16 = [&wav](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto tag = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    // The 44-byte header and the 16-bit samples: the file's size is known, so
+    // the buffer is made whole and filled in place.
+    constexpr std::size_t kHeaderBytes = 44;
+    std::vector<std::uint8_t> wav(kHeaderBytes + std::size_t{frames} * 2);
+    std::size_t at = 0;
+    auto put32 = [&wav, &at](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav[at++] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    auto put16 = [&wav, &at](std::uint16_t v) { wav[at++] = static_cast<std::uint8_t>(v); wav[at++] = static_cast<std::uint8_t>(v >> 8); };
+    auto tag = [&wav, &at](const char* t) { for (int i = 0; i < 4; ++i) wav[at++] = static_cast<std::uint8_t>(t[i]); };
     tag("RIFF");
     put32(36 + frames * 2);
     tag("WAVE");
