@@ -20,8 +20,14 @@ void ScriptedInputSurface::queuePointer(engine::platform::PointerPhase phase, fl
 
 void ScriptedInputSurface::queueText(const std::string& utf8) {
     Input input;
-    input.text = true;
+    input.kind = Input::Kind::Text;
     input.utf8 = utf8;
+    m_queue.push_back(std::move(input));
+}
+
+void ScriptedInputSurface::queueDeleteBackward() {
+    Input input;
+    input.kind = Input::Kind::DeleteBackward;
     m_queue.push_back(std::move(input));
 }
 
@@ -39,8 +45,12 @@ void ScriptedInputSurface::pollEvents() {
         const Input input = std::move(m_queue.front());
         m_queue.pop_front();
         if (!listener_) continue;
-        if (input.text) {
+        if (input.kind == Input::Kind::Text) {
             listener_->onTextInput(input.utf8.c_str());
+            continue;
+        }
+        if (input.kind == Input::Kind::DeleteBackward) {
+            listener_->onDeleteBackward();
             continue;
         }
         if (input.phase == PointerPhase::Began) m_touchId = m_nextTouchId++;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A GL surface that draws through another one and adds scripted input to its
-// platform events: touches and typed text queued by the walk reach the
+// platform events: touches, typed text and backspaces queued by the walk reach the
 // listener (the GL view) from pollEvents(), exactly where a window's mouse
 // and keyboard events arrive, before the frame is run. Everything else is
 // the inner surface's.
@@ -25,6 +25,8 @@ public:
     void queuePointer(engine::platform::PointerPhase phase, float x, float y);
     /// Queues UTF-8 text as typed while text input is active.
     void queueText(const std::string& utf8);
+    /// Queues one backspace, as pressed while text input is active.
+    void queueDeleteBackward();
     /// True while queued input waits for the next pollEvents().
     bool hasQueuedInput() const { return !m_queue.empty(); }
     /// True while platform text input is switched on (a field holds the keyboard).
@@ -42,7 +44,8 @@ public:
 
 private:
     struct Input {
-        bool text = false;
+        enum class Kind { Pointer, Text, DeleteBackward };
+        Kind kind = Kind::Pointer;
         engine::platform::PointerPhase phase = engine::platform::PointerPhase::Began;
         float x = 0;
         float y = 0;

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "CCDirector.h"
+#include "FocusedTextField.h"
 #include "FrameCapture.h"
 #include "ScriptedInputSurface.h"
 #include "UIWindow.h"
@@ -38,6 +39,14 @@ void designToPixels(float x, float y, float& px, float& py) {
     const float designHeight = view->getDesignResolutionSize().height;
     px = x * view->getScaleX() + viewport.origin.x;
     py = (designHeight - y) * view->getScaleY() + viewport.origin.y;
+}
+
+/// Characters (code points) of a UTF-8 text.
+std::size_t characterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
 }
 
 }  // namespace
@@ -193,6 +202,8 @@ void WalkDriver::playStep() {
         m_stepFirstFrame = m_frame;
         m_stepFrames = 0;
         m_tapPhase = 0;
+        m_typedShown = false;
+        m_clearedFrom = std::string::npos;
     }
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     switch (step.kind) {
@@ -257,12 +268,42 @@ void WalkDriver::playStep() {
             ++m_tapPhase;
             return;
         }
+        case WalkStep::Kind::Clear: {
+            // One backspace a frame until the field is empty; the field's
+            // text is read once the last one has reached it.
+            if (m_pSurface->hasQueuedInput()) return;
+            const FocusedTextField field = FocusedTextField::current();
+            if (!m_pSurface->textInputActive() || !field.exists()) {
+                fail("no text field holds the keyboard");
+                return;
+            }
+            if (!field.tellsText()) {
+                fail("the field holding the keyboard does not tell its text");
+                return;
+            }
+            const std::size_t left = characterCount(field.text());
+            if (left == 0) {
+                finishStep();
+                return;
+            }
+            if (left >= m_clearedFrom) {
+                fail("the field keeps its text against a backspace");
+                return;
+            }
+            m_clearedFrom = left;
+            m_pSurface->queueDeleteBackward();
+            return;
+        }
         case WalkStep::Kind::Type:
             if (m_tapPhase == 0) {
                 if (!m_pSurface->textInputActive()) {
                     fail("no text field holds the keyboard");
                     return;
                 }
+                // The text shows in the trace only when the field holding the
+                // keyboard is known and keeps no secret.
+                const FocusedTextField field = FocusedTextField::current();
+                m_typedShown = field.exists() && !field.holdsSecret();
                 m_pSurface->queueText(step.text);
                 m_tapPhase = 1;
             } else if (!m_pSurface->hasQueuedInput()) {
@@ -286,7 +327,7 @@ void WalkDriver::finishStep() {
         std::printf("walk: line %d: %s (%.2f s, %lu frames, seen after %lu)\n", step.line, step.source.c_str(), took,
                     m_frame - m_stepFirstFrame + 1, m_framesUntilSeen);
     } else {
-        std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, step.source.c_str(), took,
+        std::printf("walk: line %d: %s (%.2f s, %lu frames)\n", step.line, traced(step).c_str(), took,
                     m_frame - m_stepFirstFrame + 1);
     }
     std::fflush(stdout);
@@ -296,10 +337,15 @@ void WalkDriver::finishStep() {
 
 void WalkDriver::fail(const std::string& why) {
     const WalkStep& step = m_steps[m_next];
-    std::fprintf(stderr, "walk: line %d: \"%s\" failed: %s\n", step.line, step.source.c_str(), why.c_str());
+    std::fprintf(stderr, "walk: line %d: \"%s\" failed: %s\n", step.line, traced(step).c_str(), why.c_str());
     std::fflush(stderr);
     saveFrame("last-frame.png");
     finish(Status::Failed);
+}
+
+std::string WalkDriver::traced(const WalkStep& step) const {
+    if (step.kind != WalkStep::Kind::Type || m_typedShown) return step.source;
+    return "type (" + std::to_string(characterCount(step.text)) + " characters)";
 }
 
 void WalkDriver::finish(Status status) {

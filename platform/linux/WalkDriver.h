@@ -13,7 +13,8 @@
 // - for a shot step, as "<name>.png";
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
-// drawn before its class was seen.
+// drawn before its class was seen. A typed text is printed only when the
+// field that took it keeps no secret (FocusedTextField), else its length.
 // When the last step is done (and the last change saved) or a step fails, it
 // stops the frame driver. Main thread only.
 
@@ -90,6 +91,9 @@ private:
     bool holdForScreen();
     void finishStep();
     void fail(const std::string& why);
+    /// The step as the trace shows it: a typed text as written, or only its
+    /// length when the field holds a secret or was not known.
+    std::string traced(const WalkStep& step) const;
     void finish(Status status);
     /// The window the running scene shows: its first visible child, followed
     /// down the window stack's shown content slots.
@@ -110,6 +114,10 @@ private:
     /// Per step: frames in the step's condition, the tap's phase, the step's start.
     unsigned int m_stepFrames = 0;
     int m_tapPhase = 0;
+    /// Type: the field that takes the text keeps no secret.
+    bool m_typedShown = false;
+    /// Clear: the characters left before the last backspace (npos before the first).
+    std::size_t m_clearedFrom = std::string::npos;
     bool m_stepStarted = false;
     std::chrono::steady_clock::time_point m_stepStart;
     unsigned long m_stepFirstFrame = 0;

@@ -126,6 +126,9 @@ bool parseWalkScript(const std::string& text, const std::string& fileName, std::
             if (start == std::string::npos) return fail("type needs a text");
             step.text = trim(line.substr(start + 1));
             if (step.text.empty()) return fail("type needs a text");
+        } else if (verb == "clear") {
+            step.kind = WalkStep::Kind::Clear;
+            if (parts.size() != 1) return fail("clear takes no arguments");
         } else if (verb == "shot") {
             step.kind = WalkStep::Kind::Shot;
             if (parts.size() != 2) return fail("shot needs one file name");

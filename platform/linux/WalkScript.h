@@ -14,10 +14,14 @@
 //                              steps over the next frames to the second, held
 //                              there for two frames and lifted, as a finger
 //                              scrolls a list and stops
-//   type TEXT                  the rest of the line, typed into the focused field
+//   clear                      empties the focused field, one backspace at a
+//                              time, as a player does before typing over it
+//   type TEXT                  the rest of the line, typed into the focused
+//                              field (the trace shows only its length when the
+//                              field holds a password, card or phone number)
 //   shot NAME                  saves the frame as NAME.png in the shots folder
 //
-// Taps, drags, typing and shots first let a changed screen settle (and be saved);
+// Taps, drags, clearing, typing and shots first let a changed screen settle (and be saved);
 // a screen still changing after 30 s fails the step.
 // CLASS is a demangled C++ class name ("QD_LayerFirstLogin"); X and Y are
 // points of the design area, origin at the bottom left as the layouts give
@@ -29,7 +33,7 @@
 namespace client {
 
 struct WalkStep {
-    enum class Kind { Wait, WaitGone, Tap, Type, Shot, Drag };
+    enum class Kind { Wait, WaitGone, Tap, Type, Shot, Drag, Clear };
     Kind kind = Kind::Wait;
     /// Line number in the walk file, from 1.
     int line = 0;

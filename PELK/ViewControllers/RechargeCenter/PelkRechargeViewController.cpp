@@ -247,7 +247,10 @@ void PelkRechargeViewController::buildRows()
     if (isCard(m_rechargeType)) {
         m_rechargeTextFields[0]->setLimitLength(PelkRechargeFormModel::cardNumberLength(m_rechargeType));
         m_rechargeTextFields[1]->setLimitLength(PelkRechargeFormModel::cardPasswordLength(m_rechargeType));
-        // A card password is a secret: it is drawn as bullets.
+        // A card password is a secret: it is drawn as bullets. The rows are
+        // named for what they hold, so the walk's trace keeps both out.
+        m_rechargeTextFields[0]->setClassName("PelkRechargeCardNumberField");
+        m_rechargeTextFields[1]->setClassName("PelkRechargeCardPasswordField");
         m_rechargeTextFields[1]->setSecureTextEntry(true);
         // The amount row of a card is chosen, not typed: a clear button over
         // it opens the picker.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "FocusedTextField.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "ScriptedInputSurface.h"
 #include "cocoa/CCArray.h"
@@ -180,14 +181,96 @@ TEST_F(WalkDriverTest, AWaitCountsTheFramesBeforeItsClassWasSeenForGood)
     EXPECT_EQ(driver->framesUntilSeen(), 12u);
 }
 
-TEST_F(WalkDriverTest, TypingWithoutAFocusedFieldFails)
+TEST_F(WalkDriverTest, TypingOrClearingWithoutAFocusedFieldFailsAndTheTraceKeepsTheText)
 {
-    WalkDriver* driver = start("type hello\nshot never\n");
+    for (const char* walk : {"type hello\nshot never\n", "clear\nshot never\n"}) {
+        testing::internal::CaptureStderr();
+        WalkDriver* driver = start(walk);
+        const bool ended = play(driver);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ended) << walk;
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << walk;
+        ASSERT_NE(driver->currentStep(), nullptr);
+        EXPECT_EQ(driver->currentStep()->line, 1);
+        EXPECT_NE(printed.find("no text field holds the keyboard"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("hello"), std::string::npos) << "no field told what it keeps: " << printed;
+        EXPECT_FALSE(saved("never.png"));
+    }
+}
+
+/// An edit box at (320, 500), 200 x 40 points, in the scene.
+engine::extension::CCEditBox* addEditBox(engine::CCScene* scene)
+{
+    engine::extension::CCEditBox* box = engine::extension::CCEditBox::create();
+    EXPECT_TRUE(box->initWithSizeAndBackgroundSprite(engine::CCSize(200, 40),
+                                                     engine::extension::CCScale9Sprite::create(),
+                                                     engine::CCPoint(320, 500)));
+    scene->addChild(box);
+    return box;
+}
+
+TEST_F(WalkDriverTest, AClearStepEmptiesAPrefilledFieldSoTheTypedTextReplacesIt)
+{
+    engine::extension::CCEditBox* box = addEditBox(scene);
+    box->setText("陈云飞");
+    WalkDriver* driver = start(
+        "tap 320 500\n"
+        "clear\n"
+        "type 苏晴\n");
     ASSERT_TRUE(play(driver));
-    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
-    ASSERT_NE(driver->currentStep(), nullptr);
-    EXPECT_EQ(driver->currentStep()->line, 1);
-    EXPECT_FALSE(saved("never.png"));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_STREQ(box->getText(), "苏晴") << "not appended to the proposed name";
+    box->getImpl()->closeKeyboard();
+}
+
+TEST_F(WalkDriverTest, ATypedTextIsTracedOnlyForAFieldThatKeepsNoSecret)
+{
+    struct Case {
+        const char* what;
+        void (*prepare)(engine::extension::CCEditBox* box);
+        const char* typed;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"a plain box", [](engine::extension::CCEditBox*) {}, "阿澄2", "type 阿澄2 ("},
+        {"a password box",
+         [](engine::extension::CCEditBox* box) { box->setInputFlag(engine::extension::kEditBoxInputFlagPassword); },
+         "seasoned40", "type (10 characters) ("},
+        {"a phone box",
+         [](engine::extension::CCEditBox* box) { box->setInputMode(engine::extension::kEditBoxInputModePhoneNumber); },
+         "13800000000", "type (11 characters) ("},
+    };
+    for (const Case& c : cases) {
+        engine::extension::CCEditBox* box = addEditBox(scene);
+        c.prepare(box);
+        testing::internal::CaptureStdout();
+        WalkDriver* driver = start(std::string("tap 320 500\ntype ") + c.typed + "\n");
+        const bool ended = play(driver);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ended) << c.what;
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << c.what;
+        EXPECT_STREQ(box->getText(), c.typed) << c.what << ": the field took the text";
+        EXPECT_NE(printed.find(std::string("walk: line 2: ") + c.traced), std::string::npos) << c.what << ": "
+                                                                                               << printed;
+        if (std::string(c.traced).find(c.typed) == std::string::npos) {
+            EXPECT_EQ(printed.find(c.typed), std::string::npos) << c.what << ": " << printed;
+        }
+        box->getImpl()->closeKeyboard();
+        box->removeFromParent();
+    }
+}
+
+TEST(FocusedTextField, FieldsNamedForAPasswordACardOrAPhoneNumberKeepASecret)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"PelkLoginPasswordField", true},       {"PelkRegisterPasswordField", true},
+        {"PelkRechargeCardNumberField", true},  {"PelkRechargeCardPasswordField", true},
+        {"UIMessageComposeRecipients", true},   {"phoneField", true},
+        {"PelkLoginNameField", false},          {"PelkRegisterNameField", false},
+        {"UITextField", false},                 {"", false},
+    };
+    for (const auto& [name, secret] : names)
+        EXPECT_EQ(client::FocusedTextField::nameHoldsSecret(name), secret) << name;
 }
 
 /// A layer that keeps the touch it claims: where it began, moved and ended.

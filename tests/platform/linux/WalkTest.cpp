@@ -51,11 +51,12 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
         "tap 320 330.5\n"
         "type 阿澄 and friends\n"
         "shot first-login\n"
-        "wait engine::CCScene 600\n";
+        "wait engine::CCScene 600\n"
+        " clear \n";
     std::vector<WalkStep> steps;
     std::string error;
     ASSERT_TRUE(client::parseWalkScript(text, "walk.txt", steps, error)) << error;
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, WalkStep::Kind::Wait);
     EXPECT_EQ(steps[0].text, "QD_LayerFirstLogin");
     EXPECT_EQ(steps[0].line, 3);
@@ -72,6 +73,8 @@ TEST(WalkScript, ReadsEveryStepWithItsLine)
     EXPECT_EQ(steps[4].text, "first-login");
     EXPECT_EQ(steps[5].timeoutSeconds, 600.0);
     EXPECT_EQ(steps[5].line, 8);
+    EXPECT_EQ(steps[6].kind, WalkStep::Kind::Clear);
+    EXPECT_EQ(steps[6].source, "clear");
 }
 
 TEST(WalkScript, AFaultyLineIsNamedAndNothingIsKept)
@@ -95,6 +98,7 @@ TEST(WalkScript, AFaultyLineIsNamedAndNothingIsKept)
         {"wait Bad-Name", "\"Bad-Name\" is not a class name"},
         {"wait-gone A 1 2", "wait-gone needs a class name"},
         {"type", "type needs a text"},
+        {"clear all", "clear takes no arguments"},
         {"shot ../escape", "\"../escape\" is not a plain file name"},
         {"shot a b", "shot needs one file name"},
     };
@@ -175,10 +179,11 @@ public:
                          std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
     }
     void onTextInput(const char* utf8) override { events.push_back(std::string("text ") + utf8); }
+    void onDeleteBackward() override { events.push_back("backspace"); }
     std::vector<std::string> events;
 };
 
-TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEventsAtTheNextPoll)
+TEST(ScriptedInput, QueuedTouchesTextAndBackspacesReachTheListenerAfterTheWindowsOwnEventsAtTheNextPoll)
 {
     auto window = std::make_unique<FakeWindowSurface>();
     FakeWindowSurface* inner = window.get();
@@ -190,12 +195,13 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
     surface.queuePointer(PointerPhase::Began, 320, 480);
     surface.queuePointer(PointerPhase::Ended, 321, 481);
     surface.queueText("阿澄");
+    surface.queueDeleteBackward();
     inner->pendingClick = true;
     EXPECT_TRUE(listener.events.empty()) << "nothing is delivered before the poll";
     EXPECT_TRUE(surface.hasQueuedInput());
     surface.pollEvents();
     EXPECT_FALSE(surface.hasQueuedInput());
-    ASSERT_EQ(listener.events.size(), 4u);
+    ASSERT_EQ(listener.events.size(), 5u);
     EXPECT_EQ(listener.events[0], "pointer 0 1 5,6") << "the window's own click";
     EXPECT_EQ(listener.events[1].substr(0, 10), "pointer 0 ");
     EXPECT_EQ(listener.events[2].substr(0, 10), "pointer 2 ");
@@ -204,6 +210,7 @@ TEST(ScriptedInput, QueuedTouchesAndTextReachTheListenerAfterTheWindowsOwnEvents
         << "down and up are one finger";
     EXPECT_EQ(listener.events[1].substr(listener.events[1].rfind(' ') + 1), "320,480");
     EXPECT_EQ(listener.events[3], "text 阿澄");
+    EXPECT_EQ(listener.events[4], "backspace") << "in the order queued";
 
     surface.setTextInputActive(true);
     EXPECT_TRUE(surface.textInputActive());
