@@ -168,6 +168,9 @@ TEST_F(PelkRechargeForm, PrepaidCardsNeedTheirNumberAndPasswordLengths)
     EXPECT_EQ(form.rechargeTextField(1).placeholder(), "请输入18位充值密码");
     EXPECT_TRUE(form.rechargeTextField(1).isSecureTextEntry()) << "a card password is a secret";
     EXPECT_FALSE(form.rechargeTextField(0).isSecureTextEntry());
+    // Named for what they hold, so no trace shows what is typed into them.
+    EXPECT_EQ(form.rechargeTextField(0).className(), "PelkRechargeCardNumberField");
+    EXPECT_EQ(form.rechargeTextField(1).className(), "PelkRechargeCardPasswordField");
 
     // 16 characters: refused before anything is sent; the money text is set.
     type(form.rechargeTextField(0), "1234567890123456");
