@@ -1,5 +1,9 @@
 #include "AppDelegate.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 #include "CCDirector.h"
@@ -45,6 +49,20 @@ AppDelegate::~AppDelegate() { QD_ActionManager::purgeFileCache(); }
 
 void AppDelegate::setClock(Clock clock) { g_clock = clock ? clock : &systemClock; }
 
+unsigned int AppDelegate::randomSeed() {
+    // The wall clock's seconds alone give two clients started in the same
+    // second the same random names; the high-resolution clock and the process
+    // id tell them apart. The three are mixed so that every bit counts.
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::uint64_t mixed = static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                          static_cast<std::uint64_t>(g_clock());
+    mixed += 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    return static_cast<unsigned int>(mixed ^ (mixed >> 32));
+}
+
 void AppDelegate::designSizeForFrame(float width, float height, float& designWidth, float& designHeight) {
     designWidth = 640;
     designHeight = 960;
@@ -62,7 +80,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setOpenGLView(view);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    std::srand(static_cast<unsigned int>(g_clock()));
+    std::srand(randomSeed());
 
     // The connection's replies are delivered, and its heartbeat ticks, on
     // the frame loop.
@@ -105,7 +123,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
     defaults->setBoolForKey("isGameInitOver", false);
     defaults->setBoolForKey("ischeckedupdate", false);
-    std::srand(static_cast<unsigned int>(g_clock()));
+    std::srand(randomSeed());
 
     NSGameHelper::playVideo();
     director->runWithScene(engine::CCScene::create());

@@ -30,6 +30,10 @@ public:
     /// The wall clock the background time is measured with (tests replace it).
     using Clock = std::time_t (*)();
     static void setClock(Clock clock);
+    /// The seed of std::rand (the proposed role names, the battles' chances):
+    /// the wall clock mixed with a high-resolution clock and the process id,
+    /// so clients started in the same second draw differently.
+    static unsigned int randomSeed();
 
     std::time_t backgroundTime() const { return m_backgroundTime; }
 

@@ -2,6 +2,9 @@
 #include "battle/QD_SceneGame.h"
 #include "AppController.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -180,6 +183,31 @@ TEST_F(Startup, DesignSizesFollowTheFrame)
         EXPECT_EQ(w, c.designW) << c.w << "x" << c.h;
         EXPECT_EQ(h, c.designH) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(Startup, ClientsStartedInTheSameSecondSeedTheirRandomNamesDifferently)
+{
+    // The fixture's clock stands still: every seed below is drawn in one second.
+    const unsigned int here = AppDelegate::randomSeed();
+    EXPECT_NE(AppDelegate::randomSeed(), here) << "a later draw in the same process";
+    // Another client: a process of its own, started in the same second.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const unsigned int seed = AppDelegate::randomSeed();
+        const bool written = ::write(pipeEnds[1], &seed, sizeof seed) == static_cast<ssize_t>(sizeof seed);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    unsigned int there = 0;
+    const ssize_t got = ::read(pipeEnds[0], &there, sizeof there);
+    ::close(pipeEnds[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof there));
+    EXPECT_NE(there, here);
 }
 
 TEST_F(Startup, LaunchConfiguresTheDirectorAndPlaysTheIntroOverAnEmptyScene)
