@@ -29,7 +29,9 @@
 # Other arguments go to the client after the walk's (see `client --help`).
 # The dev server stops when the client does, also when the client is killed;
 # its log is in the run folder printed at the end. The exit status is the
-# client's, or 1 when the road's order is wrong.
+# client's, or 1 when the road's order is wrong or a secret of the sample
+# world (a password, card data, a phone number, an app secret) shows in any
+# file of the run folder (scripts/check-secrets.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -169,6 +171,9 @@ if [[ -n "$barrier" ]]; then
   echo "run: $barrier frames from the starter's confirmation to the login notice (the loading barrier)"
 fi
 if ! bash scripts/check-road-order.sh "$run_dir/devserver.log"; then
+  ((status != 0)) || status=1
+fi
+if ! bash scripts/check-secrets.sh "$run_dir" resources/devserver/world.json resources/devrun/walk*.txt; then
   ((status != 0)) || status=1
 fi
 echo "run: PNGs in $shots"

@@ -356,6 +356,50 @@ TEST(RoadOrder, TheDevServersLogIsCheckedForTheRoadsOrder)
     }
 }
 
+// The secrets check of the run command ---------------------------------------
+
+TEST(RunSecrets, AnyFileOfTheRunFolderHoldingASecretOfTheSampleWorldFailsTheRun)
+{
+    testsupport::TempDir sample;
+    const std::string world = sample.write(
+        "world.json", "{ \"accounts\": [ { \"account\": \"hiker\", \"password\": \"trailpass9\" } ],\n"
+                      "  \"sharing\": { \"sina\": { \"app_key\": \"42\", \"app_secret\": \"demo-app-secret\" } } }\n");
+    const std::string walk = sample.write("walk-pay.txt",
+                                          "tap 1 2\ntype hiker\ntype trailpass9\ntype 24681357924\n"
+                                          "type 123456\n");
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+        int status;
+    };
+    const Case cases[] = {
+        {"a clean run", "client.out", "walk: line 2: type hiker (0.1 s)\nwalk: line 3: type (10 characters)\n", 0},
+        {"a password in a trace", "client.out", "walk: line 3: type trailpass9 (0.1 s)\n", 1},
+        {"a typed phone number", "client-share.out", "to 24681357924 sent\n", 1},
+        {"an app secret in a data folder", "data-share/weibo.json", "{\"secret\":\"demo-app-secret\"}", 1},
+        {"a password inside a longer word", "client.out", "loaded xtrailpass9_find.ccbi\n", 0},
+        {"a short typed number", "client.out", "walk: line 5: type 123456\n", 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir run;
+        run.write("devserver.log", "http GET /guest?macaddr=X\n");
+        run.write(c.file, c.text);
+        const std::string command = std::string("bash ") + CLIENT_SOURCE_DIR + "/scripts/check-secrets.sh " + run.path() +
+                                    " " + world + " " + walk + " > " + sample.path() + "out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.what;
+        const std::string out = testsupport::readFile(sample.path() + "out.txt");
+        if (c.status == 0) {
+            EXPECT_NE(out.find("secrets: none in"), std::string::npos) << c.what << ": " << out;
+        } else {
+            EXPECT_NE(out.find(c.file), std::string::npos) << c.what << ": the file is named: " << out;
+        }
+        for (const char* secret : {"trailpass9", "24681357924", "demo-app-secret"})
+            EXPECT_EQ(out.find(secret), std::string::npos) << c.what << ": the secret itself is not printed: " << out;
+    }
+}
+
 // Whole runs ---------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;
