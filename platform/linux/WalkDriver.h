@@ -59,6 +59,10 @@ public:
     /// the frame in which its class was first seen (for good), 0 when it was
     /// there at once. Also printed with the step.
     unsigned long framesUntilSeen() const { return m_framesUntilSeen; }
+    /// The current step (or the one that failed) as every message shows it:
+    /// a typed text as written only once a field that keeps no secret took
+    /// it, else its length ("type (10 characters)"); other steps as written.
+    std::string traced(const WalkStep& step) const;
     /// Files saved so far, in order (names only).
     const std::vector<std::string>& savedShots() const { return m_saved; }
 
@@ -91,9 +95,6 @@ private:
     bool holdForScreen();
     void finishStep();
     void fail(const std::string& why);
-    /// The step as the trace shows it: a typed text as written, or only its
-    /// length when the field holds a secret or was not known.
-    std::string traced(const WalkStep& step) const;
     void finish(Status status);
     /// The window the running scene shows: its first visible child, followed
     /// down the window stack's shown content slots.

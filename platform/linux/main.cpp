@@ -221,7 +221,7 @@ int main(int argc, char* argv[]) {
             const client::WalkStep* step = walker->currentStep();
             if (step)
                 std::fprintf(stderr, "walk: the run ended at line %d: \"%s\" before the walk was done\n", step->line,
-                             step->source.c_str());
+                             walker->traced(*step).c_str());
             else
                 std::fprintf(stderr, "walk: the run ended before the last screen was saved\n");
         }

@@ -194,6 +194,7 @@ TEST_F(WalkDriverTest, TypingOrClearingWithoutAFocusedFieldFailsAndTheTraceKeeps
         EXPECT_EQ(driver->currentStep()->line, 1);
         EXPECT_NE(printed.find("no text field holds the keyboard"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("hello"), std::string::npos) << "no field told what it keeps: " << printed;
+        EXPECT_EQ(driver->traced(*driver->currentStep()).find("hello"), std::string::npos);
         EXPECT_FALSE(saved("never.png"));
     }
 }
