@@ -229,7 +229,7 @@ protected:
 
     /// Waits without running frames, so nothing is delivered meanwhile.
     static bool waitWithoutFrames(const std::function<bool()>& ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!ready()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -258,7 +258,9 @@ TEST(SampleSet, EveryLayoutAndTableTheRoadsWindowsReadIsCompiled)
                 auto endsWith = [&](const std::string& tail) {
                     return path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
                 };
-                if (endsWith(".ccbi") || endsWith(".xml")) paths.insert(path);
+                // A path with a conversion ("…%d.ccbi") is a pattern, not a file.
+                if ((endsWith(".ccbi") || endsWith(".xml")) && path.find('%') == std::string::npos)
+                    paths.insert(path);
             }
         }
     }

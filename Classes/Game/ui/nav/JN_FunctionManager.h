@@ -15,8 +15,8 @@ namespace NSGameFunction {
 class CCFunctionInterface;
 }  // namespace NSGameFunction
 
-// The feature registry: one interface per function type (32 types), created
-// in a fixed order; it opens features by type, binds their entrances into
+// The feature registry: one interface per function type of the feature
+// catalog the shell hands over (32 types), created in the catalog's order; it opens features by type, binds their entrances into
 // host nodes, broadcasts level-ups, day changes and the loading scene's first
 // requests, and schedules the daily reminders. Main thread only.
 class JN_FunctionManager : public JN_FunctionOperator {

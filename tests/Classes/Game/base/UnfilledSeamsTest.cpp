@@ -18,6 +18,7 @@ TEST(UnfilledSeams, ThePopUpServiceBuildsNoBoxWithoutTheFramesBuilders)
     EXPECT_EQ(service->createMessageBox1("T", "x", "ok", nullptr, nullptr), nullptr);
     EXPECT_EQ(service->createMessageBox2("T", "x", "ok", "no", nullptr, nullptr, nullptr), nullptr);
     service->showMessage("no running scene, no builder");  // answers nothing, crashes nothing
+    QD_Message::purgeSharedQD_Message();
 }
 
 TEST(UnfilledSeams, TheStorePortAnswersFalseAndNull)
@@ -25,7 +26,10 @@ TEST(UnfilledSeams, TheStorePortAnswersFalseAndNull)
     EXPECT_FALSE(StorePort::showRechargeOffer(1, true));
     EXPECT_FALSE(StorePort::enterMainLayer(6, 6));
     EXPECT_FALSE(StorePort::mainSceneRunning());
-    EXPECT_EQ(StorePort::rewardPopup(engine::CCArray::create()), nullptr);
+    auto* values = new engine::CCArray();
+    values->init();
+    EXPECT_EQ(StorePort::rewardPopup(values), nullptr);
+    values->release();
     EXPECT_FALSE(StorePort::pushOverMainWindow(nullptr));
     StorePort::openTopUp();
 }

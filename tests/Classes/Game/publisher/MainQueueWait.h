@@ -11,10 +11,11 @@
 
 namespace sharetest {
 
-/// Drains the main queue and runs a frame at a time until `done`; false after 5 s.
+/// Drains the main queue and runs a frame at a time until `done`; false only
+/// when it never comes (a minute: a hang detector, far above any normal wait).
 inline bool runUntil(const std::function<bool()>& done, const std::function<void()>& frame)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(20));

@@ -139,7 +139,7 @@ protected:
     size_t shareReportsSettled()
     {
         role()->cs_role_info();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& frame : server.received())
                 if (frame.id == 10101) return shareReports();

@@ -580,6 +580,7 @@ TEST_F(WeiboShare, TheShareWindowShowsTheRewardAndPostsToTheBoundService)
     EXPECT_EQ("我升级了", text(share, "text_message"));
     EXPECT_EQ("1300金币", text(share, "text_money"));
     share->removeFromParentAndCleanup(true);
+    frame();  // gone, and with it the glue's delegate, before the next window opens
 
     role()->setWeiboCount(3);
     share = openShare();
@@ -758,6 +759,8 @@ TEST_F(WeiboShare, AnHttpsPeerGetsTheSecretsOnlyWhenItsCertificateIsTrusted)
     const std::string answer = R"({"access_token":"tls-token","expires_in":3600,"uid":"77","refresh_token":"r"})";
     trusted.route("/sina/oauth2/access_token", weibotest::reply(answer));
     stranger.route("/sina/oauth2/access_token", weibotest::reply(answer));
+    trusted.route("/sina/friendships/create.json", weibotest::reply(R"({"id":5})"));
+    testsupport::LogCapture log;
     client::ClientSettings::shared().sdkCertificateAuthorityFile = writable.write("ca.pem", trusted.certificatePem());
     WeiboManager* weibo = WeiboManager::getInstance();
 
@@ -774,6 +777,8 @@ TEST_F(WeiboShare, AnHttpsPeerGetsTheSecretsOnlyWhenItsCertificateIsTrusted)
     ASSERT_FALSE(trusted.requests().empty());
     EXPECT_EQ("/sina/oauth2/access_token", trusted.requests()[0].path());
     EXPECT_EQ("tls-token", savedSinaAuthorisation()["AccessTokenKey"].asString());
+    // The follow the log-in sends is answered before the test ends.
+    EXPECT_TRUE(runUntil([&] { return log.contains("friendships/create.json done"); }));
 }
 
 }  // namespace
