@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include <exception>
+
 namespace devserver {
 namespace {
 
@@ -12,6 +14,24 @@ peernet::FrameServer::Limits gameLimits() {
     limits.dropOverBound = true;
     limits.repliesAtOnce = false;
     return limits;
+}
+
+/// The handler, with what it throws answered 500 and logged in one line; the
+/// port goes on serving.
+peernet::HttpServer::Handler guarded(peernet::HttpServer::Handler handler, LogSink log) {
+    return [handler = std::move(handler), log = std::move(log)](const peernet::HttpRequest& request) {
+        try {
+            return handler(request);
+        } catch (const std::exception& e) {
+            log("http " + request.method + " " + request.path() + ": answered 500: " + e.what());
+        } catch (...) {
+            log("http " + request.method + " " + request.path() + ": answered 500");
+        }
+        peernet::HttpReply reply;
+        reply.status = 500;
+        reply.body = "the request could not be answered";
+        return reply;
+    };
 }
 
 }  // namespace
@@ -53,7 +73,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
     m_textGateway = std::make_unique<TextGatewayService>(m_log);
     m_microblog = std::make_unique<MicroblogService>(m_state.world().sharing, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) {
+        guarded([this](const peernet::HttpRequest& request) {
             if (request.error.empty() && request.path().rfind(TextGatewayService::kBase, 0) == 0)
                 return m_textGateway->handle(request);
             if (request.error.empty() && MicroblogService::handles(request.path())) return m_microblog->handle(request);
@@ -62,7 +82,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
                 return m_game.sharing().handle(request);
             if (request.error.empty() && SdkService::isPaymentPath(request.path())) return m_sdk->handlePayment(request);
             return m_accounts->handle(request);
-        },
+        }, m_log),
         httpPort);
     if (!m_http->listening()) {
         error = "HTTP port: " + m_http->error();
@@ -70,7 +90,8 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_activation = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, activationPort);
+        guarded([this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, m_log),
+        activationPort);
     if (!m_activation->listening()) {
         error = "activation port: " + m_activation->error();
         stop();

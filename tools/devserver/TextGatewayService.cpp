@@ -1,21 +1,18 @@
 #include "TextGatewayService.h"
 
+#include "JsonPeer.h"
+
 #include <json/json.h>
 
-#include <memory>
-
 namespace devserver {
+
+using jsonpeer::badRequest;
+using jsonpeer::jsonReply;
+using jsonpeer::parseObject;
 
 namespace {
 
 constexpr size_t kMaxBodyCharacters = 1000;
-
-peernet::HttpReply badRequest(const std::string& why) {
-    peernet::HttpReply reply;
-    reply.status = 400;
-    reply.body = why;
-    return reply;
-}
 
 /// Characters of UTF-8 text (continuation bytes not counted).
 size_t characters(const std::string& text) {
@@ -42,12 +39,7 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
     if (request.method != "POST") return badRequest("POST only");
     if (request.path() != std::string(kBase) + "send") return badRequest("no such gateway path");
     Json::Value in;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(request.body.data(), request.body.data() + request.body.size(), &in, &errors) ||
-        !in.isObject())
-        return badRequest("a JSON object is expected");
+    if (!parseObject(request.body, in)) return badRequest("a JSON object is expected");
     const Json::Value& recipients = in["recipients"];
     if (!recipients.isArray()) return badRequest("\"recipients\" must be a list");
     if (!in["body"].isString()) return badRequest("\"body\" must be a text");
@@ -67,12 +59,7 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
     }
     Json::Value out(Json::objectValue);
     out["sent"] = deliverable;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    peernet::HttpReply reply;
-    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
-    reply.body = Json::writeString(writer, out);
-    return reply;
+    return jsonReply(out);
 }
 
 std::vector<TextGatewayService::Message> TextGatewayService::sent() const {

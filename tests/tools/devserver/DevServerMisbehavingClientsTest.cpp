@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -296,6 +297,60 @@ TEST_F(DevServerMisbehaving, SecretsAreMaskedByTheirDecodedNames) {
     EXPECT_EQ("http GET /baseinfo/?account=ash&login%6Bey=***&curtime=1", lines[0]);
     EXPECT_EQ("http POST /create/ account=z&pass%77ord=***", lines[1]);
     EXPECT_EQ("http GET /bind?account=z&loginkey=***&curtime=1&newaccount=y&new%70assword=***", lines[2]);
+}
+
+struct PeerBodyCase {
+    const char* name;
+    const char* path;
+    std::string body;
+};
+
+std::ostream& operator<<(std::ostream& out, const PeerBodyCase& c) { return out << c.name; }
+
+class DevServerPeerBody : public DevServerMisbehaving, public ::testing::WithParamInterface<PeerBodyCase> {};
+
+// Bodies that made the JSON reader or a conversion throw: each is refused
+// with a 400 and every port goes on serving.
+TEST_P(DevServerPeerBody, IsRefusedAndTheServerServesOn) {
+    const PeerBodyCase& c = GetParam();
+    EXPECT_EQ(400, devtest::post(server.httpPort(), c.path, c.body).status);
+    const auto notice = devtest::get(server.httpPort(), "/notice?type=1");
+    EXPECT_EQ(200, notice.status);
+    EXPECT_EQ("hello notice", notice.json["notice"].asString());
+    GameClient game(server.gamePort());
+    game.call(10013, 10014);
+}
+
+const std::string kDeep(1200, '[');
+const std::string kDeepInObject = "{\"products\":" + std::string(1001, '[');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DevServerPeerBody,
+    ::testing::Values(PeerBodyCase{"TextGatewayDeep", "/sms/send", kDeep},
+                      PeerBodyCase{"SinaDeep", "/sina/statuses/update.json", kDeep},
+                      PeerBodyCase{"TencentDeep", "/tencent/t/add", kDeep},
+                      PeerBodyCase{"StoreDeep", "/store/products", kDeep},
+                      PeerBodyCase{"StoreDeepInAnObject", "/store/products", kDeepInObject},
+                      PeerBodyCase{"MessagingDeep", "/messaging/send", kDeep},
+                      PeerBodyCase{"MessagingTextOnlyAText", "/messaging/send",
+                                   R"({"appId":"a","scene":1,"textOnly":"yes"})"},
+                      PeerBodyCase{"MessagingTextOnlyAnObject", "/messaging/send",
+                                   R"({"appId":"a","scene":1,"textOnly":{},"text":"x"})"}),
+    [](const ::testing::TestParamInfo<PeerBodyCase>& info) { return std::string(info.param.name); });
+
+// Whatever a handler throws is answered 500, and the next request is served.
+TEST(HttpPeerBounds, AHandlerThatThrowsGets500AndTheServerServesOn) {
+    peernet::HttpServer server([](const peernet::HttpRequest& request) -> peernet::HttpReply {
+        if (request.path() == "/error") throw std::runtime_error("broken");
+        if (request.path() == "/length") throw std::length_error("too long");
+        if (request.path() == "/other") throw 7;
+        return peernet::HttpReply();
+    });
+    ASSERT_TRUE(server.listening());
+    for (const char* path : {"/error", "/length", "/other"}) {
+        EXPECT_EQ(500, devtest::get(server.port(), path).status) << path;
+        EXPECT_EQ(200, devtest::get(server.port(), "/fine").status) << path;
+    }
 }
 
 // The HTTP peer's own bounds, with a short request time.

@@ -491,7 +491,14 @@ void HttpServer::serve(Connection& connection) {
         reply.status = 503;
         reply.body = "too many request bodies at once";
     } else {
-        reply = m_handler(request);
+        // A handler that throws costs its own request, never the server.
+        try {
+            reply = m_handler(request);
+        } catch (...) {
+            reply = HttpReply();
+            reply.status = 500;
+            reply.body = "the request could not be answered";
+        }
     }
     // The body is not needed for the answer.
     std::string().swap(request.body);

@@ -5,7 +5,7 @@
 // Content-Length body; lines may end in CRLF or a bare LF) and handed to a
 // handler whose reply is sent with "Connection: close". A request that cannot
 // be parsed reaches the handler with `error` set, so the owner decides the 400
-// it answers.
+// it answers. A handler that throws gets its client a 500.
 //
 // Bounded against clients that misbehave: a connection thread each, up to a
 // limit beyond which the oldest connection still sending its request is cut
