@@ -379,4 +379,72 @@ TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
     ::close(fits);
 }
 
+struct HolderCase {
+    const char* name;
+    /// The body budget; 0 for the default.
+    size_t budget;
+    int holders;
+    /// The length each holder's head announces, and the body bytes it sends.
+    size_t announced;
+    size_t sent;
+    /// What a three-byte POST beside them gets.
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const HolderCase& c) { return out << c.name; }
+
+class HttpPeerBodyBudget : public ::testing::TestWithParam<HolderCase> {};
+
+/// Reads until the interim "100 Continue" head has come whole: the server has
+/// read the holder's head and charged what came with it.
+bool awaitContinue(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::string answer;
+    char buffer[256];
+    while (answer.find("\r\n\r\n") == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got <= 0) return false;
+        answer.append(buffer, static_cast<size_t>(got));
+    }
+    return answer.find("HTTP/1.1 100 ") == 0;
+}
+
+// Heads that announce large bodies hold none of the budget; the bytes that
+// came do.
+TEST_P(HttpPeerBodyBudget, IsChargedByTheBytesThatCame) {
+    const HolderCase& c = GetParam();
+    peernet::HttpLimits limits;
+    limits.requestSeconds = 60;
+    if (c.budget != 0) limits.bodyBytes = c.budget;
+    peernet::HttpServer server([](const peernet::HttpRequest&) { return peernet::HttpReply(); }, 0, nullptr, limits);
+    ASSERT_TRUE(server.listening());
+    std::vector<int> holders;
+    for (int i = 0; i < c.holders; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        holders.push_back(fd);
+        ASSERT_TRUE(sendAll(fd, "POST /sms/send HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                                    std::to_string(c.announced) + "\r\n\r\n" + std::string(c.sent, 'x')));
+        ASSERT_TRUE(awaitContinue(fd)) << "holder " << i;
+    }
+    const int fits = connectTo(server.port());
+    ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    const std::string answer = readToClose(fits, std::chrono::minutes(1));
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+    ::close(fits);
+    for (int fd : holders) ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpPeerBodyBudget,
+    ::testing::Values(HolderCase{"FourHeadsOf16MiB", 0, 4, size_t{16} << 20, 0, 200},
+                      HolderCase{"TenHeadsPastTheBudget", 1000, 10, 900, 0, 200},
+                      HolderCase{"HeadsWithSomeBytes", 1000, 4, 1000, 100, 200},
+                      HolderCase{"BytesThatCameStillCount", 1000, 1, 1000, 999, 503}),
+    [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
