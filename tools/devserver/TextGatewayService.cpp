@@ -4,6 +4,8 @@
 
 #include <json/json.h>
 
+#include <string>
+
 namespace devserver {
 
 using jsonpeer::badRequest;
@@ -13,6 +15,9 @@ using jsonpeer::parseObject;
 namespace {
 
 constexpr size_t kMaxBodyCharacters = 1000;
+/// Recipients of one message at most, and the messages kept (the latest).
+constexpr size_t kMaxRecipients = 100;
+constexpr size_t kMaxKept = 100;
 
 /// Characters of UTF-8 text (continuation bytes not counted).
 size_t characters(const std::string& text) {
@@ -42,6 +47,8 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
     if (!parseObject(request.body, in)) return badRequest("a JSON object is expected");
     const Json::Value& recipients = in["recipients"];
     if (!recipients.isArray()) return badRequest("\"recipients\" must be a list");
+    if (recipients.size() > kMaxRecipients)
+        return badRequest("at most " + std::to_string(kMaxRecipients) + " recipients");
     if (!in["body"].isString()) return badRequest("\"body\" must be a text");
     Message message;
     message.body = in["body"].asString();
@@ -55,6 +62,8 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
           (deliverable ? "sent" : "failed"));
     if (deliverable) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A long run keeps the latest messages only.
+        if (m_sent.size() >= kMaxKept) m_sent.erase(m_sent.begin());
         m_sent.push_back(std::move(message));
     }
     Json::Value out(Json::objectValue);
