@@ -6,13 +6,16 @@ namespace devserver {
 namespace {
 
 /// A few clients at once (a developer's, a script's, a second login); a
-/// client that leaves a megabyte of replies unread is dropped.
-peernet::FrameServer::Limits gameLimits() {
+/// client that leaves a megabyte of replies unread is dropped, and one that
+/// has not logged in within its time is closed, so idle sockets cannot take
+/// every place.
+peernet::FrameServer::Limits gameLimits(double loginSeconds) {
     peernet::FrameServer::Limits limits;
     limits.connections = 32;
     limits.queuedBytes = size_t{1} << 20;
     limits.dropOverBound = true;
     limits.repliesAtOnce = false;
+    limits.settleSeconds = loginSeconds;
     return limits;
 }
 
@@ -57,7 +60,7 @@ void DevServer::stop() {
 bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
     m_frames = std::make_unique<peernet::FrameServer>(
         [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
-        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(),
+        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(m_loginSeconds),
         m_log);
     if (!m_frames->listening()) {
         error = "game port: " + m_frames->error();

@@ -299,6 +299,56 @@ TEST_F(DevServerMisbehaving, SecretsAreMaskedByTheirDecodedNames) {
     EXPECT_EQ("http GET /bind?account=z&loginkey=***&curtime=1&newaccount=y&new%70assword=***", lines[2]);
 }
 
+/// What the idle game connections do: connect and say nothing, ask the time
+/// without logging in, or send half a frame.
+enum class Idle { Silent, NoLogin, HalfAFrame };
+
+struct IdleCase {
+    const char* name;
+    Idle idle;
+};
+
+std::ostream& operator<<(std::ostream& out, const IdleCase& c) { return out << c.name; }
+
+class DevServerIdleGame : public DevServerMisbehaving, public ::testing::WithParamInterface<IdleCase> {
+protected:
+    void SetUp() override {
+        server.setLoginSeconds(1);
+        DevServerMisbehaving::SetUp();
+    }
+    /// Waits, a minute at most, until the log holds `count` lines containing `text`.
+    bool awaitLog(const std::string& text, size_t count) {
+        std::unique_lock<std::mutex> lock(logMutex);
+        return logged.wait_for(lock, std::chrono::minutes(1), [&] { return linesWith(text) >= count; });
+    }
+};
+
+// Connections that never log in go after their time, so they cannot keep
+// every place; a player who logged in stays however long it idles.
+TEST_P(DevServerIdleGame, ConnectionsThatNeverLogInAreClosedAndPlayersGetIn) {
+    GameClient player(server.gamePort());
+    loginRoleAccount(server, player);
+    std::vector<std::unique_ptr<GameClient>> idle;
+    for (int i = 0; i < 31; ++i) {
+        idle.push_back(std::make_unique<GameClient>(server.gamePort()));
+        ASSERT_TRUE(idle.back()->connected());
+        if (GetParam().idle == Idle::NoLogin) idle.back()->call(10013, 10014);
+        if (GetParam().idle == Idle::HalfAFrame) idle.back()->sendRaw({0, 9, 0});
+    }
+    ASSERT_TRUE(awaitLog("closed: no login within its time", 31));
+    for (const auto& client : idle) EXPECT_TRUE(client->closedByPeer(std::chrono::minutes(1)));
+    // The player is not among them: it still plays.
+    player.call(10013, 10014);
+    GameClient next(server.gamePort());
+    Reply reply = devtest::login(server, next, "liora", "pebble");
+    EXPECT_EQ(1, devtest::take<uint16_t>(reply)) << "logged in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevServerIdleGame,
+                         ::testing::Values(IdleCase{"Silent", Idle::Silent}, IdleCase{"NoLogin", Idle::NoLogin},
+                                           IdleCase{"HalfAFrame", Idle::HalfAFrame}),
+                         [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+
 struct PeerBodyCase {
     const char* name;
     const char* path;
