@@ -1,13 +1,27 @@
 #include "Utility/PelkDispatch.h"
 
+#include <exception>
 #include <utility>
 
+#include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 
 namespace {
 
 // Static initialisation runs on the thread that starts the process.
 const std::thread::id kMainThread = std::this_thread::get_id();
+
+/// Runs one job; what it throws ends that job alone, with one log line.
+void runGuarded(const std::function<void()>& job, const char* queue)
+{
+    try {
+        job();
+    } catch (const std::exception& e) {
+        engine::CCLog("%s: a job failed: %s", queue, e.what());
+    } catch (...) {
+        engine::CCLog("%s: a job failed", queue);
+    }
+}
 
 }  // namespace
 
@@ -44,7 +58,7 @@ int PelkMainQueue::drain()
         std::lock_guard<std::mutex> lock(m_mutex);
         batch.swap(m_work);
     }
-    for (std::function<void()>& work : batch) work();
+    for (std::function<void()>& work : batch) runGuarded(work, "main queue");
     return static_cast<int>(batch.size());
 }
 
@@ -101,6 +115,6 @@ void PelkBackgroundQueue::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        job();
+        runGuarded(job, "background queue");
     }
 }

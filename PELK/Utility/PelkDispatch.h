@@ -4,7 +4,8 @@
 // runs it in posting order when it is drained on the main thread (once per
 // frame from the director's loop; tests drain it themselves). The background
 // queue is a small pool of worker threads whose jobs may overlap: each SDK
-// server request blocks one worker for its transfer.
+// server request blocks one worker for its transfer. A job that throws ends
+// alone, with one log line; the queue goes on with the next.
 
 #include <chrono>
 #include <condition_variable>

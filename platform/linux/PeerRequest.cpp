@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,10 +48,19 @@ bool transfer(const std::string& url, const std::string& body, const std::string
 bool parseObject(const std::string& text, Json::Value* value)
 {
     Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), value, &errors)) return false;
-    return value->isObject();
+    Json::Value root;
+    // The reader throws on nesting deeper than its limit; that is a bad answer too.
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!root.isObject()) return false;
+    value->swap(root);
+    return true;
 }
 
 }  // namespace

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "Utility/PelkDispatch.h"
@@ -59,5 +68,61 @@ TEST(PelkDispatch, APostOnTheMainThreadArrivesAtOnce)
     EXPECT_EQ(listener.count, 1);
     EXPECT_EQ(PelkMainQueue::shared().drain(), 0) << "nothing was queued";
 }
+
+/// What a job throws, and a name for it.
+struct ThrowCase {
+    const char* name;
+    std::function<void()> job;
+};
+
+std::ostream& operator<<(std::ostream& out, const ThrowCase& c) { return out << c.name; }
+
+class PelkDispatchThrowingJob : public ::testing::TestWithParam<ThrowCase> {};
+
+// A job that throws ends alone: the worker takes the next job.
+TEST_P(PelkDispatchThrowingJob, EndsAloneOnAWorker)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ran = false;
+    {
+        PelkBackgroundQueue queue(1);
+        queue.async(GetParam().job);
+        queue.async([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ran = true;
+            changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return ran; }));
+    }
+    EXPECT_TRUE(ran);
+}
+
+// On the main queue too: the rest of the batch runs.
+TEST_P(PelkDispatchThrowingJob, EndsAloneOnTheMainQueue)
+{
+    PelkMainQueue::shared().drain();
+    bool ran = false;
+    PelkMainQueue::shared().post(GetParam().job);
+    PelkMainQueue::shared().post([&] { ran = true; });
+    EXPECT_EQ(PelkMainQueue::shared().drain(), 2);
+    EXPECT_TRUE(ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PelkDispatchThrowingJob,
+    ::testing::Values(ThrowCase{"RuntimeError", [] { throw std::runtime_error("broken"); }},
+                      ThrowCase{"JsonDepth",
+                                [] {
+                                    Json::CharReaderBuilder builder;
+                                    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+                                    const std::string deep(1200, '[');
+                                    Json::Value value;
+                                    std::string errors;
+                                    reader->parse(deep.data(), deep.data() + deep.size(), &value, &errors);
+                                }},
+                      ThrowCase{"NotAnException", [] { throw 7; }}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,17 +1,40 @@
 #include "DevServer.h"
 
+#include <exception>
+
 namespace devserver {
 namespace {
 
 /// A few clients at once (a developer's, a script's, a second login); a
-/// client that leaves a megabyte of replies unread is dropped.
-peernet::FrameServer::Limits gameLimits() {
+/// client that leaves a megabyte of replies unread is dropped, and one that
+/// has not logged in within its time is closed, so idle sockets cannot take
+/// every place.
+peernet::FrameServer::Limits gameLimits(double loginSeconds) {
     peernet::FrameServer::Limits limits;
     limits.connections = 32;
     limits.queuedBytes = size_t{1} << 20;
     limits.dropOverBound = true;
     limits.repliesAtOnce = false;
+    limits.settleSeconds = loginSeconds;
     return limits;
+}
+
+/// The handler, with what it throws answered 500 and logged in one line; the
+/// port goes on serving.
+peernet::HttpServer::Handler guarded(peernet::HttpServer::Handler handler, LogSink log) {
+    return [handler = std::move(handler), log = std::move(log)](const peernet::HttpRequest& request) {
+        try {
+            return handler(request);
+        } catch (const std::exception& e) {
+            log("http " + request.method + " " + request.path() + ": answered 500: " + e.what());
+        } catch (...) {
+            log("http " + request.method + " " + request.path() + ": answered 500");
+        }
+        peernet::HttpReply reply;
+        reply.status = 500;
+        reply.body = "the request could not be answered";
+        return reply;
+    };
 }
 
 }  // namespace
@@ -37,7 +60,7 @@ void DevServer::stop() {
 bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
     m_frames = std::make_unique<peernet::FrameServer>(
         [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
-        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(),
+        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(m_loginSeconds),
         m_log);
     if (!m_frames->listening()) {
         error = "game port: " + m_frames->error();
@@ -53,7 +76,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
     m_textGateway = std::make_unique<TextGatewayService>(m_log);
     m_microblog = std::make_unique<MicroblogService>(m_state.world().sharing, m_log);
     m_http = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) {
+        guarded([this](const peernet::HttpRequest& request) {
             if (request.error.empty() && request.path().rfind(TextGatewayService::kBase, 0) == 0)
                 return m_textGateway->handle(request);
             if (request.error.empty() && MicroblogService::handles(request.path())) return m_microblog->handle(request);
@@ -62,7 +85,7 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
                 return m_game.sharing().handle(request);
             if (request.error.empty() && SdkService::isPaymentPath(request.path())) return m_sdk->handlePayment(request);
             return m_accounts->handle(request);
-        },
+        }, m_log),
         httpPort);
     if (!m_http->listening()) {
         error = "HTTP port: " + m_http->error();
@@ -70,7 +93,8 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         return false;
     }
     m_activation = std::make_unique<peernet::HttpServer>(
-        [this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, activationPort);
+        guarded([this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, m_log),
+        activationPort);
     if (!m_activation->listening()) {
         error = "activation port: " + m_activation->error();
         stop();

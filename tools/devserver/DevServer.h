@@ -32,6 +32,10 @@ public:
     /// message when a port cannot be bound (nothing then stays open).
     bool start(std::string& error, int gamePort = 0, int httpPort = 0, int activationPort = 0);
 
+    /// Seconds a game connection has to log in before it is closed; set
+    /// before start().
+    void setLoginSeconds(double seconds) { m_loginSeconds = seconds; }
+
     int gamePort() const { return m_frames ? m_frames->port() : 0; }
     int httpPort() const { return m_http ? m_http->port() : 0; }
     int activationPort() const { return m_activation ? m_activation->port() : 0; }
@@ -52,6 +56,7 @@ private:
     void stop();
 
     LogSink m_log;
+    double m_loginSeconds = 30;
     WorldState m_state;
     GameService m_game;
     std::unique_ptr<AccountService> m_accounts;

@@ -240,6 +240,8 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
         m_log("tcp unknown message id " + std::to_string(frame.id) + ", not answered");
     }
     m_treasure.afterAnswer(frame.id, replier, m_account);
+    // A connection that has logged in stays however long it idles.
+    if (m_account != nullptr) replier.settle();
     session.account = m_account;
     session.inGame = m_inGame;
     session.inviteCodeTaken = m_inviteCodeTaken;

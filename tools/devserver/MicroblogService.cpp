@@ -31,6 +31,18 @@ peernet::HttpReply refused(int code) {
 }
 
 /// Whether every key names a text field of the body.
+/// Posts and tokens kept (the latest), and the part of each post kept.
+constexpr size_t kMaxPosts = 100;
+constexpr size_t kMaxTokens = 100;
+constexpr size_t kMaxPostBytes = 4096;
+
+/// The text cut to `bytes` at most, at a character's start.
+std::string cutText(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
+
 bool texts(const Json::Value& body, std::initializer_list<const char*> keys) {
     for (const char* key : keys)
         if (!body[key].isString()) return false;
@@ -78,6 +90,13 @@ peernet::HttpReply MicroblogService::handle(const peernet::HttpRequest& request)
             return error("invalid_client");
         }
         const std::string token = newToken(service, m_nextToken++);
+        if (m_tokens.size() >= kMaxTokens) {
+            // The token that runs out first gives way.
+            auto first = m_tokens.begin();
+            for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it)
+                if (it->second.expires < first->second.expires) first = it;
+            m_tokens.erase(first);
+        }
         m_tokens[token] = {sina, Clock::now() + std::chrono::seconds(peer.expiresIn)};
         Json::Value out(Json::objectValue);
         out["access_token"] = token;
@@ -120,11 +139,13 @@ peernet::HttpReply MicroblogService::handle(const peernet::HttpRequest& request)
         return sina ? error("too often") : refused(10);
     }
     m_lastPost[sina] = Clock::now();
-    m_posts.push_back(std::string(service) + ": " + in[textKey].asString());
-    m_log(std::string(service) + ": post " + std::to_string(m_posts.size()) + (withPicture ? " with a picture" : ""));
+    if (m_posts.size() >= kMaxPosts) m_posts.erase(m_posts.begin());
+    m_posts.push_back(cutText(std::string(service) + ": " + in[textKey].asString(), kMaxPostBytes));
+    ++m_postCount;
+    m_log(std::string(service) + ": post " + std::to_string(m_postCount) + (withPicture ? " with a picture" : ""));
     Json::Value out(Json::objectValue);
     if (sina) {
-        out["id"] = static_cast<Json::UInt>(m_posts.size());
+        out["id"] = static_cast<Json::UInt>(m_postCount);
         out["text"] = in[textKey].asString();
     } else {
         out["ret"] = 0;

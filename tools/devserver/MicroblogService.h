@@ -11,6 +11,8 @@
 // refusals are result dictionaries ({"ret": 1, "errcode": 10} for posting
 // too often). Bodies it cannot read (not a JSON object, a field missing or
 // of another type) are answered 400. Posts are logged without their tokens.
+// A long run keeps the latest 100 posts, each cut to 4096 bytes, and the
+// latest 100 tokens.
 
 #include "Log.h"
 #include "WorldData.h"
@@ -49,6 +51,8 @@ private:
     /// When each service (true: Sina) last took a post.
     std::map<bool, Clock::time_point> m_lastPost;
     std::vector<std::string> m_posts;
+    /// Posts taken in this run, the last one's number.
+    unsigned m_postCount = 0;
     int m_nextToken = 1;
 };
 

@@ -17,6 +17,11 @@ using peernet::HttpRequest;
 constexpr size_t kMaxLogged = 512;
 /// Guest accounts made in one run at most: the world is for one player.
 constexpr unsigned kMaxGuests = 10000;
+/// Accounts registered in one run at most, and the longest name and password
+/// one keeps, as the account service bounds its own.
+constexpr size_t kMaxRegistered = 10000;
+constexpr size_t kMaxName = 64;
+constexpr size_t kMaxPassword = 64;
 
 HttpReply jsonReply(int status, const Json::Value& value) {
     Json::StreamWriterBuilder writer;
@@ -300,9 +305,15 @@ HttpReply SdkService::login(const Form& form) {
 
 HttpReply SdkService::registerAccount(const Form& form) {
     const std::string& name = form.at("loginName");
-    if (name.empty() || form.at("password").empty()) return codes(3);
+    const std::string& password = form.at("password");
+    if (name.empty() || password.empty() || name.size() > kMaxName || password.size() > kMaxPassword) return codes(3);
     if (m_passwords.count(name) != 0) return codes(2);
-    m_passwords[name] = form.at("password");
+    if (m_registered >= kMaxRegistered) {
+        m_log("sdk registration refused: " + std::to_string(kMaxRegistered) + " accounts registered already");
+        return codes(1);
+    }
+    ++m_registered;
+    m_passwords[name] = password;
     if (m_accountMade) m_accountMade(name);
     return codes(0);
 }
@@ -331,14 +342,14 @@ HttpReply SdkService::changePassword(const Form& form) {
     const auto account = m_passwords.find(form.at("loginName"));
     if (account == m_passwords.end()) return codes(1);
     if (account->second != form.at("password")) return codes(2);
-    if (form.at("newPassword").empty()) return codes(3);
+    if (form.at("newPassword").empty() || form.at("newPassword").size() > kMaxPassword) return codes(3);
     account->second = form.at("newPassword");
     return codes(0);
 }
 
 HttpReply SdkService::deviceRecord(const Form& form) {
     if (m_deviceRecords.size() >= 100) m_deviceRecords.erase(m_deviceRecords.begin());
-    m_deviceRecords.push_back(form.at("loginName"));
+    m_deviceRecords.push_back(form.at("loginName").substr(0, kMaxName));
     return codes(0);
 }
 

@@ -14,7 +14,8 @@
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
-// live in memory.
+// live in memory, bounded: registration keeps names and passwords of up to 64
+// bytes (3 beyond) and takes 10,000 accounts in a run (1 beyond).
 
 #include <functional>
 #include <map>
@@ -81,6 +82,8 @@ private:
     std::vector<std::string> m_transactionNumbers;
     unsigned m_nextOrder = 1;
     unsigned m_nextGuest = 1;
+    /// Named accounts registered in this run.
+    size_t m_registered = 0;
     LogSink m_log;
     AccountMade m_accountMade;
 };

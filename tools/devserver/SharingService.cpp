@@ -98,6 +98,7 @@ peernet::HttpReply SharingService::messaging(const std::string& body) {
     Json::Value in;
     if (!parseObject(body, in) || !in["appId"].isString() || !in["scene"].isInt())
         return badRequest("a share needs \"appId\" and \"scene\"");
+    if (!in["textOnly"].isNull() && !in["textOnly"].isBool()) return badRequest("\"textOnly\" must be true or false");
     const bool textOnly = in["textOnly"].asBool();
     if (textOnly ? !in["text"].isString() : !in["image"].isString())
         return badRequest("a share needs its text or its image");

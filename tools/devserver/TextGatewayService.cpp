@@ -1,21 +1,23 @@
 #include "TextGatewayService.h"
 
+#include "JsonPeer.h"
+
 #include <json/json.h>
 
-#include <memory>
+#include <string>
 
 namespace devserver {
+
+using jsonpeer::badRequest;
+using jsonpeer::jsonReply;
+using jsonpeer::parseObject;
 
 namespace {
 
 constexpr size_t kMaxBodyCharacters = 1000;
-
-peernet::HttpReply badRequest(const std::string& why) {
-    peernet::HttpReply reply;
-    reply.status = 400;
-    reply.body = why;
-    return reply;
-}
+/// Recipients of one message at most, and the messages kept (the latest).
+constexpr size_t kMaxRecipients = 100;
+constexpr size_t kMaxKept = 100;
 
 /// Characters of UTF-8 text (continuation bytes not counted).
 size_t characters(const std::string& text) {
@@ -42,14 +44,11 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
     if (request.method != "POST") return badRequest("POST only");
     if (request.path() != std::string(kBase) + "send") return badRequest("no such gateway path");
     Json::Value in;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(request.body.data(), request.body.data() + request.body.size(), &in, &errors) ||
-        !in.isObject())
-        return badRequest("a JSON object is expected");
+    if (!parseObject(request.body, in)) return badRequest("a JSON object is expected");
     const Json::Value& recipients = in["recipients"];
     if (!recipients.isArray()) return badRequest("\"recipients\" must be a list");
+    if (recipients.size() > kMaxRecipients)
+        return badRequest("at most " + std::to_string(kMaxRecipients) + " recipients");
     if (!in["body"].isString()) return badRequest("\"body\" must be a text");
     Message message;
     message.body = in["body"].asString();
@@ -63,16 +62,13 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
           (deliverable ? "sent" : "failed"));
     if (deliverable) {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A long run keeps the latest messages only.
+        if (m_sent.size() >= kMaxKept) m_sent.erase(m_sent.begin());
         m_sent.push_back(std::move(message));
     }
     Json::Value out(Json::objectValue);
     out["sent"] = deliverable;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    peernet::HttpReply reply;
-    reply.headers.push_back("Content-Type: application/json; charset=utf-8");
-    reply.body = Json::writeString(writer, out);
-    return reply;
+    return jsonReply(out);
 }
 
 std::vector<TextGatewayService::Message> TextGatewayService::sent() const {

@@ -7,9 +7,9 @@
 // body holds 1 to 1000 characters, else {"sent": false}. A message without
 // recipients is one the player addresses on the phone and is taken. A
 // request it cannot read (not a POST, not a JSON object, recipients not a
-// list of texts, body not a text) is answered 400. Sent messages are kept,
-// in arrival order; the log names the count of recipients and the outcome,
-// never a number or a body.
+// list of texts, body not a text) or addressed to more than 100 recipients is
+// answered 400. The latest 100 sent messages are kept, in arrival order; the
+// log names the count of recipients and the outcome, never a number or a body.
 
 #include "Log.h"
 #include "net/HttpServer.h"

@@ -116,4 +116,45 @@ TEST_F(DevServerMicroblog, TencentAnswersResultDictionariesAndRefusesPostingTooO
     EXPECT_EQ(400, ask("/tencent/t/add_pic", post).status) << "no picture";
 }
 
+// A long run keeps the latest hundred posts, each cut to its bound at a
+// character's start; the post numbers go on counting.
+TEST_F(DevServerMicroblog, KeepsTheLatestHundredPostsEachCut)
+{
+    const std::string token = authorise("sina", "sk", "ss");
+    ASSERT_FALSE(token.empty());
+    Json::Value post;
+    post["access_token"] = token;
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += "字";
+    for (int i = 0; i < 120; ++i) {
+        post["status"] = std::to_string(i) + (i % 2 == 0 ? longText : std::string("x"));
+        const devtest::HttpResult answer = ask("/sina/statuses/update.json", post);
+        ASSERT_EQ(200, answer.status) << i;
+        EXPECT_EQ(static_cast<unsigned>(i + 1), answer.json["id"].asUInt());
+    }
+    const std::vector<std::string> posts = server.microblogPosts();
+    ASSERT_EQ(100u, posts.size());
+    EXPECT_EQ(0u, posts.front().find("sina: 20字"));
+    EXPECT_EQ("sina: 119x", posts.back());
+    for (const std::string& kept : posts) {
+        EXPECT_LE(kept.size(), 4096u);
+        // Whole characters only: the text ends where a character ends.
+        const std::string last = kept.size() >= 3 ? kept.substr(kept.size() - 3) : kept;
+        EXPECT_TRUE(last == "字" || kept.back() == 'x') << kept.size();
+    }
+}
+
+// Tokens are bounded too: the latest ones work, the first given gives way.
+TEST_F(DevServerMicroblog, KeepsTheLatestHundredTokens)
+{
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 120; ++i) tokens.push_back(authorise("sina", "sk", "ss"));
+    Json::Value post;
+    post["status"] = "x";
+    post["access_token"] = tokens.front();
+    EXPECT_EQ("expired", ask("/sina/statuses/update.json", post).json["error"].asString());
+    post["access_token"] = tokens.back();
+    EXPECT_EQ(200, ask("/sina/statuses/update.json", post).status);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -298,6 +299,110 @@ TEST_F(DevServerMisbehaving, SecretsAreMaskedByTheirDecodedNames) {
     EXPECT_EQ("http GET /bind?account=z&loginkey=***&curtime=1&newaccount=y&new%70assword=***", lines[2]);
 }
 
+/// What the idle game connections do: connect and say nothing, ask the time
+/// without logging in, or send half a frame.
+enum class Idle { Silent, NoLogin, HalfAFrame };
+
+struct IdleCase {
+    const char* name;
+    Idle idle;
+};
+
+std::ostream& operator<<(std::ostream& out, const IdleCase& c) { return out << c.name; }
+
+class DevServerIdleGame : public DevServerMisbehaving, public ::testing::WithParamInterface<IdleCase> {
+protected:
+    void SetUp() override {
+        server.setLoginSeconds(1);
+        DevServerMisbehaving::SetUp();
+    }
+    /// Waits, a minute at most, until the log holds `count` lines containing `text`.
+    bool awaitLog(const std::string& text, size_t count) {
+        std::unique_lock<std::mutex> lock(logMutex);
+        return logged.wait_for(lock, std::chrono::minutes(1), [&] { return linesWith(text) >= count; });
+    }
+};
+
+// Connections that never log in go after their time, so they cannot keep
+// every place; a player who logged in stays however long it idles.
+TEST_P(DevServerIdleGame, ConnectionsThatNeverLogInAreClosedAndPlayersGetIn) {
+    GameClient player(server.gamePort());
+    loginRoleAccount(server, player);
+    std::vector<std::unique_ptr<GameClient>> idle;
+    for (int i = 0; i < 31; ++i) {
+        idle.push_back(std::make_unique<GameClient>(server.gamePort()));
+        ASSERT_TRUE(idle.back()->connected());
+        if (GetParam().idle == Idle::NoLogin) idle.back()->call(10013, 10014);
+        if (GetParam().idle == Idle::HalfAFrame) idle.back()->sendRaw({0, 9, 0});
+    }
+    ASSERT_TRUE(awaitLog("closed: no login within its time", 31));
+    for (const auto& client : idle) EXPECT_TRUE(client->closedByPeer(std::chrono::minutes(1)));
+    // The player is not among them: it still plays.
+    player.call(10013, 10014);
+    GameClient next(server.gamePort());
+    Reply reply = devtest::login(server, next, "liora", "pebble");
+    EXPECT_EQ(1, devtest::take<uint16_t>(reply)) << "logged in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevServerIdleGame,
+                         ::testing::Values(IdleCase{"Silent", Idle::Silent}, IdleCase{"NoLogin", Idle::NoLogin},
+                                           IdleCase{"HalfAFrame", Idle::HalfAFrame}),
+                         [](const ::testing::TestParamInfo<IdleCase>& info) { return std::string(info.param.name); });
+
+struct PeerBodyCase {
+    const char* name;
+    const char* path;
+    std::string body;
+};
+
+std::ostream& operator<<(std::ostream& out, const PeerBodyCase& c) { return out << c.name; }
+
+class DevServerPeerBody : public DevServerMisbehaving, public ::testing::WithParamInterface<PeerBodyCase> {};
+
+// Bodies that made the JSON reader or a conversion throw: each is refused
+// with a 400 and every port goes on serving.
+TEST_P(DevServerPeerBody, IsRefusedAndTheServerServesOn) {
+    const PeerBodyCase& c = GetParam();
+    EXPECT_EQ(400, devtest::post(server.httpPort(), c.path, c.body).status);
+    const auto notice = devtest::get(server.httpPort(), "/notice?type=1");
+    EXPECT_EQ(200, notice.status);
+    EXPECT_EQ("hello notice", notice.json["notice"].asString());
+    GameClient game(server.gamePort());
+    game.call(10013, 10014);
+}
+
+const std::string kDeep(1200, '[');
+const std::string kDeepInObject = "{\"products\":" + std::string(1001, '[');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DevServerPeerBody,
+    ::testing::Values(PeerBodyCase{"TextGatewayDeep", "/sms/send", kDeep},
+                      PeerBodyCase{"SinaDeep", "/sina/statuses/update.json", kDeep},
+                      PeerBodyCase{"TencentDeep", "/tencent/t/add", kDeep},
+                      PeerBodyCase{"StoreDeep", "/store/products", kDeep},
+                      PeerBodyCase{"StoreDeepInAnObject", "/store/products", kDeepInObject},
+                      PeerBodyCase{"MessagingDeep", "/messaging/send", kDeep},
+                      PeerBodyCase{"MessagingTextOnlyAText", "/messaging/send",
+                                   R"({"appId":"a","scene":1,"textOnly":"yes"})"},
+                      PeerBodyCase{"MessagingTextOnlyAnObject", "/messaging/send",
+                                   R"({"appId":"a","scene":1,"textOnly":{},"text":"x"})"}),
+    [](const ::testing::TestParamInfo<PeerBodyCase>& info) { return std::string(info.param.name); });
+
+// Whatever a handler throws is answered 500, and the next request is served.
+TEST(HttpPeerBounds, AHandlerThatThrowsGets500AndTheServerServesOn) {
+    peernet::HttpServer server([](const peernet::HttpRequest& request) -> peernet::HttpReply {
+        if (request.path() == "/error") throw std::runtime_error("broken");
+        if (request.path() == "/length") throw std::length_error("too long");
+        if (request.path() == "/other") throw 7;
+        return peernet::HttpReply();
+    });
+    ASSERT_TRUE(server.listening());
+    for (const char* path : {"/error", "/length", "/other"}) {
+        EXPECT_EQ(500, devtest::get(server.port(), path).status) << path;
+        EXPECT_EQ(200, devtest::get(server.port(), "/fine").status) << path;
+    }
+}
+
 // The HTTP peer's own bounds, with a short request time.
 TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
     peernet::HttpLimits limits;
@@ -323,5 +428,73 @@ TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
     EXPECT_EQ(0u, readToClose(fits).find("HTTP/1.1 200 "));
     ::close(fits);
 }
+
+struct HolderCase {
+    const char* name;
+    /// The body budget; 0 for the default.
+    size_t budget;
+    int holders;
+    /// The length each holder's head announces, and the body bytes it sends.
+    size_t announced;
+    size_t sent;
+    /// What a three-byte POST beside them gets.
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& out, const HolderCase& c) { return out << c.name; }
+
+class HttpPeerBodyBudget : public ::testing::TestWithParam<HolderCase> {};
+
+/// Reads until the interim "100 Continue" head has come whole: the server has
+/// read the holder's head and charged what came with it.
+bool awaitContinue(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::string answer;
+    char buffer[256];
+    while (answer.find("\r\n\r\n") == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got <= 0) return false;
+        answer.append(buffer, static_cast<size_t>(got));
+    }
+    return answer.find("HTTP/1.1 100 ") == 0;
+}
+
+// Heads that announce large bodies hold none of the budget; the bytes that
+// came do.
+TEST_P(HttpPeerBodyBudget, IsChargedByTheBytesThatCame) {
+    const HolderCase& c = GetParam();
+    peernet::HttpLimits limits;
+    limits.requestSeconds = 60;
+    if (c.budget != 0) limits.bodyBytes = c.budget;
+    peernet::HttpServer server([](const peernet::HttpRequest&) { return peernet::HttpReply(); }, 0, nullptr, limits);
+    ASSERT_TRUE(server.listening());
+    std::vector<int> holders;
+    for (int i = 0; i < c.holders; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        holders.push_back(fd);
+        ASSERT_TRUE(sendAll(fd, "POST /sms/send HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+                                    std::to_string(c.announced) + "\r\n\r\n" + std::string(c.sent, 'x')));
+        ASSERT_TRUE(awaitContinue(fd)) << "holder " << i;
+    }
+    const int fits = connectTo(server.port());
+    ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    const std::string answer = readToClose(fits, std::chrono::minutes(1));
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
+    ::close(fits);
+    for (int fd : holders) ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpPeerBodyBudget,
+    ::testing::Values(HolderCase{"FourHeadsOf16MiB", 0, 4, size_t{16} << 20, 0, 200},
+                      HolderCase{"TenHeadsPastTheBudget", 1000, 10, 900, 0, 200},
+                      HolderCase{"HeadsWithSomeBytes", 1000, 4, 1000, 100, 200},
+                      HolderCase{"BytesThatCameStillCount", 1000, 1, 1000, 999, 503}),
+    [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

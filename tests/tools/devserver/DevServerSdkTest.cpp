@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -259,6 +264,63 @@ TEST_F(DevServerSdk, TextChannelsLeaveLogsAndPayCancelMessagesAreAnsweredAndReco
     EXPECT_EQ(0, codeOf(post(port, "/iossrv/npm.do", "tarnOrderNum=T1&payMsg=gone&submitAmount=")));
     EXPECT_EQ(server.sdkPayRecords(), (std::vector<std::string>{"log.lg CALI", "npm.do T1 gone"}));
     EXPECT_EQ(400, post(port, "/iossrv/log.lg", "projectId=p").status);
+}
+
+std::string registrationForm(const std::string& name, const std::string& password) {
+    return "loginName=" + name + "&password=" + password +
+           "&projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS";
+}
+
+// Names and passwords past their bound are refused with 3 and never kept,
+// however long; the longest ones allowed register.
+TEST_F(DevServerSdk, RegistrationKeepsNamesAndPasswordsWithinTheirBound) {
+    const int port = server.httpPort();
+    struct Case {
+        std::string name;
+        std::string password;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {std::string(64, 'n'), std::string(64, 'p'), 0},
+        {std::string(65, 'm'), "pw_1", 3},
+        {std::string(4 << 20, 'l'), "pw_1", 3},
+        {"short_1", std::string(65, 'p'), 3},
+        {"short_2", std::string(4 << 20, 'q'), 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.code, codeOf(post(port, "/iossrv/reg.lg", registrationForm(c.name, c.password))))
+            << c.name.size() << " " << c.password.size();
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm(std::string(64, 'n'), std::string(64, 'p')))));
+    EXPECT_EQ(1, codeOf(post(port, kLogin, loginForm(std::string(65, 'm'), "pw_1"))));
+    EXPECT_EQ(1, codeOf(post(port, kLogin, loginForm("short_1", std::string(65, 'p')))));
+    EXPECT_EQ(3, codeOf(post(port, "/iossrv/cpd.do",
+                             "loginName=keeper_1&password=old_pass1&newPassword=" + std::string(65, 'p'))));
+    EXPECT_EQ(0, codeOf(post(port, kLogin, loginForm("keeper_1", "old_pass1")))) << "the password stands";
+}
+
+// A run registers a bounded number of accounts; past it registration answers
+// 1 and the game hears of no new account.
+TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
+    size_t made = 0;
+    devserver::SdkService sdk(devserver::SdkData(), [](const std::string&) {},
+                              [&made](const std::string&) { ++made; });
+    auto registration = [&sdk](int i) {
+        peernet::HttpRequest request;
+        request.method = "POST";
+        request.target = "/iossrv/reg.lg";
+        request.body = registrationForm("bounded_" + std::to_string(i), "pw_1");
+        const std::string body = sdk.handle(request).body;
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value answer;
+        std::string errors;
+        if (!reader->parse(body.data(), body.data() + body.size(), &answer, &errors)) return -99;
+        return answer["codes"][0].asInt();
+    };
+    for (int i = 0; i < 10000; ++i) ASSERT_EQ(0, registration(i)) << i;
+    EXPECT_EQ(1, registration(10000));
+    EXPECT_EQ(1, registration(10001));
+    EXPECT_EQ(10000u, made);
 }
 
 }  // namespace

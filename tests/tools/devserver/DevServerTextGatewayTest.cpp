@@ -88,4 +88,37 @@ TEST_F(DevServerTextGateway, WhatItCannotReadIsRefused)
     EXPECT_TRUE(server.textMessages().empty());
 }
 
+/// A message to `count` recipients, each a number the gateway takes.
+std::string addressedTo(size_t count)
+{
+    std::string body = "{\"recipients\":[";
+    for (size_t i = 0; i < count; ++i) body += (i == 0 ? "\"" : ",\"") + std::to_string(10660000 + i) + "\"";
+    return body + "],\"body\":\"A5\"}";
+}
+
+// Messages to more recipients than one message takes are refused before any
+// is kept, however many there are.
+TEST_F(DevServerTextGateway, MoreThanAHundredRecipientsAreRefused)
+{
+    struct Case {
+        size_t recipients;
+        int status;
+    };
+    for (const Case c : {Case{100, 200}, Case{101, 400}, Case{20000, 400}})
+        EXPECT_EQ(c.status, send(addressedTo(c.recipients)).status) << c.recipients;
+    const auto sent = server.textMessages();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(100u, sent[0].recipients.size());
+}
+
+TEST_F(DevServerTextGateway, KeepsTheLatestHundredMessages)
+{
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(send("{\"recipients\":[],\"body\":\"m" + std::to_string(i) + "\"}").json["sent"].asBool());
+    const auto sent = server.textMessages();
+    ASSERT_EQ(100u, sent.size());
+    EXPECT_EQ("m20", sent.front().body);
+    EXPECT_EQ("m119", sent.back().body);
+}
+
 }  // namespace

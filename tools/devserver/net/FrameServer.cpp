@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -73,6 +74,12 @@ void FrameServer::Replier::closeWhenSent(int connection) {
         if (it != m_server.m_connectionsById.end()) it->second->closeWhenSent = true;
     }
     m_server.wake();
+}
+
+void FrameServer::Replier::settle() {
+    // The handler runs on the server thread, which alone changes the map.
+    const auto it = m_server.m_connectionsById.find(m_connection);
+    if (it != m_server.m_connectionsById.end()) it->second->settled = true;
 }
 
 FrameServer::FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, int port)
@@ -202,6 +209,8 @@ void FrameServer::serve() {
     std::vector<int> ids;
     std::vector<int> closing;
     while (!m_stop) {
+        // Closed before the poll set is made: it never holds a closed socket.
+        const int settleDue = closeUnsettled();
         fds.clear();
         ids.clear();
         const bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
@@ -213,7 +222,9 @@ void FrameServer::serve() {
             fds.push_back({entry.second->fd, events, 0});
             ids.push_back(entry.first);
         }
-        if (::poll(fds.data(), fds.size(), accepting ? -1 : kPausedPollMilliseconds) < 0 && errno != EINTR) break;
+        int timeout = accepting ? -1 : kPausedPollMilliseconds;
+        if (settleDue >= 0 && (timeout < 0 || settleDue < timeout)) timeout = settleDue;
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             uint64_t count = 0;
             (void)!::read(m_wakeFd, &count, sizeof(count));
@@ -290,6 +301,9 @@ void FrameServer::acceptOne() {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
+    connection->settleBy = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(m_limits.settleSeconds));
     int id = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -298,6 +312,26 @@ void FrameServer::acceptOne() {
         m_connectionsById.emplace(id, std::move(connection));
     }
     if (m_onConnection) m_onConnection(id, true);
+}
+
+int FrameServer::closeUnsettled() {
+    if (m_limits.settleSeconds <= 0) return -1;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<int> late;
+    auto next = std::chrono::steady_clock::time_point::max();
+    for (const auto& entry : m_connectionsById) {
+        const Connection& c = *entry.second;
+        if (c.settled) continue;
+        if (c.settleBy <= now) late.push_back(c.id);
+        else next = std::min(next, c.settleBy);
+    }
+    for (int id : late) {
+        if (m_log) m_log("game connection " + std::to_string(id) + " closed: no login within its time");
+        closeConnection(id);
+    }
+    if (next == std::chrono::steady_clock::time_point::max()) return -1;
+    // Rounded up, so the wake-up finds it due.
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
 }
 
 bool FrameServer::readAvailable(Connection& connection) {

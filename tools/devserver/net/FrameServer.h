@@ -7,8 +7,8 @@
 //
 // By default it holds one connection at a time (a new one replaces the
 // current one) and a push waits while the client does not read, as the test
-// peers want; the dev server holds several and drops a client whose queue
-// passes the bound. The sockets never block: what a client does not read
+// peers want; the dev server holds several, drops a client whose queue
+// passes the bound and closes one that does not log in within its time. The sockets never block: what a client does not read
 // waits in its connection's queue. One thread does the accepting, reading and
 // writing, and holds no lock while it writes.
 //
@@ -57,6 +57,10 @@ public:
         /// then held across a write that does not block); false sends them
         /// once it has returned, outside every lock.
         bool repliesAtOnce = true;
+        /// Seconds a connection has to be settled (Replier::settle, the
+        /// owner's word that its client logged in) before it is closed;
+        /// 0: never closed for that.
+        double settleSeconds = 0;
     };
     /// Receives one line per connection refused or dropped; may be empty.
     using LogSink = std::function<void(const std::string& line)>;
@@ -72,6 +76,9 @@ public:
         bool sendTo(int connection, uint16_t id, const ByteVector& body);
         /// Closes another connection once what was sent to it has gone out.
         void closeWhenSent(int connection);
+        /// Marks the frame's connection settled: the settle time no longer
+        /// applies to it.
+        void settle();
 
         /// A replier for `connection` of `server`: made by the server for its
         /// handler, or by a caller that runs a handler itself (a fuzzer).
@@ -131,6 +138,9 @@ private:
         int fd = -1;
         /// Received bytes not yet cut into frames (server thread only).
         ByteVector inbox;
+        /// When it has to be settled by, and whether it is (server thread only).
+        std::chrono::steady_clock::time_point settleBy;
+        bool settled = false;
         /// Bytes being written and how far (server thread only).
         ByteVector sending;
         size_t sent = 0;
@@ -154,6 +164,9 @@ private:
     bool hasOutput(Connection& connection);
     /// Closes and forgets a connection (server thread).
     void closeConnection(int id);
+    /// Closes the connections not settled in time; returns the milliseconds
+    /// until the next one is due, -1 when none is (server thread).
+    int closeUnsettled();
     /// Queues bytes for a connection; `mayWait`: the caller is not the server
     /// thread and may wait for room.
     bool enqueue(int connection, const uint8_t* data, size_t size, bool mayWait);

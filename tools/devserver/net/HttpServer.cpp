@@ -423,30 +423,42 @@ bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpReq
     }
     const size_t bodyLength = parseRequestHead(data.substr(0, headEnd), request);
     if (!request.error.empty()) return true;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (bodyLength > m_limits.bodyBytes - m_bodyBytesHeld) {
-            busy = true;
-            return true;
-        }
-        m_bodyBytesHeld += bodyLength;
-        heldBody = bodyLength;
+    // A body that could never fit is turned away at once.
+    if (bodyLength > m_limits.bodyBytes) {
+        busy = true;
+        return true;
     }
-    if (bodyLength > data.size() - bodyStart && lower(request.header("Expect")) == "100-continue") {
+    // The budget is charged by the bytes that have come, never by the length
+    // a head announces: heads alone hold nothing.
+    auto charge = [&](size_t bytes) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (bytes > m_limits.bodyBytes - m_bodyBytesHeld) return false;
+        m_bodyBytesHeld += bytes;
+        heldBody += bytes;
+        return true;
+    };
+    const size_t early = std::min(bodyLength, data.size() - bodyStart);
+    if (!charge(early)) {
+        busy = true;
+        return true;
+    }
+    if (bodyLength > early && lower(request.header("Expect")) == "100-continue") {
         const char* goOn = "HTTP/1.1 100 Continue\r\n\r\n";
         stream.sendAll(goOn, std::strlen(goOn));
     }
-    // The body is read straight into the request: no copy of it is kept.
-    request.body.reserve(bodyLength);
-    request.body.assign(data, bodyStart, std::min(bodyLength, data.size() - bodyStart));
+    // The body is read straight into the request: no copy of it is kept. It
+    // grows as it comes, so memory follows the bytes received too.
+    request.body.assign(data, bodyStart, early);
     std::string().swap(data);
     while (request.body.size() < bodyLength) {
         if (!readable()) return false;
-        const size_t have = request.body.size();
-        request.body.resize(bodyLength);
-        const ssize_t got = stream.readSome(&request.body[have], bodyLength - have);
-        request.body.resize(have + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        const ssize_t got = stream.readSome(buffer, std::min(sizeof(buffer), bodyLength - request.body.size()));
         if (got <= 0) return false;
+        if (!charge(static_cast<size_t>(got))) {
+            busy = true;
+            return true;
+        }
+        request.body.append(buffer, static_cast<size_t>(got));
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -491,7 +503,14 @@ void HttpServer::serve(Connection& connection) {
         reply.status = 503;
         reply.body = "too many request bodies at once";
     } else {
-        reply = m_handler(request);
+        // A handler that throws costs its own request, never the server.
+        try {
+            reply = m_handler(request);
+        } catch (...) {
+            reply = HttpReply();
+            reply.status = 500;
+            reply.body = "the request could not be answered";
+        }
     }
     // The body is not needed for the answer.
     std::string().swap(request.body);

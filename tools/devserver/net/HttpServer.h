@@ -5,12 +5,14 @@
 // Content-Length body; lines may end in CRLF or a bare LF) and handed to a
 // handler whose reply is sent with "Connection: close". A request that cannot
 // be parsed reaches the handler with `error` set, so the owner decides the 400
-// it answers.
+// it answers. A handler that throws gets its client a 500.
 //
 // Bounded against clients that misbehave: a connection thread each, up to a
 // limit beyond which the oldest connection still sending its request is cut
 // off; a request not whole within its time is closed; request bodies held at
-// once are capped (503 beyond); running out of descriptors pauses accepting.
+// once are capped by the bytes that have arrived (503 beyond), so a head that
+// announces a large body holds nothing; running out of descriptors pauses
+// accepting.
 //
 // The byte stream is plain by default; a stream factory may wrap each accepted
 // socket (the test peer's TLS mode does). Used by the dev server and the tests.
@@ -88,7 +90,7 @@ struct HttpLimits {
     /// Seconds a client has to send its whole request, and to take each part
     /// of the reply.
     double requestSeconds = 10.0;
-    /// Request body bytes held at once, in all.
+    /// Request body bytes held at once, in all, counted as they arrive.
     size_t bodyBytes = size_t{64} << 20;
 };
 
@@ -146,8 +148,9 @@ private:
     bool releasingLocked() const;
     void serve(Connection& connection);
     /// Reads one request; false when the connection is to close unanswered.
-    /// `heldBody` receives the body bytes counted against the limit; `busy`
-    /// is set when its body would pass that limit (it is then not read).
+    /// `heldBody` receives the body bytes counted against the limit as they
+    /// arrive; `busy` is set when the next bytes would pass that limit, or
+    /// the announced length alone does (the rest is then not read).
     bool readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody, bool& busy);
     /// Marks the socket closed and closes the stream.
     void finish(Connection& connection, HttpStream& stream, bool orderly);
