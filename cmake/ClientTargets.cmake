@@ -25,6 +25,18 @@ if(CLIENT_BUILD_FUZZERS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Test programs, and every program of a sanitized build (never shipped), are
+# linked at a fixed address: a position-independent program of this size
+# spends a second of every start applying millions of relocations (the
+# sanitizer's instrumented globals most), and the suite starts thousands of
+# processes. The shipped programs stay position-independent.
+include(CheckPIESupported)
+check_pie_supported()
+
+function(client_link_at_fixed_address target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+endfunction()
+
 function(client_apply_settings target)
   target_compile_features(${target} PUBLIC cxx_std_17)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -54,6 +66,9 @@ function(client_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   client_apply_settings(${name})
+  if(CLIENT_SANITIZE)
+    client_link_at_fixed_address(${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
@@ -80,6 +95,7 @@ function(client_add_test_executable name)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   client_apply_settings(${name})
+  client_link_at_fixed_address(${name})
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
