@@ -1,6 +1,5 @@
 #include "DataModel/PelkJsonFileStore.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,26 +11,9 @@
 #include <memory>
 #include <sstream>
 
+#include "Utility/PelkAtomicFile.h"
 #include "Utility/PelkFormData.h"
 #include "platform/CCCommon.h"
-
-namespace {
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 PelkJsonFileStore::PelkJsonFileStore(std::string folder, std::string fileName, bool privateToUser)
     : m_folder(std::move(folder)), m_path(m_folder + fileName), m_private(privateToUser)
@@ -97,17 +79,7 @@ bool PelkJsonFileStore::synchronize()
     Json::StreamWriterBuilder writer;
     writer["indentation"] = " ";
     const std::string text = Json::writeString(writer, m_values);
-    const std::string temporary = m_path + ".tmp";
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
-    const mode_t fileMode = m_private ? 0600 : 0644;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fileMode);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (ok) ok = std::rename(temporary.c_str(), m_path.c_str()) == 0;
-        if (!ok) ::unlink(temporary.c_str());
-    }
+    const bool ok = PelkAtomicFile::write(m_path, text, m_private ? 0600 : 0644);
     if (!ok) engine::CCLog("sdk store: %s could not be written", m_path.c_str());
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Common/ClientStateFiles.h"
 #include "platform/CCFileUtils.h"
 
 namespace {
@@ -25,14 +26,15 @@ std::string writableFolder() { return engine::CCFileUtils::sharedFileUtils()->ge
 PelkJsonFileStore& PelkUserDefaults::standardUserDefaults()
 {
     auto& slot = defaultsSlot();
-    if (!slot) slot = std::make_unique<PelkJsonFileStore>(writableFolder(), "pelk_defaults.json", false);
+    if (!slot) slot = std::make_unique<PelkJsonFileStore>(writableFolder(), ClientStateFiles::kSdkDefaults, false);
     return *slot;
 }
 
 PelkJsonFileStore& PelkUserDefaults::secureStore()
 {
     auto& slot = secureSlot();
-    if (!slot) slot = std::make_unique<PelkJsonFileStore>(writableFolder() + "pelk_secure/", "keychain.json", true);
+    if (!slot) slot = std::make_unique<PelkJsonFileStore>(writableFolder() + ClientStateFiles::kSdkSecureFolder + "/",
+                                                   ClientStateFiles::kSdkSecureStore, true);
     return *slot;
 }
 

@@ -4,6 +4,9 @@
 #include <mutex>
 
 #include "PelkRechargeParameters.h"
+#include "UIKeyboard.h"
+#include "UINotificationObserver.h"
+#include "Utility/PelkDevice.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "Views/PelkToast.h"
 #include "Utility/PelkLocalImageCache.h"
@@ -60,6 +63,47 @@ void PelkConfig::postMemoryWarningForTests()
 {
     PelkPostNotification(kMemoryWarning);
 }
+
+PelkConfig::KeyboardRegistration::KeyboardRegistration(KeyboardRegistration&& other) noexcept
+    : m_observers(std::move(other.m_observers))
+{
+    other.m_observers.clear();
+}
+
+PelkConfig::KeyboardRegistration& PelkConfig::KeyboardRegistration::operator=(KeyboardRegistration&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_observers = std::move(other.m_observers);
+        other.m_observers.clear();
+    }
+    return *this;
+}
+
+PelkConfig::KeyboardRegistration::~KeyboardRegistration() { release(); }
+
+void PelkConfig::KeyboardRegistration::release()
+{
+    for (uikit::UINotificationObserver* observer : m_observers) {
+        observer->stop();
+        observer->release();
+    }
+    m_observers.clear();
+}
+
+PelkConfig::KeyboardRegistration PelkConfig::addKeybordNotification(KeyboardObserver& observer)
+{
+    KeyboardRegistration registration;
+    auto show = [&observer] { observer.keyboardWillShow(); };
+    registration.m_observers.push_back(new uikit::UINotificationObserver(uikit::UIKeyboard::kWillShow, show));
+    registration.m_observers.push_back(new uikit::UINotificationObserver(
+        uikit::UIKeyboard::kWillHide, [&observer] { observer.keyboardWillHide(); }));
+    if (!isLowIOSVersion())
+        registration.m_observers.push_back(new uikit::UINotificationObserver(uikit::UIKeyboard::kWillChangeFrame, show));
+    return registration;
+}
+
+bool PelkConfig::isLowIOSVersion() { return PelkDevice::isSystemVersionBefore("5.0"); }
 
 void PelkConfig::resetForTests()
 {

@@ -8,12 +8,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AlertService.h"
 #include "PelkProject.h"
 #include "PelkRechargeOrder.h"
 
 class PelkRechargeParameters;
+namespace uikit {
+class UINotificationObserver;
+}
 
 class PelkConfig : public client::AlertDelegate {
 public:
@@ -57,6 +61,37 @@ public:
     void clearMemory();
     /// Installs the crash report handler; nothing in this client calls it.
     void setExceptionHandler();
+    /// What addKeybordNotification calls as the keyboard moves.
+    class KeyboardObserver {
+    public:
+        virtual ~KeyboardObserver() = default;
+        virtual void keyboardWillShow() = 0;
+        virtual void keyboardWillHide() = 0;
+    };
+    /// The registrations of one observer; they end when it is destroyed.
+    class KeyboardRegistration {
+    public:
+        KeyboardRegistration() = default;
+        KeyboardRegistration(KeyboardRegistration&& other) noexcept;
+        KeyboardRegistration& operator=(KeyboardRegistration&& other) noexcept;
+        KeyboardRegistration(const KeyboardRegistration&) = delete;
+        KeyboardRegistration& operator=(const KeyboardRegistration&) = delete;
+        ~KeyboardRegistration();
+
+    private:
+        friend class PelkConfig;
+        void release();
+        std::vector<uikit::UINotificationObserver*> m_observers;  // owned (one reference each)
+    };
+    /// Registers `observer`'s keyboardWillShow for the keyboard-will-show
+    /// notification and keyboardWillHide for keyboard-will-hide, and on
+    /// system versions 5.0 and later keyboardWillShow also for
+    /// keyboard-will-change-frame. `observer` is not owned and must outlive
+    /// the returned registration.
+    [[nodiscard]] KeyboardRegistration addKeybordNotification(KeyboardObserver& observer);
+    /// Whether the system version compares lower than "5.0".
+    static bool isLowIOSVersion();
+
     /// The platform's memory warning; the SDK's run loop hands it to clearMemory.
     static constexpr const char* kMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
     /// Posts the memory warning (test hook).

@@ -34,6 +34,14 @@ public:
     PelkViewController& topViewController() { return *m_stack.back(); }
     const std::vector<PelkViewController*>& viewControllers() const { return m_stack; }
 
+    /// The rotation queries are answered by the top screen.
+    bool shouldAutorotate() override { return topViewController().shouldAutorotate(); }
+    unsigned supportedInterfaceOrientations() override { return topViewController().supportedInterfaceOrientations(); }
+    bool shouldAutorotateToInterfaceOrientation(int orientation) override
+    {
+        return topViewController().shouldAutorotateToInterfaceOrientation(orientation);
+    }
+
     void pushViewController(std::unique_ptr<PelkViewController> screen, bool animated);
     /// Pops the top screen; nothing while only the root is left.
     void popViewControllerAnimated(bool animated);

@@ -24,6 +24,14 @@ public:
     virtual std::shared_ptr<uikit::UIView> leftBarItem() { return nullptr; }
     virtual std::shared_ptr<uikit::UIView> titleView() { return nullptr; }
 
+    /// The rotation queries. Every SDK screen turns to the orientations of
+    /// PelkConfig's mask (2 portrait, 4 upside down, 8 landscape right, 16
+    /// landscape left); `orientation` is an interface orientation (1 portrait
+    /// to 4 landscape left) and is accepted when the mask has its bit.
+    virtual bool shouldAutorotate() { return true; }
+    virtual unsigned supportedInterfaceOrientations();
+    virtual bool shouldAutorotateToInterfaceOrientation(int orientation);
+
     /// Called as the screen becomes (or stops being) the top of its
     /// navigation.
     virtual void viewWillAppear() {}

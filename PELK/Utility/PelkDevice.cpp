@@ -13,6 +13,7 @@
 #include <random>
 
 #include "ClientSettings.h"
+#include "Common/ClientStateFiles.h"
 #include "DataModel/PelkUserDefaults.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
@@ -28,7 +29,7 @@ std::unique_ptr<PelkDevice>& slot()
 /// The identifier-for-vendor stand-in's own small file.
 PelkJsonFileStore vendorStore()
 {
-    return PelkJsonFileStore(engine::CCFileUtils::sharedFileUtils()->getWritablePath(), "pelk_vendor.json", false);
+    return PelkJsonFileStore(engine::CCFileUtils::sharedFileUtils()->getWritablePath(), ClientStateFiles::kSdkVendor, false);
 }
 
 std::string randomUuid()

@@ -7,6 +7,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "Common/ClientStateFiles.h"
+#include "Utility/PelkAtomicFile.h"
 #include "platform/CCFileUtils.h"
 
 namespace {
@@ -61,13 +63,6 @@ std::string PelkUncaughtExceptionHandler::reportText(const std::string& name, co
 
 bool PelkUncaughtExceptionHandler::writeReport(const std::string& text)
 {
-    const std::string path = applicationDocumentsDirectory() + "PelkException.txt";
-    const std::string temporary = path + ".tmp";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = std::fclose(out) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    // The report may name what the player was doing: readable by its owner only.
+    return PelkAtomicFile::write(applicationDocumentsDirectory() + ClientStateFiles::kSdkCrashReport, text, 0600);
 }

@@ -21,7 +21,8 @@ public:
     /// The report's text for an exception.
     static std::string reportText(const std::string& name, const std::string& reason,
                                   const std::vector<std::string>& callStackSymbols);
-    /// Writes the report through a temporary file and a rename; false when
-    /// it cannot be written.
+    /// Writes the report as "PelkException.txt" in the documents folder, mode
+    /// 0600, through a new temporary file and a rename (PelkAtomicFile);
+    /// false when it cannot be written.
     static bool writeReport(const std::string& text);
 };

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "ClientSettings.h"
+#include "Common/ClientStateFiles.h"
 #include "Common/SocketClient.h"
 #include "LocationHelper.h"
 #include "platform/CCFileUtils.h"
@@ -146,7 +147,7 @@ void OCandCppHelper::RequestCityName() {
 }
 
 std::string OCandCppHelper::advertisingIdentifier() {
-    const std::string path = engine::CCFileUtils::sharedFileUtils()->getWritablePath() + "AdvertisingIdentifier";
+    const std::string path = engine::CCFileUtils::sharedFileUtils()->getWritablePath() + ClientStateFiles::kAdvertisingIdentifier;
     {
         std::ifstream in(path);
         std::string kept;

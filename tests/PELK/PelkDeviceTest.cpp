@@ -148,6 +148,24 @@ TEST_F(PelkDeviceTest, TheCrashReportHasItsTitleLineNameReasonAndStack)
     EXPECT_FALSE(PelkUncaughtExceptionHandler::isInstalled()) << "nothing installs it unless the host asks";
 }
 
+TEST_F(PelkDeviceTest, TheCrashReportIsANewFileOfItsOwnerOnlyNeverWrittenThroughALink)
+{
+    const std::string report = roots.writable.path() + "PelkException.txt";
+    const std::string target = roots.writable.write("elsewhere.txt", "untouched");
+    ASSERT_EQ(::symlink(target.c_str(), (report + ".tmp").c_str()), 0);
+    const mode_t previous = ::umask(0);
+    const bool written = PelkUncaughtExceptionHandler::writeReport("the report");
+    ::umask(previous);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(testsupport::readFile(target), "untouched");
+    EXPECT_EQ(testsupport::readFile(report), "the report");
+    struct stat info {};
+    ASSERT_EQ(::lstat(report.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the report is a file, not the planted link";
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(::lstat((report + ".tmp").c_str(), &info), 0) << "nothing is left at the temporary name";
+}
+
 TEST(PelkDeviceVersions, DottedVersionsCompareNumberByNumber)
 {
     struct Case {

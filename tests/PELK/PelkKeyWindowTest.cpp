@@ -1,7 +1,16 @@
 #include "UIWindow/PelkKeyWindow.h"
 
+#include <functional>
+
 #include "PelkFixture.h"
+#include "PelkPlatform.h"
 #include "UIScreen.h"
+#include "UIWindow/PelkNavigationController.h"
+#include "ViewControllers/RechargeCenter/PelkChooseRechargeTypeViewController.h"
+#include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
+#include "ViewControllers/RechargeCenter/PelkSMSChannelViewController.h"
+#include "ViewControllers/RechargeCenter/PelkWebRechargeViewController.h"
+#include "ViewControllers/UserLogin/PelkLoginViewController.h"
 #include "cocoa/CCObject.h"
 #include "support/CCNotificationCenter.h"
 
@@ -160,6 +169,71 @@ TEST_F(PelkKeyWindowTest, SystemsUpTo5TintTheNavigationBarInsteadOfDrawingItsIma
         EXPECT_EQ(bar.backgroundColor(), c.second ? tint : uikit::UIColor::clear()) << c.first;
     }
     window->resetForTests();
+}
+
+TEST_F(PelkKeyWindowTest, EveryScreenAndItsNavigationTurnOnlyToTheOrientationsSetOnThePlatform)
+{
+    PelkRechargeViewController form(1, "", "");
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<PelkViewController>()> make;
+    };
+    const Case cases[] = {
+        {"login", [] { return std::make_unique<PelkLoginViewController>(); }},
+        {"channel chooser", [] { return std::make_unique<PelkChooseRechargeTypeViewController>(); }},
+        {"recharge form", [] { return std::make_unique<PelkRechargeViewController>(2, "", ""); }},
+        {"web recharge", [] { return std::make_unique<PelkWebRechargeViewController>(); }},
+        {"text message",
+         [&form] { return std::make_unique<PelkSMSChannelViewController>(&form, Json::Value(), ""); }},
+    };
+    struct Mask {
+        unsigned set;    // 0: the mask at creation
+        unsigned asked;  // what every screen answers
+        bool portrait, landscapeRight, landscapeLeft, upsideDown;
+    };
+    const Mask masks[] = {{0, 24, false, true, true, false}, {2, 2, true, false, false, false},
+                          {30, 30, true, true, true, true}};
+    for (const Mask& m : masks) {
+        if (m.set != 0) PelkPlatform::defaultPlatform()->setViewOrientation(m.set);
+        for (const Case& c : cases) {
+            std::unique_ptr<PelkViewController> screen = c.make();
+            PelkNavigationController navigation(*screen);
+            for (PelkViewController* asked : {screen.get(), static_cast<PelkViewController*>(&navigation)}) {
+                const std::string what = std::string(c.name) + (asked == screen.get() ? "" : " in its navigation") +
+                                         ", mask " + std::to_string(m.asked);
+                EXPECT_TRUE(asked->shouldAutorotate()) << what;
+                EXPECT_EQ(asked->supportedInterfaceOrientations(), m.asked) << what;
+                EXPECT_EQ(asked->shouldAutorotateToInterfaceOrientation(1), m.portrait) << what;
+                EXPECT_EQ(asked->shouldAutorotateToInterfaceOrientation(2), m.upsideDown) << what;
+                EXPECT_EQ(asked->shouldAutorotateToInterfaceOrientation(3), m.landscapeRight) << what;
+                EXPECT_EQ(asked->shouldAutorotateToInterfaceOrientation(4), m.landscapeLeft) << what;
+                for (int odd : {0, 5, -1, 32, 1000})
+                    EXPECT_FALSE(asked->shouldAutorotateToInterfaceOrientation(odd)) << what << ", asked " << odd;
+            }
+        }
+    }
+}
+
+TEST_F(PelkKeyWindowTest, TheNavigationAnswersTheRotationQueriesWithItsTopScreen)
+{
+    class PortraitOnly : public PelkViewController {
+    public:
+        std::string className() const override { return "PortraitOnly"; }
+        bool shouldAutorotate() override { return false; }
+        unsigned supportedInterfaceOrientations() override { return 2; }
+    };
+    PelkConfig::sharedInstance()->setOrientation(24);
+    PelkLoginViewController root;
+    PelkNavigationController navigation(root);
+    EXPECT_TRUE(navigation.shouldAutorotate());
+    EXPECT_EQ(navigation.supportedInterfaceOrientations(), 24u);
+    navigation.pushViewController(std::make_unique<PortraitOnly>(), false);
+    EXPECT_FALSE(navigation.shouldAutorotate());
+    EXPECT_EQ(navigation.supportedInterfaceOrientations(), 2u);
+    EXPECT_TRUE(navigation.shouldAutorotateToInterfaceOrientation(1));
+    EXPECT_FALSE(navigation.shouldAutorotateToInterfaceOrientation(3));
+    navigation.popViewControllerAnimated(false);
+    EXPECT_EQ(navigation.supportedInterfaceOrientations(), 24u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "AlertService.h"
 #include "PelkFixture.h"
 #include "PelkRechargeParameters.h"
+#include "UIKeyboard.h"
 #include "support/CCNotificationCenter.h"
 
 namespace {
@@ -211,6 +212,43 @@ TEST_F(PelkPlatformTest, RechargeAmountsOutsideTheRangeStoreZero)
     acceptProject();
     EXPECT_EQ(PelkRechargeParameters().serverId, "s1");
     EXPECT_TRUE(PelkConfig::sharedInstance()->rechargeOrder().pelkRechargeOrderId.empty());
+}
+
+TEST_F(PelkPlatformTest, KeyboardNotificationsReachARegisteredObserverTheFrameChangeFromVersion5On)
+{
+    struct Counts : PelkConfig::KeyboardObserver {
+        void keyboardWillShow() override { ++shown; }
+        void keyboardWillHide() override { ++hidden; }
+        int shown = 0, hidden = 0;
+    };
+    struct Case {
+        const char* version;
+        bool low;
+    };
+    const Case cases[] = {{"4.3", true}, {"4.9.9", true}, {"5.0", false}, {"5", false}, {"7.0", false}};
+    auto post = [](const char* name) { engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); };
+    for (const Case& c : cases) {
+        client::ClientSettings::shared().sdkSystemVersion = c.version;
+        EXPECT_EQ(PelkConfig::isLowIOSVersion(), c.low) << c.version;
+        Counts counts;
+        {
+            PelkConfig::KeyboardRegistration registration = PelkConfig::sharedInstance()->addKeybordNotification(counts);
+            post(uikit::UIKeyboard::kWillShow);
+            post(uikit::UIKeyboard::kWillHide);
+            post(uikit::UIKeyboard::kWillChangeFrame);
+            post(uikit::UIKeyboard::kDidShow);
+            EXPECT_EQ(counts.shown, c.low ? 1 : 2) << c.version;
+            EXPECT_EQ(counts.hidden, 1) << c.version;
+            PelkConfig::KeyboardRegistration moved = std::move(registration);
+            post(uikit::UIKeyboard::kWillHide);
+            EXPECT_EQ(counts.hidden, 2) << "a moved registration still listens; " << c.version;
+        }
+        post(uikit::UIKeyboard::kWillShow);
+        post(uikit::UIKeyboard::kWillHide);
+        post(uikit::UIKeyboard::kWillChangeFrame);
+        EXPECT_EQ(counts.shown, c.low ? 1 : 2) << "nothing is heard once the registration is gone; " << c.version;
+        EXPECT_EQ(counts.hidden, 2) << c.version;
+    }
 }
 
 }  // namespace

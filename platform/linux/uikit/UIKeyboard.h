@@ -17,6 +17,9 @@ public:
     static constexpr const char* kWillShow = "UIKeyboardWillShowNotification";
     static constexpr const char* kDidShow = "UIKeyboardDidShowNotification";
     static constexpr const char* kWillHide = "UIKeyboardWillHideNotification";
+    /// The platform's name for a change of the keyboard's frame; this
+    /// keyboard's frame changes only as it is raised or lowered.
+    static constexpr const char* kWillChangeFrame = "UIKeyboardWillChangeFrameNotification";
 
     static void show();
     static void hide();

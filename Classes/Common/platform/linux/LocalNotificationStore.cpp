@@ -9,12 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "Common/ClientStateFiles.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 
 namespace {
 
-const char kFileName[] = "local_notifications.json";
+constexpr const char* kFileName = ClientStateFiles::kLocalNotifications;
 
 /// Reads the notifications of `text`; false when it is not the file's form.
 bool parse(const std::string& text, std::vector<LocalNotification>& out)

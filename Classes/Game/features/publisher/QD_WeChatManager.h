@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Common/ClientStateFiles.h"
+
 // The messaging-app sharing glue: shares a text, or the rendered invite card
 // as a picture, to a chat (scene 0) or the timeline (1), and when the app
 // reports a share done, thanks the player and, for the timeline, tells the
@@ -26,7 +28,7 @@ public:
     int rememberedScene() const { return m_nScene; }
 
     /// The name of the card picture in the writable folder.
-    static constexpr const char* kCardFile = "webchat.png";
+    static constexpr const char* kCardFile = ClientStateFiles::kShareCard;
     static constexpr int kShareDoneRequest = 10130;
 
 private:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/ClientStateFiles.h"
 #include "Common/QD_Aescypt.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
@@ -82,10 +83,8 @@ QD_EventData::~QD_EventData()
 std::string QD_EventData::cachePath() const
 {
     const std::string folder = engine::CCFileUtils::sharedFileUtils()->getWritablePath();
-    char name[64];
-    std::snprintf(name, sizeof name, "%dservereventrank%d.xml", static_cast<int>(QD_ServerList::m_nSelectServerid),
-                  static_cast<int>(getEventID()));
-    return folder + name;
+    return folder + ClientStateFiles::eventRankCacheName(static_cast<int>(QD_ServerList::m_nSelectServerid),
+                                                         static_cast<int>(getEventID()));
 }
 
 void QD_EventData::loadRank()

@@ -1,5 +1,6 @@
 #include "login/QD_LocalAccountFile.h"
 
+#include "Common/ClientStateFiles.h"
 #include "Common/aescrypt/aescrypt.h"
 
 #include "platform/CCCommon.h"
@@ -25,7 +26,7 @@ using engine::CCLog;
 
 namespace {
 
-const char kFileName[] = "info.xa";
+constexpr const char* kFileName = ClientStateFiles::kAccountFile;
 const char kTempSuffix[] = ".tmp";
 
 // The built-in default of the passphrase setting: 256 letters and digits.

@@ -1,5 +1,6 @@
 #include "login/QD_ServerList.h"
 
+#include "Common/ClientStateFiles.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 
@@ -16,7 +17,7 @@ using engine::CCLog;
 
 namespace {
 
-const char kRecentFileName[] = "RecentlyServerList.sl";
+constexpr const char* kRecentFileName = ClientStateFiles::kRecentServers;
 
 QD_ServerList* s_instance = nullptr;
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Common/ClientStateFiles.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
 #include "login/FileInfo.h"
@@ -189,7 +190,7 @@ int VersionManager::remove_directory(const char* path) {
 bool VersionManager::saveVerFile() {
     const std::string folder = writablePath();
     const std::string ver = folder + m_strVerFile;
-    const std::string old = folder + "OldVer.xml";
+    const std::string old = folder + ClientStateFiles::kOldVersionList;
     std::rename(ver.c_str(), old.c_str());
     if (std::rename((folder + m_strNewVerFile).c_str(), ver.c_str()) != 0) {
         CCLog("VersionManager: the new list could not become %s", m_strVerFile.c_str());
@@ -412,32 +413,6 @@ bool VersionManager::isSafeName(const std::string& name) {
     }
 }
 
-bool VersionManager::isClientStateName(const std::string& name) {
-    // The files the client itself keeps at the top of the writable folder:
-    // the account file, saved settings, recent servers, the advertising id,
-    // pending notifications and the version lists.
-    static const char* const kOwnFiles[] = {"info.xa",       "UserDefault.xml",       "RecentlyServerList.sl",
-                                            "AdvertisingIdentifier", "local_notifications.json",
-                                            "MiniVer.xml",   "NewVer.xml", "Ver.xml", "OldVer.xml", "Res.xml"};
-    // "./x" and "x" name the same file, so empty and "." parts are skipped.
-    std::string path;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = name.find('/', start);
-        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!part.empty() && part != ".") path += (path.empty() ? "" : "/") + part;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    for (const char* own : kOwnFiles) {
-        const size_t length = std::char_traits<char>::length(own);
-        // The file itself, a temporary sibling written beside it ("info.xa.tmp"),
-        // or a folder in its place that would keep it from being written.
-        if (path.compare(0, length, own) == 0 &&
-            (path.size() == length || path[length] == '.' || path[length] == '/'))
-            return true;
-    }
-    return false;
-}
+bool VersionManager::isClientStateName(const std::string& name) { return ClientStateFiles::isOwnName(name); }
 
 }  // namespace engine

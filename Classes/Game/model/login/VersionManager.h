@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Common/ClientStateFiles.h"
 #include "cocoa/CCObject.h"
 
 class FileInfo;
@@ -86,8 +87,8 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     /// Whether a listed name may be stored below the writable folder.
     static bool isSafeName(const std::string& name);
-    /// Whether a listed name is one of the files the client keeps for itself
-    /// in the writable folder (or a temporary file beside one of them); such
+    /// Whether a listed name is one of the files or folders the client or the
+    /// SDK keeps for itself in the writable folder (ClientStateFiles); such
     /// names are left out of the download list with a log line each, and the
     /// rest of the list is fetched as usual.
     static bool isClientStateName(const std::string& name);
@@ -105,10 +106,10 @@ private:
     VerFileInfo* m_pNewVerInfo = nullptr;  // retained; "NewVer.xml"
     VerFileInfo* m_pResInfo = nullptr;     // retained; "Res.xml"
     CCArray* m_pDownloadList = nullptr;    // retained; FileInfo entries
-    const std::string m_strNewVerFile = "NewVer.xml";
-    const std::string m_strVerFile = "Ver.xml";
-    const std::string m_strResFile = "Res.xml";
-    const std::string m_strMiniVerFile = "MiniVer.xml";
+    const std::string m_strNewVerFile = ClientStateFiles::kNewVersionList;
+    const std::string m_strVerFile = ClientStateFiles::kVersionList;
+    const std::string m_strResFile = ClientStateFiles::kBundleVersionList;
+    const std::string m_strMiniVerFile = ClientStateFiles::kMiniVersionList;
     bool m_bFinished = false;
     int m_nStatus = kStarted;
     int m_nTotalCount = 0;

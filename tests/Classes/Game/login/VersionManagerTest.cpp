@@ -274,6 +274,32 @@ TEST_F(Updater, TheClientsOwnFilesAreLeftOutAndTheRestIsFetched)
     EXPECT_EQ(paths(), (std::vector<std::string>{"/jn/chn/MiniVer.xml", "/jn/chn/NewVer.xml", "/jn/chn/Res/fine.txt"}));
 }
 
+TEST_F(Updater, AServedListCannotReplaceTheSdksStoresTheCrashReportTheShareCardOrTheRankCaches)
+{
+    // Each is a file the client or the SDK writes itself; a list naming it
+    // leaves it as it was and the rest of the update goes on.
+    const char* const own[] = {"pelk_secure/keychain.json", "pelk_defaults.json",     "pelk_vendor.json",
+                               "PelkException.txt",         "webchat.png",            "local_notifications.json",
+                               "7servereventrank3.xml",     "7servereventrank3.xb"};
+    std::vector<Entry> files;
+    for (const char* name : own) {
+        writable.write(name, "mine");
+        serve(name, ok("evil"));
+        files.push_back({name, 4, 2, "e"});
+    }
+    files.push_back({"pelk_secure", 4, 2, "e"});
+    files.push_back({"Res/fine.txt", 2, 2, "y"});
+    serve("MiniVer.xml", ok(list("2", {})));
+    serve("NewVer.xml", ok(list("2", files)));
+    serve("Res/fine.txt", ok("ok"));
+    start();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(manager->isFinished()) << "status " << manager->getStatus();
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/fine.txt"), "ok");
+    for (const char* name : own) EXPECT_EQ(testsupport::readFile(writable.path() + name), "mine") << name;
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/jn/chn/MiniVer.xml", "/jn/chn/NewVer.xml", "/jn/chn/Res/fine.txt"}));
+}
+
 TEST_F(Updater, BadDownloadsFailAndKeepWhatWasThere)
 {
     struct Case {
