@@ -23,6 +23,7 @@
 #include "login/QD_VKManager.h"
 #include "main/SocketHeartBit.h"
 #include "player/QD_RoleData.h"
+#include "publisher/WeiboManager.h"
 #include "shop/QD_CallGeneralData.h"
 
 namespace {
@@ -333,6 +334,7 @@ protected:
     void expectASecondLogin()
     {
         ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
         ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, kNetworkBound));
         EXPECT_NE(find<QD_SceneLoading>(), nullptr);
         ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
@@ -381,6 +383,11 @@ class NewPublisherLogin : public LoadingBarrier {
 protected:
     static constexpr std::chrono::seconds kNetworkBound{15};
 
+    void TearDown() override
+    {
+        WeiboManager::getInstance()->resetForTests();
+        LoadingBarrier::TearDown();
+    }
     /// The road from the server list's version check to the login notice.
     void logIn()
     {
@@ -410,14 +417,20 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
 {
     scenario.script({});
     logIn();
+    // A microblog binding reward asked for and not yet answered.
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
     // The publisher logs a player in while the game runs: the socket client
     // goes, and the login road starts again on a new one.
     QD_VKManager::getInstance()->login("player");
     ASSERT_FALSE(SocketClient::isAlive());
     frame();
+    ASSERT_NE(find<QD_SceneLoginBackground>(), nullptr);
+    // The road to the server list has tests of its own: here it starts there.
+    running()->removeAllChildrenWithCleanup(true);
     chooseServer();
     logIn();
     ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
 
     ByteVector coin;
     RoadScenario::put32(coin, 987654);
@@ -431,6 +444,8 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
              [] { return QD_EventManager::getInstence()->endlessDungeon()->getBeginTime() == 2000000000; }},
             {"card draw", 11102, cards,
              [] { return QD_CallGeneralData::getInstance()->queryCurrentCallGeneralTurn() == 2; }},
+            {"microblog binding", WeiboManager::kBindRewardReply, {1},
+             [this] { return toastText() == "微博绑定成功，奖品已经发放到邮箱！"; }},
     };
     for (const StorePush& push : pushes) {
         ASSERT_TRUE(game.push(push.id, push.body)) << push.store;
