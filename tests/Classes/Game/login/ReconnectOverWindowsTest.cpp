@@ -131,6 +131,7 @@ protected:
             openingAhead(11251);
             return dynamic_cast<QD_NodeHuLao*>(fromEntry(JN_LLTowerInterface::kType)) != nullptr;
         case Window::LabRaid:
+            QD_RoleData::getInstance()->setLevel(40);  // the lab opens at level 35
             openingAhead(12451);
             return dynamic_cast<QD_NodeNanMan*>(fromEntry(JN_ResearchInstituteInterface::kType)) != nullptr;
         case Window::EndlessDungeonLobby: {
