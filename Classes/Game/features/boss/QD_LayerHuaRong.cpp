@@ -56,6 +56,7 @@ QD_LayerHuaRong::QD_LayerHuaRong() : m_rank(this, 15) { registerReplies(true); }
 QD_LayerHuaRong::~QD_LayerHuaRong()
 {
     registerReplies(false);
+    releaseMember(m_pRecord);
     releaseMember(m_pNotActive);
     releaseMember(m_pTimeStart);
     releaseMember(m_pNodeActive);
@@ -98,6 +99,7 @@ bool QD_LayerHuaRong::init()
     addChild(root);
     m_bDirty = false;
     m_pRecord = boss_detail::huarongRecord();
+    if (m_pRecord) m_pRecord->retain();
     onResetWnd();
     return true;
 }

@@ -96,7 +96,7 @@ private:
     void stopCount();
 
     JN_AbssyInterface* m_pInterface = nullptr;  // held by the base (holdDataSource)
-    QD_EventData2* m_pRecord = nullptr;
+    QD_EventData2* m_pRecord = nullptr;  // retained: a reconnect may drop the store before the old scene goes
     boss_detail::HuarongRankPanel m_rank;
     engine::CCNode* m_pDetail = nullptr;
     bool m_bStop = false;

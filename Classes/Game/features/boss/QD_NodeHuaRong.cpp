@@ -69,6 +69,7 @@ QD_NodeHuaRong::QD_NodeHuaRong() : m_rank(this, kNodeWait) { registerReplies(tru
 QD_NodeHuaRong::~QD_NodeHuaRong()
 {
     registerReplies(false);
+    releaseMember(m_pRecord);
     releaseMember(m_pCurDungeonNum);
     releaseMember(m_pMoroll);
     releaseMember(m_pBuffAttack);
@@ -98,6 +99,7 @@ bool QD_NodeHuaRong::init()
     if (!root) return false;
     addChild(root);
     m_pRecord = boss_detail::huarongRecord();
+    if (m_pRecord) m_pRecord->retain();
     m_bLost = m_bStopped = m_bBought = false;
     onResetWnd();
     return true;

@@ -94,7 +94,7 @@ private:
     void choose(int choice);
     void closeBuffPanel();
 
-    QD_EventData2* m_pRecord = nullptr;
+    QD_EventData2* m_pRecord = nullptr;  // retained: a reconnect may drop the store before the old scene goes
     boss_detail::HuarongRankPanel m_rank;
     engine::CCNode* m_pBuff = nullptr;
     uint16_t m_nDungeonID = 0;

@@ -61,10 +61,11 @@ public:
         static BindRewardReceiver* receiver = nullptr;
         return receiver;
     }
+    /// Registers on the socket client of the moment, also when already
+    /// listening: a new login may have replaced the client it listened on.
     static void listen()
     {
-        if (current() != nullptr) return;
-        current() = new BindRewardReceiver();
+        if (current() == nullptr) current() = new BindRewardReceiver();
         SocketClient::getInstance()->registerResponseObject(
             WeiboManager::kBindRewardReply,
             static_cast<engine::NodeDataSelector>(&BindRewardReceiver::onServerMsgRecv), current());

@@ -42,6 +42,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "shop/JN_ComposeMgr.h"
+#include "shop/QD_CallGeneralData.h"
 #include "player/JN_SuitEquipmentMgr.h"
 #include "shop/QD_ShopManager.h"
 #include "social/QD_ChatDataManager.h"
@@ -139,6 +140,10 @@ bool QD_SceneLoading::init()
     return true;
 }
 
+// Every store that registers for replies is released here: the one the next
+// barrier makes registers with the socket client of that login, whatever
+// became of the client before (a new login through the publisher makes a new
+// one).
 void QD_SceneLoading::clearData()
 {
     QD_NotificationManager::purgeData();
@@ -175,6 +180,7 @@ void QD_SceneLoading::clearData()
     JN_FunctionConfigure::destroyInstance();
     JN_FunctionManager::destroyInstance();
     JN_TaskConfigure::destoryInstance();
+    QD_CallGeneralData::destroyInstance();
 }
 
 void QD_SceneLoading::initData()
@@ -211,6 +217,8 @@ void QD_SceneLoading::initData()
     shops->cs_shop_buy_num();
     shops->cs_box_shop_info();
     QD_ActionData::getInstance();
+    // The card draw's list comes unasked at login.
+    QD_CallGeneralData::getInstance();
     QD_KingDataManager::getInstance()->cs_king_enter();
     QD_TreasureScrambleManager::getInstance()->cs_plunder_info();
     client->registerResponseObject(kDailyReply, replyHandler(), this);

@@ -5,20 +5,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EntryRoadFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
+#include "event/QD_EventData2.h"
+#include "event/QD_EventManager.h"
 #include "frame/QD_MessageBox3.h"
 #include "login/QD_LoginNotice.h"
 #include "login/QD_PublicNoticeData.h"
 #include "login/QD_SceneLoginBackground.h"
 #include "login/QD_SceneReconnect.h"
 #include "login/QD_SceneServerList.h"
+#include "login/QD_VKManager.h"
 #include "main/SocketHeartBit.h"
 #include "player/QD_RoleData.h"
+#include "publisher/WeiboManager.h"
+#include "shop/QD_CallGeneralData.h"
 
 namespace {
 
@@ -328,6 +334,7 @@ protected:
     void expectASecondLogin()
     {
         ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
         ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, kNetworkBound));
         EXPECT_NE(find<QD_SceneLoading>(), nullptr);
         ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
@@ -362,6 +369,88 @@ TEST_F(Reconnect, ComingBackAfterLongInTheBackgroundLogsInAgainWithoutATap)
     QD_Message::sharedQD_Message()->removeALLMessage();
     SocketHeartBit::current()->cs_autoconnect();
     expectASecondLogin();
+}
+
+/// A store, a push the game server sends it, and what the push leaves in it.
+struct StorePush {
+    const char* store;
+    uint16_t id;
+    ByteVector body;
+    std::function<bool()> heard;
+};
+
+class NewPublisherLogin : public LoadingBarrier {
+protected:
+    static constexpr std::chrono::seconds kNetworkBound{15};
+
+    void TearDown() override
+    {
+        WeiboManager::getInstance()->resetForTests();
+        LoadingBarrier::TearDown();
+    }
+    /// The road from the server list's version check to the login notice.
+    void logIn()
+    {
+        QD_SceneServerList* window = QD_SceneServerList::create();
+        running()->addChild(window);
+        window->cs_version();
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
+    }
+    /// What the account server's answer gives the new login: the same
+    /// player's server list, and the address of its game server.
+    void chooseServer()
+    {
+        QD_ServerList* list = QD_ServerList::getInstance();
+        Json::Value reply;
+        reply["server_list"] = "7,Open,7,127.0.0.1," + std::to_string(game.port());
+        reply["login_ticket"] = "ticket-1";
+        ASSERT_TRUE(list->initList(reply));
+        list->setAccount("player");
+        list->setAccountId("4242");
+        list->setValidTime(3600);
+        SocketClient::getInstance()->setServerIP("127.0.0.1");
+        SocketClient::getInstance()->setServerPort(game.port());
+    }
+};
+
+TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
+{
+    scenario.script({});
+    logIn();
+    // A microblog binding reward asked for and not yet answered.
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
+    // The publisher logs a player in while the game runs: the socket client
+    // goes, and the login road starts again on a new one.
+    QD_VKManager::getInstance()->login("player");
+    ASSERT_FALSE(SocketClient::isAlive());
+    frame();
+    ASSERT_NE(find<QD_SceneLoginBackground>(), nullptr);
+    // The road to the server list has tests of its own: here it starts there.
+    running()->removeAllChildrenWithCleanup(true);
+    chooseServer();
+    logIn();
+    ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+    WeiboManager::getInstance()->cs_invite_bind_weibo();
+
+    ByteVector coin;
+    RoadScenario::put32(coin, 987654);
+    ByteVector opening;
+    RoadScenario::put32(opening, 2000000000u);
+    // One card taken (position 2, a general), no hidden prize left.
+    const ByteVector cards = {0, 1, 2, 1, 0, 0, 0x75, 0x31, 0, 0};
+    const StorePush pushes[] = {
+            {"role", 10109, coin, [] { return QD_RoleData::getInstance()->getCoin() == 987654; }},
+            {"boss events", 11303, opening,
+             [] { return QD_EventManager::getInstence()->endlessDungeon()->getBeginTime() == 2000000000; }},
+            {"card draw", 11102, cards,
+             [] { return QD_CallGeneralData::getInstance()->queryCurrentCallGeneralTurn() == 2; }},
+            {"microblog binding", WeiboManager::kBindRewardReply, {1},
+             [this] { return toastText() == "微博绑定成功，奖品已经发放到邮箱！"; }},
+    };
+    for (const StorePush& push : pushes) {
+        ASSERT_TRUE(game.push(push.id, push.body)) << push.store;
+        EXPECT_TRUE(pumpUntil(push.heard, kNetworkBound)) << "the " << push.store << " store never heard " << push.id;
+    }
 }
 
 }  // namespace

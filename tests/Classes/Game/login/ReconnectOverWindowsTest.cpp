@@ -1,7 +1,8 @@
 // A level-2 reconnect while a window of the played road is open: the loading
 // barrier drops the stores, the feature registry and its interfaces first,
 // then the old main scene goes with every window in it. No window may reach
-// what the barrier dropped.
+// what the barrier dropped: the frame the barrier comes in is a long one, so
+// every one-second timer of the windows still standing comes due in it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,13 @@
 #include <vector>
 
 #include "../campaign/CampaignWindowKit.h"
+#include "boss/JN_AbssyInterface.h"
+#include "boss/JN_LLTowerInterface.h"
+#include "boss/JN_ResearchInstituteInterface.h"
+#include "boss/QD_LayerHuaRong.h"
+#include "boss/QD_NodeHuLao.h"
+#include "boss/QD_NodeHuaRong.h"
+#include "boss/QD_NodeNanMan.h"
 #include "campaign/JN_AdventureEntry.h"
 #include "campaign/JN_AdventureWnd.h"
 #include "campaign/JN_LayerAbsolvedPage.h"
@@ -18,6 +26,7 @@
 #include "campaign/QD_LayerMainCampaign.h"
 #include "campaign/QD_NodeAdventureDetail.h"
 #include "campaign/QD_NodeDowninfo.h"
+#include "event/QD_EventManager.h"
 #include "login/QD_SceneLoading.h"
 #include "login/QD_SceneReconnect.h"
 #include "social/JN_ChangeHead.h"
@@ -46,6 +55,10 @@ enum class Window {
     LevyCollect,
     ExploreShop,
     TreasureDetail,
+    TowerRaid,
+    LabRaid,
+    EndlessDungeonLobby,
+    EndlessDungeonStage,
 };
 
 const char* name(Window window)
@@ -64,6 +77,10 @@ const char* name(Window window)
     case Window::LevyCollect: return "LevyCollect";
     case Window::ExploreShop: return "ExploreShop";
     case Window::TreasureDetail: return "TreasureDetail";
+    case Window::TowerRaid: return "TowerRaid";
+    case Window::LabRaid: return "LabRaid";
+    case Window::EndlessDungeonLobby: return "EndlessDungeonLobby";
+    case Window::EndlessDungeonStage: return "EndlessDungeonStage";
     }
     return "";
 }
@@ -109,6 +126,28 @@ protected:
         }
         case Window::LevyCollect: return openFromDetail(4001) != nullptr;
         case Window::ExploreShop: return openFromDetail(6666) != nullptr;
+        // The raid's opening ahead: its window counts down each second.
+        case Window::TowerRaid:
+            openingAhead(11251);
+            return dynamic_cast<QD_NodeHuLao*>(fromEntry(JN_LLTowerInterface::kType)) != nullptr;
+        case Window::LabRaid:
+            QD_RoleData::getInstance()->setLevel(40);  // the lab opens at level 35
+            openingAhead(12451);
+            return dynamic_cast<QD_NodeNanMan*>(fromEntry(JN_ResearchInstituteInterface::kType)) != nullptr;
+        case Window::EndlessDungeonLobby: {
+            // The dungeon's opening ahead: the lobby counts down each second.
+            openingAhead(11303);
+            auto* abyss = JN_FunctionManager::getInstance()->queryFunctionByType<JN_AbssyInterface>(
+                    JN_AbssyInterface::kType);
+            return abyss && inSlot(abyss->createFunctionDialog());
+        }
+        case Window::EndlessDungeonStage: {
+            QD_NodeHuaRong* stage = QD_NodeHuaRong::create();
+            if (!onScene(stage)) return false;
+            // A push of the frame the connection comes back in asks for a refresh.
+            stage->dirty();
+            return true;
+        }
         }
         return false;
     }
@@ -130,6 +169,7 @@ protected:
         if (!reconnect) return false;
         if (QD_SceneLoading* loading = QD_SceneLoading::create()) reconnect->addChild(loading);
         director()->replaceScene(reconnect);
+        frame(1.0);
         for (int i = 0; i < 10 && director()->getRunningScene() != reconnect; ++i) frame();
         if (director()->getRunningScene() != reconnect) return false;
         scene = reconnect;
@@ -169,6 +209,23 @@ protected:
         if (container->getChildrenCount() <= before) return nullptr;
         return dynamic_cast<QD_LayerWindow*>(container->getChildren()->lastObject());
     }
+    /// The boss-event store hears, in push `id`, an opening far ahead.
+    static void openingAhead(uint16_t id)
+    {
+        Body opening;
+        opening.u32(2000000000u);
+        mainscenetest::deliver(QD_EventManager::getInstence(), id, opening.bytes);
+    }
+    /// The window the entry of function `type` put in the main scene's
+    /// content slot; null when none opened.
+    QD_LayerWindow* fromEntry(int type)
+    {
+        NSGameFunction::CCFunctionInterface* entry = nullptr;
+        if (!JN_FunctionManager::getInstance()->queryFunctionByType(type, &entry) || !entry) return nullptr;
+        entry->onEntryClicked(nullptr);
+        frame();
+        return openedWindow(main);
+    }
     /// `window` on the running scene, as the road's pop-up windows stand.
     bool onScene(engine::CCNode* window)
     {
@@ -199,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(PlayedRoad, ReconnectOverWindows,
                                            Window::LineUp, Window::GeneralList, Window::Handbook, Window::WeaponList,
                                            Window::Exploration, Window::EncounterDetail, Window::EncounterList,
                                            Window::LevyCollect, Window::ExploreShop, Window::TreasureDetail),
+                         [](const ::testing::TestParamInfo<Window>& info) { return std::string(name(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(BossEvents, ReconnectOverWindows,
+                         ::testing::Values(Window::TowerRaid, Window::LabRaid, Window::EndlessDungeonLobby,
+                                           Window::EndlessDungeonStage),
                          [](const ::testing::TestParamInfo<Window>& info) { return std::string(name(info.param)); });
 
 }  // namespace

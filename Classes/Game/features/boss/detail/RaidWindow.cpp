@@ -93,6 +93,7 @@ RaidWindow::~RaidWindow()
     releaseMember(m_pBossTimelines);
     releaseMember(m_pBuffTimelines);
     releaseMember(m_pSavedFrame);
+    releaseMember(m_pRecord);
 }
 
 engine::CCLabelTTF* RaidWindow::label(Member m) const { return dynamic_cast<engine::CCLabelTTF*>(m_members[m]); }
@@ -145,6 +146,7 @@ bool RaidWindow::init()
 
     QD_EventManager* events = QD_EventManager::getInstence();
     m_pRecord = static_cast<QD_EventData*>(events->getEvenlist()->objectAtIndex(m_spec.recordIndex));
+    m_pRecord->retain();
     setText(kChapterTile, m_pRecord->getEventName().c_str());
 
     show(kBloodBar1, false);

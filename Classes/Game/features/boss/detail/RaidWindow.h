@@ -162,6 +162,9 @@ private:
     const RaidWindowSpec& m_spec;
     QD_LayerWindow* m_pWindow;
     engine::CCNode* m_members[kMemberCount] = {};
+    // Retained: a reconnect's loading barrier drops the store with its
+    // records while the old scene, with this window and its timers, still
+    // stands for the rest of the frame.
     QD_EventData* m_pRecord = nullptr;
     engine::CCProgressTimer* m_pBloodTimer = nullptr;  // retained
     engine::extension::CCBAnimationManager* m_pBossTimelines = nullptr;  // retained
