@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCDirector.h"
 #include "ReplyFrames.h"
 #include "base/QD_Message.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCScheduler.h"
 #include "Common/SerBuffer.h"

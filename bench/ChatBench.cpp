@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "ReplyFrames.h"
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"

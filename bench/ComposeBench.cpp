@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "ReplyFrames.h"
 #include "cocoa/CCPoolManager.h"

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"

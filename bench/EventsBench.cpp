@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "EngineBenchSupport.h"
 #include "CCDirector.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"

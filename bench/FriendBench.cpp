@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCDirector.h"
 #include "ReplyFrames.h"
 #include "cocoa/CCPoolManager.h"

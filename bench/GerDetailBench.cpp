@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "misc_nodes/CCRenderTexture.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketClient.h"
 #include "battle/QD_ActionData.h"

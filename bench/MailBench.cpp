@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "ReplyFrames.h"
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCTableView.h"

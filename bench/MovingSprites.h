@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "BenchSupport.h"
+#include "EngineBenchSupport.h"
 #include "MovingSpritesWorkload.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "EngineBenchSupport.h"
 #include "CCDirector.h"
 #include "UIKeyboard.h"
 #include "UIKitOverlay.h"

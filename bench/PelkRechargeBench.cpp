@@ -10,7 +10,7 @@
 #include <string>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "EngineBenchSupport.h"
 #include "CCDirector.h"
 #include "UIScreen.h"
 #include "UIWebView.h"

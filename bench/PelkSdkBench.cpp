@@ -11,7 +11,7 @@
 #include <string>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "EngineBenchSupport.h"
 #include "CCDirector.h"
 #include "ClientSettings.h"
 #include "Model/PelkConfig.h"

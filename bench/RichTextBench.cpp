@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "base/RbfParser.h"
 #include "frame/RichBox.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "cocoa/CCPoolManager.h"
 #include "login/QD_SceneServerList.h"

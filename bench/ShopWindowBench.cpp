@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCDirector.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"

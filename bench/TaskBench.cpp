@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"

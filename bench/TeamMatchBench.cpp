@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Common/SerBuffer.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "ReplyFrames.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "tutorial/QD_TutorialManager.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchDescription.h"
-#include "BenchSupport.h"
+#include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"

@@ -10,9 +10,11 @@
 #include <json/json.h>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "login/AccountProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::fillGameSeams();
     static const bool quiet = (fuzz::silenceEngineLog(), true);
     (void)quiet;
     Json::Value reply;

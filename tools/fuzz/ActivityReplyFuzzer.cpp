@@ -16,6 +16,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "base/QD_Message.h"
@@ -79,6 +80,7 @@ std::vector<long long> snapshot()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     static char scratch[] = "/tmp/activity-reply-fuzzer.XXXXXX";
     if (!mkdtemp(scratch)) std::abort();

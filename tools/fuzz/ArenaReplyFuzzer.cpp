@@ -10,6 +10,7 @@
 
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_NodeReportBox.h"
 #include "battle/QD_NetStructFight.h"
@@ -29,6 +30,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         fuzz::silenceEngineLog();
         return true;

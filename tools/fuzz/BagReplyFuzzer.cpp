@@ -15,6 +15,7 @@
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "growth/QD_LayerItemUnionUnit.h"
@@ -60,6 +61,7 @@ void suits(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool quiet = [] {
         fuzz::silenceEngineLog();
         return true;

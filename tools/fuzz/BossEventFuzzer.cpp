@@ -15,6 +15,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "event/QD_EventData.h"
@@ -41,6 +42,7 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size, bool s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static std::string writable;
     static const bool started = [] {
         fuzz::silenceEngineLog();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "GameFuzzSupport.h"
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
@@ -27,6 +28,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         engine::CCLogSetSink(quiet, nullptr);
         return true;

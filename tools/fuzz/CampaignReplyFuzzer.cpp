@@ -13,6 +13,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "campaign/JN_BattleInfo.h"
 #include "campaign/JN_ChapterProgress.h"
 #include "campaign/JN_DungeonInfo.h"
@@ -39,6 +40,7 @@ constexpr unsigned int kExplorerCount = sizeof kExplorerReplies / sizeof kExplor
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         fuzz::silenceEngineLog();
         char folder[] = "/tmp/campaign_fuzz_XXXXXX";

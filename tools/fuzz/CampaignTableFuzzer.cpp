@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
 #include "tutorial/QD_TutorialManager.h"
@@ -52,6 +53,7 @@ constexpr uint16_t kChapter = 7;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         fuzz::silenceEngineLog();
         char folder[] = "/tmp/table_fuzz_XXXXXX";

@@ -12,6 +12,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "shop/JN_ComposeInterface.h"
@@ -28,6 +29,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static JN_ComposeInterface* compose = [] {
         fuzz::silenceEngineLog();
         return new JN_ComposeInterface();

@@ -13,6 +13,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "arena/QD_EmperorData.h"
 #include "arena/QD_EmperorDataManager.h"
 #include "cocoa/CCArray.h"
@@ -46,6 +47,7 @@ void deliver(QD_EmperorDataManager* manager, uint16_t id, const uint8_t* body, s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static QD_EmperorDataManager* manager = [] {
         fuzz::silenceEngineLog();
         return QD_EmperorDataManager::getInstance();

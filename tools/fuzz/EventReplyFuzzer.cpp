@@ -19,6 +19,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -144,6 +145,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startWindowStage("event-reply-fuzzer");
     return 0;

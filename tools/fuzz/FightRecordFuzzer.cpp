@@ -22,6 +22,7 @@
 #include "Common/SerBuffer.h"
 #include "FightRunner.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "battle/FightRecords.h"
 #include "battle/QD_ActionManager.h"
 #include "battle/QD_NetStructFight.h"
@@ -134,6 +135,7 @@ void play(uint8_t selector, const std::vector<uint8_t>& body)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     static char scratch[] = "/tmp/fight-record-fuzzer.XXXXXX";
     if (!mkdtemp(scratch)) std::abort();

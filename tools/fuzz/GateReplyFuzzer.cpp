@@ -6,9 +6,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "login/QD_SceneLoginBackground.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::fillGameSeams();
     static const bool quiet = (fuzz::silenceEngineLog(), true);
     (void)quiet;
     std::string type;

@@ -9,6 +9,7 @@
 
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "growth/GeneralGrowthMessages.h"
 
 namespace {
@@ -22,6 +23,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool silenced = (fuzz::silenceEngineLog(), true);
     (void)silenced;
     if (size < 1) return 0;

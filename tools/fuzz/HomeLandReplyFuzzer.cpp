@@ -13,6 +13,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "home/JN_HomeLandInterface.h"
@@ -39,6 +40,7 @@ constexpr unsigned int kRecordCount = 5;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static JN_HomeLandInterface* home = [] {
         fuzz::silenceEngineLog();
         char folder[] = "/tmp/homeland_fuzz_XXXXXX";

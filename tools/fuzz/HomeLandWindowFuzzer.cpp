@@ -20,6 +20,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "cocoa/CCPoolManager.h"
 #include "frame/QD_LayerWindow.h"
@@ -113,6 +114,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startWindowStage("homeland-window-fuzzer");
     return 0;

@@ -19,6 +19,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "battle/QD_ActionManager.h"
 #include "boss/JN_AbssyInterface.h"
@@ -91,6 +92,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startHeadlessStage("huarong-reply-fuzzer", &readClock);
     engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();

@@ -19,6 +19,7 @@
 #include <json/value.h>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "login/QD_ServerList.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool parseReply(const std::string& body, Json::Value& reply)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     const std::string folder = "/tmp/json_reply_fuzzer_" + std::to_string(getpid()) + "/";
     setenv("CLIENT_DATA_DIR", folder.c_str(), 1);

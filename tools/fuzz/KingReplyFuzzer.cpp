@@ -18,6 +18,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "arena/QD_KingDataManager.h"
 #include "arena/QD_LayerKing.h"
@@ -72,6 +73,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     engine::CCScene* root = fuzz::startHeadlessStage("king-reply-fuzzer", &readClock);
     engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();

@@ -11,6 +11,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCPoolManager.h"
 #include "mail/QD_MailData.h"
 #include "platform/CCFileUtils.h"
@@ -30,6 +31,7 @@ constexpr uint16_t kReplyIds[] = {11402, 11407, 11409, 11411, 11421, 11431, 1144
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         fuzz::silenceEngineLog();
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");

@@ -9,10 +9,12 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "login/QD_PublicNoticeData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     return 0;
 }

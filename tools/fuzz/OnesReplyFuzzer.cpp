@@ -16,6 +16,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "arena/QD_LayerOnesFight.h"
 #include "arena/QD_LayerOnesJonin.h"
@@ -53,6 +54,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startWindowStage("ones-reply-fuzzer");
     QD_OnesData::getInstance();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "GameFuzzSupport.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
@@ -44,6 +45,7 @@ void checkSubLists(ItemManager* items)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         engine::CCLogSetSink(quiet, nullptr);
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");

@@ -14,6 +14,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "arena/JN_LayerGroupHistoryRecord.h"
 #include "arena/JN_LayerGroupRecordLive.h"
@@ -57,6 +58,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     engine::CCScene* root = fuzz::startHeadlessStage("race-record-fuzzer", &readClock);
     engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();

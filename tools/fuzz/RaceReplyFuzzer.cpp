@@ -10,6 +10,7 @@
 
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "arena/JN_PerfectRaceInterface.h"
 #include "arena/JN_PerfectRaceProtocol.h"
 #include "cocoa/CCArray.h"
@@ -28,6 +29,7 @@ const int kReplies[] = {13413, 13409, 13418, 13419, 13420, 13428};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static JN_PerfectRaceInterface* race = [] {
         fuzz::silenceEngineLog();
         return new JN_PerfectRaceInterface();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GameFuzzSupport.h"
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
@@ -48,6 +49,7 @@ void readChecked(QD_RewardData& record, SerBuffer& buf, bool reset)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         engine::CCLogSetSink(quiet, nullptr);
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "base/RbfParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool quiet = (fuzz::silenceEngineLog(), true);
     (void)quiet;
     if (size < 2) return 0;

@@ -10,6 +10,7 @@
 
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
@@ -26,6 +27,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static QD_TreasureScrambleManager* manager = [] {
         fuzz::silenceEngineLog();
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameFuzzSupport.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
@@ -47,6 +48,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static SilentAudio silent;
     static const bool started = [] {
         engine::CCLogSetSink(quiet, nullptr);

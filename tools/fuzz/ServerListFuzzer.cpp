@@ -12,10 +12,12 @@
 #include <json/value.h>
 
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "login/QD_ServerList.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     // The record keeps its recent servers in the data folder: a scratch one.
     const std::string folder = "/tmp/server_list_fuzzer_" + std::to_string(getpid()) + "/";

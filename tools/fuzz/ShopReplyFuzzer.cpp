@@ -12,6 +12,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
@@ -36,6 +37,7 @@ constexpr unsigned int kFirstCardReply = 9;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         fuzz::silenceEngineLog();
         char folder[] = "/tmp/shop_fuzz_XXXXXX";

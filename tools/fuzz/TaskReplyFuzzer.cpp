@@ -20,6 +20,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCPoolManager.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -90,6 +91,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     static char scratch[] = "/tmp/task-reply-fuzzer.XXXXXX";
     if (!mkdtemp(scratch)) std::abort();

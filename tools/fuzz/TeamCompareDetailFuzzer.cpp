@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "GameFuzzSupport.h"
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
@@ -29,6 +30,7 @@ void require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static const bool started = [] {
         engine::CCLogSetSink(quiet, nullptr);
         return true;

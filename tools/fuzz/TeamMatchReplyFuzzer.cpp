@@ -29,6 +29,7 @@
 #include "Common/SocketResponse.h"
 #include "FightRunner.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "battle/QD_ActionManager.h"
 #include "cocoa/CCArray.h"
@@ -223,6 +224,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startWindowStage("team-match-reply-fuzzer");
     char scratch[] = "/tmp/team-match-settings.XXXXXX";

@@ -21,6 +21,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "boss/detail/RewardBlock.h"
@@ -155,6 +156,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startWindowStage("treasure-reply-fuzzer");
     g_screen = QD_LayerAllEvent::create(0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "login/FileInfo.h"
@@ -19,6 +20,7 @@ void quiet(const char*, void*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::fillGameSeams();
     engine::CCLogSetSink(&quiet, nullptr);
     VerFileInfo* info = VerFileInfo::formatWithText(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
     if (info) {

@@ -21,6 +21,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "battle/QD_ActionManager.h"
 #include "cocoa/CCPoolManager.h"
@@ -107,6 +108,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    fuzz::fillGameSeams();
     fuzz::silenceEngineLog();
     g_root = fuzz::startHeadlessStage("worldking-field-fuzzer", &readClock);
     engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();

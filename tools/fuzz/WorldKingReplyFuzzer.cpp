@@ -15,6 +15,7 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
+#include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
@@ -48,6 +49,7 @@ void requireRows(engine::CCArray* rows, size_t size) { require(rows->count() <= 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::fillGameSeams();
     static JN_WorldKingInterface* king = [] {
         fuzz::silenceEngineLog();
         char folder[] = "/tmp/worldking_fuzz_XXXXXX";

@@ -1,18 +1,17 @@
 #pragma once
 
 // Shared set-up of the frame benchmarks: the director drawing into a 640x960
-// headless GL surface or SDL window, started once per program.
+// headless GL surface or SDL window, started once per program. Engine only:
+// the engine's own benchmarks build from this without any game or layout
+// header (GameBenchSupport.h adds the sample resources and layout loaders).
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
-#include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "textures/CCTexture2D.h"
@@ -87,19 +86,6 @@ inline engine::CCTexture2D* textureFromPremultipliedRgba(const std::vector<unsig
     image->release();
     texture->autorelease();
     return texture;
-}
-
-/// The headless director over the sample resources under `root` (written
-/// into "/tmp"), with the layout loaders; false without a GL context. Once
-/// per program.
-inline bool startWithSampleResources(const char* root) {
-    static const bool started = [root] {
-        engine::CCFileUtilsLinux::setResourceRoots(root, "/tmp");
-        engine::CCFileUtils::purgeFileUtils();
-        engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-        return startHeadlessDirector() != nullptr;
-    }();
-    return started;
 }
 
 }  // namespace benchsupport

@@ -1,0 +1,18 @@
+#pragma once
+
+// What every fuzz program over the game's code shares: the seams the
+// application fills at launch, filled once before the first input, so
+// windows, stores and the feature registry reach each other as in the game.
+
+#include "GameSeams.h"
+
+namespace fuzz {
+
+/// Fills the game's seams on the first call; later calls do nothing.
+inline void fillGameSeams()
+{
+    static const bool filled = (installGameSeams(), true);
+    (void)filled;
+}
+
+}  // namespace fuzz
