@@ -162,9 +162,12 @@ void DungeonService::fight(Run& r, const Bytes& body, peernet::FrameServer::Repl
     }
     m_log("tcp 11331 " + std::to_string(choice) + ": stage " + std::to_string(r.stage) + " won");
     replier.send(11332, m_event.fight);
+    // The chosen stage pays the courage its card promises.
+    const auto staged = m_event.stageMorale.find(choicesOf(r.stage)[choice - 1u]);
+    const uint32_t morale = staged != m_event.stageMorale.end() ? staged->second : m_event.moralePerWin;
     r.best = std::max(r.best, r.stage);
     ++r.stage;
-    r.morale += m_event.moralePerWin;
+    r.morale += morale;
     r.lastResult = 1;
     if (m_event.passRewardAfter != 0 && !r.rewardGiven && r.stage > m_event.passRewardAfter) {
         r.rewardGiven = true;

@@ -3,6 +3,7 @@
 #include "BodyReader.h"
 #include "GameService.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace devserver {
@@ -107,6 +108,8 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         TaskState* achievement = findTask(*role, id, kAchievementKind);
         if (achievement == nullptr || achievement->status >= kReady) continue;
         achievement->status = kReady;
+        // A finished achievement shows its goal reached, never 4/5.
+        achievement->value = std::max(achievement->value, achievement->target);
         finished.push_back(achievement);
     }
     if (finished.empty()) return;

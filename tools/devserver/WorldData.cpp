@@ -269,21 +269,24 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "head", what, role.head);
 }
 
-/// The role's tasks: {"id", "kind" 1-3, "status", "value", "pays": [{"item"
-/// or "general", "number"}], "finishes": [achievement ids]}; an id at most
-/// once per kind.
+/// The role's tasks: {"id", "kind" 1-3, "status", "value", "target", "pays":
+/// [{"item" or "general", "number"}], "finishes": [achievement ids]}; an id at
+/// most once per kind; a task ready or handed in has reached its target.
 void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& role) {
     const Json::Value* list = c.array(v, "tasks", what, false);
     if (list == nullptr) return;
     for (const Json::Value& e : *list) {
         const std::string task = "a task";
         if (!c.isObject(e, task)) continue;
-        c.onlyKeys(e, task, {"id", "kind", "status", "value", "pays", "finishes"});
+        c.onlyKeys(e, task, {"id", "kind", "status", "value", "target", "pays", "finishes"});
         TaskState t;
         c.field(e, "id", task, t.id, true);
         c.field(e, "kind", task, t.kind, true);
         c.field(e, "status", task, t.status);
         c.field(e, "value", task, t.value);
+        c.field(e, "target", task, t.target);
+        if (t.status >= 3 && t.value < t.target)
+            c.fault(e["value"], "a task ready or handed in has reached its \"target\"");
         if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
         for (const TaskState& other : role.tasks)
             if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
@@ -2052,6 +2055,28 @@ void readBag(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
+/// The endless dungeon's stage table (the client's own XML): the courage
+/// each <Dungeon ID=".." addMorale=".."> row pays. A table that does not
+/// parse, or a row without its numbers, is a fault at `at`.
+void readDungeonTable(Checker& c, const Json::Value& at, const std::string& text, DungeonEvent& d) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        c.fault(at, "the dungeon's stage table is not XML");
+        return;
+    }
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("Dungeon"); e;
+         e = e->NextSiblingElement("Dungeon")) {
+        unsigned int id = 0, morale = 0;
+        if (e->QueryUnsignedAttribute("ID", &id) != tinyxml2::XML_SUCCESS || id == 0 || id > 0xFFFF ||
+            e->QueryUnsignedAttribute("addMorale", &morale) != tinyxml2::XML_SUCCESS) {
+            c.fault(at, "a row of the dungeon's stage table without a stage id 1 to 65535 and \"addMorale\"");
+            continue;
+        }
+        d.stageMorale[static_cast<uint16_t>(id)] = morale;
+    }
+    if (d.stageMorale.empty()) c.fault(at, "the dungeon's stage table has no <Dungeon> rows");
+}
+
 void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("dungeon")) return;
     const Json::Value& v = root["dungeon"];
@@ -2059,7 +2084,7 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
     if (!c.isObject(v, what)) return;
     DungeonEvent& d = world.dungeon;
     c.onlyKeys(v, what, {"begin_after", "lives", "star", "stages", "morale_per_win", "buff_cost", "buff_step",
-                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight", "length"});
+                         "ranks", "last_ranks", "pass_reward_after", "draw", "fight", "length", "table"});
     if (v.isMember("begin_after")) {
         if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
         else d.beginAfter = v["begin_after"].asInt64();
@@ -2088,6 +2113,16 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
             else d.stages.push_back(ids);
         }
         if (d.stages.empty()) c.fault(v["stages"], what + " needs at least one stage");
+    }
+    std::string table, tableText;
+    if (c.text(v, "table", what, table, false) && readBesideWorld(c, v["table"], table, tableText)) {
+        readDungeonTable(c, v["table"], tableText, d);
+        // Every stage offered must be in the table, or its card and its pay
+        // would tell two stories.
+        for (const auto& ids : d.stages)
+            for (uint16_t id : ids)
+                if (!d.stageMorale.empty() && d.stageMorale.count(id) == 0)
+                    c.fault(v["stages"], "stage " + std::to_string(id) + " of " + what + " is not in its stage table");
     }
     readDungeonRanks(c, v, "ranks", d.ranks);
     readDungeonRanks(c, v, "last_ranks", d.lastRanks);

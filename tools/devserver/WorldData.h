@@ -79,6 +79,9 @@ struct TaskState {
     uint8_t kind = 0;
     uint8_t status = 1;
     uint32_t value = 0;
+    /// The progress that completes it (the task table's condition target);
+    /// finishing an achievement brings its progress up to it.
+    uint32_t target = 0;
     std::vector<TaskPay> pays;
     /// Achievements set to status 3 (and pushed) when this task is handed in.
     std::vector<uint32_t> finishes;
@@ -576,7 +579,11 @@ struct DungeonEvent {
     /// The three stage ids offered at each stage; the last row repeats.
     std::vector<std::array<uint16_t, 3>> stages;
     /// Courage a won fight pays; what one bonus step costs and adds (percent).
+    /// A stage of the stage table pays its own courage instead, the number
+    /// its card promises.
     uint32_t moralePerWin = 5;
+    /// Courage by stage id, from the client's stage table ("table").
+    std::map<uint16_t, uint32_t> stageMorale;
     uint32_t buffCost = 10;
     uint16_t buffStep = 5;
     /// Rank rows {name, score} by star 1 to 4, today's and yesterday's.

@@ -16,10 +16,17 @@ std::string recordsDir() {
     return world.substr(0, world.rfind('/')) + "/../records/";
 }
 
-/// An open dungeon (2 lives, star 3, two stages), a pass reward after stage 1.
-std::string dungeonWorld(int64_t beginAfter = -10, uint32_t length = 0) {
+/// The client's stage table beside the sample world.
+std::string stageTable() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../xml/huarong_dungeon.xml";
+}
+
+/// An open dungeon (2 lives, star 3, two stages), a pass reward after stage 1;
+/// `extra` members go in too.
+std::string dungeonWorld(int64_t beginAfter = -10, uint32_t length = 0, const std::string& extra = "") {
     return devtest::worldWith(R"(  "dungeon": {
-    "begin_after": )" + std::to_string(beginAfter) + R"(, "length": )" + std::to_string(length) + R"(, "lives": 2, "star": 3, "morale_per_win": 12,
+    "begin_after": )" + std::to_string(beginAfter) + R"(, "length": )" + std::to_string(length) + R"(, "lives": 2, "star": 3, "morale_per_win": 12, )" + extra + R"(
     "buff_cost": 5, "buff_step": 4,
     "stages": [ [30001, 30002, 30003], [30004, 30003, 30002] ],
     "ranks": { "3": [ { "name": "Nerra", "score": 14 }, { "name": "Tobin", "score": 11 } ] },
@@ -245,6 +252,46 @@ TEST(DevServerDungeonWorld, MalformedDungeonDataIsRefusedWithItsPlace) {
     EXPECT_TRUE(world.dungeon.present);
     EXPECT_EQ(2u, world.dungeon.stages.size());
     EXPECT_EQ(1, world.dungeon.fight.front()) << "the fight's result";
+}
+
+class DevServerDungeonTable : public devtest::LoggedInGame {
+protected:
+    DevServerDungeonTable() : LoggedInGame(dungeonWorld(-10, 0, "\"table\": \"" + stageTable() + "\",")) {}
+};
+
+TEST_F(DevServerDungeonTable, AWonFightPaysTheCourageOfTheChosenStage) {
+    // The table's stages pay 30002: 6 and 30004: 10, not the flat 12.
+    Reply started = call(11304, 11305);
+    EXPECT_EQ(1, runOf(started).stage);
+    std::vector<Reply> frames = exchange(11331, 11305, u8Body(2));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(6u, runOf(frames[1]).morale) << "stage 1's second choice, 30002";
+    frames = exchange(11331, 11305, u8Body(1));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(16u, runOf(frames[1]).morale) << "then stage 2's first choice, 30004";
+}
+
+TEST(DevServerDungeonWorld, AnOfferedStageMissingFromTheStageTableIsAFault) {
+    const std::string fight = recordsDir() + "campaign_win3_10207.hex";
+    const std::string cases[] = {
+        R"("dungeon": { "stages": [ [30001, 30002, 39999] ], "table": ")" + stageTable() + R"(", "fight": ")" + fight + R"(" })",
+        R"("dungeon": { "stages": [ [30001, 30002, 30003] ], "table": ")" + recordsDir() + R"(demo_10185.hex", "fight": ")" + fight + R"(" })",
+    };
+    for (const std::string& members : cases) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith("  " + members), "world.json", world, errors))
+            << members;
+        EXPECT_FALSE(errors.empty());
+    }
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::parseWorld(devtest::worldWith(R"(  "dungeon": { "stages": [ [30001, 30002, 30003] ], "table": ")" +
+                                                         stageTable() + R"(", "fight": ")" + fight + R"(" })"),
+                                      "world.json", world, errors))
+        << errors.front();
+    EXPECT_EQ(5u, world.dungeon.stageMorale.at(30001));
+    EXPECT_EQ(8u, world.dungeon.stageMorale.at(30003));
 }
 
 }  // namespace

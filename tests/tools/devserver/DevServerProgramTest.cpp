@@ -204,8 +204,9 @@ TEST_F(DevServerProgram, TakesTheSaltsFromTheBundlesDefaultSettings) {
          {"campaign_win3_10207.hex", "campaign_win2_10207.hex", "campaign_loss_10207.hex", "demo_10185.hex",
           "raid_tower_11232.hex", "replay_13000.hex", "arena_win_10805.hex", "arena_replay_10810.hex"})
         dir.write(std::string("res/records/") + fight, testsupport::readFile(records + fight));
-    // The client's Home Land table the world plays by.
-    dir.write("res/xml/homeland.xml", testsupport::readFile(records + "../xml/homeland.xml"));
+    // The client's Home Land and endless dungeon tables the world plays by.
+    for (const char* table : {"homeland.xml", "huarong_dungeon.xml"})
+        dir.write(std::string("res/xml/") + table, testsupport::readFile(records + "../xml/" + table));
     Program program({"--data", world, "--write-settings", settings}, errors);
     ASSERT_EQ(3u, program.readLines(3).size()) << testsupport::readFile(errors);
     EXPECT_NE(std::string::npos, testsupport::readFile(settings).find("fedcba987654"));

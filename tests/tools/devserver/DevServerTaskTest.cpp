@@ -13,7 +13,7 @@ using devtest::Reply;
 
 /// The test world with Ivo's tasks: main 1 ready to hand in (pays 3000
 /// coins, finishes achievement 30), daily 2 acceptable, achievement 30 in
-/// progress; and today's login reward (day 4) to collect.
+/// progress at 4 of 5; and today's login reward (day 4) to collect.
 std::string taskWorld() {
     std::string text = devtest::kWorld;
     const std::string daily = R"("daily": [ { "type": 1, "value": 2, "got": 1 } ] } },)";
@@ -23,7 +23,7 @@ std::string taskWorld() {
         "tasks": [
           { "id": 1, "kind": 1, "status": 3, "value": 5, "pays": [ { "item": 20007, "number": 3000 } ], "finishes": [ 30 ] },
           { "id": 2, "kind": 2, "status": 1 },
-          { "id": 30, "kind": 3, "status": 2, "value": 4, "pays": [ { "general": 12, "number": 1 } ] }
+          { "id": 30, "kind": 3, "status": 2, "value": 4, "target": 5, "pays": [ { "general": 12, "number": 1 } ] }
         ] } },)");
     return text;
 }
@@ -99,10 +99,12 @@ TEST_F(DevServerTasks, AHandInPaysFinishesItsAchievementAndIsKept) {
     EXPECT_EQ(n, 1);
     EXPECT_EQ(pushId, 30u);
     EXPECT_EQ(pushStatus, 3);
+    EXPECT_EQ(pushValue, 5u) << "a finished achievement has reached its target";
     EXPECT_EQ(m, 0);
     const auto all = lists();
     EXPECT_EQ(all[0][0][1], 4u);
     EXPECT_EQ(all[2][0][1], 3u);
+    EXPECT_EQ(all[2][0][2], 5u);
     // Handed in once only.
     EXPECT_EQ(refusal(operation(2, 1)), 4);
 }
@@ -191,6 +193,29 @@ TEST_F(DevServerDailyDraws, TheTitleAndLoginRewardsAreEachCollectedOnceAndOtherK
     uint8_t result = 0;
     ASSERT_TRUE(empty.buffer.ReadUINT8(&result));
     EXPECT_EQ(result, 2) << "a body without its kind";
+}
+
+TEST(DevServerTaskWorld, ATaskReadyOrHandedInShortOfItsTargetIsAFault) {
+    const std::string world = taskWorld();
+    const std::string ready = R"({ "id": 1, "kind": 1, "status": 3, "value": 5,)";
+    struct Case {
+        const char* task;
+        bool good;
+    } cases[] = {
+        {R"({ "id": 1, "kind": 1, "status": 3, "value": 5, "target": 6,)", false},
+        {R"({ "id": 1, "kind": 1, "status": 4, "value": 0, "target": 1,)", false},
+        {R"({ "id": 1, "kind": 1, "status": 3, "value": 5, "target": 5,)", true},
+        {R"({ "id": 1, "kind": 1, "status": 2, "value": 0, "target": 5,)", true},
+    };
+    for (const Case& c : cases) {
+        std::string text = world;
+        const size_t at = text.find(ready);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, ready.size(), c.task);
+        devserver::World parsed;
+        std::vector<std::string> errors;
+        EXPECT_EQ(c.good, devserver::parseWorld(text, "world.json", parsed, errors)) << c.task;
+    }
 }
 
 }  // namespace

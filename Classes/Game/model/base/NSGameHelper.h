@@ -77,7 +77,8 @@ std::string formatTimeStringHMS_colon(long long secs);
 bool FormatNumber(std::string& out, long long value, bool withPrefix, const char* prefix);
 /// FormatNumber into the label's text; nothing for a null label.
 void LabelFormatNumber(engine::CCLabelTTF* label, long long value, bool withPrefix, const char* prefix);
-/// "%d-%d-%d %2d:%2d:%2d" of the local date and time; "" when it cannot be converted.
+/// "%d-%d-%d %02d:%02d:%02d" of the local date and time (the clock part
+/// always zero-padded: "2026-12-3 09:05:07"); "" when it cannot be converted.
 std::string getDataTimeByUnixStamp(long long unixTime);
 /// "N天前", "N小时前" or "N分钟前" of the elapsed seconds; below a minute "1分钟前".
 std::string convertDeltaTime2Data(long long secs);

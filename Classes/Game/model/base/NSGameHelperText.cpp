@@ -84,7 +84,7 @@ std::string getDataTimeByUnixStamp(long long unixTime)
     const std::time_t t = static_cast<std::time_t>(unixTime);
     std::tm local{};
     if (static_cast<long long>(t) != unixTime || !localtime_r(&t, &local)) return std::string();
-    return format("%d-%d-%d %2d:%2d:%2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+    return format("%d-%d-%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min, local.tm_sec);
 }
 

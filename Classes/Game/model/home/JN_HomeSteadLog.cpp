@@ -69,7 +69,7 @@ void JN_HomeSteadLog::mark()
     const std::time_t when = static_cast<std::time_t>(getTrigerTime());
     std::tm local{};
     if (!localtime_r(&when, &local)) return;
-    m_sMark = formatted("%d年%d月%d日 %d:%d:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+    m_sMark = formatted("%d年%d月%d日 %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, local.tm_sec);
 }
 

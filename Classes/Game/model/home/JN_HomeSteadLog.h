@@ -34,8 +34,8 @@ public:
     virtual const std::string& getTarget() const { return m_sTarget; }
     virtual void setTarget(const std::string& target) { m_sTarget = target; }
 
-    /// The trigger time in the process's time zone as "2023年11月15日 6:13:20"
-    /// (no leading zeros); unchanged when the time cannot be converted.
+    /// The trigger time in the process's time zone as "2023年11月15日 06:13:20"
+    /// (the clock part zero-padded); unchanged when it cannot be converted.
     void mark();
     /// The plain text of the line; empty for a type other than 1 and 2.
     void format();

@@ -62,8 +62,17 @@ TEST(NSGameHelperFormats, DateOfAUnixTimeInLocalTime)
     {
         testsupport::ScopedEnv zone("TZ", "UTC");
         tzset();
-        EXPECT_EQ(getDataTimeByUnixStamp(0), "1970-1-1  0: 0: 0");
-        EXPECT_EQ(getDataTimeByUnixStamp(1700000000), "2023-11-14 22:13:20");
+        // The clock part always has two digits each: a single-digit hour,
+        // minute or second is led by a zero, never by a blank.
+        const std::pair<long long, const char*> dates[] = {
+            {0, "1970-1-1 00:00:00"},
+            {1700000000, "2023-11-14 22:13:20"},
+            {1797192380, "2026-12-13 20:06:20"},   // minute below ten
+            {1797006780, "2026-12-11 16:33:00"},   // second zero
+            {1796880305, "2026-12-10 05:25:05"},   // hour and second below ten
+            {1796781841, "2026-12-9 02:04:01"},    // every part below ten
+        };
+        for (const auto& [when, text] : dates) EXPECT_EQ(getDataTimeByUnixStamp(when), text) << when;
     }
     tzset();
 }

@@ -300,10 +300,10 @@ TEST_F(HomeSteadRecords, ChargeLogReadsAsTheLocalDateAndTheChargeTexts)
     EXPECT_EQ(3, log->getMachineNumber());
     EXPECT_EQ(5, log->getAddProduct());
     EXPECT_EQ(1700000000u, log->getTrigerTime());
-    EXPECT_EQ("2023年11月15日 6:13:20", log->getMark());
-    EXPECT_EQ("2023年11月15日 6:13:20\t A 为您的3号机进行充能,3号机的产能增加了5%", log->getLogString());
+    EXPECT_EQ("2023年11月15日 06:13:20", log->getMark());
+    EXPECT_EQ("2023年11月15日 06:13:20\t A 为您的3号机进行充能,3号机的产能增加了5%", log->getLogString());
     EXPECT_EQ("您", log->getTarget());
-    EXPECT_EQ("<prop ff00fa7c-26>2023年11月15日 6:13:20/n<prop ffffffff-24>A <prop ff00fdff-24>为<prop ffffffff-24> 您 "
+    EXPECT_EQ("<prop ff00fa7c-26>2023年11月15日 06:13:20/n<prop ffffffff-24>A <prop ff00fdff-24>为<prop ffffffff-24> 您 "
               "<prop ff00fdff-24>的<prop ffffe100-24> 3 <prop ff00fdff-24>号机器 进行充能，<prop ffffffff-24> 您 "
               "<prop ff00fdff-24>的产量增加<prop ffffe100-24> 5%<prop ffff33ff-24>。<prop ffff33ff-24>",
               log->getRichText());
@@ -317,9 +317,9 @@ TEST_F(HomeSteadRecords, FusionLogNamesThePetAndOtherTypesHaveNoText)
 {
     hometest::ScopedZone zone("UTC");
     JN_HomeSteadLog* fusion = logOf({"Bo", 2, 0, "Glimmer", 8, 0});
-    EXPECT_EQ("1970年1月1日 0:0:0", fusion->getMark());
-    EXPECT_EQ("1970年1月1日 0:0:0\t Bo 为您的Glimmer进行基因融合,您今天炼金工厂的总产量增加8%", fusion->getLogString());
-    EXPECT_EQ("<prop ff00fa7c-26>1970年1月1日 0:0:0/n<prop ffffffff-24>Bo <prop ff00fdff-24>为<prop ffffffff-24> 您 "
+    EXPECT_EQ("1970年1月1日 00:00:00", fusion->getMark());
+    EXPECT_EQ("1970年1月1日 00:00:00\t Bo 为您的Glimmer进行基因融合,您今天炼金工厂的总产量增加8%", fusion->getLogString());
+    EXPECT_EQ("<prop ff00fa7c-26>1970年1月1日 00:00:00/n<prop ffffffff-24>Bo <prop ff00fdff-24>为<prop ffffffff-24> 您 "
               "<prop ff00fdff-24>的<prop ffffe100-24> Glimmer <prop ff00fdff-24>进行基因融合，<prop ffffffff-24> 您 "
               "<prop ff00fdff-24>的炼金工厂总产量增加<prop ffffe100-24> 8%<prop ffff33ff-24>。<prop ffff33ff-24>",
               fusion->getRichText());
@@ -328,7 +328,7 @@ TEST_F(HomeSteadRecords, FusionLogNamesThePetAndOtherTypesHaveNoText)
         JN_HomeSteadLog* other = logOf({"Bo", type, 1, "Glimmer", 8, 4294967295u});
         EXPECT_EQ("", other->getLogString()) << type;
         EXPECT_EQ("", other->getRichText()) << type;
-        EXPECT_EQ("2106年2月7日 6:28:15", other->getMark()) << type;
+        EXPECT_EQ("2106年2月7日 06:28:15", other->getMark()) << type;
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(HomeSteadRecords, NamesCannotOpenATagAndAreNeverCut)
     EXPECT_NE(std::string::npos, log->getLogString().find(sneaky));
     // New York: standard time in November (UTC-5), daylight saving in July (UTC-4).
     EXPECT_EQ("2023年11月14日 17:13:20", log->getMark());
-    EXPECT_EQ("2023年7月22日 0:26:40", logOf({"S", 1, 1, "", 1, 1690000000u})->getMark());
+    EXPECT_EQ("2023年7月22日 00:26:40", logOf({"S", 1, 1, "", 1, 1690000000u})->getMark());
 
     const std::string longName(2000, 'n');
     JN_HomeSteadLog* big = logOf({longName, 1, 6, "", 100, 1700000000u});

@@ -76,7 +76,7 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     // One label per styled run of the line, whatever the number of refreshes.
     const unsigned int runs = labels->count();
     ASSERT_GE(runs, 10u);
-    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(0))->getString(), "1970年1月1日 0:0:0");
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(0))->getString(), "1970年1月1日 00:00:00");
     EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(labels->objectAtIndex(1))->getString(), "Ann ");
     row->onResetWnd();
     EXPECT_EQ(runs, box->getContentNode()->getChildren()->count());

@@ -111,10 +111,11 @@ TEST_F(LoginNotice, TheBoxesShowTheNoticesAtTheirContainersSizesWithArrowsOnlyFo
     ASSERT_NE(notice->getContentBox(), nullptr);
     EXPECT_EQ(notice->getTitleBox()->getRbContent()->text, "<prop ffffff00-24>标题");  // markup as it came
     EXPECT_EQ(notice->getContentBox()->getRbContent()->text, longText());
-    EXPECT_FLOAT_EQ(notice->getTitleBox()->getContentSize().width, 520);
-    EXPECT_FLOAT_EQ(notice->getTitleBox()->getContentSize().height, 120);
-    EXPECT_FLOAT_EQ(notice->getContentBox()->getContentSize().width, 520);
-    EXPECT_FLOAT_EQ(notice->getContentBox()->getContentSize().height, 470);
+    // The texts keep a margin of 12 from their frames' edges.
+    EXPECT_FLOAT_EQ(notice->getTitleBox()->getContentSize().width, 496);
+    EXPECT_FLOAT_EQ(notice->getTitleBox()->getContentSize().height, 96);
+    EXPECT_FLOAT_EQ(notice->getContentBox()->getContentSize().width, 496);
+    EXPECT_FLOAT_EQ(notice->getContentBox()->getContentSize().height, 446);
     EXPECT_FALSE(notice->getTopUp()->isVisible());
     EXPECT_FALSE(notice->getTopDown()->isVisible());
     EXPECT_TRUE(notice->getNoticeUp()->isVisible());

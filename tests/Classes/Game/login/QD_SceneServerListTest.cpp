@@ -396,7 +396,7 @@ TEST_F(ServerTable, ScreenshotWithARecentRowAndTwoServers)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The layout: the box (560 x 760 at the centre), its title at (320, 820)
-    // and close button (40 x 40 at 560, 820); the table (520 x 640 from 60,
+    // and close button (40 x 40 at 560, 820, labelled); the table (520 x 640 from 60,
     // 140) fills from its top (y 780) with rows 90 high: title, the recent
     // server, title, servers 1 and 2. Server cells ("images/login/server_cell.png",
     // 240 x 80) sit at x 190 and 450 of their row.
@@ -421,6 +421,9 @@ TEST_F(ServerTable, ScreenshotWithARecentRowAndTwoServers)
         for (const Box& cell : cells) maskEdges(*frame, cell, 12, mask);
     }
     for (const Box& title : titles) EXPECT_TRUE(hasInk(actual, title, boxFill)) << "a title at " << title.cy;
+    // The close button says what it does.
+    const Box closeLabel{560, 820, 36, 28};
+    EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
     std::vector<Box> texts;
     for (const Box& cell : cells) {
         const Box names{cell.cx - 60, cell.cy, 100, 56};
@@ -433,6 +436,7 @@ TEST_F(ServerTable, ScreenshotWithARecentRowAndTwoServers)
     for (testsupport::Frame* frame : {&actual, &expected}) {
         for (const Box& title : titles) paint(*frame, title, 0, mask);
         for (const Box& text : texts) paint(*frame, text, 0, mask);
+        paint(*frame, closeLabel, 0, mask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
