@@ -45,6 +45,8 @@ QD_CallGeneralData* QD_CallGeneralData::getInstance()
     return s_pInstance;
 }
 
+bool QD_CallGeneralData::hasInstance() { return s_pInstance != nullptr; }
+
 void QD_CallGeneralData::destroyInstance()
 {
     if (!s_pInstance) return;

@@ -43,6 +43,8 @@ public:
 
     /// The model, made on first use (registered for its four replies).
     static QD_CallGeneralData* getInstance();
+    /// Whether the model exists, without making it.
+    static bool hasInstance();
     static void destroyInstance();
 
     /// The first card at `pos`, or null.

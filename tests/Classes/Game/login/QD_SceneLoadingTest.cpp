@@ -431,6 +431,9 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
     logIn();
     ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
     WeiboManager::getInstance()->cs_invite_bind_weibo();
+    // The loading made the card-draw store: the check below must not be
+    // what makes it, before its push arrives.
+    ASSERT_TRUE(QD_CallGeneralData::hasInstance());
 
     ByteVector coin;
     RoadScenario::put32(coin, 987654);
