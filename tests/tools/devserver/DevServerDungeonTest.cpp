@@ -22,6 +22,14 @@ std::string stageTable() {
     return world.substr(0, world.rfind('/')) + "/../xml/huarong_dungeon.xml";
 }
 
+/// A world whose dungeon is `members` is refused, with its errors told.
+void expectRefused(const std::string& members) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(devserver::parseWorld(devtest::worldWith("  " + members), "world.json", world, errors)) << members;
+    EXPECT_FALSE(errors.empty()) << members;
+}
+
 /// An open dungeon (2 lives, star 3, two stages), a pass reward after stage 1;
 /// `extra` members go in too.
 std::string dungeonWorld(int64_t beginAfter = -10, uint32_t length = 0, const std::string& extra = "") {
@@ -239,13 +247,7 @@ TEST(DevServerDungeonWorld, MalformedDungeonDataIsRefusedWithItsPlace) {
         R"("dungeon": { "stages": [ [1, 2, 3] ], "fight": ")" + recordsDir() + R"(raid_tower_11232.hex" })",
         R"("dungeon": { "stages": [ [1, 2, 3] ] })",
     };
-    for (const std::string& members : bad) {
-        devserver::World world;
-        std::vector<std::string> errors;
-        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith("  " + members), "world.json", world, errors))
-            << members;
-        EXPECT_FALSE(errors.empty());
-    }
+    for (const std::string& members : bad) expectRefused(members);
     devserver::World world;
     std::vector<std::string> errors;
     ASSERT_TRUE(devserver::parseWorld(dungeonWorld(), "world.json", world, errors)) << errors.front();
@@ -277,13 +279,7 @@ TEST(DevServerDungeonWorld, AnOfferedStageMissingFromTheStageTableIsAFault) {
         R"("dungeon": { "stages": [ [30001, 30002, 39999] ], "table": ")" + stageTable() + R"(", "fight": ")" + fight + R"(" })",
         R"("dungeon": { "stages": [ [30001, 30002, 30003] ], "table": ")" + recordsDir() + R"(demo_10185.hex", "fight": ")" + fight + R"(" })",
     };
-    for (const std::string& members : cases) {
-        devserver::World world;
-        std::vector<std::string> errors;
-        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith("  " + members), "world.json", world, errors))
-            << members;
-        EXPECT_FALSE(errors.empty());
-    }
+    for (const std::string& members : cases) expectRefused(members);
     devserver::World world;
     std::vector<std::string> errors;
     ASSERT_TRUE(devserver::parseWorld(devtest::worldWith(R"(  "dungeon": { "stages": [ [30001, 30002, 30003] ], "table": ")" +

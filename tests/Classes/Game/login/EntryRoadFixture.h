@@ -40,6 +40,12 @@ protected:
         OCandCppHelper::resetForTests();
         OCandCppHelper::setDeviceTocken("");
 
+        listTheGameServer();
+    }
+    /// What the account server's answer gives a login: the player's server
+    /// list with the fake game server chosen, and its address.
+    void listTheGameServer()
+    {
         QD_ServerList* list = QD_ServerList::getInstance();
         Json::Value reply;
         reply["server_list"] = "7,Open,7,127.0.0.1," + std::to_string(game.port());

@@ -396,21 +396,6 @@ protected:
         window->cs_version();
         ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
     }
-    /// What the account server's answer gives the new login: the same
-    /// player's server list, and the address of its game server.
-    void chooseServer()
-    {
-        QD_ServerList* list = QD_ServerList::getInstance();
-        Json::Value reply;
-        reply["server_list"] = "7,Open,7,127.0.0.1," + std::to_string(game.port());
-        reply["login_ticket"] = "ticket-1";
-        ASSERT_TRUE(list->initList(reply));
-        list->setAccount("player");
-        list->setAccountId("4242");
-        list->setValidTime(3600);
-        SocketClient::getInstance()->setServerIP("127.0.0.1");
-        SocketClient::getInstance()->setServerPort(game.port());
-    }
 };
 
 TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
@@ -427,7 +412,7 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
     ASSERT_NE(find<QD_SceneLoginBackground>(), nullptr);
     // The road to the server list has tests of its own: here it starts there.
     running()->removeAllChildrenWithCleanup(true);
-    chooseServer();
+    listTheGameServer();
     logIn();
     ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
     WeiboManager::getInstance()->cs_invite_bind_weibo();
