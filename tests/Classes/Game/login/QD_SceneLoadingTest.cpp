@@ -334,7 +334,6 @@ protected:
     void expectASecondLogin()
     {
         ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
-    WeiboManager::getInstance()->cs_invite_bind_weibo();
         ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, kNetworkBound));
         EXPECT_NE(find<QD_SceneLoading>(), nullptr);
         ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
