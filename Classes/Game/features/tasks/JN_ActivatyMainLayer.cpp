@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {10109, 10110, 10111, QD_MoneyEevntManager::kListReply,
+// 10112 (bonus diamonds) too: the diamond figure adds them, and a purchase paid
+// from them changes nothing 10111 carries.
+constexpr uint16_t kReplies[] = {10109, 10110, 10111, 10112, QD_MoneyEevntManager::kListReply,
                                  QD_MoneyEevntManager::kInfoReply};
 
 NSGameFunction::CCFunctionInterface* interfaceOf(int type)
@@ -188,7 +190,8 @@ void JN_ActivatyMainLayer::onMsgDeliver(int messageId, SerBuffer* buffer)
     switch (messageId) {
     case 10109: showCoin(); break;
     case 10110: showReputation(); break;
-    case 10111: showGold(); break;
+    case 10111:
+    case 10112: showGold(); break;
     case QD_MoneyEevntManager::kListReply:
         if (QD_MoneyEevntManager::getInstance()->gethasChange()) initFunctions();
         break;

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,19 @@ protected:
         for (const auto& frame : frames)
             if (frame.id != kMarker) ids.push_back(frame.id);
         return ids;
+    }
+    /// Runs frames until `done` holds, giving the socket's threads a moment
+    /// between frames; false only when it never comes (a minute: a hang
+    /// detector, far above any answer's time).
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     /// The body of the first received frame `id` (empty when none).
     ByteVector sentBody(uint16_t id)

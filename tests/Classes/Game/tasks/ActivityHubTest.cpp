@@ -143,6 +143,26 @@ TEST_F(ActivityHub, TheHeaderShowsCoinDiamondsAndBadgesAndFollowsTheirPushes)
     EXPECT_STREQ(hub->getReputationLabel()->getString(), "徽章：12");
 }
 
+TEST_F(ActivityHub, APurchasePaidFromBonusDiamondsLowersTheDiamondFigure)
+{
+    // The server pushes the diamonds (unchanged: the bonus paid) and then the
+    // bonus diamonds; the hub's figure adds both, so it follows the second push.
+    QD_RoleData* role = QD_RoleData::getInstance();
+    role->setGold(3500);
+    role->setGoldBoune(280);
+    JN_ActivatyMainLayer* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_STREQ(hub->getGoldLabel()->getString(), "钻石：3780");
+    frame();
+    sentSoFar();  // the list request: the connection is open
+    ASSERT_TRUE(server.push(10111, Body().u32(3500).bytes));
+    ASSERT_TRUE(server.push(10112, Body().u32(270).bytes));
+    // Each owner of an id gets its own copy, one a frame: the role's first.
+    EXPECT_TRUE(framesUntil([&] { return std::string(hub->getGoldLabel()->getString()) == "钻石：3770"; }))
+        << hub->getGoldLabel()->getString();
+    EXPECT_EQ(role->getGoldBoune(), 270);
+}
+
 TEST_F(ActivityHub, AListThatDropsTheChosenActivityBringsTheChoiceBackToTheCoinExchange)
 {
     JN_ActivatyMainLayer* hub = openHub();
