@@ -11,6 +11,7 @@
 #include "base/QD_Message.h"
 #include "player/ItemManager.h"
 #include "player/detail/Request.h"
+#include "shop/JN_RechargeSystem.h"
 
 JN_LayerRechargeItemList* JN_LayerRechargeItemList::create()
 {
@@ -54,9 +55,16 @@ bool JN_LayerRechargeItemList::init()
     return true;
 }
 
+void JN_LayerRechargeItemList::setKind(int kind)
+{
+    m_kind = kind;
+    setDesc(JN_RechargeSystem::describe(kind));
+}
+
 void JN_LayerRechargeItemList::onResetWnd()
 {
     JN_LayerItemList::onResetWnd();
+    if (m_kind != 0) setDesc(JN_RechargeSystem::describe(m_kind));
     if (m_pTable) m_pTable->reloadData();
 }
 

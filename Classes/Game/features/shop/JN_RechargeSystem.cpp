@@ -63,6 +63,13 @@ void JN_RechargeSystem::collectOffer(int kind, std::vector<uint64_t>& out)
     }
 }
 
+const char* JN_RechargeSystem::describe(int kind)
+{
+    if (kind < 1 || kind > 3) return "";
+    const KindTexts& texts = kKinds[kind - 1];
+    return resourceOf(kind) == 0 ? texts.usedUp : texts.hint;
+}
+
 bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow* window)
 {
     m_askedKinds.push_back(kind);
@@ -73,9 +80,8 @@ bool JN_RechargeSystem::showRechargeWndByType(int kind, QD_LayerWindow* window)
     if (offer.empty() || window == nullptr) return false;
     JN_LayerRechargeItemList* list = JN_LayerRechargeItemList::create();
     if (list == nullptr) return false;
-    const KindTexts& texts = kKinds[kind - 1];
-    list->setTitle(texts.title);
-    list->setDesc(resourceOf(kind) == 0 ? texts.usedUp : texts.hint);
+    list->setTitle(kKinds[kind - 1].title);
+    list->setKind(kind);
     list->setItems(offer);
     window->pushLayer(list, false);
     return true;

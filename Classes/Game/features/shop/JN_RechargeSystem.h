@@ -26,6 +26,9 @@ public:
     bool showRechargeWndByType(int kind, QD_LayerWindow* window);
     /// The uids on offer for `kind`, in the order of the use-limit table.
     static void collectOffer(int kind, std::vector<uint64_t>& out);
+    /// The list's text for `kind` (1-3) as the role stands now: the used-up
+    /// text while the kind's resource is 0, else the use hint.
+    static const char* describe(int kind);
 
     /// The kinds showRechargeWndByType was asked for, oldest first.
     const std::vector<int>& getAskedKinds() const { return m_askedKinds; }

@@ -242,4 +242,19 @@ TEST_F(BagWindows, ARefillRowWhoseItemIsGoneStaysEmptyAndTheUseReplyRefreshes)
     EXPECT_EQ(35u, unit->getItemUID());
 }
 
+TEST_F(BagWindows, APotionThatRefillsTheResourceTurnsTheUsedUpTextIntoTheHint)
+{
+    bag({{31, 3801}, {35, 3801}});
+    role()->setEnergy(0);
+    QD_LayerWindow* window = host();
+    ASSERT_TRUE(JN_RechargeSystem::getInstance()->showRechargeWndByType(1, window));
+    JN_LayerRechargeItemList* list = offerOver(window);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ("亲！您的体力用完了，请恢复体力", text(list->getDescLabel()));
+    // The energy push comes before the use reply; the reply redraws the text.
+    role()->setEnergy(30);
+    deliver(list, 10618, Bytes().u8(1).u64(31).u8(1));
+    EXPECT_EQ("亲！使用体力药剂可以恢复体力哟", text(list->getDescLabel()));
+}
+
 }  // namespace
