@@ -135,6 +135,15 @@ bool QD_LayerGerEquipment::init(unsigned long long gerUID)
     return true;
 }
 
+void QD_LayerGerEquipment::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    // The level-up and rank-up windows close back to this page without asking
+    // it to refresh (it keeps its page and selection), but the general they
+    // fed or ranked up has new figures in the store by then.
+    onResetMain();
+}
+
 int QD_LayerGerEquipment::currentPosition() const
 {
     return m_nCurrent >= 0 && m_nCurrent < static_cast<int>(m_filled.size()) ? m_filled[m_nCurrent] : -1;

@@ -47,6 +47,9 @@ public:
     ~QD_LayerGerEquipment() override;
 
     virtual bool init(unsigned long long gerUID);
+    /// Back in the scene (a growth window closed over it, leaving the page
+    /// as it was): the shown general's figures follow the store.
+    void onEnter() override;
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

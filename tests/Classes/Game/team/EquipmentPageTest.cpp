@@ -17,6 +17,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemData.h"
+#include "growth/QD_LayerGerUpdate.h"
 #include "growth/QD_NodeGerList.h"
 #include "widgets/QD_NodeItem.h"
 #include "player/QD_RoleData.h"
@@ -160,6 +161,29 @@ TEST_F(EquipmentPage, ViewShowsTheGeneralItsDestiniesAndItems)
         EXPECT_EQ(0u, page->getItemHolder(k)->getChildrenCount()) << k;
     }
     EXPECT_STREQ("(+0.0%)", page->getAidAtk()->getString());
+}
+
+TEST_F(EquipmentPage, ClosingTheLevelUpWindowShowsTheFiguresTheFeedingGave)
+{
+    twoGenerals();
+    QD_LayerGerEquipment* page = open(1);
+    page->retain();  // it leaves the scene while the level-up window covers it
+    page->onLevelUpClick(nullptr, 0);
+    QD_LayerGerUpdate* levelUp = nullptr;
+    for (engine::CCObject* child : *scene->getChildren())
+        if (auto* window = dynamic_cast<QD_LayerGerUpdate*>(child)) levelUp = window;
+    ASSERT_NE(nullptr, levelUp);
+    EXPECT_EQ(nullptr, page->getParent()) << "the level-up window took the page's place";
+    // The store takes the fed general's update push while the window is open.
+    deliver(QD_GerManager::getInstance(), 10405, Bytes().u64(1).u16(0).u16(9).u32(180).u32(1800).u64(900).u64(0));
+    levelUp->onCloseClick(nullptr);
+    frame();
+    EXPECT_EQ(scene, page->getParent());
+    EXPECT_STREQ("9", page->getLevel()->getString());
+    EXPECT_STREQ("180", page->getAttack()->getString());
+    EXPECT_STREQ("1800", page->getLife()->getString());
+    EXPECT_STREQ("900", page->getFightPower()->getString());
+    page->release();
 }
 
 TEST_F(EquipmentPage, DestinyColoursAndPaging)
