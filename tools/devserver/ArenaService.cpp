@@ -2,23 +2,15 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "SystemClock.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace devserver {
 namespace {
 
-/// Seconds until the next challenge comes back.
-constexpr uint32_t kRecoverySeconds = 600;
-constexpr uint8_t kChallengesPerDay = 15;
 /// The top-eight list carries at most ten rows.
 constexpr size_t kTopRows = 10;
-
-uint32_t nowSeconds() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
 
 }  // namespace
 
@@ -32,12 +24,16 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
         case 10801: replier.send(10802, listBody(l)); return true;
         case 10804: {
             const uint8_t before = role != nullptr ? role->pvp : 0;
+            const uint16_t rankBefore = l != nullptr ? l->rank : 0;
             replier.send(10805, challenge(l, role, frame.body));
             if (role != nullptr && role->pvp != before)
                 replier.send(10116, BodyWriter()
                                             .u8(role->pvp)
-                                            .u32(role->pvp < kChallengesPerDay ? nowSeconds() + kRecoverySeconds : 0)
+                                            .u32(nextRecovery(role->pvp, kLadderFightsMax, systemNow(), kLadderRecoverySeconds))
                                             .bytes());
+            // A win that moved the ranks sends the new ladder: the open lists
+            // redraw on it and never ask again after a fight.
+            if (l != nullptr && l->rank != rankBefore) replier.send(10802, listBody(l));
             return true;
         }
         case 10806: replier.send(10807, topEight()); return true;
@@ -107,7 +103,7 @@ Bytes ArenaService::topEight() const {
     // u16 count x {string first, string second, u16 first number, u16 second
     // number, u64 replay id, u32 time}.
     const size_t rows = std::min(m_world.arena.replays.size(), kTopRows);
-    const uint32_t now = nowSeconds();
+    const uint32_t now = systemNow();
     BodyWriter w;
     w.u16(rows);
     for (size_t i = 0; i < rows; ++i) {

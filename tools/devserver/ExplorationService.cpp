@@ -11,8 +11,6 @@
 namespace devserver {
 namespace {
 
-/// Seconds until the next explore time comes back.
-constexpr uint32_t kDiscoveryRecovery = 1200;
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.
 constexpr uint16_t kRefreshTicket = 20003;
 constexpr uint32_t kRefreshPrice = 10;
@@ -202,7 +200,7 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     out.u8(1).u16(opened.size());
     for (const Encounter* e : opened) out.u16(e->chapter).u32(e->closeTime).u32(e->collectTime).u8(e->collected);
     out.u32(data.roleExp).u32(data.gerExp).u32(data.coin).u8(data.crit);
-    const uint32_t next = role->discovery < m_world.discoveryMax ? now + kDiscoveryRecovery : 0;
+    const uint32_t next = nextRecovery(role->discovery, m_world.discoveryMax, now, kDiscoveryRecoverySeconds);
     (void)before;
     replier.send(10115, BodyWriter().u8(role->discovery).u32(next).bytes());
     return out.bytes();

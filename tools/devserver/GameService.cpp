@@ -1,6 +1,7 @@
 #include "GameService.h"
 
 #include "BodyReader.h"
+#include "SystemClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,20 +63,26 @@ BodyWriter& BodyWriter::string(const std::string& s) {
     return *this;
 }
 
-Bytes roleInfoBody(const Role* role, uint32_t uid) {
+uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval) {
+    return count < cap ? now + interval : 0;
+}
+
+Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t now) {
     BodyWriter w;
     if (role == nullptr) return w.bytes();
-    // Wire order of the role record; the role's second text stays empty and
-    // every next-recovery second is 0 (due now).
+    // Wire order of the role record; the role's second text stays empty.
     w.u32(uid).string(role->name).u8(role->sex).string("").u32(0);  // ..., second text, clan
     w.u16(role->level).u64(role->exp).u32(role->coin).u32(role->reputation);
     w.u32(role->gold).u32(role->goldBonus).u32(role->goldUsed).u8(role->vip).u32(role->goldPay);
-    w.u16(role->energy).u16(role->bought[1]).u32(0);  // energy, purchases today, next point
-    w.u8(role->discovery).u32(0);             // exploration counts, next count
+    w.u16(role->energy).u16(role->bought[1]);  // energy, purchases today, next point
+    w.u32(nextRecovery(role->energy, world.energyMax, now, kEnergyRecoverySeconds));
+    w.u8(role->discovery);  // exploration counts, next count
+    w.u32(nextRecovery(role->discovery, world.discoveryMax, now, kDiscoveryRecoverySeconds));
     w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
     w.u8(role->title).u8(0).u8(role->pvpPush).u8(role->nightMute);  // title, free encounters, the two switches
     w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(0);  // purchases, shares
-    w.u32(0).u32(0);                          // next ladder fight, next plunder
+    w.u32(nextRecovery(role->pvp, kLadderFightsMax, now, kLadderRecoverySeconds));      // next ladder fight
+    w.u32(nextRecovery(role->plunder, kPlundersMax, now, kPlunderRecoverySeconds));  // next plunder
     w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share
     w.u32(role->head).u32(0).u8(0);           // head portrait, pay information, campaign lost
     w.u8(0).u32(0);                           // world-king fights, restore time
@@ -299,11 +306,7 @@ void GameService::speakerPushes(std::vector<std::pair<int, Broadcast>>& out) {
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {
     const Role* role = m_account != nullptr && m_account->account.role ? &*m_account->account.role : nullptr;
     switch (frame.id) {
-        case 10013: {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            replier.send(10014, BodyWriter().u32(std::chrono::duration_cast<std::chrono::seconds>(now).count()).bytes());
-            return true;
-        }
+        case 10013: replier.send(10014, BodyWriter().u32(systemNow()).bytes()); return true;
         case 12301: {
             std::string version;
             BodyReader(frame.body).string(version);
@@ -327,7 +330,8 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
                 m_inGame = true;
                 m_social.roleEntered(m_account);
             }
-            replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0));
+            replier.send(10102, roleInfoBody(role, m_account != nullptr ? m_account->account.accid : 0,
+                                             m_state.world(), systemNow()));
             // The caps follow the record, as a push: energy, then explore times.
             if (role != nullptr)
                 replier.send(10186, BodyWriter().u8(m_state.world().energyMax).u8(m_state.world().discoveryMax).bytes());

@@ -149,9 +149,24 @@ private:
     Bytes m_bytes;
 };
 
+/// Seconds between two recovered points of each counter the role record
+/// carries with its next-recovery second.
+constexpr uint32_t kEnergyRecoverySeconds = 360;
+constexpr uint32_t kDiscoveryRecoverySeconds = 1200;
+constexpr uint32_t kLadderRecoverySeconds = 600;
+constexpr uint32_t kPlunderRecoverySeconds = 600;
+/// Ladder fights and plunders a role holds at most.
+constexpr uint8_t kLadderFightsMax = 15;
+constexpr uint8_t kPlundersMax = 15;
+/// The server second a counter below its cap grows by one: `now` plus the
+/// counter's interval; 0 (nothing due) for a full counter.
+uint32_t nextRecovery(uint32_t count, uint32_t cap, uint32_t now, uint32_t interval);
+
 /// The reply bodies the loading barrier reads for a role.
-/// The role information (10102) of the role `uid`; empty without a role.
-Bytes roleInfoBody(const Role* role, uint32_t uid);
+/// The role information (10102) of the role `uid` at server second `now`:
+/// each counter below its cap (the world's for energy and explorations)
+/// carries the second it grows next; empty without a role.
+Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t now);
 Bytes generalsBody(const Role* role);
 Bytes itemsBody(const Role* role);
 Bytes wornItemsBody(const Role* role);

@@ -113,15 +113,29 @@ TEST_F(DevServerArena, AWonChallengeSwapsRanksSpendsAChallengeAndPushesTheCount)
     EXPECT_EQ(13u, read(push, 1));
     const uint64_t next = read(push, 4);
     EXPECT_GT(next, static_cast<uint64_t>(std::time(nullptr)));
+    // The ladder follows unasked, so an open list shows the new ranks.
+    Reply ladder;
+    ASSERT_TRUE(client->receive(ladder));
+    EXPECT_EQ(10802, ladder.id);
+    EXPECT_EQ(12u, read(ladder, 2)) << "the own rank";
 
     const auto after = list();
     EXPECT_EQ(12u, after.first);
     EXPECT_EQ((std::vector<std::string>{"3 303 Pim", "16 302 Tam", "17 301 Odo"}), after.second);
 
-    // Beating a worse-ranked player keeps the rank.
-    Reply again = call(10804, 10805, target(301, 17));
-    EXPECT_EQ(1u, read(again, 1));
-    EXPECT_EQ(12u, list().first);
+    // Beating a worse-ranked player keeps the rank, and no ladder follows.
+    std::vector<Reply> again = exchange(10804, 10805, target(301, 17));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(1u, read(again.back(), 1));
+    Reply count;
+    ASSERT_TRUE(client->receive(count));
+    EXPECT_EQ(10116, count.id);
+    std::vector<Reply> listed = exchange(10801, 10802);
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ(12u, read(listed.back(), 2));
+    std::vector<Reply> top = exchange(10806, 10807);
+    ASSERT_EQ(1u, top.size()) << "no second list was waiting";
+    EXPECT_EQ(10807, top.back().id);
 }
 
 TEST_F(DevServerArena, UnknownPlayersMovedRanksAndShortBodiesAreRefused) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -91,6 +92,51 @@ TEST_F(DevServerRole, EnergyPurchasesTakeBonusDiamondsFirstUpToTheDaysPrices) {
     EXPECT_EQ(0u, bonus);
     EXPECT_EQ(208, energy);
     EXPECT_EQ(2, bought);
+}
+
+TEST_F(DevServerRole, EachCounterBelowItsCapCarriesTheSecondItGrowsNextAndAFullOneNone) {
+    // {next energy point, next explore time, next ladder fight, next plunder}
+    // of the role record, each as seconds from now (-1 for none).
+    auto nextTimes = [this] {
+        Reply info = call(10101, 10102);
+        SerBuffer& b = info.buffer;
+        uint32_t u32v = 0, next[4] = {};
+        uint16_t u16v = 0;
+        uint8_t u8v = 0;
+        uint64_t u64v = 0;
+        b.ReadUINT32(&u32v);
+        devtest::readString(b);
+        b.ReadUINT8(&u8v);
+        devtest::readString(b);
+        b.ReadUINT32(&u32v);                                                   // clan
+        b.ReadUINT16(&u16v);                                                   // level
+        b.ReadUINT64(&u64v);                                                   // experience
+        for (int i = 0; i < 5; ++i) b.ReadUINT32(&u32v);                       // coin .. diamonds used
+        b.ReadUINT8(&u8v);                                                     // VIP
+        b.ReadUINT32(&u32v);                                                   // paid
+        b.ReadUINT16(&u16v);                                                   // energy
+        b.ReadUINT16(&u16v);                                                   // energy bought
+        EXPECT_TRUE(b.ReadUINT32(&next[0]));
+        b.ReadUINT8(&u8v);                                                     // explore times
+        EXPECT_TRUE(b.ReadUINT32(&next[1]));
+        for (int i = 0; i < 8; ++i) b.ReadUINT8(&u8v);                         // fights .. switches
+        for (int i = 0; i < 4; ++i) b.ReadUINT16(&u16v);                       // purchases
+        b.ReadUINT8(&u8v);                                                     // shares
+        EXPECT_TRUE(b.ReadUINT32(&next[2]) && b.ReadUINT32(&next[3]));
+        const auto now = static_cast<int64_t>(std::time(nullptr));
+        std::vector<int64_t> out;
+        for (uint32_t t : next) out.push_back(t == 0 ? -1 : t - now);
+        return out;
+    };
+    auto near = [](int64_t got, int64_t want) { return got >= want - 5 && got <= want; };
+    std::vector<int64_t> before = nextTimes();
+    ASSERT_EQ(4u, before.size());
+    EXPECT_TRUE(near(before[0], 360)) << "88 of 100 energy: " << before[0];
+    EXPECT_TRUE(near(before[1], 1200)) << "9 of 20 explore times: " << before[1];
+    EXPECT_TRUE(near(before[2], 600)) << before[2];
+    EXPECT_TRUE(near(before[3], 600)) << before[3];
+    ASSERT_EQ(1, buy(1).result);  // 148 energy: above the cap
+    EXPECT_EQ(-1, nextTimes()[0]) << "a full counter grows no further";
 }
 
 TEST_F(DevServerRole, APurchaseBeyondTheDaysOrOfAnUnsoldKindIsRefused) {
