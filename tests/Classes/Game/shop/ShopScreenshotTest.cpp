@@ -127,9 +127,9 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
         ExpectedPage expected(kWindowBack, page.back);
-        expected.tabs(QD_ShopMain::kPages, 95, 150, 140, page.number, {585, 880, 90, 50});
-        expected.masks.push_back({458, 826, 40, 40});  // the badge: a disc with its count
-        expected.masks.push_back({580, 828, 64, 34});  // the top-up tab's mark: the sample packages give extras
+        expected.tabs(QD_ShopMain::kPages, 75, 125, 120, page.number, {585, 800, 90, 50});
+        expected.masks.push_back({380, 812, 40, 40});  // the badge: a disc with its count
+        expected.masks.push_back({490, 814, 64, 34});  // the top-up tab's mark: the sample packages give extras
         for (size_t row = 0; row < page.buyable.size(); ++row) {
             const int cy = 685 - 130 * static_cast<int>(row);
             expected.button({320, cy, 570, 120}, kCellBack);
@@ -242,9 +242,9 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
 
         const Rgba8 back = number == kShopPageMystery ? Rgba8{34, 40, 62, 255} : Rgba8{44, 34, 50, 255};
         ExpectedPage expected(kWindowBack, back);
-        expected.tabs(QD_ShopMain::kPages, 95, 150, 140, number, {585, 880, 90, 50});
-        expected.masks.push_back({458, 826, 40, 40});  // the badge
-        expected.masks.push_back({580, 828, 64, 34});  // the top-up tab's mark
+        expected.tabs(QD_ShopMain::kPages, 75, 125, 120, number, {585, 800, 90, 50});
+        expected.masks.push_back({380, 812, 40, 40});  // the badge
+        expected.masks.push_back({490, 814, 64, 34});  // the top-up tab's mark
         if (number == kShopPageMystery) {
             for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot)
                 expected.button({95 + 150 * (slot % 4), slot < 4 ? 550 : 280, 136, 250},
