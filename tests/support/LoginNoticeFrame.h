@@ -31,7 +31,7 @@ struct Fills {
 
 inline Fills fills(Rgba8 clear)
 {
-    const Rgba8 box = layoutframe::overTexture(clear, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 box = layoutframe::overTexture(clear, {0x1e, 0x2a, 0x44, 0xff});
     return {box, layoutframe::overTexture(box, {0x0e, 0x16, 0x28, 0xe0})};
 }
 

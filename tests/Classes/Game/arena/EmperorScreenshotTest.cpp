@@ -138,7 +138,7 @@ TEST_F(EmperorScreenshot, TheBetWindow)
 
     const Rgba8 dimmed = actual.at(20, 480);
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, dimmed);
-    const Rgba8 frameFill = testsupport::layoutframe::overTexture(dimmed, Rgba8{0x1e, 0x1a, 0x34, 0xf4});
+    const Rgba8 frameFill = testsupport::layoutframe::overTexture(dimmed, Rgba8{0x1e, 0x1a, 0x34, 0xff});
     paint(expected, Box{320, 480, 560, 560}, 4, frameFill);
     const Rgba8 card{0x2c, 0x34, 0x50, 0xff};
     const Rgba8 cardOn{0x5a, 0x4a, 0x20, 0xff};

@@ -148,7 +148,7 @@ TEST_F(OnesScreenshot, TheSignUpWindowWithBothEntrantLists)
     paint(expected, Box{320, 480, 640, 960}, 6, kBackdrop);
     const Box panel{320, 415, 620, 410};
     paint(expected, panel, 0, Rgba8{0x3a, 0x5a, 0x7a, 0xff});
-    paint(expected, panel, 3, testsupport::layoutframe::overTexture(kBackdrop, Rgba8{0x0e, 0x18, 0x26, 0xf0}));
+    paint(expected, panel, 3, testsupport::layoutframe::overTexture(kBackdrop, Rgba8{0x0e, 0x18, 0x26, 0xff}));
 
     const Box texts[] = {{320, 890, 200, 36}, {320, 830, 160, 30}, {320, 790, 120, 30}};
     for (const Box& b : texts) EXPECT_TRUE(hasInk(actual, b, kBackdrop)) << "text at " << b.cx << "," << b.cy;

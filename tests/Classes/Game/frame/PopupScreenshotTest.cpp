@@ -37,7 +37,7 @@ TEST_F(PopupScreenshot, OneButtonBoxOverASolidScene)
     // "images/common/box_bg.png", the button (180 x 64 at 320, 352) from the
     // yellow frame of "images/common/buttons.plist".
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 128 / 255.0);
-    const Rgba8 boxFill = overTexture(veiled, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 boxFill = overTexture(veiled, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0xe0, 0xa9, 0x3a, 0xff});
     const Box box{320, 480, 520, 360};
     const Box button{320, 352, 180, 64};

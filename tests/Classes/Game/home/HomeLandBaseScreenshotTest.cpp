@@ -70,13 +70,13 @@ protected:
                         const std::vector<Box>& panels = {}, const std::vector<Box>& masked = {})
     {
         testsupport::Frame actual = shot;
-        const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
+        const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xff});
         const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
         const Box box{320, 550, 620, 790};
         paint(expected, box, 0, boxFill);
         for (size_t i = 0; i < machines.size(); ++i) paint(expected, machineBox(static_cast<int>(i)), 0, machines[i]);
-        const Rgba8 panelFill = overTexture(boxFill, {0x1e, 0x2a, 0x44, 0xf0});
+        const Rgba8 panelFill = overTexture(boxFill, {0x1e, 0x2a, 0x44, 0xff});
         for (const Box& panel : panels) paint(expected, panel, 0, panelFill);
         const Rgba8 yellowFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
         for (const Box& button : buttons) paint(expected, button, 0, inside(button, panels) ? yellowFill : buttonFill);

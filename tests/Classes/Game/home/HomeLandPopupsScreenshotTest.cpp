@@ -61,7 +61,7 @@ void compareShot(const testsupport::Frame& shot, const std::vector<Box>& boxes, 
                  const std::vector<Box>& labels, const std::vector<Box>& masked)
 {
     testsupport::Frame actual = shot;
-    const Rgba8 boxFill = overTexture(kScene, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 boxFill = overTexture(kScene, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
     for (const Box& box : boxes) paint(expected, box, 0, boxFill);

@@ -171,7 +171,7 @@ void compareWindow(const testsupport::Frame& shot, Rgba8 sceneColour, const Box&
                    const std::vector<Box>& labels, const std::vector<Box>& rows)
 {
     testsupport::Frame actual = shot;
-    const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xf0});
+    const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
     paint(expected, box, 0, boxFill);

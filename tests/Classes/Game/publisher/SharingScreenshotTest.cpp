@@ -27,7 +27,7 @@ using namespace testsupport::layoutframe;
 // The generated chat art (resources/images/chat.json): the frame's fill.
 constexpr Rgba8 kBlack{0, 0, 0, 255};
 constexpr Rgba8 kMask{255, 0, 255, 255};
-constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xf0};
+constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xff};
 
 class SharingScreenshot : public roletest::RoleTest {
 protected:

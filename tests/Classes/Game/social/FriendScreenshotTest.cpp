@@ -27,7 +27,7 @@ using namespace testsupport::layoutframe;
 // The generated friend art (resources/images/friend.json).
 constexpr Rgba8 kBlack{0, 0, 0, 255};
 constexpr Rgba8 kMask{255, 0, 255, 255};
-constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xf0};
+constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xff};
 constexpr Rgba8 kListFill{0x0e, 0x16, 0x26, 0xff};
 constexpr Rgba8 kRowFill{0x22, 0x33, 0x4e, 0xcc};
 constexpr Rgba8 kGold{0xf0, 0xc0, 0x20, 0xff};

@@ -26,10 +26,10 @@ constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 const Rgba8 kMask{255, 0, 255, 255};
 /// The hub's picture (#141c30).
 const Rgba8 kHub{0x14, 0x1c, 0x30, 255};
-/// The panel picture (#1c2a48, alpha 0xf2) over the hub.
+/// The panel picture (#1c2a48, opaque) over the hub.
 Rgba8 panelColour()
 {
-    Rgba8 c = testsupport::layoutframe::overStraight(kHub, Rgba8{0x1c, 0x2a, 0x48, 255}, 0xf2 / 255.0);
+    Rgba8 c = testsupport::layoutframe::overStraight(kHub, Rgba8{0x1c, 0x2a, 0x48, 255}, 1.0);
     c.a = 255;
     return c;
 }

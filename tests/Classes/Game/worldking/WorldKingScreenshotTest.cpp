@@ -24,7 +24,7 @@ using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
 const Rgba8 kScene{40, 70, 90, 255};
-const Rgba8 kBoxFill{0x1e, 0x2a, 0x44, 0xf0};
+const Rgba8 kBoxFill{0x1e, 0x2a, 0x44, 0xff};
 const Rgba8 kYellow{0xe0, 0xa9, 0x3a, 0xff};
 const Rgba8 kBlue{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
