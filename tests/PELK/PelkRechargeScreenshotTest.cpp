@@ -169,11 +169,14 @@ TEST_F(PelkRechargeScreens, ThePickerOverAChinaUnicomCardForm)
 
 TEST_F(PelkRechargeScreens, TheWebPageWithItsLoadingView)
 {
+    // A page that never answers; its server hangs up as the test ends, so
+    // the load does not outlive the test.
+    testsupport::LoopbackHttpServer slow;
     testsupport::ScriptedReply never;
     never.silent = true;
-    server.route("/pay/slow", never);
+    slow.route("/pay/slow", never);
     auto page = std::make_unique<PelkWebRechargeViewController>();
-    page->setRechageUrl(server.url("/pay/slow"));
+    page->setRechageUrl(slow.url("/pay/slow"));
     PelkWebRechargeViewController& shown = push(std::move(page));
     ASSERT_TRUE(shown.webView()->isLoading());
     const Frame actual = shoot("sdk-recharge-web");
