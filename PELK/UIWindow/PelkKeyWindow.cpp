@@ -166,3 +166,5 @@ void PelkKeyWindow::resetForTests()
     // Toasts and overlays left in the window go too.
     while (!m_window->subviews().empty()) m_window->subviews().back()->removeFromSuperview();
 }
+
+void PelkKeyWindow::unregisterScreensForTests() { registry().clear(); }

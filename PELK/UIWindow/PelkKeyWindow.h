@@ -69,6 +69,9 @@ public:
 
     /// Back to hidden with no root, and the status bar shown (tests).
     void resetForTests();
+    /// Forgets every registered screen; each comes back with the first call
+    /// that needs it, or the test that stands one in (tests).
+    static void unregisterScreensForTests();
 
 private:
     PelkKeyWindow();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "network/detail/CurlTransfer.h"
 #include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 
@@ -75,7 +76,11 @@ PelkBackgroundQueue& PelkBackgroundQueue::shared()
 {
     // Enough workers for the requests a screen overlaps; a transfer blocks
     // its worker for at most its time-out. At exit the workers finish their
-    // jobs and end, so their TLS library state goes with them.
+    // jobs and end, so their TLS library state goes with them. The transfer
+    // library is set up before the queue: the TLS library's clean-up at exit,
+    // after which an ending thread's state is no longer freed, then runs
+    // after the workers have ended, whichever first call made the queue.
+    engine::extension::curlGlobalInit();
     static PelkBackgroundQueue queue(8);
     return queue;
 }
@@ -114,7 +119,20 @@ void PelkBackgroundQueue::run()
             if (m_jobs.empty()) return;  // stopping with nothing left
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            ++m_running;
         }
         runGuarded(job, "background queue");
+        job = nullptr;  // what it holds goes before the queue counts it done
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
+        }
+        m_jobEnded.notify_all();
     }
+}
+
+bool PelkBackgroundQueue::waitUntilIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_jobEnded.wait_for(lock, timeout, [this] { return m_jobs.empty() && m_running == 0; });
 }

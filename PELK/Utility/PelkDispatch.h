@@ -48,13 +48,19 @@ public:
     PelkBackgroundQueue& operator=(const PelkBackgroundQueue&) = delete;
 
     void async(std::function<void()> job);
+    /// Waits until no job is queued or running, up to `timeout`; false on
+    /// time-out. For tests and tools that must leave no work behind.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
 
 private:
     void run();
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    /// Signalled whenever a job ends.
+    std::condition_variable m_jobEnded;
     std::deque<std::function<void()>> m_jobs;
+    int m_running = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };

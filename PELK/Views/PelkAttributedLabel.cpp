@@ -5,6 +5,7 @@
 void PelkAttributedLabel::setText(const std::string& text)
 {
     uikit::UILabel::setText(text);
+    clearStyles();
     m_attString = AttributedString{};
     if (text.empty()) return;
     m_attString.hasText = true;
@@ -24,6 +25,12 @@ void PelkAttributedLabel::add(Attribute attribute, int index, int length)
     if (!fits(index, length)) return;
     attribute.index = index;
     attribute.length = length;
+    // Drawn as well as kept.
+    switch (attribute.kind) {
+    case Attribute::Kind::Color: addColor(attribute.color, index, length); break;
+    case Attribute::Kind::Font: addFont(attribute.fontName, attribute.fontSize, index, length); break;
+    case Attribute::Kind::Underline: addUnderline(attribute.style, index, length); break;
+    }
     m_attString.attributes.push_back(attribute);
 }
 

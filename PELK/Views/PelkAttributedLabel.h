@@ -3,16 +3,17 @@
 // A label with attributed ranges over its text: colour, font and underline
 // style, each set over [index, index + length) of the text in UTF-16 units.
 // The attributed copy is rebuilt (without ranges) by every setText. A range
-// that does not lie inside the text is ignored.
+// that does not lie inside the text is ignored. The label draws its text with
+// the ranges: each in its colour, font and underline (see UIStyledLabel).
 
 #include <string>
 #include <vector>
 
-#include "UILabel.h"
+#include "UIStyledLabel.h"
 
-class PelkAttributedLabel : public uikit::UILabel {
+class PelkAttributedLabel : public uikit::UIStyledLabel {
 public:
-    using uikit::UILabel::UILabel;
+    using uikit::UIStyledLabel::UIStyledLabel;
     std::string className() const override { return nameOr("PelkAttributedLabel"); }
 
     /// One attribute over a range of the text.

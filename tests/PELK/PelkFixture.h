@@ -107,12 +107,27 @@ inline testsupport::ScriptedReply jsonReply(const std::string& body, int status 
     return reply;
 }
 
-/// Logged out, no project, no window, stores and caches read afresh.
+/// Lets the SDK's work in flight end: waits for the background queue to
+/// run dry and drains what its jobs posted to the main queue, until neither
+/// has anything left (a drained completion may start another request).
+inline void settleSdkQueues()
+{
+    for (int round = 0; round < 50; ++round) {
+        EXPECT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(std::chrono::minutes(1))) << "a job hangs";
+        if (PelkMainQueue::shared().drain() == 0) return;
+    }
+    ADD_FAILURE() << "the queues never settled";
+}
+
+/// No work in flight, logged out, no project, no window and no registered
+/// screen, stores and caches read afresh.
 inline void resetSdkForTests()
 {
+    settleSdkQueues();
     PelkUserService::sharedInstance()->resetForTests();
     PelkConfig::sharedInstance()->resetForTests();
     PelkKeyWindow::sharedInstance()->resetForTests();
+    PelkKeyWindow::unregisterScreensForTests();
     PelkPlatform::defaultPlatform()->resetForTests();
     PelkLocalImageCache::sharedInstance()->clearCache();
     PelkUserDefaults::resetForTests();

@@ -221,7 +221,6 @@ TEST_F(PelkRechargeForm, AUnicomCardCountsFifteenAndNineteen)
 
 TEST_F(PelkRechargeForm, TheBankCardPluginStartsWithTheTransactionNumberAndReportsItsResult)
 {
-    client::ClientSettings::shared().sdkBankCardPeer = server.url("/unionpay");
     server.route("/iossrv/pupmp.lg", jsonReply(R"({"codes":[0],"tarnOrderNum":"U1","tn":"2019001"})"));
     server.route("/iossrv/npm.do", jsonReply(R"({"codes":[0]})"));
     const std::pair<const char*, const char*> results[] = {
@@ -229,11 +228,16 @@ TEST_F(PelkRechargeForm, TheBankCardPluginStartsWithTheTransactionNumberAndRepor
     for (const auto& result : results) {
         SCOPED_TRACE(result.first);
         client::AlertService::shared().clear();
+        const bool cancel = result.first == std::string("cancel");
         testsupport::ScriptedReply peer;
-        peer.body = result.first == std::string("cancel") ? "" : result.first;
-        // The cancelled payment's peer never answers.
-        peer.silent = result.first == std::string("cancel");
-        server.route("/unionpay", peer);
+        peer.body = cancel ? "" : result.first;
+        // The cancelled payment's peer never answers; it hangs up as the
+        // case ends, so the plug-in's request does not outlive the test.
+        peer.silent = cancel;
+        testsupport::LoopbackHttpServer silentPeer;
+        testsupport::LoopbackHttpServer& peerServer = cancel ? silentPeer : server;
+        peerServer.route("/unionpay", peer);
+        client::ClientSettings::shared().sdkBankCardPeer = peerServer.url("/unionpay");
         PelkRechargeViewController& form = openForm(1);
         form.startRecharge();
         ASSERT_TRUE(pumpUntil([&] { return form.bankCardPlugin() != nullptr; }));

@@ -169,11 +169,14 @@ TEST_F(PelkRechargeScreens, ThePickerOverAChinaUnicomCardForm)
 
 TEST_F(PelkRechargeScreens, TheWebPageWithItsLoadingView)
 {
+    // A page that never answers; its server hangs up as the test ends, so
+    // the load does not outlive the test.
+    testsupport::LoopbackHttpServer slow;
     testsupport::ScriptedReply never;
     never.silent = true;
-    server.route("/pay/slow", never);
+    slow.route("/pay/slow", never);
     auto page = std::make_unique<PelkWebRechargeViewController>();
-    page->setRechageUrl(server.url("/pay/slow"));
+    page->setRechageUrl(slow.url("/pay/slow"));
     PelkWebRechargeViewController& shown = push(std::move(page));
     ASSERT_TRUE(shown.webView()->isLoading());
     const Frame actual = shoot("sdk-recharge-web");
@@ -217,6 +220,18 @@ TEST_F(PelkRechargeScreens, TheTextMessageConfirmationScreen)
     PelkSMSChannelViewController& confirm =
         push(std::make_unique<PelkSMSChannelViewController>(nullptr, channel, "拉杜迪尔网络,游戏点数"));
     const Frame actual = shoot("sdk-recharge-text-confirm");
+    // The fee text is orange with the company, the service and the fee in
+    // yellow, each word in its own colour.
+    const UIRect text = confirm.rechargeInfoWebView().frameInWindow();
+    int yellow = 0, orange = 0;
+    for (int y = static_cast<int>(text.y * 2); y < static_cast<int>((text.y + text.height) * 2) && y < 960; ++y)
+        for (int x = static_cast<int>(text.x * 2); x < static_cast<int>((text.x + text.width) * 2) && x < 640; ++x) {
+            const Rgba8 p = actual.at(x, y);
+            if (p.r > 220 && p.g > 220 && p.b < 120) ++yellow;
+            if (p.r > 220 && p.g > 70 && p.g < 140 && p.b < 60) ++orange;
+        }
+    EXPECT_GT(yellow, 200) << "the yellow words";
+    EXPECT_GT(orange, 1000) << "the orange text around them";
     Frame expected = screenOf(Rgba8{84, 59, 25, 255});
     EXPECT_TRUE(mask(actual, expected, confirm.labelrechargeChoice().frameInWindow())) << "the banner";
     EXPECT_TRUE(mask(actual, expected, confirm.rechargeInfoWebView().frameInWindow())) << "the fee text";

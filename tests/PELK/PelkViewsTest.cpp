@@ -113,6 +113,7 @@ protected:
         if (overlay) overlay->disableTouches();
         director()->setNotificationNode(nullptr);
         PelkKeyWindow::sharedInstance()->resetForTests();
+        PelkKeyWindow::unregisterScreensForTests();
         PelkLoadingView::sharedInstance().hide();
         // Pending removals and ticks let go of what they hold.
         for (int i = 0; i < 12; ++i) step(0.5f);

@@ -1,11 +1,13 @@
 #include "UIKitOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "CCDirector.h"
 #include "UILabel.h"
+#include "UIStyledLabel.h"
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UIScreen.h"
@@ -172,6 +174,10 @@ struct UIKitOverlay::Mirror {
     /// colour behind it, at the shadow's offset; null while not needed.
     engine::CCLabelTTF* boldLabel = nullptr;
     engine::CCLabelTTF* shadowLabel = nullptr;
+    /// A styled label's pieces, each with its bold copy (null while not
+    /// needed), and its underline strokes; kept and reused while it changes.
+    std::vector<std::pair<engine::CCLabelTTF*, engine::CCLabelTTF*>> pieces;
+    std::vector<engine::CCLayerColor*> strokes;
     engine::CCSprite* sprite = nullptr;
     /// The nine parts of a stretchable image (children of node); empty
     /// while the image is stretched whole.
@@ -387,8 +393,76 @@ static engine::CCLabelTTF* textNode(engine::CCLabelTTF* node, engine::CCNode* pa
     return node;
 }
 
+/// Makes or updates the node of one piece of a styled label, placed at its
+/// frame (`dx` design units to the right) in a view `height` design units high.
+static engine::CCLabelTTF* pieceNode(engine::CCLabelTTF* node, engine::CCNode* parent,
+                                     const UIStyledLabel::Piece& piece, float s, float height, float alpha, float dx)
+{
+    if (node == nullptr) {
+        node = engine::CCLabelTTF::create("", "", piece.fontSize * s, engine::CCSize(0, 0), engine::kCCTextAlignmentLeft,
+                                          engine::kCCVerticalTextAlignmentTop);
+        node->setAnchorPoint(engine::CCPoint(0, 0));
+        parent->addChild(node, 0);
+    }
+    node->setFontName(piece.fontName.c_str());
+    node->setFontSize(piece.fontSize * s);
+    node->setString(piece.text.c_str());
+    node->setPosition(engine::CCPoint(piece.frame.x * s + dx, height - (piece.frame.y + piece.frame.height) * s));
+    const engine::ccColor4B tc = colour4(piece.color, alpha);
+    node->setColor(engine::ccColor3B{tc.r, tc.g, tc.b});
+    node->setOpacity(tc.a);
+    node->setVisible(true);
+    return node;
+}
+
+void UIKitOverlay::syncStyledLabel(Mirror& m, const UIStyledLabel& label, float alpha, float s)
+{
+    // Its text is drawn in pieces: the label's own text node stays hidden.
+    for (engine::CCLabelTTF* own : {m.label, m.boldLabel, m.shadowLabel})
+        if (own) own->setVisible(false);
+    const float height = label.frame().height * s;
+    const std::vector<UIStyledLabel::Piece>& pieces = label.pieces();
+    m.pieces.resize(std::max(m.pieces.size(), pieces.size()), {nullptr, nullptr});
+    for (size_t i = 0; i < m.pieces.size(); ++i) {
+        auto& nodes = m.pieces[i];
+        if (i >= pieces.size()) {
+            if (nodes.first) nodes.first->setVisible(false);
+            if (nodes.second) nodes.second->setVisible(false);
+            continue;
+        }
+        nodes.first = pieceNode(nodes.first, m.node, pieces[i], s, height, alpha, 0);
+        // The layer has one face: bold text is drawn twice, one unit apart.
+        if (pieces[i].bold) {
+            nodes.second = pieceNode(nodes.second, m.node, pieces[i], s, height, alpha, 1);
+        } else if (nodes.second) {
+            nodes.second->setVisible(false);
+        }
+    }
+    const std::vector<UIStyledLabel::Stroke>& strokes = label.strokes();
+    while (m.strokes.size() < strokes.size()) {
+        engine::CCLayerColor* layer = engine::CCLayerColor::create(engine::ccColor4B{0, 0, 0, 0});
+        m.node->addChild(layer, 0);
+        m.strokes.push_back(layer);
+    }
+    for (size_t i = 0; i < m.strokes.size(); ++i) {
+        engine::CCLayerColor* layer = m.strokes[i];
+        layer->setVisible(i < strokes.size());
+        if (i >= strokes.size()) continue;
+        const UIRect& f = strokes[i].frame;
+        const engine::ccColor4B c = colour4(strokes[i].color, alpha);
+        layer->setColor(engine::ccColor3B{c.r, c.g, c.b});
+        layer->setOpacity(c.a);
+        layer->setPosition(engine::CCPoint(f.x * s, height - (f.y + f.height) * s));
+        layer->setContentSize(engine::CCSize(f.width * s, f.height * s));
+    }
+}
+
 void UIKitOverlay::syncLabel(Mirror& m, UILabel& label, float alpha, float s)
 {
+    if (auto* styled = dynamic_cast<UIStyledLabel*>(&label)) {
+        syncStyledLabel(m, *styled, alpha, s);
+        return;
+    }
     m.label = textNode(m.label, m.node, 0, label, s, label.textColor(), alpha, engine::CCPoint(0, 0));
     // The layer has one face: bold text is drawn twice, one unit apart.
     if (label.isBold()) {

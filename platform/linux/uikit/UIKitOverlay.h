@@ -3,10 +3,11 @@
 // Draws the visible windows of the view layer above the game: a node for the
 // director's notification pass that mirrors each view into engine nodes
 // (colour layers with rounded corners, sprites, labels with their bold and
-// shadow, scissor clips) and rebuilds a view's nodes
-// only when its revision changed. It also takes touches first while a window
-// is visible: the frontmost interactive view under the touch gets it, and a
-// touch that hits nothing is swallowed while a window covers the screen.
+// shadow, styled labels piece by piece with their underlines, scissor clips)
+// and rebuilds a view's nodes only when its revision changed. It also takes
+// touches first while a window is visible: the frontmost interactive view
+// under the touch gets it, and a touch that hits nothing is swallowed while a
+// window covers the screen.
 // Points map to the design area by the screen scale.
 
 #include <functional>
@@ -36,6 +37,7 @@ struct RowBand {
 std::vector<RowBand> roundedRectBands(float width, float height, float radius);
 
 class UILabel;
+class UIStyledLabel;
 
 class UIKitOverlay : public engine::CCNode, public engine::CCTouchDelegate {
 public:
@@ -79,6 +81,7 @@ private:
     static void syncBackground(Mirror& m, UIView& view, float alpha, float s);
     static void syncImages(Mirror& m, UIView& view, float alpha, float s);
     static void syncLabel(Mirror& m, UILabel& label, float alpha, float s);
+    static void syncStyledLabel(Mirror& m, const UIStyledLabel& label, float alpha, float s);
     static void addSlices(Mirror& m, const UIEdgeInsets& caps, float width, float height, float scale, float alpha);
     void syncView(UIView& view, engine::CCNode* parentNode, float parentHeight, float parentAlpha, int order);
     static UIPoint toPoints(const engine::CCPoint& location);

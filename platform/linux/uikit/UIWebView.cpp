@@ -1,10 +1,13 @@
 #include "UIWebView.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "UILabel.h"
+#include "UIStyledLabel.h"
+#include "UITextField.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 #include "network/detail/CurlTransfer.h"
@@ -178,29 +181,36 @@ void UIWebView::loadHTMLString(const std::string& html)
     float y = 4;
     const float width = frame().width - 16;
     std::string line;
-    UIColor lineColour = UIColor::black();
-    bool lineHasColour = false;
+    /// The colour of each run of the line: [UTF-16 start, length).
+    struct Colouring {
+        int start, length;
+        UIColor color;
+    };
+    std::vector<Colouring> colourings;
+    int units = 0;
     auto addLine = [&]() {
-        const UISize size = UILabel::sizeWithFont(line.empty() ? " " : line, m_fontSize, false, {width, 100000});
-        auto label = std::make_shared<UILabel>(UIRect{8, y, width, size.height});
+        auto label = std::make_shared<UIStyledLabel>(UIRect{8, y, width, 0});
         label->setFont(m_fontSize, false);
         label->setNumberOfLines(0);
-        label->setTextColor(lineColour);
         label->setText(line);
+        for (const Colouring& c : colourings) label->addColor(c.color, c.start, c.length);
         label->setUserInteractionEnabled(false);
+        // An empty line is as high as a space.
+        const float height = std::ceil(line.empty() ? UILabel::sizeWithFont(" ", m_fontSize, false, {width, 100000}).height
+                                                    : label->textHeight());
+        label->setFrame({8, y, width, height});
         addSubview(label);
-        y += size.height;
+        y += height;
         if (!m_plain.empty() || !line.empty()) m_plain += line + "\n";
         line.clear();
-        lineHasColour = false;
-        lineColour = UIColor::black();
+        colourings.clear();
+        units = 0;
     };
     for (const Run& run : parseHtml(html)) {
-        // A line takes the colour of its first coloured run.
-        if (!lineHasColour && !run.text.empty()) {
-            lineColour = run.color;
-            lineHasColour = true;
-        }
+        // Each run keeps its own colour.
+        const int length = static_cast<int>(UITextField::utf16Length(run.text));
+        if (length > 0 && run.color != UIColor::black()) colourings.push_back({units, length, run.color});
+        units += length;
         line += run.text;
         if (run.endsLine) addLine();
     }

@@ -2,11 +2,12 @@
 
 // A web view in its HTML form: it loads an HTML string without a base
 // address and shows its text only. Tags are stripped; "br", "p", "div",
-// "li" and headings break lines; "font color" colours its text; entities
-// are decoded; scripts, styles and the title are dropped with their content. It runs
-// nothing, loads nothing from the network and has no links. Text that is not
-// UTF-8 shows an empty page. Lines are laid out top down in the view's width
-// and the page's fitted height is reported.
+// "li" and headings break lines; "font color" colours its text, each run in
+// its own colour within a line; entities are decoded; scripts, styles and the
+// title are dropped with their content. It runs nothing, loads nothing from
+// the network and has no links. Text that is not UTF-8 shows an empty page.
+// Lines are laid out top down in the view's width and the page's fitted
+// height is reported.
 //
 // It also loads addresses: a GET (http and https only) whose redirects it
 // follows itself, asking its delegate before the first request and before
