@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,24 @@ bool transfer(const std::string& url, const std::string& body, const std::string
     return ok;
 }
 
-bool parseObject(const std::string& text, Json::Value* value)
+std::mutex g_transportMutex;
+Transport g_transport;
+
+Transport currentTransport()
+{
+    std::lock_guard<std::mutex> lock(g_transportMutex);
+    return g_transport;
+}
+
+}  // namespace
+
+void setTransport(Transport transport)
+{
+    std::lock_guard<std::mutex> lock(g_transportMutex);
+    g_transport = std::move(transport);
+}
+
+bool readAnswer(const std::string& text, Json::Value* value)
 {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -62,8 +80,6 @@ bool parseObject(const std::string& text, Json::Value* value)
     value->swap(root);
     return true;
 }
-
-}  // namespace
 
 std::string base64(const std::vector<uint8_t>& bytes)
 {
@@ -109,10 +125,12 @@ void post(const std::string& base, const std::string& path, const Json::Value& b
     std::string text = Json::writeString(writer, body);
     const std::string url = base + path;
     const std::string caFile = client::ClientSettings::shared().sdkCertificateAuthorityFile;
-    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver] {
+    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver,
+                                         carry = currentTransport()] {
         std::string answer;
         Json::Value value(Json::objectValue);
-        const bool ok = transfer(url, text, caFile, &answer) && parseObject(answer, &value);
+        const bool sent = carry ? carry(url, text, &answer) : transfer(url, text, caFile, &answer);
+        const bool ok = sent && readAnswer(answer, &value);
         if (!ok) {
             // An answer that parsed as something else is not handed on.
             value = Json::Value(Json::objectValue);

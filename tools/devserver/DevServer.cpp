@@ -1,7 +1,5 @@
 #include "DevServer.h"
 
-#include <exception>
-
 namespace devserver {
 namespace {
 
@@ -17,24 +15,6 @@ peernet::FrameServer::Limits gameLimits(double loginSeconds) {
     limits.repliesAtOnce = false;
     limits.settleSeconds = loginSeconds;
     return limits;
-}
-
-/// The handler, with what it throws answered 500 and logged in one line; the
-/// port goes on serving.
-peernet::HttpServer::Handler guarded(peernet::HttpServer::Handler handler, LogSink log) {
-    return [handler = std::move(handler), log = std::move(log)](const peernet::HttpRequest& request) {
-        try {
-            return handler(request);
-        } catch (const std::exception& e) {
-            log("http " + request.method + " " + request.path() + ": answered 500: " + e.what());
-        } catch (...) {
-            log("http " + request.method + " " + request.path() + ": answered 500");
-        }
-        peernet::HttpReply reply;
-        reply.status = 500;
-        reply.body = "the request could not be answered";
-        return reply;
-    };
 }
 
 }  // namespace
@@ -67,34 +47,16 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
         stop();
         return false;
     }
-    m_accounts = std::make_unique<AccountService>(m_state, m_frames->port(), m_log);
-    m_sdk = std::make_unique<SdkService>(m_state.world().sdk, m_log, [this](const std::string& name) {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        // A game account of that name already is not the SDK's to open.
-        if (m_state.findByName(name) == nullptr) m_state.addAccount(name, "", false).sdkSession = true;
-    });
-    m_textGateway = std::make_unique<TextGatewayService>(m_log);
-    m_microblog = std::make_unique<MicroblogService>(m_state.world().sharing, m_log);
+    m_routes = std::make_unique<HttpRoutes>(m_state, m_game, m_frames->port(), m_log);
     m_http = std::make_unique<peernet::HttpServer>(
-        guarded([this](const peernet::HttpRequest& request) {
-            if (request.error.empty() && request.path().rfind(TextGatewayService::kBase, 0) == 0)
-                return m_textGateway->handle(request);
-            if (request.error.empty() && MicroblogService::handles(request.path())) return m_microblog->handle(request);
-            if (request.error.empty() && request.path().rfind(SdkService::kBase, 0) == 0) return m_sdk->handle(request);
-            if (request.error.empty() && SharingService::handles(request.path()))
-                return m_game.sharing().handle(request);
-            if (request.error.empty() && SdkService::isPaymentPath(request.path())) return m_sdk->handlePayment(request);
-            return m_accounts->handle(request);
-        }, m_log),
-        httpPort);
+        [this](const peernet::HttpRequest& request) { return m_routes->answer(request); }, httpPort);
     if (!m_http->listening()) {
         error = "HTTP port: " + m_http->error();
         stop();
         return false;
     }
     m_activation = std::make_unique<peernet::HttpServer>(
-        guarded([this](const peernet::HttpRequest& request) { return m_accounts->handleActivation(request); }, m_log),
-        activationPort);
+        [this](const peernet::HttpRequest& request) { return m_routes->answerActivation(request); }, activationPort);
     if (!m_activation->listening()) {
         error = "activation port: " + m_activation->error();
         stop();
@@ -106,11 +68,11 @@ bool DevServer::start(std::string& error, int gamePort, int httpPort, int activa
 }
 
 std::vector<std::string> DevServer::sdkPayRecords() {
-    return m_sdk ? m_sdk->payRecords() : std::vector<std::string>{};
+    return m_routes ? m_routes->sdk().payRecords() : std::vector<std::string>{};
 }
 
 std::vector<TextGatewayService::Message> DevServer::textMessages() {
-    return m_textGateway ? m_textGateway->sent() : std::vector<TextGatewayService::Message>{};
+    return m_routes ? m_routes->textGateway().sent() : std::vector<TextGatewayService::Message>{};
 }
 
 std::vector<std::pair<std::string, std::string>> DevServer::recorded() {

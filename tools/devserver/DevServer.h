@@ -4,11 +4,8 @@
 // activation port, all on 127.0.0.1, and the thread that sends the data's
 // broadcasts while a role is in the game. Stopping is the destructor.
 
-#include "AccountService.h"
-#include "SdkService.h"
-#include "TextGatewayService.h"
 #include "GameService.h"
-#include "MicroblogService.h"
+#include "HttpRoutes.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 #include "net/HttpServer.h"
@@ -47,7 +44,9 @@ public:
     /// The text messages its gateway sent.
     std::vector<TextGatewayService::Message> textMessages();
     /// The microblog peers' posts so far ("sina: text", "tencent: text").
-    std::vector<std::string> microblogPosts() { return m_microblog ? m_microblog->posts() : std::vector<std::string>(); }
+    std::vector<std::string> microblogPosts() {
+        return m_routes ? m_routes->microblog().posts() : std::vector<std::string>();
+    }
 
 private:
     void broadcastLoop();
@@ -59,10 +58,7 @@ private:
     double m_loginSeconds = 30;
     WorldState m_state;
     GameService m_game;
-    std::unique_ptr<AccountService> m_accounts;
-    std::unique_ptr<SdkService> m_sdk;
-    std::unique_ptr<TextGatewayService> m_textGateway;
-    std::unique_ptr<MicroblogService> m_microblog;
+    std::unique_ptr<HttpRoutes> m_routes;
     std::unique_ptr<peernet::FrameServer> m_frames;
     std::unique_ptr<peernet::HttpServer> m_http;
     std::unique_ptr<peernet::HttpServer> m_activation;

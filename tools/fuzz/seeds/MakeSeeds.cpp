@@ -729,19 +729,90 @@ void devServerRequestSeeds() {
                                              {10206, Body().u8(1).u16(1)}, {10214, Body().u16(1).u8(1)}})));
     seed(f, "create-role", picked(0x80, frames({{10016, Body().str("Nox")}, {10003, Body().str("Nox").u8(1)},
                                                 {10182, Body().u16(1001)}})));
-    // An HTTP request after the side byte.
-    auto request = [](unsigned side, const std::string& bytes) {
-        Bytes out = text(bytes);
-        out.insert(out.begin(), static_cast<std::uint8_t>(side));
-        return out;
+    // After an odd side byte, a run of HTTP requests: a route byte (the
+    // fuzz program's table, 0 a whole request, 1 one for the activation
+    // port), a u16 length and the bytes.
+    struct Request {
+        unsigned route;
+        std::string bytes;
     };
-    seed(f, "login-get",
-         request(1, "GET /baseinfo/?account=a%62&loginkey=0123&curtime=1&version=1.2 HTTP/1.1\r\nHost: a\r\n\r\n"));
-    seed(f, "create-post", request(1, "POST /create/ HTTP/1.1\r\nContent-Length: 52\r\n\r\n"
-                                      "account=q&password=0123456789abcdef0123456789abcdef"));
-    seed(f, "bare-lf", request(1, "GET /server_list?srctype=0&version=1.2 HTTP/1.1\nHost: x\n\n"));
-    seed(f, "version-list", request(1, "GET /jn/chn/NewVer.xml HTTP/1.1\r\nExpect: 100-continue\r\n\r\n"));
-    seed(f, "active", request(3, "GET /active?mac=0&idfa=AB%43 HTTP/1.1\r\n\r\n"));
+    auto requests = [](std::initializer_list<Request> list) {
+        Body run;
+        run.u8(1);
+        for (const Request& r : list) run.u8(r.route).str(r.bytes);
+        return run.bytes;
+    };
+    seed(f, "login-get", requests({{0, "GET /baseinfo/?account=a%62&loginkey=0123&curtime=1&version=1.2 HTTP/1.1\r\n"
+                                       "Host: a\r\n\r\n"}}));
+    seed(f, "create-post", requests({{0, "POST /create/ HTTP/1.1\r\nContent-Length: 52\r\n\r\n"
+                                         "account=q&password=0123456789abcdef0123456789abcdef"}}));
+    seed(f, "bare-lf", requests({{0, "GET /server_list?srctype=0&version=1.2 HTTP/1.1\nHost: x\n\n"}}));
+    seed(f, "version-list", requests({{0, "GET /jn/chn/NewVer.xml HTTP/1.1\r\nExpect: 100-continue\r\n\r\n"}}));
+    seed(f, "active", requests({{1, "GET /active?mac=0&idfa=AB%43 HTTP/1.1\r\n\r\n"}}));
+    // Table routes (route byte = 2 + the table's index).
+    seed(f, "text-message", requests({{2, "{\"recipients\":[\"+8613800000000\",\"10086\"],\"body\":\"\\u4f60\\u597d\"}"}}));
+    seed(f, "sina-post", requests({{3, "{\"client_id\":\"2184750933\",\"client_secret\":\"sample-sina-secret-0\"}"},
+                                   {4, "{\"access_token\":\"@token@\",\"status\":\"hi\"}"},
+                                   {5, "{\"access_token\":\"@token@\",\"status\":\"hi\",\"pic\":\"AAAA\"}"},
+                                   {6, "{\"access_token\":\"@token@\",\"screen_name\":\"Game\"}"}}));
+    seed(f, "tencent-post", requests({{7, "{\"client_id\":\"801379920\",\"client_secret\":\"sample-tc-secret-0\"}"},
+                                      {8, "{\"access_token\":\"@token@\",\"content\":\"hi\"}"},
+                                      {9, "{\"access_token\":\"@token@\",\"content\":\"hi\",\"pic\":\"AAAA\"}"},
+                                      {10, "{\"access_token\":\"expired\",\"name\":\"Game\"}"}}));
+    seed(f, "store", requests({{11, "{\"products\":[\"gem.60\",\"nothing\",7]}"}, {12, "{\"product\":\"gem.60\"}"},
+                               {13, "{}"}, {14, "{\"id\":\"t1\"}"}, {13, "{}"}, {12, "{\"product\":\"none\"}"}}));
+    seed(f, "messaging", requests({{15, "{\"appId\":\"wx1\",\"scene\":1,\"textOnly\":true,\"text\":\"go\"}"},
+                                   {15, "{\"appId\":\"wx1\",\"scene\":0,\"textOnly\":false,\"image\":\"AAAA\"}"}}));
+    seed(f, "sdk-login", requests({{16, "loginName=u1&password=p&projectId=1&productId=2&deviceId=d&serverId=1&market=m"},
+                                   {17, "loginName=u2&password=p&projectId=1&productId=2&serverId=1&deviceId=d&imsi=4"
+                                        "&market=m"},
+                                   {18, "projectId=1&productId=2&serverId=1&deviceId=d&imsi=4&market=m"},
+                                   {19, "loginName=u1&password=p&newPassword=q"},
+                                   {20, "projectId=1&loginName=u1&systemVersion=7&deviceType=p&imei=1&imsi=4&latitude=0"
+                                        "&longtitude=0&netType=w&sdkVersion=1"},
+                                   {21, "serverId=1"}}));
+    seed(f, "sdk-pay", requests({{22, "projectId=1&serverId=1&loginName=u1&gameRole=r&amount=10&requestId=q1"},
+                                 {23, "projectId=1&serverId=1&loginName=u1&gameRole=r&amount=10&requestId=q2"},
+                                 {24, "projectId=1&serverId=1&loginName=u1&gameRole=r&amount=10&requestId=q3"},
+                                 {25, "projectId=1&serverId=1&loginName=u1&gameRole=r&amount=10&requestId=q4"
+                                      "&type=1&cardNo=1&cardPwd=2"},
+                                 {26, "projectId=1&serverId=1&loginName=u1&gameRole=r&requestId=q5&imsi=4"},
+                                 {27, "projectId=1&serverId=1&loginName=u1&memo=m&actionType=1"},
+                                 {28, "tarnOrderNum=T1&payMsg=m&submitAmount=10"},
+                                 {29, "o=T1"}, {30, "o=T1"}, {31, "ali/T1\n"}, {31, "stay/T1\n"},
+                                 {32, "tn=T1&mode=00"}}));
+    seed(f, "accounts", requests({{33, ""}, {34, ""}, {35, "srctype=0&version=1.2"},
+                                  {36, "account=ab&loginkey=0123&curtime=1&version=1.2"}, {38, ""},
+                                  {39, "account=ab&ticket=t"},
+                                  {41, "account=ab&loginkey=0123&curtime=1&newaccount=cd&newpassword=0123456789abcdef"},
+                                  {42, "mac=0&idfa=1"}, {43, "dev=1"}, {44, "NewVer.xml\n"}}));
+}
+
+void peerAnswerSeeds() {
+    // The first byte picks the exchange (modulo 10): the store's products,
+    // payment, transactions and finish, a share, a text message, a Sina and
+    // a Tencent authorisation, a Sina and a Tencent post; the rest is the
+    // peer's answer.
+    const char* f = "peer_answer_fuzzer";
+    auto answer = [](unsigned pick, const std::string& json) { return picked(pick, Body{text(json)}); };
+    seed(f, "products", answer(0, "{\"products\":[\"gem.60\",\"unknown\",3,null]}"));
+    seed(f, "payment", answer(1, "{\"transaction\":{\"id\":\"t1\",\"state\":1,\"product\":\"gem.60\",\"receipt\":\"r\"}}"));
+    seed(f, "payment-failed", answer(1, "{\"transaction\":{\"id\":\"t2\",\"state\":2,\"error\":2}}"));
+    seed(f, "transactions",
+         answer(2, "{\"transactions\":[{\"id\":\"t1\",\"state\":1,\"product\":\"gem.60\",\"receipt\":\"r\"},"
+                   "{\"id\":\"t3\",\"state\":3,\"originalProduct\":\"gem.300\"},{\"state\":9},{\"id\":\"\"},7]}"));
+    seed(f, "finish", answer(3, "{}"));
+    seed(f, "share", answer(4, "{\"url\":\"wxfuzz://platformId=wechat&command=sendmessage&errCode=-2\"}"));
+    seed(f, "share-other", answer(4, "{\"url\":\"wxfuzz://command=other\"}"));
+    seed(f, "text-sent", answer(5, "{\"sent\":true}"));
+    seed(f, "sina-token",
+         answer(6, "{\"access_token\":\"a\",\"expires_in\":2592000,\"uid\":\"58\",\"refresh_token\":\"r\"}"));
+    seed(f, "tencent-token", answer(7, "{\"access_token\":\"a\",\"expires_in\":3.5,\"openid\":\"tc\"}"));
+    seed(f, "token-expired", answer(6, "{\"error\":\"expired\"}"));
+    seed(f, "sina-posted", answer(8, "{\"id\":1,\"text\":\"hello\",\"user\":{\"screen_name\":\"x\"}}"));
+    seed(f, "tencent-refused", answer(9, "{\"error\":\"expired\",\"errcode\":3}"));
+    seed(f, "deep", answer(8, "{\"a\":" + std::string(1100, '[') + "}"));
+    seed(f, "not-object", answer(0, "[\"products\"]"));
 }
 
 void campaignTableSeeds() {
@@ -1170,6 +1241,450 @@ void teamMatchReplySeeds() {
     seed(f, "story", Bytes{14, 1, 0, 0, 0, 1, 0, 3, '<', 'a', '>', 0, 3, 'G', 0xC3, 0x28, 0, 0});
 }
 
+void bagReplySeeds() {
+    // The first byte picks the reader (modulo 3): 0 the sale reply (10608),
+    // 1 the union reply (10632), 2 suit table text.
+    const char* f = "bag_reply_fuzzer";
+    seed(f, "sale", picked(0, Body().u8(1).u16(2).u8(1).u16(0).u32(1500).u8(5).u16(20007).u32(3).u32(9000)));
+    seed(f, "sale-refused", picked(0, Body().u8(2)));
+    seed(f, "union", picked(1, Body().u8(1).u16(1001)));
+    seed(f, "union-refused", picked(1, Body().u8(0)));
+    seed(f, "suits", picked(2, Body{sampleFile("xml/item/suit.xml")}));
+    seed(f, "suit-odd", picked(2, Body{text("<suits><set id=\"9\" name=\"x\" group=\"1,2,3,4,5,6,7,8\">"
+                                           "<activate needAmount=\"0\"><attr type=\"99\" value=\"-1\"/></activate>"
+                                           "<activate needAmount=\"7\"/></set><set/></suits>")}));
+}
+
+void chatReplySeeds() {
+    // The first byte picks the reply (modulo 19): 0-3 the chat replies 12602,
+    // 12603, 12607, 12609; 4-17 the friend replies 11702, 11707, 11721,
+    // 11709, 11731, 11732, 11740, 11742, 11745, 11746, 11743, 20230, 20231,
+    // 20232; 18 the worship sign-in's info (11946).
+    const char* f = "chat_reply_fuzzer";
+    auto line = [](Body& b, unsigned channel, const std::string& name, const std::string& said) -> Body& {
+        return b.u8(channel).str(name).str(said).u8(2).u64(1700000000).u32(4242).str("Harbour");
+    };
+    auto friendRecord = [](Body& b, std::uint32_t role, const std::string& name) -> Body& {
+        b.u32(role).u8(1).u8(30).u8(2).str(name).u64(98000).u32(0).str("Hill").u32(0).u32(0).u32(7).u16(3).u8(1).u8(1);
+        return b.u32(1700000000).u32(1699999999).u32(1700003600).u32(0).u32(0);
+    };
+    auto people = [](Body& b, std::uint32_t role, const std::string& name) -> Body& {
+        return b.u32(role).u8(2).u8(12).u8(0).str(name).u64(5000).u32(1699990000).str("Vale").u32(0).u8(1);
+    };
+    seed(f, "talk-ok", picked(0, Body().u8(0).u8(1)));
+    Body push;
+    line(push, 1, "Aster", "hello {0} [b]there[/b] <c>");
+    seed(f, "line-push", picked(1, push));
+    Body world;
+    line(world, 3, "Brio", "\xe4\xbd\xa0\xe5\xa5\xbd");
+    seed(f, "world-push", picked(1, world));
+    seed(f, "mutes", picked(2, Body().u16(2).str("Aster").str("Brio")));
+    Body recent;
+    recent.u8(1).u16(2);
+    for (const char* name : {"Aster", "Cato"})
+        recent.u8(0).str(name).str("hi").u8(1).u64(1699999000).u32(77).u8(0).str("Port");
+    seed(f, "recent", picked(3, recent));
+    Body friends;
+    friends.u8(1).u16(2);
+    friendRecord(friends, 501, "Dara");
+    friendRecord(friends, 502, "Eli");
+    friends.u8(3).u8(5);
+    seed(f, "friends", picked(4, friends));
+    seed(f, "enemies", picked(4, Body().u8(2).u16(0).u8(3).u8(5)));
+    Body toAdd;
+    toAdd.u16(2);
+    people(toAdd, 601, "Fen");
+    people(toAdd, 602, "Gus");
+    seed(f, "to-add", picked(5, toAdd));
+    Body found;
+    found.u16(1);
+    people(found, 603, "Hale");
+    seed(f, "search", picked(6, found));
+    seed(f, "invited", picked(7, Body().u8(1)));
+    seed(f, "removed", picked(8, Body().u8(1).u8(1).u32(501)));
+    seed(f, "removed-push", picked(9, Body().u8(1).u32(502)));
+    Body accepted;
+    accepted.u8(1);
+    friendRecord(accepted, 503, "Ivo");
+    seed(f, "accepted", picked(10, accepted));
+    seed(f, "energy-sent", picked(11, Body().u8(0).u32(501)));
+    seed(f, "energy-taken", picked(12, Body().u8(0).u16(2).u32(501).u32(502).u8(1)));
+    seed(f, "gift-push", picked(13, Body().u32(501).u8(1)));
+    seed(f, "sent-push", picked(14, Body().u32(502)));
+    seed(f, "rest-push", picked(15, Body().u32(501).u32(1700007200)));
+    seed(f, "monster-push", picked(16, Body().u32(501).u32(9).u16(4)));
+    seed(f, "gold-push", picked(17, Body().u32(502).u32(1699999999).u32(1700003600).u32(0).u32(0)));
+    seed(f, "sign-in", picked(18, Body().u8(1).u8(3).u8(0).u8(1).str("Aster")));
+}
+
+void emperorReplySeeds() {
+    // The first byte picks the reader (modulo 8): 0-3 the manager's state
+    // (12804), bet (12814), offer (12816) and guess-list (12811) replies;
+    // 4-7 the live fight, the replay list, the guess list and the bet offer.
+    const char* f = "emperor_reply_fuzzer";
+    Body state;
+    state.u8(1).u8(3).u8(2).u8(1).u16(1).u32(500).u32(9001).u32(9002).u16(8);
+    for (unsigned i = 0; i < 8; ++i)
+        state.u32(9001 + i).str("Rival" + std::to_string(i)).u8(i % 3).u8(i < 4 ? 2 : 1).u8(i % 2 + 1);
+    state.u64(1700003600);
+    seed(f, "state", picked(0, state));
+    seed(f, "state-closed", picked(0, Body().u8(2)));
+    seed(f, "bet", picked(1, Body().u8(1)));
+    seed(f, "offer", picked(2, Body().u8(1)));
+    seed(f, "guess-list", picked(3, Body().u8(1).u16(1).str("A").str("B").str("A").u32(100).u8(1)));
+    seed(f, "live-fight", picked(4, Body().str("Rival0").str("Rival1").u8(1).u8(3).u8(2).u64(77001)));
+    seed(f, "replays", picked(5, Body().u16(2).str("A").str("B").u8(1).u64(1).str("C").str("D").u8(0).u64(2)));
+    seed(f, "guesses", picked(6, Body().u16(2).str("A").str("B").str("A").u32(100).u8(1).str("C").str("D").str("D")
+                                       .u32(200).u8(0)));
+    seed(f, "bet-offer",
+         picked(7, Body().u8(1).u32(1000).u8(2).u32(5000).u8(3).u32(10000).u32(9001).u32(3).u32(9002).u32(5)));
+}
+
+void eventReplySeeds() {
+    // The first byte picks the reader (modulo 10): 0 the level race's units
+    // (11960), 1 its ranking (11963), 2 the gift-money store (11952), 3 the
+    // collect reply's reward blocks, 4 worship reward entries, 5-7 the
+    // worship window fed 11946, 11948, 11950, 8 the gift-money page fed
+    // 11952, 9 a collecting row fed 11956.
+    const char* f = "event_reply_fuzzer";
+    const Bytes unit{0, 0, 0, 5, 0, 0, 0, 6, 0, 1, 0, 0, 0, 0, 0, 0, 0, 9, 1, 0, 1, 'u',
+                     0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes event{1, 0, 1, 'e', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 1,
+                      3, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 10, 0, 0, 0, 100};
+    seed(f, "race-units", picked(0, Body{unit}));
+    Body ranking;
+    ranking.u16(2);
+    for (unsigned i = 1; i <= 2; ++i) {
+        ranking.u64(9000 / i).u8(i).str(i == 1 ? "Aster" : "Me");
+        for (unsigned k = 0; k < 5; ++k) ranking.u32(100 * i);  // the five prize amounts
+        ranking.u16(1).u16(20007).u8(1).u8(0).u16(2).u16(1).u16(3).u16(4).u16(10);
+    }
+    seed(f, "race-ranking", picked(1, ranking));
+    seed(f, "gift-money", picked(2, Body{event}));
+    seed(f, "collect-blocks", picked(3, Body().u32(100).u32(5).u32(2).u32(7).u32(0).u32(1)));
+    seed(f, "worship-entries", picked(4, Body().u16(2).u8(1).u32(0).u32(500).u8(2).u32(0).u32(20)));
+    seed(f, "worship-info", picked(5, Body().u8(0).u8(2).u8(0).u8(1).str("Orla")));
+    seed(f, "worship-box", picked(6, Body().u8(1).u16(2).u8(1).u32(0).u32(500).u8(4).u32(0).u32(3)));
+    seed(f, "worship-sign", picked(7, Body().u8(1).u16(1).u8(2).u32(0).u32(50)));
+    seed(f, "gift-money-page", picked(8, Body{event}));
+    seed(f, "collected", picked(9, Body().u8(1).u16(1).u32(100).u32(5).u32(2)));
+}
+
+void kingReplySeeds() {
+    // The first byte picks the reply (modulo 5): the state (12102), the
+    // encouragement result (12121), the live-fight push (12130), the report
+    // list (12151) and the rank list (12161).
+    const char* f = "king_reply_fuzzer";
+    // Start time, state, round, score, last period, champion, last rank,
+    // encouragement level, joined (1) or not (2), current rank.
+    seed(f, "state",
+         picked(0, Body().u32(1700003600).u8(2).u8(3).u16(40).u32(6).str("Aster").u16(4).u8(2).u8(1).u16(9)));
+    seed(f, "state-idle",
+         picked(0, Body().u32(1700003600).u8(0).u8(0).u16(0).u32(0).str("").u16(0).u8(0).u8(2).u16(0)));
+    seed(f, "buff", picked(1, Body().u8(1).u8(0).u8(3)));
+    seed(f, "buff-refused", picked(1, Body().u8(2)));
+    seed(f, "new-fight", picked(2, Body().str("Aster").str("Brio").u8(1).u64(88001)));
+    seed(f, "new-final", picked(2, Body().str("Aster").str("Brio").u8(6).u64(88002)));
+    seed(f, "reports", picked(3, Body().u16(3).str("A").str("B").u8(1).u64(1).str("C").str("D").u8(2).u64(2)
+                                      .str("E").str("F").u8(6).u64(3)));
+    seed(f, "ranks", picked(4, Body().u8(0).u16(2).u32(90).u16(3).u16(30).u16(40).u16(20).str("Aster")
+                                    .u32(80).u16(2).u16(50).u16(30).str("Brio")));
+}
+
+void onesReplySeeds() {
+    // The first byte picks the reply (modulo 10): 0 the state (12921) to the
+    // store and both windows, 1 sign-up (12911), 2 replay (12906), 3 the
+    // live fight (12901), 4 the entrants (12907), 5 the entrant list
+    // (12925), 6 the reports (12904), 7 the candidates (12933), 8 the
+    // support result (12931), 9 a fight record read alone.
+    const char* f = "ones_reply_fuzzer";
+    auto record = [](Body& b, const std::string& a, const std::string& c) -> Body& {
+        b.str(a).str(c).u16(2).u64(71).u64(72).u32(11).u32(12).u64(9000).u64(8000).u8(2).u8(1).u8(0).u8(3).u8(1);
+        return b.u16(3).u16(4).u16(2).u8(1).u8(0);
+    };
+    auto candidate = [](Body& b, std::uint32_t role, const std::string& name) -> Body& {
+        return b.u32(role).str(name).u8(1).u16(60).u64(12000).u64(50).u8(2).u16(7);
+    };
+    Body state;
+    state.u8(2).u32(1700003600).u16(5).u8(1).u16(2);
+    record(state, "Aster", "Brio");
+    record(state, "Cato", "Dara");
+    state.str("Aster").u32(300).u32(7).u8(0).u8(1).u8(1).u16(2).str("Aster").str("Brio").u16(1).str("Cato");
+    seed(f, "state", picked(0, state));
+    seed(f, "state-closed", picked(0, Body().u8(0).u32(0).u16(1).u8(0).u16(0).str("").u32(0).u32(0).u8(0).u8(0).u8(0)
+                                             .u16(0).u16(0)));
+    seed(f, "sign", picked(1, Body().u8(1)));
+    seed(f, "replay", picked(2, Body{workedFightBody()}));
+    Body live;
+    record(live, "Aster", "Brio");
+    seed(f, "live-fight", picked(3, live));
+    seed(f, "entrants", picked(4, Body().u16(2).str("Aster").str("Brio").u16(1).str("Cato")));
+    seed(f, "entrant-list", picked(5, Body().u8(0).u16(2).str("Aster").u16(3).str("Brio").u16(4)));
+    Body reports;
+    reports.u8(1).u16(2);
+    record(reports, "Aster", "Brio");
+    record(reports, "Cato", "Dara");
+    seed(f, "reports", picked(6, reports));
+    Body candidates;
+    candidates.u16(2);
+    candidate(candidates, 10, "Aster");
+    candidate(candidates, 11, "Brio");
+    candidates.u32(10);
+    seed(f, "candidates", picked(7, candidates));
+    seed(f, "support", picked(8, Body().u8(1).u32(11)));
+    Body alone;
+    record(alone, "Eli", "");
+    seed(f, "record", picked(9, alone));
+}
+
+/// A perfect-race match record: names, replay ids, role ids, powers, round
+/// and group, sexes, titles, heads and one won flag per fight.
+Body& raceMatch(Body& b, const std::string& atk, const std::string& def, unsigned round, unsigned group,
+                unsigned fights) {
+    b.str(atk).str(def).u16(fights);
+    for (unsigned i = 1; i <= fights; ++i) b.u64(9000 + round * 10 + i);
+    b.u32(40001).u32(40002).u64(60000).u64(55000).u8(round).u8(group).u8(1).u8(0).u8(2).u8(1).u32(3).u32(4);
+    b.u16(fights);
+    for (unsigned i = 0; i < fights; ++i) b.u8(i % 2);
+    return b;
+}
+
+void raceReplySeeds() {
+    // The first byte picks the reader (modulo 7): the interface's info
+    // (13413), group list (13409), decided match (13418), bracket push
+    // (13419), step push (13420) and own record (13428); 6 a match record
+    // read alone.
+    const char* f = "race_reply_fuzzer";
+    Body info;
+    info.u8(3).u32(1700003600).u16(2).u8(1).u16(3);
+    for (unsigned pos = 1; pos <= 3; ++pos)
+        info.u32(40000 + pos).str("Racer" + std::to_string(pos)).u8(1).u8(2).u32(0).u8(pos);
+    info.str("Aster").u8(2).u8(1);
+    seed(f, "info", picked(0, info));
+    Body group;
+    group.u8(2).u16(2);
+    for (unsigned i = 1; i <= 2; ++i)
+        group.u32(40200 + i).str("Racer" + std::to_string(i)).u64(41000).u16(40).u8(1).u8(0).u32(i);
+    seed(f, "group-list", picked(1, group));
+    Body decided;
+    raceMatch(decided, "Racer1", "Racer2", 4, 0, 3);
+    seed(f, "decided", picked(2, decided));
+    seed(f, "bracket-push", picked(3, Body().u32(40001).str("Racer1").u8(1).u8(2).u32(0).u8(13)));
+    seed(f, "step-push", picked(4, Body().u8(4).u32(1700007200)));
+    Body own;
+    own.u16(2);
+    raceMatch(own, "Me", "Racer1", 9, 2, 1);
+    raceMatch(own, "Me", "Racer2", 8, 2, 1);
+    seed(f, "own-record", picked(5, own));
+    Body alone;
+    raceMatch(alone, "Racer3", "", 5, 0, 2);
+    seed(f, "record", picked(6, alone));
+}
+
+void raceRecordSeeds() {
+    // The first byte picks the reader (modulo 3): a pushed match (13401) to
+    // the group's live feed, to the final's live feed, or a history page
+    // (13405) to the group history of group 2.
+    const char* f = "race_record_fuzzer";
+    Body group;
+    raceMatch(group, "Racer1", "Racer4", 8, 2, 1);
+    seed(f, "group-live", picked(0, group));
+    Body final;
+    raceMatch(final, "Racer1", "Racer2", 4, 0, 3);
+    seed(f, "final-live", picked(1, final));
+    Body page;
+    page.u8(9).u8(2).u16(2);
+    raceMatch(page, "Racer1", "Racer4", 9, 2, 1);
+    raceMatch(page, "Racer2", "Racer5", 9, 2, 1);
+    seed(f, "history", picked(2, page));
+}
+
+void socialReplySeeds() {
+    // The first byte picks the reply (modulo 3): the gift-code answer
+    // (12202), the invitation code answer (11821), the invited list (11831).
+    const char* f = "social_reply_fuzzer";
+    seed(f, "gift", picked(0, Body().u8(0).u16(0).u32(5000).u32(0).u32(0).u32(50).u32(0).u16(2).u16(20007).u8(0).u8(0)
+                                  .u16(3).u16(1001).u8(1).u8(0).u16(1).u16(1).u16(10).u16(0).u16(0)));
+    seed(f, "gift-refused", picked(0, Body().u8(2)));
+    seed(f, "code-accepted", picked(1, Body().u8(0).str("Aster")));
+    seed(f, "code-refused", picked(1, Body().u8(3)));
+    Body invited;
+    invited.u16(2);
+    invited.u32(501).u8(1).u8(20).u8(1).str("Brio").u8(1);
+    invited.u32(502).u8(2).u8(35).u8(0).str("Cato").u8(0);
+    seed(f, "invited", picked(2, invited));
+}
+
+void webViewHtmlSeeds() {
+    // The whole input is the page: its runs, the label's runs and, split in
+    // lines, payment addresses then prefixes with their messages.
+    const char* f = "web_view_html_fuzzer";
+    seed(f, "page", text("<html><body><font color=\"#FF6600\" size=\"5\">\xe8\xae\xa2\xe5\x8d\x95 T1</font><br/>"
+                         "<b>bold</b> &amp; &lt;x&gt; &#x41;&#66; &nbsp;<p>para</p>"
+                         "<a href=\"x\">link</a></body></html>"));
+    seed(f, "label", text("[color=ff0000]red[/color] <font size=\"30\" color=\"#00ff00\">big</font>\nline two"));
+    seed(f, "payment-urls", text("http://pay.example/ali/T1?o=1\nhttp://pay.example/ten/T2\n"
+                                 "http://pay.example/ali/\nhttp://pay.example/ten/\n"));
+    seed(f, "entities", text("&unknown; &#xFFFFFFFF; &#0; &#55296; &amp &lt;&gt;&quot;&apos;"));
+}
+
+void worldKingFieldSeeds() {
+    // The first byte picks the target (modulo 4): the tactical reset
+    // (13618), the fight (13620), the attempt purchase (13641) answers, or
+    // a record sentence: template, name and name apart by zero bytes.
+    const char* f = "worldking_field_fuzzer";
+    auto ladder = [](Body& b) -> Body& {
+        b.u16(3);
+        for (unsigned rank = 1; rank <= 3; ++rank) {
+            b.u32(7000 + rank).u64(90000 - rank * 1000).u8(rank % 2).u8(1).u32(0).u16(40);
+            b.str("King" + std::to_string(rank));
+            b.u32(rank).u16(1).u8(100).u32(0);
+        }
+        return b;
+    };
+    Body reset;
+    reset.u8(0).u32(1700000600);
+    seed(f, "reset", picked(0, ladder(reset)));
+    seed(f, "reset-refused", picked(0, Body().u8(2)));
+    Body fought;
+    fought.u8(1).u16(1);
+    const Bytes fight = workedFightBody();
+    fought.bytes.insert(fought.bytes.end(), fight.begin(), fight.end());
+    fought.u16(2).u32(20);
+    seed(f, "fight", picked(1, ladder(fought)));
+    seed(f, "fight-refused", picked(1, Body().u8(3)));
+    seed(f, "purchase", picked(2, Body().u8(0).u8(5)));
+    Bytes sentence = text("%s defeated %s and took rank %d");
+    sentence.push_back(0);
+    const Bytes names = text("<Aster>");
+    sentence.insert(sentence.end(), names.begin(), names.end());
+    sentence.push_back(0);
+    sentence.push_back('B');
+    seed(f, "sentence", picked(3, Body{sentence}));
+}
+
+void treasureReplySeeds() {
+    // The first byte picks the id (modulo 18): 0-9 the treasure house's
+    // 13003, 13005, 13007, 13010, 13012, 13014, 13017, 13019, 13021, 13024;
+    // 10-14 the firecracker's 13102, 13104, 13107, 13109, 13112; 15 reward
+    // blocks read alone; 16 and 17 the firecracker panel's 13107 and 13112.
+    const char* f = "treasure_reply_fuzzer";
+    auto card = [](Body& b, unsigned position, unsigned kind, unsigned type, std::uint32_t value) -> Body& {
+        return b.u8(position).u8(kind).u8(type).u8(1).u32(value);
+    };
+    auto reward = [](Body& b) -> Body& {
+        b.u32(100).u32(10).u32(20).u32(5).u32(3).u16(1).u16(20007).u8(1).u8(0).u16(2);
+        return b.u16(1).u16(1).u16(10).u16(3);
+    };
+    Body board;
+    board.u8(1).u8(3).u8(1).u16(1).u8(1).u8(0).u32(1000).u16(16);
+    for (unsigned p = 1; p <= 16; ++p) card(board, p, p % 3 + 1, 4, 10 * p);
+    board.u16(10).u16(20).u32(500);
+    seed(f, "board", picked(0, board));
+    seed(f, "open", picked(1, Body().u8(1)));
+    auto turns = [&](Body& b, unsigned count) -> Body& {
+        b.u16(count);
+        for (unsigned t = 0; t < count; ++t) {
+            b.u16(1);
+            card(b, 5 + t, 1, 4, 300);
+            b.u16(1);
+            card(b, 5 + t, 2, 3, 40);
+        }
+        return b;
+    };
+    Body one;
+    one.u8(1).u8(2);
+    seed(f, "explore", picked(2, turns(one, 1)));
+    Body ten;
+    ten.u8(1).u8(0).u8(3);
+    seed(f, "explore-ten", picked(3, turns(ten, 3)));
+    Body refreshed;
+    refreshed.u8(1).u16(16);
+    for (unsigned p = 1; p <= 16; ++p) card(refreshed, p, 1, 5, p);
+    seed(f, "refresh", picked(4, refreshed));
+    seed(f, "box", picked(5, Body().u8(1).u16(2).u8(1).u8(0).u8(2).u8(0)));
+    Body ranks;
+    ranks.u8(1).u8(0).u8(0).u16(2).u32(400).str("Me");
+    reward(ranks);
+    ranks.u16(2);
+    for (unsigned i = 1; i <= 2; ++i) {
+        ranks.u8(0).u16(i).u32(900 / i).str("Ranker" + std::to_string(i));
+        reward(ranks);
+    }
+    seed(f, "ranks", picked(6, ranks));
+    Body rankReward;
+    rankReward.u8(1).u8(2);
+    seed(f, "rank-reward", picked(7, reward(rankReward)));
+    Body boxes;
+    boxes.u16(5);
+    for (unsigned k = 1; k <= 5; ++k) reward(boxes.u8(k).u32(10 * k));
+    seed(f, "boxes", picked(8, boxes));
+    seed(f, "closed", picked(9, Body().u8(1)));
+    Body fire;
+    fire.u8(1).str("Festival").u16(0).u16(0).u32(1).u32(2).u32(3).u32(4).u8(20).u8(18).u32(5).u8(1).u8(1).u16(9).u16(3);
+    for (unsigned k = 1; k <= 3; ++k) fire.u32(100 * k).u8(10 - k);
+    seed(f, "fire-state", picked(10, fire));
+    seed(f, "fire-count", picked(11, Body().u32(120).u8(9)));
+    Body setOff;
+    setOff.u8(1).u32(12).u16(5).u8(1).u16(2);
+    reward(setOff);
+    reward(setOff);
+    seed(f, "set-off", picked(12, setOff));
+    Body fireRanks;
+    fireRanks.u16(2);
+    for (unsigned i = 1; i <= 2; ++i) {
+        fireRanks.u8(i).str("Ranker" + std::to_string(i)).u32(90 / i).u16(1);
+        reward(fireRanks);
+    }
+    seed(f, "fire-ranks", picked(13, fireRanks));
+    Body fireReward;
+    fireReward.u8(1).u16(1);
+    seed(f, "fire-reward", picked(14, reward(fireReward)));
+    Body blocks;
+    reward(reward(blocks));
+    seed(f, "blocks", picked(15, blocks));
+    seed(f, "panel-set-off", picked(16, setOff));
+    seed(f, "panel-reward", picked(17, fireReward));
+}
+
+void equipGrowthReplySeeds() {
+    // The first byte picks the reply (modulo 4): a reinforce (10621) or an
+    // automatic reinforce (10623) of sword 0x501, a rank-up (10626) of it
+    // eating 0x502, a refinement (10634) of treasure 0x801.
+    const char* f = "equip_growth_reply_fuzzer";
+    seed(f, "reinforce", picked(0, Body().u8(1).u64(0x501).u16(6)));
+    seed(f, "reinforce-other", picked(0, Body().u8(1).u64(0x999).u16(3)));
+    seed(f, "reinforce-refused", picked(0, Body().u8(3)));
+    seed(f, "auto", picked(1, Body().u8(1).u64(0x501).u16(3).u16(6).u16(8).u16(9)));
+    seed(f, "auto-falling", picked(1, Body().u8(1).u64(0x501).u16(2).u16(3).u16(1)));
+    seed(f, "auto-refused", picked(1, Body().u8(2)));
+    seed(f, "rank-up", picked(2, Body().u8(1).u64(0x501).u64(0x502).u8(5).u8(2)));
+    seed(f, "rank-up-refused", picked(2, Body().u8(3)));
+    seed(f, "refine", picked(3, Body().u8(1).u64(0x801).u8(5).u16(70)));
+    seed(f, "refine-top", picked(3, Body().u8(1).u64(0x801).u8(255).u16(65535)));
+    seed(f, "refine-refused", picked(3, Body().u8(4)));
+}
+
+void storeShareReplySeeds() {
+    // The first byte picks the reader (modulo 4): 0 the store's unfinished
+    // transactions (JSON) then their confirmations, 1 a purchase
+    // confirmation (10191), 2 the binding reward (11811), 3 the share reward
+    // (11813).
+    const char* f = "store_share_reply_fuzzer";
+    seed(f, "transactions",
+         picked(0, Body{text("{\"transactions\":[{\"id\":\"t1\",\"state\":1,\"product\":\"1\",\"receipt\":\"r-1\"},"
+                             "{\"id\":\"t2\",\"state\":1,\"product\":\"1\",\"receipt\":\"r-1\"},"
+                             "{\"id\":\"t3\",\"state\":2,\"error\":2},{\"id\":\"t4\",\"state\":3,\"product\":\"1\"},"
+                             "{\"id\":\"t5\",\"state\":1}]}")}));
+    seed(f, "confirmed", picked(1, Body().u8(1).str("receipt-1").u32(60).u8(1).u32(6).u32(1)));
+    seed(f, "duplicate", picked(1, Body().u8(3).str("receipt-1")));
+    seed(f, "illegal-other", picked(1, Body().u8(2).str("receipt-9")));
+    seed(f, "failed", picked(1, Body().u8(9)));
+    seed(f, "bind-reward", picked(2, Body().u8(1)));
+    seed(f, "share-reward", picked(3, Body().u8(1)));
+    seed(f, "share-repeated", picked(3, Body().u8(2)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seed_maker <corpus-root>\n");
@@ -1198,6 +1713,7 @@ int main(int argc, char** argv) {
     teamCompareDetailSeeds();
     roleLineUpSeeds();
     devServerRequestSeeds();
+    peerAnswerSeeds();
     campaignTableSeeds();
     campaignReplySeeds();
     arenaReplySeeds();
@@ -1214,5 +1730,19 @@ int main(int argc, char** argv) {
     robReplySeeds();
     homeLandWindowSeeds();
     teamMatchReplySeeds();
+    bagReplySeeds();
+    chatReplySeeds();
+    emperorReplySeeds();
+    eventReplySeeds();
+    kingReplySeeds();
+    onesReplySeeds();
+    raceReplySeeds();
+    raceRecordSeeds();
+    socialReplySeeds();
+    webViewHtmlSeeds();
+    worldKingFieldSeeds();
+    treasureReplySeeds();
+    equipGrowthReplySeeds();
+    storeShareReplySeeds();
     return g_failed ? 1 : 0;
 }

@@ -1,0 +1,52 @@
+#include "HttpRoutes.h"
+
+#include <exception>
+#include <mutex>
+
+namespace devserver {
+
+HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSink log)
+    : m_game(game),
+      m_log(log),
+      m_accounts(state, gamePort, log),
+      m_sdk(state.world().sdk, log,
+            [&state](const std::string& name) {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                // A game account of that name already is not the SDK's to open.
+                if (state.findByName(name) == nullptr) state.addAccount(name, "", false).sdkSession = true;
+            }),
+      m_textGateway(log),
+      m_microblog(state.world().sharing, log) {}
+
+peernet::HttpReply HttpRoutes::answer(const peernet::HttpRequest& request) { return guarded(request, false); }
+
+peernet::HttpReply HttpRoutes::answerActivation(const peernet::HttpRequest& request) {
+    return guarded(request, true);
+}
+
+peernet::HttpReply HttpRoutes::route(const peernet::HttpRequest& request) {
+    if (!request.error.empty()) return m_accounts.handle(request);
+    const std::string path = request.path();
+    if (path.rfind(TextGatewayService::kBase, 0) == 0) return m_textGateway.handle(request);
+    if (MicroblogService::handles(path)) return m_microblog.handle(request);
+    if (path.rfind(SdkService::kBase, 0) == 0) return m_sdk.handle(request);
+    if (SharingService::handles(path)) return m_game.sharing().handle(request);
+    if (SdkService::isPaymentPath(path)) return m_sdk.handlePayment(request);
+    return m_accounts.handle(request);
+}
+
+peernet::HttpReply HttpRoutes::guarded(const peernet::HttpRequest& request, bool activation) {
+    try {
+        return activation ? m_accounts.handleActivation(request) : route(request);
+    } catch (const std::exception& e) {
+        m_log("http " + request.method + " " + request.path() + ": answered 500: " + e.what());
+    } catch (...) {
+        m_log("http " + request.method + " " + request.path() + ": answered 500");
+    }
+    peernet::HttpReply reply;
+    reply.status = 500;
+    reply.body = "the request could not be answered";
+    return reply;
+}
+
+}  // namespace devserver
