@@ -119,6 +119,7 @@ void SocketClient::setResponseQueueLimits(size_t maxResponses, size_t maxBytes) 
 
 SocketClient::SocketClient() {
     m_pCallbacks = new engine::CCArray();
+    m_awaitedReplies.reserve(kMaxAwaitedReplies);
     m_pScheduler = s_pScheduler;
     if (m_pScheduler) {
         m_pScheduler->retain();
@@ -184,6 +185,7 @@ void SocketClient::dropRequests() {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         dropped.swap(m_requests);
+        settleAwaitedReplies();
     }
     for (SocketRequest* request : dropped) request->release();
 }
@@ -233,6 +235,7 @@ void SocketClient::Send(SocketRequest* request) {
             // The running thread either sends it or, if its connection ends
             // first, drops it with the rest of the queue.
             m_requests.push_back(request);
+            awaitReply(request);
             m_wake.notify_all();
             return;
         }
@@ -243,6 +246,7 @@ void SocketClient::Send(SocketRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_requests.push_back(request);
+        awaitReply(request);
     }
     if (!lazyInitThreadSemphore()) {
         CCLog("SocketClient: dropped request %u: the send thread cannot start",
@@ -356,6 +360,48 @@ void SocketClient::dispatchResponseCallbacks(float) {
 }
 
 // ---------------------------------------------------------------------------
+// Traffic
+
+SocketClient::Traffic SocketClient::getTraffic() {
+    Traffic traffic;
+    {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        traffic.requests = m_requestsAwaitingReplies;
+        traffic.settled = m_requestsSettled;
+        traffic.received = m_framesReceived;
+    }
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    traffic.undelivered = m_responses.size();
+    return traffic;
+}
+
+void SocketClient::awaitReply(const SocketRequest* request) {
+    if (request->getReplyId() == 0) return;
+    if (m_awaitedReplies.size() >= kMaxAwaitedReplies) {
+        m_awaitedReplies.erase(m_awaitedReplies.begin());
+        ++m_requestsSettled;
+    }
+    m_awaitedReplies.push_back(request->getReplyId());
+    ++m_requestsAwaitingReplies;
+}
+
+void SocketClient::settleAwaitedReplies() {
+    m_requestsSettled += m_awaitedReplies.size();
+    m_awaitedReplies.clear();
+}
+
+void SocketClient::noteReceived(uint16_t id) {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    ++m_framesReceived;
+    for (auto awaited = m_awaitedReplies.begin(); awaited != m_awaitedReplies.end(); ++awaited) {
+        if (*awaited != id) continue;
+        m_awaitedReplies.erase(awaited);
+        ++m_requestsSettled;
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Send thread
 
 void SocketClient::sendThreadMain() {
@@ -417,6 +463,8 @@ void SocketClient::sendThreadMain() {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_sendThreadActive = false;
         dropped.swap(m_requests);
+        // No reply of the ended connection comes any more.
+        settleAwaitedReplies();
     }
     for (SocketRequest* request : dropped) request->release();
     dropResponses();
@@ -576,6 +624,9 @@ void SocketClient::receiveThreadMain(int fd) {
                       s_maxQueuedResponses.load(), s_maxQueuedResponseBytes.load());
                 break;
             }
+            // Counted once its responses are queued: a caller that sees the
+            // reply settled also sees them waiting (or delivered).
+            noteReceived(reader.messageId());
             reader.next();
         }
     }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cocoa/CCObject.h"
 
@@ -59,6 +60,25 @@ public:
     /// Bytes held by undelivered responses allowed by default (about 512
     /// frames of the largest size).
     static constexpr size_t kMaxQueuedResponseBytes = 32u * 1024u * 1024u;
+    /// Requests whose reply is still looked for; past it the oldest is no
+    /// longer waited for (counted as settled).
+    static constexpr size_t kMaxAwaitedReplies = 256;
+
+    /// What the connections of this client have carried so far, for a caller
+    /// that waits until the server has answered (the headless walk). The
+    /// counts only grow while the client lives.
+    struct Traffic {
+        /// Requests sent that name a reply (a reply id other than 0).
+        unsigned long long requests = 0;
+        /// Of those, the ones settled: their reply's id has arrived (each
+        /// frame settles the oldest request waiting for that id), their
+        /// connection was lost, or they were no longer waited for.
+        unsigned long long settled = 0;
+        /// Frames received, replies and pushes alike.
+        unsigned long long received = 0;
+        /// Responses routed but not yet delivered.
+        size_t undelivered = 0;
+    };
 
     /// The singleton, made on the first call. Construction starts no thread.
     static SocketClient* getInstance();
@@ -138,6 +158,9 @@ public:
     /// Bytes those responses hold (each: u16 payload length, then the payload).
     size_t getPendingResponseBytes();
 
+    /// The traffic so far (main thread).
+    Traffic getTraffic();
+
     /// The dispatcher step, run by the scheduler every frame.
     void dispatchResponseCallbacks(float dt);
 
@@ -165,6 +188,14 @@ private:
     void wakeSendThread();
     void dropRequests();
     void dropResponses();
+    /// Notes that `request`, being queued, waits for its reply; the request
+    /// lock is held.
+    void awaitReply(const SocketRequest* request);
+    /// Every awaited reply is settled without coming (the connection is
+    /// gone); the request lock is held.
+    void settleAwaitedReplies();
+    /// Counts a received frame and settles the oldest request waiting for its id.
+    void noteReceived(uint16_t id);
 
     static SocketClient* s_pInstance;
     static engine::CCScheduler* s_pScheduler;
@@ -185,6 +216,13 @@ private:
     int m_port = 0;
     /// The lookup the send thread waits for, so a quit can wake it; may be null.
     std::shared_ptr<PendingLookup> m_lookup;
+    /// Reply ids of the requests waiting for them, oldest first (at most
+    /// kMaxAwaitedReplies), and the counts of getTraffic; also under the
+    /// request lock.
+    std::vector<uint16_t> m_awaitedReplies;
+    unsigned long long m_requestsAwaitingReplies = 0;
+    unsigned long long m_requestsSettled = 0;
+    unsigned long long m_framesReceived = 0;
 
     /// Guards m_responses and m_pCallbacks' contents.
     std::mutex m_responseMutex;

@@ -11,10 +11,14 @@
 #include "CCDirector.h"
 #include "FocusedTextField.h"
 #include "FrameCapture.h"
+#include "GUI/CCControlExtension/CCControl.h"
 #include "ScriptedInputSurface.h"
+#include "UILabel.h"
 #include "UIWindow.h"
 #include "cocoa/CCArray.h"
 #include "frame/QD_LayerWindow.h"
+#include "label_nodes/CCLabelProtocol.h"
+#include "particle_nodes/CCParticleSystem.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "layers_scenes_transitions_nodes/CCTransitionScene.h"
 #include "platform/linux/CCDirectorCaller.h"
@@ -49,6 +53,20 @@ std::size_t characterCount(const std::string& text) {
     return count;
 }
 
+/// FNV-1a, 64 bits: folds bytes or a number into a running hash.
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+constexpr std::uint64_t kHashPrime = 1099511628211ull;
+
+void hashBytes(std::uint64_t& hash, const char* bytes) {
+    for (; bytes && *bytes; ++bytes) hash = (hash ^ static_cast<unsigned char>(*bytes)) * kHashPrime;
+    // The end of a text, so "ab" + "c" differs from "a" + "bc".
+    hash = (hash ^ 0xFFu) * kHashPrime;
+}
+
+void hashNumber(std::uint64_t& hash, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFFu)) * kHashPrime;
+}
+
 }  // namespace
 
 WalkDriver::WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surface, std::string shotsDir,
@@ -57,7 +75,16 @@ WalkDriver::WalkDriver(std::vector<WalkStep> steps, ScriptedInputSurface* surfac
       m_pSurface(surface),
       m_shotsDir(std::move(shotsDir)),
       m_settleTimeout(settleTimeoutSeconds),
-      m_start(std::chrono::steady_clock::now()) {}
+      m_start(std::chrono::steady_clock::now()),
+      m_trafficChanged(m_start) {}
+
+void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
+    m_trafficProbe = std::move(probe);
+    m_quietSeconds = quietSeconds;
+    m_traffic = m_trafficProbe ? m_trafficProbe() : WalkTraffic{};
+    m_trafficChanged = std::chrono::steady_clock::now();
+    m_unanswered = 0;
+}
 
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
 
@@ -84,6 +111,7 @@ double WalkDriver::elapsedSeconds() const {
 void WalkDriver::visit() {
     ++m_frame;
     if (m_status != Status::Running) return;
+    observeTraffic();
     trackScreen();
     if (m_status != Status::Running) return;
     playStep();
@@ -101,6 +129,14 @@ uikit::UIView* topSdkScreen() {
         if (!views.empty()) return views.back().get();
     }
     return nullptr;
+}
+
+/// Folds the shown views under `view` and their label texts into the hash.
+void signView(uikit::UIView& view, std::uint64_t& hash, unsigned long& shown) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    ++shown;
+    if (auto* label = dynamic_cast<uikit::UILabel*>(&view)) hashBytes(hash, label->text().c_str());
+    for (const auto& child : view.subviews()) signView(*child, hash, shown);
 }
 
 bool shownInTree(uikit::UIView& view, const std::string& name) {
@@ -311,12 +347,104 @@ void WalkDriver::playStep() {
             }
             return;
         case WalkStep::Kind::Shot:
+            playShot(step);
+            return;
+    }
+}
+
+void WalkDriver::observeTraffic() {
+    if (!m_trafficProbe) return;
+    const WalkTraffic traffic = m_trafficProbe();
+    // Pushes keep coming on a live connection (broadcasts, chat): only a
+    // request sent or settled ends a quiet period.
+    if (traffic.requests != m_traffic.requests || traffic.answered != m_traffic.answered)
+        m_trafficChanged = std::chrono::steady_clock::now();
+    m_traffic = traffic;
+}
+
+bool WalkDriver::trafficSettled(const WalkStep& step) {
+    if (!m_trafficProbe) return true;
+    const unsigned long long waiting =
+            m_traffic.requests > m_traffic.answered ? m_traffic.requests - m_traffic.answered : 0;
+    // Given-up requests answered late (or a new client) lower the count.
+    m_unanswered = std::min(m_unanswered, waiting);
+    if (waiting <= m_unanswered && m_traffic.undelivered == 0) return true;
+    const double quiet =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_trafficChanged).count();
+    if (quiet < m_quietSeconds) return false;
+    if (waiting > m_unanswered) {
+        std::printf("walk: line %d: %llu request(s) still unanswered after %g s with no request sent or answered; not waited for\n",
+                    step.line, waiting - m_unanswered, m_quietSeconds);
+        std::fflush(stdout);
+        m_unanswered = waiting;
+    }
+    // Replies received but never handed over hold the shot until it fails.
+    return m_traffic.undelivered == 0;
+}
+
+void WalkDriver::playShot(const WalkStep& step) {
+    if (!trafficSettled(step)) {
+        m_stepFrames = 0;
+    } else {
+        const std::uint64_t signature = screenSignature();
+        m_stepFrames = m_stepFrames > 0 && signature == m_signature ? m_stepFrames + 1 : 1;
+        m_signature = signature;
+        if (m_stepFrames >= kSettleFrames) {
             if (saveFrame(step.text + ".png"))
                 finishStep();
             else
                 fail("the frame could not be saved");
             return;
+        }
     }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
+    if (waited < m_settleTimeout) return;
+    char why[160];
+    if (m_stepFrames == 0) {
+        const unsigned long long waiting =
+                m_traffic.requests > m_traffic.answered ? m_traffic.requests - m_traffic.answered : 0;
+        std::snprintf(why, sizeof why,
+                      "the game connection did not settle within %g s (%llu request(s) unanswered, %llu "
+                      "reply(ies) not handed over)",
+                      m_settleTimeout, waiting, m_traffic.undelivered);
+    } else {
+        std::snprintf(why, sizeof why, "the screen did not settle within %g s", m_settleTimeout);
+    }
+    fail(why);
+}
+
+std::uint64_t WalkDriver::screenSignature() {
+    std::uint64_t hash = kHashSeed;
+    hashNumber(hash, m_screen.scene);
+    hashNumber(hash, m_screen.window);
+    hashNumber(hash, reinterpret_cast<std::uintptr_t>(m_screen.sdkScreen));
+    unsigned long shown = 0;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (scene) signNode(scene, hash, shown);
+    hashNumber(hash, shown);
+    // The SDK's windows above the scene: their shown views and label texts.
+    shown = 0;
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) signView(*window, hash, shown);
+    hashNumber(hash, shown);
+    return hash;
+}
+
+void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown) {
+    if (!node->isVisible()) return;
+    ++shown;
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) hashNumber(hash, control->isEnabled());
+    // A burst plays until its last particle is gone; an endless emitter is
+    // part of the still screen.
+    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
+        if (particles->getDuration() >= 0) {
+            hashNumber(hash, particles->getParticleCount());
+            hashNumber(hash, particles->isActive());
+        }
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        signNode(static_cast<engine::CCNode*>(children->objectAtIndex(i)), hash, shown);
 }
 
 void WalkDriver::finishStep() {

@@ -10,7 +10,14 @@
 //   in it, or the topmost screen of a visible SDK window above it), once the
 //   screen has stayed the same for kSettleFrames frames, as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
-// - for a shot step, as "<name>.png";
+// - for a shot step, as "<name>.png", once the game connection has answered
+//   and the screen has settled: every request that waits for a reply has had
+//   it and every reply has been handed to the game (a request still
+//   unanswered after kQuietSeconds without traffic is given up on), then the
+//   screen's signature (its screen, the shown nodes, their label texts,
+//   controls' enabled states and the live particles of bursts) has stayed
+//   the same for kSettleFrames frames; one that never does fails the step
+//   after the settle time-out;
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
 // drawn before its class was seen. A typed text is printed only when the
@@ -20,6 +27,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -36,11 +44,38 @@ namespace client {
 
 class ScriptedInputSurface;
 
+/// The game connection's traffic as a shot waits on it. The counts only grow
+/// while one connection client lives; a new client starts again from 0.
+struct WalkTraffic {
+    /// Requests sent that wait for a reply.
+    unsigned long long requests = 0;
+    /// Of those, the ones answered (or lost with their connection).
+    unsigned long long answered = 0;
+    /// Frames received, replies and pushes alike.
+    unsigned long long received = 0;
+    /// Replies received and not yet handed to the game.
+    unsigned long long undelivered = 0;
+
+    bool operator==(const WalkTraffic& other) const
+    {
+        return requests == other.requests && answered == other.answered && received == other.received &&
+               undelivered == other.undelivered;
+    }
+    bool operator!=(const WalkTraffic& other) const { return !(*this == other); }
+};
+
+/// Reads the game connection's traffic; installed by the program that plays
+/// the walk (the walk itself knows no game code).
+using WalkTrafficProbe = std::function<WalkTraffic()>;
+
 class WalkDriver : public engine::CCNode {
 public:
     /// Frames a screen (or a waited-for node) must stay unchanged to count as
     /// settled (a quarter of a second at 60 fps).
     static constexpr unsigned int kSettleFrames = 15;
+    /// Wall time without any traffic after which a shot stops waiting for a
+    /// reply that has not come (a request the server does not answer).
+    static constexpr double kQuietSeconds = 2.0;
 
     enum class Status { Running, Succeeded, Failed };
 
@@ -51,6 +86,10 @@ public:
                double settleTimeoutSeconds = kDefaultWalkTimeoutSeconds);
 
     void visit() override;
+
+    /// Where shots read the game connection's traffic; without one they wait
+    /// on the screen alone. `quietSeconds` replaces kQuietSeconds.
+    void setTrafficProbe(WalkTrafficProbe probe, double quietSeconds = kQuietSeconds);
 
     Status status() const { return m_status; }
     /// The step being played, or the one that failed; null when all are done.
@@ -102,6 +141,19 @@ private:
     /// True when a visible node of class `name` is in the tree under `node`
     /// (invisible subtrees are skipped).
     bool findVisible(engine::CCNode* node, const std::string& name);
+    /// Reads the traffic (every frame, so a quiet period counts from the
+    /// last traffic seen).
+    void observeTraffic();
+    /// True once nothing a shot waits for is on its way: every reply waited
+    /// for has come and been handed over, or the traffic has been quiet for
+    /// the quiet period (the requests still waiting are then given up on).
+    bool trafficSettled(const WalkStep& step);
+    /// The shot step: waits for the traffic, then for the signature to stay.
+    void playShot(const WalkStep& step);
+    /// A hash of what the screen shows that changes when its content does
+    /// (see the class comment); no allocation.
+    std::uint64_t screenSignature();
+    void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
     /// Reads the frame just drawn and saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
     double elapsedSeconds() const;
@@ -138,6 +190,16 @@ private:
     unsigned long m_frame = 0;
 
     std::unordered_map<std::type_index, std::string> m_classNames;
+    WalkTrafficProbe m_trafficProbe;
+    double m_quietSeconds = kQuietSeconds;
+    WalkTraffic m_traffic;
+    std::chrono::steady_clock::time_point m_trafficChanged;
+    /// Requests given up on (unanswered after a quiet period); they hold no
+    /// later shot.
+    unsigned long long m_unanswered = 0;
+    /// Shot: the signature of the last frame.
+    std::uint64_t m_signature = 0;
+
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::string> m_saved;
 };

@@ -20,6 +20,10 @@
 //                              field (the trace shows only its length when the
 //                              field holds a password, card or phone number)
 //   shot NAME                  saves the frame as NAME.png in the shots folder
+//                              once the game server has answered what was
+//                              asked and the screen has stopped changing
+//                              (WalkDriver.h); one that never does fails
+//                              after 30 s
 //
 // Taps, drags, clearing, typing and shots first let a changed screen settle (and be saved);
 // a screen still changing after 30 s fails the step.

@@ -165,6 +165,17 @@ int main(int argc, char* argv[]) {
     client::WalkDriver* walker = nullptr;
     if (walking) {
         walker = new client::WalkDriver(std::move(walk), walkSurface, options.shotsDir);
+        // Shots wait for the game server's answers to what the walk asked.
+        walker->setTrafficProbe([] {
+            client::WalkTraffic traffic;
+            if (!SocketClient::isAlive()) return traffic;
+            const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
+            traffic.requests = counts.requests;
+            traffic.answered = counts.settled;
+            traffic.received = counts.received;
+            traffic.undelivered = counts.undelivered;
+            return traffic;
+        });
         controller->setFrameHook(walker);
         walker->release();
     }

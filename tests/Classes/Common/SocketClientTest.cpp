@@ -802,3 +802,33 @@ TEST(SocketClientMacAddress, DefaultInterfaceIsNeverLoopback) {
     }
     std::free(text);
 }
+
+TEST_F(SocketClientTest, TrafficSettlesARequestByItsReplyNotByAPushAndLosesTheRestWithTheConnection) {
+    Recorder* owner = recorder("owner");
+    SocketClient* socket = connectedClient();
+    socket->registerResponseObject(901, Recorder::handler(), owner);
+    server.answer(900, 901, ByteVector{1});
+    // Answered; no reply named (not waited for); waits for 903, never answered.
+    send(900, {}, 901);
+    send(910);
+    send(902, {}, 903);
+    ASSERT_TRUE(server.waitForFrames(3));
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getTraffic().settled == 1; })) << "the answered one";
+    SocketClient::Traffic traffic = socket->getTraffic();
+    EXPECT_EQ(2u, traffic.requests);
+    EXPECT_EQ(1u, traffic.received);
+    EXPECT_EQ(1u, traffic.undelivered) << "its response is queued before it counts as settled";
+    ASSERT_TRUE(pumpUntilDelivered(1));
+    EXPECT_EQ(0u, socket->getTraffic().undelivered);
+
+    // A frame of another id settles nothing.
+    ASSERT_TRUE(server.push(904, {2}));
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getTraffic().received == 2; }));
+    EXPECT_EQ(1u, socket->getTraffic().settled);
+
+    // The lost connection settles the request still waiting.
+    socket->closeConnection();
+    traffic = socket->getTraffic();
+    EXPECT_EQ(2u, traffic.requests);
+    EXPECT_EQ(2u, traffic.settled);
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "cocoa/CCArray.h"
 #include "WalkScript.h"
 #include "GUI/CCEditBox/CCEditBoxImpl.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -358,6 +360,187 @@ TEST_F(WalkDriverTest, SdkScreensAreWaitedForTappedAndNamedAfterTheirClass)
     EXPECT_EQ(driver->savedShots(), expected);
     overlay->disableTouches();
     window->setVisible(false);
+}
+
+}  // namespace
+
+namespace {
+
+/// A layer that runs `onTap` when a touch on it ends, as a button sends its
+/// request.
+class TapAction : public engine::CCLayer {
+public:
+    static TapAction* create(std::function<void()> onTap)
+    {
+        auto* layer = new TapAction();
+        layer->init();
+        layer->m_onTap = std::move(onTap);
+        layer->setTouchEnabled(true);
+        layer->setTouchMode(engine::kCCTouchesOneByOne);
+        layer->autorelease();
+        return layer;
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
+    void ccTouchEnded(engine::CCTouch*, engine::CCEvent*) override { m_onTap(); }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+/// A game connection the test plays: what the driver reads as its traffic.
+struct FakeConnection {
+    client::WalkTraffic traffic;
+    client::WalkTrafficProbe probe()
+    {
+        return [this] { return traffic; };
+    }
+};
+
+class WalkShotTest : public WalkDriverTest {
+protected:
+    void SetUp() override
+    {
+        WalkDriverTest::SetUp();
+        label = engine::CCLabelTTF::create("level 1", "Helvetica", 20);
+        scene->addChild(label);
+    }
+
+    /// Runs frames until the walk ends (at most `limit`), calling `each`
+    /// before every frame with the frame's number from 0; `shown` is the
+    /// label's text in the frame that `name` was saved in.
+    bool playFrames(WalkDriver* driver, const std::string& name, const std::function<void(int)>& each,
+                    int limit = 100000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            each(i);
+            const bool before = saved(name);
+            view()->pollInputEvents();
+            frame();
+            if (!before && saved(name)) {
+                shown = label->getString();
+                savedAt = i;
+            }
+            if (driver->status() != WalkDriver::Status::Running) return true;
+        }
+        return false;
+    }
+
+    engine::CCLabelTTF* label = nullptr;
+    std::string shown;
+    int savedAt = -1;
+    /// Outlives every driver the test starts.
+    FakeConnection connection;
+};
+
+TEST_F(WalkShotTest, AShotAfterATapSavesTheScreenOnceTheAnswerHasComeAndItsStepsHavePlayed)
+{
+    // The tap sends a request; its answer comes 40 frames later, is handed to
+    // the game a frame after that and plays four level steps 5 frames apart.
+    int sentAt = -1;
+    int frameNow = 0;
+    scene->addChild(TapAction::create([&] {
+        ++connection.traffic.requests;
+        sentAt = frameNow;
+    }));
+    WalkDriver* driver = start("tap 320 480\nshot answered\n");
+    driver->setTrafficProbe(connection.probe());
+    int answeredAt = -1;
+    ASSERT_TRUE(playFrames(driver, "answered.png", [&](int i) {
+        frameNow = i;
+        if (sentAt < 0) return;
+        if (i == sentAt + 40) {
+            ++connection.traffic.answered;
+            ++connection.traffic.received;
+            connection.traffic.undelivered = 1;
+        } else if (i == sentAt + 41) {
+            connection.traffic.undelivered = 0;
+            answeredAt = i;
+        }
+        if (answeredAt >= 0 && i - answeredAt <= 15 && (i - answeredAt) % 5 == 0)
+            label->setString(("level " + std::to_string(2 + (i - answeredAt) / 5)).c_str());
+    }));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    ASSERT_GE(sentAt, 0) << "the tap reached the layer";
+    EXPECT_EQ(shown, "level 5") << "the answer's last step, settled";
+    EXPECT_GE(savedAt, answeredAt + 15 + static_cast<int>(WalkDriver::kSettleFrames) - 1);
+}
+
+TEST_F(WalkShotTest, AShotWithNothingAskedSavesOnceTheScreenHasSettledEvenWithACountdownTicking)
+{
+    // Without a connection, and with one that has nothing on its way (a
+    // push arriving meanwhile changes nothing): three quick changes once the
+    // screen itself has settled, then a countdown ticking every 60 frames.
+    for (bool withConnection : {false, true}) {
+        connection.traffic = {7, 7, 9, 0};
+        label->setString("start");
+        WalkDriver* driver = start("shot settled\n");
+        if (withConnection) driver->setTrafficProbe(connection.probe());
+        shown.clear();
+        ASSERT_TRUE(playFrames(driver, "settled.png", [&](int i) {
+            if (i == 23) ++connection.traffic.received;
+            if (i >= 20 && i < 35 && i % 5 == 0) label->setString(("quick " + std::to_string(i)).c_str());
+            if (i >= 35 && i % 60 == 35) label->setString(("00:0" + std::to_string(9 - (i - 35) / 60)).c_str());
+        })) << withConnection;
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << withConnection;
+        EXPECT_EQ(shown, "00:09") << withConnection << ": the first still screen after the quick changes";
+        EXPECT_LT(savedAt, 35 + 60) << withConnection << ": before the next tick";
+        ::unlink((shots.path() + "settled.png").c_str());
+    }
+}
+
+TEST_F(WalkShotTest, ARequestThatIsNeverAnsweredHoldsAShotOnlyForTheQuietPeriod)
+{
+    scene->addChild(TapAction::create([&] { ++connection.traffic.requests; }));
+    WalkDriver* driver = start("tap 320 480\nshot first\nshot second\n");
+    driver->setTrafficProbe(connection.probe(), 0.05);
+    testing::internal::CaptureStdout();
+    const bool ended = play(driver);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "first.png", "second.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+    const std::string note = "1 request(s) still unanswered after 0.05 s with no request sent or answered";
+    EXPECT_NE(printed.find("line 2: " + note), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("line 3: "  + note), std::string::npos) << "given up once: " << printed;
+}
+
+TEST_F(WalkShotTest, AShotThatNeverSettlesFailsAfterTheSettleTimeOutSayingWhatItWaitedFor)
+{
+    struct Case {
+        const char* what;
+        /// The label changes every frame; else a reply stays undelivered while
+        /// pushes keep coming.
+        bool labelChanges;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a label changing every frame", true, "the screen did not settle within 0.05 s"},
+        {"a reply received but never handed over", false,
+         "the game connection did not settle within 0.05 s (0 request(s) unanswered, 1 reply(ies) not handed over)"},
+    };
+    for (const Case& c : cases) {
+        connection.traffic = {};
+        connection.traffic.requests = c.labelChanges ? 0 : 1;
+        connection.traffic.answered = connection.traffic.requests;
+        connection.traffic.undelivered = c.labelChanges ? 0 : 1;
+        WalkDriver* driver = start("shot never\n", 0.05);
+        driver->setTrafficProbe(connection.probe());
+        testing::internal::CaptureStderr();
+        const bool ended = playFrames(driver, "never.png", [&](int i) {
+            if (c.labelChanges)
+                label->setString(std::to_string(i).c_str());
+            else
+                ++connection.traffic.received;
+        });
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ended) << c.what;
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << c.what;
+        EXPECT_NE(printed.find(std::string("walk: line 1: \"shot never\" failed: ") + c.message), std::string::npos)
+                << c.what << ": " << printed;
+        EXPECT_FALSE(saved("never.png")) << c.what;
+        EXPECT_TRUE(saved("last-frame.png")) << c.what;
+    }
 }
 
 }  // namespace
