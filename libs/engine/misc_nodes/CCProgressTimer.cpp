@@ -271,6 +271,7 @@ void CCProgressTimer::draw() {
     ccGLBlendFunc(blend.src, blend.dst);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     CCTexture2D* texture = m_pSprite->getTexture();
+    if (texture) texture->prepareFilterForDraw(false);
     ccGLBindTexture2D(texture ? texture->getName() : 0);
 
     constexpr GLsizei stride = sizeof(ccV2F_C4B_T2F);

@@ -238,6 +238,7 @@ void CCParticleSystemQuad::draw() {
     ccGLEnable(getGLServerState());
     program->use();
     program->setUniformsForBuiltins();
+    m_pTexture->prepareFilterForDraw(false);
     ccGLBindTexture2D(m_pTexture->getName());
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
 

@@ -1,5 +1,7 @@
 #include "shaders/CCShaderCache.h"
 
+#include <cstring>
+
 #include "CCDirector.h"
 #include "cocoa/CCDictionary.h"
 #include "platform/CCCommon.h"
@@ -87,21 +89,25 @@ bool CCShaderCache::init() {
     if (!m_pPrograms) {
         m_pPrograms = new CCDictionary;
     }
-    loadDefaultShaders();
     return true;
 }
 
-void CCShaderCache::loadDefaultShaders() {
-    for (int type = 0; type < kBuiltinCount; ++type) {
-        auto* program = new CCGLProgram;
-        if (loadDefaultShader(program, type)) {
-            m_pPrograms->setObject(program, kBuiltins[type].key);
-        } else {
-            CCLog("CCShaderCache: the built-in program \"%s\" is not available",
-                  kBuiltins[type].key);
-        }
-        program->release();
+void CCShaderCache::buildBuiltin(int type) const {
+    const unsigned bit = 1u << type;
+    if (m_uBuiltinsTried & bit) return;
+    m_uBuiltinsTried |= bit;
+    if (!m_pPrograms) m_pPrograms = new CCDictionary;
+    auto* program = new CCGLProgram;
+    if (const_cast<CCShaderCache*>(this)->loadDefaultShader(program, type)) {
+        m_pPrograms->setObject(program, kBuiltins[type].key);
+    } else {
+        CCLog("CCShaderCache: the built-in program \"%s\" is not available", kBuiltins[type].key);
     }
+    program->release();
+}
+
+void CCShaderCache::loadDefaultShaders() {
+    for (int type = 0; type < kBuiltinCount; ++type) buildBuiltin(type);
 }
 
 bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
@@ -119,10 +125,19 @@ bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key) const {
-    if (!key || !m_pPrograms) {
+    if (!key) {
         return nullptr;
     }
-    return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
+    if (m_pPrograms) {
+        if (auto* program = static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key))) return program;
+    }
+    for (int type = 0; type < kBuiltinCount; ++type) {
+        if (std::strcmp(key, kBuiltins[type].key) == 0) {
+            buildBuiltin(type);
+            break;
+        }
+    }
+    return m_pPrograms ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key)) : nullptr;
 }
 
 }  // namespace engine

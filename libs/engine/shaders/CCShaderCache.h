@@ -1,7 +1,8 @@
 #pragma once
 
-// The registry of the built-in GLSL programs, all compiled on the first
-// sharedShaderCache() call and looked up by key. Main thread only (GL).
+// The registry of the built-in GLSL programs, looked up by key. Each one is
+// compiled and linked the first time it is asked for, so that start-up pays
+// only for the programs its first frames draw with. Main thread only (GL).
 
 #include "cocoa/CCObject.h"
 
@@ -22,32 +23,39 @@ constexpr const char* kCCShader_PositionLengthTexureColor = "ShaderPositionLengt
 
 class CCShaderCache : public CCObject {
 public:
-    /// The one cache; the first call builds every built-in program (needs a
-    /// current GL context).
+    /// The one cache. Built-in programs are built when first asked for
+    /// (programForKey needs a current GL context then).
     static CCShaderCache* sharedShaderCache();
-    /// Releases the cache and every program nobody else holds; the next
-    /// sharedShaderCache() builds them anew.
+    /// Releases the cache and every program nobody else holds; the programs
+    /// asked for afterwards are built anew.
     static void purgeSharedShaderCache();
 
     ~CCShaderCache() override;
 
-    /// Makes the dictionary and loads the built-in programs. True.
+    /// Makes the dictionary; builds no program. True.
     bool init();
-    /// Builds the eight built-in programs and stores the ones that compile
-    /// and link under their keys.
+    /// Builds the eight built-in programs not built yet and stores the ones
+    /// that compile and link under their keys.
     void loadDefaultShaders();
     /// Compiles built-in program number type (0 to 7) into program: sources,
     /// attribute names, link, uniforms. False when it does not compile or
     /// link, or for another type.
     bool loadDefaultShader(CCGLProgram* program, int type);
 
-    /// The program stored under key, not retained for the caller; null when
-    /// there is none (also for a built-in program that failed to build).
+    /// The program stored under key, not retained for the caller; a built-in
+    /// program is built on the first request. Null when there is none (also
+    /// for a built-in program that failed to build, logged once).
     CCGLProgram* programForKey(const char* key) const;
 
 private:
-    /// Key -> CCGLProgram, retained.
-    CCDictionary* m_pPrograms = nullptr;
+    /// Builds built-in program number type once and stores it when it
+    /// compiles and links; logs a failure.
+    void buildBuiltin(int type) const;
+
+    /// Key -> CCGLProgram, retained. Filled on demand by the const lookup.
+    mutable CCDictionary* m_pPrograms = nullptr;
+    /// Bit t: built-in program t has been built (or tried).
+    mutable unsigned m_uBuiltinsTried = 0;
 };
 
 }  // namespace engine

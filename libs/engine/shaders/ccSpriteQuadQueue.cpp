@@ -8,6 +8,8 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccShaders.h"
 #include "shaders/ccGLStateCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/ccTexelAlignment.h"
 
 namespace engine {
 
@@ -61,6 +63,8 @@ constexpr unsigned int kMaxQuads = 65536 / 4;
 /// Quads of one texture and blend function, drawn in one call.
 struct Bucket {
     GLuint texture = 0;
+    /// Not retained: its GL name is deleted only after a flush.
+    CCTexture2D* owner = nullptr;
     ccBlendFunc blend;
     std::vector<MergedVertex> vertices;
 };
@@ -122,8 +126,9 @@ bool ccSpriteQuadQueueAccepts(const CCGLProgram* program) {
     return program && program == g_queue.spriteProgram;
 }
 
-void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, GLuint texture,
-                             const ccBlendFunc& blend) {
+void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp,
+                             CCTexture2D* owner, const ccBlendFunc& blend) {
+    const GLuint texture = owner ? owner->getName() : 0;
     const auto same = [&](const Bucket& bucket) {
         return bucket.texture == texture && bucket.blend.src == blend.src && bucket.blend.dst == blend.dst;
     };
@@ -145,6 +150,7 @@ void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, 
         if (g_queue.used == g_queue.buckets.size()) g_queue.buckets.emplace_back();
         bucket = &g_queue.buckets[g_queue.used++];
         bucket->texture = texture;
+        bucket->owner = owner;
         bucket->blend = blend;
     }
     for (const ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
@@ -157,6 +163,24 @@ void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, 
 
 namespace {
 
+/// Whether every quad of the bucket lands one texel per pixel.
+bool samplesWholeTexels(const Bucket& bucket, const CCTexture2D& texture) {
+    const ccPixelViewport viewport = ccCurrentPixelViewport();
+    const auto wide = static_cast<float>(texture.getPixelsWide());
+    const auto high = static_cast<float>(texture.getPixelsHigh());
+    kmMat4 mvp;
+    for (std::size_t i = 0; i + 3 < bucket.vertices.size(); i += 4) {
+        const MergedVertex* corners = &bucket.vertices[i];
+        std::copy(corners[0].mvp, corners[0].mvp + 16, mvp.mat);
+        // Queued corner order: tl, bl, tr, br.
+        if (!ccQuadSamplesWholeTexels(corners[0].vertex, corners[1].vertex, corners[2].vertex,
+                                      corners[3].vertex, mvp, viewport, wide, high)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// One draw call of the bucket's quads with the merged program.
 void drawBucket(Bucket& bucket) {
     const auto quads = static_cast<unsigned int>(bucket.vertices.size() / 4);
@@ -164,6 +188,10 @@ void drawBucket(Bucket& bucket) {
     CCGLProgram* program = mergedProgram();
     program->use();
     ccGLBlendFunc(bucket.blend.src, bucket.blend.dst);
+    if (CCTexture2D* texture = bucket.owner) {
+        const bool decides = !texture->isAliasTexParameters() && !texture->hasMipmaps();
+        texture->prepareFilterForDraw(decides && samplesWholeTexels(bucket, *texture));
+    }
     ccGLBindTexture2D(bucket.texture);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     growIndices(quads);

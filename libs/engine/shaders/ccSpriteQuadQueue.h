@@ -23,17 +23,21 @@
 namespace engine {
 
 class CCGLProgram;
+class CCTexture2D;
 
 /// Whether quads drawn with `program` can be queued: it is the sprite
 /// program ("ShaderPositionTextureColor"), which reads no uniform but the
 /// model-view-projection matrix and the texture.
 bool ccSpriteQuadQueueAccepts(const CCGLProgram* program);
 
-/// Queues one sprite quad drawn with `texture` and `blend` under `mvp`
-/// (projection times model-view). Flushes first when the queue holds quads
-/// of another texture or blend function, or is full.
-void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp, GLuint texture,
-                             const ccBlendFunc& blend);
+/// Queues one sprite quad drawn with `texture` (may be null) and `blend`
+/// under `mvp` (projection times model-view). Flushes first when the queue
+/// holds quads of another texture or blend function, or is full. The texture
+/// must outlive the flush (deleting its GL name is a flush point). The draw
+/// samples the texture nearest when every quad of it lands one texel per
+/// pixel (see CCTexture2D::prepareFilterForDraw).
+void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp,
+                             CCTexture2D* texture, const ccBlendFunc& blend);
 
 /// Draws the queued quads (one draw call) and empties the queue; nothing when
 /// it is empty.

@@ -9,6 +9,7 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccSpriteQuadQueue.h"
+#include "textures/ccTexelAlignment.h"
 #include "kazmath/GL/matrix.h"
 #include "cocoa/CCArray.h"
 #include "sprite_nodes/CCAnimation.h"
@@ -372,7 +373,7 @@ void CCSprite::draw() {
         if (projection && modelView) {
             kmMat4 mvp;
             kmMat4Multiply(&mvp, projection, modelView);
-            ccSpriteQuadQueueAppend(m_sQuad, mvp, m_pobTexture ? m_pobTexture->getName() : 0, m_sBlendFunc);
+            ccSpriteQuadQueueAppend(m_sQuad, mvp, m_pobTexture, m_sBlendFunc);
             return;
         }
     }
@@ -380,6 +381,22 @@ void CCSprite::draw() {
     program->use();
     program->setUniformsForBuiltins();
     ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
+    if (m_pobTexture) {
+        bool onWholeTexels = false;
+        if (!m_pobTexture->isAliasTexParameters() && !m_pobTexture->hasMipmaps()) {
+            const kmMat4* projection = kmGLGetTop(KM_GL_PROJECTION, nullptr);
+            const kmMat4* modelView = kmGLGetTop(KM_GL_MODELVIEW, nullptr);
+            if (projection && modelView) {
+                kmMat4 mvp;
+                kmMat4Multiply(&mvp, projection, modelView);
+                onWholeTexels = ccQuadSamplesWholeTexels(
+                    m_sQuad, mvp, ccCurrentPixelViewport(),
+                    static_cast<float>(m_pobTexture->getPixelsWide()),
+                    static_cast<float>(m_pobTexture->getPixelsHigh()));
+            }
+        }
+        m_pobTexture->prepareFilterForDraw(onWholeTexels);
+    }
     ccGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
 

@@ -12,6 +12,7 @@
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
+#include "textures/ccTexelAlignment.h"
 
 namespace engine {
 namespace {
@@ -314,6 +315,25 @@ void CCSpriteBatchNode::visit() {
     setOrderOfArrival(0);
 }
 
+bool CCSpriteBatchNode::quadsSampleWholeTexels() const {
+    CCTexture2D* texture = m_pobTextureAtlas->getTexture();
+    if (!texture || texture->isAliasTexParameters() || texture->hasMipmaps()) return false;
+    const kmMat4* projection = kmGLGetTop(KM_GL_PROJECTION, nullptr);
+    const kmMat4* modelView = kmGLGetTop(KM_GL_MODELVIEW, nullptr);
+    if (!projection || !modelView) return false;
+    kmMat4 mvp;
+    kmMat4Multiply(&mvp, projection, modelView);
+    const ccPixelViewport viewport = ccCurrentPixelViewport();
+    const auto wide = static_cast<float>(texture->getPixelsWide());
+    const auto high = static_cast<float>(texture->getPixelsHigh());
+    const ccV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->peekQuads();
+    const unsigned int total = m_pobTextureAtlas->getTotalQuads();
+    for (unsigned int i = 0; i < total; ++i) {
+        if (!ccQuadSamplesWholeTexels(quads[i], mvp, viewport, wide, high)) return false;
+    }
+    return true;
+}
+
 void CCSpriteBatchNode::draw() {
     if (!m_pobTextureAtlas || m_pobTextureAtlas->getTotalQuads() == 0) {
         return;
@@ -336,7 +356,7 @@ void CCSpriteBatchNode::draw() {
         }
     }
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    m_pobTextureAtlas->drawQuads();
+    m_pobTextureAtlas->drawQuads(quadsSampleWholeTexels());
 }
 
 }  // namespace engine

@@ -87,6 +87,11 @@ public:
     void draw() override;
 
 private:
+    /// Whether every quad lands one texel per pixel under the current
+    /// matrices and viewport (hidden sprites' collapsed quads draw nothing
+    /// and do not count).
+    bool quadsSampleWholeTexels() const;
+
     void updateAtlasIndex(CCSprite* sprite, int* currentIndex);
     void assignAtlasIndex(CCSprite* sprite, int* currentIndex);
     void swap(unsigned int oldIndex, unsigned int newIndex);

@@ -139,6 +139,8 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
     m_fMaxT = pixelsHigh ? contentSize.height / static_cast<float>(pixelsHigh) : 0.0f;
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
+    m_bAliased = false;
+    m_bNearestInGL = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture"));
     return true;
 }
@@ -208,6 +210,8 @@ bool CCTexture2D::initWithPVRFile(const char* fullPath) {
     m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    m_bAliased = false;  // the loader set linear filtering
+    m_bNearestInGL = false;
     // The process-wide PVR premultiplied setting, which nothing turns on.
     m_bHasPremultipliedAlpha = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture"));
@@ -215,11 +219,40 @@ bool CCTexture2D::initWithPVRFile(const char* fullPath) {
     return true;
 }
 
+namespace {
+
+void applyFilter(GLuint name, bool nearest, bool mipmaps) {
+    ccGLBindTexture2D(name);
+    GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    if (mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
+
 void CCTexture2D::setAliasTexParameters() {
-    ccGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    m_bHasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_bAliased = true;
+    if (!m_bNearestInGL) {
+        applyFilter(m_uName, true, m_bHasMipmaps);
+        m_bNearestInGL = true;
+    }
+}
+
+void CCTexture2D::setAntiAliasTexParameters() {
+    m_bAliased = false;
+    if (m_bNearestInGL) {
+        applyFilter(m_uName, false, m_bHasMipmaps);
+        m_bNearestInGL = false;
+    }
+}
+
+void CCTexture2D::prepareFilterForDraw(bool onWholeTexels) {
+    const bool nearest = m_bAliased || (onWholeTexels && !m_bHasMipmaps);
+    if (nearest != m_bNearestInGL && m_uName != 0) {
+        applyFilter(m_uName, nearest, m_bHasMipmaps);
+        m_bNearestInGL = nearest;
+    }
 }
 
 CCSize CCTexture2D::getContentSize() const {

@@ -66,8 +66,22 @@ public:
     /// false for a missing or unreadable file. Never premultiplied.
     bool initWithPVRFile(const char* fullPath);
 
-    /// Nearest filtering (nearest-mipmap-nearest minification with mipmaps).
+    /// Nearest filtering (nearest-mipmap-nearest minification with mipmaps)
+    /// for every draw from now on.
     void setAliasTexParameters();
+    /// Linear filtering (linear-mipmap-nearest minification with mipmaps),
+    /// the default: draws that land one texel per pixel still sample nearest,
+    /// which shows the same pixels.
+    void setAntiAliasTexParameters();
+    /// Whether the game asked for nearest filtering.
+    bool isAliasTexParameters() const { return m_bAliased; }
+    /// Sets the filter the next draw samples with, binding the texture only
+    /// when the filter changes: nearest when aliased, or when every quad of
+    /// the draw samples whole texels (`onWholeTexels`) and the texture has no
+    /// mipmaps; linear otherwise.
+    void prepareFilterForDraw(bool onWholeTexels);
+    /// Whether the GL texture samples nearest now.
+    bool samplesNearest() const { return m_bNearestInGL; }
 
     virtual CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
     virtual unsigned int getPixelsWide() const { return m_uPixelsWide; }
@@ -101,6 +115,10 @@ private:
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha = false;
     bool m_bHasMipmaps = false;
+    /// The filter the game chose (linear unless set to alias).
+    bool m_bAliased = false;
+    /// The filter the GL texture has; kept so that no draw sets it twice.
+    bool m_bNearestInGL = false;
     /// Retained.
     CCGLProgram* m_pShaderProgram = nullptr;
 };

@@ -210,8 +210,8 @@ bool CCTextureAtlas::resizeCapacity(unsigned int newCapacity) {
     return true;
 }
 
-void CCTextureAtlas::drawQuads() {
-    drawNumberOfQuads(m_uTotalQuads, 0);
+void CCTextureAtlas::drawQuads(bool onWholeTexels) {
+    drawNumberOfQuads(m_uTotalQuads, 0, onWholeTexels);
 }
 
 void CCTextureAtlas::uploadQuads(unsigned int count) {
@@ -221,7 +221,7 @@ void CCTextureAtlas::uploadQuads(unsigned int count) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(kQuadBytes * count), m_pQuads);
 }
 
-void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
+void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start, bool onWholeTexels) {
     if (n == 0 || !m_pQuads) {
         return;
     }
@@ -230,6 +230,7 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
               start + n, m_uCapacity);
         return;
     }
+    if (m_pTexture) m_pTexture->prepareFilterForDraw(onWholeTexels);
     ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
     const auto* indexOffset =
         reinterpret_cast<const GLvoid*>(static_cast<std::size_t>(start) * kIndexBytesPerQuad);

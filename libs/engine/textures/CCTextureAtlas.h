@@ -41,6 +41,8 @@ public:
     /// The quad array (capacity quads; null after a failed resize). Marks the
     /// atlas dirty: the caller is expected to write into it.
     virtual ccV3F_C4B_T2F_Quad* getQuads();
+    /// The quad array for reading; dirty unchanged.
+    const ccV3F_C4B_T2F_Quad* peekQuads() const { return m_pQuads; }
     /// Replaces the array pointer (the atlas frees it later); dirty unchanged.
     virtual void setQuads(ccV3F_C4B_T2F_Quad* quads) { m_pQuads = quads; }
 
@@ -60,12 +62,14 @@ public:
     /// memory runs out, the atlas left empty with capacity 0.
     bool resizeCapacity(unsigned int newCapacity);
 
-    /// drawNumberOfQuads(total, 0).
-    void drawQuads();
+    /// drawNumberOfQuads(total, 0, onWholeTexels).
+    void drawQuads(bool onWholeTexels = false);
     /// Binds the texture, uploads the quads when dirty and draws n quads from
     /// start with one call. Nothing at all for n == 0. The caller has set the
-    /// program, its uniforms and the blend function.
-    void drawNumberOfQuads(unsigned int n, unsigned int start);
+    /// program, its uniforms and the blend function. The texture samples
+    /// nearest when aliased or when the caller found that every quad lands
+    /// one texel per pixel (`onWholeTexels`), linear otherwise.
+    void drawNumberOfQuads(unsigned int n, unsigned int start, bool onWholeTexels = false);
 
     /// Deletes and makes the GPU objects again, and marks dirty.
     void listenBackToForeground(CCObject* sender);

@@ -82,3 +82,32 @@ TEST_F(ShaderCache, PurgeBuildsNewProgramsWhileHoldersKeepTheOldOnes) {
     old->release();
     EXPECT_EQ(glIsProgram(oldName), GL_FALSE);
 }
+
+namespace {
+
+/// GL program objects alive among the first names.
+int livePrograms() {
+    int live = 0;
+    for (GLuint name = 1; name < 2000; ++name) live += glIsProgram(name) == GL_TRUE ? 1 : 0;
+    return live;
+}
+
+}  // namespace
+
+// Start-up compiles nothing: each built-in program is built when first asked
+// for, once, and a later request answers the same program.
+TEST_F(ShaderCache, EachBuiltinProgramIsBuiltOnItsFirstRequestOnly) {
+    CCShaderCache::purgeSharedShaderCache();
+    const int before = livePrograms();
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    EXPECT_EQ(livePrograms(), before) << "making the cache builds no program";
+    CCGLProgram* first = cache->programForKey("ShaderPositionColor");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(livePrograms(), before + 1);
+    EXPECT_EQ(cache->programForKey("ShaderPositionColor"), first);
+    EXPECT_EQ(cache->programForKey("NoSuchShader"), nullptr);
+    EXPECT_EQ(livePrograms(), before + 1);
+    cache->loadDefaultShaders();
+    EXPECT_EQ(livePrograms(), before + 8) << "the seven others, and not the first again";
+    EXPECT_EQ(cache->programForKey("ShaderPositionColor"), first);
+}

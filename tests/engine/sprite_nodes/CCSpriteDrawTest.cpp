@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/linux/gl/GLCallCounter.h"
 #include "shaders/ccSpriteQuadQueue.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteBatchNode.h"
+#include "textures/CCTexture2D.h"
 #include "support/DirectorGLTest.h"
 #include "support/ImageCompare.h"
 #include "support/TempDirs.h"
@@ -307,4 +310,93 @@ TEST_F(SpriteFrameDrawing, AHolderGroupingItsQuadsByTextureDrawsEachTextureOnce)
     EXPECT_EQ(inOrder, 1u + 120u) << "the layer, then each texture change in visiting order";
     EXPECT_EQ(grouped, 1u + 2u) << "the layer, then one call per texture";
     EXPECT_TRUE(testsupport::framesMatch(batched, ordered, 0));
+}
+
+// A sprite that lands one texel per pixel (scale 1, unturned, corners on
+// whole pixels) is sampled nearest, and shows exactly its texels: the pixels
+// linear filtering gives at texel centres. Anything scaled, turned or placed
+// between pixels keeps linear filtering; a merged draw or a batch samples
+// nearest only when all its quads land on whole texels. Under the 3D
+// projection the corners of a sprite at whole points land some thousandths
+// of a pixel off the grid (the perspective matrix's rounding), where linear
+// filtering mixes in a trace of the neighbouring texel: those keep linear
+// filtering, so that no pixel changes.
+TEST_F(SpriteFrameDrawing, SpritesOnWholePixelsSampleNearestAndShowTheirTexelsExactly) {
+    constexpr unsigned kWide = 8, kHigh = 6;
+    testsupport::Bytes texels(kWide * kHigh * 4);
+    for (unsigned p = 0; p < kWide * kHigh; ++p) {
+        texels[4 * p] = static_cast<std::uint8_t>(p * 37);
+        texels[4 * p + 1] = static_cast<std::uint8_t>(255 - p * 11);
+        texels[4 * p + 2] = static_cast<std::uint8_t>(p * 5 + 40);
+        texels[4 * p + 3] = 255;
+    }
+    testsupport::TempDir dir;
+    const std::string png =
+        dir.write("texels.png", testsupport::toString(testsupport::encodeTestPngRgba(kWide, kHigh, texels)));
+
+    enum class Way { Queued, Alone, Batched };
+    struct Case {
+        const char* what;
+        Way way;
+        float x, y, scale, rotation;
+        bool secondBetweenPixels;  // a second sprite of the texture at (100.5, 100)
+        bool nearest;
+        engine::ccDirectorProjection projection = engine::kCCDirectorProjection2D;
+    };
+    const Case cases[] = {
+        {"queued, on whole pixels", Way::Queued, 320, 480, 1, 0, false, true},
+        {"alone, on whole pixels", Way::Alone, 320, 480, 1, 0, false, true},
+        {"batched, on whole pixels", Way::Batched, 320, 480, 1, 0, false, true},
+        {"queued, half a pixel right", Way::Queued, 320.5f, 480, 1, 0, false, false},
+        {"alone, half a pixel up", Way::Alone, 320, 480.5f, 1, 0, false, false},
+        {"queued, scaled by 2", Way::Queued, 320, 480, 2, 0, false, false},
+        {"batched, turned", Way::Batched, 320, 480, 1, 30, false, false},
+        {"queued with one between pixels", Way::Queued, 320, 480, 1, 0, true, false},
+        {"batched with one between pixels", Way::Batched, 320, 480, 1, 0, true, false},
+        {"queued, whole points under the 3D projection", Way::Queued, 320, 480, 1, 0, false, false,
+         engine::kCCDirectorProjection3D},
+    };
+    for (const Case& c : cases) {
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(engine::CCLayerColor::create(engine::ccColor4B{0, 0, 0, 255}));
+        engine::CCNode* parent = scene;
+        if (c.way == Way::Batched) {
+            engine::CCSpriteBatchNode* batch = engine::CCSpriteBatchNode::create(png.c_str(), 4);
+            ASSERT_NE(batch, nullptr);
+            scene->addChild(batch);
+            parent = batch;
+        }
+        auto add = [&](float x, float y) {
+            engine::CCSprite* sprite = c.way == Way::Alone ? LoneSprite::create(png.c_str())
+                                                           : engine::CCSprite::create(png.c_str());
+            sprite->setPosition(engine::CCPoint(x, y));
+            sprite->setScale(c.scale);
+            sprite->setRotation(c.rotation);
+            parent->addChild(sprite);
+            return sprite;
+        };
+        engine::CCSprite* sprite = add(c.x, c.y);
+        if (c.secondBetweenPixels) add(100.5f, 100);
+        director()->setProjection(c.projection);
+        director()->replaceScene(scene);
+        frame();
+        frame();
+        engine::CCTexture2D* texture = sprite->getTexture();
+        ASSERT_NE(texture, nullptr) << c.what;
+        EXPECT_EQ(texture->samplesNearest(), c.nearest) << c.what;
+        if (!c.nearest) continue;
+        testsupport::Frame shot;
+        ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+        testsupport::Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 0, 0, 255});
+        // Texel (i, j), top row first, at pixel (316 + i, 477 + j) from the top left.
+        for (unsigned j = 0; j < kHigh; ++j) {
+            for (unsigned i = 0; i < kWide; ++i) {
+                const std::uint8_t* t = &texels[4 * (j * kWide + i)];
+                testsupport::fillRect(expected, static_cast<int>(316 + i), static_cast<int>(477 + j), 1, 1,
+                                      Rgba8{t[0], t[1], t[2], 255});
+            }
+        }
+        EXPECT_TRUE(testsupport::framesMatch(shot, expected, 0)) << c.what;
+    }
+    director()->setProjection(engine::kCCDirectorProjectionDefault);
 }

@@ -210,6 +210,41 @@ TEST_F(Texture2D, AliasParametersUseNearestFiltering) {
     EXPECT_EQ(magFilter, GL_NEAREST);
 }
 
+// A draw samples nearest when the texture is aliased or when it lands one
+// texel per pixel; anything else samples linear, and turning back to
+// anti-aliasing brings linear back.
+TEST_F(Texture2D, TheFilterOfADrawFollowsTheChoiceAndThePlacement) {
+    struct Step {
+        const char* what;
+        void (*act)(CCTexture2D&);
+        bool nearest;
+    };
+    const Step steps[] = {
+        {"new texture", [](CCTexture2D&) {}, false},
+        {"on whole texels", [](CCTexture2D& t) { t.prepareFilterForDraw(true); }, true},
+        {"again on whole texels", [](CCTexture2D& t) { t.prepareFilterForDraw(true); }, true},
+        {"between pixels", [](CCTexture2D& t) { t.prepareFilterForDraw(false); }, false},
+        {"aliased", [](CCTexture2D& t) { t.setAliasTexParameters(); }, true},
+        {"aliased, between pixels", [](CCTexture2D& t) { t.prepareFilterForDraw(false); }, true},
+        {"anti-aliased", [](CCTexture2D& t) { t.setAntiAliasTexParameters(); }, false},
+        {"anti-aliased, on whole texels", [](CCTexture2D& t) { t.prepareFilterForDraw(true); }, true},
+        {"anti-aliased again", [](CCTexture2D& t) { t.setAntiAliasTexParameters(); }, false},
+    };
+    CCTexture2D* texture = newTexture();
+    ASSERT_TRUE(texture->initWithImage(rawImage(2, 2, Bytes(16, 1))));
+    for (const Step& step : steps) {
+        step.act(*texture);
+        engine::ccGLBindTexture2D(texture->getName());
+        GLint minFilter = 0, magFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        const GLint expected = step.nearest ? GL_NEAREST : GL_LINEAR;
+        EXPECT_EQ(minFilter, expected) << step.what;
+        EXPECT_EQ(magFilter, expected) << step.what;
+        EXPECT_EQ(texture->samplesNearest(), step.nearest) << step.what;
+    }
+}
+
 TEST_F(Texture2D, PvrFilesAreRefusedCleanly) {
     testsupport::LogCapture log;
     EXPECT_FALSE(newTexture()->initWithPVRFile("/no/such/file.pvr.ccz"));
