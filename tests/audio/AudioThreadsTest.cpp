@@ -19,6 +19,7 @@
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDSoundEngine.h"
 #include "platform/linux/CDStreamPlayer.h"
+#include "support/HangBound.h"
 #include "support/TempDirs.h"
 
 using namespace audio;
@@ -52,7 +53,7 @@ TEST(AudioThreads, EffectsMusicAndAsynchronousLoadsNeverShareOpenALUnlocked) {
         engine.loadBuffersAsynchronously(requests);
         int plays = 0;
         int failedPlays = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         // Plays until the loader is done and the feeder has refilled its queue.
         while ((completions == 0 || player->currentTime() < 1.0 || plays < 200) &&
                std::chrono::steady_clock::now() < deadline) {

@@ -16,6 +16,7 @@
 #include "SoundFixtures.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDSoundEngine.h"
+#include "support/HangBound.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
@@ -182,7 +183,7 @@ TEST_F(AudioManager, MusicThatEndsTellsTheCompletionListenerOnTheNextUpdate) {
     manager->setBackgroundMusicCompletionListener(listener,
                                                   static_cast<engine::CallFuncSelector>(&Listener::musicFinished));
     manager->playBackgroundMusic(shortTune, false);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (manager->isBackgroundMusicPlaying() && std::chrono::steady_clock::now() < deadline) sleepFor(10ms);
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     EXPECT_EQ(listener->finished, 0) << "delivered only by the main-thread update";
@@ -314,7 +315,7 @@ TEST_F(AudioManager, ManagerMadeAsynchronouslyAnnouncesItself) {
     int token = 0;
     CDAddNotificationObserver(kCDN_AudioManagerInitialised, &token, [](void*) { ++announced; });
     CDAudioManager::initAsynchronously(kAMM_FxOnly);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (announced == 0 && std::chrono::steady_clock::now() < deadline) sleepFor(5ms);
     EXPECT_EQ(CDAudioManager::sharedManagerState(), kAMStateInitialised);
     CDAudioManager* manager = CDAudioManager::sharedManager();
@@ -384,11 +385,11 @@ TEST(AudioListening, DISABLED_Child) {
 
     manager->playBackgroundMusic(music, true);
     ASSERT_TRUE(manager->isBackgroundMusicPlaying());
-    ASSERT_TRUE(waitFor([&] { return manager->backgroundMusic()->currentTime() >= 0.5; }, 60s))
+    ASSERT_TRUE(waitFor([&] { return manager->backgroundMusic()->currentTime() >= 0.5; }, testsupport::kHangBound))
         << "half a second of the music is mixed";
     manager->setMute(true);
     const double mutedAt = outputSeconds();
-    ASSERT_TRUE(waitFor([&] { return outputSeconds() >= mutedAt + 0.6; }, 60s)) << "the output goes on after the mute";
+    ASSERT_TRUE(waitFor([&] { return outputSeconds() >= mutedAt + 0.6; }, testsupport::kHangBound)) << "the output goes on after the mute";
     CDAudioManager::end();
     std::ofstream(std::string(folder) + "/" + kMutedAtFile) << mutedAt << "\n";
 }

@@ -15,6 +15,7 @@
 #include "platform/linux/CDBufferManager.h"
 #include "platform/linux/CDNotify.h"
 #include "platform/linux/CDSoundSource.h"
+#include "support/HangBound.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
@@ -240,7 +241,7 @@ TEST_F(SoundEngine, AsynchronousLoadReportsProgressAndLoadsEveryRequest) {
                               [](void* counter) { ++*static_cast<std::atomic<int>*>(counter); });
     testsupport::LogCapture log;
     engine.loadBuffersAsynchronously(requests);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (completions == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

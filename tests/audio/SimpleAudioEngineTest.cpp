@@ -18,6 +18,7 @@
 #include "platform/linux/CDAudioSession.h"
 #include "platform/linux/CDSoundEngine.h"
 #include "support/FileUtilsRoots.h"
+#include "support/HangBound.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 
@@ -157,7 +158,7 @@ TEST_F(AudioFacade, MusicFinishedReachesItsListenerThroughTheDirectorsFrames) {
     audio::CDAudioManager::sharedManager()->setBackgroundMusicCompletionListener(
         listener, static_cast<engine::CallFuncSelector>(&Finished::onFinished));
     facade->playBackgroundMusic("music/short.wav", false);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (listener->count == 0 && std::chrono::steady_clock::now() < deadline) {
         scheduler->update(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/FrameServer.h"
+#include "support/HangBound.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -79,13 +80,13 @@ public:
     /// Whether a connection is open (the client has not closed it).
     bool connectionOpen() const;
     /// Waits until `ready` (called under the server's lock) holds, or the
-    /// time-out passes; answers whether it held.
-    bool waitUntil(const std::function<bool()>& ready,
-                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    bool waitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    /// time-out passes; answers whether it held. The default time-out is a
+    /// hang detector: the wait ends when `ready` holds.
+    bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = kHangBound);
+    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = kHangBound);
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = kHangBound);
     /// Waits until the client has closed the current connection.
-    bool waitForPeerClose(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool waitForPeerClose(std::chrono::milliseconds timeout = kHangBound);
 
     /// A whole frame: u16 big-endian length, the flag, u16 big-endian id, body.
     static ByteVector frame(uint16_t id, const ByteVector& body, uint8_t flag = 0);

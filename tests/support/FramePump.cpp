@@ -26,6 +26,15 @@ void FramePump::frame() {
     if (m_realPause.count() > 0) std::this_thread::sleep_for(m_realPause);
 }
 
+bool FramePump::runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        frame();
+    }
+    return true;
+}
+
 bool FramePump::runUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;

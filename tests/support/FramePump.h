@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "support/FakeClock.h"
+#include "support/HangBound.h"
 
 namespace engine {
 class CCScheduler;
@@ -30,9 +31,13 @@ public:
     /// director's main loop does. The scheduler is not retained.
     static FramePump forScheduler(engine::CCScheduler* scheduler, float frameSeconds = 1.0f / 60.0f);
 
+    /// Runs frames until `done()` holds (tested before each frame); answers
+    /// whether it held. For waits on other threads: the wait ends on the
+    /// event, and only a hang (kHangBound of real time) ends it otherwise.
+    bool runUntil(const std::function<bool()>& done);
     /// Runs frames until `done()` holds (tested before each frame) or
-    /// `maxFrames` have run; answers whether it held.
-    bool runUntil(const std::function<bool()>& done, int maxFrames = 10000);
+    /// `maxFrames` have run, for waits measured in frames; answers whether it held.
+    bool runUntil(const std::function<bool()>& done, int maxFrames);
     /// Runs exactly `count` frames.
     void runFrames(int count);
 

@@ -12,6 +12,7 @@
 // certificatePem().
 
 #include "net/HttpServer.h"
+#include "support/HangBound.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -50,8 +51,9 @@ public:
     void route(const std::string& path, const ScriptedReply& reply);
     /// Every request received so far, oldest first.
     std::vector<RecordedRequest> requests() const;
-    /// Waits until at least count requests arrived; false on time-out.
-    bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    /// Waits until at least count requests arrived; false on time-out (by
+    /// default a hang detector: the wait ends when the requests are in).
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout = kHangBound) const;
 
 private:
     ScriptedReply handle(const RecordedRequest& request);

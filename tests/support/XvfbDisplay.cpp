@@ -1,5 +1,7 @@
 #include "support/XvfbDisplay.h"
 
+#include "support/HangBound.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -70,8 +72,9 @@ bool XvfbDisplay::start(int width, int height) {
 
     std::string number;
     pollfd waitFor{fds[0], POLLIN, 0};
+    const int hangMs = static_cast<int>(std::chrono::milliseconds(kHangBound).count());
     while (number.find('\n') == std::string::npos) {
-        if (poll(&waitFor, 1, 10000) <= 0) {
+        if (poll(&waitFor, 1, hangMs) <= 0) {
             break;
         }
         char buffer[32];

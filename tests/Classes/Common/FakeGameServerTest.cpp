@@ -17,7 +17,7 @@ class RawClient {
 public:
     explicit RawClient(int port) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{2, 0};
+        timeval timeout{std::chrono::seconds(testsupport::kHangBound).count(), 0};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
         sockaddr_in address{};
         address.sin_family = AF_INET;

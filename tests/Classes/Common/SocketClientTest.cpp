@@ -151,7 +151,7 @@ struct HeldResolver {
         released = true;
         changed.notify_all();
     }
-    static bool waitFor(bool* flag, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    static bool waitFor(bool* flag, std::chrono::milliseconds timeout = testsupport::kHangBound) {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, timeout, [flag] { return *flag; });
     }
@@ -223,13 +223,13 @@ protected:
         ASSERT_TRUE(server.waitForFrames(frames));
     }
 
-    bool pumpUntilDelivered(size_t count, int maxFrames = 10000) {
-        return pump.runUntil([&] { return deliveries.size() >= count; }, maxFrames);
+    bool pumpUntilDelivered(size_t count) {
+        return pump.runUntil([&] { return deliveries.size() >= count; });
     }
 
     /// Waits without running frames, so nothing is delivered meanwhile.
     static bool waitWithoutFrames(const std::function<bool()>& ready) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (!ready()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -644,7 +644,7 @@ TEST_F(SocketClientTest, ClosingDuringASlowHostLookupReturnsWithoutWaitingForIt)
         // while, so the fault shows as a failed check instead of a hang.
         std::atomic<bool> closed{false};
         std::thread watchdog([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
             while (!closed && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }

@@ -21,6 +21,7 @@
 #include "player/QD_DestinyManager.h"
 #include "network/CCHttpClient.h"
 #include "support/CCUserDefault.h"
+#include "support/HangBound.h"
 #include "login/QD_VKManager.h"
 
 namespace gametest {
@@ -74,9 +75,9 @@ protected:
     }
 
     /// Frames of `dt` until `done` holds or `maxFrames` ran, letting the
-    /// network threads work between frames (a millisecond each, so the
-    /// default bound is over ten seconds of real time); answers whether it held.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 10000, double dt = 1.0 / 60)
+    /// network threads work between frames (a millisecond each); answers
+    /// whether it held. For waits measured in frames of game time.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60)
     {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
@@ -88,8 +89,10 @@ protected:
 
     /// Frames of `dt` until `done` holds or `bound` of real time has passed,
     /// a millisecond's pause after each frame; for waits on the network
-    /// threads, whose pace is the machine's, not the frames'.
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound, double dt = 1.0 / 60)
+    /// threads, whose pace is the machine's, not the frames'. The default
+    /// bound is a hang detector: the wait ends when `done` holds.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = testsupport::kHangBound,
+                   double dt = 1.0 / 60)
     {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         while (!done()) {

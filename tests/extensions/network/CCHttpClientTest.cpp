@@ -108,7 +108,7 @@ protected:
     }
 
     /// Steps frames until count responses arrived (real time passes for the worker).
-    bool runUntilDelivered(size_t count, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    bool runUntilDelivered(size_t count, std::chrono::seconds limit = testsupport::kHangBound) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (recorder->deliveries.size() < count && std::chrono::steady_clock::now() < deadline) {
             step();
@@ -135,7 +135,7 @@ TEST_F(HttpClient, ThreeRequestsInOneFrameAreDeliveredOnThreeFramesOldestFirst) 
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/b", "second"));
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/c", "third"));
     EXPECT_EQ(client->getPendingCount(), 3);
-    ASSERT_TRUE(server.waitForRequests(3, std::chrono::seconds(10)));
+    ASSERT_TRUE(server.waitForRequests(3));
     // Let the worker finish the last transfer before frames run.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
@@ -441,7 +441,7 @@ TEST_F(HttpClient, DestroyingTheClientAbandonsATransferInProgress) {
     server.route("/hang", silent);
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/hang", "hang"));
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, "/hang", "queued"));
-    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
+    ASSERT_TRUE(server.waitForRequests(1));
     const auto start = std::chrono::steady_clock::now();
     CCHttpClient::destroyInstance();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -498,7 +498,7 @@ TEST(HttpClientOnTheDirector, SharedClientDeliversThroughTheDirectorsScheduler) 
     request->setResponseCallback(recorder, static_cast<NodeDataSelector>(&Recorder::onResponse));
     client->send(request);
     request->release();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (recorder->deliveries.empty() && std::chrono::steady_clock::now() < deadline) {
         ++frame;
         scheduler->update(1.0f / 60.0f);

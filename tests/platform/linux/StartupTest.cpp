@@ -264,7 +264,7 @@ TEST_F(Startup, WithoutANetworkTheAlertWaitsAndRetryStartsTheEngine)
     EXPECT_EQ(controller->iconBadgeNumber(), 0);
     EXPECT_EQ(MessagingAppClient::registrationCount(), 1);
     EXPECT_EQ(MessagingAppClient::registeredAppId(), "wx3b7e19d0a4f2e6c8");
-    EXPECT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_TRUE(http.waitForRequests(1));
 
     client::AlertService::shared().press(0);  // still no network: asked again
     EXPECT_FALSE(controller->engineStarted());
@@ -287,7 +287,7 @@ TEST_F(Startup, CancelOnTheNetworkAlertEndsTheApplication)
 TEST_F(Startup, TheInstallPingGoesOnceWithTheDeviceProfilesIdentifiers)
 {
     launch();
-    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(http.waitForRequests(1));
     const auto requests = http.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
@@ -561,7 +561,10 @@ TEST_F(Startup, TheSdkLoginHandsTheUserNameOver)
     ASSERT_EQ(PelkUserService::sharedInstance()->login("pelk_user", "secret_1",
                                                       [&done](const Json::Value&) { done = true; }),
               0);
-    for (int turn = 0; turn < 50 && !done; ++turn) PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(5));
+    // Each drain ends on the answer's work; the bound only detects a hang.
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        PelkMainQueue::shared().waitAndDrain(testsupport::kHangBound);
     ASSERT_TRUE(done);
     EXPECT_EQ(QD_VKManager::getInstance()->userName(), "pelk_user");
     PelkUserService::sharedInstance()->resetForTests();

@@ -33,6 +33,7 @@
 #include "support/LayoutFrame.h"
 #include "support/LoginNoticeFrame.h"
 #include "support/MainSceneFrame.h"
+#include "support/HangBound.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -444,7 +445,7 @@ public:
     {
         if (m_pid > 0 && !m_done) {
             ::kill(m_pid, SIGKILL);
-            wait(std::chrono::seconds(10));
+            wait(testsupport::kHangBound);
         }
         for (int fd : {m_input, m_output, m_pidfd})
             if (fd >= 0) ::close(fd);
@@ -457,7 +458,7 @@ public:
         m_input = -1;
     }
     /// Waits for the exit within the time-out; false when it did not end.
-    bool wait(std::chrono::milliseconds timeout)
+    bool wait(std::chrono::milliseconds timeout = testsupport::kHangBound)
     {
         if (m_done) return true;
         pollfd fd{m_pidfd, POLLIN, 0};
@@ -512,19 +513,21 @@ protected:
             "", dir.path() + "devserver.log", true);
         ASSERT_TRUE(server->started());
         for (int i = 0; i < 3; ++i)
-            ASSERT_FALSE(server->readLine(std::chrono::seconds(20)).empty()) << "the dev server gives its ports";
+            ASSERT_FALSE(server->readLine(testsupport::kHangBound).empty()) << "the dev server gives its ports";
     }
     void TearDown() override
     {
         if (!server) return;
         server->closeInput();
-        EXPECT_TRUE(server->wait(std::chrono::seconds(20)));
+        EXPECT_TRUE(server->wait());
         EXPECT_EQ(server->status(), 0);
     }
 
     /// Runs the client on a fresh writable folder with the walk; its status,
-    /// or -1 when it did not end within the time-out.
-    int walk(const std::string& walkFile, std::chrono::seconds timeout, const std::string& settings = "settings.json")
+    /// or -1 when it did not end within the time-out (a hang detector: a long
+    /// walk names a longer one).
+    int walk(const std::string& walkFile, std::chrono::seconds timeout = testsupport::kHangBound,
+             const std::string& settings = "settings.json")
     {
         Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + settings, "--walk", walkFile,
                       "--shots", shots()},
@@ -678,7 +681,7 @@ void expectInOrder(const std::string& log, std::initializer_list<const char*> li
 
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
-    ASSERT_EQ(walk(CLIENT_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -719,7 +722,7 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
 
     // The dev server's log in road order, by the script the run command uses.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string check =
         std::string("bash ") + CLIENT_ROAD_ORDER_SCRIPT + " " + dir.path() + "devserver.log > " + dir.path() + "road.txt";
     EXPECT_EQ(std::system(check.c_str()), 0) << testsupport::readFile(dir.path() + "road.txt")
@@ -746,7 +749,7 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
 
 TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoice)
 {
-    ASSERT_EQ(walk(CLIENT_STORY_WALK_FILE, std::chrono::seconds(50)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_STORY_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -785,7 +788,7 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
     // The account logged in with its own key, its role took a starter (no
     // role was made) and the loading barrier followed.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     EXPECT_NE(log.find("http GET /baseinfo/?account=storyteller&"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
@@ -805,7 +808,7 @@ void WalkRun::expectPreparedLaunch(const char* account, std::initializer_list<co
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : shotsExpected) EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     EXPECT_NE(log.find(std::string("http GET /baseinfo/?account=") + account + "&"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
@@ -827,7 +830,7 @@ void WalkRun::expectMainSceneShot(const std::string& name)
 
 TEST_F(WalkRun, TheFirstCampaignBattleIsFoughtFromTheChapterPagesToTheWonChapter)
 {
-    ASSERT_EQ(walk(CLIENT_CAMPAIGN_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_CAMPAIGN_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The chapter page, chapter 1 with its first dungeon's plot, the battle
     // and its result, and the chapter after the first win with its plot.
     expectPreparedLaunch("pathfinder", {"campaign-pages.png", "chapter-1.png", "chapter-1-plot.png", "battle.png",
@@ -837,7 +840,7 @@ TEST_F(WalkRun, TheFirstCampaignBattleIsFoughtFromTheChapterPagesToTheWonChapter
 
 TEST_F(WalkRun, TheTutorialsSecondPartPointsAtTheTasksAndTheHomeComesBack)
 {
-    ASSERT_EQ(walk(CLIENT_TUTORIAL_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_TUTORIAL_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The pointer on the task entrance, the tasks' panel, and the home once
     // the tutorial is over.
     expectMainSceneShot("home-after-campaign.png");
@@ -847,7 +850,7 @@ TEST_F(WalkRun, TheTutorialsSecondPartPointsAtTheTasksAndTheHomeComesBack)
 
 TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
 {
-    ASSERT_EQ(walk(CLIENT_LINEUP_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_LINEUP_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The role detail and head portrait choice, the line-up page (the
     // starter standing in the first position), the general list and its
     // handbook, the weapon list and the line-up with the sword worn.
@@ -858,7 +861,7 @@ TEST_F(WalkRun, TheRolesScreensChangeTheHeadAndPutTheSwordOnTheStarter)
 
 TEST_F(WalkRun, TheFirstExploreFindsADungeonEncounterThatIsFought)
 {
-    ASSERT_EQ(walk(CLIENT_EXPLORATION_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_EXPLORATION_WALK_FILE), 0) << clientOutput() << clientErrors();
     // An explore, the dungeon encounter's list and its fight.
     expectPreparedLaunch("scout", {"exploration.png", "encounter-detail.png", "encounter-list.png",
                                    "encounter-result.png", "encounter-list-fought.png"},
@@ -867,14 +870,14 @@ TEST_F(WalkRun, TheFirstExploreFindsADungeonEncounterThatIsFought)
 
 TEST_F(WalkRun, LaterExploresFindNothingThenALevyThatIsCollected)
 {
-    ASSERT_EQ(walk(CLIENT_LEVY_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_LEVY_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("forager", {"levy-collect.png", "levy-collected.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n", "tcp 10514\n"});
 }
 
 TEST_F(WalkRun, LaterExploresFindTheGeneralShopThenATreasureHunt)
 {
-    ASSERT_EQ(walk(CLIENT_EXPLORE_SHOP_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_EXPLORE_SHOP_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("trader", {"explore-shop.png", "treasure-detail.png", "exploration-after.png"},
                          {"tcp 10001\n", "tcp 10101\n", "tcp 10501\n", "tcp 10501\n"});
 }
@@ -897,7 +900,7 @@ TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsT
                                            "wait QD_NoSuchWindow 2\n"
                                            "shot never\n");
     const auto start = Clock::now();
-    const int status = walk(walkFile, std::chrono::seconds(40));
+    const int status = walk(walkFile);
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1) << "the client ended by itself";
@@ -914,7 +917,7 @@ TEST_F(WalkRun, AWindowThatNeverComesFailsWithinItsTimeOutNamingTheStepAndKeepsT
 TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
 {
     const std::string walkFile = dir.write("faulty.txt", "wait MoviePlayerStandIn\ntap 320 four-eighty\n");
-    EXPECT_EQ(walk(walkFile, std::chrono::seconds(20)), 2);
+    EXPECT_EQ(walk(walkFile), 2);
     EXPECT_NE(clientErrors().find(walkFile + ":2: \"four-eighty\" is not a coordinate"), std::string::npos)
         << clientErrors();
     EXPECT_EQ(clientOutput().find("frames drawn"), std::string::npos) << "no frame was drawn";
@@ -925,7 +928,7 @@ TEST_F(WalkRun, AFaultyWalkFileIsRefusedBeforeTheClientStarts)
 
 TEST_F(WalkRun, TheVeteranHandsInATaskAndSeesTheAchievementToasts)
 {
-    ASSERT_EQ(walk(CLIENT_TASKS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_TASKS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -935,7 +938,7 @@ TEST_F(WalkRun, TheVeteranHandsInATaskAndSeesTheAchievementToasts)
     // The tasks were asked for at loading, then one was handed in; each
     // request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 20103\n", "tcp 20105\n"}) {
@@ -948,7 +951,7 @@ TEST_F(WalkRun, TheVeteranHandsInATaskAndSeesTheAchievementToasts)
 
 TEST_F(WalkRun, TheVeteranOpensTheDoneAchievementsAndCollectsTheDailyReward)
 {
-    ASSERT_EQ(walk(CLIENT_DAILY_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_DAILY_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -958,7 +961,7 @@ TEST_F(WalkRun, TheVeteranOpensTheDoneAchievementsAndCollectsTheDailyReward)
     // The tasks were asked for at loading, then the daily reward was
     // collected; each request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 20103\n", "tcp 11005\n"}) {
@@ -971,7 +974,7 @@ TEST_F(WalkRun, TheVeteranOpensTheDoneAchievementsAndCollectsTheDailyReward)
 
 TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
 {
-    ASSERT_EQ(walk(CLIENT_BOSS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_BOSS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -979,7 +982,7 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
                              "boss-tower-revive.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     // The window asked for the raid's state, then fought.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
@@ -993,14 +996,14 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
 
 TEST_F(WalkRun, TheVeteranReadsTheTowerRaidsLastReportAndRankingAndOpensTheLabRaid)
 {
-    ASSERT_EQ(walk(CLIENT_BOSS_REPORTS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_BOSS_REPORTS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     // The window asked for the raid's state, then for the last report and
     // the ranking; the lab raid was asked for after the tower was left.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
@@ -1015,7 +1018,7 @@ TEST_F(WalkRun, TheVeteranReadsTheTowerRaidsLastReportAndRankingAndOpensTheLabRa
 
 TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestInTheMailbox)
 {
-    ASSERT_EQ(walk(CLIENT_MAIL_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_MAIL_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1023,7 +1026,7 @@ TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestIn
                              "mail-write.png", "mail-refused.png", "mail-personal-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     // The unread counts at loading, the system list, the take, the personal
@@ -1048,7 +1051,7 @@ TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
 
     // The stead and the log came with the loading barrier (20205, 20226), and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     for (const char* request : {"tcp 20205\n", "tcp 20226\n"})
         EXPECT_NE(log.find(request), std::string::npos) << request << log;
@@ -1067,7 +1070,7 @@ TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAndClimbs)
 
     // The ladder list, then the challenge.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10801\n", "tcp 10804\n"}) {
@@ -1090,7 +1093,7 @@ TEST_F(WalkRun, TheVeteranOpensTheArenaReportsAndTopEightAndReplaysATopEightFigh
 
     // The ladder list, the top eight and the replay, in order.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10801\n", "tcp 10806\n", "tcp 10809\n"}) {
@@ -1115,7 +1118,7 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
     // The shop's stock was asked for at loading, then one purchase (10704)
     // went out from the points page, and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10001\n", "tcp 10710\n", "tcp 10704\n"}) {
@@ -1136,7 +1139,7 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
                              "dungeon-pass-reward.png", "dungeon-cards.png", "dungeon-node-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     // The banner asked for the state, the lobby for the rank list and the
     // run, the node fought, and the cards asked for the draw.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
@@ -1161,7 +1164,7 @@ TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
 
     // The open flag at loading, the entrance's request, then the sign-up.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 13642\n", "tcp 13601\n", "tcp 13621\n"}) {
@@ -1185,7 +1188,7 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
 
     // The battlefield's page, the attack, then the rankings; leaving told.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13613\n",
                         "tcp 13623\n", "tcp 13630\n", "tcp 13635\n"});
@@ -1205,7 +1208,7 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainS
     // The guest was made and logged in by the SDK, then the game logged in
     // with its name alone and the socket login followed.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
@@ -1225,7 +1228,7 @@ TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
     // Reinforce once and automatically, a rank-up and a refinement, in that
     // order, every one answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10620\n", "tcp 10622\n", "tcp 10625\n", "tcp 10633\n"}) {
@@ -1249,7 +1252,7 @@ TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
     // The list at loading, then a coin purchase and an energy claim, in
     // order, every one answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 11901\n", "tcp 10105\n", "tcp 10126\n"}) {
@@ -1273,7 +1276,7 @@ TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
 
     // The list, both details and the exchange's claim, in order, every one answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 11901\n", "tcp 11910\n", "tcp 11910\n", "tcp 11920\n"}) {
@@ -1297,7 +1300,7 @@ TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFee
     // The recent lines were asked at loading, then a line (12601) and a
     // feedback (10134) went out, and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 12608\n", "tcp 12601\n", "tcp 10134\n"}) {
@@ -1311,7 +1314,7 @@ TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFee
 
 TEST_F(WalkRun, AVeteranFeedsAGeneralOpensItsRankUpAndSellsGenerals)
 {
-    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("veteran",
                          {"growth-levelup-food.png", "growth-food-list.png", "growth-levelup.png", "growth-rankup.png",
                           "growth-sale-chosen.png", "growth-sale.png"},
@@ -1320,7 +1323,7 @@ TEST_F(WalkRun, AVeteranFeedsAGeneralOpensItsRankUpAndSellsGenerals)
 
 TEST_F(WalkRun, AVeteransRankNineGeneralTakesTheGodStepAndGivesARankBack)
 {
-    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_GOD_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput()
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_GOD_WALK_FILE), 0) << clientOutput()
                                                                                       << clientErrors();
     expectPreparedLaunch("veteran",
                          {"growth-god.png", "growth-god-done.png", "growth-restore.png", "growth-restore-done.png"},
@@ -1340,7 +1343,7 @@ TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipment
     // The summon boxes were asked for at loading, then one draw (12003) went
     // out, and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10001\n", "tcp 12007\n", "tcp 12003\n"}) {
@@ -1361,7 +1364,7 @@ TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWin
     for (const char* shot : {"vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("not answered"), std::string::npos);
 }
 
@@ -1378,7 +1381,7 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
 
     // The free seed was sown through the seed window, and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     EXPECT_NE(log.find("tcp 20215\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 20209\n"), std::string::npos) << log;
@@ -1387,7 +1390,7 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
 
 TEST_F(WalkRun, AVeteranPagesThroughTheEventsScreenSignsInScrollsTheLevelRaceAndCollectsARebate)
 {
-    ASSERT_EQ(walk(CLIENT_EVENTS_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_EVENTS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1401,7 +1404,7 @@ TEST_F(WalkRun, AVeteranPagesThroughTheEventsScreenSignsInScrollsTheLevelRaceAnd
     // asking its refresh as it is built, then the screen's list; the collect
     // and the rebate asked again after it. Every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t at = 0;
     for (const char* step : {"tcp 11901\n", "tcp 11945\n", "tcp 11901\n", "tcp 11949\n", "signed day 3", "tcp 11910\n",
@@ -1427,7 +1430,7 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
     // The line, the mute, the gift code, the invitation state and the invited
     // list went out in that order, and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
@@ -1453,7 +1456,7 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
     // comes two seconds later on the server's clock, which the walk does not
     // wait for: the dev server's friend-push tests cover it.)
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
@@ -1476,7 +1479,7 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // A sale, a union, a box opened and a formula sold, in that order, all answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10607\n", "tcp 10631\n", "tcp 12001\n", "tcp 10607\n"}) {
@@ -1500,7 +1503,7 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
     // The SDK login, the channel list for the game server of the role, the
     // Alipay order and its payment page; the return address is never loaded.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1",
                         "sdk POST pali.lg", "sdk GET /pay/ali/"});
@@ -1510,7 +1513,7 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
 
 TEST_F(WalkRun, ARankNineteenGeneralTakesTheSaintStepFromItsRankUpWindow)
 {
-    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_SAINT_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput()
+    ASSERT_EQ(walk(CLIENT_GENERAL_GROWTH_SAINT_WALK_FILE), 0) << clientOutput()
                                                                                         << clientErrors();
     expectPreparedLaunch("summit", {"growth-saint-rankup.png", "growth-saint.png", "growth-saint-done.png"},
                          {"tcp 10001\n", "tcp 10424\n"});
@@ -1518,7 +1521,7 @@ TEST_F(WalkRun, ARankNineteenGeneralTakesTheSaintStepFromItsRankUpWindow)
 
 TEST_F(WalkRun, AVeteranOpensThePveMenuAndThePvpPageFromTheHomeAndTheWorldWindow)
 {
-    ASSERT_EQ(walk(CLIENT_PVE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_PVE_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("veteran", {"pve-menu.png", "pvp-menu.png", "pve-world.png"}, {"tcp 10001\n"});
 }
 
@@ -1534,7 +1537,7 @@ TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 
     // Two composes were sent and every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     const std::size_t first = log.find("tcp 13201\n");
     ASSERT_NE(first, std::string::npos) << log;
@@ -1544,7 +1547,7 @@ TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 
 TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
 {
-    ASSERT_EQ(walk(CLIENT_SHARE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_SHARE_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("veteran", {"share-invite.png", "share-invite-shared.png"},
                          {"tcp 10001\n", "tcp 11801\n", "tcp 10130\n"});
     // The invitation's text message went through the dev server's gateway.
@@ -1566,7 +1569,7 @@ TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
 
     // The teams, then the fight; every request was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     const std::size_t teams = log.find("tcp 13501\n");
     ASSERT_NE(teams, std::string::npos) << log;
@@ -1586,7 +1589,7 @@ TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachi
 
     // The visit was asked before the charge, and the charge was answered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     const std::size_t visit = log.find("tcp 20207\n");
     ASSERT_NE(visit, std::string::npos) << log;
@@ -1597,7 +1600,7 @@ TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachi
 
 TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceAndWatchesItsGroupsLiveFeed)
 {
-    ASSERT_EQ(walk(CLIENT_RACE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_RACE_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1609,7 +1612,7 @@ TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceAndWatchesItsGroupsLiveFeed)
     // The info, the sign-up, the group's players and history, entering the
     // live room and leaving it, in this order.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request :
@@ -1634,7 +1637,7 @@ TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
     // The bank-card order and its plug-in's question to the bank-card peer,
     // then the card order of type 4; nothing was left unanswered.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     expectInOrder(log, {"sdk POST gpl.do serverId=1", "sdk POST pupmp.lg", "sdk POST /unionpay/pay",
                         "sdk POST gpl.do serverId=1", "sdk POST pyee.lg"});
@@ -1645,7 +1648,7 @@ TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
 
 TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
 {
-    ASSERT_EQ(walk(CLIENT_BAG2_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_BAG2_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1655,7 +1658,7 @@ TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
     // A potion used from the refill list, then a general united, both
     // answered; the energy was never bought with diamonds.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 10617\n", "tcp 10631\n"}) {
@@ -1669,7 +1672,7 @@ TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
 
 TEST_F(WalkRun, AVeteranBindsSinaThroughTheAuthorisationPageAndSharesAReward)
 {
-    ASSERT_EQ(walk(CLIENT_WEIBO_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_WEIBO_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectPreparedLaunch("veteran", {"weibo-reward.png", "weibo-share.png", "weibo-bind.png", "weibo-authorise.png",
                                      "weibo-shared.png"},
                          {"tcp 10001\n", "tcp 10631\n", "tcp 11810\n", "tcp 11812\n"});
@@ -1682,7 +1685,7 @@ TEST_F(WalkRun, AVeteranBindsSinaThroughTheAuthorisationPageAndSharesAReward)
 
 TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesses)
 {
-    ASSERT_EQ(walk(CLIENT_RACE2_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_RACE2_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1694,7 +1697,7 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
     // leaving the room, a decided match, the own record, the guess info and
     // the guess, in this order; no sign-up.
     server->closeInput();
-    ASSERT_TRUE(server->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(server->wait());
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     std::size_t from = 0;
     for (const char* request : {"tcp 13412\n", "tcp 13414\n", "tcp 13406\n", "tcp 13415\n", "tcp 13417\n",
@@ -1709,7 +1712,7 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
 
 TEST_F(WalkRun, TheVeteranExploresTheTreasureHouseFromTheEventsScreen)
 {
-    ASSERT_EQ(walk(CLIENT_TREASURE_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_TREASURE_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The events' list, the treasure house's state, milestone boxes and
     // ranks, then one and ten explorations, in this order, each answered.
     expectPreparedLaunch("veteran",
@@ -1722,7 +1725,7 @@ TEST_F(WalkRun, TheVeteranExploresTheTreasureHouseFromTheEventsScreen)
 
 TEST_F(WalkRun, TheVeteranBlessesWithTheFirecrackerFromTheEventsScreen)
 {
-    ASSERT_EQ(walk(CLIENT_FIRECRACKER_WALK_FILE, std::chrono::seconds(60)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_FIRECRACKER_WALK_FILE), 0) << clientOutput() << clientErrors();
     // The events' list, the firecracker's state, a blessing and its ranks,
     // in this order, each answered.
     expectPreparedLaunch("veteran",

@@ -218,7 +218,7 @@ TEST_F(DevServerDungeonEnd, TheEventsEndTellsEachPlayerTheBestStageCountAndItsRa
     exchange(11331, 11305, u8Body(1));  // two stages won: best 2
     Reply push;
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        ASSERT_TRUE(client->receive(push));
         if (push.id == 11341) break;
     }
     ASSERT_EQ(11341, push.id);

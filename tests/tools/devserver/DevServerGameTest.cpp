@@ -482,8 +482,8 @@ TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
     ASSERT_TRUE(client.receive(caps));
     EXPECT_EQ(10186, caps.id);
     Reply first, second;
-    ASSERT_TRUE(client.receive(first, std::chrono::seconds(5)));
-    ASSERT_TRUE(client.receive(second, std::chrono::seconds(5)));
+    ASSERT_TRUE(client.receive(first));
+    ASSERT_TRUE(client.receive(second));
     EXPECT_EQ(10301, first.id);
     EXPECT_EQ("hi all", readString(first.buffer));
     EXPECT_EQ(10308, second.id);

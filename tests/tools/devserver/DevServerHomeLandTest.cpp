@@ -223,7 +223,7 @@ TEST_F(DevServerHomeLandPlay, ASownSeedRipensIntoAPushAndIsHarvested) {
     // (the table's first product row, 1,000 coins).
     Reply push;
     do {
-        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        ASSERT_TRUE(client->receive(push));
     } while (push.id != 20217);
     EXPECT_EQ(2, take<uint8_t>(push));
     EXPECT_EQ(30001, take<uint16_t>(push));

@@ -188,7 +188,7 @@ TEST_P(DevServerMalformed, GetsA400WithAJsonBody) {
     ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
     const std::string& request = GetParam().request;
     ASSERT_EQ(static_cast<ssize_t>(request.size()), ::send(fd, request.data(), request.size(), MSG_NOSIGNAL));
-    timeval timeout{5, 0};
+    timeval timeout{std::chrono::seconds(testsupport::kHangBound).count(), 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     std::string answer;
     char buffer[4096];

@@ -7,6 +7,7 @@
 
 #include "DevServerTestKit.h"
 #include "net/HttpServer.h"
+#include "support/HangBound.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ int connectTo(int port, int receiveBuffer = 0) { return devtest::connectSocket(p
 
 /// Everything the server sends until it closes, within the time-out;
 /// `closed` tells whether it did close.
-std::string readToClose(int fd, std::chrono::milliseconds timeout = std::chrono::seconds(5), bool* closed = nullptr) {
+std::string readToClose(int fd, std::chrono::milliseconds timeout = testsupport::kHangBound, bool* closed = nullptr) {
     if (closed != nullptr) *closed = false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string answer;
@@ -91,7 +92,7 @@ protected:
     /// Waits until the log holds `count` lines containing `text`.
     bool waitForLog(const std::string& text, size_t count = 1) {
         std::unique_lock<std::mutex> lock(logMutex);
-        return logged.wait_for(lock, std::chrono::seconds(10), [&] { return linesWith(text) >= count; });
+        return logged.wait_for(lock, testsupport::kHangBound, [&] { return linesWith(text) >= count; });
     }
     size_t linesWith(const std::string& text) {
         return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -147,7 +148,7 @@ TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
     ASSERT_TRUE(waitForLog("dropped: it leaves its replies unread"));
     // The drop ends the connection: its reader finds the end after what was sent.
     bool closed = false;
-    readToClose(stuck, std::chrono::seconds(10), &closed);
+    readToClose(stuck, testsupport::kHangBound, &closed);
     EXPECT_TRUE(closed);
     ::close(stuck);
     EXPECT_EQ(1u, loggedWith("dropped"));
@@ -316,11 +317,6 @@ protected:
         server.setLoginSeconds(1);
         DevServerMisbehaving::SetUp();
     }
-    /// Waits, a minute at most, until the log holds `count` lines containing `text`.
-    bool awaitLog(const std::string& text, size_t count) {
-        std::unique_lock<std::mutex> lock(logMutex);
-        return logged.wait_for(lock, std::chrono::minutes(1), [&] { return linesWith(text) >= count; });
-    }
 };
 
 // Connections that never log in go after their time, so they cannot keep
@@ -335,8 +331,8 @@ TEST_P(DevServerIdleGame, ConnectionsThatNeverLogInAreClosedAndPlayersGetIn) {
         if (GetParam().idle == Idle::NoLogin) idle.back()->call(10013, 10014);
         if (GetParam().idle == Idle::HalfAFrame) idle.back()->sendRaw({0, 9, 0});
     }
-    ASSERT_TRUE(awaitLog("closed: no login within its time", 31));
-    for (const auto& client : idle) EXPECT_TRUE(client->closedByPeer(std::chrono::minutes(1)));
+    ASSERT_TRUE(waitForLog("closed: no login within its time", 31));
+    for (const auto& client : idle) EXPECT_TRUE(client->closedByPeer());
     // The player is not among them: it still plays.
     player.call(10013, 10014);
     GameClient next(server.gamePort());
@@ -414,7 +410,7 @@ TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
     const int slow = connectTo(server.port());
     ASSERT_TRUE(sendAll(slow, "GET / HTTP/1.1\r\n"));
     bool closed = false;
-    EXPECT_EQ("", readToClose(slow, std::chrono::seconds(5), &closed));
+    EXPECT_EQ("", readToClose(slow, testsupport::kHangBound, &closed));
     EXPECT_TRUE(closed) << "closed unanswered";
     ::close(slow);
 
@@ -448,7 +444,7 @@ class HttpPeerBodyBudget : public ::testing::TestWithParam<HolderCase> {};
 /// Reads until the interim "100 Continue" head has come whole: the server has
 /// read the holder's head and charged what came with it.
 bool awaitContinue(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     std::string answer;
     char buffer[256];
     while (answer.find("\r\n\r\n") == std::string::npos) {
@@ -483,7 +479,7 @@ TEST_P(HttpPeerBodyBudget, IsChargedByTheBytesThatCame) {
     }
     const int fits = connectTo(server.port());
     ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
-    const std::string answer = readToClose(fits, std::chrono::minutes(1));
+    const std::string answer = readToClose(fits);
     EXPECT_EQ(0u, answer.find("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
     ::close(fits);
     for (int fd : holders) ::close(fd);

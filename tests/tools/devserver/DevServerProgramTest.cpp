@@ -3,6 +3,7 @@
 
 #include "DevServerTestKit.h"
 
+#include "support/HangBound.h"
 #include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,14 @@ public:
     ~Program() {
         if (m_pid > 0 && m_status == kRunning) {
             ::kill(m_pid, SIGKILL);
-            wait(std::chrono::seconds(5));
+            wait(testsupport::kHangBound);
         }
         if (m_input >= 0) ::close(m_input);
         if (m_output >= 0) ::close(m_output);
     }
 
     /// Standard output up to `lines` lines, within the time-out.
-    std::vector<std::string> readLines(size_t lines, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::vector<std::string> readLines(size_t lines, std::chrono::milliseconds timeout = testsupport::kHangBound) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::count(m_text.begin(), m_text.end(), '\n') < static_cast<long>(lines)) {
             const auto left =
@@ -92,7 +93,7 @@ public:
         m_input = -1;
     }
     /// The exit status, -1 for a signal death, -2 when it did not end in time.
-    int wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    int wait(std::chrono::milliseconds timeout = testsupport::kHangBound) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (m_status == kRunning) {
             int status = 0;
@@ -275,7 +276,7 @@ int connectTo(int port) { return devtest::connectSocket(port); }
 
 /// Waits until the error output holds `text`.
 bool waitForText(const std::string& path, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (testsupport::readFile(path).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         // Polls the program's log file; no result depends on this pause's length.
@@ -322,7 +323,7 @@ TEST_P(DevServerProgramStuckClients, StopWithinASecond) {
         program.signal(SIGTERM);
     else
         program.closeInput();
-    EXPECT_EQ(0, program.wait(std::chrono::seconds(5)));
+    EXPECT_EQ(0, program.wait());
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
     for (int fd : {flooding, halfFrame, halfHead, unread}) ::close(fd);
 }

@@ -195,7 +195,7 @@ TEST_F(DevServerRaidEnd, AFallenBossStopsTheRaidWithEachFightersSummary) {
     Reply push;
     bool closed = false;
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        ASSERT_TRUE(client->receive(push));
         if (push.id == 12501) {
             EXPECT_EQ(1, u8(push)) << "the tower";
             closed = u8(push) == 0;
@@ -225,7 +225,7 @@ TEST_F(DevServerRaidTimeUp, ARaidWhoseTimeRunsOutStopsWithTheBossStanding) {
     call(10101, 10102);  // in the game: the pushes start
     Reply push;
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(client->receive(push, std::chrono::seconds(10)));
+        ASSERT_TRUE(client->receive(push));
         if (push.id == 11225) break;
     }
     ASSERT_EQ(11225, push.id);

@@ -7,6 +7,7 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketFrameReader.h"
 #include "DevServer.h"
+#include "support/HangBound.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -61,12 +62,13 @@ public:
     bool connected() const { return m_fd >= 0; }
     /// Sends one request whose body `write` appends.
     void send(uint16_t id, const std::function<void(SerBuffer&)>& write = nullptr);
-    /// The next frame within the time-out; false when none came.
-    bool receive(Reply& reply, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    /// The next frame within the time-out; false when none came. The
+    /// default time-out is a hang detector: the wait ends on the frame.
+    bool receive(Reply& reply, std::chrono::milliseconds timeout = testsupport::kHangBound);
     /// Sends bytes as they are.
     void sendRaw(const std::vector<uint8_t>& bytes);
     /// Whether the server has closed the connection, within the time-out.
-    bool closedByPeer(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    bool closedByPeer(std::chrono::milliseconds timeout = testsupport::kHangBound);
     /// Sends a request and reads its reply; the test fails when the id differs.
     Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
 

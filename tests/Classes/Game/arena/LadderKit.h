@@ -184,7 +184,8 @@ protected:
     bool waitForServerTime(uint32_t now)
     {
         sentSoFar();
-        for (int i = 0; i < 2000 && SocketClient::getInstance()->getServerTime() != now; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (SocketClient::getInstance()->getServerTime() != now && std::chrono::steady_clock::now() < deadline) {
             server.waitForFrames(1, std::chrono::milliseconds(1));
             frame(0.001);
         }

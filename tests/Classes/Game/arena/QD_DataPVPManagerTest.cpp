@@ -153,7 +153,8 @@ TEST_F(LadderManager, TheListComesFromTheServer)
     server.answer(QD_DataPVPManager::kListRequest, QD_DataPVPManager::kListReply,
                   listBody(16, {entryAt(9), entryAt(14)}));
     ladder()->cs_pvp_get_list();
-    for (int i = 0; i < 300 && entries() == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+    while (entries() == 0 && std::chrono::steady_clock::now() < deadline) {
         server.waitForFrames(1, std::chrono::milliseconds(10));
         frame();
     }

@@ -50,7 +50,8 @@ protected:
     /// Steps frames until `ready` holds (replies arrive over the socket).
     bool until(const std::function<bool()>& ready)
     {
-        for (int i = 0; i < 500 && !ready(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!ready() && std::chrono::steady_clock::now() < deadline) {
             server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
             frame();
         }

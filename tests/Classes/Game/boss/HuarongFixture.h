@@ -56,10 +56,11 @@ inline bool effectsOn(engine::CCNode* node)
 class HuarongTest : public raidtest::RaidWindowTest {
 protected:
     /// Runs frames until `ready` holds (replies from the fake server arrive
-    /// on the socket's thread); false when it never does.
+    /// on the socket's thread); false when it never does (the hang bound).
     bool pumpUntil(const std::function<bool()>& ready)
     {
-        for (int round = 0; round < 500; ++round) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (std::chrono::steady_clock::now() < deadline) {
             frame();
             if (ready()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

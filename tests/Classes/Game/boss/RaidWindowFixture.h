@@ -99,17 +99,17 @@ protected:
         for (const auto& f : server.received()) ids.push_back(f.id);
         return ids;
     }
-    /// Waits until the server has received `count` frames `id`.
+    /// Waits until the server has received `count` frames `id`; each wait
+    /// ends on the next frame, false only on a hang.
     bool waitForId(uint16_t id, size_t count = 1)
     {
-        for (int round = 0; round < 50; ++round) {
+        for (;;) {
             const auto frames = server.received();
             size_t n = 0;
             for (const auto& f : frames) n += f.id == id;
             if (n >= count) return true;
-            server.waitForFrames(frames.size() + 1, std::chrono::milliseconds(100));
+            if (!server.waitForFrames(frames.size() + 1)) return false;
         }
-        return false;
     }
     size_t countOf(uint16_t id)
     {

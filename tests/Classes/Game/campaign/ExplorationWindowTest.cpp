@@ -85,11 +85,11 @@ protected:
         playermsg::send(kMarker, 2);
         ++m_markers;
         std::vector<testsupport::ReceivedFrame> frames = server.received();
-        for (int round = 0; round < 100; ++round) {
+        // Each wait ends on the next frame; only a hang ends it otherwise.
+        for (;;) {
             size_t seen = 0;
             for (const auto& f : frames) seen += f.id == kMarker;
-            if (seen >= m_markers) break;
-            server.waitForFrames(frames.size() + 1, std::chrono::milliseconds(100));
+            if (seen >= m_markers || !server.waitForFrames(frames.size() + 1)) break;
             frames = server.received();
         }
         std::vector<uint16_t> ids;

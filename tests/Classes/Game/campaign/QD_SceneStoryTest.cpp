@@ -83,6 +83,12 @@ protected:
         testsupport::FramePump pump([this](float) { frame(); });
         return pump.runUntil(done, frames);
     }
+    /// Frames until `done`, for waits on the server's replies (the hang bound).
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        testsupport::FramePump pump([this](float) { frame(); });
+        return pump.runUntil(done);
+    }
     /// The 10185 body: result, then the worked fight, reward and score.
     static testsupport::ByteVector demoBody(uint8_t result)
     {
@@ -164,7 +170,7 @@ TEST_F(Story, PartThreeAsksForTheDemoFightAndPartFourFollowsIt)
     box->onCloseClicked(nullptr);
     frame();
     EXPECT_FALSE(story->isVisible());
-    ASSERT_TRUE(pumpUntil([&] { return childOf<QD_SceneGame>(running()) != nullptr; }, 600));
+    ASSERT_TRUE(pumpUntil([&] { return childOf<QD_SceneGame>(running()) != nullptr; }));
     ASSERT_TRUE(server.waitForFrames(1));
     const auto frames = server.received();
     ASSERT_FALSE(frames.empty());

@@ -235,7 +235,7 @@ TEST_F(TutorialTest, TheGuideStateRequestIsAnsweredThroughTheSocket)
     EXPECT_EQ(frames[0], (std::pair<uint16_t, ByteVector>{10153, {}}));
     // Real time passes between frames so the reply can arrive.
     testsupport::FramePump pump([this](float dt) { frame(dt); });
-    EXPECT_TRUE(pump.runUntil([&] { return tutorial->getStatusID() == 5; }, 10000));
+    EXPECT_TRUE(pump.runUntil([&] { return tutorial->getStatusID() == 5; }));
     EXPECT_EQ(tutorial->getPart(), 1);
 }
 

@@ -127,7 +127,7 @@ TEST_F(BossEventManager, RequestsReachTheServerAndRepliesReachTheRecordsThroughT
     ASSERT_TRUE(server.push(12402, Bytes().u8(0).u64(2000).u16(8).u8(0).u16(0).u8(0).u32(8765).data));
     ASSERT_TRUE(server.push(11225, Bytes().u8(1).u64(5).u32(6).u32(7).data));
     ASSERT_TRUE(server.push(12501, Bytes().u8(2).u8(1).data));
-    ASSERT_TRUE(pump.runUntil([&] { return manager()->getIsNanMOnLine(); }, 3000));
+    ASSERT_TRUE(pump.runUntil([&] { return manager()->getIsNanMOnLine(); }));
     EXPECT_TRUE(tower()->getIsOpen());
     EXPECT_EQ(tower()->getMaxHp(), 1000u);
     EXPECT_EQ(tower()->getBeginTime(), 4321);

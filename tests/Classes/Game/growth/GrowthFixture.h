@@ -21,6 +21,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "player/QD_TeamData.h"
+#include "support/HangBound.h"
 
 namespace growthtest {
 
@@ -117,15 +118,16 @@ protected:
     static std::vector<uint64_t> order() { return uids(QD_GerManager::getInstance()->getGerDataArray()); }
     static std::vector<uint64_t> reversed(std::vector<uint64_t> v) { return {v.rbegin(), v.rend()}; }
     /// Frames until `done` holds, letting the network threads work between
-    /// frames; whether it held.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 5000)
+    /// frames; whether it held (false only on a hang).
+    bool pumpUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
+        return true;
     }
     /// A host window on the scene with `window` pushed over it.
     template <typename W>

@@ -223,11 +223,13 @@ protected:
         return JN_FunctionManager::getInstance()->queryFunctionByType<JN_HomeLandInterface>(401);
     }
 
-    /// Frames until `done` holds (at most 600).
+    /// Frames until `done` holds (replies arrive on the socket's thread);
+    /// false only on a hang.
     template <typename Done>
     bool pumpUntil(Done done)
     {
-        for (int i = 0; i < 600 && !done(); ++i) frame();
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!done() && std::chrono::steady_clock::now() < deadline) frame();
         return done();
     }
     bool waiting() const { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }

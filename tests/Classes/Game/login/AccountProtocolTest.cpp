@@ -202,10 +202,10 @@ TEST_F(AccountProtocolSend, APostCarriesItsFormAndAGetNoBody)
     ASSERT_TRUE(http.ok());
     AccountProtocol::send(http.url("/create/"), AccountProtocol::kTagCreate, "account=a&password=b", nullptr,
                           nullptr);
-    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(20)));
+    ASSERT_TRUE(http.waitForRequests(1));
     AccountProtocol::send(http.url("/select?accid=1&serverID=2"), AccountProtocol::kTagServerChoice, "", nullptr,
                           nullptr);
-    ASSERT_TRUE(http.waitForRequests(2, std::chrono::seconds(20)));
+    ASSERT_TRUE(http.waitForRequests(2));
     const auto requests = http.requests();
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/create/");

@@ -85,9 +85,9 @@ protected:
         return toast ? toast->getTextLabel()->getString() : "";
     }
     QD_MessageBox2* box() { return dynamic_cast<QD_MessageBox2*>(running()->getChildByTag(popup::kBoxTag)); }
-    bool sent(uint16_t id, size_t count = 1, int maxFrames = 3000)
+    bool sent(uint16_t id, size_t count = 1)
     {
-        return pumpUntil([&] { return scenario.framesWithId(id).size() >= count; }, maxFrames);
+        return pumpUntil([&] { return scenario.framesWithId(id).size() >= count; });
     }
     /// Pushes frames from the server and lets them arrive, one frame each.
     void pushAll(const std::vector<uint16_t>& ids, const testsupport::ByteVector& body = {})

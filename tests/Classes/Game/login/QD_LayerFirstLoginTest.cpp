@@ -106,16 +106,17 @@ protected:
         return panel;
     }
     // The replies come over the network, at the machine's pace: the waits
-    // are bounded in real time and step the game clock by a millisecond a
-    // frame, so the waiting indicator cannot time out before a slow reply.
+    // end on the reply (bounded in real time only as hang detectors) and
+    // step the game clock by a millisecond a frame, so the waiting indicator
+    // cannot time out before a slow reply.
     bool requestsReach(size_t count)
     {
-        return pumpUntil([&] { return http.requests().size() >= count; }, std::chrono::milliseconds(15000), 0.001);
+        return pumpUntil([&] { return http.requests().size() >= count; }, testsupport::kHangBound, 0.001);
     }
     /// Frames until the waiting indicator is gone (a reply was handled).
     bool handled()
     {
-        return pumpUntil([&] { return !waiting(); }, std::chrono::milliseconds(15000), 0.001);
+        return pumpUntil([&] { return !waiting(); }, testsupport::kHangBound, 0.001);
     }
     bool waiting() { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
     std::string toastText()
@@ -132,7 +133,7 @@ protected:
     }
     bool versionSent()
     {
-        return pumpUntil([&] { return versionRequests() == 1; }, 3000);
+        return pumpUntil([&] { return versionRequests() == 1; });
     }
 
     testsupport::LoopbackHttpServer http;

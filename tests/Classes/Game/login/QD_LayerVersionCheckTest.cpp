@@ -59,7 +59,7 @@ TEST_F(UpdateWindow, StartsCheckingWithTheRetryButtonOff)
     EXPECT_EQ(percent(), "0%");
     EXPECT_FALSE(window->getInitButton()->isEnabled());
     ASSERT_NE(window->getManager(), nullptr);
-    EXPECT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_TRUE(http.waitForRequests(1));
 }
 
 TEST_F(UpdateWindow, ComparingShowsTheCheckedShare)

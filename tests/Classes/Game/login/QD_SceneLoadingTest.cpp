@@ -102,13 +102,13 @@ TEST_F(LoadingBarrier, TheHappyRoadSendsTheFirstRequestsAndEndsAtTheLoginNotice)
     QD_SceneServerList* window = QD_SceneServerList::create();
     running()->addChild(window);
     window->cs_version();
-    ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneLoading>(window) != nullptr; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneLoading>(window) != nullptr; }));
     QD_SceneLoading* barrier = find<QD_SceneLoading>(window);
     barrier->retain();
     EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "");  // the managers were re-created
     EXPECT_NE(dynamic_cast<QD_MessageBox3*>(running()->getChildByTag(popup::kBoxTag)), nullptr);
 
-    ASSERT_TRUE(pumpUntil([&] { return barrier->getReplyCount() >= QD_SceneLoading::kThreshold; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return barrier->getReplyCount() >= QD_SceneLoading::kThreshold; }));
     int frames = 0;
     while (!noticeRunning() && frames < 60) {
         frame();
@@ -167,7 +167,7 @@ TEST_F(LoadingBarrier, CountsEachReplyAtMostAsOftenAsItAskedForIt)
         ASSERT_TRUE(game.waitForConnections(1));
         ASSERT_TRUE(sent(11001)) << c.what;  // every counted id is registered
         pushAll(c.pushed);
-        pumpUntil([&] { return barrier->getReplyCount() >= c.counted; }, 600);
+        pumpUntil([&] { return barrier->getReplyCount() >= c.counted; });
         frames(1.0);  // two ticks, and time for a stray arrival
         EXPECT_EQ(barrier->getReplyCount(), c.counted) << c.what;
         EXPECT_FALSE(noticeRunning()) << c.what;
@@ -189,7 +189,7 @@ TEST_F(LoadingBarrier, ReLogsInAtLevelTwoBeforeItAsksForAnything)
     scenario.script({});
     SocketClient::getInstance()->canAutoConnect(2);
     QD_SceneLoading* barrier = addBarrier();
-    ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }));
     std::vector<uint16_t> ids = scenario.sentIds();
     ids.erase(std::remove(ids.begin(), ids.end(), 10013), ids.end());
     ASSERT_GE(ids.size(), 3u);
@@ -226,7 +226,7 @@ TEST_F(LoadingBarrier, ARefusedReLoginShowsItsTextAndNeverCompletes)
         QD_SceneLoading* barrier = addBarrier();
         ASSERT_TRUE(sent(10001, ++logins)) << c.result;
         if (*c.toast) {
-            EXPECT_TRUE(pumpUntil([&] { return toastText() == c.toast; }, 600)) << c.result;
+            EXPECT_TRUE(pumpUntil([&] { return toastText() == c.toast; })) << c.result;
         }
         frames(1.0);
         EXPECT_TRUE(scenario.framesWithId(10101).empty()) << c.result;
@@ -243,7 +243,7 @@ TEST_F(LoadingBarrier, AClientTooOldIsSentToTheVersionGateAndNeverCompletes)
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("ischeckedupdate", true);
     SocketClient::getInstance()->canAutoConnect(2);
     QD_SceneLoading* barrier = addBarrier();
-    ASSERT_TRUE(pumpUntil([&] { return barrier->isUpdateRequired(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return barrier->isUpdateRequired(); }));
     QD_MessageBox2* update = box();
     ASSERT_NE(update, nullptr);
     EXPECT_STREQ(update->getTitleLabel()->getString(), "系统提示");
@@ -302,7 +302,7 @@ TEST_F(LoadingBarrier, AReLoginThatNeverReachesTheRequestsGivesUpToo)
     scenario.script(options);
     SocketClient::getInstance()->canAutoConnect(2);
     QD_SceneLoading* barrier = addBarrier();
-    ASSERT_TRUE(pumpUntil([&] { return toastText() == "key超时请重试."; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return toastText() == "key超时请重试."; }));
     frames(601.0, 1.0);
     EXPECT_TRUE(barrier->isTimedOut());
     ASSERT_NE(box(), nullptr);
@@ -312,10 +312,6 @@ TEST_F(LoadingBarrier, AReLoginThatNeverReachesTheRequestsGivesUpToo)
 
 class Reconnect : public LoadingBarrier {
 protected:
-    /// Each wait on the reconnect's network road is bounded by real time,
-    /// generously: a slow machine (or a sanitizer) makes it longer, not wrong.
-    static constexpr std::chrono::seconds kNetworkBound{15};
-
     void SetUp() override
     {
         SocketClient::setHeartbeatFactory(&SocketHeartBit::create);
@@ -328,15 +324,15 @@ protected:
         QD_SceneServerList* window = QD_SceneServerList::create();
         running()->addChild(window);
         window->cs_version();
-        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }));
         ASSERT_EQ(SocketClient::getInstance()->getCanAutoConnect(), 2);
     }
     void expectASecondLogin()
     {
-        ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
-        ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }, kNetworkBound));
+        ASSERT_TRUE(game.waitForConnections(2));
+        ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneReconnect>() != nullptr; }));
         EXPECT_NE(find<QD_SceneLoading>(), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }));
         const std::vector<uint16_t> second = scenario.sentIds(2);
         ASSERT_GE(second.size(), 3u);
         EXPECT_EQ(second[0], 10013);
@@ -349,7 +345,7 @@ TEST_F(Reconnect, ThePromptsButtonLogsInAgainThroughTheReconnectScene)
 {
     reachTheNotice();
     game.closeConnection();
-    ASSERT_TRUE(pumpUntil([&] { return box() != nullptr; }, kNetworkBound));
+    ASSERT_TRUE(pumpUntil([&] { return box() != nullptr; }));
     QD_MessageBox2* prompt = box();
     EXPECT_STREQ(prompt->getTextLabel()->getString(), "服务器断开,请重新连接");
     prompt->onConfirmClicked2(nullptr, 0);
@@ -364,7 +360,7 @@ TEST_F(Reconnect, ComingBackAfterLongInTheBackgroundLogsInAgainWithoutATap)
     game.closeConnection();
     // The beat opens a new connection once the lost one's send thread ended.
     ASSERT_TRUE(
-        pumpUntil([&] { return SocketClient::getInstance()->getSendThreadEndCount() != ended; }, kNetworkBound));
+        pumpUntil([&] { return SocketClient::getInstance()->getSendThreadEndCount() != ended; }));
     QD_Message::sharedQD_Message()->removeALLMessage();
     SocketHeartBit::current()->cs_autoconnect();
     expectASecondLogin();
@@ -380,8 +376,6 @@ struct StorePush {
 
 class NewPublisherLogin : public LoadingBarrier {
 protected:
-    static constexpr std::chrono::seconds kNetworkBound{15};
-
     void TearDown() override
     {
         WeiboManager::getInstance()->resetForTests();
@@ -393,7 +387,7 @@ protected:
         QD_SceneServerList* window = QD_SceneServerList::create();
         running()->addChild(window);
         window->cs_version();
-        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }, kNetworkBound));
+        ASSERT_TRUE(pumpUntil([&] { return noticeRunning(); }));
     }
 };
 
@@ -413,7 +407,7 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
     running()->removeAllChildrenWithCleanup(true);
     listTheGameServer();
     logIn();
-    ASSERT_TRUE(game.waitForConnections(2, kNetworkBound));
+    ASSERT_TRUE(game.waitForConnections(2));
     WeiboManager::getInstance()->cs_invite_bind_weibo();
     // The loading made the card-draw store: the check below must not be
     // what makes it, before its push arrives.
@@ -436,7 +430,7 @@ TEST_F(NewPublisherLogin, EveryStoreHearsItsPushesOnTheNewConnection)
     };
     for (const StorePush& push : pushes) {
         ASSERT_TRUE(game.push(push.id, push.body)) << push.store;
-        EXPECT_TRUE(pumpUntil(push.heard, kNetworkBound)) << "the " << push.store << " store never heard " << push.id;
+        EXPECT_TRUE(pumpUntil(push.heard)) << "the " << push.store << " store never heard " << push.id;
     }
 }
 

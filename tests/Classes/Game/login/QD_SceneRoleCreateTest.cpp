@@ -236,7 +236,7 @@ TEST_F(RoleCreation, TheServersNameCheckPushesTheStarterWindowOrSaysWhy)
         layer->onNextStepClicked(nullptr, 0);
         EXPECT_STREQ(QD_RoleData::getInstance()->getName(), "阿澄");
         ASSERT_TRUE(sent(10016, ++checks));
-        ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }, 600));
+        ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }));
         frames(0.1);
         if (c.toast) {
             EXPECT_EQ(toastText(), c.toast);
@@ -266,7 +266,7 @@ TEST_F(RoleCreation, CreatingTheRoleSendsTheNameAndSexThenAsksForTheStarter)
         answer(10003, 10004, {c.result});
         layer->onMonsterSeleted(11);
         ASSERT_TRUE(sent(10003, ++creates));
-        EXPECT_TRUE(pumpUntil([&] { return toastText() == c.toast; }, 600)) << int(c.result);
+        EXPECT_TRUE(pumpUntil([&] { return toastText() == c.toast; })) << int(c.result);
     }
     ByteVector body;
     RoadScenario::putText(body, "石峻");
@@ -304,11 +304,11 @@ TEST_F(RoleCreation, EmptyRepliesOnlyRemoveTheIndicator)
     answer(10182, 10183, {});
     layer->onMonsterSeleted(10);
     ASSERT_TRUE(sent(10003));
-    ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }, 600));
+    ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }));
     QD_ServerList::getInstance()->setisCreateRole(true);
     layer->onMonsterSeleted(10);
     ASSERT_TRUE(sent(10182));
-    ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }, 600));
+    ASSERT_TRUE(pumpUntil([&] { return running()->getChildByTag(popup::kBoxTag) == nullptr; }));
     frames(0.2);
     EXPECT_EQ(toastText(), "");
     EXPECT_EQ(QD_SceneLoading::liveCount(), 0);
@@ -326,7 +326,7 @@ TEST_F(RoleCreation, AGrantedStarterStartsOneBarrierAndTheRoadEndsAtTheNotice)
     starter->onMonsterSelectConfirmed(1);
     ASSERT_TRUE(sent(10182));
     EXPECT_EQ(scenario.framesWithId(10182)[0].body, (ByteVector{0, 11}));
-    ASSERT_TRUE(pumpUntil([&] { return QD_SceneLoading::liveCount() > 0; }, 600));
+    ASSERT_TRUE(pumpUntil([&] { return QD_SceneLoading::liveCount() > 0; }));
     EXPECT_EQ(QD_SceneLoading::liveCount(), 1);
     // The role, generals and line-up go out again before the barrier's own requests.
     const std::vector<uint16_t> ids = scenario.sentIds();
@@ -335,7 +335,7 @@ TEST_F(RoleCreation, AGrantedStarterStartsOneBarrierAndTheRoadEndsAtTheNotice)
     ASSERT_LT(at + 4, ids.size());
     EXPECT_EQ((std::vector<uint16_t>{ids[at + 1], ids[at + 2], ids[at + 3], ids[at + 4]}),
               (std::vector<uint16_t>{10101, 10401, 10411, 10101}));
-    ASSERT_TRUE(pumpUntil([&] { return find<QD_LoginNotice>() != nullptr; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return find<QD_LoginNotice>() != nullptr; }));
     frames(1.0);
     EXPECT_EQ(music().size(), 1u) << "the road completed once";
 }
@@ -416,7 +416,7 @@ TEST_F(StarterChoice, ConfirmingOutsideRoleCreationAsksForTheMonster)
     childOf<JN_LayerSelectGerConfirm>(choice)->onConfirmClicked(nullptr, 0);
     ASSERT_TRUE(sent(10182));
     EXPECT_EQ(scenario.framesWithId(10182)[0].body, (ByteVector{0, 12}));
-    EXPECT_TRUE(pumpUntil([&] { return toastText() == "已经领取过了."; }, 600));
+    EXPECT_TRUE(pumpUntil([&] { return toastText() == "已经领取过了."; }));
     EXPECT_NE(childOf<JN_LayerSelectMonster>(running()), nullptr) << "the window stays";
 
     const std::pair<uint8_t, const char*> refusals[] = {{3, "该精灵不能领取."}, {4, "未知错误."}};
@@ -425,7 +425,7 @@ TEST_F(StarterChoice, ConfirmingOutsideRoleCreationAsksForTheMonster)
         answer(10182, 10183, {result});
         choice->onMonsterSelectConfirmed(0);
         ASSERT_TRUE(sent(10182, ++asked));
-        EXPECT_TRUE(pumpUntil([&, text = text] { return toastText() == text; }, 600));
+        EXPECT_TRUE(pumpUntil([&, text = text] { return toastText() == text; }));
     }
 }
 
@@ -512,11 +512,11 @@ TEST_F(StarterChoice, StoryFirstLeadsThroughTheStarterChoiceToTheNotice)
     QD_SceneServerList* window = QD_SceneServerList::create();
     running()->addChild(window);
     window->cs_version();
-    ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneStory>() != nullptr; }, 3000));
-    ASSERT_TRUE(pumpUntil([&] { return find<JN_LayerSelectMonster>() != nullptr; }, 600));
+    ASSERT_TRUE(pumpUntil([&] { return find<QD_SceneStory>() != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return find<JN_LayerSelectMonster>() != nullptr; }));
     find<JN_LayerSelectMonster>()->onMonsterSelectConfirmed(0);
     ASSERT_TRUE(sent(10182));
-    ASSERT_TRUE(pumpUntil([&] { return find<QD_LoginNotice>() != nullptr; }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return find<QD_LoginNotice>() != nullptr; }));
 }
 
 }  // namespace

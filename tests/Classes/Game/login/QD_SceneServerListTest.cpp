@@ -116,7 +116,7 @@ protected:
     }
     bool received(uint16_t id, size_t count = 1)
     {
-        return pumpUntil([&] { return framesWithId(id).size() >= count; }, 3000);
+        return pumpUntil([&] { return framesWithId(id).size() >= count; });
     }
     std::string toastText()
     {
@@ -171,7 +171,7 @@ TEST_F(SocketLogin, TheVersionThenTheAccountLoginWithEveryField)
     put16(login, 43);
     EXPECT_EQ(framesWithId(QD_SceneServerList::kAccountLoginRequest)[0].body, login);
 
-    ASSERT_TRUE(http.waitForRequests(2, std::chrono::seconds(10)));
+    ASSERT_TRUE(http.waitForRequests(2));
     EXPECT_EQ(http.requests()[0].target, "/select?accid=4242&serverID=7");
     EXPECT_EQ(http.requests()[1].target, "/record_dev?accid=4242&devid=");
 }
@@ -225,7 +225,7 @@ TEST_F(SocketLogin, TheAccountLoginReplyLeadsOnOrShowsItsText)
         window->cs_version();
         ++attempts;
         ASSERT_TRUE(received(QD_SceneServerList::kAccountLoginRequest, attempts)) << c.what;
-        EXPECT_TRUE(pumpUntil([&] { return c.done(window); }, 3000)) << c.what;
+        EXPECT_TRUE(pumpUntil([&] { return c.done(window); })) << c.what;
         const bool accepted = c.reply.size() == 5;
         EXPECT_EQ(SocketClient::getInstance()->getCanAutoConnect(), accepted ? 1 : 0) << c.what;
         window->removeFromParentAndCleanup(true);
@@ -243,7 +243,7 @@ TEST_F(SocketLogin, AClientTooOldIsSentBackToTheVersionGate)
     game.answer(QD_SceneServerList::kVersionRequest, QD_SceneServerList::kVersionReply, ByteVector{2});
     QD_SceneServerList* window = open();
     window->cs_version();
-    ASSERT_TRUE(pumpUntil([&] { return window->isUpdateRequired(); }, 3000));
+    ASSERT_TRUE(pumpUntil([&] { return window->isUpdateRequired(); }));
     auto* box = dynamic_cast<QD_MessageBox2*>(running()->getChildByTag(popup::kBoxTag));
     ASSERT_NE(box, nullptr);
     EXPECT_STREQ(box->getTitleLabel()->getString(), "系统提示");

@@ -139,11 +139,11 @@ protected:
         ++m_markers;
         const int markers = m_markers;
         std::vector<testsupport::ReceivedFrame> frames = server.received();
-        for (int round = 0; round < 100; ++round) {
+        // Each wait ends on the next frame; only a hang ends it otherwise.
+        for (;;) {
             int seen = 0;
             for (const auto& frame : frames) seen += frame.id == kMarker;
-            if (seen >= markers) break;
-            server.waitForFrames(frames.size() + 1, std::chrono::milliseconds(100));
+            if (seen >= markers || !server.waitForFrames(frames.size() + 1)) break;
             frames = server.received();
         }
         std::vector<uint16_t> ids;

@@ -164,7 +164,7 @@ TEST_F(Heartbeat, ARepliedTimeSetsTheClockWhichThenRunsSecondBySecond)
 {
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(50000));
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 50000; }, 10000, 0.001));
+    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 50000; }, testsupport::kHangBound, 0.001));
     EXPECT_EQ(heartbeat()->getHeartBitCount(), 0);
     // Whole seconds only; the fraction carries over (the reply's frame may
     // have added a millisecond).
@@ -186,13 +186,13 @@ TEST_F(Heartbeat, AZeroOrShortReplyOnlyResetsTheUnansweredCount)
     const Case cases[] = {{"time 0", u32(0)}, {"two bytes", {0x01, 0x02}}, {"empty", {}}};
     server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, u32(777));
     connect();
-    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 777; }, 10000, 0.001));
+    ASSERT_TRUE(pumpUntil([&] { return client()->getServerTime() == 777; }, testsupport::kHangBound, 0.001));
     for (const Case& c : cases) {
         server.answer(SocketHeartBit::kBeatId, SocketHeartBit::kBeatReplyId, c.body);
         heartbeat()->setHeartBitCount(5);
         heartbeat()->cs_account_heart();
         EXPECT_EQ(heartbeat()->getHeartBitCount(), 6) << c.name;
-        EXPECT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 0; }, 10000, 0.0001)) << c.name;
+        EXPECT_TRUE(pumpUntil([&] { return heartbeat()->getHeartBitCount() == 0; }, testsupport::kHangBound, 0.0001)) << c.name;
         EXPECT_EQ(client()->getServerTime(), 777u) << c.name;
     }
 }

@@ -24,6 +24,7 @@
 #include "base/NSGameHelper.h"
 #include "player/GerTemplete.h"
 #include "player/QD_GerManager.h"
+#include "support/HangBound.h"
 #include "support/TempDirs.h"
 
 namespace mainscenetest {
@@ -121,7 +122,7 @@ TEST_F(WarningHeader, ItReceivesItsSevenPushesThroughTheSocket)
         {10302, Body().str("not for the header")}};
     for (const auto& p : pushes) ASSERT_TRUE(server.push(p.first, p.second.bytes));
     // Frames deliver what the receive thread has read; wait for it, bounded.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (header->getQueueCount() < 7 && std::chrono::steady_clock::now() < deadline) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -30,6 +30,7 @@
 #include "player/JN_CardPropertyMgr.h"
 #include "widgets/QD_NodeGer.h"
 #include "growth/QD_NodeGerList.h"
+#include "support/HangBound.h"
 #include "growth/QD_NodeGerUnit.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -119,15 +120,16 @@ protected:
         return uids;
     }
     /// Frames until `done` holds, letting the network threads work between
-    /// frames; whether it held.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 5000)
+    /// frames; whether it held (false only on a hang).
+    bool pumpUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
+        return true;
     }
     QD_LayerWindow* host = nullptr;
 };

@@ -299,7 +299,7 @@ TEST_F(RoleWindows, ChoosingSendsTheHeadAndTheVerdictDecides)
     window->onDetailClicked(other);
     window->onDefClicked(nullptr, 0);
     testsupport::FramePump pump([this](float dt) { frame(dt); });
-    EXPECT_TRUE(pump.runUntil([&] { return server.received().size() >= 2; }, 5000));
+    EXPECT_TRUE(pump.runUntil([&] { return server.received().size() >= 2; }));
     ASSERT_EQ(2u, server.received().size());
     EXPECT_EQ(JN_ChangeHead::kRequest, server.received()[0].id);
     EXPECT_EQ(Bytes().u32(11 + JN_ChangeHead::kShapeFactor).data, server.received()[0].body);

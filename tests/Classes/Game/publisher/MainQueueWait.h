@@ -8,14 +8,15 @@
 #include <functional>
 
 #include "Utility/PelkDispatch.h"
+#include "support/HangBound.h"
 
 namespace sharetest {
 
 /// Drains the main queue and runs a frame at a time until `done`; false only
-/// when it never comes (a minute: a hang detector, far above any normal wait).
+/// when it never comes (the hang bound: far above any normal wait).
 inline bool runUntil(const std::function<bool()>& done, const std::function<void()>& frame)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(20));

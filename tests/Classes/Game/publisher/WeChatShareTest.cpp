@@ -119,7 +119,7 @@ protected:
     /// Waits until the app answered `count` shares in all and the answer was handled.
     bool answered(size_t count, size_t urls = 0)
     {
-        return app.waitForRequests(count, std::chrono::seconds(5)) &&
+        return app.waitForRequests(count) &&
                runUntil([&] { return MessagingAppClient::handledUrls().size() >= std::max(count, urls); });
     }
     Json::Value request(size_t index) const
@@ -139,7 +139,7 @@ protected:
     size_t shareReportsSettled()
     {
         role()->cs_role_info();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& frame : server.received())
                 if (frame.id == 10101) return shareReports();
@@ -180,7 +180,7 @@ TEST_F(WeChatShare, ThePictureShareSendsTheRenderedCardAndItsThumbnail)
     EXPECT_EQ(640u, card.width);
     EXPECT_EQ(960u, card.height);
 
-    ASSERT_TRUE(app.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(app.waitForRequests(1));
     const Json::Value body = request(0);
     EXPECT_EQ("wxtest", body["appId"].asString());
     EXPECT_FALSE(body["textOnly"].asBool());

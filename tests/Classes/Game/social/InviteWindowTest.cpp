@@ -252,7 +252,7 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     help->onWebChatFriendClick(nullptr, 0);
     help->onWebChatGroupClick(nullptr, 0);
     const std::string text = "第7服 ，邀请码s2zzzz %n 100%";
-    ASSERT_TRUE(app.waitForRequests(2, std::chrono::seconds(5)));
+    ASSERT_TRUE(app.waitForRequests(2));
     std::vector<int> scenes;
     for (const auto& request : app.requests()) {
         Json::Value body;

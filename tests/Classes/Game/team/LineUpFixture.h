@@ -17,6 +17,7 @@
 #include "player/JN_CardPropertyMgr.h"
 #include "player/QD_DestinyManager.h"
 #include "player/QD_TeamData.h"
+#include "support/HangBound.h"
 
 namespace lineuptest {
 
@@ -88,8 +89,19 @@ protected:
     QD_TeamData* team() { return QD_TeamData::getInstance(); }
 
     /// Frames until `done` holds, letting the network threads work between
-    /// frames; whether it held.
-    bool pumpUntil(const std::function<bool()>& done, int maxFrames = 5000)
+    /// frames; whether it held (false only on a hang).
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    /// The same for at most `maxFrames` frames, for waits measured in frames.
+    bool pumpUntil(const std::function<bool()>& done, int maxFrames)
     {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;

@@ -158,7 +158,7 @@ TEST_F(TeamCompareScreen, RowsAskForTheirPlayersDetails)
     ASSERT_NE(nullptr, team);
     rows(team->getEnemyPos())[0]->onDel1Clicked(nullptr);
     testsupport::FramePump pump([this](float dt) { frame(dt); });
-    EXPECT_TRUE(pump.runUntil([&] { return server.received().size() >= 3; }, 5000));
+    EXPECT_TRUE(pump.runUntil([&] { return server.received().size() >= 3; }));
     ASSERT_EQ(3u, server.received().size());
     EXPECT_EQ(10442, server.received()[0].id);
     EXPECT_EQ(Bytes().u32(500).u16(0).data, server.received()[0].body);
