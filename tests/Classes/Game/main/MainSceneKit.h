@@ -27,6 +27,7 @@
 #include "base/QD_Audio.h"
 #include "main/QD_SceneMain.h"
 #include "support/FakeGameServer.h"
+#include "support/HangBound.h"
 #include "tasks/QD_FireCrackerManager.h"
 #include "tasks/QD_GiftMoneyManager.h"
 #include "tasks/QD_LevelMatchManager.h"
@@ -152,11 +153,10 @@ protected:
         return ids;
     }
     /// Runs frames until `done` holds, giving the socket's threads a moment
-    /// between frames; false only when it never comes (a minute: a hang
-    /// detector, far above any answer's time).
+    /// between frames; false only when it never comes (testsupport::kHangBound).
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();
