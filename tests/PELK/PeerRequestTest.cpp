@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/HangBound.h"
 #include "PeerRequest.h"
 #include "Utility/PelkDispatch.h"
 #include "net/HttpServer.h"
@@ -48,7 +49,7 @@ TEST_P(PeerRequestAnswer, FailsTheExchange)
                           ok = exchanged;
                           answer = value;
                       });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
     while (!heard && std::chrono::steady_clock::now() < deadline)
         PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(1));
     ASSERT_TRUE(heard);

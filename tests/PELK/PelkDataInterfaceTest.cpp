@@ -208,7 +208,7 @@ TEST_F(PelkDataInterfaceTest, CompletionsRunOnceOnTheMainThreadInAnswerOrder)
         threads.push_back(std::this_thread::get_id());
     };
     api->queryRechargeStatusWithRechargeId("o1", record);
-    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForRequests(1));
     api->commitPayCancelUrlMessageWithOrderId("o1", "m", "6", record);
     ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
@@ -264,7 +264,7 @@ TEST_F(PelkDataInterfaceTest, SecretsAreNotSentOverPlainHttpOffThisMachine)
         }
         EXPECT_TRUE(named);
     }
-    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.requests().size(), 1u) << "only the project's pay-cancel request reached the loopback server";
 
     // The channel list is still attempted (and fails at the transfer).

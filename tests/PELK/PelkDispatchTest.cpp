@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/HangBound.h"
 #include "Utility/PelkDispatch.h"
 #include "cocoa/CCObject.h"
 #include "support/CCNotificationCenter.h"
@@ -54,7 +55,7 @@ TEST(PelkDispatch, APostFromAWorkerArrivesOnTheMainThreadWhenTheMainQueueTurns)
     EXPECT_FALSE(workerWasMain);
     EXPECT_EQ(listener.count, 0) << "nothing runs on the worker";
 
-    EXPECT_EQ(PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(5)), 1);
+    EXPECT_EQ(PelkMainQueue::shared().waitAndDrain(testsupport::kHangBound), 1);
     EXPECT_EQ(listener.count, 1);
     EXPECT_TRUE(listener.onMainThread);
 }
@@ -94,7 +95,7 @@ TEST_P(PelkDispatchThrowingJob, EndsAloneOnAWorker)
             changed.notify_all();
         });
         std::unique_lock<std::mutex> lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return ran; }));
+        EXPECT_TRUE(changed.wait_for(lock, testsupport::kHangBound, [&] { return ran; }));
     }
     EXPECT_TRUE(ran);
 }

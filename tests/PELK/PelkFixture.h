@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/HangBound.h"
 #include "ClientSettings.h"
 #include "DataModel/PelkUserDefaults.h"
 #include "Model/PelkConfig.h"
@@ -113,7 +114,7 @@ inline testsupport::ScriptedReply jsonReply(const std::string& body, int status 
 inline void settleSdkQueues()
 {
     for (int round = 0; round < 50; ++round) {
-        EXPECT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(std::chrono::minutes(1))) << "a job hangs";
+        EXPECT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(testsupport::kHangBound)) << "a job hangs";
         if (PelkMainQueue::shared().drain() == 0) return;
     }
     ADD_FAILURE() << "the queues never settled";
@@ -164,7 +165,7 @@ protected:
     /// Drains the main queue until `done` holds; false after 10 s.
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(200));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/HangBound.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "DataModel/PelkUserDefaults.h"
@@ -127,7 +128,7 @@ protected:
     /// Drains the main queue (and steps the scheduler a little) until `done`.
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(50));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "support/HangBound.h"
 #include "AlertService.h"
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -78,7 +79,7 @@ protected:
         auto* screen = dynamic_cast<PelkChooseRechargeTypeViewController*>(
             PelkKeyWindow::sharedInstance()->rootViewController());
         EXPECT_NE(screen, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (screen->isWaiting() && std::chrono::steady_clock::now() < deadline)
             PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(50));
         return *screen;
@@ -102,7 +103,7 @@ protected:
     /// Drains the main queue until `done` holds; false after 10 s.
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             PelkMainQueue::shared().waitAndDrain(std::chrono::milliseconds(50));
