@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "GameService.h"
 #include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,22 @@ TEST_F(DevServerGame, RoleInformationCarriesTheRolesRecordInWireOrder) {
     // counts, shares, next ladder fight, next plunder, challenge fights,
     // bought ones, last share, head, pay information, campaign lost,
     // world-king fights, restore time.
+    // Every counter is below its cap, so each next-recovery second lies its
+    // interval from now; they are checked apart and compared as 0.
+    ASSERT_EQ(40u, info.fields.size());
+    const uint64_t now = static_cast<uint64_t>(std::time(nullptr));
+    const struct {
+        size_t field;
+        uint64_t interval;
+    } nextOnes[] = {{14, devserver::kEnergyRecoverySeconds},
+                    {16, devserver::kDiscoveryRecoverySeconds},
+                    {30, devserver::kLadderRecoverySeconds},
+                    {31, devserver::kPlunderRecoverySeconds}};
+    for (const auto& next : nextOnes) {
+        EXPECT_GE(info.fields[next.field] + 5, now + next.interval) << next.field;
+        EXPECT_LE(info.fields[next.field], now + next.interval + 5) << next.field;
+        info.fields[next.field] = 0;
+    }
     const std::vector<uint64_t> expected = {11, 1, 0, 12, 3400, 5000, 70, 300, 20, 15, 2, 600, 88, 0,
                                             0,  9, 0, 14, 13,   0,    0,  4,   0,  0,  0, 0,   0,  0,
                                             0,  0, 0, 0,  0,    0,    0,  20001001, 0, 0, 0, 0};
