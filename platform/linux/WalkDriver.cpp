@@ -83,6 +83,7 @@ void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
     m_quietSeconds = quietSeconds;
     m_traffic = m_trafficProbe ? m_trafficProbe() : WalkTraffic{};
     m_trafficChanged = std::chrono::steady_clock::now();
+    m_awaiting = false;
     m_unanswered = 0;
 }
 
@@ -354,12 +355,7 @@ void WalkDriver::playStep() {
 
 void WalkDriver::observeTraffic() {
     if (!m_trafficProbe) return;
-    const WalkTraffic traffic = m_trafficProbe();
-    // Pushes keep coming on a live connection (broadcasts, chat): only a
-    // request sent or settled ends a quiet period.
-    if (traffic.requests != m_traffic.requests || traffic.answered != m_traffic.answered)
-        m_trafficChanged = std::chrono::steady_clock::now();
-    m_traffic = traffic;
+    m_traffic = m_trafficProbe();
 }
 
 bool WalkDriver::trafficSettled(const WalkStep& step) {
@@ -368,17 +364,25 @@ bool WalkDriver::trafficSettled(const WalkStep& step) {
             m_traffic.requests > m_traffic.answered ? m_traffic.requests - m_traffic.answered : 0;
     // Given-up requests answered late (or a new client) lower the count.
     m_unanswered = std::min(m_unanswered, waiting);
-    if (waiting <= m_unanswered && m_traffic.undelivered == 0) return true;
-    const double quiet =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_trafficChanged).count();
-    if (quiet < m_quietSeconds) return false;
-    if (waiting > m_unanswered) {
-        std::printf("walk: line %d: %llu request(s) still unanswered after %g s with no request sent or answered; not waited for\n",
-                    step.line, waiting - m_unanswered, m_quietSeconds);
-        std::fflush(stdout);
-        m_unanswered = waiting;
+    if (waiting <= m_unanswered) {
+        m_awaiting = false;
+        // Replies received but never handed over hold the shot until it fails.
+        return m_traffic.undelivered == 0;
     }
-    // Replies received but never handed over hold the shot until it fails.
+    // More requests wait than were given up on. A live connection keeps
+    // asking and being answered (the heartbeat), so the count alone may never
+    // fall back: the shot waits for it at most m_quietSeconds in a row.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_awaiting) {
+        m_awaiting = true;
+        m_trafficChanged = now;
+    }
+    if (std::chrono::duration<double>(now - m_trafficChanged).count() < m_quietSeconds) return false;
+    std::printf("walk: line %d: %llu request(s) still unanswered after %g s; not waited for\n", step.line,
+                waiting - m_unanswered, m_quietSeconds);
+    std::fflush(stdout);
+    m_unanswered = waiting;
+    m_awaiting = false;
     return m_traffic.undelivered == 0;
 }
 

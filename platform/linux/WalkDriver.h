@@ -73,8 +73,8 @@ public:
     /// Frames a screen (or a waited-for node) must stay unchanged to count as
     /// settled (a quarter of a second at 60 fps).
     static constexpr unsigned int kSettleFrames = 15;
-    /// Wall time without any traffic after which a shot stops waiting for a
-    /// reply that has not come (a request the server does not answer).
+    /// Wall time a shot waits in a row for replies still outstanding before it
+    /// stops waiting for them (a request the server does not answer).
     static constexpr double kQuietSeconds = 2.0;
 
     enum class Status { Running, Succeeded, Failed };
@@ -193,7 +193,9 @@ private:
     WalkTrafficProbe m_trafficProbe;
     double m_quietSeconds = kQuietSeconds;
     WalkTraffic m_traffic;
+    /// Since when more requests have waited than were given up on.
     std::chrono::steady_clock::time_point m_trafficChanged;
+    bool m_awaiting = false;
     /// Requests given up on (unanswered after a quiet period); they hold no
     /// later shot.
     unsigned long long m_unanswered = 0;

@@ -490,19 +490,38 @@ TEST_F(WalkShotTest, AShotWithNothingAskedSavesOnceTheScreenHasSettledEvenWithAC
 
 TEST_F(WalkShotTest, ARequestThatIsNeverAnsweredHoldsAShotOnlyForTheQuietPeriod)
 {
+    // With a quiet connection, and with a heartbeat asked and answered every
+    // frame meanwhile (a live connection never falls quiet).
     scene->addChild(TapAction::create([&] { ++connection.traffic.requests; }));
-    WalkDriver* driver = start("tap 320 480\nshot first\nshot second\n");
-    driver->setTrafficProbe(connection.probe(), 0.05);
-    testing::internal::CaptureStdout();
-    const bool ended = play(driver);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
-    const std::vector<std::string> expected = {"01-CCLayerColor.png", "first.png", "second.png"};
-    EXPECT_EQ(driver->savedShots(), expected);
-    const std::string note = "1 request(s) still unanswered after 0.05 s with no request sent or answered";
-    EXPECT_NE(printed.find("line 2: " + note), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("line 3: "  + note), std::string::npos) << "given up once: " << printed;
+    for (bool heartbeat : {false, true}) {
+        connection.traffic = {};
+        WalkDriver* driver = start("tap 320 480\nshot first\nshot second\n");
+        driver->setTrafficProbe(connection.probe(), 0.05);
+        testing::internal::CaptureStdout();
+        bool ended = false;
+        for (int i = 0; i < 100000 && !ended; ++i) {
+            if (heartbeat && i % 20 == 0) ++connection.traffic.requests;
+            if (heartbeat && i % 20 == 1) ++connection.traffic.answered;
+            view()->pollInputEvents();
+            frame();
+            ended = driver->status() != WalkDriver::Status::Running;
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ended) << heartbeat;
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << heartbeat << printed;
+        const std::vector<std::string> expected = {"01-CCLayerColor.png", "first.png", "second.png"};
+        EXPECT_EQ(driver->savedShots(), expected) << heartbeat;
+        // One request is given up on; a heartbeat in flight may be counted with it.
+        const std::string note = " request(s) still unanswered after 0.05 s; not waited for";
+        auto noted = [&](const char* line) {
+            return printed.find(std::string(line) + "1" + note) != std::string::npos ||
+                   printed.find(std::string(line) + "2" + note) != std::string::npos;
+        };
+        EXPECT_TRUE(noted("line 2: ")) << printed;
+        EXPECT_FALSE(noted("line 3: ")) << "given up once: " << printed;
+        for (const char* name : {"01-CCLayerColor.png", "first.png", "second.png"})
+            ::unlink((shots.path() + name).c_str());
+    }
 }
 
 TEST_F(WalkShotTest, AShotThatNeverSettlesFailsAfterTheSettleTimeOutSayingWhatItWaitedFor)
