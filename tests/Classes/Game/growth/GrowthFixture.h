@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FramesUntil.h"
 #include "../player/RoleDataFixture.h"
 #include "cocoa/CCArray.h"
 #include "frame/QD_MessageBox3.h"
@@ -121,13 +122,7 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::framesUntil(done, [this] { frame(); });
     }
     /// A host window on the scene with `window` pushed over it.
     template <typename W>

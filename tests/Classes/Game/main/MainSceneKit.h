@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/FramesUntil.h"
 #include "../frame/GameWindowTest.h"
 #include "Common/SocketClient.h"
 #include "boss/QD_KingTreasuresEventManager.h"
@@ -156,13 +157,7 @@ protected:
     /// between frames; false only when it never comes (testsupport::kHangBound).
     bool framesUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::framesUntil(done, [this] { frame(); });
     }
     /// The body of the first received frame `id` (empty when none).
     ByteVector sentBody(uint16_t id)

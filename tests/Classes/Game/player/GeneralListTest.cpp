@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FramesUntil.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "RoleDataFixture.h"
 #include "cocoa/CCArray.h"
@@ -123,13 +124,7 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::framesUntil(done, [this] { frame(); });
     }
     QD_LayerWindow* host = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FramesUntil.h"
 #include "../player/RoleDataFixture.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "player/JN_CardPropertyMgr.h"
@@ -92,13 +93,7 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::framesUntil(done, [this] { frame(); });
     }
     /// The same for at most `maxFrames` frames, for waits measured in frames.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames)
