@@ -105,6 +105,13 @@ const std::string& WalkDriver::className(const engine::CCNode* node) {
     return m_classNames.emplace(std::type_index(type), std::move(name)).first->second;
 }
 
+bool WalkDriver::outlasted(std::chrono::steady_clock::time_point since, unsigned long sinceFrame,
+                           double seconds) const {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() < seconds) return false;
+    const double interval = engine::CCDirector::sharedDirector()->getAnimationInterval();
+    return static_cast<double>(m_frame - sinceFrame) * interval >= seconds;
+}
+
 double WalkDriver::elapsedSeconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
 }
@@ -209,9 +216,10 @@ bool WalkDriver::holdForScreen() {
     if (!m_holding) {
         m_holding = true;
         m_holdStart = now;
+        m_holdFirstFrame = m_frame;
     }
     // A screen that never settles must not stall the walk for ever.
-    return std::chrono::duration<double>(now - m_holdStart).count() < m_settleTimeout;
+    return !outlasted(m_holdStart, m_holdFirstFrame, m_settleTimeout);
 }
 
 void WalkDriver::playStep() {
@@ -255,8 +263,7 @@ void WalkDriver::playStep() {
                 finishStep();
                 return;
             }
-            const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
-            if (waited >= step.timeoutSeconds) {
+            if (outlasted(m_stepStart, m_stepFirstFrame, step.timeoutSeconds)) {
                 char why[64];
                 std::snprintf(why, sizeof why, "timed out after %g s", step.timeoutSeconds);
                 fail(why);
@@ -401,8 +408,7 @@ void WalkDriver::playShot(const WalkStep& step) {
             return;
         }
     }
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepStart).count();
-    if (waited < m_settleTimeout) return;
+    if (!outlasted(m_stepStart, m_stepFirstFrame, m_settleTimeout)) return;
     char why[160];
     if (m_stepFrames == 0) {
         const unsigned long long waiting =

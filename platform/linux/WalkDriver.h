@@ -156,6 +156,12 @@ private:
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
     /// Reads the frame just drawn and saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
+    /// True once `seconds` have passed both on the wall clock since `since`
+    /// and in frames since `sinceFrame` (at the director's frame interval): a
+    /// time-out gives the game its seconds even on a machine so loaded that
+    /// the game runs slower than the wall clock, and gives a peer its seconds
+    /// when frames come faster than the wall clock.
+    bool outlasted(std::chrono::steady_clock::time_point since, unsigned long sinceFrame, double seconds) const;
     double elapsedSeconds() const;
 
     std::vector<WalkStep> m_steps;
@@ -186,6 +192,7 @@ private:
     bool m_screenPending = false;
     bool m_holding = false;
     std::chrono::steady_clock::time_point m_holdStart;
+    unsigned long m_holdFirstFrame = 0;
     unsigned int m_shotNumber = 0;
     unsigned long m_frame = 0;
 

@@ -6,7 +6,7 @@
 //
 //   # a comment; blank lines are skipped
 //   wait CLASS [SECONDS]       until a node of that class has been visible for
-//                              30 frames in a row (default time-out 30 s)
+//                              15 frames in a row (default time-out 30 s)
 //   wait-gone CLASS [SECONDS]  until no node of that class is visible
 //   tap X Y                    a touch down, and up in the next frame, at
 //                              design coordinates
@@ -26,7 +26,9 @@
 //                              after 30 s
 //
 // Taps, drags, clearing, typing and shots first let a changed screen settle (and be saved);
-// a screen still changing after 30 s fails the step.
+// a screen still changing after 30 s fails the step. A time-out has passed
+// when its seconds have passed both on the wall clock and in frames at the
+// frame interval, so a loaded machine gives the game its seconds too.
 // CLASS is a demangled C++ class name ("QD_LayerFirstLogin"); X and Y are
 // points of the design area, origin at the bottom left as the layouts give
 // them.

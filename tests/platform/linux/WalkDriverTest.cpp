@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
@@ -143,6 +145,32 @@ TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)
     EXPECT_EQ(driver->currentStep()->line, 2);
     EXPECT_TRUE(saved("last-frame.png"));
     EXPECT_FALSE(saved("never.png"));
+}
+
+TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndOnTheWallClock)
+{
+    // Frames drawn back to back on a quiet machine, and frames that take
+    // three intervals each on a loaded one (where the game, one interval a
+    // frame, runs slower than the wall clock).
+    const double interval = director()->getAnimationInterval();
+    ASSERT_GT(interval, 0.0);
+    const double timeout = 0.1;
+    for (const auto frameTime : {std::chrono::milliseconds(0), std::chrono::milliseconds(50)}) {
+        WalkDriver* driver = start("wait NoSuchWindow 0.1\n");
+        const auto begun = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (driver->status() == WalkDriver::Status::Running && frames < 100000) {
+            std::this_thread::sleep_for(frameTime);
+            view()->pollInputEvents();
+            frame();
+            ++frames;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << frameTime.count();
+        EXPECT_GE(wall, timeout) << frameTime.count();
+        EXPECT_GE(frames * interval, timeout - 1e-9) << frameTime.count() << " ms a frame: " << frames << " frames";
+        ::unlink((shots.path() + "last-frame.png").c_str());
+    }
 }
 
 TEST_F(WalkDriverTest, ATapHeldForAScreenThatNeverSettlesFailsAfterTheSettleTimeOut)
@@ -543,7 +571,9 @@ TEST_F(WalkShotTest, AShotThatNeverSettlesFailsAfterTheSettleTimeOutSayingWhatIt
         connection.traffic.requests = c.labelChanges ? 0 : 1;
         connection.traffic.answered = connection.traffic.requests;
         connection.traffic.undelivered = c.labelChanges ? 0 : 1;
-        WalkDriver* driver = start("shot never\n", 0.05);
+        // The wait lets the fixture's own screen settle and be saved first, on
+        // frames however slow, so only the shot meets the short time-out.
+        WalkDriver* driver = start("wait CCLayerColor 60\nshot never\n", 0.05);
         driver->setTrafficProbe(connection.probe());
         testing::internal::CaptureStderr();
         const bool ended = playFrames(driver, "never.png", [&](int i) {
@@ -555,7 +585,7 @@ TEST_F(WalkShotTest, AShotThatNeverSettlesFailsAfterTheSettleTimeOutSayingWhatIt
         const std::string printed = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(ended) << c.what;
         EXPECT_EQ(driver->status(), WalkDriver::Status::Failed) << c.what;
-        EXPECT_NE(printed.find(std::string("walk: line 1: \"shot never\" failed: ") + c.message), std::string::npos)
+        EXPECT_NE(printed.find(std::string("walk: line 2: \"shot never\" failed: ") + c.message), std::string::npos)
                 << c.what << ": " << printed;
         EXPECT_FALSE(saved("never.png")) << c.what;
         EXPECT_TRUE(saved("last-frame.png")) << c.what;

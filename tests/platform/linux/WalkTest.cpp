@@ -40,6 +40,11 @@ namespace {
 
 using client::WalkStep;
 
+/// How long a client may play a walk before the test calls it hung: far above
+/// the longest walk on a loaded machine, where the game, one frame interval a
+/// frame, runs slower than the wall clock; below CTest's time-out.
+constexpr std::chrono::seconds kWalkHangBound{240};
+
 // The grammar --------------------------------------------------------------
 
 TEST(WalkScript, ReadsEveryStepWithItsLine)
@@ -524,15 +529,13 @@ protected:
     }
 
     /// Runs the client on a fresh writable folder with the walk; its status,
-    /// or -1 when it did not end within the time-out (a hang detector: a long
-    /// walk names a longer one).
-    int walk(const std::string& walkFile, std::chrono::seconds timeout = testsupport::kHangBound,
-             const std::string& settings = "settings.json")
+    /// or -1 when it did not end within kWalkHangBound.
+    int walk(const std::string& walkFile, const std::string& settings = "settings.json")
     {
         Child client({CLIENT_PROGRAM, "--headless", "--settings", dir.path() + settings, "--walk", walkFile,
                       "--shots", shots()},
                      dir.path() + "client.out", dir.path() + "client.err", false, dir.path() + "data");
-        if (!client.started() || !client.wait(timeout)) return -1;
+        if (!client.started() || !client.wait(kWalkHangBound)) return -1;
         return client.status();
     }
     std::string shots() const { return dir.path() + "shots"; }
@@ -884,7 +887,7 @@ TEST_F(WalkRun, LaterExploresFindTheGeneralShopThenATreasureHunt)
 
 TEST_F(WalkRun, AVeteranLogsInThroughTheAccountWindowOpensTheWorldWindowAndBuysEnergyFromTheHeader)
 {
-    ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_VETERAN_WALK_FILE), 0) << clientOutput() << clientErrors();
     expectMainSceneShot("veteran-main-scene.png");
     // The account bought energy once (10105).
     expectPreparedLaunch("veteran", {"veteran-main-scene.png", "world-window.png", "broadcast-strip.png",
@@ -1042,7 +1045,7 @@ TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestIn
 
 TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
 {
-    ASSERT_EQ(walk(CLIENT_HOMELAND_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_HOMELAND_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1060,7 +1063,7 @@ TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
 
 TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAndClimbs)
 {
-    ASSERT_EQ(walk(CLIENT_ARENA_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_ARENA_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1084,7 +1087,7 @@ TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAndClimbs)
 
 TEST_F(WalkRun, TheVeteranOpensTheArenaReportsAndTopEightAndReplaysATopEightFight)
 {
-    ASSERT_EQ(walk(CLIENT_ARENA_REPLAY_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_ARENA_REPLAY_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1107,7 +1110,7 @@ TEST_F(WalkRun, TheVeteranOpensTheArenaReportsAndTopEightAndReplaysATopEightFigh
 
 TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePackAndTopUpPages)
 {
-    ASSERT_EQ(walk(CLIENT_SHOPS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_SHOPS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1131,7 +1134,7 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
 
 TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassReward)
 {
-    ASSERT_EQ(walk(CLIENT_DUNGEON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_DUNGEON_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1154,7 +1157,7 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
 
 TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
 {
-    ASSERT_EQ(walk(CLIENT_WORLDKING_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_WORLDKING_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1177,7 +1180,7 @@ TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
 
 TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
 {
-    ASSERT_EQ(walk(CLIENT_WORLDKING_FIELD_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_WORLDKING_FIELD_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1197,7 +1200,7 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
 
 TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainSceneAndLogsOutFromTheSettings)
 {
-    ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+    ASSERT_EQ(walk(CLIENT_SDK_LOGIN_WALK_FILE, "settings-sdk.json"), 0)
         << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
@@ -1216,7 +1219,7 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainS
 
 TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
 {
-    ASSERT_EQ(walk(CLIENT_EQUIP_GROWTH_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_EQUIP_GROWTH_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1241,7 +1244,7 @@ TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
 
 TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
 {
-    ASSERT_EQ(walk(CLIENT_ACTIVITIES_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_ACTIVITIES_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1265,7 +1268,7 @@ TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
 
 TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
 {
-    ASSERT_EQ(walk(CLIENT_ACTIVITIES_PAGE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput()
+    ASSERT_EQ(walk(CLIENT_ACTIVITIES_PAGE_WALK_FILE), 0) << clientOutput()
                                                                                     << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
@@ -1289,7 +1292,7 @@ TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
 
 TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFeedback)
 {
-    ASSERT_EQ(walk(CLIENT_CHAT_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_CHAT_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1332,7 +1335,7 @@ TEST_F(WalkRun, AVeteransRankNineGeneralTakesTheGodStepAndGivesARankBack)
 
 TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipmentAndTopUpPages)
 {
-    ASSERT_EQ(walk(CLIENT_SUMMON_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_SUMMON_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1357,7 +1360,7 @@ TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipment
 
 TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWindowOnTheirPages)
 {
-    ASSERT_EQ(walk(CLIENT_SHOP_ENTRANCES_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_SHOP_ENTRANCES_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1372,7 +1375,7 @@ TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWin
 
 TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfirmation)
 {
-    ASSERT_EQ(walk(CLIENT_HOMELAND_PLAY_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_HOMELAND_PLAY_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1418,7 +1421,7 @@ TEST_F(WalkRun, AVeteranPagesThroughTheEventsScreenSignsInScrollsTheLevelRaceAnd
 
 TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 {
-    ASSERT_EQ(walk(CLIENT_SOCIAL_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_SOCIAL_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1442,7 +1445,7 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 
 TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAFriendForALetter)
 {
-    ASSERT_EQ(walk(CLIENT_FRIENDS_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_FRIENDS_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1469,7 +1472,7 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
 
 TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
 {
-    ASSERT_EQ(walk(CLIENT_BAG_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_BAG_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1492,7 +1495,7 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
 
 TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
 {
-    ASSERT_EQ(walk(CLIENT_RECHARGE_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+    ASSERT_EQ(walk(CLIENT_RECHARGE_WALK_FILE, "settings-sdk.json"), 0)
         << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
@@ -1527,7 +1530,7 @@ TEST_F(WalkRun, AVeteranOpensThePveMenuAndThePvpPageFromTheHomeAndTheWorldWindow
 
 TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 {
-    ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1559,7 +1562,7 @@ TEST_F(WalkRun, AVeteranSharesTheInviteCardToTheMessagingAppsTimeline)
 
 TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
 {
-    ASSERT_EQ(walk(CLIENT_TEAM3_WALK_FILE, std::chrono::seconds(120)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_TEAM3_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1580,7 +1583,7 @@ TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
 
 TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachine)
 {
-    ASSERT_EQ(walk(CLIENT_HOMELAND_FRIEND_WALK_FILE, std::chrono::seconds(90)), 0) << clientOutput() << clientErrors();
+    ASSERT_EQ(walk(CLIENT_HOMELAND_FRIEND_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
@@ -1626,7 +1629,7 @@ TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceAndWatchesItsGroupsLiveFeed)
 
 TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
 {
-    ASSERT_EQ(walk(CLIENT_RECHARGE_CARDS_WALK_FILE, std::chrono::seconds(90), "settings-sdk.json"), 0)
+    ASSERT_EQ(walk(CLIENT_RECHARGE_CARDS_WALK_FILE, "settings-sdk.json"), 0)
         << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
