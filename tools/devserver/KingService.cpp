@@ -23,7 +23,9 @@ bool KingService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         return true;
     }
     if (frame.id == kQuitRequest) {
+        // The leave names itself as its reply: an empty one acknowledges it.
         m_log("tcp 12106: the king page left");
+        replier.send(kQuitRequest, {});
         return true;
     }
     const KingEvent& king = m_world.king;

@@ -528,7 +528,6 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     client.call(10182, 10183, [](SerBuffer& b) { b.WriteUINT16(1007); });
 
     // The loading barrier's requests in its order; 11601 goes three times.
-    // (Its 12106 after the king's state has no answer: DevServerKingTest.)
     const uint16_t requests[] = {10101, 11801, 10401, 10601, 10604, 10411, 10201, 10512, 10710, 10701, 12007,
                                  12101, 10901, 11001, 10302, 11420, 11901, 11943, 11360, 11250, 12450, 11301,
                                  11601, 11601, 11601, 11701, 10153, 10124, 10518, 10450, 10459, 10469, 10472,

@@ -18,7 +18,7 @@ protected:
     "last_period": 6, "champion": "Ash", "last_rank": 4, "buffer_level": 3, "joined": true, "current_rank": 9 })")) {}
 };
 
-TEST_F(DevServerKing, TheBarriersRequestGetsTheStateAndItsQuitIsTakenWithoutAnAnswer)
+TEST_F(DevServerKing, TheBarriersRequestGetsTheStateAndItsQuitAnEmptyAnswerOfItsOwnId)
 {
     Reply r = call(12101, 12102);
     EXPECT_GT(u32(r), 90u) << "the begin time counts from the request";
@@ -33,12 +33,11 @@ TEST_F(DevServerKing, TheBarriersRequestGetsTheStateAndItsQuitIsTakenWithoutAnAn
     EXPECT_EQ(9, u16(r));
     EXPECT_EQ(0u, r.buffer.remaining());
 
-    // 12106 names itself as the reply and gets none: the next frame answers
-    // the request after it.
-    client->send(12106);
-    std::vector<Reply> frames = exchange(12101, 12102);
-    for (const Reply& frame : frames) EXPECT_NE(12107, frame.id);
-    for (const Reply& frame : frames) EXPECT_NE(12106, frame.id);
+    // 12106 names itself as the reply: an empty one, so a client waiting for
+    // its replies is not left waiting.
+    Reply quit = call(12106, 12106);
+    EXPECT_EQ(12106, quit.id);
+    EXPECT_EQ(0u, quit.buffer.remaining());
 }
 
 class DevServerTournaments : public devtest::LoggedInGame {

@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,16 +64,6 @@ const devserver::Account& roleAccount() {
 
 void loginRoleAccount(devserver::DevServer& server, GameClient& client) {
     devtest::login(server, client, roleAccount().name, roleAccount().password);
-}
-
-/// Raises the soft descriptor limit to `wanted` when the hard one allows it.
-bool haveDescriptors(rlim_t wanted) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-    if (limit.rlim_cur >= wanted) return true;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return false;
-    limit.rlim_cur = wanted;
-    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 class DevServerMisbehaving : public ::testing::Test {
@@ -244,27 +233,6 @@ TEST_F(DevServerMisbehaving, AGameClientBeyondTheLimitIsRefusedAndTheOthersPlayO
     next.call(10013, 10014);
 }
 
-TEST_F(DevServerMisbehaving, ANormalRequestIsAnsweredBesideElevenHundredSlowOnes) {
-    constexpr int kSlow = 1100;
-    if (!haveDescriptors(kSlow + 512)) GTEST_SKIP() << "the process may not hold " << kSlow << " sockets";
-    std::vector<int> slow;
-    slow.reserve(kSlow);
-    for (int i = 0; i < kSlow; ++i) {
-        const int fd = connectTo(server.httpPort());
-        ASSERT_GE(fd, 0) << "connection " << i;
-        slow.push_back(fd);
-        // The head never ends.
-        sendAll(fd, "GET /notice?type=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    }
-    const auto started = std::chrono::steady_clock::now();
-    const auto reply = devtest::get(server.httpPort(), "/notice?type=1");
-    EXPECT_EQ(200, reply.status);
-    EXPECT_EQ("hello notice", reply.json["notice"].asString());
-    // Behind the slow ones in the kernel's queue, not behind their time-outs.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-    for (int fd : slow) ::close(fd);
-}
-
 TEST_F(DevServerMisbehaving, ARequestWithBareLineFeedsIsAnsweredAtOnce) {
     const int fd = connectTo(server.httpPort());
     ASSERT_GE(fd, 0);
@@ -423,6 +391,41 @@ TEST(HttpPeerBounds, ARequestNotWholeInTimeIsClosedAndABodyBeyondTheCapIs503) {
     ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
     EXPECT_EQ(0u, readToClose(fits).find("HTTP/1.1 200 "));
     ::close(fits);
+}
+
+// Slow requests holding every place give way, oldest first, to a new one.
+// Their request time is far beyond the hang bound, so only giving way can
+// answer the new request before the test gives up, however slow the machine.
+TEST(HttpPeerBounds, ANormalRequestIsAnsweredWhileSlowOnesHoldEveryPlace) {
+    peernet::HttpLimits limits;
+    limits.connections = 64;
+    limits.requestSeconds = 600;
+    peernet::HttpServer server(
+            [](const peernet::HttpRequest&) {
+                peernet::HttpReply reply;
+                reply.body = "fine";
+                return reply;
+            },
+            0, nullptr, limits);
+    ASSERT_TRUE(server.listening());
+    constexpr int kSlow = 4 * 64;
+    std::vector<int> slow;
+    slow.reserve(kSlow);
+    for (int i = 0; i < kSlow; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0) << "connection " << i;
+        slow.push_back(fd);
+        // The head never ends.
+        ASSERT_TRUE(sendAll(fd, "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\n")) << "connection " << i;
+    }
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendAll(fd, "GET /fine HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    const std::string answer = readToClose(fd);
+    ::close(fd);
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 200 ")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("fine")) << answer;
+    for (int held : slow) ::close(held);
 }
 
 struct HolderCase {

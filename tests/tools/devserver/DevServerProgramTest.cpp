@@ -291,7 +291,7 @@ void PrintTo(StopBy by, std::ostream* os) { *os << (by == StopBy::Signal ? "SIGT
 
 class DevServerProgramStuckClients : public DevServerProgram, public ::testing::WithParamInterface<StopBy> {};
 
-TEST_P(DevServerProgramStuckClients, StopWithinASecond) {
+TEST_P(DevServerProgramStuckClients, StopWithoutWaitingForThem) {
     Program program(args(), errors);
     const auto lines = program.readLines(3);
     ASSERT_EQ(3u, lines.size()) << testsupport::readFile(errors);
@@ -324,7 +324,10 @@ TEST_P(DevServerProgramStuckClients, StopWithinASecond) {
     else
         program.closeInput();
     EXPECT_EQ(0, program.wait());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(1));
+    // Waiting for them would take at least the HTTP request time (10 s) the
+    // half head holds its connection for; a loaded machine may take a while
+    // to end the threads.
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(5));
     for (int fd : {flooding, halfFrame, halfHead, unread}) ::close(fd);
 }
 

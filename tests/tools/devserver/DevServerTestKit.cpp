@@ -67,7 +67,9 @@ HttpResult perform(int port, const std::string& target, const std::string* form)
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    // A hang detector only: a loaded machine may answer slowly.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(
+            std::chrono::duration_cast<std::chrono::seconds>(testsupport::kHangBound).count()));
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     if (form != nullptr) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
     const CURLcode code = curl_easy_perform(curl);
