@@ -21,12 +21,12 @@ constexpr Rgba8 kClear{0, 0, 0, 255};
 constexpr Rgba8 kHeaderFill{0x1c, 0x2a, 0x48, 255};
 constexpr Rgba8 kHomeFill{0x2e, 0x5a, 0x48, 255};
 constexpr Box kPower{300, 790, 200, 36};
-constexpr Box kName{230, 935, 200, 32};
-/// The broadcast strip over the header's lower edge, and its message.
-constexpr Box kStrip{320, 856, 640, 44};
-constexpr Box kMessage{300, 856, 568, 36};
+constexpr Box kName{230, 942, 200, 32};
+/// The broadcast strip in the header's lower band, and its message.
+constexpr Box kStrip{320, 844, 640, 28};
+constexpr Box kMessage{296, 844, 560, 26};
 /// The label on the strip's close button.
-constexpr Box kStripCloseLabel{612, 856, 30, 18};
+constexpr Box kStripCloseLabel{610, 844, 32, 16};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
 /// The floating chat button over the command bar's right end (its art, up
@@ -72,18 +72,18 @@ inline Frame expectedFrame(bool broadcast)
     paint(expected, {586, 266, 34, 34}, 0, kMask);
     paint(expected, kPackageLabel, 0, kMask);
     // The role-info header bar (its own test checks its parts: portrait,
-    // bars, texts and buttons are masked here) and the broadcast strip over
-    // its lower edge.
+    // bars, texts and buttons are masked here) and the broadcast strip in
+    // its lower band.
     paint(expected, {320, 895, 640, 130}, 0, kHeaderFill);
-    for (const Box& part : {Box{65, 895, 112, 112}, Box{335, 858, 212, 52}, Box{462, 845, 40, 40},
-                            Box{250, 912, 244, 66}, Box{565, 898, 152, 120}})
+    for (const Box& part : {Box{65, 908, 104, 100}, Box{335, 882, 212, 50}, Box{462, 876, 40, 40},
+                            Box{250, 921, 244, 74}, Box{565, 911, 152, 98}})
         paint(expected, part, 0, kMask);
     if (broadcast) {
         for (int y = kStrip.top(); y < kStrip.top() + kStrip.h; ++y)
             for (int x = 0; x < 640; ++x)
                 if (!(expected.at(x, y) == kMask))
                     detail::set(expected, x, y, overTexture(expected.at(x, y), {0x10, 0x10, 0x18, 0xdd}));
-        paintArt(expected, {612, 856, 36, 36}, 3, 8, {0xff, 0xc0, 0xc0, 255}, {0x80, 0x30, 0x30, 255});
+        paintArt(expected, {610, 844, 52, 24}, 2, 6, {0xff, 0xc0, 0xc0, 255}, {0x80, 0x30, 0x30, 255});
         paint(expected, kStripCloseLabel, 0, kMask);
     } else {
         paint(expected, kStrip, 0, kMask);
@@ -92,7 +92,7 @@ inline Frame expectedFrame(bool broadcast)
     paintArt(expected, {320, 60, 640, 120}, 4, 0, {0x8a, 0x96, 0xc8, 255}, {0x1e, 0x26, 0x40, 255});
     paint(expected, kChat, 0, kMask);
     // The smoothed seams where the bars meet.
-    for (int y : {878, 834, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
+    for (int y : {858, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
     // Entrances (their own tests check their art) and texts are masked.
     for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 2, -4, 100, 130), 0, kMask);
     const int homeSlots[][2] = {{40, 630}, {190, 630}, {340, 630}, {490, 630}, {40, 480}, {190, 480},

@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "base/LayoutReading.h"
+#include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
+#include "frame/ModalDimming.h"
+#include "kazmath/GL/matrix.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "nav/JN_FunctionManager.h"
 
 namespace {
@@ -52,4 +56,42 @@ engine::CCNode* JN_LayerCommand::getSlot(const char* member) const
     for (int i = 0; i < kSlotCount; ++i)
         if (member && std::strcmp(member, kSlots[i].member) == 0) return m_pSlots[i];
     return nullptr;
+}
+
+void JN_LayerCommand::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    ModalDimming::addStrip(this);
+}
+
+void JN_LayerCommand::onExit()
+{
+    ModalDimming::removeStrip(this);
+    QD_LayerWindow::onExit();
+}
+
+void JN_LayerCommand::visit()
+{
+    const ModalDimming::Turn turn = ModalDimming::takeTurn(this);
+    if (turn == ModalDimming::Turn::Own) {
+        QD_LayerWindow::visit();
+        return;
+    }
+    if (!isVisible() || !getChildren()) return;
+    // The bar's own parts under the dimming; the tutorial's layers in the
+    // bar's own turn.
+    const bool tutorial = turn == ModalDimming::Turn::AlreadyDrawn;
+    engine::ccSpriteQuadQueueFlushIfAny();
+    engine::kmGLPushMatrix();
+    transform();
+    sortAllChildren();
+    engine::CCArray* children = getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if ((child->getZOrder() >= kTutorialZOrder) != tutorial) continue;
+        engine::ccSpriteQuadQueueFlushIfAny();
+        child->visit();
+    }
+    engine::ccSpriteQuadQueueFlushIfAny();
+    engine::kmGLPopMatrix();
 }

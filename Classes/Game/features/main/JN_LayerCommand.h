@@ -33,6 +33,13 @@ public:
     void onResetWnd() override {}
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
 
+    /// The bar goes under a modal window's dimming while it is in the scene.
+    void onEnter() override;
+    void onExit() override;
+    /// Under a modal window's dimming the bar is drawn without the tutorial's
+    /// layers; they are drawn in the bar's own turn, above every window.
+    void visit() override;
+
     /// The slot node of a layout member name, or null.
     engine::CCNode* getSlot(const char* member) const;
 

@@ -12,6 +12,7 @@
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
 #include "frame/MemberBinding.h"
+#include "frame/ModalDimming.h"
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -358,3 +359,21 @@ void QD_LayerRoleInfoHeader::onCommitClicked(engine::CCObject*)
 void QD_LayerRoleInfoHeader::onBuyEnergeClick(engine::CCObject*) { QD_RoleData::getInstance()->buyEenergy(); }
 
 void QD_LayerRoleInfoHeader::onChargeClick(engine::CCObject*) { QD_RoleData::getInstance()->goCharge(); }
+
+void QD_LayerRoleInfoHeader::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    ModalDimming::addStrip(this);
+}
+
+void QD_LayerRoleInfoHeader::onExit()
+{
+    ModalDimming::removeStrip(this);
+    QD_LayerWindow::onExit();
+}
+
+void QD_LayerRoleInfoHeader::visit()
+{
+    if (ModalDimming::takeTurn(this) == ModalDimming::Turn::AlreadyDrawn) return;
+    QD_LayerWindow::visit();
+}

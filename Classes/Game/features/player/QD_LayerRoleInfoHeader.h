@@ -37,6 +37,12 @@ public:
     QD_LayerRoleInfoHeader();
     ~QD_LayerRoleInfoHeader() override;
     bool init() override;
+    /// The header (with the broadcast strip it holds) goes under a modal
+    /// window's dimming while it is in the scene.
+    void onEnter() override;
+    void onExit() override;
+    /// Skips its own turn when it was drawn under a modal window's dimming.
+    void visit() override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -3,6 +3,7 @@
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
+#include "frame/WindowStacking.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
@@ -29,11 +30,13 @@ QD_LayerWindow* JN_FeedBackInterface::createEntryDialog() { return JN_FeedBackEn
 
 QD_LayerWindow* JN_FeedBackInterface::createFunctionDialog() { return JN_LayerFeedBackMain::create(this); }
 
-void JN_FeedBackInterface::onEntryClicked(engine::CCObject*)
+void JN_FeedBackInterface::onEntryClicked(engine::CCObject* sender)
 {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!scene) return;
-    if (QD_LayerWindow* window = createFunctionDialog()) scene->addChild(window, kZOrder);
+    // Over the window whose entrance opened it (the chat window).
+    const int zOrder = windowstacking::zOrderAbove(dynamic_cast<engine::CCNode*>(sender), kZOrder);
+    if (QD_LayerWindow* window = createFunctionDialog()) scene->addChild(window, zOrder);
 }
 
 void JN_FeedBackInterface::onMsgDeliver(int messageId, SerBuffer* buffer)

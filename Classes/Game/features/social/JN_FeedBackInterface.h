@@ -30,7 +30,8 @@ public:
     QD_LayerWindow* createFunctionDialog() override;
     /// Exactly when the server's open flag is 1.
     bool allowShow() override { return m_nIsOpen == 1; }
-    /// The window on the running scene above the main scene; no level gate.
+    /// The window on the running scene above the main scene and above the
+    /// window holding `sender` (the entrance it was opened from); no level gate.
     void onEntryClicked(engine::CCObject* sender) override;
     void onLoadingScene() override { cs_role_suggest_open(); }
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;

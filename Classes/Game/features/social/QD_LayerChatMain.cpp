@@ -10,6 +10,7 @@
 #include "cocoa/CCArray.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "frame/ModalDimming.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "player/detail/Request.h"
@@ -85,10 +86,23 @@ void QD_LayerChatMain::onResetWnd()
 
 void QD_LayerChatMain::onTimelineDone() { dirty(); }
 
+void QD_LayerChatMain::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    ModalDimming::addStrip(this);
+}
+
 void QD_LayerChatMain::onExit()
 {
+    ModalDimming::removeStrip(this);
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     QD_LayerWindow::onExit();
+}
+
+void QD_LayerChatMain::visit()
+{
+    if (ModalDimming::takeTurn(this) == ModalDimming::Turn::AlreadyDrawn) return;
+    QD_LayerWindow::visit();
 }
 
 void QD_LayerChatMain::registerWithTouchDispatcher()

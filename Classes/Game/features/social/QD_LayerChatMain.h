@@ -40,7 +40,11 @@ public:
     /// "active" with a callback that refreshes again while a message waits,
     /// else "noactive".
     void onResetWnd() override;
+    /// The button goes under a modal window's dimming while it is in the scene.
+    void onEnter() override;
     void onExit() override;
+    /// Skips its own turn when it was drawn under a modal window's dimming.
+    void visit() override;
 
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;

@@ -130,8 +130,16 @@ bool QD_SceneMain::init(engine::CCScene* scene)
         m_pRoleInfoHeader = QD_LayerRoleInfoHeader::create();
         if (m_pRoleInfoHeader) addChild(m_pRoleInfoHeader, kRoleInfoZOrder);
     }
+    // The broadcast strip lies in the header's own lower band, where the
+    // header shows nothing, and goes with the header: a window that hides
+    // the header has the top of the screen to itself.
     m_pWarningHeader = QD_LayerWarningHeader::create();
-    if (m_pWarningHeader) addChild(m_pWarningHeader, kWarningZOrder);
+    if (m_pWarningHeader) {
+        if (m_pRoleInfoHeader)
+            m_pRoleInfoHeader->addChild(m_pWarningHeader, kWarningZOrder);
+        else
+            addChild(m_pWarningHeader, kWarningZOrder);
+    }
 
     m_nMainFunctionType = kHomeFunction;
     m_pHubButtons = loadResource(kHubButtonsLayout);

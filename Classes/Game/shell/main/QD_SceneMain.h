@@ -20,8 +20,8 @@ class QD_LayerWarningHeader;
 // (z 0; its only child is the current main window: the home, Home Land or the
 // world map) and the sub-layer slot (z 99; the window base's content slot,
 // holding an empty window when no feature window is open). Above them stand
-// the PVE/PVP hubs (z 20), the role-info header (z 100) and the broadcast
-// header (z 101). It also runs a one-second housekeeping timer and checks the
+// the PVE/PVP hubs (z 20) and the role-info header (z 100), which holds the
+// broadcast strip (z 101 inside it) in its lower band. It also runs a one-second housekeeping timer and checks the
 // invite code typed at login once. Main thread only.
 class QD_SceneMain : public QD_LayerWindow,
                      public MainSceneNavigator,

@@ -6,6 +6,7 @@
 
 #include "cocoa/CCArray.h"
 #include "base/LayoutReading.h"
+#include "frame/ModalDimming.h"
 #include "frame/WindowTutorial.h"
 
 using engine::CCNode;
@@ -207,6 +208,8 @@ CCNode* QD_LayerWindow::loadResource(const char* ccbiPath)
 void QD_LayerWindow::onEnter()
 {
     engine::CCLayer::onEnter();
+    // A modal window's dimming covers the strips above the main scene too.
+    ModalDimming::markDimming(this);
     onCheckTutorial();
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerWindow::tick));
     setTouchMode(engine::kCCTouchesOneByOne);

@@ -3,6 +3,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "base/LayoutReading.h"
 #include "base/QD_DataManager.h"
+#include "frame/ModalDimming.h"
 #include "frame/QD_LayerWindowTransition.h"
 #include "frame/ScissorClip.h"
 
@@ -34,6 +35,8 @@ void QD_LayerWindowEx::onEnter()
 {
     // The layer's own entry: no per-frame tick, no tutorial check.
     engine::CCLayer::onEnter();
+    // A modal window's dimming covers the strips above the main scene too.
+    ModalDimming::markDimming(this);
     if (m_pAnimationManager)
         m_pAnimationManager->setAnimationCompletedCallback(
             this, static_cast<engine::CallFuncSelector>(&QD_LayerWindowEx::onAnimationComplette));

@@ -19,7 +19,9 @@
 #include "base/PopupTags.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox4.h"
+#include "cocoa/CCAffineTransform.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
@@ -126,6 +128,7 @@ TEST_F(SceneMain, TheSceneHoldsTheBarTheMainSceneAndTheChatStripAndTheMainSceneI
     EXPECT_EQ(header->getZOrder(), 100);
     EXPECT_TRUE(header->isVisible());
     ASSERT_NE(main->getWarningHeader(), nullptr);
+    EXPECT_EQ(main->getWarningHeader()->getParent(), header) << "the broadcast strip goes with the header";
     EXPECT_EQ(main->getWarningHeader()->getZOrder(), 101);
     EXPECT_EQ(main->getMainFunctionType(), 301);
     EXPECT_EQ(main->getMainLayerStatus(), 1);
@@ -595,17 +598,101 @@ TEST_F(SceneMain, EveryEntryPlaysTheWaitingAchievementMessage)
     EXPECT_EQ(second->getParent(), main) << "shown on the next entry";
 }
 
-TEST_F(SceneMain, TheHeaderEnergyButtonAnswersWhileTheBroadcastStripIsHidden)
+/// The rectangle `node` covers on the screen.
+engine::CCRect worldBox(CCNode* node)
 {
-    // The broadcast strip's scroll view lies over the header's energy button;
-    // with the strip hidden the tap reaches the button.
+    return engine::CCRectApplyAffineTransform(
+        engine::CCRect(0, 0, node->getContentSize().width, node->getContentSize().height),
+        node->nodeToWorldTransform());
+}
+
+/// Whether `node` and every ancestor are visible.
+bool drawn(CCNode* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+TEST_F(SceneMain, TheBroadcastStripLiesInTheHeadersLowerBandOverNoneOfItsPartsAndGoesWithIt)
+{
+    // Windows below the header put their titles and tab rows right under its
+    // lower edge, and the header's bars, texts and buttons fill its upper
+    // part: a crossing broadcast must stay inside the header's band and off
+    // every part of it.
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    QD_LayerRoleInfoHeader* header = main->getLayerRoleInfoHeader();
+    QD_LayerWarningHeader* strip = main->getWarningHeader();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(strip, nullptr);
+    deliver(strip, 10301, Body().str("欢迎来到精灵世界").bytes);
+    frame();
+    ASSERT_TRUE(drawn(strip->getLayoutRoot())) << "a broadcast crosses";
+
+    // The header's layout: its band (the first child) and its parts.
+    CCNode* layout = nullptr;
+    for (unsigned int i = 0; i < header->getChildrenCount(); ++i) {
+        auto* child = static_cast<CCNode*>(header->getChildren()->objectAtIndex(i));
+        if (child != strip) layout = child;
+    }
+    ASSERT_NE(layout, nullptr);
+    ASSERT_GT(layout->getChildrenCount(), 1u);
+    const engine::CCRect band = worldBox(static_cast<CCNode*>(layout->getChildren()->objectAtIndex(0)));
+    std::vector<CCNode*> parts;
+    for (unsigned int i = 1; i < layout->getChildrenCount(); ++i) {
+        auto* part = static_cast<CCNode*>(layout->getChildren()->objectAtIndex(i));
+        // A menu is a full-screen holder: its buttons are the parts.
+        if (dynamic_cast<engine::CCMenu*>(part))
+            for (unsigned int j = 0; j < part->getChildrenCount(); ++j)
+                parts.push_back(static_cast<CCNode*>(part->getChildren()->objectAtIndex(j)));
+        else
+            parts.push_back(part);
+    }
+    ASSERT_GT(parts.size(), 10u);
+
+    CCNode* root = strip->getLayoutRoot();
+    for (unsigned int i = 0; i < root->getChildrenCount(); ++i) {
+        auto* piece = static_cast<CCNode*>(root->getChildren()->objectAtIndex(i));
+        std::vector<CCNode*> boxes{piece};
+        if (dynamic_cast<engine::CCMenu*>(piece)) {
+            boxes.clear();
+            for (unsigned int j = 0; j < piece->getChildrenCount(); ++j)
+                boxes.push_back(static_cast<CCNode*>(piece->getChildren()->objectAtIndex(j)));
+        }
+        for (CCNode* node : boxes) {
+            const engine::CCRect box = worldBox(node);
+            if (box.size.width <= 0 || box.size.height <= 0) continue;
+            EXPECT_GE(box.getMinY(), band.getMinY()) << "strip piece " << i << " reaches below the header";
+            EXPECT_LE(box.getMaxY(), band.getMaxY()) << "strip piece " << i;
+            for (CCNode* part : parts) {
+                const engine::CCRect covered = worldBox(part);
+                if (covered.size.width <= 0 || covered.size.height <= 0) continue;
+                const bool apart = box.getMaxX() <= covered.getMinX() || covered.getMaxX() <= box.getMinX() ||
+                                   box.getMaxY() <= covered.getMinY() || covered.getMaxY() <= box.getMinY();
+                EXPECT_TRUE(apart) << "strip piece " << i << " (" << box.origin.x << ", " << box.origin.y << ", "
+                                   << box.size.width << " x " << box.size.height << ") covers the header's part at ("
+                                   << covered.origin.x << ", " << covered.origin.y << ", " << covered.size.width
+                                   << " x " << covered.size.height << ")";
+            }
+        }
+    }
+
+    main->showRoleHeader(false);
+    EXPECT_FALSE(drawn(strip->getLayoutRoot())) << "a window that hides the header is not crossed by the strip";
+    main->showRoleHeader(true);
+    EXPECT_TRUE(drawn(strip->getLayoutRoot()));
+}
+
+TEST_F(SceneMain, TheHeaderEnergyButtonAnswersBesideACrossingBroadcast)
+{
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
     QD_LayerWarningHeader* strip = main->getWarningHeader();
     ASSERT_NE(strip, nullptr);
-    ASSERT_FALSE(strip->getLayoutRoot()->isVisible()) << "no broadcast yet";
-    const engine::CCPoint energy(462, 845);
-    ASSERT_TRUE(strip->getScrollView()->getViewRect().containsPoint(energy)) << "the strip covers the button";
+    deliver(strip, 10301, Body().str("欢迎来到精灵世界").bytes);
+    frame();
+    const engine::CCPoint energy(462, 876);
     QD_RoleData::getInstance()->setEnergy(120);
     QD_RoleData::getInstance()->setEnergyMax(120);
 

@@ -243,15 +243,15 @@ TEST_F(RoleHeader, ButtonsBuyEnergyTopUpAndOpenTheRoleDetail)
 {
     ASSERT_NE(nullptr, header());
     frame();
-    tap(462, 845);  // energy: 215 of 120, nothing to buy
+    tap(462, 876);  // energy: 215 of 120, nothing to buy
     frame();
     EXPECT_EQ(std::make_pair(std::string("购买体力"), std::string("体力已满无需购买")), boxTexts());
     clearPopups();
-    tap(65, 895);
+    tap(65, 908);
     frame();
     EXPECT_EQ(std::vector<int>{3}, roleneighbours::calls().roleDetailZOrders);
     QD_SceneMain* main = topup::mainSceneOn(scene);
-    tap(612, 935);
+    tap(612, 942);
     frame();
     EXPECT_EQ(kShopPagePay, topup::shownShopPage(main)) << "the shop window on its top-up page";
     scene->removeAllChildrenWithCleanup(true);
@@ -274,7 +274,7 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The layout's flat-colour art: the band (640 x 130 round 320, 895), the
-    // bar backs (208 x 22 round 335, 872 and 335, 845), the experience bar
+    // bar backs (208 x 22 round 335, 894 and 335, 870), the experience bar
     // (200 x 14 from x 235, half shown) and the energy bar (whole), the
     // portrait (the male card frame of title 1, 120 x 160 at 0.6) and the
     // two plus buttons (36 x 36).
@@ -285,13 +285,13 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Rgba8 portrait{0x3a, 0x6a, 0xd0, 255};
     const Rgba8 plus{0xe0, 0xa9, 0x3a, 255};
     const Box bandBox{320, 895, 640, 130};
-    const Box expBack{335, 872, 208, 22};
-    const Box energyBack{335, 845, 208, 22};
-    const Box expBar{285, 872, 100, 14};
-    const Box energyBar{335, 845, 200, 14};
-    const Box face{65, 895, 72, 96};
-    const Box plusEnergy{462, 845, 36, 36};
-    const Box plusCharge{612, 935, 36, 36};
+    const Box expBack{335, 894, 208, 22};
+    const Box energyBack{335, 870, 208, 22};
+    const Box expBar{285, 894, 100, 14};
+    const Box energyBar{335, 870, 200, 14};
+    const Box face{65, 908, 72, 96};
+    const Box plusEnergy{462, 876, 36, 36};
+    const Box plusCharge{612, 942, 36, 36};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
     paint(expected, bandBox, 0, band);
@@ -305,15 +305,15 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
 
     // Labels: checked for ink, then masked with the VIP digits.
     const Rgba8 mask{255, 0, 255, 255};
-    const Box texts[] = {{230, 935, 200, 30}, {160, 903, 60, 26}, {590, 935, 200, 26}, {560, 908, 140, 26},
-                         {560, 881, 140, 26}, {560, 854, 140, 26}};
+    const Box texts[] = {{230, 942, 200, 30}, {160, 915, 60, 26}, {590, 942, 200, 26}, {560, 920, 140, 22},
+                         {560, 898, 140, 22}, {560, 876, 140, 22}};
     for (const Box& t : texts) EXPECT_TRUE(hasInk(actual, t, band)) << "text at " << t.cx << ", " << t.cy;
-    const Box expText{335, 872, 90, 18};
-    const Box energyText{335, 845, 90, 18};
+    const Box expText{335, 894, 90, 18};
+    const Box energyText{335, 870, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
-    const Box vip{224, 903, 64, 44};
+    const Box vip{224, 915, 64, 44};
     // The plus buttons' "+" labels.
-    const Box plusSigns[] = {{462, 845, 24, 24}, {612, 935, 24, 24}};
+    const Box plusSigns[] = {{462, 876, 24, 24}, {612, 942, 24, 24}};
     for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : plusSigns) paint(*f, b, 0, mask);

@@ -10,6 +10,8 @@
 #include "social/JN_FeedBackEntrance.h"
 #include "social/JN_FeedBackInterface.h"
 #include "social/JN_LayerFeedBackMain.h"
+#include "social/QD_LayerChatList.h"
+#include "support/FramePixels.h"
 #include "support/CCUserDefault.h"
 
 namespace {
@@ -110,6 +112,50 @@ TEST_F(FeedBack, TheEntranceIsAnEntranceButtonLockedBelowItsLevelAndOpeningTheWi
     EXPECT_TRUE(entrance->isEnabled());
     entrance->onEntranceClicked(entrance);
     EXPECT_TRUE(windowShown()) << "an open entrance goes to the interface, which opens the window";
+}
+
+TEST_F(FeedBack, OpenedFromTheChatWindowItDrawsWhollyAboveItAndDimsWhatLiesOutsideItsPanel)
+{
+    // The chat window's feedback entrance (gui_main_chat "node_feedback" at
+    // 40, 60) and its mute-list button (445..615 x 92..148) reach above the
+    // feedback window's panel (gui_main_feedback: 20..620 x 130..830).
+    deliver(feedback, 10133, Bytes().u8(1));
+    role()->setLevel(1);
+    QD_LayerChatList* chat = QD_LayerChatList::create();
+    ASSERT_NE(chat, nullptr);
+    scene->addChild(chat, QD_LayerChatList::kZOrder, QD_LayerChatList::kTag);
+    auto* entrance = dynamic_cast<JN_FeedBackEntrance*>(feedback->createEntryDialog());
+    ASSERT_NE(entrance, nullptr);
+    chat->addChild(entrance);
+    frames(0.3);
+    testsupport::Frame before;
+    ASSERT_TRUE(testsupport::readFrame(surface(), before));
+
+    entrance->onEntranceClicked(entrance);
+    JN_LayerFeedBackMain* window = nullptr;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_LayerFeedBackMain*>(scene->getChildren()->objectAtIndex(i))) window = found;
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(window->getZOrder(), chat->getZOrder()) << "above the window it was opened from, in any order of arrival";
+    // Whatever else comes to the scene at the chat window's z-order later
+    // stays below the window opened from it.
+    scene->reorderChild(chat, chat->getZOrder());
+    frames(0.3);
+    testsupport::Frame after;
+    ASSERT_TRUE(testsupport::readFrame(surface(), after));
+
+    // The mute-list button's middle, below the panel: dimmed by 160 / 255.
+    const int x = 530, y = 960 - 1 - 110;
+    const testsupport::Rgba8 bright = before.at(x, y), dim = after.at(x, y);
+    EXPECT_GT(bright.r + bright.g + bright.b, 200) << "the button is drawn: " << bright;
+    EXPECT_NEAR(dim.r, bright.r * 95 / 255, 3) << "outside the panel, dimmed: " << dim << " over " << bright;
+    EXPECT_NEAR(dim.g, bright.g * 95 / 255, 3);
+    // The button's top, under the panel's bottom border: the panel's border
+    // colour, not the button's.
+    const testsupport::Rgba8 border = after.at(530, 960 - 1 - 131);
+    const testsupport::Rgba8 panelEdge = after.at(320, 960 - 1 - 131);
+    EXPECT_EQ(border, panelEdge) << "the panel's edge is whole over the chat window's button";
+    if (HasFailure()) testsupport::saveFrameForInspection(after, "after");
 }
 
 TEST_F(FeedBack, TheWindowOpensOnTheRunningSceneWithItsContentField)
