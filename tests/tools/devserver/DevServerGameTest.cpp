@@ -2,6 +2,7 @@
 
 #include "DevServerTestKit.h"
 #include "GameService.h"
+#include "SystemClock.h"
 #include "support/TempDirs.h"
 
 #include <gtest/gtest.h>
@@ -74,12 +75,14 @@ TEST_F(DevServerGame, AFrameShorterThanItsHeaderEndsTheConnectionAndTheNextIsSer
 }
 
 TEST_F(DevServerGame, HeartbeatCarriesTheServerTime) {
-    const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
+    // Read on the server's own clock: std::time reads the coarse clock, which
+    // can still show the last second a few milliseconds into the next one.
+    const uint32_t before = devserver::systemNow();
     Reply reply = client.call(10013, 10014);
     uint32_t time = 0;
     ASSERT_TRUE(reply.buffer.ReadUINT32(&time));
     EXPECT_LE(before, time);
-    EXPECT_GE(static_cast<uint32_t>(std::time(nullptr)), time);
+    EXPECT_GE(devserver::systemNow(), time);
 }
 
 TEST_F(DevServerGame, VersionIsAcceptedFromTheLowestVersionOn) {
