@@ -466,7 +466,23 @@ void CCDirector::setViewport() {
     }
 }
 
-float CCDirector::getZEye() const { return m_obWinSizeInPoints.height / 1.1566f; }
+namespace {
+/// The 3D projection's vertical field of view, in degrees.
+constexpr float kFieldOfView = 60;
+}  // namespace
+
+// Half the window's height times the cotangent of half the field of view, as
+// the perspective matrix computes it (kazmath's degree-to-radian factor
+// included): from there one unit at z = 0 covers exactly one point, so a
+// node at whole points lands on whole pixels under the 3D projection as under
+// the 2D one. (Height / 1.1566, the nominal distance, puts the camera 0.16 %
+// too near: the picture grows from the centre by up to 0.8 pixel at the
+// window's edges, and no image lands on the pixel grid.)
+float CCDirector::getZEye() const {
+    const double halfField = kmDegreesToRadians(kFieldOfView / 2);
+    const double cot = static_cast<float>(std::cos(halfField) / std::sin(halfField));
+    return static_cast<float>(m_obWinSizeInPoints.height / 2.0 * cot);
+}
 
 void CCDirector::setProjection(ccDirectorProjection projection) {
     const CCSize size = m_obWinSizeInPoints;
@@ -491,7 +507,7 @@ void CCDirector::setProjection(ccDirectorProjection projection) {
             // Without a window the aspect is 0, which has no perspective;
             // the projection then stays the identity.
             if (size.height > 0 &&
-                kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f,
+                kmMat4PerspectiveProjection(&perspective, kFieldOfView, size.width / size.height, 0.1f,
                                             zEye * 2)) {
                 kmGLMultMatrix(&perspective);
             }

@@ -414,10 +414,9 @@ struct GLPointCase {
 class DirectorConvertTest : public DirectorTest,
                             public ::testing::WithParamInterface<GLPointCase> {};
 
-// The 3D camera stands at height / 1.1566, a little further than the exact
-// distance for a 60 degree view (height / 1.1547), so a point at the edge of
-// the window lands up to 0.17 % (under a point) towards the centre.
-constexpr float kPerspectiveTolerance = 1.0f;
+// The 3D camera stands at the distance where its perspective shows one point
+// per point at z = 0, so a point maps to itself but for float rounding.
+constexpr float kPerspectiveTolerance = 0.01f;
 
 TEST_P(DirectorConvertTest, ScreenPointMapsToGLUnderTheDefaultProjection) {
     ASSERT_EQ(director()->getWinSize().height, 960.0f);

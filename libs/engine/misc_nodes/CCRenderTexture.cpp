@@ -14,6 +14,7 @@
 #include "platform/CCConfiguration.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
+#include "shaders/ccGLViewport.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace engine {
@@ -184,7 +185,7 @@ void CCRenderTexture::begin() {
     const CCSize winSize = director->getWinSizeInPixels();
     const float widthRatio = winSize.width / texSize.width;
     const float heightRatio = winSize.height / texSize.height;
-    glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
+    ccGLViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
 
     // The director's projection covers the window; scaling the model-view by
     // the window-to-texture ratio makes it cover the texture instead, under

@@ -8,6 +8,7 @@
 #include "cocoa/CCInteger.h"
 #include "cocoa/CCSet.h"
 #include "platform/CCGL.h"
+#include "shaders/ccGLViewport.h"
 #include "touch_dispatcher/CCTouch.h"
 
 namespace engine {
@@ -104,7 +105,7 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height,
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
     ccSpriteQuadQueueFlushIfAny();
-    glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
+    ccGLViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }

@@ -2,6 +2,7 @@
 
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
+#include "shaders/ccGLViewport.h"
 #include "shaders/ccSpriteQuadQueue.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ void ccGLInvalidateStateCache() {
     const GLuint vao = g_cache.vao;
     g_cache = StateCache{};
     g_cache.vao = vao;
+    ccGLForgetViewport();
 }
 
 void ccGLUseProgram(GLuint program) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/CCGL.h"
+#include "shaders/ccGLViewport.h"
 
 namespace engine {
 namespace {
@@ -62,10 +62,9 @@ bool isUnitAxisEdge(const Corner& a, const Corner& b) {
 }  // namespace
 
 ccPixelViewport ccCurrentPixelViewport() {
-    GLint box[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, box);
-    return {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
-            static_cast<float>(box[3])};
+    const ccGLViewportBox box = ccGLCurrentViewport();
+    return {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.width),
+            static_cast<float>(box.height)};
 }
 
 bool ccQuadSamplesWholeTexels(const ccV3F_C4B_T2F& tlVertex, const ccV3F_C4B_T2F& blVertex,

@@ -21,7 +21,8 @@ struct ccPixelViewport {
     float height = 0.0f;
 };
 
-/// The viewport GL draws into now (a client-side state query).
+/// The viewport GL draws into now, as the GL state cache keeps it (no GL
+/// query on the draw path).
 ccPixelViewport ccCurrentPixelViewport();
 
 /// Whether `quad`, drawn under `mvp` (projection times model-view) into

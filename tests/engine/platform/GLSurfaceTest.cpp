@@ -126,10 +126,11 @@ TEST_F(GLSurfaceHeadless, CallCounterSeesEngineCallsAndNothingElse) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDrawArrays(GL_TRIANGLES, 0, 0);
     GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);  // a query is not counted
+    glGetIntegerv(GL_VIEWPORT, viewport);  // a query is counted apart, not in the total
     EXPECT_EQ(counter.count(engine::platform::GLCall::Clear), 1u);
     EXPECT_EQ(counter.draws(), 1u);
     EXPECT_EQ(counter.total(), 2u);
+    EXPECT_EQ(counter.count(engine::platform::GLCall::GetIntegerv), 1u);
     counter.reset();
     EXPECT_EQ(counter.total(), 0u);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -316,11 +317,12 @@ TEST_F(SpriteFrameDrawing, AHolderGroupingItsQuadsByTextureDrawsEachTextureOnce)
 // whole pixels) is sampled nearest, and shows exactly its texels: the pixels
 // linear filtering gives at texel centres. Anything scaled, turned or placed
 // between pixels keeps linear filtering; a merged draw or a batch samples
-// nearest only when all its quads land on whole texels. Under the 3D
-// projection the corners of a sprite at whole points land some thousandths
-// of a pixel off the grid (the perspective matrix's rounding), where linear
-// filtering mixes in a trace of the neighbouring texel: those keep linear
-// filtering, so that no pixel changes.
+// nearest only when all its quads land on whole texels. The 3D projection
+// shows one point per pixel at z = 0, so a sprite at whole points lands on
+// whole pixels there too, at the window's corners as at its centre; one
+// drawn there with linear filtering (its draw shared with a sprite between
+// pixels) shows the same texels, so choosing nearest changes no pixel. No
+// draw asks GL for its state: the viewport the check needs is kept.
 TEST_F(SpriteFrameDrawing, SpritesOnWholePixelsSampleNearestAndShowTheirTexelsExactly) {
     constexpr unsigned kWide = 8, kHigh = 6;
     testsupport::Bytes texels(kWide * kHigh * 4);
@@ -335,26 +337,38 @@ TEST_F(SpriteFrameDrawing, SpritesOnWholePixelsSampleNearestAndShowTheirTexelsEx
         dir.write("texels.png", testsupport::toString(testsupport::encodeTestPngRgba(kWide, kHigh, texels)));
 
     enum class Way { Queued, Alone, Batched };
+    constexpr auto k2D = engine::kCCDirectorProjection2D;
+    constexpr auto k3D = engine::kCCDirectorProjection3D;
     struct Case {
         const char* what;
         Way way;
         float x, y, scale, rotation;
         bool secondBetweenPixels;  // a second sprite of the texture at (100.5, 100)
         bool nearest;
-        engine::ccDirectorProjection projection = engine::kCCDirectorProjection2D;
+        engine::ccDirectorProjection projection;
     };
     const Case cases[] = {
-        {"queued, on whole pixels", Way::Queued, 320, 480, 1, 0, false, true},
-        {"alone, on whole pixels", Way::Alone, 320, 480, 1, 0, false, true},
-        {"batched, on whole pixels", Way::Batched, 320, 480, 1, 0, false, true},
-        {"queued, half a pixel right", Way::Queued, 320.5f, 480, 1, 0, false, false},
-        {"alone, half a pixel up", Way::Alone, 320, 480.5f, 1, 0, false, false},
-        {"queued, scaled by 2", Way::Queued, 320, 480, 2, 0, false, false},
-        {"batched, turned", Way::Batched, 320, 480, 1, 30, false, false},
-        {"queued with one between pixels", Way::Queued, 320, 480, 1, 0, true, false},
-        {"batched with one between pixels", Way::Batched, 320, 480, 1, 0, true, false},
-        {"queued, whole points under the 3D projection", Way::Queued, 320, 480, 1, 0, false, false,
-         engine::kCCDirectorProjection3D},
+        {"queued, on whole pixels", Way::Queued, 320, 480, 1, 0, false, true, k2D},
+        {"alone, on whole pixels", Way::Alone, 320, 480, 1, 0, false, true, k2D},
+        {"batched, on whole pixels", Way::Batched, 320, 480, 1, 0, false, true, k2D},
+        {"queued, half a pixel right", Way::Queued, 320.5f, 480, 1, 0, false, false, k2D},
+        {"alone, half a pixel up", Way::Alone, 320, 480.5f, 1, 0, false, false, k2D},
+        {"queued, scaled by 2", Way::Queued, 320, 480, 2, 0, false, false, k2D},
+        {"batched, turned", Way::Batched, 320, 480, 1, 30, false, false, k2D},
+        {"queued with one between pixels", Way::Queued, 320, 480, 1, 0, true, false, k2D},
+        {"batched with one between pixels", Way::Batched, 320, 480, 1, 0, true, false, k2D},
+        {"3D, queued, whole points at the centre", Way::Queued, 320, 480, 1, 0, false, true, k3D},
+        {"3D, alone, whole points at the bottom left", Way::Alone, 4, 3, 1, 0, false, true, k3D},
+        {"3D, batched, whole points at the top right", Way::Batched, 636, 957, 1, 0, false, true,
+         k3D},
+        {"3D, queued, whole points at the top left", Way::Queued, 4, 957, 1, 0, false, true, k3D},
+        {"3D, queued, half a pixel right", Way::Queued, 320.5f, 480, 1, 0, false, false, k3D},
+        {"3D, alone, scaled by 2", Way::Alone, 320, 480, 2, 0, false, false, k3D},
+        {"3D, batched, turned", Way::Batched, 320, 480, 1, 30, false, false, k3D},
+        {"3D, queued at the top right with one between pixels", Way::Queued, 636, 957, 1, 0, true,
+         false, k3D},
+        {"3D, batched at the bottom left with one between pixels", Way::Batched, 4, 3, 1, 0, true,
+         false, k3D},
     };
     for (const Case& c : cases) {
         engine::CCScene* scene = engine::CCScene::create();
@@ -380,20 +394,35 @@ TEST_F(SpriteFrameDrawing, SpritesOnWholePixelsSampleNearestAndShowTheirTexelsEx
         director()->setProjection(c.projection);
         director()->replaceScene(scene);
         frame();
+        engine::platform::GLCallCounter calls;
         frame();
+        EXPECT_EQ(calls.count(engine::platform::GLCall::GetIntegerv), 0u)
+            << c.what << ": a frame asks GL for no state";
         engine::CCTexture2D* texture = sprite->getTexture();
         ASSERT_NE(texture, nullptr) << c.what;
         EXPECT_EQ(texture->samplesNearest(), c.nearest) << c.what;
-        if (!c.nearest) continue;
+        const bool onWholePixels = c.scale == 1 && c.rotation == 0 && c.x == std::floor(c.x) &&
+                                   c.y == std::floor(c.y);
+        if (!onWholePixels) continue;
         testsupport::Frame shot;
         ASSERT_TRUE(testsupport::readFrame(surface(), shot));
         testsupport::Frame expected = testsupport::solidFrame(640, 960, Rgba8{0, 0, 0, 255});
-        // Texel (i, j), top row first, at pixel (316 + i, 477 + j) from the top left.
+        // Texel (i, j), top row first, at pixel (x - 4 + i, 960 - (y + 3) + j)
+        // from the top left.
+        const int left = static_cast<int>(c.x) - static_cast<int>(kWide / 2);
+        const int top = 960 - (static_cast<int>(c.y) + static_cast<int>(kHigh / 2));
         for (unsigned j = 0; j < kHigh; ++j) {
             for (unsigned i = 0; i < kWide; ++i) {
                 const std::uint8_t* t = &texels[4 * (j * kWide + i)];
-                testsupport::fillRect(expected, static_cast<int>(316 + i), static_cast<int>(477 + j), 1, 1,
-                                      Rgba8{t[0], t[1], t[2], 255});
+                testsupport::fillRect(expected, left + static_cast<int>(i), top + static_cast<int>(j),
+                                      1, 1, Rgba8{t[0], t[1], t[2], 255});
+            }
+        }
+        if (c.secondBetweenPixels) {
+            // The other sprite (x 96.5 to 104.5, 857 to 863 from the top) is
+            // not compared: linear filtering between pixels mixes texels.
+            for (testsupport::Frame* f : {&shot, &expected}) {
+                testsupport::fillRect(*f, 94, 855, 13, 10, Rgba8{255, 0, 255, 255});
             }
         }
         EXPECT_TRUE(testsupport::framesMatch(shot, expected, 0)) << c.what;

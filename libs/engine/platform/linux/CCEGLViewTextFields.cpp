@@ -12,6 +12,7 @@
 #include "shaders/ccSpriteQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCEGLView.h"
+#include "shaders/ccGLViewport.h"
 #include "platform/linux/CCEGLViewSubview.h"
 #include "text_input_node/CCIMEDispatcher.h"
 
@@ -95,7 +96,7 @@ float CCEGLView::slidePixels() const
 void CCEGLView::setViewPortInPoints(float x, float y, float w, float h)
 {
     ccSpriteQuadQueueFlushIfAny();
-    glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
+    ccGLViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y + slidePixels()),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }

@@ -81,7 +81,7 @@ TEST_F(ChatScreenshot, TheChatWindowWithALineOfEachTemplate)
             maskEdges(frame, Box{320, 812 - 64 * i, 576, 60}, 10, kMask);
             paint(frame, Box{320, 812 - 64 * i, 560, 56}, 0, kMask);  // the line
         }
-        paint(frame, Box{320, 895, 600, 50}, 0, kMask);   // title, diamonds, close
+        paint(frame, Box{320, 894, 600, 52}, 0, kMask);   // title, diamonds, close (its bottom row too)
         paint(frame, Box{320, 260, 600, 70}, 0, kMask);   // text box and send
         paint(frame, Box{320, 120, 600, 140}, 0, kMask);  // feedback entrance and mute list
     };

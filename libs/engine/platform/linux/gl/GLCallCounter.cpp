@@ -43,6 +43,7 @@ unsigned GLCallCounter::count(GLCall call) const {
 unsigned GLCallCounter::total() const {
     unsigned sum = 0;
     for (unsigned i = 0; i < g_counts.size(); ++i) {
+        if (i == static_cast<unsigned>(GLCall::GetIntegerv)) continue;
         sum += g_counts[i] - start_[i];
     }
     return sum;
@@ -92,7 +93,8 @@ unsigned GLCallCounter::total() const {
       (l, a, b, c, d))                                                                           \
     X(Uniform4fv, void, glUniform4fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))         \
     X(UniformMatrix4fv, void, glUniformMatrix4fv,                                                \
-      (GLint l, GLsizei c, GLboolean t, const GLfloat* v), (l, c, t, v))
+      (GLint l, GLsizei c, GLboolean t, const GLfloat* v), (l, c, t, v))                       \
+    X(GetIntegerv, void, glGetIntegerv, (GLenum n, GLint* v), (n, v))
 
 #define ENGINE_DECLARE_WRAPPER(counter, result, name, params, args)      \
     extern "C" result __real_##name params;                              \

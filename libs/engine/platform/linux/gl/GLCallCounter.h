@@ -9,7 +9,8 @@
 
 namespace engine::platform {
 
-/// The counted entry points: draws and the state changes the caches skip.
+/// The counted entry points: draws, the state changes the caches skip, and
+/// the integer state query that drawing must not make.
 enum class GLCall : unsigned {
     DrawArrays,
     DrawElements,
@@ -38,6 +39,7 @@ enum class GLCall : unsigned {
     Uniform4f,
     Uniform4fv,
     UniformMatrix4fv,
+    GetIntegerv,
     BindVertexArrayOES,
     Count
 };
@@ -49,7 +51,8 @@ public:
 
     void reset();
     unsigned count(GLCall call) const;
-    /// Every counted call.
+    /// Every counted call that changes GL or draws: the state query
+    /// (GetIntegerv), counted on its own, is left out.
     unsigned total() const;
     /// glDrawArrays plus glDrawElements.
     unsigned draws() const { return count(GLCall::DrawArrays) + count(GLCall::DrawElements); }

@@ -13,6 +13,7 @@
 #include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/gl/detail/GLDriverPin.h"
+#include "shaders/ccGLViewport.h"
 
 namespace engine::platform {
 namespace {
@@ -210,7 +211,7 @@ bool HeadlessGLSurface::createFramebuffer(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    glViewport(0, 0, width, height);
+    ccGLViewport(0, 0, width, height);
     CHECK_GL_ERROR_DEBUG();
     return true;
 }

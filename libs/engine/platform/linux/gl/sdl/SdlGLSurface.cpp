@@ -23,6 +23,7 @@
 #include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/gl/detail/GLDriverPin.h"
+#include "shaders/ccGLViewport.h"
 
 namespace engine::platform {
 namespace {
@@ -124,7 +125,7 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
 
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    ccGLViewport(0, 0, width_, height_);
     ccGLLoadExtensions(&loadEntryPoint);
     CHECK_GL_ERROR_DEBUG();
     CCLog("GL surface: window %dx%d over %s (%s)", width_, height_, glx_ ? "GLX" : "EGL",
