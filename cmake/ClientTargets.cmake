@@ -99,8 +99,11 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
+  # Listing a large sanitized test program can take seconds on a loaded
+  # machine; the default of five would fail the whole run.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     TEST_FILTER "-*.DISABLED_*:DISABLED_*.*"
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
