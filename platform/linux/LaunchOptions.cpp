@@ -46,7 +46,7 @@ bool parseFrames(const char* text, unsigned int& frames) {
 
 const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
-           "              [--settings PATH] [--walk FILE] [--shots DIR]\n"
+           "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -57,7 +57,11 @@ const char* launchUsage() {
            "  --walk FILE        play the walk file's steps (wait, tap, type, shot), then leave;\n"
            "                     the status is 0 only when every step was done\n"
            "  --shots DIR        save the walk's frames there: one PNG per new screen,\n"
-           "                     the shot steps, and the last frame of a failed step\n";
+           "                     the shot steps, and the last frame of a failed step\n"
+           "  --screen-check MODE  check every screen the walk saves (overlapping or cut text,\n"
+           "                     covered controls, see-through modal windows, windows under\n"
+           "                     the header or command bar): \"report\" (default) lists the\n"
+           "                     findings, \"fail\" also ends the walk at the first of them\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -118,6 +122,14 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
+        } else if (std::strcmp(arg, "--screen-check") == 0) {
+            const char* text = value("--screen-check");
+            if (!text) return false;
+            if (std::strcmp(text, "report") != 0 && std::strcmp(text, "fail") != 0) {
+                error = std::string("--screen-check: \"") + text + "\" is not report or fail";
+                return false;
+            }
+            options.screenCheckFails = std::strcmp(text, "fail") == 0;
         } else {
             error = std::string("unknown option \"") + arg + "\"";
             return false;
@@ -125,6 +137,10 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
     }
     if (!options.shotsDir.empty() && options.walkPath.empty()) {
         error = "--shots needs --walk";
+        return false;
+    }
+    if (options.screenCheckFails && options.walkPath.empty()) {
+        error = "--screen-check needs --walk";
         return false;
     }
     return true;

@@ -27,6 +27,10 @@ struct LaunchOptions {
     std::string walkPath;
     /// --shots DIR: where the walk saves its frames (made when missing).
     std::string shotsDir;
+    /// --screen-check report|fail: every screen the walk saves is checked
+    /// (ScreenCheck.h); "fail" ends the walk at the first screen with a
+    /// finding, "report" (the default) only lists the findings.
+    bool screenCheckFails = false;
     bool help = false;
 };
 

@@ -1,12 +1,11 @@
 #include "WalkDriver.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 
 #include "CCDirector.h"
 #include "FocusedTextField.h"
@@ -89,20 +88,12 @@ void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
 
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
 
-const std::string& WalkDriver::className(const engine::CCNode* node) {
-    static const std::string none;
-    if (!node) return none;
-    const std::type_info& type = typeid(*node);
-    auto found = m_classNames.find(std::type_index(type));
-    if (found != m_classNames.end()) return found->second;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    // Engine classes sit in a namespace; the walk names them as the layouts do.
-    const std::size_t colon = name.rfind("::");
-    if (name.compare(0, 8, "engine::") == 0 && colon != std::string::npos) name = name.substr(colon + 2);
-    return m_classNames.emplace(std::type_index(type), std::move(name)).first->second;
+const std::string& WalkDriver::className(const engine::CCNode* node) { return m_check.className(node); }
+
+void WalkDriver::setScreenCheck(ScreenRoles roles, ScreenCheckMode mode) {
+    m_check = ScreenCheck(std::move(roles));
+    m_checking = true;
+    m_checkMode = mode;
 }
 
 bool WalkDriver::outlasted(std::chrono::steady_clock::time_point since, unsigned long sinceFrame,
@@ -204,7 +195,7 @@ void WalkDriver::trackScreen() {
     m_savedScreen = key;
     char name[256];
     std::snprintf(name, sizeof name, "%02u-%s.png", ++m_shotNumber, m_screenName.c_str());
-    saveFrame(name);
+    if (saveFrame(name)) checkScreen(name);
 }
 
 bool WalkDriver::holdForScreen() {
@@ -401,10 +392,10 @@ void WalkDriver::playShot(const WalkStep& step) {
         m_stepFrames = m_stepFrames > 0 && signature == m_signature ? m_stepFrames + 1 : 1;
         m_signature = signature;
         if (m_stepFrames >= kSettleFrames) {
-            if (saveFrame(step.text + ".png"))
-                finishStep();
-            else
+            if (!saveFrame(step.text + ".png"))
                 fail("the frame could not be saved");
+            else if (checkScreen(step.text + ".png"))
+                finishStep();
             return;
         }
     }
@@ -486,8 +477,45 @@ std::string WalkDriver::traced(const WalkStep& step) const {
     return "type (" + std::to_string(characterCount(step.text)) + " characters)";
 }
 
+bool WalkDriver::checkScreen(const std::string& fileName) {
+    // An SDK screen above the scene hides it.
+    if (!m_checking || m_status != Status::Running || topSdkScreen()) return true;
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    const std::vector<ScreenFinding> findings = m_check.check(director->getRunningScene(), director->getWinSize());
+    ++m_checkedScreens;
+    if (findings.empty()) return true;
+    ++m_faultyScreens;
+    m_findings += findings.size();
+    std::FILE* file = nullptr;
+    if (!m_shotsDir.empty()) {
+        file = std::fopen((m_shotsDir + "/screen-check.txt").c_str(), m_checkFileStarted ? "a" : "w");
+        m_checkFileStarted = file != nullptr;
+    }
+    std::string named;
+    for (const ScreenFinding& finding : findings) {
+        std::string line = fileName + ": " + screenRuleName(finding.rule) + ": " + finding.message + ":";
+        for (std::size_t i = 0; i < finding.paths.size(); ++i) line += (i ? " | " : " ") + finding.paths[i];
+        std::printf("screen-check: %s\n", line.c_str());
+        if (file) std::fprintf(file, "%s\n", line.c_str());
+        if (named.size() < 2000) named += "\n  " + line;
+    }
+    if (file) std::fclose(file);
+    std::fflush(stdout);
+    if (m_checkMode == ScreenCheckMode::Report) return true;
+    std::fprintf(stderr, "walk: the screen check failed on %s with %zu finding(s):%s\n", fileName.c_str(),
+                 findings.size(), named.c_str());
+    std::fflush(stderr);
+    finish(Status::Failed);
+    return false;
+}
+
 void WalkDriver::finish(Status status) {
     m_status = status;
+    if (m_checking) {
+        std::printf("screen-check: %zu finding(s) on %zu of %zu screen(s) checked\n", m_findings, m_faultyScreens,
+                    m_checkedScreens);
+        std::fflush(stdout);
+    }
     if (status == Status::Succeeded) {
         std::printf("walk: done after %.2f s, %lu frames\n", elapsedSeconds(), m_frame);
         std::fflush(stdout);

@@ -22,6 +22,11 @@
 // Each finished step prints its time and frames; a wait also the frames
 // drawn before its class was seen. A typed text is printed only when the
 // field that took it keeps no secret (FocusedTextField), else its length.
+// With a screen check set, every screen it saves (the numbered screens and
+// the shots, not last-frame.png) is checked from the scene graph
+// (ScreenCheck.h): each finding is printed as a line starting "screen-check:"
+// and written to "screen-check.txt" in the shots folder; in fail mode the
+// first screen with a finding fails the walk, naming the nodes.
 // When the last step is done (and the last change saved) or a step fails, it
 // stops the frame driver. Main thread only.
 
@@ -29,10 +34,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
+#include "ScreenCheck.h"
 #include "WalkScript.h"
 #include "base_nodes/CCNode.h"
 
@@ -86,6 +90,12 @@ public:
                double settleTimeoutSeconds = kDefaultWalkTimeoutSeconds);
 
     void visit() override;
+
+    enum class ScreenCheckMode { Report, Fail };
+    /// Checks every screen saved from now on with `roles`.
+    void setScreenCheck(ScreenRoles roles, ScreenCheckMode mode);
+    /// Findings of the screen check so far.
+    std::size_t screenFindings() const { return m_findings; }
 
     /// Where shots read the game connection's traffic; without one they wait
     /// on the screen alone. `quietSeconds` replaces kQuietSeconds.
@@ -156,6 +166,9 @@ private:
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
     /// Reads the frame just drawn and saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
+    /// Checks the screen just saved as `fileName` when a check is set; false
+    /// when it fails the walk.
+    bool checkScreen(const std::string& fileName);
     /// True once `seconds` have passed both on the wall clock since `since`
     /// and in frames since `sinceFrame` (at the director's frame interval): a
     /// time-out gives the game its seconds even on a machine so loaded that
@@ -196,7 +209,15 @@ private:
     unsigned int m_shotNumber = 0;
     unsigned long m_frame = 0;
 
-    std::unordered_map<std::type_index, std::string> m_classNames;
+    /// Also names the classes (className).
+    ScreenCheck m_check;
+    bool m_checking = false;
+    ScreenCheckMode m_checkMode = ScreenCheckMode::Report;
+    std::size_t m_findings = 0;
+    std::size_t m_checkedScreens = 0;
+    std::size_t m_faultyScreens = 0;
+    /// The findings file was started in this walk.
+    bool m_checkFileStarted = false;
     WalkTrafficProbe m_trafficProbe;
     double m_quietSeconds = kQuietSeconds;
     WalkTraffic m_traffic;

@@ -22,6 +22,7 @@
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
 #include "FrameCapture.h"
+#include "GameScreenRoles.h"
 #include "LaunchOptions.h"
 #include "OCandCppHelper.h"
 #include "ScriptedInputSurface.h"
@@ -165,6 +166,8 @@ int main(int argc, char* argv[]) {
     client::WalkDriver* walker = nullptr;
     if (walking) {
         walker = new client::WalkDriver(std::move(walk), walkSurface, options.shotsDir);
+        walker->setScreenCheck(gameScreenRoles(), options.screenCheckFails ? client::WalkDriver::ScreenCheckMode::Fail
+                                                                           : client::WalkDriver::ScreenCheckMode::Report);
         // Shots wait for the game server's answers to what the walk asked.
         walker->setTrafficProbe([] {
             client::WalkTraffic traffic;

@@ -33,6 +33,9 @@ std::vector<ClassSpec> buildTable() {
                      {"visible", kCheck, "shown or hidden"},
                      {"ignoreAnchorPointForPosition", kCheck, "position places the node's origin"},
                      {"soundFile", kString, "sound played by the node; also kept as a custom property"},
+                     {"overlapAllowed", kString,
+                      "why the node may overlap others by design; the walk's screen check takes no finding on it "
+                      "or the nodes under it"},
                  }});
     t.push_back({"CCLayer", "CCNode", "layer",
                  {

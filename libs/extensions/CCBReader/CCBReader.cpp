@@ -7,6 +7,7 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
+#include "CCBReader/CCBOverlapReasons.h"
 #include "CCBReader/CCBKeyframe.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
@@ -599,6 +600,8 @@ CCNode* CCBReader::readNodeGraph(CCNode* parent) {
             embedded->setTag(placeholder->getTag());
             embedded->setVisible(true);
             embedded->ignoreAnchorPointForPosition(placeholder->isIgnoreAnchorPointForPosition());
+            if (const std::string* reason = CCBOverlapReasons::find(placeholder))
+                CCBOverlapReasons::set(embedded, *reason);
             m_pAnimationManager->moveAnimationsFromNode(placeholder, embedded);
             if (m_pAnimationManager->getRootNode() == placeholder) m_pAnimationManager->setRootNode(embedded);
             // The pool still holds the nested root's first reference, so it

@@ -4,6 +4,7 @@
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
+#include "CCBReader/CCBOverlapReasons.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCBRelativePositioning.h"
 #include "CCBReader/CCBValue.h"
@@ -637,6 +638,10 @@ void CCNodeLoader::onHandlePropTypeFntFile(CCNode*, CCNode*, const char* propert
 
 void CCNodeLoader::onHandlePropTypeString(CCNode* node, CCNode*, const char* propertyName, const char* text,
                                           CCBReader*) {
+    if (is(propertyName, CCBOverlapReasons::kPropertyName)) {
+        CCBOverlapReasons::set(node, text ? text : "");
+        return;
+    }
     if (is(propertyName, "soundFile")) node->setSoundFile(text);
     setCustomProperty(propertyName, CCBValue::create(text));
 }

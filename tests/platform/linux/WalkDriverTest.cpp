@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,6 +111,38 @@ TEST_F(WalkDriverTest, ATappedFieldTakesTheTypedTextAndEachSettledScreenIsSaved)
     EXPECT_EQ(driver->savedShots(), expected);
     for (const std::string& name : expected) EXPECT_TRUE(saved(name)) << name;
     box->getImpl()->closeKeyboard();
+}
+
+TEST_F(WalkDriverTest, TheScreenCheckListsEachSavedScreensFindingsAndFailsTheWalkOnlyInFailMode)
+{
+    using Mode = WalkDriver::ScreenCheckMode;
+    for (const Mode mode : {Mode::Report, Mode::Fail}) {
+        SCOPED_TRACE(mode == Mode::Report ? "report" : "fail");
+        engine::CCLabelTTF* first = engine::CCLabelTTF::create("first words", "Helvetica", 24);
+        engine::CCLabelTTF* second = engine::CCLabelTTF::create("second", "Helvetica", 24);
+        first->setPosition(engine::CCPoint(300, 500));
+        second->setPosition(engine::CCPoint(310, 505));
+        scene->addChild(first);
+        scene->addChild(second);
+        WalkDriver* driver = start("wait CCLayerColor 30\nshot labels\n");
+        driver->setScreenCheck({}, mode);
+        ASSERT_TRUE(play(driver));
+        EXPECT_EQ(driver->status(), mode == Mode::Report ? WalkDriver::Status::Succeeded : WalkDriver::Status::Failed);
+        // Report mode checks both saved screens; fail mode stops at the first.
+        EXPECT_EQ(driver->screenFindings(), mode == Mode::Report ? 2u : 1u);
+        std::FILE* file = std::fopen((shots.path() + "screen-check.txt").c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char line[512] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+        std::fclose(file);
+        EXPECT_EQ(std::string(line).rfind("01-CCLayerColor.png: labels-overlap: ", 0), 0u) << line;
+        EXPECT_NE(std::string(line).find("CCScene/CCLabelTTF[0] \"first words\" | CCScene/CCLabelTTF[1] \"second\""),
+                  std::string::npos)
+            << line;
+        first->removeFromParent();
+        second->removeFromParent();
+        director()->setNotificationNode(nullptr);
+    }
 }
 
 TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)

@@ -1,0 +1,20 @@
+#include "GameScreenRoles.h"
+
+#include <typeinfo>
+
+#include "frame/ModalDimming.h"
+#include "frame/QD_LayerWindow.h"
+#include "main/JN_LayerCommand.h"
+#include "player/QD_LayerRoleInfoHeader.h"
+
+client::ScreenRoles gameScreenRoles() {
+    client::ScreenRoles roles;
+    roles.isWindow = [](engine::CCNode* node) {
+        return dynamic_cast<QD_LayerWindow*>(node) != nullptr && typeid(*node) != typeid(QD_LayerWindow);
+    };
+    roles.dimmingOf = [](engine::CCNode* window) { return ModalDimming::findDimming(window); };
+    roles.isStrip = [](engine::CCNode* node) {
+        return dynamic_cast<QD_LayerRoleInfoHeader*>(node) != nullptr || dynamic_cast<JN_LayerCommand*>(node) != nullptr;
+    };
+    return roles;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ScreenCheck.h"
+
+/// The game's screen parts as the walk's screen check tells them: windows
+/// (every game window but the empty placeholder of a content slot), a modal
+/// window's dimming (as ModalDimming finds it) and the strips shown above
+/// every window (the role header, the command bar).
+client::ScreenRoles gameScreenRoles();

@@ -1,0 +1,469 @@
+#include "ScreenCheck.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "CCBReader/CCBOverlapReasons.h"
+#include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "base_nodes/CCNode.h"
+#include "base_nodes/CCRGBAProtocol.h"
+#include "cocoa/CCAffineTransform.h"
+#include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelProtocol.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCSprite.h"
+
+namespace client {
+
+namespace {
+
+using engine::CCNode;
+using engine::CCPoint;
+using engine::CCRect;
+using engine::CCSize;
+
+/// Points two rectangles may share, or a rectangle may stick out, before it
+/// counts: rounding in layouts and text metrics.
+constexpr float kSlack = 1.0f;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+/// The share of a font size a line leaves free above and below its glyphs.
+constexpr float kLineSpacing = 0.15f;
+/// The least share of the screen a window's panel covers.
+constexpr float kPanelShare = 0.1f;
+
+float right(const CCRect& r) { return r.origin.x + r.size.width; }
+float top(const CCRect& r) { return r.origin.y + r.size.height; }
+
+/// The common part of two rectangles; empty (zero size) when they do not meet.
+CCRect intersection(const CCRect& a, const CCRect& b) {
+    const float x0 = std::max(a.origin.x, b.origin.x);
+    const float y0 = std::max(a.origin.y, b.origin.y);
+    const float x1 = std::min(right(a), right(b));
+    const float y1 = std::min(top(a), top(b));
+    if (x1 <= x0 || y1 <= y0) return CCRect(x0, y0, 0, 0);
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool isEmpty(const CCRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+/// They share more than the slack on both axes.
+bool overlap(const CCRect& a, const CCRect& b) {
+    const CCRect common = intersection(a, b);
+    return common.size.width > kSlack && common.size.height > kSlack;
+}
+
+/// `inner` lies within `outer`, give or take the slack.
+bool inside(const CCRect& inner, const CCRect& outer) {
+    return inner.origin.x >= outer.origin.x - kSlack && inner.origin.y >= outer.origin.y - kSlack &&
+           right(inner) <= right(outer) + kSlack && top(inner) <= top(outer) + kSlack;
+}
+
+bool contains(const CCRect& r, const CCPoint& p) {
+    return p.x >= r.origin.x && p.x <= right(r) && p.y >= r.origin.y && p.y <= top(r);
+}
+
+CCPoint centre(const CCRect& r) { return CCPoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2); }
+
+CCRect worldRect(CCNode* node, const CCRect& local) {
+    return engine::CCRectApplyAffineTransform(local, node->nodeToWorldTransform());
+}
+
+bool isBlank(const char* text) {
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    return true;
+}
+
+bool isDescendant(const CCNode* node, const CCNode* ancestor) {
+    for (const CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+/// A menu item or control that takes a tap now.
+bool isTouchable(CCNode* node) {
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+        auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
+        return item->isEnabled() && (!menu || menu->isEnabled());
+    }
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
+    return false;
+}
+
+/// Where a text-box label's text stands in its box, in its own points; the
+/// whole label otherwise. `textSize` gets the text's size.
+CCRect labelInk(engine::CCLabelTTF* label, CCSize& textSize) {
+    const CCSize size = label->getContentSize();
+    const CCSize& box = label->getDimensions();
+    textSize = size;
+    if (box.width <= 0 && box.height <= 0) return CCRect(0, 0, size.width, size.height);
+    const float scale = engine::CCDirector::sharedDirector()->getContentScaleFactor();
+    int width = 0;
+    int height = 0;
+    if (!engine::CCImage::measureString(label->getString(), static_cast<int>(box.width * scale), label->getFontName(),
+                                        static_cast<int>(label->getFontSize() * scale), width, height))
+        return CCRect(0, 0, size.width, size.height);
+    textSize = CCSize(width / scale, height / scale);
+    float x = 0;
+    if (label->getHorizontalAlignment() == engine::kCCTextAlignmentCenter) x = (size.width - textSize.width) / 2;
+    if (label->getHorizontalAlignment() == engine::kCCTextAlignmentRight) x = size.width - textSize.width;
+    float y = size.height - textSize.height;
+    if (label->getVerticalAlignment() == engine::kCCVerticalTextAlignmentCenter) y /= 2;
+    if (label->getVerticalAlignment() == engine::kCCVerticalTextAlignmentBottom) y = 0;
+    return CCRect(x, y, textSize.width, textSize.height);
+}
+
+std::string describe(const CCSize& size) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%gx%g", static_cast<double>(size.width), static_cast<double>(size.height));
+    return text;
+}
+
+}  // namespace
+
+const char* screenRuleName(ScreenFinding::Rule rule) {
+    switch (rule) {
+        case ScreenFinding::Rule::LabelsOverlap:
+            return "labels-overlap";
+        case ScreenFinding::Rule::LabelOutside:
+            return "label-outside";
+        case ScreenFinding::Rule::ControlCovered:
+            return "control-covered";
+        case ScreenFinding::Rule::ModalSeeThrough:
+            return "modal-see-through";
+        case ScreenFinding::Rule::UnderStrip:
+            return "under-strip";
+    }
+    return "?";
+}
+
+ScreenCheck::ScreenCheck(ScreenRoles roles) : m_roles(std::move(roles)) {}
+
+const std::string& ScreenCheck::className(const CCNode* node) {
+    static const std::string none;
+    if (!node) return none;
+    const std::type_info& type = typeid(*node);
+    auto found = m_classNames.find(std::type_index(type));
+    if (found != m_classNames.end()) return found->second;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Engine classes sit in a namespace; layouts and walks name them without it.
+    const std::size_t colon = name.rfind("::");
+    if (name.compare(0, 8, "engine::") == 0 && colon != std::string::npos) name = name.substr(colon + 2);
+    static const std::string anonymous = "(anonymous namespace)::";
+    if (name.compare(0, anonymous.size(), anonymous) == 0) name = name.substr(anonymous.size());
+    return m_classNames.emplace(std::type_index(type), std::move(name)).first->second;
+}
+
+std::string ScreenCheck::pathOf(CCNode* node) {
+    std::vector<std::string> parts;
+    for (CCNode* n = node; n; n = n->getParent()) {
+        std::string part = className(n);
+        if (CCNode* parent = n->getParent()) {
+            engine::CCArray* siblings = parent->getChildren();
+            int same = 0;
+            int index = 0;
+            for (unsigned int i = 0; siblings && i < siblings->count(); ++i) {
+                auto* sibling = static_cast<CCNode*>(siblings->objectAtIndex(i));
+                if (sibling == n) index = same;
+                if (typeid(*sibling) == typeid(*n)) ++same;
+            }
+            if (same > 1) part += "[" + std::to_string(index) + "]";
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string path;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) path += (path.empty() ? "" : "/") + *part;
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
+        std::string text = label->getString();
+        // At most 24 characters (code points), on one line.
+        std::size_t characters = 0;
+        std::size_t cut = 0;
+        for (; cut < text.size(); ++cut) {
+            if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++characters > 24) break;
+            if (text[cut] == '\n') text[cut] = ' ';
+        }
+        path += " \"" + text.substr(0, cut) + (cut < text.size() ? "…" : "") + "\"";
+    }
+    return path;
+}
+
+std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& screenSize) {
+    std::vector<ScreenFinding> findings;
+    m_items.clear();
+    m_windows.clear();
+    m_strips.clear();
+    m_dimmedBelow = 0;
+    m_screen = screenSize;
+    if (!scene) return findings;
+    collect(scene, CCRect(0, 0, screenSize.width, screenSize.height), -1, -1, false);
+    checkLabels(findings);
+    checkControls(findings);
+    checkModals(findings);
+    checkStrips(findings);
+    return findings;
+}
+
+void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
+    if (!node->isVisible()) return;
+    allowed = allowed || engine::extension::CCBOverlapReasons::find(node) != nullptr;
+    if (m_roles.isWindow && m_roles.isWindow(node)) {
+        Window entry;
+        entry.node = node;
+        entry.dimming = m_roles.dimmingOf ? m_roles.dimmingOf(node) : nullptr;
+        m_windows.push_back(entry);
+        window = static_cast<int>(m_windows.size()) - 1;
+    }
+    if (strip < 0 && m_roles.isStrip && m_roles.isStrip(node)) {
+        m_strips.push_back({node, window, m_items.size()});
+        strip = static_cast<int>(m_strips.size()) - 1;
+    }
+    // A label's children are its glyphs; a nine-slice sprite's, its slices.
+    const bool whole = dynamic_cast<engine::CCLabelProtocol*>(node) ||
+                       dynamic_cast<engine::extension::CCScale9Sprite*>(node);
+    CCRect inner = clip;
+    if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
+        if (view->isClippingToBounds()) {
+            const CCSize size = view->getViewSize();
+            inner = intersection(clip, worldRect(view, CCRect(0, 0, size.width, size.height)));
+        }
+    }
+    engine::CCArray* children = whole ? nullptr : node->getChildren();
+    if (children) node->sortAllChildren();
+    unsigned int i = 0;
+    for (; children && i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (child->getZOrder() >= 0) break;
+        collect(child, inner, window, strip, allowed);
+    }
+    addItem(node, clip, window, strip, allowed);
+    for (; children && i < children->count(); ++i)
+        collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, window, strip, allowed);
+}
+
+void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) {
+        if (rgba->getDisplayedOpacity() == 0) return;
+    }
+    if (window >= 0 && m_windows[static_cast<std::size_t>(window)].dimming == node) {
+        // What was drawn so far lies under the dimming.
+        m_windows[static_cast<std::size_t>(window)].dimmedAt = m_items.size();
+        m_dimmedBelow = m_items.size();
+        return;
+    }
+    Item item;
+    item.node = node;
+    item.clip = clip;
+    item.clipped = clip.size.width < m_screen.width || clip.size.height < m_screen.height;
+    item.window = window;
+    item.strip = strip;
+    item.allowed = allowed;
+    const CCSize size = node->getContentSize();
+    CCRect local(0, 0, size.width, size.height);
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
+        if (isBlank(label->getString())) return;
+        item.kind = Item::Kind::Label;
+        if (auto* ttf = dynamic_cast<engine::CCLabelTTF*>(node)) {
+            local = labelInk(ttf, item.textSize);
+            const CCSize& box = ttf->getDimensions();
+            item.boxSize = box;
+            item.overflows = (box.width > 0 && item.textSize.width > box.width + kSlack) ||
+                             (box.height > 0 && item.textSize.height > box.height + kSlack);
+        }
+    } else if (isTouchable(node)) {
+        item.kind = Item::Kind::Control;
+    } else if (dynamic_cast<engine::CCSprite*>(node) || dynamic_cast<engine::CCLayerColor*>(node) ||
+               dynamic_cast<engine::extension::CCScale9Sprite*>(node)) {
+        item.kind = Item::Kind::Filler;
+        auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
+        item.opaque = rgba && rgba->getDisplayedOpacity() == 255;
+    } else {
+        return;
+    }
+    item.ink = worldRect(node, local);
+    item.rect = intersection(item.ink, clip);
+    if (item.kind == Item::Kind::Label) {
+        // A line is taller than its glyphs: it leaves about a sixth of the
+        // font size free above and below.
+        auto* ttf = dynamic_cast<engine::CCLabelTTF*>(node);
+        const float spacing = ttf ? ttf->getFontSize() * kLineSpacing : local.size.height * kLineSpacing;
+        const float scale = local.size.height > 0 ? item.ink.size.height / local.size.height : 1.0f;
+        const float inset = std::min(spacing * scale, item.ink.size.height / 4);
+        item.glyphs = intersection(CCRect(item.ink.origin.x, item.ink.origin.y + inset, item.ink.size.width,
+                                          item.ink.size.height - 2 * inset),
+                                   clip);
+    }
+    if (isEmpty(item.rect)) return;
+    m_items.push_back(item);
+}
+
+bool ScreenCheck::hiddenLater(std::size_t index, bool withoutStrips) const {
+    const Item& item = m_items[index];
+    for (std::size_t j = index + 1; j < m_items.size(); ++j) {
+        const Item& other = m_items[j];
+        if (other.kind != Item::Kind::Filler || !other.opaque || (withoutStrips && other.strip >= 0)) continue;
+        if (inside(item.rect, other.rect) && !isDescendant(other.node, item.node)) return true;
+    }
+    return false;
+}
+
+int ScreenCheck::panelOf(int window) const {
+    int panel = -1;
+    // A panel holds a part of the screen; a window whose largest filler is
+    // smaller (an icon, a badge) shows no panel.
+    float largest = m_screen.width * m_screen.height * kPanelShare;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.window != window || item.kind != Item::Kind::Filler) continue;
+        const float area = item.rect.size.width * item.rect.size.height;
+        if (area > largest) {
+            largest = area;
+            panel = static_cast<int>(i);
+        }
+    }
+    return panel;
+}
+
+void ScreenCheck::add(std::vector<ScreenFinding>& out, ScreenFinding::Rule rule, std::vector<CCNode*> nodes,
+                      std::string message) {
+    ScreenFinding finding;
+    finding.rule = rule;
+    for (CCNode* node : nodes) finding.paths.push_back(pathOf(node));
+    finding.message = std::move(message);
+    out.push_back(std::move(finding));
+}
+
+void ScreenCheck::checkLabels(std::vector<ScreenFinding>& out) {
+    std::vector<std::size_t> labels;
+    for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
+        if (m_items[i].kind == Item::Kind::Label && !m_items[i].allowed && !hiddenLater(i, false)) labels.push_back(i);
+    }
+    const CCRect screen(0, 0, m_screen.width, m_screen.height);
+    std::vector<int> panels(m_windows.size(), -2);
+    std::vector<ScreenFinding> overlaps;
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        const Item& label = m_items[labels[a]];
+        if (label.overflows)
+            add(out, ScreenFinding::Rule::LabelOutside, {label.node},
+                "the text (" + describe(label.textSize) + ") runs outside its own box (" + describe(label.boxSize) +
+                        ")");
+        // Text cut by a clip (a scroll view's) is not drawn past it.
+        if (!inside(label.ink, screen) && !label.clipped)
+            add(out, ScreenFinding::Rule::LabelOutside, {label.node}, "the text runs off the screen");
+        if (label.window >= 0) {
+            int& panel = panels[static_cast<std::size_t>(label.window)];
+            if (panel == -2) panel = panelOf(label.window);
+            if (panel >= 0) {
+                const Item& back = m_items[static_cast<std::size_t>(panel)];
+                if (back.node != label.node && !inside(screen, back.rect) && overlap(label.rect, back.rect) &&
+                    !inside(label.rect, back.rect))
+                    add(out, ScreenFinding::Rule::LabelOutside, {label.node, back.node},
+                        "the text runs across the edge of its window's panel");
+            }
+        }
+        for (std::size_t b = a + 1; b < labels.size(); ++b) {
+            const Item& other = m_items[labels[b]];
+            if (overlap(label.glyphs, other.glyphs))
+                add(overlaps, ScreenFinding::Rule::LabelsOverlap, {label.node, other.node},
+                    "the drawn texts of two labels overlap");
+        }
+    }
+    out.insert(out.begin(), overlaps.begin(), overlaps.end());
+}
+
+void ScreenCheck::checkControls(std::vector<ScreenFinding>& out) {
+    const CCRect screen(0, 0, m_screen.width, m_screen.height);
+    for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
+        const Item& control = m_items[i];
+        if (control.kind != Item::Kind::Control || control.allowed) continue;
+        const CCPoint middle = centre(control.ink);
+        if (!contains(control.rect, middle)) continue;  // clipped away: no tap reaches it
+        for (std::size_t j = i + 1; j < m_items.size(); ++j) {
+            const Item& other = m_items[j];
+            if (other.window != control.window || other.strip != control.strip || other.allowed) continue;
+            if (!contains(other.rect, middle) || isDescendant(other.node, control.node)) continue;
+            // Its own decoration lies within it; a backdrop spans the screen.
+            if (inside(other.rect, control.ink) || inside(screen, other.rect)) continue;
+            add(out, ScreenFinding::Rule::ControlCovered, {control.node, other.node},
+                "the control's centre is covered by a node drawn above it");
+            break;
+        }
+    }
+}
+
+void ScreenCheck::checkModals(std::vector<ScreenFinding>& out) {
+    for (std::size_t w = 0; w < m_windows.size(); ++w) {
+        const Window& window = m_windows[w];
+        if (window.dimmedAt == kNone) continue;
+        std::vector<CCNode*> bare;
+        for (std::size_t i = window.dimmedAt; i < m_items.size(); ++i) {
+            const Item& item = m_items[i];
+            if (item.window != static_cast<int>(w) || item.kind == Item::Kind::Filler || item.allowed) continue;
+            const CCPoint middle = centre(item.rect);
+            bool backed = false;
+            for (std::size_t j = window.dimmedAt; j < m_items.size() && !backed; ++j) {
+                const Item& back = m_items[j];
+                backed = back.kind == Item::Kind::Filler && back.opaque && back.window == static_cast<int>(w) &&
+                         (j < i || isDescendant(back.node, item.node)) && contains(back.rect, middle);
+            }
+            if (!backed) bare.push_back(item.node);
+        }
+        if (bare.empty()) continue;
+        const std::size_t count = bare.size();
+        if (bare.size() > 3) bare.resize(3);
+        bare.insert(bare.begin(), window.node);
+        add(out, ScreenFinding::Rule::ModalSeeThrough, bare,
+            std::to_string(count) + " node(s) of the modal window stand on no opaque panel of it: the screen below "
+                                    "shows behind them");
+    }
+}
+
+void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
+    const CCRect screen(0, 0, m_screen.width, m_screen.height);
+    for (std::size_t s = 0; s < m_strips.size(); ++s) {
+        const Strip& strip = m_strips[s];
+        // A dimming drawn before it takes the strip under it.
+        if (std::any_of(m_windows.begin(), m_windows.end(),
+                        [&](const Window& window) { return window.dimmedAt <= strip.first; }))
+            continue;
+        for (std::size_t j = strip.first; j < m_items.size(); ++j) {
+            const Item& part = m_items[j];
+            if (part.strip != static_cast<int>(s) || part.window != strip.window || part.kind == Item::Kind::Control)
+                continue;
+            if (part.kind == Item::Kind::Filler && inside(screen, part.rect)) continue;
+            for (std::size_t i = m_dimmedBelow; i < strip.first; ++i) {
+                const Item& item = m_items[i];
+                if (item.kind == Item::Kind::Filler || item.strip >= 0 || item.allowed || part.allowed) continue;
+                if (!overlap(item.rect, part.rect) || hiddenLater(i, true)) continue;
+                add(out, ScreenFinding::Rule::UnderStrip, {item.node, part.node},
+                    "the node lies under the " + className(strip.node) + " drawn above it");
+            }
+        }
+    }
+    // One finding per node: the first part of a strip that covers it.
+    std::vector<ScreenFinding> unique;
+    for (ScreenFinding& finding : out) {
+        if (finding.rule == ScreenFinding::Rule::UnderStrip &&
+            std::any_of(unique.begin(), unique.end(), [&](const ScreenFinding& seen) {
+                return seen.rule == finding.rule && seen.paths.front() == finding.paths.front();
+            }))
+            continue;
+        unique.push_back(std::move(finding));
+    }
+    out = std::move(unique);
+}
+
+}  // namespace client

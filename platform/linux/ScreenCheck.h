@@ -1,0 +1,159 @@
+#pragma once
+
+// Checks a settled screen from its scene graph, without looking at pixels.
+// The tree is read once in draw order (children of z-order below 0, then the
+// node, then the other children, as visit() draws them), keeping each drawn
+// node: visible with every ancestor, not of zero opacity, inside the screen
+// and inside every clip around it (scroll views that clip to their view).
+// Labels count with non-blank text only. A node counts as "content" when it
+// is a label or a touchable control (an enabled menu item in an enabled
+// menu, an enabled control), as a "filler" when it paints an area (a sprite
+// that is no label, a colour layer, a nine-slice sprite as one piece).
+//
+// The rules; each finding names the nodes by path from the scene:
+// - labels-overlap: the drawn text of two labels overlaps (less the spacing
+//   a line leaves above and below its glyphs);
+// - label-outside: a label's text runs outside its own box (a text box
+//   smaller than the text), across the edge of its window's panel (the
+//   window's largest filler, when it holds a tenth of the screen or more and
+//   not all of it), or off the screen;
+// - control-covered: a touchable control's centre lies under a node of its
+//   own window drawn above it that is not the control's own decoration
+//   (a node inside the control's rectangle) and does not span the screen;
+// - modal-see-through: a modal window (one with a dimming) has content that
+//   stands on no opaque filler of its own, so the dimmed screen shows behind
+//   it;
+// - under-strip: content of a window lies under a shown strip (the role
+//   header, the command bar) drawn above it.
+// What a modal window's dimming covers (the screen below it) is only dimmed
+// background, so the first four rules skip it. A node that carries an
+// overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
+// or on an ancestor, takes part in no finding.
+//
+// It knows no game class: which nodes are windows and strips, and a window's
+// dimming, come from the shell (ScreenRoles). Main thread only.
+
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "cocoa/CCGeometry.h"
+
+namespace engine {
+class CCNode;
+}
+
+namespace client {
+
+struct ScreenFinding {
+    enum class Rule { LabelsOverlap, LabelOutside, ControlCovered, ModalSeeThrough, UnderStrip };
+    Rule rule = Rule::LabelsOverlap;
+    /// Paths from the scene of the nodes at fault, the first the one the
+    /// message is about.
+    std::vector<std::string> paths;
+    std::string message;
+};
+
+/// "labels-overlap", "label-outside", "control-covered", "modal-see-through",
+/// "under-strip".
+const char* screenRuleName(ScreenFinding::Rule rule);
+
+/// What the check cannot tell from engine classes alone.
+struct ScreenRoles {
+    /// True for a window (a node whose subtree is one screen part, with its
+    /// own panel). Unset: no node is a window.
+    std::function<bool(engine::CCNode*)> isWindow;
+    /// The dimming a modal window lays over the screen below it, or null for
+    /// a window that is not modal. Unset: no window is modal.
+    std::function<engine::CCNode*(engine::CCNode*)> dimmingOf;
+    /// True for a strip shown above every window (the role header, the
+    /// command bar). Unset: there are no strips.
+    std::function<bool(engine::CCNode*)> isStrip;
+};
+
+class ScreenCheck {
+public:
+    explicit ScreenCheck(ScreenRoles roles = {});
+
+    /// The findings on `scene` as it was last drawn, in rule order; none for
+    /// null. `screenSize` is the screen in design points (the director's
+    /// window size).
+    std::vector<ScreenFinding> check(engine::CCNode* scene, const engine::CCSize& screenSize);
+
+    /// The demangled class name of `node`'s dynamic type ("" for null);
+    /// engine classes without their namespace. Demangled once per class.
+    const std::string& className(const engine::CCNode* node);
+    /// `node`'s path from the root of its tree: class names joined by "/",
+    /// each with "[i]" when siblings share its class (i counting from 0 in
+    /// child order) and a label's text in quotes at the end.
+    std::string pathOf(engine::CCNode* node);
+
+private:
+    /// A drawn node, in draw order.
+    struct Item {
+        enum class Kind { Label, Control, Filler };
+        engine::CCNode* node = nullptr;
+        Kind kind = Kind::Filler;
+        /// World rectangle within the clips and the screen (a label's: its text's).
+        engine::CCRect rect;
+        /// The clips around it (the screen at most).
+        engine::CCRect clip;
+        /// Some clip narrower than the screen holds it.
+        bool clipped = false;
+        /// A label's text in world points, before clipping.
+        engine::CCRect ink;
+        /// A label's glyphs as the overlap rule takes them: its drawn text
+        /// less the line's spacing above and below.
+        engine::CCRect glyphs;
+        /// A label whose text is larger than its own box (text size, box size).
+        bool overflows = false;
+        engine::CCSize textSize;
+        engine::CCSize boxSize;
+        /// A filler at full opacity.
+        bool opaque = false;
+        /// It or an ancestor carries an overlap reason.
+        bool allowed = false;
+        int window = -1;
+        int strip = -1;
+    };
+    struct Window {
+        engine::CCNode* node = nullptr;
+        engine::CCNode* dimming = nullptr;
+        /// Draw index at which its dimming was drawn; npos when it was not.
+        std::size_t dimmedAt = static_cast<std::size_t>(-1);
+    };
+    struct Strip {
+        engine::CCNode* node = nullptr;
+        /// Its window index: its parts are its own, not those of windows
+        /// inside it (the tutorial's).
+        int window = -1;
+        /// Draw index of its first item.
+        std::size_t first = 0;
+    };
+    void collect(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
+    void addItem(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
+    void checkLabels(std::vector<ScreenFinding>& out);
+    void checkControls(std::vector<ScreenFinding>& out);
+    void checkModals(std::vector<ScreenFinding>& out);
+    void checkStrips(std::vector<ScreenFinding>& out);
+    /// True when an opaque filler drawn after item `index` contains its
+    /// rectangle (strips' fillers left out with `withoutStrips`).
+    bool hiddenLater(std::size_t index, bool withoutStrips) const;
+    /// The largest filler of window `window` but its dimming; -1 for none.
+    int panelOf(int window) const;
+    void add(std::vector<ScreenFinding>& out, ScreenFinding::Rule rule, std::vector<engine::CCNode*> nodes,
+             std::string message);
+
+    ScreenRoles m_roles;
+    engine::CCSize m_screen;
+    std::vector<Item> m_items;
+    std::vector<Window> m_windows;
+    std::vector<Strip> m_strips;
+    /// Draw index of the last dimming drawn; items before it lie under it.
+    std::size_t m_dimmedBelow = 0;
+    std::unordered_map<std::type_index, std::string> m_classNames;
+};
+
+}  // namespace client

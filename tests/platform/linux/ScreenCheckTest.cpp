@@ -1,0 +1,346 @@
+// The screen check on small scenes built for one rule each: a scene that
+// breaks the rule gives that finding and nothing else, its twin that keeps
+// it gives none; and a layout's overlap reason takes its node out.
+
+#include "ScreenCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CCBDocument.h"
+#include "CCBJson.h"
+#include "CCBReader/CCBReader.h"
+#include "CCBReader/CCData.h"
+#include "CCBReader/CCNodeLoaderLibrary.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "support/DirectorStage.h"
+
+namespace {
+
+using client::ScreenCheck;
+using client::ScreenFinding;
+using Rule = ScreenFinding::Rule;
+using engine::CCNode;
+using engine::CCPoint;
+using engine::CCSize;
+
+const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const CCSize kScreen(640, 960);
+/// A test window's dimming is its child with this tag.
+constexpr int kDimmingTag = 77;
+
+class TestWindow : public engine::CCLayer {
+public:
+    static TestWindow* create() {
+        auto* window = new TestWindow();
+        window->init();
+        window->autorelease();
+        return window;
+    }
+};
+
+class TestStrip : public engine::CCLayer {
+public:
+    static TestStrip* create() {
+        auto* strip = new TestStrip();
+        strip->init();
+        strip->autorelease();
+        return strip;
+    }
+};
+
+client::ScreenRoles testRoles() {
+    client::ScreenRoles roles;
+    roles.isWindow = [](CCNode* node) { return dynamic_cast<TestWindow*>(node) != nullptr; };
+    roles.dimmingOf = [](CCNode* window) { return window->getChildByTag(kDimmingTag); };
+    roles.isStrip = [](CCNode* node) { return dynamic_cast<TestStrip*>(node) != nullptr; };
+    return roles;
+}
+
+/// Parts placed by their bottom-left corner, in screen points.
+engine::CCLabelTTF* label(CCNode* parent, const char* text, float x, float y, int z = 0) {
+    engine::CCLabelTTF* node = engine::CCLabelTTF::create(text, kFont, 24);
+    node->setAnchorPoint(CCPoint(0, 0));
+    node->setPosition(CCPoint(x, y));
+    parent->addChild(node, z);
+    return node;
+}
+
+engine::CCLayerColor* box(CCNode* parent, float x, float y, float w, float h, unsigned char opacity = 255,
+                          int z = 0) {
+    engine::CCLayerColor* node = engine::CCLayerColor::create({90, 60, 30, opacity}, w, h);
+    node->setPosition(CCPoint(x, y));
+    parent->addChild(node, z);
+    return node;
+}
+
+engine::CCMenuItem* button(CCNode* parent, float x, float y, float w, float h) {
+    engine::CCMenuItem* item = engine::CCMenuItem::create();
+    item->setAnchorPoint(CCPoint(0, 0));
+    item->setContentSize(CCSize(w, h));
+    item->setPosition(CCPoint(x, y));
+    engine::CCMenu* menu = engine::CCMenu::create(item);
+    menu->setPosition(CCPoint(0, 0));
+    parent->addChild(menu);
+    return item;
+}
+
+TestWindow* window(CCNode* parent, int z = 0) {
+    TestWindow* node = TestWindow::create();
+    parent->addChild(node, z);
+    return node;
+}
+
+/// A modal window: its dimming over the screen, then its content on top.
+TestWindow* modal(CCNode* parent) {
+    TestWindow* node = window(parent);
+    node->addChild(engine::CCLayerColor::create({0, 0, 0, 128}, kScreen.width, kScreen.height), 0, kDimmingTag);
+    return node;
+}
+
+class ScreenCheckTest : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override {
+        DirectorStageTest::SetUp();
+        scene = engine::CCScene::create();
+        scene->retain();
+    }
+    void TearDown() override {
+        scene->release();
+        DirectorStageTest::TearDown();
+    }
+    std::vector<Rule> rules(const std::vector<ScreenFinding>& findings) {
+        std::vector<Rule> out;
+        for (const ScreenFinding& finding : findings) out.push_back(finding.rule);
+        return out;
+    }
+    static std::string listed(const std::vector<ScreenFinding>& findings) {
+        std::string text;
+        for (const ScreenFinding& finding : findings) {
+            text += std::string("\n") + client::screenRuleName(finding.rule) + ": " + finding.message;
+            for (const std::string& path : finding.paths) text += " | " + path;
+        }
+        return text;
+    }
+    engine::CCScene* scene = nullptr;
+    ScreenCheck check{testRoles()};
+};
+
+struct Case {
+    const char* name;
+    std::function<void(CCNode* scene)> build;
+    std::vector<Rule> expected;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        {"labels side by side", [](CCNode* s) { label(s, "left", 40, 500); label(s, "right", 300, 500); }, {}},
+        {"labels on one another", [](CCNode* s) { label(s, "left text", 40, 500); label(s, "right", 80, 505); },
+         {Rule::LabelsOverlap}},
+        {"a hidden label on another",
+         [](CCNode* s) { label(s, "left text", 40, 500); label(s, "right", 80, 505)->setVisible(false); }, {}},
+        {"a clear label on another",
+         [](CCNode* s) { label(s, "left text", 40, 500); label(s, "right", 80, 505)->setOpacity(0); }, {}},
+        {"an empty label on another", [](CCNode* s) { label(s, "left text", 40, 500); label(s, " ", 80, 505); }, {}},
+        {"labels on one another under an opaque box",
+         [](CCNode* s) {
+             label(s, "left text", 40, 500);
+             label(s, "right", 80, 505);
+             box(s, 0, 400, 640, 200);
+         },
+         {}},
+        {"a text taller than its box",
+         [](CCNode* s) {
+             engine::CCLabelTTF* boxed = label(s, "many words that wrap over lines", 40, 500);
+             boxed->setDimensions(CCSize(120, 30));
+         },
+         {Rule::LabelOutside}},
+        {"a text within its box",
+         [](CCNode* s) { label(s, "fits", 40, 500)->setDimensions(CCSize(200, 60)); }, {}},
+        {"a text off the screen's right", [](CCNode* s) { label(s, "runs off the edge", 560, 500); },
+         {Rule::LabelOutside}},
+        {"a text cut by its scroll view",
+         [](CCNode* s) {
+             engine::extension::CCScrollView* view = engine::extension::CCScrollView::create(CCSize(200, 100));
+             view->setPosition(CCPoint(440, 400));
+             s->addChild(view);
+             label(view->getContainer(), "runs past the view", 150, 20);
+             label(view->getContainer(), "far below the view", 0, -300);
+         },
+         {}},
+        {"a text across its window's panel edge",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             box(w, 100, 300, 300, 300);
+             label(w, "a caption too long", 300, 400);
+         },
+         {Rule::LabelOutside}},
+        {"a text inside its window's panel",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             box(w, 100, 300, 300, 300);
+             label(w, "a caption", 120, 400);
+         },
+         {}},
+        {"a button under a box of its window",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             box(w, 150, 50, 300, 100);
+         },
+         {Rule::ControlCovered}},
+        {"a button with its icon on it",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             box(w, 140, 110, 40, 40);
+             label(w, "OK", 120, 110);
+         },
+         {}},
+        {"a button under its window's own backdrop of negative z-order",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             box(w, 0, 0, 640, 960, 255, -1);
+             button(w, 100, 100, 120, 60);
+         },
+         {}},
+        {"a modal window whose content stands on no panel",
+         [](CCNode* s) {
+             window(s);
+             label(s, "below", 200, 500);
+             TestWindow* w = modal(s);
+             label(w, "a question", 200, 500);
+             button(w, 200, 300, 120, 60);
+         },
+         {Rule::ModalSeeThrough}},
+        {"a modal window on a translucent panel",
+         [](CCNode* s) {
+             TestWindow* w = modal(s);
+             box(w, 100, 200, 440, 500, 200);
+             label(w, "a question", 200, 500);
+         },
+         {Rule::ModalSeeThrough}},
+        {"a modal window on an opaque panel over overlapping labels below",
+         [](CCNode* s) {
+             label(s, "left text", 40, 500);
+             label(s, "right", 80, 505);
+             button(s, 40, 40, 100, 50);
+             TestWindow* w = modal(s);
+             box(w, 100, 200, 440, 500);
+             label(w, "a question", 200, 500);
+             button(w, 200, 300, 120, 60);
+         },
+         {}},
+        {"a window's label under the strip",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "hidden title", 100, 900);
+             TestStrip* strip = TestStrip::create();
+             s->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {Rule::UnderStrip}},
+        {"a window's label below the strip",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "shown title", 100, 820);
+             TestStrip* strip = TestStrip::create();
+             s->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {}},
+        {"a strip under a modal window's dimming",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "hidden title", 100, 900);
+             TestWindow* m = modal(s);
+             box(m, 100, 200, 440, 500);
+             TestStrip* strip = TestStrip::create();
+             s->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {}},
+    };
+    return table;
+}
+
+TEST_F(ScreenCheckTest, EachRuleFindsTheSceneThatBreaksItAndOnlyThat) {
+    for (const Case& c : cases()) {
+        scene->removeAllChildrenWithCleanup(true);
+        c.build(scene);
+        const std::vector<ScreenFinding> findings = check.check(scene, kScreen);
+        EXPECT_EQ(rules(findings), c.expected) << c.name << listed(findings);
+        for (const ScreenFinding& finding : findings) {
+            EXPECT_FALSE(finding.paths.empty()) << c.name;
+            EXPECT_FALSE(finding.message.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(ScreenCheckTest, AFindingNamesTheNodesByClassFromTheRoot) {
+    TestWindow* w = window(scene);
+    label(w, "first", 100, 500);
+    label(w, "second", 110, 505);
+    const std::vector<ScreenFinding> findings = check.check(scene, kScreen);
+    ASSERT_EQ(rules(findings), std::vector<Rule>{Rule::LabelsOverlap}) << listed(findings);
+    const std::vector<std::string> expected = {
+        "CCScene/TestWindow/CCLabelTTF[0] \"first\"",
+        "CCScene/TestWindow/CCLabelTTF[1] \"second\"",
+    };
+    EXPECT_EQ(findings[0].paths, expected);
+}
+
+TEST_F(ScreenCheckTest, ALayoutsOverlapReasonTakesItsNodeAndSubtreeOutOfTheCheck) {
+    auto read = [](const std::string& reason) {
+        const std::string extra =
+            reason.empty() ? "" : R"(, "extraProperties": [{"name": "overlapAllowed", "type": "String", "value": ")" +
+                                          reason + R"("}])";
+        const std::string json = R"({"root": {"class": "CCLayer", "children": [
+            {"class": "CCLabelTTF", "properties": [
+                {"name": "string", "type": "Text", "value": "coins"},
+                {"name": "fontName", "type": "FontTTF", "value": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                {"name": "fontSize", "type": "FloatScale", "value": [24, 0]},
+                {"name": "anchorPoint", "type": "Point", "value": [0, 0]},
+                {"name": "position", "type": "Position", "value": [100, 500]}]},
+            {"class": "CCNode")" + extra + R"(, "children": [
+                {"class": "CCLabelTTF", "properties": [
+                    {"name": "string", "type": "Text", "value": "99"},
+                    {"name": "fontName", "type": "FontTTF", "value": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                    {"name": "fontSize", "type": "FloatScale", "value": [24, 0]},
+                    {"name": "anchorPoint", "type": "Point", "value": [0, 0]},
+                    {"name": "position", "type": "Position", "value": [110, 505]}]}]}]}})";
+        ccb::Document document;
+        std::string error;
+        EXPECT_TRUE(ccb::compileJson(json, document, &error)) << error;
+        const std::vector<uint8_t> bytes = ccb::encode(document);
+        auto* data = new engine::extension::CCData(bytes.data(), bytes.size());
+        data->autorelease();
+        engine::extension::CCNodeLoaderLibrary* library =
+            engine::extension::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+        auto* reader = new engine::extension::CCBReader(library, nullptr, nullptr, nullptr);
+        CCNode* root = reader->readNodeGraphFromData(data, nullptr, kScreen);
+        reader->release();
+        return root;
+    };
+    for (const std::string reason : {"", "the count sits on the coin's word by design"}) {
+        scene->removeAllChildrenWithCleanup(true);
+        CCNode* root = read(reason);
+        ASSERT_NE(root, nullptr);
+        scene->addChild(root);
+        const std::vector<ScreenFinding> findings = check.check(scene, kScreen);
+        const std::vector<Rule> expected =
+            reason.empty() ? std::vector<Rule>{Rule::LabelsOverlap} : std::vector<Rule>{};
+        EXPECT_EQ(rules(findings), expected) << "reason \"" << reason << "\"" << listed(findings);
+    }
+}
+
+}  // namespace
