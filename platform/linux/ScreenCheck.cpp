@@ -39,6 +39,8 @@ constexpr float kSlack = 1.0f;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 /// The share of a font size a line leaves free above and below its glyphs.
 constexpr float kLineSpacing = 0.15f;
+/// The share of a node's width and height that must lie under a strip.
+constexpr float kHiddenShare = 0.2f;
 /// The least share of the screen a window's panel covers.
 constexpr float kPanelShare = 0.1f;
 
@@ -389,14 +391,20 @@ void ScreenCheck::checkControls(std::vector<ScreenFinding>& out) {
     for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
         const Item& control = m_items[i];
         if (control.kind != Item::Kind::Control || control.allowed) continue;
+        // One that spans the screen catches stray taps (a touch shield); no
+        // one aims at it.
+        if (inside(screen, control.rect)) continue;
         const CCPoint middle = centre(control.ink);
         if (!contains(control.rect, middle)) continue;  // clipped away: no tap reaches it
         for (std::size_t j = i + 1; j < m_items.size(); ++j) {
             const Item& other = m_items[j];
             if (other.window != control.window || other.strip != control.strip || other.allowed) continue;
             if (!contains(other.rect, middle) || isDescendant(other.node, control.node)) continue;
-            // Its own decoration lies within it; a backdrop spans the screen.
-            if (inside(other.rect, control.ink) || inside(screen, other.rect)) continue;
+            // Its own decoration lies within it; a filler that holds all of it
+            // is its frame or a backdrop (what a sprite leaves clear cannot be
+            // told without pixels).
+            if (inside(other.rect, control.ink)) continue;
+            if (other.kind == Item::Kind::Filler && inside(control.rect, other.rect)) continue;
             add(out, ScreenFinding::Rule::ControlCovered, {control.node, other.node},
                 "the control's centre is covered by a node drawn above it");
             break;
@@ -419,15 +427,24 @@ void ScreenCheck::checkModals(std::vector<ScreenFinding>& out) {
                 backed = back.kind == Item::Kind::Filler && back.opaque && back.window == static_cast<int>(w) &&
                          (j < i || isDescendant(back.node, item.node)) && contains(back.rect, middle);
             }
-            if (!backed) bare.push_back(item.node);
+            if (backed) continue;
+            // Bare content on the dimming is a design when nothing readable
+            // of the screen below stands behind it.
+            for (std::size_t j = 0; j < window.dimmedAt; ++j) {
+                const Item& below = m_items[j];
+                if (below.kind != Item::Kind::Filler && overlap(below.rect, item.rect)) {
+                    bare.push_back(item.node);
+                    break;
+                }
+            }
         }
         if (bare.empty()) continue;
         const std::size_t count = bare.size();
         if (bare.size() > 3) bare.resize(3);
         bare.insert(bare.begin(), window.node);
         add(out, ScreenFinding::Rule::ModalSeeThrough, bare,
-            std::to_string(count) + " node(s) of the modal window stand on no opaque panel of it: the screen below "
-                                    "shows behind them");
+            std::to_string(count) + " node(s) of the modal window stand on no opaque panel of it, over text or "
+                                    "controls of the screen below");
     }
 }
 
@@ -447,7 +464,11 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
             for (std::size_t i = m_dimmedBelow; i < strip.first; ++i) {
                 const Item& item = m_items[i];
                 if (item.kind == Item::Kind::Filler || item.strip >= 0 || item.allowed || part.allowed) continue;
-                if (!overlap(item.rect, part.rect) || hiddenLater(i, true)) continue;
+                // A few points under the strip's edge hide nothing.
+                const CCRect under = intersection(item.rect, part.rect);
+                if (under.size.width <= item.rect.size.width * kHiddenShare ||
+                    under.size.height <= item.rect.size.height * kHiddenShare || hiddenLater(i, true))
+                    continue;
                 add(out, ScreenFinding::Rule::UnderStrip, {item.node, part.node},
                     "the node lies under the " + className(strip.node) + " drawn above it");
             }

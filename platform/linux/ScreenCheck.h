@@ -18,13 +18,16 @@
 //   window's largest filler, when it holds a tenth of the screen or more and
 //   not all of it), or off the screen;
 // - control-covered: a touchable control's centre lies under a node of its
-//   own window drawn above it that is not the control's own decoration
-//   (a node inside the control's rectangle) and does not span the screen;
+//   own window drawn above it that is not the control's own decoration (a
+//   node inside the control's rectangle) nor a filler holding the whole
+//   control (its frame, a backdrop: what a sprite leaves clear is not known);
+//   a control spanning the screen (a touch shield) is not aimed at;
 // - modal-see-through: a modal window (one with a dimming) has content that
-//   stands on no opaque filler of its own, so the dimmed screen shows behind
-//   it;
+//   stands on no opaque filler of its own, over a label or control of the
+//   screen below, which so shows through it;
 // - under-strip: content of a window lies under a shown strip (the role
-//   header, the command bar) drawn above it.
+//   header, the command bar) drawn above it, by a fifth of its width and
+//   height or more.
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself

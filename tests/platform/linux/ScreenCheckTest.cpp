@@ -206,6 +206,20 @@ const std::vector<Case>& cases() {
              label(w, "OK", 120, 110);
          },
          {}},
+        {"a button in a frame drawn above it",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             box(w, 95, 95, 130, 70);
+         },
+         {}},
+        {"a touch shield under its window's panel",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 0, 0, 640, 960);
+             box(w, 100, 200, 440, 500);
+         },
+         {}},
         {"a button under its window's own backdrop of negative z-order",
          [](CCNode* s) {
              TestWindow* w = window(s);
@@ -224,11 +238,19 @@ const std::vector<Case>& cases() {
          {Rule::ModalSeeThrough}},
         {"a modal window on a translucent panel",
          [](CCNode* s) {
+             label(s, "below", 200, 500);
              TestWindow* w = modal(s);
              box(w, 100, 200, 440, 500, 200);
              label(w, "a question", 200, 500);
          },
          {Rule::ModalSeeThrough}},
+        {"a modal window's bare caption over nothing of the screen below",
+         [](CCNode* s) {
+             label(s, "below", 200, 800);
+             TestWindow* w = modal(s);
+             label(w, "a reward", 200, 500);
+         },
+         {}},
         {"a modal window on an opaque panel over overlapping labels below",
          [](CCNode* s) {
              label(s, "left text", 40, 500);
@@ -249,6 +271,15 @@ const std::vector<Case>& cases() {
              box(strip, 0, 880, 640, 80);
          },
          {Rule::UnderStrip}},
+        {"a window's label touching the strip's edge",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "shown title", 100, 854);
+             TestStrip* strip = TestStrip::create();
+             s->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {}},
         {"a window's label below the strip",
          [](CCNode* s) {
              TestWindow* w = window(s);
