@@ -175,7 +175,9 @@ elseif(CASE STREQUAL "bad-option")
                 "--frames -3|--frames" "--frames 12abc|--frames" "--frames|needs a value"
                 "--save-frame|needs a value" "--fullscreen|unknown option"
                 "--walk|needs a value" "--shots ${WORK_DIR}/shots|--shots needs --walk"
-                "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read")
+                "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read"
+                "--screen-check strict|is not report or fail" "--screen-check|needs a value"
+                "--screen-check fail|--screen-check needs --walk")
   foreach(line IN LISTS bad_lines)
     string(FIND "${line}" "|" bar)
     string(SUBSTRING "${line}" 0 ${bar} arguments)
