@@ -322,6 +322,13 @@ bool ScreenCheck::hiddenLater(std::size_t index, bool withoutStrips) const {
     return false;
 }
 
+bool ScreenCheck::showsSomething(std::size_t index) const {
+    const CCNode* control = m_items[index].node;
+    return std::any_of(m_items.begin(), m_items.end(), [&](const Item& item) {
+        return item.kind != Item::Kind::Control && isDescendant(item.node, control);
+    });
+}
+
 int ScreenCheck::panelOf(int window) const {
     int panel = -1;
     // A panel holds a part of the screen; a window whose largest filler is
@@ -391,9 +398,9 @@ void ScreenCheck::checkControls(std::vector<ScreenFinding>& out) {
     for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
         const Item& control = m_items[i];
         if (control.kind != Item::Kind::Control || control.allowed) continue;
-        // One that spans the screen catches stray taps (a touch shield); no
-        // one aims at it.
-        if (inside(screen, control.rect)) continue;
+        // One that spans the screen or shows nothing catches stray taps (a
+        // touch shield); no one aims at it.
+        if (inside(screen, control.rect) || !showsSomething(i)) continue;
         const CCPoint middle = centre(control.ink);
         if (!contains(control.rect, middle)) continue;  // clipped away: no tap reaches it
         for (std::size_t j = i + 1; j < m_items.size(); ++j) {

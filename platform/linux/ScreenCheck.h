@@ -21,7 +21,8 @@
 //   own window drawn above it that is not the control's own decoration (a
 //   node inside the control's rectangle) nor a filler holding the whole
 //   control (its frame, a backdrop: what a sprite leaves clear is not known);
-//   a control spanning the screen (a touch shield) is not aimed at;
+//   a control spanning the screen or drawing nothing of its own (a touch
+//   shield) is not aimed at;
 // - modal-see-through: a modal window (one with a dimming) has content that
 //   stands on no opaque filler of its own, over a label or control of the
 //   screen below, which so shows through it;
@@ -144,6 +145,8 @@ private:
     /// True when an opaque filler drawn after item `index` contains its
     /// rectangle (strips' fillers left out with `withoutStrips`).
     bool hiddenLater(std::size_t index, bool withoutStrips) const;
+    /// True when item `index` (a control) draws a filler or label of its own.
+    bool showsSomething(std::size_t index) const;
     /// The largest filler of window `window` but its dimming; -1 for none.
     int panelOf(int window) const;
     void add(std::vector<ScreenFinding>& out, ScreenFinding::Rule rule, std::vector<engine::CCNode*> nodes,

@@ -83,11 +83,14 @@ engine::CCLayerColor* box(CCNode* parent, float x, float y, float w, float h, un
     return node;
 }
 
-engine::CCMenuItem* button(CCNode* parent, float x, float y, float w, float h) {
+/// A menu item showing a face of its size (`shown` false: nothing, as a
+/// touch shield).
+engine::CCMenuItem* button(CCNode* parent, float x, float y, float w, float h, bool shown = true) {
     engine::CCMenuItem* item = engine::CCMenuItem::create();
     item->setAnchorPoint(CCPoint(0, 0));
     item->setContentSize(CCSize(w, h));
     item->setPosition(CCPoint(x, y));
+    if (shown) item->addChild(engine::CCLayerColor::create({200, 200, 200, 255}, w, h), -1);
     engine::CCMenu* menu = engine::CCMenu::create(item);
     menu->setPosition(CCPoint(0, 0));
     parent->addChild(menu);
@@ -218,6 +221,13 @@ const std::vector<Case>& cases() {
              TestWindow* w = window(s);
              button(w, 0, 0, 640, 960);
              box(w, 100, 200, 440, 500);
+         },
+         {}},
+        {"a bare touch shield under part of its window's panel",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 440, 700, false);
+             box(w, 50, 200, 440, 500);
          },
          {}},
         {"a button under its window's own backdrop of negative z-order",
