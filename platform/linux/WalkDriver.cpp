@@ -483,14 +483,19 @@ bool WalkDriver::checkScreen(const std::string& fileName) {
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     const std::vector<ScreenFinding> findings = m_check.check(director->getRunningScene(), director->getWinSize());
     ++m_checkedScreens;
-    if (findings.empty()) return true;
-    ++m_faultyScreens;
-    m_findings += findings.size();
+    // The walk's first check starts the file afresh, so an empty file says
+    // the walk found nothing.
     std::FILE* file = nullptr;
-    if (!m_shotsDir.empty()) {
+    if (!m_shotsDir.empty() && (!m_checkFileStarted || !findings.empty())) {
         file = std::fopen((m_shotsDir + "/screen-check.txt").c_str(), m_checkFileStarted ? "a" : "w");
         m_checkFileStarted = file != nullptr;
     }
+    if (findings.empty()) {
+        if (file) std::fclose(file);
+        return true;
+    }
+    ++m_faultyScreens;
+    m_findings += findings.size();
     std::string named;
     for (const ScreenFinding& finding : findings) {
         std::string line = fileName + ": " + screenRuleName(finding.rule) + ": " + finding.message + ":";

@@ -166,8 +166,8 @@ int main(int argc, char* argv[]) {
     client::WalkDriver* walker = nullptr;
     if (walking) {
         walker = new client::WalkDriver(std::move(walk), walkSurface, options.shotsDir);
-        walker->setScreenCheck(gameScreenRoles(), options.screenCheckFails ? client::WalkDriver::ScreenCheckMode::Fail
-                                                                           : client::WalkDriver::ScreenCheckMode::Report);
+        using CheckMode = client::WalkDriver::ScreenCheckMode;
+        walker->setScreenCheck(gameScreenRoles(), options.screenCheckFails ? CheckMode::Fail : CheckMode::Report);
         // Shots wait for the game server's answers to what the walk asked.
         walker->setTrafficProbe([] {
             client::WalkTraffic traffic;

@@ -14,7 +14,8 @@ client::ScreenRoles gameScreenRoles() {
     };
     roles.dimmingOf = [](engine::CCNode* window) { return ModalDimming::findDimming(window); };
     roles.isStrip = [](engine::CCNode* node) {
-        return dynamic_cast<QD_LayerRoleInfoHeader*>(node) != nullptr || dynamic_cast<JN_LayerCommand*>(node) != nullptr;
+        return dynamic_cast<QD_LayerRoleInfoHeader*>(node) != nullptr ||
+               dynamic_cast<JN_LayerCommand*>(node) != nullptr;
     };
     return roles;
 }
