@@ -41,6 +41,9 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr float kLineSpacing = 0.15f;
 /// The share of a node's width and height that must lie under a strip.
 constexpr float kHiddenShare = 0.2f;
+/// The share of a sprite lying over a control that makes it the control's
+/// decoration.
+constexpr float kDecorationShare = 0.5f;
 /// The least share of the screen a window's panel covers.
 constexpr float kPanelShare = 0.1f;
 
@@ -56,6 +59,8 @@ CCRect intersection(const CCRect& a, const CCRect& b) {
     if (x1 <= x0 || y1 <= y0) return CCRect(x0, y0, 0, 0);
     return CCRect(x0, y0, x1 - x0, y1 - y0);
 }
+
+float area(const CCRect& r) { return r.size.width * r.size.height; }
 
 bool isEmpty(const CCRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
 
@@ -411,7 +416,14 @@ void ScreenCheck::checkControls(std::vector<ScreenFinding>& out) {
             // is its frame or a backdrop (what a sprite leaves clear cannot be
             // told without pixels).
             if (inside(other.rect, control.ink)) continue;
-            if (other.kind == Item::Kind::Filler && inside(control.rect, other.rect)) continue;
+            if (other.kind == Item::Kind::Filler) {
+                // A frame holds all of it; an icon set on it (larger than it,
+                // as a portrait on a slot) lies mostly over it.
+                const CCRect common = intersection(other.rect, control.rect);
+                if (inside(control.rect, other.rect) ||
+                    area(common) >= area(other.rect) * kDecorationShare)
+                    continue;
+            }
             add(out, ScreenFinding::Rule::ControlCovered, {control.node, other.node},
                 "the control's centre is covered by a node drawn above it");
             break;

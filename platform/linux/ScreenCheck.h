@@ -19,8 +19,9 @@
 //   not all of it), or off the screen;
 // - control-covered: a touchable control's centre lies under a node of its
 //   own window drawn above it that is not the control's own decoration (a
-//   node inside the control's rectangle) nor a filler holding the whole
-//   control (its frame, a backdrop: what a sprite leaves clear is not known);
+//   node inside the control's rectangle, a filler lying mostly over it, as
+//   an icon on a slot) nor a filler holding the whole control (its frame, a
+//   backdrop: what a sprite leaves clear is not known);
 //   a control spanning the screen or drawing nothing of its own (a touch
 //   shield) is not aimed at;
 // - modal-see-through: a modal window (one with a dimming) has content that

@@ -209,6 +209,13 @@ const std::vector<Case>& cases() {
              label(w, "OK", 120, 110);
          },
          {}},
+        {"a button with a portrait larger than it set on it",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             box(w, 110, 80, 90, 90);
+         },
+         {}},
         {"a button in a frame drawn above it",
          [](CCNode* s) {
              TestWindow* w = window(s);
