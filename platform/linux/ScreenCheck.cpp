@@ -338,13 +338,12 @@ int ScreenCheck::panelOf(int window) const {
     int panel = -1;
     // A panel holds a part of the screen; a window whose largest filler is
     // smaller (an icon, a badge) shows no panel.
-    float largest = m_screen.width * m_screen.height * kPanelShare;
+    float largest = area(CCRect(0, 0, m_screen.width, m_screen.height)) * kPanelShare;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
         if (item.window != window || item.kind != Item::Kind::Filler) continue;
-        const float area = item.rect.size.width * item.rect.size.height;
-        if (area > largest) {
-            largest = area;
+        if (area(item.rect) > largest) {
+            largest = area(item.rect);
             panel = static_cast<int>(i);
         }
     }
