@@ -139,7 +139,8 @@ veteran_shots="$run_dir/shots-veteran"
 # general growth windows (level-up with its food list, rank-up and sale; then
 # the god step and a restore; the saint step of a rank-19 general); the equipment growth windows; the Home Land's
 # seed window, a machine's information and the unlock confirmation; the
-# main scene's PVE menu and PVP page from the hub buttons over the home. Last,
+# main scene's PVE menu and PVP page from the hub buttons over the home;
+# the PVP hub on each of its four other modes from the PVP page. Last,
 # the build whose login goes through the publisher SDK (channel 43): its login
 # screen registers a guest, shows the registration dialog and the agreement
 # and logs the guest in, and the game's login road goes on to the main scene
@@ -150,7 +151,7 @@ cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge.json"
 # The SDK build once more: its bank-card and China Mobile prepaid-card
 # channels paid through the dev server (walk-recharge-cards.txt).
 cp "$run_dir/settings-sdk-login.json" "$run_dir/settings-recharge-cards.json"
-feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve compose events social bag share team3 homeland-friend race bag2 weibo race2 treasure firecracker sdk-login recharge recharge-cards)
+feature_names=(tasks daily boss boss-reports mail homeland arena arena-replay shops summon shop-entrances activities activities-page worldking-field dungeon chat general-growth general-growth-god general-growth-saint equip-growth homeland-play pve pvp compose events social bag share team3 homeland-friend race bag2 weibo race2 treasure firecracker sdk-login recharge recharge-cards)
 for name in "${feature_names[@]}"; do launch "$name" "$@"; done
 set -e
 stop_devserver

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint16_t kOpenTimeRequest = 12801;
 constexpr uint16_t kOpenTimeReply = 12802;
+constexpr uint16_t kEmperorQuitRequest = 12809;
 constexpr uint16_t kCrossRequest = 12920;
 constexpr uint16_t kCrossReply = 12921;
 
@@ -25,6 +26,17 @@ bool TournamentService::answer(const peernet::Frame& frame, peernet::FrameServer
         }
         replier.send(kOpenTimeReply,
                      BodyWriter().u64(uint64_t(m_started) + m_world.tournaments.emperorOpensIn).bytes());
+        return true;
+    }
+    if (frame.id == kEmperorQuitRequest) {
+        if (!frame.body.empty()) {
+            m_log("tcp 12809 with a body of " + std::to_string(frame.body.size()) +
+                  " bytes where none belongs, not answered");
+            return true;
+        }
+        // The leave names itself as its reply: an empty one acknowledges it.
+        m_log("tcp 12809: the emperor page left");
+        replier.send(kEmperorQuitRequest, {});
         return true;
     }
     if (frame.id != kCrossRequest) return false;

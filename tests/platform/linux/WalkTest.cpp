@@ -1528,13 +1528,25 @@ TEST_F(WalkRun, AVeteranOpensThePveMenuAndThePvpPageFromTheHomeAndTheWorldWindow
     expectPreparedLaunch("veteran", {"pve-menu.png", "pvp-menu.png", "pve-world.png"}, {"tcp 10001\n"});
 }
 
+TEST_F(WalkRun, AVeteranReachesEachModeOfThePvpHubFromThePvpPage)
+{
+    ASSERT_EQ(walk(CLIENT_PVP_WALK_FILE), 0) << clientOutput() << clientErrors();
+    // Each mode's page asks for its state or leaves through the dev server:
+    // the king's and the emperor's leaves are answered like any request.
+    expectPreparedLaunch("veteran",
+                         {"pvp-page.png", "pvp-treasure-rob.png", "pvp-king.png", "pvp-emperor.png",
+                          "pvp-championship.png", "pvp-home.png"},
+                         {"tcp 10001\n", "tcp 12106\n", "tcp 12809\n"});
+}
+
 TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
 {
     ASSERT_EQ(walk(CLIENT_COMPOSE_WALK_FILE), 0) << clientOutput() << clientErrors();
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"compose-window.png", "compose-cards.png", "compose-equipment.png", "compose-rules.png",
+    for (const char* shot : {"compose-window.png", "compose-choose-general.png", "compose-choose-equipment.png",
+                             "compose-cards.png", "compose-equipment.png", "compose-rules.png",
                              "compose-formula.png", "compose-formula-cards.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 

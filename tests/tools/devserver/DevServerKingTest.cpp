@@ -53,6 +53,11 @@ TEST_F(DevServerTournaments, TheEmperorsOpeningAndAChampionshipNotOpenAnswerTheB
     EXPECT_GT(first, 600u) << "counted from the server's start";
     EXPECT_EQ(0u, open.buffer.remaining());
 
+    // The emperor page's leave names itself as the reply, like the king's.
+    Reply quit = call(12809, 12809);
+    EXPECT_EQ(12809, quit.id);
+    EXPECT_EQ(0u, quit.buffer.remaining());
+
     Reply cross = call(12920, 12921, [](SerBuffer& out) { out.WriteUINT8(0); });
     EXPECT_EQ(0, u8(cross)) << "status: not open";
     EXPECT_EQ(0u, u32(cross));

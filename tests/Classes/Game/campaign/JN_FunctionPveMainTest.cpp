@@ -12,6 +12,7 @@
 #include "main/QD_NotificationManager.h"
 #include "main/QD_SceneMain.h"
 #include "arena/JN_FunctionPvpMain.h"
+#include "arena/JN_PvpModeEntrance.h"
 #include "nav/JN_NodeBannerEntry.h"
 #include "player/QD_RoleData.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -72,7 +73,14 @@ TEST_F(PveMenu, SlotsOneAndTwoGetCampaignAndExplorationWhateverTheLevel)
     auto* arena = dynamic_cast<JN_NodeBannerEntry*>(pvp->getSlot(0)->getChildByTag(0));
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(arena->getType(), 204);
-    EXPECT_EQ(pvp->getSlot(1)->getChildrenCount(), 0u);
+    // Slots 2 to 5 the entrances of the PVP hub's other modes; the rest stay empty.
+    const int modes[] = {17, 18, 19, 20};
+    for (int i = 1; i <= 4; ++i) {
+        auto* mode = dynamic_cast<JN_PvpModeEntrance*>(pvp->getSlot(i)->getChildByTag(i));
+        ASSERT_NE(mode, nullptr) << i;
+        EXPECT_EQ(mode->getType(), modes[i - 1]);
+    }
+    for (int i = 5; i < JN_FunctionPveMain::kSlotCount; ++i) EXPECT_EQ(pvp->getSlot(i)->getChildrenCount(), 0u) << i;
 }
 
 TEST_F(PveMenu, ATouchLeftRightOrAboveTheStripClosesTheMenuAndNoTouchIsClaimed)
