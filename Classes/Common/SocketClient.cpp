@@ -228,6 +228,10 @@ void SocketClient::Send(SocketRequest* request) {
               static_cast<unsigned>(frameId(*data)));
         return;
     }
+    // A request naming its own id as its reply, which nobody listens for, is
+    // a notice: the game server may answer it or not, and nothing waits.
+    const bool awaited = request->getReplyId() != 0 &&
+                         (request->getReplyId() != frameId(*data) || hasRegistration(request->getReplyId()));
     request->retain();
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
@@ -235,7 +239,7 @@ void SocketClient::Send(SocketRequest* request) {
             // The running thread either sends it or, if its connection ends
             // first, drops it with the rest of the queue.
             m_requests.push_back(request);
-            awaitReply(request);
+            if (awaited) awaitReply(request->getReplyId());
             m_wake.notify_all();
             return;
         }
@@ -246,7 +250,7 @@ void SocketClient::Send(SocketRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_requestMutex);
         m_requests.push_back(request);
-        awaitReply(request);
+        if (awaited) awaitReply(request->getReplyId());
     }
     if (!lazyInitThreadSemphore()) {
         CCLog("SocketClient: dropped request %u: the send thread cannot start",
@@ -375,14 +379,35 @@ SocketClient::Traffic SocketClient::getTraffic() {
     return traffic;
 }
 
-void SocketClient::awaitReply(const SocketRequest* request) {
-    if (request->getReplyId() == 0) return;
+bool SocketClient::hasRegistration(uint16_t id) {
+    std::lock_guard<std::mutex> lock(m_responseMutex);
+    for (engine::CCObject* object : *m_pCallbacks)
+        if (static_cast<SocketCallback*>(object)->getProto() == id) return true;
+    return false;
+}
+
+void SocketClient::awaitReply(uint16_t replyId) {
     if (m_awaitedReplies.size() >= kMaxAwaitedReplies) {
         m_awaitedReplies.erase(m_awaitedReplies.begin());
         ++m_requestsSettled;
     }
-    m_awaitedReplies.push_back(request->getReplyId());
+    m_awaitedReplies.push_back(replyId);
     ++m_requestsAwaitingReplies;
+}
+
+void SocketClient::settleAnsweredInPlace(uint16_t replyId) {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    settleOldest(replyId);
+}
+
+bool SocketClient::settleOldest(uint16_t replyId) {
+    for (auto awaited = m_awaitedReplies.begin(); awaited != m_awaitedReplies.end(); ++awaited) {
+        if (*awaited != replyId) continue;
+        m_awaitedReplies.erase(awaited);
+        ++m_requestsSettled;
+        return true;
+    }
+    return false;
 }
 
 void SocketClient::settleAwaitedReplies() {
@@ -393,12 +418,7 @@ void SocketClient::settleAwaitedReplies() {
 void SocketClient::noteReceived(uint16_t id) {
     std::lock_guard<std::mutex> lock(m_requestMutex);
     ++m_framesReceived;
-    for (auto awaited = m_awaitedReplies.begin(); awaited != m_awaitedReplies.end(); ++awaited) {
-        if (*awaited != id) continue;
-        m_awaitedReplies.erase(awaited);
-        ++m_requestsSettled;
-        return;
-    }
+    settleOldest(id);
 }
 
 // ---------------------------------------------------------------------------

@@ -68,7 +68,9 @@ public:
     /// that waits until the server has answered (the headless walk). The
     /// counts only grow while the client lives.
     struct Traffic {
-        /// Requests sent that name a reply (a reply id other than 0).
+        /// Requests sent that wait for a reply: they name a reply id other
+        /// than 0, and other than their own id unless someone is registered
+        /// for it (a request naming its own id that nobody hears is a notice).
         unsigned long long requests = 0;
         /// Of those, the ones settled: their reply's id has arrived (each
         /// frame settles the oldest request waiting for that id), their
@@ -160,6 +162,11 @@ public:
 
     /// The traffic so far (main thread).
     Traffic getTraffic();
+    /// The game server answered the oldest request waiting for `replyId`
+    /// with another message in its place (a sign-up form instead of the
+    /// field, an open match instead of a closed one): that request is
+    /// settled. Called by the reply's reader; nothing when none waits.
+    void settleAnsweredInPlace(uint16_t replyId);
 
     /// The dispatcher step, run by the scheduler every frame.
     void dispatchResponseCallbacks(float dt);
@@ -188,9 +195,14 @@ private:
     void wakeSendThread();
     void dropRequests();
     void dropResponses();
-    /// Notes that `request`, being queued, waits for its reply; the request
+    /// True when some owner is registered for `id` (takes the response lock).
+    bool hasRegistration(uint16_t id);
+    /// Notes that a request being queued waits for `replyId`; the request
     /// lock is held.
-    void awaitReply(const SocketRequest* request);
+    void awaitReply(uint16_t replyId);
+    /// Settles the oldest request waiting for `replyId`, if any; false when
+    /// none waits. The request lock is held.
+    bool settleOldest(uint16_t replyId);
     /// Every awaited reply is settled without coming (the connection is
     /// gone); the request lock is held.
     void settleAwaitedReplies();

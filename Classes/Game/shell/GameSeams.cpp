@@ -110,7 +110,7 @@ void observeStore()
     if (!store.isObserving(MyStoreObserver::instance())) store.addObserver(MyStoreObserver::instance());
 }
 
-void finishTransaction(const char* receipt) { MyStoreObserver::instance()->finishTransactionByRec(receipt); }
+void finishTransaction(const std::string& receipt) { MyStoreObserver::instance()->finishTransactionByRec(receipt); }
 
 }  // namespace
 

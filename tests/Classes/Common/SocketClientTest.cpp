@@ -832,3 +832,37 @@ TEST_F(SocketClientTest, TrafficSettlesARequestByItsReplyNotByAPushAndLosesTheRe
     EXPECT_EQ(2u, traffic.requests);
     EXPECT_EQ(2u, traffic.settled);
 }
+
+TEST_F(SocketClientTest, ARequestNamingItsOwnIdThatNobodyHearsIsANoticeNobodyWaitsFor) {
+    Recorder* owner = recorder("owner");
+    SocketClient* socket = connectedClient();
+    socket->registerResponseObject(921, Recorder::handler(), owner);
+    send(920, {}, 920);  // a leave notice: no answer comes, nothing listens
+    send(921, {}, 921);  // its own id, but someone listens: waited for
+    send(922, {}, 923);  // another id, even unheard: waited for
+    ASSERT_TRUE(server.waitForFrames(3));
+    const SocketClient::Traffic traffic = socket->getTraffic();
+    EXPECT_EQ(2u, traffic.requests);
+    EXPECT_EQ(0u, traffic.settled);
+}
+
+TEST_F(SocketClientTest, AnAnswerInPlaceSettlesTheOldestRequestWaitingForTheNamedReply) {
+    SocketClient* socket = connectedClient();
+    send(930, {}, 931);
+    send(930, {}, 931);
+    send(932, {}, 933);
+    ASSERT_TRUE(server.waitForFrames(3));
+    socket->settleAnsweredInPlace(931);
+    EXPECT_EQ(1u, socket->getTraffic().settled);
+    socket->settleAnsweredInPlace(939);  // nothing waits for it
+    EXPECT_EQ(1u, socket->getTraffic().settled);
+
+    // The reply that was answered in place, coming after all, settles the
+    // other one, and nothing more.
+    ASSERT_TRUE(server.push(931, {}));
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getTraffic().received == 1; }));
+    EXPECT_EQ(2u, socket->getTraffic().settled);
+    ASSERT_TRUE(server.push(931, {}));
+    ASSERT_TRUE(waitWithoutFrames([&] { return socket->getTraffic().received == 2; }));
+    EXPECT_EQ(2u, socket->getTraffic().settled);
+}

@@ -279,7 +279,11 @@ void JN_3v3MatchInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (!buffer) return;
     switch (messageId) {
-        case kPkOpen: sc_team_pk_open(buffer); break;
+        case kPkOpen:
+            // The open match answers the standing's request in place of the closed one.
+            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kPkClose);
+            sc_team_pk_open(buffer);
+            break;
         case kPkClose: sc_team_pk_close(buffer); break;
         case kRefreshReply: sc_team_refresh(buffer); break;
         case kFightResult: sc_team_fight_result(buffer); break;

@@ -355,7 +355,11 @@ void JN_WorldKingInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
     if (!buffer) return;
     switch (messageId) {
         case kInfoReply: sc_alien_info(buffer); break;
-        case kSignInfoReply: sc_alien_sign_info(buffer); break;
+        case kSignInfoReply:
+            // The sign-up form answers the field's request in its place.
+            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kInfoReply);
+            sc_alien_sign_info(buffer);
+            break;
         case kFirstFiveReply: m_pTopFive->read(buffer); break;
         case kGuessInfoReply: m_pGuessInfo->read(buffer); break;
         case kSelfRecordReply: m_pSelfRecord->read(buffer); break;

@@ -19,5 +19,10 @@ PayMentViewBridge* PayMentViewBridge::sharedPayMentView()
 
 void PayMentViewBridge::removeCoord(const char* receipt)
 {
-    if (receipt != nullptr && g_parts.finish) g_parts.finish(receipt);
+    if (receipt != nullptr) removeCoord(std::string(receipt));
+}
+
+void PayMentViewBridge::removeCoord(const std::string& receipt)
+{
+    if (g_parts.finish) g_parts.finish(receipt);
 }

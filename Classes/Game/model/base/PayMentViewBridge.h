@@ -7,6 +7,8 @@
 // are the publisher glue's, installed at start-up (installGameSeams). Main
 // thread only; one instance, never destroyed.
 
+#include <string>
+
 class PaymentViewController;
 
 class PayMentViewBridge {
@@ -18,7 +20,7 @@ public:
         /// Registers the transaction observer with the store unless it already is.
         void (*observe)() = nullptr;
         /// Finishes the observer's pending transaction of that receipt.
-        void (*finish)(const char* receipt) = nullptr;
+        void (*finish)(const std::string& receipt) = nullptr;
     };
     /// Installs the parts; the bridge made first after that uses them.
     static void install(const Parts& parts);
@@ -26,6 +28,8 @@ public:
     static PayMentViewBridge* sharedPayMentView();
     void checkList() {}
     void removeCoord(const char* receipt);
+    /// The same for a receipt held whole (it may hold a zero byte).
+    void removeCoord(const std::string& receipt);
     PaymentViewController* paymentController() const { return m_pController; }
 
 private:

@@ -42,6 +42,12 @@ void writeText(SerBuffer* data, const char* text)
     data->Write(bytes, static_cast<uint32_t>(std::strlen(bytes)));
 }
 
+/// Writes every byte of `text`, zero bytes included.
+void writeText(SerBuffer* data, const std::string& text)
+{
+    data->Write(text.data(), static_cast<uint32_t>(text.size()));
+}
+
 /// The success box of a top-up: one button, tagged as a toast so the next
 /// toast replaces it, on the running scene at z-order 4.
 void showPayBox(const char* title, const char* text)
@@ -128,6 +134,11 @@ void QD_RoleData::cs_role_change_location()
 }
 
 void QD_RoleData::cs_role_pay_ios(const char* receipt, const char* text)
+{
+    cs_role_pay_ios(std::string(receipt != nullptr ? receipt : ""), text);
+}
+
+void QD_RoleData::cs_role_pay_ios(const std::string& receipt, const char* text)
 {
     char* mac = SocketClient::getMacAddress();
     playermsg::send(10190, 10191, [&](SerBuffer& data) {
@@ -340,14 +351,14 @@ void QD_RoleData::sc_role_pay_ios(SerBuffer* buf)
     switch (result) {
     case 1:
         if (!in.text(receipt)) return;
-        PayMentViewBridge::sharedPayMentView()->removeCoord(receipt.c_str());
+        PayMentViewBridge::sharedPayMentView()->removeCoord(receipt);
         payResultSuccess(in);
         break;
     case 2:
     case 4:
     case 3:
         if (!in.text(receipt)) return;
-        PayMentViewBridge::sharedPayMentView()->removeCoord(receipt.c_str());
+        PayMentViewBridge::sharedPayMentView()->removeCoord(receipt);
         messages->showMessage("", result == 3 ? "重复的充值收据" : "充值收据非法.", "确定");
         break;
     default:

@@ -178,6 +178,9 @@ public:
     /// 10190 -> 10191: the store receipt, 1001, `text`, the device address, 0.
     /// Neither the receipt nor the address is ever logged.
     void cs_role_pay_ios(const char* receipt, const char* text);
+    /// The same for a receipt held whole: the store's receipt data is sent
+    /// byte for byte, a zero byte included.
+    void cs_role_pay_ios(const std::string& receipt, const char* text);
     /// 11801 -> 11802, empty body.
     void cs_invite_info();
     /// Sends nothing (the challenge-god counts arrive as 12702 by themselves).

@@ -42,7 +42,7 @@ void MyStoreObserver::completeTransaction(const StoreTransaction& transaction)
 
 void MyStoreObserver::putStringToItunes(const std::string& receipt)
 {
-    QD_RoleData::getInstance()->cs_role_pay_ios(receipt.c_str(), "unkown");
+    QD_RoleData::getInstance()->cs_role_pay_ios(receipt, "unkown");
 }
 
 void MyStoreObserver::finishTransactionByRec(const std::string& receipt)

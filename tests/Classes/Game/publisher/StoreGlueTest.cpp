@@ -250,6 +250,24 @@ TEST_F(StoreGlue, EachConfirmationFinishesItsOwnTransaction)
     EXPECT_EQ("c", MyStoreObserver::instance()->pendingTransactions()[0].identifier);
 }
 
+TEST_F(StoreGlue, AReceiptHoldingAZeroByteIsReportedWholeAndFinishedByItsConfirmation)
+{
+    // "R\u0000TAIL" in the store's answer: six bytes, the second zero.
+    const std::string receipt("R\0TAIL", 6);
+    peer.route("/store/transactions", reply(transactionsReply(purchased("z", "R\\u0000TAIL"))));
+    roleInfo();
+    ASSERT_TRUE(runUntil([&] { return reports().size() == 1; }));
+    EXPECT_EQ(receipt, reports()[0].receipt);
+
+    // The confirmation of the receipt cut at its zero byte finishes nothing.
+    deliver(role(), 10191, text(Bytes().u8(3), "R"));
+    EXPECT_EQ(1u, pending());
+    deliver(role(), 10191, text(Bytes().u8(3), receipt));
+    ASSERT_TRUE(runUntil([&] { return requestsTo("/store/finish") == 1; }));
+    EXPECT_EQ(std::vector<std::string>{"z"}, finished());
+    EXPECT_EQ(0u, pending());
+}
+
 TEST_F(StoreGlue, FailedAndRestoredTransactionsAreFinishedAtOnce)
 {
     addPayItem(7);
