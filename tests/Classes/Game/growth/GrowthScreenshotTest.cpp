@@ -106,7 +106,9 @@ TEST_F(GrowthScreenshot, TheGodStepWithOneCostSlotShort)
     ASSERT_NE(nullptr, screen);
     ASSERT_TRUE(screen->getCover(1)->isVisible()) << "30 diamonds wanted, 10 held";
     LayoutPainter painter("gui_enhance_gerrank2", {"m_pNodeRank", "m_pNodeSaint", "m_pNodeRankMaxTip", "m_pNodeEff"});
-    std::vector<Box> masks{kCard, Box{380, 690, 190, 250}, kStars, Box{95, 510, 90, 18}};
+    // The step's cards stand 20 points lower than the rank window's, under their names.
+    std::vector<Box> masks{Box{130, 670, 190, 250}, Box{380, 670, 190, 250}, Box{140, 532, 240, 32},
+                           Box{95, 500, 90, 18}};
     for (int k = 0; k < 3; ++k) masks.push_back(Box{110 + k * 140, 370, 96, 96});
     expectLayout(painter, masks);
 }

@@ -55,7 +55,8 @@ bool inside(const Box& inner, const Box& outer)
            inner.top() >= outer.top() && inner.top() + inner.h <= outer.top() + outer.h;
 }
 
-/// The window's box and blue buttons painted over the scene; `labels` must
+/// The window's box and blue buttons painted over the scene, which the
+/// window's dimming veils around them; `labels` must
 /// carry ink, and they and `masked` (pictures, small buttons) are left out.
 void compareShot(const testsupport::Frame& shot, const std::vector<Box>& boxes, const std::vector<Box>& buttons,
                  const std::vector<Box>& labels, const std::vector<Box>& masked)
@@ -63,7 +64,8 @@ void compareShot(const testsupport::Frame& shot, const std::vector<Box>& boxes, 
     testsupport::Frame actual = shot;
     const Rgba8 boxFill = overTexture(kScene, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
+    const Rgba8 veiled = overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
     for (const Box& box : boxes) paint(expected, box, 0, boxFill);
     for (const Box& button : buttons) paint(expected, button, 0, buttonFill);
     const Rgba8 mask{255, 0, 255, 255};

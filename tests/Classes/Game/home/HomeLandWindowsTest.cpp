@@ -165,15 +165,16 @@ TEST_F(HomeLandWindows, TheLogWindowTakesOnlyTheHomeLandInterface)
     window->release();
 }
 
-/// Paints the window's box and close button as the layout places them and
-/// compares; labels, rows and rounded edges are masked, labels checked for ink.
+/// Paints the window's box and close button as the layout places them, the
+/// window's dimming veiling the scene around them, and compares; labels, rows and rounded edges are masked, labels checked for ink.
 void compareWindow(const testsupport::Frame& shot, Rgba8 sceneColour, const Box& box, const Box& button,
                    const std::vector<Box>& labels, const std::vector<Box>& rows)
 {
     testsupport::Frame actual = shot;
     const Rgba8 boxFill = overTexture(sceneColour, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0x3a, 0x78, 0xd0, 0xff});
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
+    const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
     paint(expected, box, 0, boxFill);
     paint(expected, button, 0, buttonFill);
     const Rgba8 mask{255, 0, 255, 255};

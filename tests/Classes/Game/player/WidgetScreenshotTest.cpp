@@ -165,7 +165,9 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
     scene->addChild(popup);
     testsupport::Frame actual = shot();
 
-    // The layout: a black veil at 160; slots at (64 + 128 (i mod 5), 680 in
+    // The layout: a black veil at 160; the opaque panel (636 x 690 at 320,
+    // 485, a 3-point border) with its title at 320, 800; slots at
+    // (64 + 128 (i mod 5), 680 in
     // the first row, 400 in the second), each a rank-0 general card at half
     // size 20 points above the slot (80 x 110: the card picture inside the
     // star frame's 3-point border, the kingdom icon 31 left and 46 up, the
@@ -173,6 +175,10 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
     // 8 to 10 hidden; the button (180 x 64 at 320, 200).
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
+    const Rgba8 panelFill{0x1e, 0x2a, 0x44, 0xff};
+    const Box panel{320, 485, 636, 690};
+    paint(expected, panel, 0, panelFill);
+    maskLabel(actual, expected, Box{320, 800, 160, 40}, panelFill, "the pop-up's title");
     auto fill = [](uint16_t type) -> Rgba8 {
         switch (type) {
         case 10: return {0xe0, 0x60, 0x30, 0xff};
@@ -197,15 +203,16 @@ TEST_F(WidgetScreenshot, TenRewardPopUpWithSevenGenerals)
         paint(expected, card, 0, starFrame(types[i]));
         paint(expected, card, 3, fill(types[i]));
         paint(expected, Box{x, y + 20 - 48, 30, 8}, 0, {0xc0, 0xc0, 0xc0, 0xff});
-        maskLabel(actual, expected, Box{x, y - 90, 110, 20}, veiled, "a name");
+        maskLabel(actual, expected, Box{x, y - 90, 110, 20}, panelFill, "a name");
     }
-    const Rgba8 buttonFill = overTexture(veiled, {0xe0, 0xa9, 0x3a, 0xff});
+    const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
     const Box button{320, 200, 180, 64};
     const Box buttonTitle{320, 200, 120, 40};
     paint(expected, button, 0, buttonFill);
     EXPECT_TRUE(hasInk(actual, buttonTitle, buttonFill)) << "the button's title";
     maskBoth(actual, expected, buttonTitle);
     maskEdgesBoth(actual, expected, button, 16);
+    maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
     for (const Box& card : cards) {
         maskEdgesBoth(actual, expected, card, 5);  // rounded corners and the scaled border
         maskBoth(actual, expected, Box{card.cx - 31, card.cy + 46, 10, 10});  // the kingdom icon
@@ -221,13 +228,19 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     scene->addChild(popup);
     testsupport::Frame actual = shot();
 
-    // The layout: a black veil at 160; the card of form 2 at (320, 560)
+    // The layout: a black veil at 160; the opaque panel (440 x 560 at 320,
+    // 480, a 3-point border) with its title at 320, 725; the card of form 2
+    // at (320, 560)
     // ("card_10_2.png", 160 x 220, inside the star-4 frame's 6-point border)
     // with its kingdom icon (12 points, 62 left and 92 up) and the second
     // rank frame (60 x 16, 96 down); the name at (320, 380); the button (180
     // x 64 at 320, 260).
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
+    const Rgba8 panelFill{0x1e, 0x2a, 0x44, 0xff};
+    const Box panel{320, 480, 440, 560};
+    paint(expected, panel, 0, panelFill);
+    maskLabel(actual, expected, Box{320, 725, 160, 40}, panelFill, "the pop-up's title");
     const Box card{320, 560, 160, 220};
     paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
     paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
@@ -235,8 +248,8 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
     const Box rankFrame{320, 464, 60, 16};
     paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
-    maskLabel(actual, expected, Box{320, 380, 200, 34}, veiled, "the name");
-    const Rgba8 buttonFill = overTexture(veiled, {0xe0, 0xa9, 0x3a, 0xff});
+    maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
+    const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
     const Box button{320, 260, 180, 64};
     const Box buttonTitle{320, 260, 120, 40};
     paint(expected, button, 0, buttonFill);
@@ -244,6 +257,7 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     maskBoth(actual, expected, buttonTitle);
     maskEdgesBoth(actual, expected, button, 16);
     maskEdgesBoth(actual, expected, card, 8);
+    maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
     maskEdgesBoth(actual, expected, kingdom, 4);
     maskEdgesBoth(actual, expected, rankFrame, 4);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));

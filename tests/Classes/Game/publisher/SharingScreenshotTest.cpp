@@ -26,6 +26,8 @@ using namespace testsupport::layoutframe;
 
 // The generated chat art (resources/images/chat.json): the frame's fill.
 constexpr Rgba8 kBlack{0, 0, 0, 255};
+/// The black scene under a modal window's dimming (black at 160 of 255).
+const Rgba8 kVeiled = overStraight(kBlack, kBlack, 160 / 255.0);
 constexpr Rgba8 kMask{255, 0, 255, 255};
 constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xff};
 
@@ -54,7 +56,7 @@ TEST_F(SharingScreenshot, TheShareWindowWithItsReward)
     // (320, 650), the text at (320, 540), the reward at (300..., 420), the
     // buttons (160 x 56) at (220, 330) and (420, 330).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 520, 420}, 0, panel);
     EXPECT_TRUE(hasInk(shot, Box{320, 650, 200, 40}, panel)) << "the title";
     EXPECT_TRUE(hasInk(shot, Box{320, 540, 440, 140}, panel)) << "the share text";
@@ -87,7 +89,7 @@ TEST_F(SharingScreenshot, TheBindingWindow)
     // (320, 640), the text at (320, 530), the service buttons at (220, 420)
     // and (420, 420), the close item (72 x 52) at (530, 650).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 500, 480, 360}, 0, panel);
     EXPECT_TRUE(hasInk(shot, Box{320, 640, 100, 40}, panel)) << "the title";
     EXPECT_TRUE(hasInk(shot, Box{320, 530, 420, 90}, panel)) << "the text";

@@ -146,8 +146,8 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
     ASSERT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
     // Four equipment rows, worn first; three piece stacks with the piece
     // counts beside the count.
-    expectListPage(equipment, ListPage{4, 120, {530}});
-    expectListPage(pieces, ListPage{3, 120, {530}});
+    expectListPage(equipment, ListPage{4, 120, {490}});
+    expectListPage(pieces, ListPage{3, 120, {490}});
 }
 
 TEST_F(BagScreenshot, TheItemsPageOnBothPages)
@@ -159,8 +159,8 @@ TEST_F(BagScreenshot, TheItemsPageOnBothPages)
     EXPECT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
     // Four other items (rows of 120) and three formulas (rows of 150), with
     // the handbook and sale buttons.
-    expectListPage(items, ListPage{4, 120, {400, 530}});
-    expectListPage(formulas, ListPage{3, 150, {400, 530}});
+    expectListPage(items, ListPage{4, 120, {370, 490}});
+    expectListPage(formulas, ListPage{3, 150, {370, 490}});
 }
 
 TEST_F(BagScreenshot, TheUnionWindow)

@@ -25,6 +25,8 @@ using namespace testsupport::layoutframe;
 
 // The generated chat art (resources/images/chat.json).
 constexpr Rgba8 kBlack{0, 0, 0, 255};
+/// The black scene under a modal window's dimming (black at 160 of 255).
+const Rgba8 kVeiled = overStraight(kBlack, kBlack, 160 / 255.0);
 constexpr Rgba8 kMask{255, 0, 255, 255};
 constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xff};
 constexpr Rgba8 kListFill{0x0e, 0x16, 0x26, 0xff};
@@ -70,7 +72,7 @@ TEST_F(ChatScreenshot, TheChatWindowWithALineOfEachTemplate)
     // "m_pNodeChat" (30, 310, 580 x 534) from its top: centres (320, 812 - 64 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 620, 900}, 0, panel);
     paint(expected, Box{320, 577, 592, 542}, 0, kListFill);
     for (int i = 0; i < 3; ++i) paint(expected, Box{320, 812 - 64 * i, 576, 60}, 0, row);

@@ -29,6 +29,8 @@ using namespace testsupport::layoutframe;
 
 // The generated chat art (resources/images/chat.json) the social windows share.
 constexpr Rgba8 kBlack{0, 0, 0, 255};
+/// The black scene under a modal window's dimming (black at 160 of 255).
+const Rgba8 kVeiled = overStraight(kBlack, kBlack, 160 / 255.0);
 constexpr Rgba8 kMask{255, 0, 255, 255};
 constexpr Rgba8 kFrameFill{0x1c, 0x2a, 0x42, 0xff};
 constexpr Rgba8 kListFill{0x0e, 0x16, 0x26, 0xff};
@@ -60,7 +62,7 @@ TEST_F(SocialScreenshot, TheSettingsWindowWithLogoutSoundAndMicroblogRows)
     // 100 from its top: row grounds of 552 x 92 centred at (320, 770 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 600, 860}, 0, panel);
     paint(expected, Box{320, 470, 576, 716}, 0, kListFill);
     for (int i = 0; i < 3; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
@@ -129,7 +131,7 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
     // ground (320, 560, 560 x 220); the code (220, 790), the count (60, 740)
     // and the inviter (160, 380) are texts; the code input is hidden.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 600, 860}, 0, panel);
     paint(expected, Box{320, 560, 560, 220}, 0, kListFill);
     EXPECT_TRUE(hasInk(shot, Box{270, 790, 100, 30}, panel)) << "the own code";
@@ -172,7 +174,7 @@ TEST_F(SocialScreenshot, TheInvitedListWithAPaidAndAnUnpaidPlayer)
     // from its top: grounds of 552 x 92 at (320, 770 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 480, 600, 860}, 0, panel);
     paint(expected, Box{320, 470, 576, 716}, 0, kListFill);
     for (int i = 0; i < 2; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
@@ -212,7 +214,7 @@ TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
     const Rgba8 yellow{0xe0, 0xa9, 0x3a, 0xff}, yellowEdge{0xff, 0xf0, 0xb0, 0xff};
     const Rgba8 close{0xc0, 0x40, 0x40, 0xff};
     const int rows[] = {600, 520, 440, 360};
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 500, 420, 480}, 0, border);
     paint(expected, Box{320, 500, 420, 480}, 3, panel);
     paint(expected, Box{496, 700, 72, 52}, 0, close);

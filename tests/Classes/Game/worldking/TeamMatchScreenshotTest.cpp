@@ -63,14 +63,14 @@ protected:
         return actual;
     }
 
-    /// Paints the panel (over the scene) and the art pieces over it, masks the
-    /// art's edges, the labels (each checked for ink) and the faces (each
-    /// checked for being drawn), and compares.
+    /// Paints the panel (over the scene, seen as `around` beside it) and the
+    /// art pieces over it, masks the art's edges, the labels (each checked for
+    /// ink) and the faces (each checked for being drawn), and compares.
     static void compare(testsupport::Frame actual, const Art& panel, const std::vector<Art>& art,
-                        const std::vector<Box>& labels, const std::vector<Box>& faces)
+                        const std::vector<Box>& labels, const std::vector<Box>& faces, Rgba8 around = kScene)
     {
         const Rgba8 panelFill = overTexture(kScene, panel.fill);
-        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
+        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, around);
         paint(expected, panel.box, 0, panelFill);
         for (const Art& a : art) paint(expected, a.box, 0, overTexture(panelFill, a.fill));
         for (const Box& label : labels) EXPECT_TRUE(hasInk(actual, label, panelFill)) << label.cx << "," << label.cy;
@@ -216,7 +216,9 @@ TEST_F(TeamMatchScreenshot, TheRulesWindow)
     const testsupport::Frame shot = shoot(rules, ".3v3-rules.png");
     std::vector<Box> labels = {{320, 790, 160, 40}, {320, 300, 70, 34}};
     for (int i = 0; i < 6; ++i) labels.push_back({320, 720 - 58 * i, 560, 30});
-    compare(shot, {{320, 480, 600, 760}, kPanel, 18}, {{{320, 300, 140, 60}, kBlue, 44}}, labels, {});
+    // A modal window: its dimming veils the scene around the panel.
+    compare(shot, {{320, 480, 600, 760}, kPanel, 18}, {{{320, 300, 140, 60}, kBlue, 44}}, labels, {},
+            overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0));
 }
 
 }  // namespace

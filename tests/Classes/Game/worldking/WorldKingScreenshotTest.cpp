@@ -105,7 +105,9 @@ TEST_F(WorldKingScreenshot, TheRulesWindow)
     ASSERT_NE(nullptr, rules);
     const testsupport::Frame shot = shoot(rules, ".rules.png");
     // The text stands in the top part of its node (62, 250, 540 x 500).
-    compare(shot, kScene, {320, 480, 580, 680}, {{{320, 190, 140, 60}, kBlue, 44}},
+    // A modal window: its dimming veils the scene around the box.
+    compare(shot, overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0), {320, 480, 580, 680},
+            {{{320, 190, 140, 60}, kBlue, 44}},
             {{320, 780, 220, 40}, {320, 620, 540, 260}, {320, 190, 70, 34}});
 }
 
