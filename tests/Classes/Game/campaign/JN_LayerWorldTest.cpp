@@ -105,14 +105,14 @@ TEST_F(WorldMenu, TheTutorialAnchorMovesOntoTheNamedRowBroughtToTheTop)
     const engine::CCPoint anchor = world->getAnchor()->getParent()->convertToWorldSpace(world->getAnchor()->getPosition());
     EXPECT_NEAR(anchor.x, centre.x, 0.01);
     EXPECT_NEAR(anchor.y, centre.y, 0.01);
-    // 7 rows of 120 in a 700-point view (offsets -140 to 0): row k at the
-    // top is offset 120 k - 140; a row that cannot get there shows the top,
+    // 7 rows of 120 in a 670-point view (offsets -170 to 0): row k at the
+    // top is offset 120 k - 170; a row that cannot get there shows the top,
     // or the bottom when the rows down to it do not fit in the view.
-    EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, -140);
+    EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, -170);
     struct Case {
         int type;
         float offset;
-    } cases[] = {{201, -140}, {204, -20}, {203, -140}, {207, 0}};  // the last row: (k + 1) rows exceed the view
+    } cases[] = {{201, -170}, {204, -50}, {203, -170}, {207, 0}};  // the last row: (k + 1) rows exceed the view
     for (const Case& c : cases) {
         ASSERT_TRUE(world->bindTutorialPostion(c.type)) << c.type;
         EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, c.offset) << c.type;

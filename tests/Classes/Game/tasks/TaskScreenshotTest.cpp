@@ -157,8 +157,8 @@ TEST_F(TaskScreenshot, DailyRewardWindowWithTodaysRewardToCollect)
     testsupport::Frame actual = shot();
 
     // Today's panel (560 x 250, #2a3a60) at y 690 with day 20's two rewards
-    // and the collect button at y 604; below, the table's view from (40, 110),
-    // 560 x 430, its rows 130 high from the top (556 x 124, #22345a): the
+    // and the collect button at y 604; below, the table's view from (40, 130),
+    // 560 x 410, its rows 130 high from the top (556 x 124, #22345a): the
     // rows of days 21, 22 and 23 and the top of the next one.
     const Rgba8 panel{0x2a, 0x3a, 0x60, 255};
     const Box today{320, 690, 560, 250};

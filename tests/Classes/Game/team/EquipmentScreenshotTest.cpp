@@ -33,8 +33,9 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // Strip slots k = 0..5: a 104-point portrait panel centred at
-    // (60 + 120 k, 880), the first one under a 110-point selection mark.
+    // Strip slots k = 0..5 (120 points each, the strip scaled to the
+    // screen's width): a 92-point portrait panel centred at
+    // (53.3 + 106.7 k, 880), the first one under a 98-point selection mark.
     // Item slots k = 0..5: 84-point panels at (70 + 100 k, 250), their names
     // 60 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
     // disc (56) at (590, 920). The card stands in the middle of its page
@@ -45,7 +46,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     const Rgba8 slot{0x2a, 0x34, 0x50, 0xff};
     const Rgba8 button{0x30, 0x70, 0xc0, 0xff};
     const Rgba8 closeFill{0xc0, 0x30, 0x30, 0xff};
-    auto strip = [](int k, int size) { return Box{60 + 120 * k, 880, size, size}; };
+    auto strip = [](int k, int size) { return Box{(160 + 320 * k) / 3, 880, size, size}; };
     auto item = [](int k) { return Box{70 + 100 * k, 250, 84, 84}; };
     auto itemName = [](int k) { return Box{70 + 100 * k, 190, 96, 28}; };
     const Box close{590, 920, 56, 56};
@@ -53,8 +54,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     const Box details{490, 610, 300, 420};  // name, stars, numbers, bonuses, destinies
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
-    for (int k = 0; k < 6; ++k) paint(expected, strip(k, 104), 0, portrait);
-    paint(expected, strip(0, 110), 0, selected);
+    for (int k = 0; k < 6; ++k) paint(expected, strip(k, 92), 0, portrait);
+    paint(expected, strip(0, 98), 0, selected);
     for (int k = 0; k < 6; ++k) paint(expected, item(k), 0, slot);
     for (int k = 0; k < 3; ++k) paint(expected, Box{160 + 160 * k, 150, 110, 48}, 0, button);
     paint(expected, close, 0, closeFill);
@@ -79,12 +80,12 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
         paint(*frame, card, 0, mask);
         paint(*frame, details, 0, mask);
         for (int k = 0; k < 6; ++k) {
-            maskEdges(*frame, strip(k, 104), 12, mask);
-            paint(*frame, strip(k, 92), 0, mask);  // faces, add marks and lock texts
+            maskEdges(*frame, strip(k, 92), 12, mask);
+            paint(*frame, strip(k, 82), 0, mask);  // faces, add marks and lock texts
             maskEdges(*frame, item(k), 10, mask);
             paint(*frame, itemName(k), 0, mask);
         }
-        maskEdges(*frame, strip(0, 110), 14, mask);
+        maskEdges(*frame, strip(0, 98), 14, mask);
         for (int k = 0; k < 3; ++k) paint(*frame, item(k), 0, mask);  // the worn items' icons
         for (int k = 0; k < 3; ++k) {
             maskEdges(*frame, Box{160 + 160 * k, 150, 110, 48}, 8, mask);
