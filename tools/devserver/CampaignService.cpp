@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 
@@ -237,17 +238,8 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
 
 void CampaignService::gainAndPush(Role& role, uint64_t exp, uint64_t coin,
                                   peernet::FrameServer::Replier& replier) const {
-    const uint16_t levelBefore = role.level;
-    role.exp += exp;
-    role.coin = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{role.coin} + coin, UINT32_MAX));
-    const std::vector<uint64_t>& levels = m_world.campaign.levels;
-    const auto reached = static_cast<uint16_t>(
-            1 + std::count_if(levels.begin(), levels.end(), [&](uint64_t need) { return role.exp >= need; }));
-    if (!levels.empty() && reached > role.level) role.level = reached;
     replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
-    replier.send(10108, BodyWriter().u64(role.exp).bytes());
-    replier.send(10109, BodyWriter().u32(role.coin).bytes());
-    if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
+    gainExpAndCoins(role, exp, coin, m_world.campaign.levels, replier);
 }
 
 }  // namespace devserver

@@ -4,6 +4,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <chrono>
@@ -149,7 +150,7 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
         case 10510: replier.send(10511, giveUp(s, frame.body)); break;
         case 10512: replier.send(10513, listBody(s)); break;
         case 10514: replier.send(10515, collect(s, role, frame.body, replier)); break;
-        case 10516: replier.send(10517, forceCollect(s, role, frame.body)); break;
+        case 10516: replier.send(10517, forceCollect(s, role, frame.body, replier)); break;
         case 10518: replier.send(10519, BodyWriter().u8(m_world.exploration.autoVipLimit).bytes()); break;
         case 10520: replier.send(10521, passReward(s, role, frame.body, replier)); break;
         case 10701: replier.send(10702, buyCounts(s)); break;
@@ -179,7 +180,6 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     const uint32_t now = m_clock();
     const uint8_t before = role->discovery;
     --role->discovery;
-    role->coin += data.coin;
     std::vector<const Encounter*> opened;
     if (!data.opens.empty()) {
         const uint16_t id = data.opens[s.nextOpen % data.opens.size()];
@@ -203,6 +203,8 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     const uint32_t next = nextRecovery(role->discovery, m_world.discoveryMax, now, kDiscoveryRecoverySeconds);
     (void)before;
     replier.send(10115, BodyWriter().u8(role->discovery).u32(next).bytes());
+    // The header shows the trainer's experience and coins from these pushes; the reply only tells the reward.
+    gainExpAndCoins(*role, data.roleExp, data.coin, m_world.campaign.levels, replier);
     return out.bytes();
 }
 
@@ -279,7 +281,8 @@ Bytes ExplorationService::collect(RoleState& s, Role* role, const Bytes& body,
     return out.u16(1).bytes();
 }
 
-Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& body) {
+Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& body,
+                                      peernet::FrameServer::Replier& replier) {
     BodyReader in(body);
     uint16_t id = 0;
     uint8_t kind = 0;
@@ -298,14 +301,12 @@ Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& bo
         paid = takeItems(*role, c->type == 4 ? kLevyBook : kTreasureToken, price);
     } else if (kind == 2) {
         paid = role->reputation >= price;
-        if (paid) role->reputation -= price;
-    } else {
-        paid = static_cast<uint64_t>(role->gold) + role->goldBonus >= price;
         if (paid) {
-            const uint32_t fromGold = std::min(role->gold, price);
-            role->gold -= fromGold;
-            role->goldBonus -= price - fromGold;
+            role->reputation -= price;
+            replier.send(10110, BodyWriter().u32(role->reputation).bytes());
         }
+    } else {
+        paid = spendDiamonds(*role, price, replier);
     }
     if (!paid) return out.u8(3).bytes();
     e->collectTime = m_clock();

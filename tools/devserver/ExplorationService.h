@@ -77,7 +77,7 @@ private:
     Bytes listBody(const RoleState& s) const;
     /// A levy's coins go to the role, pushed (10109) before the reply.
     Bytes collect(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
-    Bytes forceCollect(RoleState& s, Role* role, const Bytes& body);
+    Bytes forceCollect(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes passReward(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes buyCounts(const RoleState& s) const;
     Bytes buy(RoleState& s, const Bytes& body);

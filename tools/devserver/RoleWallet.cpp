@@ -3,6 +3,7 @@
 #include "GameService.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace devserver {
 
@@ -15,6 +16,19 @@ bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& re
     replier.send(10111, BodyWriter().u32(role.gold).bytes());
     replier.send(10112, BodyWriter().u32(role.goldBonus).bytes());
     return true;
+}
+
+void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
+                     peernet::FrameServer::Replier& replier) {
+    const uint16_t levelBefore = role.level;
+    role.exp += exp;
+    role.coin = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{role.coin} + coin, UINT32_MAX));
+    const auto reached = static_cast<uint16_t>(
+            1 + std::count_if(levels.begin(), levels.end(), [&](uint64_t need) { return role.exp >= need; }));
+    if (!levels.empty() && reached > role.level) role.level = reached;
+    replier.send(10108, BodyWriter().u64(role.exp).bytes());
+    replier.send(10109, BodyWriter().u32(role.coin).bytes());
+    if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
 }
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "net/FrameServer.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace devserver {
 
@@ -14,5 +15,12 @@ namespace devserver {
 /// new counts (10111, 10112). False, with nothing taken or sent, when the role
 /// has too few.
 bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier);
+
+/// Adds `exp` trainer experience and `coin` coins (coins stop at the top of
+/// their 32 bits), raises the level to the last one of `levels` (experience
+/// needed for levels 2, 3, ...) the experience reaches, and pushes the new
+/// experience (10108), coins (10109) and, when it rose, level (10107).
+void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
+                     peernet::FrameServer::Replier& replier);
 
 }  // namespace devserver

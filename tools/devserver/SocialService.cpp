@@ -78,8 +78,8 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
         case 11708: replier.send(11709, invite(frame.body, account)); return true;
         case 11730: replier.send(11731, removeFriend(frame.body, account)); return true;
         case 11741: replier.send(11742, sendEnergy(frame.body, account)); return true;
-        case 11744: replier.send(11745, takeEnergy(frame.body, account, false)); return true;
-        case 11747: replier.send(11745, takeEnergy(frame.body, account, true)); return true;
+        case 11744: takeEnergy(frame.body, const_cast<AccountEntry*>(account), false, replier); return true;
+        case 11747: takeEnergy(frame.body, const_cast<AccountEntry*>(account), true, replier); return true;
         case 10132: replier.send(10133, BodyWriter().u8(m_world.social.feedbackOpen ? 1 : 0).bytes()); return true;
         case 10134: replier.send(10135, feedback(frame.body, account)); return true;
         default: return false;
@@ -230,21 +230,25 @@ Bytes SocialService::sendEnergy(const Bytes& body, const AccountEntry* account) 
     return BodyWriter().u8(kEnergySent).u32(role).bytes();
 }
 
-Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, bool all) {
+void SocialService::takeEnergy(const Bytes& body, AccountEntry* account, bool all,
+                               peernet::FrameServer::Replier& replier) {
+    const auto refuse = [&](uint8_t result) { replier.send(11745, BodyWriter().u8(result).bytes()); };
     std::vector<uint32_t> wanted;
     if (!all) {
         BodyReader in(body);
         uint16_t count = 0;
-        if (!in.u16(count)) return BodyWriter().u8(kWrongTarget).bytes();
+        if (!in.u16(count)) return refuse(kWrongTarget);
         for (uint16_t i = 0; i < count; ++i) {
             uint32_t role = 0;
-            if (!in.u32(role)) return BodyWriter().u8(kWrongTarget).bytes();
+            if (!in.u32(role)) return refuse(kWrongTarget);
             wanted.push_back(role);
         }
     }
-    if (account == nullptr) return BodyWriter().u8(kWrongTarget).bytes();
+    if (account == nullptr || !account->account.role) return refuse(kWrongTarget);
+    Role& role = *account->account.role;
     Player& p = player(account);
-    if (p.giftsLeft == 0) return BodyWriter().u8(kNoTakesLeft).bytes();
+    if (p.giftsLeft == 0) return refuse(kNoTakesLeft);
+    if (role.energy >= m_world.energyMax) return refuse(kEnergyFull);
     std::vector<uint32_t> taken;
     for (FriendEntry& f : p.friends) {
         if (!f.gift || p.giftsLeft == 0) continue;
@@ -255,12 +259,18 @@ Bytes SocialService::takeEnergy(const Bytes& body, const AccountEntry* account, 
         taken.push_back(f.role);
         p.takenAt[f.role] = m_clock();
     }
-    if (taken.empty()) return BodyWriter().u8(kNothingToTake).bytes();
+    if (taken.empty()) return refuse(kNothingToTake);
+    // Each gift is one point of energy, up to the cap; the header hears the new count first.
+    role.energy = static_cast<uint16_t>(std::min<size_t>(role.energy + taken.size(), m_world.energyMax));
+    replier.send(10114, BodyWriter()
+                                .u16(role.energy)
+                                .u32(nextRecovery(role.energy, m_world.energyMax, m_clock(), kEnergyRecoverySeconds))
+                                .bytes());
     BodyWriter out;
     out.u8(0).u16(taken.size());
-    for (uint32_t role : taken) out.u32(role);
+    for (uint32_t id : taken) out.u32(id);
     m_log("friend gifts taken " + std::to_string(taken.size()));
-    return out.u8(p.giftsLeft).bytes();
+    replier.send(11745, out.u8(p.giftsLeft).bytes());
 }
 
 // ---- Friend pushes

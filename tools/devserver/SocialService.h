@@ -69,6 +69,7 @@ public:
     static constexpr uint8_t kEnergySent = 1;
     static constexpr uint8_t kNotAFriend = 2;
     static constexpr uint8_t kCannotSend = 3;
+    static constexpr uint8_t kEnergyFull = 1;
     static constexpr uint8_t kWrongTarget = 2;
     static constexpr uint8_t kNothingToTake = 3;
     static constexpr uint8_t kNoTakesLeft = 4;
@@ -127,7 +128,7 @@ private:
     Bytes removeFriend(const Bytes& body, const AccountEntry* account);
     Bytes sendEnergy(const Bytes& body, const AccountEntry* account);
     /// 11744 (`all` false: the listed role ids) or 11747 (every waiting gift).
-    Bytes takeEnergy(const Bytes& body, const AccountEntry* account, bool all);
+    void takeEnergy(const Bytes& body, AccountEntry* account, bool all, peernet::FrameServer::Replier& replier);
     void writeFriend(BodyWriter& out, const FriendEntry& f, uint32_t restUntil = 0) const;
     /// The friend pushes of one player.
     void friendPushes(Player& p, size_t index, uint32_t now, std::vector<PlayerPush>& out);

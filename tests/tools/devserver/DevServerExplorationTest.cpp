@@ -81,13 +81,18 @@ TEST_F(DevServerExploration, TheListHoldsTheStartingEncountersAndAPastCloseTimeI
 
 TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPaysTheReward) {
     activeChapters();
-    // First explore: the dungeon encounter, after the explore-times push.
+    // First explore: the dungeon encounter, after the pushes of the explore times and of the trainer's
+    // experience and coins the reward adds (Ivo had 3400 and 5000), so the header shows them.
     std::vector<Reply> frames = exchange(10501, 10502);
-    ASSERT_EQ(2u, frames.size());
+    ASSERT_EQ(4u, frames.size());
     EXPECT_EQ(10115, frames[0].id);
     EXPECT_EQ(8, u8(frames[0]));
     EXPECT_GT(u32(frames[0]), 0u);
-    Reply& first = frames[1];
+    ASSERT_EQ(10108, frames[1].id);
+    EXPECT_EQ(3430u, u64(frames[1]));
+    ASSERT_EQ(10109, frames[2].id);
+    EXPECT_EQ(5300u, u32(frames[2]));
+    Reply& first = frames[3];
     EXPECT_EQ(1, u8(first));
     ASSERT_EQ(1, u16(first));
     EXPECT_EQ(1001, u16(first));
@@ -103,13 +108,15 @@ TEST_F(DevServerExploration, ExploringSpendsATimeOpensTheScriptedChaptersAndPays
     EXPECT_EQ(1, u8(second));
     EXPECT_EQ(0, u16(second));
     frames = exchange(10501, 10502);
-    ASSERT_EQ(3u, frames.size());
+    ASSERT_EQ(5u, frames.size());
     EXPECT_EQ(10713, frames[0].id);
     EXPECT_EQ(6666, u16(frames[0]));
     u32(frames[0]);
     EXPECT_EQ(2, u16(frames[0]));
-    EXPECT_EQ(1, u8(frames[2]));
-    EXPECT_EQ(0, u16(frames[2])) << "the shop is no entry of the reply";
+    ASSERT_EQ(10109, frames[3].id);
+    EXPECT_EQ(5900u, u32(frames[3])) << "three explores paid 300 each";
+    EXPECT_EQ(1, u8(frames[4]));
+    EXPECT_EQ(0, u16(frames[4])) << "the shop is no entry of the reply";
     Reply fourth = call(10501, 10502);
     EXPECT_EQ(1, u8(fourth));
     ASSERT_EQ(1, u16(fourth));
@@ -174,10 +181,18 @@ TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
         uint8_t result;
     } cases[] = {{1, 3}, {4, 6}, {2, 1}};  // no levy book; no such kind; 50 of the 70 badges
     for (const Case& c : cases) {
-        Reply forced = call(10516, 10517, [&](SerBuffer& b) {
+        std::vector<Reply> forcedFrames = exchange(10516, 10517, [&](SerBuffer& b) {
             b.WriteUINT16(4001);
             b.WriteUINT8(c.kind);
         });
+        ASSERT_FALSE(forcedFrames.empty());
+        if (c.kind == 2) {
+            // The badges paid leave the header at once.
+            ASSERT_EQ(2u, forcedFrames.size());
+            ASSERT_EQ(10110, forcedFrames[0].id);
+            EXPECT_EQ(20u, u32(forcedFrames[0]));
+        }
+        Reply& forced = forcedFrames.back();
         EXPECT_EQ(4001, u16(forced));
         EXPECT_EQ(c.kind, u8(forced));
         EXPECT_EQ(c.result, u8(forced)) << int(c.kind);

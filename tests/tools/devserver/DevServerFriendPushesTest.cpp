@@ -34,6 +34,7 @@ protected:
         ivo.account.name = "ivo";
         ivo.account.accid = 7;
         ivo.account.role.emplace();
+        ivo.account.role->energy = 10;  // room below the cap for the energy a taken gift gives
     }
     std::vector<PlayerPush> tick() {
         std::vector<PlayerPush> out;

@@ -273,15 +273,24 @@ TEST_F(DevServerFriends, GiftsAreSentOnceTakenUpToTheDailyLimitAndDeletionNamesT
     EXPECT_EQ(2, result(11741, 11742, role(99)));
     EXPECT_EQ(2, result(11741, 11742));
 
-    Reply one = call(11744, 11745, [](SerBuffer& b) {
+    // Each gift taken is a point of energy (Ivo had 88), pushed before the reply so the header shows it.
+    std::vector<Reply> oneFrames = exchange(11744, 11745, [](SerBuffer& b) {
         b.WriteUINT16(1);
         b.WriteUINT32(52);
     });
+    ASSERT_EQ(2u, oneFrames.size());
+    ASSERT_EQ(10114, oneFrames[0].id);
+    EXPECT_EQ(89, u16(oneFrames[0]));
+    Reply& one = oneFrames[1];
     EXPECT_EQ(0, u8(one));
     ASSERT_EQ(1, u16(one));
     EXPECT_EQ(52u, u32(one));
     EXPECT_EQ(1, u8(one));  // one take left
-    Reply all = call(11747, 11745);
+    std::vector<Reply> allFrames = exchange(11747, 11745);
+    ASSERT_EQ(2u, allFrames.size());
+    ASSERT_EQ(10114, allFrames[0].id);
+    EXPECT_EQ(90, u16(allFrames[0]));
+    Reply& all = allFrames[1];
     EXPECT_EQ(0, u8(all));
     ASSERT_EQ(1, u16(all));
     EXPECT_EQ(51u, u32(all));

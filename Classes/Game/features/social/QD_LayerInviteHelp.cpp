@@ -9,6 +9,7 @@
 #include "base/CheckedFormat.h"
 #include "base/LayoutReading.h"
 #include "base/QD_Message.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "login/QD_ServerList.h"
 #include "player/QD_RoleData.h"
@@ -63,10 +64,8 @@ bool QD_LayerInviteHelp::init()
     if (!root) return false;
     socialui::raiseTouches(root, socialui::kInviteLevel);
 
-    const unsigned int last = QD_RoleData::getInstance()->getLastWeiXinShareSec();
-    const unsigned int now = SocketClient::getInstance()->getServerTime();
-    const bool sharedThisWeek = last >= 1 && static_cast<long long>(now) - last <= kShareWeek;
-    if (sharedThisWeek) setLabel("m_pIsGet", "本周已经分享");
+    if (engine::CCLabelTTF* mark = labelMember("m_pIsGet")) m_unsharedMark = mark->getString();
+    showShareMark();
     showMember("m_pIsGet", true);
 
     char code[7];
@@ -97,6 +96,21 @@ void QD_LayerInviteHelp::getSelfCode(char* out)
     const std::string code = codeOfRole(static_cast<uint32_t>(QD_RoleData::getInstance()->getUID()));
     code.copy(out, 6);
     out[6] = '\0';
+}
+
+void QD_LayerInviteHelp::showShareMark()
+{
+    const unsigned int last = QD_RoleData::getInstance()->getLastWeiXinShareSec();
+    const unsigned int now = SocketClient::getInstance()->getServerTime();
+    const bool sharedThisWeek = last >= 1 && static_cast<long long>(now) - last <= kShareWeek;
+    setLabel("m_pIsGet", sharedThisWeek ? std::string("本周已经分享") : m_unsharedMark);
+    m_markedShareSec = last;
+}
+
+void QD_LayerInviteHelp::tick(float dt)
+{
+    NamedMemberWindow::tick(dt);
+    if (QD_RoleData::getInstance()->getLastWeiXinShareSec() != m_markedShareSec) showShareMark();
 }
 
 void QD_LayerInviteHelp::showInviteCount()

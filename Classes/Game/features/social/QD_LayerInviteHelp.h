@@ -34,6 +34,9 @@ public:
     bool init() override;
     /// The inviter or the code input, and the invited count.
     void onResetWnd() override;
+    /// The share mark follows the role's last share time, which a share made
+    /// from this window sets while the window stays open.
+    void tick(float dt) override;
 
     /// The own code: six characters and a terminating zero into `out`.
     static void getSelfCode(char* out);
@@ -66,7 +69,11 @@ public:
 
 private:
     void showInviteCount();
+    /// "本周已经分享" after a share within the week, else the layout's own text.
+    void showShareMark();
 
     std::string m_ownCode;
     std::string m_lastShare;
+    std::string m_unsharedMark;
+    unsigned int m_markedShareSec = 0;
 };

@@ -240,6 +240,22 @@ TEST_F(InviteWindow, ShareWithinSevenDaysIsThisWeeksAndNoShareNeverIs)
     EXPECT_FALSE(unshared.empty()) << "the layout's own text";
 }
 
+TEST_F(InviteWindow, AShareMadeWhileTheWindowIsOpenTurnsTheMarkToThisWeeksOnTheNextTick)
+{
+    role()->setLastWeiXinShareSec(0);
+    QD_LayerInviteHelp* help = open();
+    ASSERT_NE(help, nullptr);
+    const std::string unshared = label(help, "m_pIsGet");
+    ASSERT_NE(unshared, "本周已经分享");
+    QD_WeChatManager::getInstance()->onSendSuccess();
+    help->tick(0.0f);
+    EXPECT_EQ(label(help, "m_pIsGet"), "本周已经分享");
+    // A role record that forgets the share (a new log-in's) brings the layout's text back.
+    role()->setLastWeiXinShareSec(kNow - 604801);
+    help->tick(0.0f);
+    EXPECT_EQ(label(help, "m_pIsGet"), unshared);
+}
+
 TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
 {
     testsupport::LoopbackHttpServer app;
