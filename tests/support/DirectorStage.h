@@ -13,6 +13,7 @@
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/linux/CCEGLView.h"
+#include "support/CCNotificationCenter.h"
 #include "support/BorrowedSurface.h"
 #include "support/FakeClock.h"
 #include "support/HeadlessGL.h"
@@ -24,6 +25,10 @@ protected:
     void SetUp() override {
         HeadlessGLTest::SetUp();
         engine::CCPoolManager::purgePoolManager();
+        // An earlier test's particle system may have made the notification
+        // center without a director to purge it; the director's end in the
+        // tear-down purges it, so it must not count as alive at the start.
+        engine::CCNotificationCenter::purgeNotificationCenter();
         liveAtStart_ = engine::CCObject::liveObjectCount();
         clock_.set(1000.0);
         view()->setSurface(std::make_unique<BorrowedSurface>(&surface(), nullptr));

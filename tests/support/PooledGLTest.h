@@ -8,6 +8,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCConfiguration.h"
 #include "shaders/CCShaderCache.h"
+#include "support/CCNotificationCenter.h"
 #include "support/HeadlessGL.h"
 #include "textures/CCTextureCache.h"
 
@@ -26,6 +27,10 @@ protected:
         engine::CCTextureCache::purgeSharedTextureCache();
         engine::CCShaderCache::purgeSharedShaderCache();
         engine::CCConfiguration::purgeConfiguration();
+        // A particle system made without a director registers with the
+        // notification center; the director purges it when it ends, so a
+        // test without one does it here, leaving no center to a later test.
+        engine::CCNotificationCenter::purgeNotificationCenter();
     }
 };
 
