@@ -97,6 +97,11 @@ protected:
     }
     void TearDown() override
     {
+        // Every share the app heard of is answered and handled here, so no
+        // late answer thanks, reports or changes the remembered scene of a
+        // later test.
+        EXPECT_TRUE(runUntil([this] { return MessagingAppClient::handledUrls().size() >= app.requests().size(); }))
+            << "a share the app heard of was never answered";
         MessagingAppClient::resetForTests();
         client::ClientSettings::resetShared();
         QD_ServerList::destroyInstance();
