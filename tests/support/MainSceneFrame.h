@@ -20,7 +20,7 @@ constexpr Rgba8 kMask{255, 0, 255, 255};
 constexpr Rgba8 kClear{0, 0, 0, 255};
 constexpr Rgba8 kHeaderFill{0x1c, 0x2a, 0x48, 255};
 constexpr Rgba8 kHomeFill{0x2e, 0x5a, 0x48, 255};
-constexpr Box kPower{300, 790, 200, 36};
+constexpr Box kPower{460, 790, 200, 36};
 constexpr Box kName{230, 942, 200, 32};
 /// The broadcast strip in the header's lower band, and its message.
 constexpr Box kStrip{320, 844, 640, 28};
