@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
@@ -98,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 JN_HomeSteadLog* log = JN_HomeSteadLog::create();
                 log->read(buf);
                 log->setTarget(log->getRoleName());
-                require(log->getRichText().size() >= log->getRoleName().size() || log->getRichText().empty());
+                // The line holds the name up to its first zero byte, as
+                // every text of the line is a C string.
+                require(log->getRichText().size() >= std::strlen(log->getRoleName().c_str()) ||
+                        log->getRichText().empty());
                 break;
             }
         }

@@ -19,6 +19,8 @@ public:
     /// u16 seed, u32 end second, u32 harvest, u32 add energy, u32 add energy
     /// stop time, u8 product times; the number stays. A missing field keeps its value.
     virtual bool update(SerBuffer* buf);
+    /// The object's scheduler step stays callable beside the reader above.
+    using JN_ServerData::update;
 
     virtual uint8_t getNumber() const { return m_nNumber; }
     virtual uint16_t getSeedItemID() const { return m_nSeedItemID; }
