@@ -215,6 +215,10 @@ void QD_EventManager::onServerMsgRecv(engine::CCNode*, void* response)
     int messageId = 0;
     SerBuffer* body = nullptr;
     if (!NSGameFunction::readReplyHeader(static_cast<SocketResponse*>(response), messageId, body)) return;
+    // The dungeon's state request waits for 11302, yet the server answers a
+    // run under way with 11303 or 11305 in its place.
+    if ((messageId == 11303 || messageId == 11305) && SocketClient::isAlive())
+        SocketClient::getInstance()->settleAnsweredInPlace(11302);
     bool whole = true;
     if (messageId == 12501) whole = applyOnline(body);
     else if (messageId >= 11300 && messageId < 11400) whole = applyDungeon(messageId, body);

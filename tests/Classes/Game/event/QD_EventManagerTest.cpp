@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "BossEventsFixture.h"
+#include "Common/SocketClient.h"
 #include "campaign/QD_DungeonData.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"
@@ -135,6 +136,33 @@ TEST_F(BossEventManager, RequestsReachTheServerAndRepliesReachTheRecordsThroughT
     EXPECT_EQ(lab()->getBeginTime(), 8765);
     EXPECT_FALSE(lab()->getIsOpen());
     EXPECT_FALSE(manager()->getIsHulaoOnLine());
+}
+
+TEST_F(BossEventManager, TheDungeonStateRequestIsSettledByWhicheverOfItsThreeRepliesComes)
+{
+    connect();
+    testsupport::FramePump pump([this](float) { frame(); });
+    SocketClient* socket = SocketClient::getInstance();
+    // A run not started, one under way, one between stages: the request
+    // waits for 11302, and each of the three answers it.
+    const std::pair<uint16_t, Bytes> answers[] = {
+            {11302, Bytes().u8(3).u16(40).u8(2)},
+            {11303, Bytes().u32(5000)},
+            {11305, Bytes().u16(4).u16(5).u16(6).u32(700).u16(1).u16(2).u16(3).u16(1).u8(2).u8(1)},
+    };
+    size_t sent = 0;
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.first);
+        const unsigned long long before = socket->getTraffic().requests;
+        manager()->cs_hron_info();
+        ASSERT_EQ(socket->getTraffic().requests, before + 1);
+        ASSERT_EQ(receivedFrames(++sent).back().id, 11301);
+        ASSERT_TRUE(server.push(answer.first, answer.second.data));
+        EXPECT_TRUE(pump.runUntil([&] {
+            const SocketClient::Traffic traffic = socket->getTraffic();
+            return traffic.settled == traffic.requests && traffic.undelivered == 0;
+        })) << "the state request still waits after its answer";
+    }
 }
 
 TEST_F(BossEventManager, TheRaidRepliesStoreTheirFieldsOnTheirOwnRecord)
