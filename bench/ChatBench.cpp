@@ -1,8 +1,8 @@
 // The chat: one pushed line (12603) through the chat model, the open chat
 // window (which appends it and reloads its table, laying out the new line's
 // cell) and the chat button, with the window already holding 50 lines, over
-// the sample tables and layouts; and the frames of that window while its
-// table is dragged and a line arrives every frame.
+// the sample tables and layouts; and the frames of that window over the main
+// scene while its table is dragged and a line arrives every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@
 namespace {
 const int kDescribed = benchsupport::describe(
     "time per 12603 push through the chat model, the open chat window holding 50 lines (its table reloaded, "
-    "the new line's cell laid out) and the chat button (ms); per frame of that window dragged while a 12603 "
+    "the new line's cell laid out) and the chat button (ms); per frame of that window over the main scene dragged while a 12603 "
     "arrives every frame, and at rest, headless 640x960, with the median frame (ms) and the draw calls per frame");
 
 using benchframes::deliver;
@@ -43,8 +43,8 @@ std::vector<uint8_t> pushFrame(int n)
     return benchframes::frame(12603, body);
 }
 
-/// The chat model holding 50 lines, and the chat window and button open on
-/// a fresh scene; `window` null when they cannot be built.
+/// The chat model holding 50 lines, and the chat window open over the main
+/// scene with its chat button; `window` null when they cannot be built.
 struct OpenChat {
     QD_ChatDataManager* chat = nullptr;
     QD_LayerChatMain* button = nullptr;
@@ -57,13 +57,13 @@ struct OpenChat {
         chat = QD_ChatDataManager::getInstance();
         for (int i = 0; i < 64; ++i) lines.push_back(pushFrame(i));
         for (int i = 0; i < 50; ++i) deliver(chat, lines[i % lines.size()]);
-        engine::CCScene* scene = engine::CCScene::create();
-        director->replaceScene(scene);
-        director->mainLoop();
-        button = QD_LayerChatMain::create();
+        // The window opens over the main scene, whose chat button the
+        // push reaches as well: the frame draws what the game draws.
+        if (!benchsupport::runMainScene()) return;
+        engine::CCScene* scene = director->getRunningScene();
+        button = dynamic_cast<QD_LayerChatMain*>(scene->getChildByTag(QD_SceneMain::kChatTag));
         QD_LayerChatList* list = QD_LayerChatList::create();
         if (!button || !list || !list->getTable()) return;
-        scene->addChild(button, 2, 110);
         scene->addChild(list, QD_LayerChatList::kZOrder, QD_LayerChatList::kTag);
         director->mainLoop();
         director->mainLoop();

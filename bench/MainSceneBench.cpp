@@ -25,16 +25,11 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
-#include "shaders/CCShaderCache.h"
 #include "main/QD_HeadMessage.h"
 #include "main/QD_LayerWarningHeader.h"
 #include "main/QD_SceneMain.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TeamData.h"
 
 namespace {
 
@@ -44,16 +39,8 @@ bool startWithSampleResources()
         engine::CCFileUtilsLinux::setResourceRoots(CLIENT_SAMPLE_RESOURCES, "/tmp");
         engine::CCFileUtils::purgeFileUtils();
         engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary();
-        QD_RoleData::getInstance()->setName("训练师");
-        QD_RoleData::getInstance()->setLevel(10);
         if (!benchsupport::startHeadlessDirector()) return false;
-        // What the screens before it leave behind: the engine's shaders,
-        // compiled by the first sprite of the login road, and the stores the
-        // loading barrier made (the registry and the item and line-up stores).
-        engine::CCShaderCache::sharedShaderCache();
-        JN_FunctionManager::getInstance();
-        ItemManager::getInstance();
-        QD_TeamData::getInstance();
+        benchsupport::makeMainSceneStores();
         return true;
     }();
     return started;

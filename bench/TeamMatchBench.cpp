@@ -1,6 +1,6 @@
 // The 3v3 match, headless 640x960 over the sample resources: the teams
-// page's refresh with three cells a side, from a 13502 reply to the drawn
-// frame (warm caches); and a five-fight chain of the sample fight records
+// page's refresh with three cells a side over the main scene, from a 13502
+// reply to the drawn frame (warm caches); and a five-fight chain of the sample fight records
 // (the replay body and the worked campaign fight, in turn) played through
 // the fight player's runner on fixed 1/60 s steps to its result window, one
 // frame in 30 drawn. The chain's counters give how many times faster than
@@ -32,6 +32,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "nav/CCFunctionInterface.h"
 #include "nav/JN_FunctionManager.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -43,7 +44,7 @@
 namespace {
 
 const int kDescribed = benchsupport::describe(
-    "time per teams-page refresh from a 13502 reply to the drawn frame (ms, warm; counter cpu_all_ms: CPU time of "
+    "time per teams-page refresh over the main scene from a 13502 reply to the drawn frame (ms, warm; counter cpu_all_ms: CPU time of "
     "every thread per refresh) and per five-fight chain played "
     "to its result window (ms); counters times_faster_than_simulated (simulated seconds per wall second), "
     "texture_growth and sprite_frame_growth (cache entries added between the starts of two fights of the same record)");
@@ -182,13 +183,19 @@ void RefreshTeamsPage(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    // The page opens in the main scene's content slot, over the home
+    // screen, as a tap on its entrance opens it: the frame draws what the
+    // game draws.
+    if (!benchsupport::runMainScene()) {
+        state.SkipWithError("no main scene");
+        return;
+    }
     auto* window = dynamic_cast<JN_3v3MatchMain*>(match->createFunctionDialog());
     if (!window) {
         state.SkipWithError("the teams page cannot be built");
         return;
     }
-    scene->addChild(window);
+    NSGameFunction::CCFunctionInterface::replaceMainSceneSubLayer(window);
     const std::vector<uint8_t> open = openReply();
     auto refresh = [&] {
         SocketResponse* forInterface = reply(open);
