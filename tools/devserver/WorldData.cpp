@@ -1480,14 +1480,52 @@ void readTeamMatch(Checker& c, const Json::Value& root, World& world) {
     }
 }
 
-/// "tournaments": the emperor tournament's first start.
+/// "tournaments.emperor": the emperor tournament's edition and its bracket.
+void readEmperor(Checker& c, const Json::Value& tournaments, EmperorEdition& e) {
+    if (!tournaments.isMember("emperor")) return;
+    const Json::Value& v = tournaments["emperor"];
+    const std::string what = "\"tournaments.emperor\"";
+    if (!c.isObject(v, what)) return;
+    c.onlyKeys(v, what, {"session", "round", "lround", "next_in", "champion", "players"});
+    e.open = true;
+    c.field(v, "session", what, e.session);
+    c.field(v, "round", what, e.round);
+    if (e.round < 1 || e.round > 4) c.fault(v["round"], what + ": \"round\" goes from 1 to 4 (4 over)");
+    c.field(v, "lround", what, e.lround);
+    c.field(v, "next_in", what, e.nextIn);
+    c.field(v, "champion", what, e.champion);
+    const Json::Value* list = c.array(v, "players", what, true);
+    if (!list) return;
+    const std::string playerWhat = "a player of " + what;
+    for (const Json::Value& entry : *list) {
+        if (!c.isObject(entry, playerWhat)) continue;
+        c.onlyKeys(entry, playerWhat, {"role_id", "name", "title", "reached", "male"});
+        EmperorPlayer p;
+        c.field(entry, "role_id", playerWhat, p.roleId, true);
+        if (c.text(entry, "name", playerWhat, p.name, true) && (p.name.empty() || p.name.size() > 0xFFFF))
+            c.fault(entry["name"], playerWhat + ": \"name\" is a non-empty string");
+        c.field(entry, "title", playerWhat, p.title);
+        c.field(entry, "reached", playerWhat, p.reached);
+        if (p.reached < 1 || p.reached > 4)
+            c.fault(entry, playerWhat + ": \"reached\" goes from 1 (first stage) to 4");
+        c.field(entry, "male", playerWhat, p.male);
+        e.players.push_back(std::move(p));
+    }
+    if (e.players.size() > 8) c.fault(*list, what + ": the bracket holds at most eight players");
+    bool championFound = e.champion == 0;
+    for (const EmperorPlayer& p : e.players) championFound = championFound || p.roleId == e.champion;
+    if (!championFound) c.fault(v["champion"], what + ": \"champion\" names the role id of none of its players");
+}
+
+/// "tournaments": the emperor tournament's first start and edition, the championship.
 void readTournaments(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("tournaments")) return;
     const Json::Value& v = root["tournaments"];
     const std::string what = "\"tournaments\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"emperor_opens_in", "championship"});
+    c.onlyKeys(v, what, {"emperor_opens_in", "emperor", "championship"});
     c.field(v, "emperor_opens_in", what, world.tournaments.emperorOpensIn);
+    readEmperor(c, v, world.tournaments.emperor);
     if (!v.isMember("championship")) return;
     const Json::Value& cross = v["championship"];
     const std::string crossWhat = "\"tournaments.championship\"";

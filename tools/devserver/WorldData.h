@@ -961,10 +961,38 @@ struct Championship {
     std::vector<std::string> earth;
 };
 
+/// One player of the emperor tournament's bracket as 12804 carries it: how
+/// far the player came (1 first stage, 2 second stage, 3 final, 4 champion's
+/// final) and the title whose face is the portrait.
+struct EmperorPlayer {
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t title = 0;
+    uint8_t reached = 1;
+    uint8_t male = 1;
+};
+
+/// The emperor tournament's current edition as its state (12804) tells it:
+/// edition, stage (1-3, 4 over), game within the stage, the seconds from the
+/// request to the next game (or to the next edition once over), the
+/// champion's role id (0 none yet) and the eight players in bracket order.
+/// Not open (no edition) without the data's "emperor".
+struct EmperorEdition {
+    bool open = false;
+    uint8_t session = 1;
+    uint8_t round = 1;
+    uint8_t lround = 0;
+    uint32_t nextIn = 3600;
+    uint32_t champion = 0;
+    std::vector<EmperorPlayer> players;
+};
+
 /// The tournaments beside the king's, as far as the loading barrier asks.
 struct Tournaments {
     /// Seconds from the server's start to the emperor tournament's first start.
     uint32_t emperorOpensIn = 86400;
+    /// The emperor tournament's edition the state tells.
+    EmperorEdition emperor;
     /// Not open without the data.
     Championship championship;
 };

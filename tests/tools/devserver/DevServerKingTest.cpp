@@ -84,6 +84,109 @@ TEST_F(DevServerTournaments, TheEmperorsOpeningAndAChampionshipNotOpenAnswerTheB
     }
 }
 
+TEST_F(DevServerTournaments, WithoutAnEditionTheEmperorStateSaysNotOpenAndTheLogInTellsNone)
+{
+    std::vector<Reply> frames = exchange(12801, 12802);
+    for (const Reply& frame : frames) EXPECT_NE(12804, frame.id);
+    Reply state = call(12803, 12804);
+    EXPECT_EQ(2, u8(state)) << "not open";
+    EXPECT_EQ(0u, state.buffer.remaining());
+}
+
+class DevServerEmperor : public devtest::LoggedInGame {
+protected:
+    DevServerEmperor()
+        : LoggedInGame(devtest::worldWith(R"(  "tournaments": { "emperor": { "session": 3, "round": 4, "lround": 2,
+    "next_in": 5000, "champion": 72, "players": [
+      { "role_id": 71, "name": "Ash", "title": 2, "reached": 1, "male": 1 },
+      { "role_id": 72, "name": "Bay", "title": 1, "reached": 4, "male": 0 } ] } })")) {}
+
+    /// Reads a 12804 of the edition above, up to its next game time.
+    static uint64_t expectEdition(Reply& r) {
+        EXPECT_EQ(1, u8(r)) << "open";
+        EXPECT_EQ(3, u8(r)) << "session";
+        EXPECT_EQ(4, u8(r)) << "round";
+        EXPECT_EQ(2, u8(r)) << "game";
+        EXPECT_EQ(0, u16(r)) << "no betting";
+        EXPECT_EQ(0u, u32(r));
+        EXPECT_EQ(0u, u32(r));
+        EXPECT_EQ(72u, u32(r)) << "champion";
+        EXPECT_EQ(2, u16(r));
+        const struct {
+            uint32_t roleId;
+            const char* name;
+            int title, reached, male;
+        } players[] = {{71, "Ash", 2, 1, 1}, {72, "Bay", 1, 4, 0}};
+        for (const auto& p : players) {
+            EXPECT_EQ(p.roleId, u32(r));
+            EXPECT_EQ(p.name, devtest::readString(r.buffer));
+            EXPECT_EQ(p.title, u8(r));
+            EXPECT_EQ(p.reached, u8(r));
+            EXPECT_EQ(p.male, u8(r));
+        }
+        uint64_t next = 0;
+        EXPECT_TRUE(r.buffer.ReadUINT64(&next));
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return next;
+    }
+};
+
+TEST_F(DevServerEmperor, TheStateCarriesTheBracketAndIsToldAtLogInAfterTheOpeningTime)
+{
+    // The client asks for the state only when its countdown runs out: the
+    // log-in's opening time brings it unasked.
+    client->send(12801);
+    Reply open;
+    ASSERT_TRUE(client->receive(open));
+    EXPECT_EQ(12802, open.id);
+    Reply told;
+    ASSERT_TRUE(client->receive(told));
+    ASSERT_EQ(12804, told.id);
+    const uint64_t toldNext = expectEdition(told);
+
+    Reply asked = call(12803, 12804);
+    const uint64_t askedNext = expectEdition(asked);
+    EXPECT_GT(askedNext, 5000u) << "the next game counts from the request";
+    EXPECT_GE(askedNext, toldNext);
+    EXPECT_LE(askedNext - toldNext, 60u);
+
+    // A body where none belongs is not answered.
+    client->send(12803, [](SerBuffer& out) { out.WriteUINT8(1); });
+    std::vector<Reply> frames = exchange(12809, 12809);
+    for (const Reply& frame : frames) EXPECT_NE(12804, frame.id);
+}
+
+TEST(DevServerEmperorData, ABracketThatDoesNotHoldTogetherIsRefused)
+{
+    const char* bad[] = {
+        R"("tournaments": { "emperor": { "round": 5, "players": [] } })",
+        R"("tournaments": { "emperor": { "round": 0, "players": [] } })",
+        R"("tournaments": { "emperor": { "champion": 9, "players": [ { "role_id": 8, "name": "Ash" } ] } })",
+        R"("tournaments": { "emperor": { "players": [ { "role_id": 8, "name": "" } ] } })",
+        R"("tournaments": { "emperor": { "players": [ { "role_id": 8, "name": "Ash", "reached": 5 } ] } })",
+        R"("tournaments": { "emperor": { "players": [ { "name": "Ash" } ] } })",
+        R"("tournaments": { "emperor": { "round": 1 } })",
+        R"("tournaments": { "emperor": { "players": [], "bets": 1 } })",
+        R"("tournaments": { "emperor": { "players": [ {"role_id": 1, "name": "A"}, {"role_id": 2, "name": "B"},
+           {"role_id": 3, "name": "C"}, {"role_id": 4, "name": "D"}, {"role_id": 5, "name": "E"},
+           {"role_id": 6, "name": "F"}, {"role_id": 7, "name": "G"}, {"role_id": 8, "name": "H"},
+           {"role_id": 9, "name": "I"} ] } })",
+    };
+    for (const char* members : bad) {
+        devserver::World world;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "w.json", world, errors)) << members;
+        EXPECT_FALSE(errors.empty()) << members;
+    }
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::parseWorld(
+        devtest::worldWith(R"("tournaments": { "emperor": { "players": [ { "role_id": 8, "name": "Ash" } ] } })"),
+        "w.json", world, errors));
+    EXPECT_TRUE(world.tournaments.emperor.open);
+    EXPECT_FALSE(devtest::world().tournaments.emperor.open) << "not open without the data";
+}
+
 TEST(DevServerKingData, UnknownKeysAndWideFieldsAreRefused)
 {
     EXPECT_EQ(1, devtest::world().king.state) << "sign-up open without the section";

@@ -13,6 +13,8 @@
 #include "arena/QD_LayerPVP.h"
 #include "arena/QD_OnesData.h"
 #include "arena/QD_TreasureScrambleManager.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "nav/JN_NodeBannerEntry.h"
 #include "support/FramePixels.h"
 
 namespace {
@@ -75,6 +77,28 @@ TEST_F(PvpMenu, TheModeEntrancesStandBesideTheArenaInTheirColours)
         const int y = kFrameHeight - static_cast<int>(kEntranceY) - 25;
         EXPECT_TRUE(testsupport::pixelIs(shot, x, y, mode.fill, 6)) << mode.type;
     }
+}
+
+TEST_F(PvpMenu, TheArenasBannerButtonLiesWhollyInsideTheStrip)
+{
+    QD_SceneMain* main = openPage();
+    ASSERT_NE(nullptr, main);
+    engine::CCNode* slot = main->getPvpMain()->getSlot(0);
+    ASSERT_NE(nullptr, slot);
+    JN_NodeBannerEntry* banner = nullptr;
+    for (unsigned i = 0; i < slot->getChildrenCount() && !banner; ++i)
+        banner = dynamic_cast<JN_NodeBannerEntry*>(slot->getChildren()->objectAtIndex(i));
+    ASSERT_NE(nullptr, banner) << "the arena's banner in the first slot";
+    engine::CCMenuItemImage* button = banner->getMenuItemImage();
+    ASSERT_NE(nullptr, button);
+    const engine::CCSize size = button->getContentSize();
+    const engine::CCPoint low = button->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = button->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    // gui_main_command_2's strip: 640 x 160 from y 120.
+    EXPECT_GE(low.x, 0.f);
+    EXPECT_GE(low.y, 120.f);
+    EXPECT_LE(high.y, 280.f);
+    EXPECT_LE(high.x, 300.f - 43.f) << "left of the first mode entrance";
 }
 
 TEST_F(PvpMenu, ATapOnAModeEntranceShowsTheHubOnThatMode)

@@ -245,6 +245,20 @@ TEST_F(ComposePlatform, ProductsPlayTheAnimationThenShowTheCardsAndEmptyTheTable
     EXPECT_EQ("0", label(platform, "target_item_cost"));
 }
 
+TEST_F(ComposePlatform, TheSuccessToastHasFadedWhenTheProductCardsShow)
+{
+    // The server tells the success (13202 code 0) just before the products:
+    // the compose effect outlasts the toast, so the cards show on their own.
+    ownAll({generals(40, 51, 5)});
+    JN_LayerComposePlatform* platform = random(1);
+    platform->onAutoInputClicked(nullptr);
+    deliver(platform, 13202, Bytes().u8(0));
+    EXPECT_EQ("合成成功", toastText());
+    deliver(platform, 13203, Bytes().u16(1).u16(12).u8(1).u8(3));
+    ASSERT_TRUE(pumpUntil([&] { return first<JN_LayerRewardMoreCard>(platform) != nullptr; }));
+    EXPECT_EQ("", toastText());
+}
+
 TEST_F(ComposePlatform, AFormulaComposedFromTheBagsFormulaPageHandsItsCardsToThePage)
 {
     QD_LayerListOther* page = QD_LayerListOther::create();

@@ -10,6 +10,7 @@
 #include "main/QD_NotificationManager.h"
 #include "shop/JN_ComposeInterface.h"
 #include "shop/JN_LayerComposePlatform.h"
+#include "shop/JN_LayerChooseMaterial.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerSelectMaterial.h"
 #include "shop/JN_RandomComposePlatformEx.h"
@@ -90,6 +91,40 @@ TEST_F(ComposeScreenshot, MaterialPickerWithTheHeldMaterial)
         paint(*f, Box{320, 535, 564, 250}, 0, kMask);  // the two candidate rows
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(ComposeScreenshot, TheChooserIsTitledAndItsListStartsRightUnderTheTabs)
+{
+    own({{1, 10, 0, 5}, {2, 12, 0, 5}});
+    JN_LayerChooseMaterial* chooser = JN_LayerChooseMaterial::create(1);
+    ASSERT_NE(nullptr, chooser);
+    testsupport::Frame actual = shoot(chooser);
+    const Rgba8 cell{0x2a, 0x34, 0x56, 0xff};
+    EXPECT_TRUE(hasInk(actual, Box{320, 830, 300, 30}, kPanel)) << "the title";
+    EXPECT_TRUE(hasInk(actual, Box{200, 704, 120, 24}, cell)) << "the first candidate's name";
+    EXPECT_TRUE(hasInk(actual, Box{200, 584, 120, 24}, cell)) << "the second candidate's name";
+}
+
+TEST_F(ComposeScreenshot, AFilledSlotCoversItsPutInCaption)
+{
+    // The caption is light ink in the middle of the slot's button.
+    auto caption = [](const testsupport::Frame& f, int x) {
+        for (int y = 410; y < 430; ++y)
+            for (int dx = -20; dx < 20; ++dx) {
+                const Rgba8 c = at(f, x + dx, y);
+                if (c.r > 200 && c.g > 200 && c.b > 200) return true;
+            }
+        return false;
+    };
+    own({{1, 51, 0, 1}, {2, 51, 5, 1}, {3, 51, 0, 1}, {4, 51, 0, 1}, {5, 51, 10, 1}});
+    JN_RandomComposePlatformEx* table = JN_RandomComposePlatformEx::create(1);
+    ASSERT_NE(nullptr, table);
+    testsupport::Frame empty = shoot(table);
+    for (int x : {80, 200, 320, 440, 560}) EXPECT_TRUE(caption(empty, x)) << "empty slot at " << x;
+    table->onGerAutopickClicked(buttonTitled(table, "自动放入精灵"), 0);
+    ASSERT_EQ(5, table->getInputedCount());
+    testsupport::Frame filled = shoot(table);
+    for (int x : {80, 200, 320, 440, 560}) EXPECT_FALSE(caption(filled, x)) << "filled slot at " << x;
 }
 
 TEST_F(ComposeScreenshot, ThreeMaterialFormulaTable)

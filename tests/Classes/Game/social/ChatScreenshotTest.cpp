@@ -67,23 +67,24 @@ TEST_F(ChatScreenshot, TheChatWindowWithALineOfEachTemplate)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // gui_main_chat: the frame (320, 480, 620 x 900), the list's ground
+    // gui_main_chat: the frame over the whole screen (320, 480, 640 x 960),
+    // so the role header above does not peek out; the list's ground
     // (320, 577, 592 x 542); rows (576 x 60 inside 580 x 64) fill
     // "m_pNodeChat" (30, 310, 580 x 534) from its top: centres (320, 812 - 64 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 480, 620, 900}, 0, panel);
+    paint(expected, Box{320, 480, 640, 960}, 0, panel);
     paint(expected, Box{320, 577, 592, 542}, 0, kListFill);
     for (int i = 0; i < 3; ++i) paint(expected, Box{320, 812 - 64 * i, 576, 60}, 0, row);
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 480, 620, 900}, 14, kMask);
+        maskEdges(frame, Box{320, 480, 640, 960}, 14, kMask);
         maskEdges(frame, Box{320, 577, 592, 542}, 12, kMask);
         for (int i = 0; i < 3; ++i) {
             maskEdges(frame, Box{320, 812 - 64 * i, 576, 60}, 10, kMask);
             paint(frame, Box{320, 812 - 64 * i, 560, 56}, 0, kMask);  // the line
         }
-        paint(frame, Box{320, 894, 600, 52}, 0, kMask);   // title, diamonds, close (its bottom row too)
+        paint(frame, Box{320, 894, 600, 66}, 0, kMask);   // title, diamonds, close (its top and bottom rows too)
         paint(frame, Box{320, 260, 600, 70}, 0, kMask);   // text box and send
         paint(frame, Box{320, 120, 600, 140}, 0, kMask);  // feedback entrance and mute list
     };

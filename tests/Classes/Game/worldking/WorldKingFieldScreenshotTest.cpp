@@ -65,7 +65,8 @@ protected:
                 const int cx = 110 + 210 * (i % 3);
                 const int cy = 620 - 215 * (i / 3);
                 maskEdges(*frame, {cx, cy, 204, 200}, 14, kMask);
-                paint(*frame, {cx - 65, cy + 50, 90, 90}, 0, kMask);  // the head (its portrait)
+                // The head's portrait, left of the captions and values.
+                paint(*frame, {cx - 68, cy + 50, 52, 52}, 0, kMask);
                 maskEdges(*frame, {cx, cy - 40, 190, 18}, 3, kMask);
                 const int barEnd = cx - 93 + 186 * hps[i] / 100;
                 fillRect(*frame, barEnd - 2, kFrameHeight - (cy - 40) - 9, 4, 18, kMask);
