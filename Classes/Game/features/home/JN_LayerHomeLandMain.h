@@ -14,7 +14,7 @@ class JN_HomeLandInterface;
 class JN_HomeSteadData;
 class JN_HomeSteadMachine;
 class JN_NodeHomeLandMachine;
-class SerBuffer;
+struct SerBuffer;
 
 // The window of one stead ("ccbfiles/gui_main_homeland.ccbi"): the player's
 // own base, or a friend's base during a visit. It holds six machine slots and
