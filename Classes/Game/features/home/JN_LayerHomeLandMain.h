@@ -35,6 +35,7 @@ public:
     /// Keeps the source only when it is the Home Land interface (true).
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// False for a null stead or a failed layout; else builds the slots and the pet and redraws.
+    using JN_FunctionMainWnd::init;
     virtual bool init(JN_HomeSteadData* stead);
     void onResetWnd() override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;
