@@ -22,6 +22,7 @@ public:
     static QD_NodeEmperorGuess* create(engine::CCObject* record);
     ~QD_NodeEmperorGuess() override;
 
+    using engine::CCNode::init;
     virtual bool init(engine::CCObject* record);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
     {

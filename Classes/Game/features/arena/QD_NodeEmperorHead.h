@@ -23,6 +23,7 @@ public:
     static QD_NodeEmperorHead* create(QD_EmperorData* player);
     ~QD_NodeEmperorHead() override;
 
+    using engine::CCNode::init;
     virtual bool init(engine::CCObject* player);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

@@ -76,7 +76,6 @@ private:
     engine::CCObject* m_pCallbackTarget = nullptr;                       // retained
     engine::CallFuncOSelector m_pCallback = nullptr;
     std::string m_lastFindTimeline;
-    bool m_bAwaiting = false;
     // Snapshots taken before each explore request.
     unsigned int m_nPreActive = 0;
     int m_nPreLevel = 0;

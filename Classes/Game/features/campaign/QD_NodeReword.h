@@ -84,5 +84,4 @@ private:
     engine::extension::CCControlButton* m_pGetReward = nullptr;  // retained
     int32_t m_nCloseTime = 0;
     engine::CCLabelTTF* closeTime = nullptr;       // retained
-    bool m_bGiveupRegistered = false;
 };

@@ -47,6 +47,7 @@ public:
     QD_LayerGerEnhance();
     ~QD_LayerGerEnhance() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(GerEnhanceEntr entry, unsigned long long uid);
     void onEnter() override;
     void onResetWnd() override;

@@ -37,6 +37,7 @@ public:
     QD_LayerGerEnhanceSpecial();
     ~QD_LayerGerEnhanceSpecial() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long uid);
     void onEnter() override;
     void onExit() override;

@@ -44,6 +44,7 @@ public:
     QD_LayerGerUpdate();
     ~QD_LayerGerUpdate() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long uid);
     /// Resets the texts; false (no refresh) for a general not owned.
     virtual bool setGerUid(unsigned long long uid);

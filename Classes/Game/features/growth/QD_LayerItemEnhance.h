@@ -41,6 +41,7 @@ public:
     QD_LayerItemEnhance();
     ~QD_LayerItemEnhance() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long itemUid);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -34,6 +34,7 @@ public:
     /// The first of them, or null.
     static ItemData* firstFood(ItemData* equipment);
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long itemUid);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

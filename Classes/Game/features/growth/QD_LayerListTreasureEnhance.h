@@ -35,6 +35,7 @@ public:
     static QD_LayerListTreasureEnhance* create(unsigned long long treasureUid, engine::CCArray* foods);
     ~QD_LayerListTreasureEnhance() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long treasureUid, engine::CCArray* foods);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -41,6 +41,7 @@ public:
     QD_LayerTreasureEnhance();
     ~QD_LayerTreasureEnhance() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long treasureUid);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -47,6 +47,7 @@ public:
     virtual void setPos(int pos) { m_nPos = pos; }
     virtual bool getCanTouch() const { return m_bCanTouch; }
     virtual void setCanTouch(bool canTouch) { m_bCanTouch = canTouch; }
+    using QD_LayerWindow::init;
     virtual bool init(int layerType, int pos, int type, unsigned short typeId, unsigned long long uid);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -33,6 +33,7 @@ public:
     static QD_NodeGerUnit* create(unsigned long long uid, bool inLineUp, bool flag);
     ~QD_NodeGerUnit() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long uid, bool inLineUp);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -47,6 +47,7 @@ public:
     QD_NodeItemUnit();
     ~QD_NodeItemUnit() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(int subType, unsigned long long itemUid);
     void onResetWnd() override;
     /// A worn item's cell plays "starequip" when it comes on stage.

@@ -31,6 +31,7 @@ public:
     QD_NodeUpdateGerList();
     ~QD_NodeUpdateGerList() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(engine::CCArray* chosen, unsigned long long traineeUid);
     /// The chosen foods: the level-up window's list.
     engine::CCArray* getSoldList() const { return m_pChosen; }

@@ -24,6 +24,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// Loads the layout behind a touch shield, keeps the number and builds the
     /// rows; false when the layout fails.
+    using JN_FunctionMainWnd::init;
     virtual bool init(uint16_t machineNumber);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

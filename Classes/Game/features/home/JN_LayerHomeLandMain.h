@@ -14,7 +14,7 @@ class JN_HomeLandInterface;
 class JN_HomeSteadData;
 class JN_HomeSteadMachine;
 class JN_NodeHomeLandMachine;
-class SerBuffer;
+struct SerBuffer;
 
 // The window of one stead ("ccbfiles/gui_main_homeland.ccbi"): the player's
 // own base, or a friend's base during a visit. It holds six machine slots and
@@ -35,6 +35,7 @@ public:
     /// Keeps the source only when it is the Home Land interface (true).
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// False for a null stead or a failed layout; else builds the slots and the pet and redraws.
+    using JN_FunctionMainWnd::init;
     virtual bool init(JN_HomeSteadData* stead);
     void onResetWnd() override;
     void onMsgDeliver(int messageId, SerBuffer* buffer) override;

@@ -24,6 +24,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// Loads the layout behind a touch shield, builds the table over `logs`
     /// (retained) and redraws; false when the layout fails.
+    using JN_FunctionMainWnd::init;
     virtual bool init(engine::CCArray* logs);
     /// Reloads the table; a table taller than "node_container" scrolls to (0, 0).
     void onResetWnd() override;

@@ -26,6 +26,7 @@ public:
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     /// Loads the layout behind a touch shield and shows "%d" of the times in
     /// "ttf_times"; false when the layout fails.
+    using QD_LayerWindow::init;
     virtual bool init(unsigned int matingTimes);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

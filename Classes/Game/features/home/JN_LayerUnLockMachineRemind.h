@@ -27,6 +27,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// Loads the layout behind a touch shield, keeps the number and redraws;
     /// false when the layout fails.
+    using JN_FunctionMainWnd::init;
     virtual bool init(int machineNumber);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -41,6 +41,7 @@ public:
     engine::CCNode* loadResource(const char* file) override;
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// False for a null row or an unreadable layout; else the widget, drawn locked.
+    using JN_FunctionMainWnd::init;
     virtual bool init(JN_HomeLandMachineCfg* row, bool tutorial);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

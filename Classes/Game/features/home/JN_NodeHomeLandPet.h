@@ -32,6 +32,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// False for null information, for an own base without a pet uid, a
     /// friend's base without a pet type, or a layout that cannot be read.
+    using JN_FunctionMainWnd::init;
     virtual bool init(JN_HomeSteadInformation* information, bool ownBase);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

@@ -31,6 +31,7 @@ public:
     /// Free, held or priced state, then icon, name and star colours.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    using QD_LayerWindow::init;
     virtual bool init(JN_HomeLandSeedCfg* seed);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

@@ -15,6 +15,7 @@ public:
     /// Autoreleased row of the entry; null for a null entry or without its layout.
     static JN_NodeLogInformation* create(JN_HomeSteadLog* log);
     ~JN_NodeLogInformation() override;
+    using QD_LayerWindow::init;
     bool init(JN_HomeSteadLog* log);
 
     /// Refills the box from the row's text (replacing, never appending).

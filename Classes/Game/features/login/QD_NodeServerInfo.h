@@ -17,6 +17,7 @@ public:
     /// Autoreleased; null on failure.
     static QD_NodeServerInfo* create(const char* zoneText, const char* name, int state, unsigned serverId);
     /// Stores the values and reads the layout with this node as owner.
+    using engine::CCNode::init;
     bool init(const char* zoneText, const char* name, int state, unsigned serverId);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -31,6 +31,7 @@ public:
     JN_LayerSystemMailDetail();
     ~JN_LayerSystemMailDetail() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(uint64_t uid);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

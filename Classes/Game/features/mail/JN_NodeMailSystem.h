@@ -17,6 +17,7 @@ public:
 
     /// Null unless the mail model holds the mail and the layout loads; drawn.
     static JN_NodeMailSystem* create(uint64_t uid);
+    using socialui::NamedMemberWindow::init;
     bool init(uint64_t uid);
     void onResetWnd() override;
     /// The row size, read from a throwaway row's "m_pNodeSize"; (0, 0) when

@@ -44,7 +44,7 @@ public:
     /// The first child of `slot`, when it is a window, refreshes itself.
     void updateNode(engine::CCNode* slot);
     /// Handler of push 10107.
-    void onServerMsgRecv(engine::CCNode* node, void* data);
+    void onServerMsgRecv(engine::CCNode* node, void* data) override;
 
     void onEnter() override;
     void registerWithTouchDispatcher() override;

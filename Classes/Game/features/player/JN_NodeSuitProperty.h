@@ -25,6 +25,7 @@ public:
     static JN_NodeSuitProperty* create(JN_SuitActivateData* step, uint8_t star);
     ~JN_NodeSuitProperty() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(JN_SuitActivateData* step, uint8_t star);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -45,6 +45,7 @@ public:
     ~QD_LayerGerDetail() override;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    using QD_LayerWindow::init;
     virtual bool init(long long uid);
     virtual bool init(int typeID, unsigned short form);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -28,6 +28,7 @@ public:
     virtual bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
 
     /// Builds the cell; always true.
+    using engine::CCNode::init;
     bool init(unsigned char slot, int skillID, unsigned char rank);
     /// The content size of the layout's "cellSize" node (zero without it).
     engine::CCSize getUnitSize() const;

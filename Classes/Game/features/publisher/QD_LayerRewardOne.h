@@ -36,6 +36,7 @@ public:
 
     virtual bool initGer(uint8_t type, uint16_t typeID, uint32_t num, uint8_t rank);
     virtual bool initItem(uint8_t type, uint16_t typeID, uint32_t num, uint8_t rank);
+    using QD_LayerWindow::init;
     virtual bool init(uint8_t type, uint16_t typeID, uint32_t num, uint8_t rank);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -32,6 +32,7 @@ public:
     static JN_LayerChooseMaterial* create(int kind);
     ~JN_LayerChooseMaterial() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(int kind);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -50,6 +50,7 @@ public:
     JN_LayerComposePlatform();
     ~JN_LayerComposePlatform() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(uint16_t composeId, int kind);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

@@ -20,6 +20,7 @@ public:
     static JN_LayerFormulaList* create(const engine::CCSize& size);
     ~JN_LayerFormulaList() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(const engine::CCSize& size);
     /// Rebuilds the cells from the item store's formula items.
     virtual void resetList();

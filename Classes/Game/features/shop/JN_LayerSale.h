@@ -37,6 +37,7 @@ public:
     JN_LayerSale();
     ~JN_LayerSale() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(EShowType type);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -26,6 +26,7 @@ public:
     static JN_LayerSaleList* create(const engine::CCSize& size, SaleUnitDelegate* delegate, int showType);
     ~JN_LayerSaleList() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(const engine::CCSize& size);
     /// Rebuilds the rows from the bag.
     virtual void resetList();

@@ -35,6 +35,7 @@ public:
     JN_LayerSelectMaterial();
     ~JN_LayerSelectMaterial() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(const uint64_t* uids, uint32_t count, uint64_t selectedUid, uint16_t kind);
     virtual bool initWithContainer(const std::vector<uint64_t>& candidates, uint64_t selectedUid, uint16_t kind);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -26,6 +26,7 @@ public:
     static JN_NodeFormulaUnit* create(uint16_t composeId);
     ~JN_NodeFormulaUnit() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(uint16_t composeId);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject*, const char*) override { return nullptr; }

@@ -25,6 +25,7 @@ public:
     static JN_NodeItemsSelect* create(uint64_t uid, uint16_t kind);
     ~JN_NodeItemsSelect() override;
 
+    using JN_NodeSelect::init;
     bool init(uint64_t uid, uint16_t kind) override;
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -12,6 +12,7 @@ public:
     static JN_NodeMonsterSelect* create(uint64_t uid, uint16_t kind, bool tutorial);
     ~JN_NodeMonsterSelect() override;
 
+    using JN_NodeSelect::init;
     bool init(uint64_t uid, uint16_t kind) override;
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

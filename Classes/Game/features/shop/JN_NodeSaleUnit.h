@@ -52,6 +52,7 @@ public:
     static engine::CCSize getCellSize();
     ~JN_NodeSaleUnit() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(ItemData* item);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

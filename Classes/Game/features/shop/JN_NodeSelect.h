@@ -40,6 +40,7 @@ public:
     virtual void setIsInputed(bool inputed) { m_bIsInputed = inputed; }
     /// Reads the cell's layout with the cell as owner and draws the material;
     /// false when the layout is missing.
+    using QD_LayerWindow::init;
     virtual bool init(uint64_t uid, uint16_t kind) = 0;
 
     const engine::CCSize& getNodeSize() const { return m_cellSize; }

@@ -9,6 +9,7 @@ class JN_RandomComposePlatform : public JN_LayerComposePlatform {
 public:
     static constexpr const char* kRandomRoot = "ccbfiles/gui_main_composerandom.ccbi";
 
+    using JN_LayerComposePlatform::init;
     bool init(uint16_t composeId, int kind) override;
     /// Closes with the compose window.
     void onCloseClicked(engine::CCObject*) override {}

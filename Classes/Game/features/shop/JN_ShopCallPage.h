@@ -10,7 +10,7 @@ namespace engine {
 class CCLabelTTF;
 }  // namespace engine
 class QD_ShopBoxTemplete;
-class SerBuffer;
+struct SerBuffer;
 
 // One page of the summon shop: a summon box of the shop model shown with its
 // prices, the discount and its countdown, the summon items the bag holds and

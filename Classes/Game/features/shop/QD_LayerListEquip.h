@@ -42,6 +42,7 @@ public:
     QD_LayerListEquip();
     ~QD_LayerListEquip() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(int subType);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

@@ -41,6 +41,7 @@ public:
     QD_LayerListItemSale();
     ~QD_LayerListItemSale() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(int subType);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

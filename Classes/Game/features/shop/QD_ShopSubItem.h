@@ -32,6 +32,7 @@ public:
     QD_ShopSubItem();
     ~QD_ShopSubItem() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(uint16_t shopId, QD_ShopGoodsItem* goods, int layoutFlag);
     /// Draws the goods' first reward, price and purchases left; nothing
     /// without goods or rewards.

@@ -18,6 +18,7 @@ public:
     /// `records`: inviteData, kept while the list is open.
     static QD_LayerInvite* create(engine::CCArray* records);
     ~QD_LayerInvite() override;
+    using socialui::NamedMemberWindow::init;
     bool init(engine::CCArray* records);
 
     void onCloseClicked(engine::CCObject* sender);

@@ -11,6 +11,7 @@ public:
     static constexpr const char* kLayout = "ccbfiles/obj_chat_prohibitgoal.ccbi";
 
     static QD_NodeGagUnit* create(const char* name);
+    using socialui::NamedMemberWindow::init;
     bool init(const char* name);
     engine::CCSize getNodeSize() const;
 

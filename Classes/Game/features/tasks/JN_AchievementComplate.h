@@ -27,6 +27,7 @@ public:
     /// Null for a null record or a missing layout.
     static JN_AchievementComplate* create(JN_TaskServerData* record);
     ~JN_AchievementComplate() override;
+    using QD_LayerWindow::init;
     virtual bool init(JN_TaskServerData* record);
 
     void onResetWnd() override;

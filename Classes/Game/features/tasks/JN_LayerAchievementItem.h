@@ -32,6 +32,7 @@ public:
     /// Null for a null record or a missing layout.
     static JN_LayerAchievementItem* create(JN_TaskServerData* record);
     ~JN_LayerAchievementItem() override;
+    using QD_LayerWindow::init;
     virtual bool init(JN_TaskServerData* record);
 
     void onResetWnd() override;

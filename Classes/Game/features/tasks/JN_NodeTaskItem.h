@@ -29,6 +29,7 @@ public:
     /// a missing layout.
     static JN_NodeTaskItem* create(const JN_TaskServerData* record, unsigned short kind);
     ~JN_NodeTaskItem() override;
+    using QD_LayerWindow::init;
     virtual bool init(const JN_TaskServerData* record, unsigned short kind);
 
     void onResetWnd() override;

@@ -19,6 +19,7 @@ public:
     /// Null when the layout cannot be read. The row is the item store's.
     static QD_LayerDailyRewardUnit* create(RewardTemplete* row, int index);
     ~QD_LayerDailyRewardUnit() override;
+    using QD_LayerWindow::init;
     virtual bool init(RewardTemplete* row, int index);
 
     void onResetWnd() override;

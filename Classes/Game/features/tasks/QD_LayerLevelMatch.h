@@ -13,6 +13,7 @@ public:
     /// The argument is not used (the events screen passes 0).
     static QD_LayerLevelMatch* create(int unused);
     ~QD_LayerLevelMatch() override;
+    using QD_LayerEventDetail::init;
     bool init(int unused) override;
     void onResetWnd() override;
 

@@ -48,6 +48,7 @@ public:
     QD_LayerEqCompare();
     ~QD_LayerEqCompare() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(const TeamDataStruct* positions, engine::CCArray* lieutenants, int selected, const char* name,
                       uint16_t attackBonus, uint16_t hpBonus);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

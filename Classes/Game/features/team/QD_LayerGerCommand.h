@@ -18,6 +18,7 @@ public:
     /// Null when it cannot be built.
     static QD_LayerGerCommand* create(int type);
 
+    using QD_LayerWindow::init;
     virtual bool init(int type);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

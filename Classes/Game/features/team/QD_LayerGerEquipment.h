@@ -46,6 +46,7 @@ public:
     QD_LayerGerEquipment();
     ~QD_LayerGerEquipment() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long gerUID);
     /// Back in the scene (a growth window closed over it, leaving the page
     /// as it was): the shown general's figures follow the store.

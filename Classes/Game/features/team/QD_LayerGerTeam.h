@@ -37,6 +37,7 @@ public:
     QD_LayerGerTeam();
     ~QD_LayerGerTeam() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(int type);
     void onResetWnd() override;
     void registerWithTouchDispatcher() override;

@@ -44,6 +44,7 @@ public:
     virtual uint8_t getItemPos() const { return m_nItemPos; }
     virtual void setItemPos(uint8_t pos) { m_nItemPos = pos; }
 
+    using QD_LayerWindow::init;
     virtual bool init(int type, uint8_t slot, unsigned long long itemUID, unsigned long long gerUID);
 
     /// An item cell's rank-up, reinforce and refinement windows open over

@@ -18,6 +18,7 @@ public:
     static void registerKind();
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
+    using QD_LayerResultPVPRanking::init;
     bool init(p_result_ranking* result) override;
     /// 13637 with the opponent's role id; the window stays.
     void onCompareClicked(engine::CCObject* sender, unsigned int event) override;

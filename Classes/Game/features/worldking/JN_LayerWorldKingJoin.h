@@ -39,6 +39,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// Keeps the record (the interface's, not retained), loads the layout and
     /// redraws; false without a record or when the layout fails.
+    using NSGameFunction::CCFunctionWnd::init;
     virtual bool init(JN_WorldKingSignInfo* signInfo);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

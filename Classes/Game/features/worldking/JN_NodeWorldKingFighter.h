@@ -38,6 +38,7 @@ public:
     bool setDataSource(NSGameFunction::CCFunctionDataSource* source) override;
     /// The layout, the HP bar made a progress bar, the self marks and the
     /// countdown label; false when the layout cannot be read. `fighter` may be null.
+    using JN_FunctionMainWnd::init;
     virtual bool init(JN_WorldKingFighter* fighter);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     virtual bool getEnabled() const { return m_bEnabled; }

@@ -10,7 +10,7 @@ namespace engine {
 class CCArray;
 class CCNode;
 }  // namespace engine
-class SerBuffer;
+struct SerBuffer;
 namespace playermsg {
 class WireReader;
 }

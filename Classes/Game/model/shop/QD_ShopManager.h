@@ -14,7 +14,7 @@ class QD_ShopBoxTemplete;
 class QD_ShopGoodsItem;
 class QD_ShopInfo;
 class RewardTempleteValue;
-class SerBuffer;
+struct SerBuffer;
 
 // The model of every shop sold for game currencies: the goods of
 // "xml/shop/goods.xml", the shops of "xml/shop/shop.xml" followed by the

@@ -14,6 +14,7 @@ public:
     ~JN_CcbAutoMemberWnd() override;
 
     /// Reads the layout with this window as owner and adds its root.
+    using QD_LayerWindow::init;
     virtual bool init(const char* ccbiPath);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
 

@@ -5,15 +5,13 @@
 QD_RenderSprite* QD_RenderSprite::create(const char* file)
 {
     auto* sprite = new QD_RenderSprite();
-    if (!sprite->init(file)) {
+    if (!file || !sprite->initWithFile(file)) {
         sprite->release();
         return nullptr;
     }
     sprite->autorelease();
     return sprite;
 }
-
-bool QD_RenderSprite::init(const char* file) { return file && initWithFile(file); }
 
 void QD_RenderSprite::draw()
 {

@@ -10,7 +10,6 @@ class QD_RenderSprite : public engine::CCSprite {
 public:
     /// Autoreleased sprite of the image, or null.
     static QD_RenderSprite* create(const char* file);
-    bool init(const char* file);
 
     void draw() override;
 };

@@ -21,6 +21,7 @@ public:
     /// cell per element (other elements skipped), each given the cell size;
     /// then the row's size is cell width x elements by cell height. False for
     /// a null or empty array.
+    using engine::CCLayer::init;
     virtual bool init(engine::CCArray* values);
     /// Width: the larger of the given width and cell width x children;
     /// height: the given height. Then places the cells (setPostionOffset)

@@ -26,6 +26,7 @@ public:
 
     /// Reads the class's layout and adds it, stores id and count and fills
     /// the cell; false when the layout cannot be read.
+    using QD_LayerWindow::init;
     virtual bool init(unsigned short itemId, unsigned int count);
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

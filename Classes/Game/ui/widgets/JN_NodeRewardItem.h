@@ -12,6 +12,7 @@ public:
     static JN_NodeRewardItem* create(unsigned short itemId, unsigned int count);
     ~JN_NodeRewardItem() override;
 
+    using JN_NodeItemBook::init;
     bool init(unsigned short itemId, unsigned int count) override;
     /// Binds "size" besides the base's members; takes every other name too.
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

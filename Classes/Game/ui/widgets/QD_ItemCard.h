@@ -26,6 +26,7 @@ public:
     static QD_ItemCard* create(unsigned long long uid);
     ~QD_ItemCard() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(unsigned long long uid);
     virtual uint16_t getItemID() const { return m_nItemID; }
     /// Stores the id, clears the uid, refreshes on the next tick.

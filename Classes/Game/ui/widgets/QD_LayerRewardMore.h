@@ -29,6 +29,7 @@ public:
     ~QD_LayerRewardMore() override;
 
     /// Keeps the caller's values (appended to the window's own array).
+    using QD_LayerWindow::init;
     virtual bool init(engine::CCArray* values);
     void setCallBack(engine::CCObject* target, engine::CallFuncOSelector selector);
     /// Shows a ready-made row instead: reads the layout, puts `container`,

@@ -31,6 +31,7 @@ public:
     static QD_LayerRewardTen* create(engine::CCArray* values, unsigned char type);
     ~QD_LayerRewardTen() override;
 
+    using QD_LayerWindow::init;
     virtual bool init(engine::CCArray* values, unsigned char type);
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;

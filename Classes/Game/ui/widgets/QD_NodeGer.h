@@ -33,6 +33,7 @@ public:
     ~QD_NodeGer() override;
 
     /// The template form (see create); true once the node initialises.
+    using engine::CCNode::init;
     virtual bool init(unsigned short type, short level, short rank);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;

@@ -45,6 +45,7 @@ public:
     /// True in every case once the layer initialises.
     virtual bool initWithFirstType(unsigned short type, int rank);
     /// Builds the card of an owned general; true once the layer initialises.
+    using engine::CCLayer::init;
     virtual bool init(long long uid);
     /// initWithType(type, 0).
     virtual bool initWithType(unsigned short type);

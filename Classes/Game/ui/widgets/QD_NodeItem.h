@@ -40,6 +40,7 @@ public:
     virtual void setItemId(unsigned long long uid) { m_nItemId = uid; }
     virtual unsigned short getItemType() const { return m_nItemType; }
     virtual void setItemType(unsigned short itemId) { m_nItemType = itemId; }
+    using engine::CCLayer::init;
     virtual bool init(unsigned long long uid);
     virtual bool init(unsigned short itemId);
     virtual bool init(ItemData* item);
