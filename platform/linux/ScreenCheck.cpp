@@ -22,6 +22,7 @@
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/CCImage.h"
+#include "platform/linux/text/TextRenderer.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace client {
@@ -121,6 +122,18 @@ CCRect labelInk(engine::CCLabelTTF* label, CCSize& textSize) {
     if (!engine::CCImage::measureString(label->getString(), static_cast<int>(box.width * scale), label->getFontName(),
                                         static_cast<int>(label->getFontSize() * scale), width, height))
         return CCRect(0, 0, size.width, size.height);
+    // The bitmap is at least the box wide; the text's own lines are what is
+    // drawn in it, placed by the alignment.
+    engine::platform::TextRequest request;
+    request.text = label->getString();
+    request.fontName = label->getFontName();
+    request.fontSize = static_cast<int>(label->getFontSize() * scale);
+    request.boxWidth = static_cast<int>(box.width * scale);
+    int lineWidth = 0;
+    int linesHeight = 0;
+    if (engine::platform::TextRenderer::shared().measure(request, lineWidth, linesHeight) && lineWidth > 0 &&
+        lineWidth < width)
+        width = lineWidth;
     textSize = CCSize(width / scale, height / scale);
     float x = 0;
     if (label->getHorizontalAlignment() == engine::kCCTextAlignmentCenter) x = (size.width - textSize.width) / 2;
@@ -227,6 +240,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
 void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
     if (!node->isVisible()) return;
     allowed = allowed || engine::extension::CCBOverlapReasons::find(node) != nullptr;
+    const int outer = window;
     if (m_roles.isWindow && m_roles.isWindow(node)) {
         Window entry;
         entry.node = node;
@@ -235,7 +249,7 @@ void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int stri
         window = static_cast<int>(m_windows.size()) - 1;
     }
     if (strip < 0 && m_roles.isStrip && m_roles.isStrip(node)) {
-        m_strips.push_back({node, window, m_items.size()});
+        m_strips.push_back({node, window, outer, m_items.size()});
         strip = static_cast<int>(m_strips.size()) - 1;
     }
     // A label's children are its glyphs; a nine-slice sprite's, its slices.
@@ -327,6 +341,17 @@ bool ScreenCheck::hiddenLater(std::size_t index, bool withoutStrips) const {
     return false;
 }
 
+bool ScreenCheck::hiddenBetween(std::size_t below, std::size_t above) const {
+    const CCRect common = intersection(m_items[below].glyphs, m_items[above].glyphs);
+    for (std::size_t j = below + 1; j < above; ++j) {
+        const Item& other = m_items[j];
+        if (other.kind == Item::Kind::Filler && other.opaque && inside(common, other.rect) &&
+            !isDescendant(other.node, m_items[below].node))
+            return true;
+    }
+    return false;
+}
+
 bool ScreenCheck::showsSomething(std::size_t index) const {
     const CCNode* control = m_items[index].node;
     return std::any_of(m_items.begin(), m_items.end(), [&](const Item& item) {
@@ -389,7 +414,7 @@ void ScreenCheck::checkLabels(std::vector<ScreenFinding>& out) {
         }
         for (std::size_t b = a + 1; b < labels.size(); ++b) {
             const Item& other = m_items[labels[b]];
-            if (overlap(label.glyphs, other.glyphs))
+            if (overlap(label.glyphs, other.glyphs) && !hiddenBetween(labels[a], labels[b]))
                 add(overlaps, ScreenFinding::Rule::LabelsOverlap, {label.node, other.node},
                     "the drawn texts of two labels overlap");
         }
@@ -474,6 +499,7 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
         if (std::any_of(m_windows.begin(), m_windows.end(),
                         [&](const Window& window) { return window.dimmedAt <= strip.first; }))
             continue;
+        const CCNode* owner = strip.owner >= 0 ? m_windows[static_cast<std::size_t>(strip.owner)].node : nullptr;
         for (std::size_t j = strip.first; j < m_items.size(); ++j) {
             const Item& part = m_items[j];
             if (part.strip != static_cast<int>(s) || part.window != strip.window || part.kind == Item::Kind::Control)
@@ -482,6 +508,9 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
             for (std::size_t i = m_dimmedBelow; i < strip.first; ++i) {
                 const Item& item = m_items[i];
                 if (item.kind == Item::Kind::Filler || item.strip >= 0 || item.allowed || part.allowed) continue;
+                // A window's own strip covers the windows below it as its
+                // panel would: only its own content can lie under it.
+                if (owner && !isDescendant(item.node, owner)) continue;
                 // A few points under the strip's edge hide nothing.
                 const CCRect under = intersection(item.rect, part.rect);
                 if (under.size.width <= item.rect.size.width * kHiddenShare ||

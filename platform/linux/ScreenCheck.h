@@ -12,7 +12,9 @@
 //
 // The rules; each finding names the nodes by path from the scene:
 // - labels-overlap: the drawn text of two labels overlaps (less the spacing
-//   a line leaves above and below its glyphs);
+//   a line leaves above and below its glyphs; a label with a text box is
+//   drawn as wide as its widest line), unless an opaque filler drawn between
+//   them hides the lower one where they meet;
 // - label-outside: a label's text runs outside its own box (a text box
 //   smaller than the text), across the edge of its window's panel (the
 //   window's largest filler, when it holds a tenth of the screen or more and
@@ -29,7 +31,9 @@
 //   screen below, which so shows through it;
 // - under-strip: content of a window lies under a shown strip (the role
 //   header, the command bar) drawn above it, by a fifth of its width and
-//   height or more.
+//   height or more; a strip that a window shows as its own part covers
+//   only that window's content (the windows below are hidden as by its
+//   panel).
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
@@ -134,6 +138,9 @@ private:
         /// Its window index: its parts are its own, not those of windows
         /// inside it (the tutorial's).
         int window = -1;
+        /// The window that shows it as its own part; -1 for one of the
+        /// screen's.
+        int owner = -1;
         /// Draw index of its first item.
         std::size_t first = 0;
     };
@@ -146,6 +153,9 @@ private:
     /// True when an opaque filler drawn after item `index` contains its
     /// rectangle (strips' fillers left out with `withoutStrips`).
     bool hiddenLater(std::size_t index, bool withoutStrips) const;
+    /// True when an opaque filler drawn between items `below` and `above`
+    /// (labels) holds the part where their glyphs meet.
+    bool hiddenBetween(std::size_t below, std::size_t above) const;
     /// True when item `index` (a control) draws a filler or label of its own.
     bool showsSomething(std::size_t index) const;
     /// The largest filler of window `window` but its dimming; -1 for none.

@@ -161,6 +161,32 @@ const std::vector<Case>& cases() {
              box(s, 0, 400, 640, 200);
          },
          {}},
+        {"labels meeting where an opaque box drawn between them hides the lower one",
+         [](CCNode* s) {
+             label(s, "left text", 40, 500);
+             box(s, 90, 480, 300, 80);
+             label(s, "right", 100, 505);
+         },
+         {}},
+        {"labels meeting beside an opaque box drawn between them",
+         [](CCNode* s) {
+             label(s, "left text", 40, 500);
+             box(s, 160, 480, 300, 80);
+             label(s, "right", 80, 505);
+         },
+         {Rule::LabelsOverlap}},
+        {"a short text in a wide box beside a label past its end",
+         [](CCNode* s) {
+             label(s, "short", 40, 500)->setDimensions(CCSize(500, 60));
+             label(s, "far", 400, 530);
+         },
+         {}},
+        {"a wrapped text in a wide box under a label",
+         [](CCNode* s) {
+             label(s, "a line long enough to wrap in its box", 40, 500)->setDimensions(CCSize(300, 90));
+             label(s, "over", 250, 560);
+         },
+         {Rule::LabelsOverlap}},
         {"a text taller than its box",
          [](CCNode* s) {
              engine::CCLabelTTF* boxed = label(s, "many words that wrap over lines", 40, 500);
@@ -306,6 +332,26 @@ const std::vector<Case>& cases() {
              box(strip, 0, 880, 640, 80);
          },
          {}},
+        {"a window's own strip over the window below it",
+         [](CCNode* s) {
+             TestWindow* below = window(s);
+             label(below, "title below", 100, 900);
+             TestWindow* w = window(below);
+             box(w, 40, 200, 560, 600);
+             TestStrip* strip = TestStrip::create();
+             w->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {}},
+        {"a window's own strip over its own label",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "hidden title", 100, 900);
+             TestStrip* strip = TestStrip::create();
+             w->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {Rule::UnderStrip}},
         {"a strip under a modal window's dimming",
          [](CCNode* s) {
              TestWindow* w = window(s);

@@ -27,10 +27,10 @@ struct Mode {
     Rgba8 fill;
 };
 const Mode kModes[] = {
-    {QD_LayerPVP::kTreasureRob, 300, {0xd0, 0x70, 0x4a, 0xff}},
-    {QD_LayerPVP::kKing, 390, {0x3a, 0x8f, 0xd0, 0xff}},
-    {QD_LayerPVP::kEmperor, 480, {0x9a, 0x5a, 0xd0, 0xff}},
-    {QD_LayerPVP::kChampionship, 570, {0x3a, 0xa8, 0x7a, 0xff}},
+    {QD_LayerPVP::kTreasureRob, 110, {0xd0, 0x70, 0x4a, 0xff}},
+    {QD_LayerPVP::kKing, 250, {0x3a, 0x8f, 0xd0, 0xff}},
+    {QD_LayerPVP::kEmperor, 390, {0x9a, 0x5a, 0xd0, 0xff}},
+    {QD_LayerPVP::kChampionship, 530, {0x3a, 0xa8, 0x7a, 0xff}},
 };
 constexpr float kEntranceY = 200;
 constexpr int kFrameHeight = 960;

@@ -89,11 +89,11 @@ TEST_F(PveMenu, ATouchLeftRightOrAboveTheStripClosesTheMenuAndNoTouchIsClaimed)
     ASSERT_NE(menu, nullptr);
     scene->addChild(menu, 5);
     frame();
-    // The strip is 640 x 160 at (0, 120); the menu's own space is the scene's.
+    // The strip is 640 x 270 at (0, 120); the menu's own space is the scene's.
     struct Case {
         float x, y;
         bool closes;
-    } cases[] = {{-5, 200, true}, {645, 200, true}, {320, 300, true}, {320, 200, false}, {320, 60, false}};
+    } cases[] = {{-5, 200, true}, {645, 200, true}, {320, 400, true}, {320, 200, false}, {320, 60, false}};
     for (const Case& c : cases) {
         const int before = main->closes;
         engine::CCTouch touch;

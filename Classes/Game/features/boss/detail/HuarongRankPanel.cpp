@@ -65,7 +65,33 @@ QD_EventData2* huarongRecord() { return QD_EventManager::getInstence()->endlessD
 
 HuarongRankPanel::HuarongRankPanel(QD_LayerWindow* window, float tabWait) : m_pWindow(window), m_fTabWait(tabWait) {}
 
-HuarongRankPanel::~HuarongRankPanel() { releaseMembers(); }
+HuarongRankPanel::~HuarongRankPanel()
+{
+    releaseMembers();
+    for (engine::CCNode* node : m_hidden) node->release();
+}
+
+void HuarongRankPanel::hideWindowBelow()
+{
+    engine::CCArray* children = m_pWindow->getChildren();
+    if (!children) return;
+    for (engine::CCObject* object : *children) {
+        auto* child = static_cast<engine::CCNode*>(object);
+        if (child == m_pPanel || !child->isVisible()) continue;
+        child->setVisible(false);
+        child->retain();
+        m_hidden.push_back(child);
+    }
+}
+
+void HuarongRankPanel::showWindowBelow()
+{
+    for (engine::CCNode* node : m_hidden) {
+        if (node->getParent() == m_pWindow) node->setVisible(true);
+        node->release();
+    }
+    m_hidden.clear();
+}
 
 void HuarongRankPanel::releaseMembers()
 {
@@ -99,6 +125,9 @@ void HuarongRankPanel::open()
         if (!panel) return;
         m_pPanel = panel;
         m_pWindow->addChild(panel, 10);
+        // The panel hides the whole window: what lies under it is neither
+        // drawn nor tapped while it is open.
+        hideWindowBelow();
         if (m_pTodayMenu) m_pTodayMenu->setVisible(false);
         // The colours the layout gives the rows: every row's own look, and the player's.
         if (m_boards[0]) m_normalColour = m_boards[0]->getColor();
@@ -180,6 +209,7 @@ void HuarongRankPanel::close()
 {
     if (m_pPanel) m_pPanel->removeFromParentAndCleanup(true);
     m_pPanel = nullptr;
+    showWindowBelow();
     releaseMembers();
 }
 

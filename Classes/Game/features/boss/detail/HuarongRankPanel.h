@@ -7,6 +7,8 @@
 // this part binds the panel's members, fills them from the dungeon record and
 // sends the list requests. Main thread only.
 
+#include <vector>
+
 #include "cocoa/CCObject.h"
 #include "ccTypes.h"
 
@@ -65,6 +67,10 @@ public:
 private:
     void showTab(int tab, const char* frameName);
     void releaseMembers();
+    /// Hides the window's other shown children while the panel is open, and
+    /// shows them again.
+    void hideWindowBelow();
+    void showWindowBelow();
 
     QD_LayerWindow* m_pWindow;
     float m_fTabWait;
@@ -79,6 +85,8 @@ private:
     engine::CCLabelTTF* m_pTitle = nullptr;
     engine::ccColor3B m_normalColour{255, 255, 255};
     engine::ccColor3B m_ownColour{255, 255, 255};
+    /// The window's children the open panel hides (retained).
+    std::vector<engine::CCNode*> m_hidden;
 };
 
 /// The endless dungeon's record in the boss-event store.
