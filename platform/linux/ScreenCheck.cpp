@@ -103,7 +103,9 @@ bool isDescendant(const CCNode* node, const CCNode* ancestor) {
 bool isTouchable(CCNode* node) {
     if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
         auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
-        return item->isEnabled() && (!menu || menu->isEnabled());
+        // A menu whose touches are off (an icon's own button on a row that
+        // takes the tap itself) passes every touch on.
+        return item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
     }
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
     return false;

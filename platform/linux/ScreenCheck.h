@@ -6,9 +6,10 @@
 // node: visible with every ancestor, not of zero opacity, inside the screen
 // and inside every clip around it (scroll views that clip to their view).
 // Labels count with non-blank text only. A node counts as "content" when it
-// is a label or a touchable control (an enabled menu item in an enabled
-// menu, an enabled control), as a "filler" when it paints an area (a sprite
-// that is no label, a colour layer, a nine-slice sprite as one piece).
+// is a label or a touchable control (an enabled menu item in an enabled menu
+// that takes touches, an enabled control), as a "filler" when it paints an
+// area (a sprite that is no label, a colour layer, a nine-slice sprite as
+// one piece).
 //
 // The rules; each finding names the nodes by path from the scene:
 // - labels-overlap: the drawn text of two labels overlaps (less the spacing

@@ -227,6 +227,20 @@ const std::vector<Case>& cases() {
              box(w, 150, 50, 300, 100);
          },
          {Rule::ControlCovered}},
+        {"a button under another button",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             button(w, 110, 95, 120, 70);
+         },
+         {Rule::ControlCovered}},
+        {"a button under an icon's button whose menu takes no touches",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 100, 100, 120, 60);
+             static_cast<engine::CCMenu*>(button(w, 110, 95, 120, 70)->getParent())->setTouchEnabled(false);
+         },
+         {}},
         {"a button with its icon on it",
          [](CCNode* s) {
              TestWindow* w = window(s);

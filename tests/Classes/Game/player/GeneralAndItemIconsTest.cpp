@@ -7,6 +7,7 @@
 #include "WidgetFixture.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "widgets/JN_NodeItemIcon.h"
@@ -174,6 +175,9 @@ TEST_F(GeneralAndItemIcons, EmptySlotsTemplatesFilesAndTheMenu)
         engine::CCMenu* menu = findMenu(slot);
         ASSERT_NE(nullptr, menu);
         EXPECT_FALSE(menu->getSwallowsTouches()) << "\"itemMenu\" lets touches through";
+        ASSERT_EQ(1u, menu->getChildrenCount());
+        EXPECT_FALSE(static_cast<engine::CCMenuItem*>(menu->getChildren()->objectAtIndex(0))->isEnabled())
+            << "the icon is no touch target over the slot or row it is set on";
     }
 
     QD_NodeItem* sword = QD_NodeItem::create(static_cast<unsigned short>(1001));
