@@ -2,12 +2,15 @@
 
 // HeadlessGLTest for tests of textured nodes without the director: each test
 // runs inside an autorelease pool of its own, and afterwards the shared caches
-// that hold GL objects (textures, shader programs, the GL configuration) are
+// that hold GL objects (textures, shader programs, the programs the sprite
+// quad queue and the drawing primitives keep, the GL configuration) are
 // purged, so the next test starts without them.
 
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCConfiguration.h"
+#include "shaders/CCDrawingPrimitives.h"
 #include "shaders/CCShaderCache.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "support/CCNotificationCenter.h"
 #include "support/HeadlessGL.h"
 #include "textures/CCTextureCache.h"
@@ -25,6 +28,11 @@ protected:
     void TearDown() override {
         engine::CCPoolManager::sharedPoolManager()->pop();
         engine::CCTextureCache::purgeSharedTextureCache();
+        // A drawn sprite leaves the queue holding its program and the
+        // merged twin, and a drawn primitive its program, until the director
+        // purges them.
+        engine::ccDrawFree();
+        engine::ccSpriteQuadQueuePurge();
         engine::CCShaderCache::purgeSharedShaderCache();
         engine::CCConfiguration::purgeConfiguration();
         // A particle system made without a director registers with the

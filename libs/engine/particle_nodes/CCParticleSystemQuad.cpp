@@ -50,7 +50,7 @@ std::unique_ptr<T[]> zeroedArray(unsigned int count) {
 }  // namespace
 
 CCParticleSystemQuad::~CCParticleSystemQuad() {
-    if (m_bObservingForeground) {
+    if (m_bObservingForeground && CCNotificationCenter::hasSharedNotificationCenter()) {
         CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
     }
     deleteBuffers();

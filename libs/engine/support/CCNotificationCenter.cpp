@@ -37,6 +37,10 @@ void CCNotificationCenter::purgeNotificationCenter() {
     }
 }
 
+bool CCNotificationCenter::hasSharedNotificationCenter() {
+    return s_sharedNotificationCenter != nullptr;
+}
+
 bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const {
     if (name == nullptr) {
         return false;

@@ -23,6 +23,10 @@ public:
     static CCNotificationCenter* sharedNotificationCenter();
     /// Releases the shared centre; the next call makes a new, empty one.
     static void purgeNotificationCenter();
+    /// True while a shared centre exists (made and not purged since). An
+    /// observer leaving the centre asks first, so that one destroyed after
+    /// the purge does not make a new centre that nothing purges.
+    static bool hasSharedNotificationCenter();
 
     /// True when an observer has this target and a name with the same text;
     /// the sender filter is not compared. False for a null name.

@@ -46,7 +46,9 @@ CCTextureAtlas::~CCTextureAtlas() {
     if (m_pTexture) {
         m_pTexture->release();
     }
-    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
+    if (CCNotificationCenter::hasSharedNotificationCenter()) {
+        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
+    }
 }
 
 bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity) {

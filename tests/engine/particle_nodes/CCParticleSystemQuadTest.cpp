@@ -16,6 +16,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCImage.h"
 #include "platform/linux/gl/GLCallCounter.h"
+#include "support/CCNotificationCenter.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
 #include "support/LogCapture.h"
@@ -276,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
     BothAlphas, ParticleBlending,
     ::testing::Values(BlendCase{true, ccBlendFunc{1, 771}, true, ccBlendFunc{1, 771}},
                       BlendCase{false, ccBlendFunc{770, 771}, false, ccBlendFunc{770, 771}}));
+
+// A system still alive when the director purges the notification centre
+// (an autoreleased one, drained after the purge) leaves without making a new
+// centre that nothing purges.
+TEST_F(ParticleSystemTest, SystemDestroyedAfterTheCentreIsPurgedMakesNoNewCentre) {
+    auto* system = new CCParticleSystemQuad();
+    ASSERT_TRUE(system->initWithTotalParticles(4));
+    ASSERT_TRUE(engine::CCNotificationCenter::hasSharedNotificationCenter());
+    engine::CCNotificationCenter::purgeNotificationCenter();
+    system->release();
+    EXPECT_FALSE(engine::CCNotificationCenter::hasSharedNotificationCenter());
+}
 
 TEST_F(ParticleSystemTest, PremultipliedColoursAreScaledByAlphaInTheQuads) {
     CCParticleSystemQuad* system = emitter(10, 10, 100);

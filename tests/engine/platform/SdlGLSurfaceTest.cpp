@@ -92,3 +92,30 @@ TEST_F(WindowGLStack, AWindowOpenedWhileAHeadlessContextIsCurrentUsesEglAndBothS
     window.reset();
     EXPECT_TRUE(headless->makeCurrent());
 }
+
+// The engine's extension table belongs to the context made current last: the
+// window's while it is current, the headless surface's again once that is made
+// current, also after the window is closed.
+TEST_F(WindowGLStack, TheExtensionTableFollowsTheContextMadeCurrent) {
+    GLSurface* headless = testsupport::sharedHeadlessSurface();
+    ASSERT_NE(headless, nullptr);
+    ASSERT_TRUE(headless->makeCurrent());
+    const auto headlessBind = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(
+        headless->getProcAddress("glBindVertexArrayOES"));
+    ASSERT_NE(headlessBind, nullptr);
+
+    std::unique_ptr<GLSurface> window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const auto windowBind = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(
+        window->getProcAddress("glBindVertexArrayOES"));
+    ASSERT_NE(windowBind, headlessBind) << "the two loaders hand out the same entry point";
+    EXPECT_EQ(engine::ccGLExtensions().bindVertexArrayOES, windowBind);
+
+    ASSERT_TRUE(headless->makeCurrent());
+    EXPECT_EQ(engine::ccGLExtensions().bindVertexArrayOES, headlessBind);
+    ASSERT_TRUE(window->makeCurrent());
+    EXPECT_EQ(engine::ccGLExtensions().bindVertexArrayOES, windowBind);
+    window.reset();
+    ASSERT_TRUE(headless->makeCurrent());
+    EXPECT_EQ(engine::ccGLExtensions().bindVertexArrayOES, headlessBind);
+}

@@ -43,6 +43,9 @@ protected:
         texture_->release();
         engine::CCShaderCache::purgeSharedShaderCache();
         engine::CCConfiguration::purgeConfiguration();
+        // Every atlas registers with the notification centre, which only a
+        // director's purge releases; none runs here.
+        engine::CCNotificationCenter::purgeNotificationCenter();
     }
 
     CCTextureAtlas* make(unsigned capacity) {
@@ -214,6 +217,17 @@ TEST_F(TextureAtlas, WithoutVertexArrayObjectsEachDrawBindsItsOwnBuffers) {
     EXPECT_EQ(calls.count(GLCall::BufferSubData), 1u) << "uploaded once, with glBufferSubData";
     EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), 6u) << "three pointers per draw";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The notification centre lives until the director purges it: an atlas that
+// outlives the purge leaves without making a new centre that nothing purges.
+TEST_F(TextureAtlas, AtlasDestroyedAfterTheCentreIsPurgedMakesNoNewCentre) {
+    auto* atlas = new CCTextureAtlas;
+    ASSERT_TRUE(atlas->initWithTexture(texture_, 4));
+    ASSERT_TRUE(engine::CCNotificationCenter::hasSharedNotificationCenter());
+    engine::CCNotificationCenter::purgeNotificationCenter();
+    atlas->release();
+    EXPECT_FALSE(engine::CCNotificationCenter::hasSharedNotificationCenter());
 }
 
 TEST_F(TextureAtlas, ReturnToTheForegroundRemakesTheBuffersAndUploadsAgain) {

@@ -70,7 +70,8 @@ public:
     /// target binds this, never a literal 0.
     virtual unsigned int defaultFramebuffer() const = 0;
 
-    /// Makes the context current on the calling thread; false when it cannot.
+    /// Makes the context current on the calling thread and fills the engine's
+    /// extension table (ccGLExtensions) from it; false when it cannot.
     virtual bool makeCurrent() = 0;
 
     /// Ends a frame: a window swaps its buffers; headless waits for the GL to

@@ -134,7 +134,6 @@ bool HeadlessGLSurface::init(const GLSurfaceOptions& options) {
     if (!createContext() || !createFramebuffer(options.width, options.height)) {
         return false;
     }
-    ccGLLoadExtensions(&loadEntryPoint);
     CCLog("GL surface: headless %dx%d (%s)", width_, height_,
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -224,6 +223,8 @@ bool HeadlessGLSurface::makeCurrent() {
     if (framebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
+    // The table is the current context's: another surface may have filled it.
+    ccGLLoadExtensions(&loadEntryPoint);
     return true;
 }
 

@@ -126,7 +126,6 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ccGLViewport(0, 0, width_, height_);
-    ccGLLoadExtensions(&loadEntryPoint);
     CHECK_GL_ERROR_DEBUG();
     CCLog("GL surface: window %dx%d over %s (%s)", width_, height_, glx_ ? "GLX" : "EGL",
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -219,6 +218,8 @@ bool SdlGLSurface::makeCurrent() {
         CCLog("GL surface: the window's context cannot be made current: %s", SDL_GetError());
         return false;
     }
+    // The table is the current context's: another surface may have filled it.
+    ccGLLoadExtensions(&loadEntryPoint);
     return true;
 }
 
