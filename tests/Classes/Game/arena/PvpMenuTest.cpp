@@ -94,11 +94,12 @@ TEST_F(PvpMenu, TheArenasBannerButtonLiesWhollyInsideTheStrip)
     const engine::CCSize size = button->getContentSize();
     const engine::CCPoint low = button->convertToWorldSpace(engine::CCPoint(0, 0));
     const engine::CCPoint high = button->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    // gui_main_command_2's strip: 640 x 160 from y 120.
+    // gui_main_command_2's strip: 640 x 270 from y 120; the mode entrances
+    // make its lower row (their pictures 50 high about kEntranceY).
     EXPECT_GE(low.x, 0.f);
-    EXPECT_GE(low.y, 120.f);
-    EXPECT_LE(high.y, 280.f);
-    EXPECT_LE(high.x, 300.f - 43.f) << "left of the first mode entrance";
+    EXPECT_LE(high.x, 640.f);
+    EXPECT_LE(high.y, 390.f);
+    EXPECT_GE(low.y, kEntranceY + 25.f) << "above the mode entrances";
 }
 
 TEST_F(PvpMenu, ATapOnAModeEntranceShowsTheHubOnThatMode)
