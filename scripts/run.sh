@@ -28,7 +28,9 @@
 #
 # Other arguments go to the client after the walk's (see `client --help`).
 # The dev server stops when the client does, also when the client is killed;
-# its log is in the run folder printed at the end. The exit status is the
+# its log is in the run folder printed at the end. Every launch checks each
+# settled screen and fails at the first finding (--screen-check fail; pass
+# --screen-check report to only list them). The exit status is the
 # client's, or 1 when the road's order is wrong or a secret of the sample
 # world (a password, card data, a phone number, an app secret) shows in any
 # file of the run folder (scripts/check-secrets.sh).
@@ -89,7 +91,7 @@ start_ns=$(date +%s%N)
 # The client's output (the walk's steps) is also kept for the summary.
 set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
-  --walk resources/devrun/walk.txt --shots "$shots" "$@" | tee "$run_dir/client.out"
+  --walk resources/devrun/walk.txt --shots "$shots" --screen-check fail "$@" | tee "$run_dir/client.out"
 status=${PIPESTATUS[0]}
 # A further launch on a writable folder of its own (NAME): walks
 # resources/devrun/walk-NAME.txt into <run folder>/shots-NAME/ and prints the
@@ -102,7 +104,8 @@ launch() {
   local launch_settings=$settings
   [[ -f "$run_dir/settings-$name.json" ]] && launch_settings="$run_dir/settings-$name.json"
   CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$launch_settings" \
-    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" "$@" > "$run_dir/client-$name.out"
+    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" --screen-check fail "$@" \
+    > "$run_dir/client-$name.out"
   status=$?
   tail -n 2 "$run_dir/client-$name.out"
 }
