@@ -1,9 +1,13 @@
 #pragma once
 
 // Sets (or, with a null value, removes) an environment variable for one scope
-// and puts the old value back when the scope ends.
+// and puts the old value back when the scope ends. A change of TZ is read
+// again at once (localtime_r reads the zone only once per process unless
+// told), so the zone of a scope holds for every conversion in it, and the
+// one before it again after it, whichever tests ran before in the process.
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace testsupport {
@@ -21,6 +25,7 @@ public:
         } else {
             unsetenv(name);
         }
+        rereadZone();
     }
     ~ScopedEnv() {
         if (had_) {
@@ -28,11 +33,16 @@ public:
         } else {
             unsetenv(name_.c_str());
         }
+        rereadZone();
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+    void rereadZone() const {
+        if (name_ == "TZ") tzset();
+    }
+
     std::string name_;
     bool had_ = false;
     std::string old_;
