@@ -3,7 +3,46 @@
 #include "platform/CCGL.h"
 #include "shaders/ccGLStateCache.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+#include <utility>
+#endif
+
 namespace testsupport {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+/// Draws one triangle and waits for it: the driver compiles its first shader
+/// then, which gives this thread the code generator's thread-local block.
+void drawOnce() {
+    const char* vertexSource = "attribute vec4 a_position; void main() { gl_Position = a_position; }";
+    const char* fragmentSource = "precision mediump float; void main() { gl_FragColor = vec4(1.0); }";
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertexSource},
+                                std::pair{GLenum{GL_FRAGMENT_SHADER}, fragmentSource}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "a_position");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const GLfloat corners[] = {-1, -1, 0, 1, 1, -1, 0, 1, 0, 1, 0, 1};
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, corners);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+}
+#endif
+
+}  // namespace
 
 engine::platform::GLSurface* sharedHeadlessSurface() {
     // Never closed: every test of the program draws into it, and opening a
@@ -12,7 +51,23 @@ engine::platform::GLSurface* sharedHeadlessSurface() {
         engine::platform::GLSurfaceOptions options;
         options.width = kHeadlessWidth;
         options.height = kHeadlessHeight;
+#if defined(__SANITIZE_ADDRESS__)
+        // Loading the GL driver, and its first shader compiled on this
+        // thread, leave blocks only the dynamic loader holds (its global
+        // scope, the code generator's thread-local storage), which the leak
+        // check cannot see. Suppressing them by function name made the check
+        // read the debug information of every module to name their stacks:
+        // half a second of CPU at every test program's exit. What the driver
+        // allocates while it loads and compiles is not this program's to free;
+        // everything after it is checked as before.
+        __lsan_disable();
+        engine::platform::GLSurface* made = engine::platform::createHeadlessGLSurface(options).release();
+        if (made) drawOnce();
+        __lsan_enable();
+        return made;
+#else
         return engine::platform::createHeadlessGLSurface(options).release();
+#endif
     }();
     return surface;
 }
