@@ -26,11 +26,31 @@ std::vector<uint8_t> sampleRecord(const char* name)
 class FightPlayer : public BattleStage {
 protected:
     /// One run from a fixed clock; frames read back every `every` frames.
+    /// As the fight player program does, a frame that is not read back is
+    /// stepped with the running scene hidden: clock, scheduler, scene changes
+    /// and pool move on as in a drawn frame, but nothing is drawn.
     std::vector<std::string> play(const std::vector<uint8_t>& record, fightplay::Options options, int every,
                                   std::vector<testsupport::Frame>* frames, int* status = nullptr)
     {
         resetClock();
-        fightplay::Runner runner(options, [this] { frame(); },
+        int stepped = 0;
+        auto step = [&] {
+            ++stepped;
+            engine::CCScene* hidden = director()->getRunningScene();
+            if (frames && every > 0 && stepped % every == 0) hidden = nullptr;
+            if (hidden && hidden->isVisible()) {
+                hidden->retain();
+                hidden->setVisible(false);
+            } else {
+                hidden = nullptr;
+            }
+            frame();
+            if (hidden) {
+                hidden->setVisible(true);
+                hidden->release();
+            }
+        };
+        fightplay::Runner runner(options, step,
                                  [&](int n) {
                                      if (!frames || n % every != 0) return;
                                      testsupport::Frame picture;

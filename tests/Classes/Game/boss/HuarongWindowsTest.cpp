@@ -588,7 +588,7 @@ TEST_F(HuarongFunction, ATapAsksForTheStateAndTheFirstStateReplyOpensTheLobbyEve
     abyss->onEntryClicked(nullptr);
     abyss->onEntryClicked(nullptr);  // a second tap asks again
     ASSERT_TRUE(waitForId(11301, 2));
-    frames(16);  // the waiting indicator times out; the interface still listens
+    frames(16, 0.25);  // the waiting indicator times out; the interface still listens
     ASSERT_TRUE(server.push(11303, Bytes().u32(kNow + 60).data));
     ASSERT_TRUE(pumpUntil([this] { return shownLobby() != nullptr; })) << "the late reply opens the lobby";
     QD_LayerHuaRong* lobby = shownLobby();
