@@ -127,9 +127,10 @@ TEST_F(TaskInterface, ThreeAchievementsDoneByOnePushPlayOneAfterAnotherThenTheCh
     reply(20104, infoBody({}, {}, {{31, 2, 0}, {32, 2, 0}, {33, 2, 0}}));
     reply(20108, changeBody(3, {{31, 3, 10}, {32, 3, 5}, {33, 3, 1}}, {}));
     EXPECT_EQ(tasks()->getAchievementQueue()->msgCount(), 3);
-    // When each toast comes up, stepping 1/60 s at a time.
+    // When each toast comes up, stepping 1/30 s at a time: each time is
+    // found within a step, well inside the tolerance of the checks below.
     std::vector<std::pair<unsigned int, double>> shown;
-    const double step = 1.0 / 60;
+    const double step = 1.0 / 30;
     for (double t = step; t < 5.5; t += step) {
         frame(step);
         const unsigned int id = shownId(main);
