@@ -318,7 +318,7 @@ TEST_F(ChatWindows, TheWindowShowsUnmutedWorldLinesSendsCheckedTextAndShowsItsOw
     EXPECT_EQ(list->getShownMessages()->count(), 4u);
 
     chattest::serverNow() = kNow + 10;
-    this->frames(1.2);
+    this->frames(1.2, 0.1);  // the once-a-second status update runs
     EXPECT_TRUE(list->getSendButton()->isEnabled());
     EXPECT_STREQ(list->getSendButton()->getTitleForState(engine::extension::CCControlStateNormal)->getCString(),
                  "发送");
