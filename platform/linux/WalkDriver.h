@@ -28,7 +28,10 @@
 // and written to "screen-check.txt" in the shots folder; in fail mode the
 // first screen with a finding fails the walk, naming the nodes.
 // When the last step is done (and the last change saved) or a step fails, it
-// stops the frame driver. Main thread only.
+// stops the frame driver. The frames need not be drawn (a headless walk
+// steps most of them without drawing, CCDirector::setDrawsFrames): it looks
+// at the scene graph, and a frame it saves that was not drawn is drawn
+// before it is read back. Main thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -164,7 +167,8 @@ private:
     /// (see the class comment); no allocation.
     std::uint64_t screenSignature();
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
-    /// Reads the frame just drawn and saves it as `fileName` in the shots folder.
+    /// Reads the frame just drawn (drawing it first when it was skipped) and
+    /// saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
     /// Checks the screen just saved as `fileName` when a check is set; false
     /// when it fails the walk.
