@@ -268,18 +268,30 @@ void CCDirector::drawScene() {
     // rasteriser. The depth buffer itself stays. Code that turns depth testing
     // on leaves it on across frames (or clears depth itself).
     ccSpriteQuadQueueFlushIfAny();
-    glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
-                                       : GL_COLOR_BUFFER_BIT);
+    m_bFrameDrawn = m_bDrawsFrames;
+    if (m_bFrameDrawn) {
+        glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                           : GL_COLOR_BUFFER_BIT);
+        ++m_uDrawnFrames;
+    }
 
     // After this frame's scheduler step, before this frame's drawing.
     if (m_pNextScene) setNextScene();
 
+    // A frame that is not drawn visits all the same: what a visit does
+    // besides drawing (children sorted, windows laid out, views mirrored)
+    // is done in every frame.
+    kmGLGetMatrix(KM_GL_MODELVIEW, &m_frameModelView);
+    m_bFrameModelViewKnown = true;
+    const bool skipped = !m_bFrameDrawn;
+    if (skipped) ccGLSetDrawsSkipped(true);
     kmGLPushMatrix();
     if (m_pRunningScene) m_pRunningScene->visit();
     if (m_pNotificationNode) m_pNotificationNode->visit();
     if (m_bDisplayStats) showStats();
     ccSpriteQuadQueueFlushIfAny();
     kmGLPopMatrix();
+    if (skipped) ccGLSetDrawsSkipped(false);
 
     ++m_uTotalFrames;
 
@@ -290,6 +302,38 @@ void CCDirector::drawScene() {
         readClock(&now);
         m_fSecondsPerFrame = secondsBetween(m_lastUpdate, now);
     }
+}
+
+void CCDirector::drawFrameIfSkipped() {
+    if (m_bFrameDrawn || m_bRedrawing) return;
+    m_bRedrawing = true;
+    // Quads queued by the skipped visit so far belong to it.
+    ccSpriteQuadQueueFlushIfAny();
+    const bool skipped = ccGLDrawsSkipped();
+    ccGLSetDrawsSkipped(false);
+    glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    // From the matrix the frame's visits started from, also when called
+    // within one of them.
+    if (m_bFrameModelViewKnown) {
+        kmGLLoadIdentity();
+        kmGLMultMatrix(&m_frameModelView);
+    }
+    if (m_pRunningScene) m_pRunningScene->visit();
+    if (m_pNotificationNode) m_pNotificationNode->visit();
+    // The statistics as they stand: the frame was counted already.
+    if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
+    }
+    ccSpriteQuadQueueFlushIfAny();
+    kmGLPopMatrix();
+    ccGLSetDrawsSkipped(skipped);
+    m_bFrameDrawn = true;
+    ++m_uDrawnFrames;
+    m_bRedrawing = false;
 }
 
 void CCDirector::setNextScene() {

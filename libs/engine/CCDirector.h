@@ -18,6 +18,7 @@
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "cocoa/CCTime.h"
+#include "kazmath/mat4.h"
 
 namespace engine {
 
@@ -121,8 +122,32 @@ public:
     /// When set, the next time step is 0.
     void setNextDeltaTimeZero(bool zero) { m_bNextDeltaTimeZero = zero; }
     bool isNextDeltaTimeZero() const { return m_bNextDeltaTimeZero; }
-    /// Frames drawn since the director was made.
+    /// Frames run since the director was made, drawn or not.
     unsigned int getTotalFrames() const { return m_uTotalFrames; }
+
+    /// Whether frames are drawn (the default). A frame that is not drawn runs
+    /// as a drawn one does (time step, scheduler, scene switch, the visits of
+    /// the running scene and the notification node, swap, pool drain) but
+    /// neither clears nor draws: its draw calls are skipped
+    /// (ccGLDrawsSkipped), so its nodes end it as they would a drawn frame.
+    /// For a run that shows no frame and reads back only a few.
+    void setDrawsFrames(bool draws) { m_bDrawsFrames = draws; }
+    bool drawsFrames() const { return m_bDrawsFrames; }
+    /// Whether the current frame (the last one when none runs) is drawn:
+    /// by the frame loop, or since by drawFrameIfSkipped.
+    bool isFrameDrawn() const { return m_bFrameDrawn; }
+    /// Draws the current frame when it was not drawn: clears and visits the
+    /// running scene and the notification node as the frame loop does,
+    /// without stepping or switching anything, and without a swap. Called
+    /// from a node's visit within the frame (a node visited after the scene
+    /// that reads the frame back), or between frames. Nodes that act once a
+    /// frame in their visit (rather than draw) skip what they do while
+    /// isRedrawingFrame() holds. Nothing when the frame is drawn.
+    void drawFrameIfSkipped();
+    bool isRedrawingFrame() const { return m_bRedrawing; }
+    /// Frames drawn since the director was made: by the frame loop or by
+    /// drawFrameIfSkipped.
+    unsigned int getDrawnFrames() const { return m_uDrawnFrames; }
     /// Seconds the last frame took to draw (measured while statistics are on).
     float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
     /// Frames per second of the last statistics period.
@@ -285,6 +310,13 @@ protected:
     CCLabelTTF* m_pDrawsLabel = nullptr;
     bool m_bPaused = false;
     unsigned int m_uTotalFrames = 0;
+    unsigned int m_uDrawnFrames = 0;
+    bool m_bDrawsFrames = true;
+    bool m_bFrameDrawn = false;
+    bool m_bRedrawing = false;
+    /// The model-view matrix the last frame's visits started from, once a frame ran.
+    kmMat4 m_frameModelView;
+    bool m_bFrameModelViewKnown = false;
     unsigned int m_uFrames = 0;
     float m_fSecondsPerFrame = 0.0f;
     /// Retained.

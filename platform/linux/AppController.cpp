@@ -208,6 +208,10 @@ void AppController::onWindowEvent(engine::platform::WindowEvent event) {
     }
 }
 
+void AppController::readLastFrame() {
+    if (m_pCapture) m_pCapture->readLastFrame();
+}
+
 const std::vector<unsigned char>& AppController::capturedPixels() const {
     static const std::vector<unsigned char> none;
     return m_pCapture ? m_pCapture->pixels() : none;

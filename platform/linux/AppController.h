@@ -103,6 +103,9 @@ public:
     bool statusBarHidden() const { return m_bStatusBarHidden; }
     bool multipleTouchEnabled() const { return m_bMultipleTouch; }
 
+    /// Once the frames are over: reads the last frame when it is the one
+    /// kept and was stepped without drawing (FrameCapture::readLastFrame).
+    void readLastFrame();
     /// The read-back frame (RGBA8 rows top first); empty when none was read.
     const std::vector<unsigned char>& capturedPixels() const;
     int capturedWidth() const;

@@ -1,5 +1,6 @@
 #include "FrameCapture.h"
 
+#include "CCDirector.h"
 #include "platform/CCCommon.h"
 #include "platform/linux/FileReplace.h"
 #include "platform/linux/image/ImageCodec.h"
@@ -12,8 +13,26 @@ FrameCapture::FrameCapture(engine::platform::GLSurface* surface, unsigned int fr
     : m_pSurface(surface), m_uFrame(frame), m_bEveryFrame(everyFrame) {}
 
 void FrameCapture::visit() {
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    // A skipped frame drawn again (drawFrameIfSkipped) is no new frame.
+    if (director->isRedrawingFrame()) return;
     ++m_uVisits;
     if (!m_pSurface || !(m_bEveryFrame || m_uVisits == m_uFrame)) return;
+    // Kept for the last frame, a frame that was not drawn is drawn only when
+    // it proves the last (readLastFrame).
+    m_bLastUnread = m_bEveryFrame && !director->isFrameDrawn();
+    if (m_bLastUnread) return;
+    read();
+}
+
+void FrameCapture::readLastFrame() {
+    if (!m_bLastUnread || !engine::CCDirector::hasSharedDirector()) return;
+    m_bLastUnread = false;
+    read();
+}
+
+void FrameCapture::read() {
+    engine::CCDirector::sharedDirector()->drawFrameIfSkipped();
     if (m_pSurface->readPixels(m_pixels)) {
         m_nWidth = m_pSurface->width();
         m_nHeight = m_pSurface->height();

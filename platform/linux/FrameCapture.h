@@ -24,6 +24,11 @@ public:
     FrameCapture(engine::platform::GLSurface* surface, unsigned int frame, bool everyFrame);
 
     void visit() override;
+    /// Reads the last frame visited when it is to be kept and was not read:
+    /// with `everyFrame`, a frame stepped without drawing
+    /// (CCDirector::setDrawsFrames) is read only once it proves the last,
+    /// drawn then. Called when the run's frames are over.
+    void readLastFrame();
 
     /// RGBA8 rows top first; empty until a frame was read.
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
@@ -31,10 +36,15 @@ public:
     int height() const { return m_nHeight; }
 
 private:
+    /// Reads the current frame, drawing it first when it was skipped.
+    void read();
+
     engine::platform::GLSurface* m_pSurface;  // not owned
     unsigned int m_uFrame;
     bool m_bEveryFrame;
     unsigned int m_uVisits = 0;
+    /// The last frame visited is to be kept and was not read.
+    bool m_bLastUnread = false;
     std::vector<std::uint8_t> m_pixels;
     int m_nWidth = 0;
     int m_nHeight = 0;

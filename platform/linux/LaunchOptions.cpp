@@ -47,6 +47,7 @@ bool parseFrames(const char* text, unsigned int& frames) {
 const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
+           "              [--draw-all]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -61,7 +62,9 @@ const char* launchUsage() {
            "  --screen-check MODE  check every screen the walk saves (overlapping or cut text,\n"
            "                     covered controls, see-through modal windows, windows under\n"
            "                     the header or command bar): \"report\" (default) lists the\n"
-           "                     findings, \"fail\" also ends the walk at the first of them\n";
+           "                     findings, \"fail\" also ends the walk at the first of them\n"
+           "  --draw-all         a headless walk draws every frame (by default it draws only\n"
+           "                     the frames it saves; the pictures are the same)\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -80,6 +83,8 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
         } else if (std::strcmp(arg, "--headless") == 0) {
             options.backendGiven = true;
             options.backend = engine::platform::GLBackendKind::Headless;
+        } else if (std::strcmp(arg, "--draw-all") == 0) {
+            options.drawAll = true;
         } else if (std::strcmp(arg, "--windowed") == 0) {
             options.backendGiven = true;
             options.backend = engine::platform::GLBackendKind::Windowed;
@@ -137,6 +142,10 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
     }
     if (!options.shotsDir.empty() && options.walkPath.empty()) {
         error = "--shots needs --walk";
+        return false;
+    }
+    if (options.drawAll && options.walkPath.empty()) {
+        error = "--draw-all needs --walk";
         return false;
     }
     if (options.screenCheckFails && options.walkPath.empty()) {

@@ -31,6 +31,10 @@ struct LaunchOptions {
     /// (ScreenCheck.h); "fail" ends the walk at the first screen with a
     /// finding, "report" (the default) only lists the findings.
     bool screenCheckFails = false;
+    /// --draw-all: a headless walk draws every frame; without it, it draws
+    /// only the frames it saves (the others step without drawing). A window
+    /// always draws every frame.
+    bool drawAll = false;
     bool help = false;
 };
 

@@ -7,7 +7,7 @@ namespace client {
 /// The game's clock during a headless walk. The walk draws its frames back
 /// to back instead of waiting for the screen's refresh, and this clock moves
 /// the game on by exactly one animation interval per frame, however long the
-/// frame took: the game is a function of the frames drawn, not of the
+/// frame took: the game is a function of the frames run, not of the
 /// machine's load. A quick frame brings the next moment of the game sooner; on
 /// a loaded machine the game runs slower than the wall clock rather than
 /// skipping ahead, so a countdown the walk must catch on screen lasts its

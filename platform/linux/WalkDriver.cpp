@@ -108,6 +108,8 @@ double WalkDriver::elapsedSeconds() const {
 }
 
 void WalkDriver::visit() {
+    // A skipped frame drawn again to be saved (drawFrameIfSkipped) is no new frame.
+    if (engine::CCDirector::sharedDirector()->isRedrawingFrame()) return;
     ++m_frame;
     if (m_status != Status::Running) return;
     observeTraffic();
@@ -540,6 +542,8 @@ bool WalkDriver::findVisible(engine::CCNode* node, const std::string& name) {
 bool WalkDriver::saveFrame(const std::string& fileName) {
     if (m_shotsDir.empty()) return true;
     engine::platform::GLSurface* surface = m_pSurface;
+    // A frame stepped without drawing is drawn now, as it stands.
+    engine::CCDirector::sharedDirector()->drawFrameIfSkipped();
     if (!surface->readPixels(m_pixels)) return false;
     const std::string path = m_shotsDir + "/" + fileName;
     if (!saveFramePng(path, surface->width(), surface->height(), m_pixels)) return false;

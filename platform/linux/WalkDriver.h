@@ -2,10 +2,10 @@
 
 // Plays a walk (WalkScript.h) in the running client. Visited after the scene
 // in every frame (the director's notification node, or beside the frame
-// capture), it looks at the scene as just drawn, decides the next input and
-// queues it on the scripted-input surface, which hands it to the GL view at
-// the start of the next frame, where a window's mouse and keyboard events
-// arrive. It reads frames back only to save them:
+// capture), it looks at the scene as the frame left it, decides the next
+// input and queues it on the scripted-input surface, which hands it to the GL
+// view at the start of the next frame, where a window's mouse and keyboard
+// events arrive. It reads frames back only to save them:
 // - on every change of the screen (the running scene, and the window shown
 //   in it, or the topmost screen of a visible SDK window above it), once the
 //   screen has stayed the same for kSettleFrames frames, as
@@ -20,7 +20,7 @@
 //   after the settle time-out;
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
-// drawn before its class was seen. A typed text is printed only when the
+// run before its class was seen. A typed text is printed only when the
 // field that took it keeps no secret (FocusedTextField), else its length.
 // With a screen check set, every screen it saves (the numbered screens and
 // the shots, not last-frame.png) is checked from the scene graph
@@ -28,7 +28,10 @@
 // and written to "screen-check.txt" in the shots folder; in fail mode the
 // first screen with a finding fails the walk, naming the nodes.
 // When the last step is done (and the last change saved) or a step fails, it
-// stops the frame driver. Main thread only.
+// stops the frame driver. The frames need not be drawn (a headless walk
+// steps most of them without drawing, CCDirector::setDrawsFrames): it looks
+// at the scene graph, and a frame it saves that was not drawn is drawn
+// before it is read back. Main thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -104,7 +107,7 @@ public:
     Status status() const { return m_status; }
     /// The step being played, or the one that failed; null when all are done.
     const WalkStep* currentStep() const;
-    /// Of the last finished wait step: the frames drawn from its start before
+    /// Of the last finished wait step: the frames run from its start before
     /// the frame in which its class was first seen (for good), 0 when it was
     /// there at once. Also printed with the step.
     unsigned long framesUntilSeen() const { return m_framesUntilSeen; }
@@ -164,7 +167,8 @@ private:
     /// (see the class comment); no allocation.
     std::uint64_t screenSignature();
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
-    /// Reads the frame just drawn and saves it as `fileName` in the shots folder.
+    /// Reads the current frame (drawing it first when it was skipped) and
+    /// saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
     /// Checks the screen just saved as `fileName` when a check is set; false
     /// when it fails the walk.

@@ -189,16 +189,23 @@ int main(int argc, char* argv[]) {
     // view layer and answered by taps; a headless run without a walk keeps
     // taking the last button.
     if (controller->engineStarted() && (!headless || walking)) uikit::UIAlertView::install();
-    // A headless walk draws its frames back to back on a game clock that
+    // A headless walk runs its frames back to back on a game clock that
     // steps at least one frame interval per frame; a window keeps real time.
+    // Unless told to draw all, it draws only the frames it reads back: the
+    // others run as drawn ones do without drawing (the pictures it saves are
+    // the same, at a fraction of the work of a software rasteriser).
     std::unique_ptr<client::WalkClock> walkClock;
     if (controller->engineStarted() && headless && walking) {
-        walkClock = std::make_unique<client::WalkClock>(engine::CCDirector::sharedDirector());
+        engine::CCDirector* director = engine::CCDirector::sharedDirector();
+        walkClock = std::make_unique<client::WalkClock>(director);
         walkClock->install();
         caller->setBackToBack(true);
+        director->setDrawsFrames(options.drawAll);
     }
     if (controller->engineStarted()) caller->runLoop();
+    if (saveFrame) controller->readLastFrame();
 
+    unsigned int ran = 0;
     unsigned int drawn = 0;
     // Network work ends before the scenes that wait for it go.
     engine::extension::CCHttpClient::destroyInstance();
@@ -206,15 +213,19 @@ int main(int argc, char* argv[]) {
     CCVideoPlayer::reset();
     if (engine::CCDirector::hasSharedDirector()) {
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        drawn = director->getTotalFrames();
+        ran = director->getTotalFrames();
+        drawn = director->getDrawnFrames();
         // Ends the director (scenes, caches, the view) the way popping its
         // last scene does.
         director->end();
         director->mainLoop();
     }
     engine::CCDirectorCaller::destroy();
-    std::printf("client: %u frames drawn (%s, %dx%d)\n", drawn, backendName, options.width,
-                options.height);
+    if (drawn == ran)
+        std::printf("client: %u frames drawn (%s, %dx%d)\n", drawn, backendName, options.width, options.height);
+    else
+        std::printf("client: %u frames drawn of %u run (%s, %dx%d)\n", drawn, ran, backendName, options.width,
+                    options.height);
 
     int status = 0;
     if (saveFrame) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 #include "CCScheduler.h"
 #include "cocoa/CCPoolManager.h"
 #include "cocoa/CCSet.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "platform/CCGL.h"
+#include "platform/CCImage.h"
 #include "platform/CCApplication.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/gl/GLCallCounter.h"
@@ -192,6 +197,78 @@ TEST_F(DirectorTest, FrameStepsSchedulerThenSwitchesSceneThenVisitsThenSwapsThen
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(director()->getTotalFrames(), 1u);
 
+    director()->getScheduler()->unscheduleUpdateForTarget(updater);
+    updater->release();
+}
+
+engine::CCRenderTexture* g_paintedTexture = nullptr;
+engine::CCNode* g_paint = nullptr;
+
+TEST_F(DirectorTest, AFrameNotDrawnRunsAsADrawnOneWithoutDrawingAndIsDrawnOnDemandAsTheLoopDrawsIt) {
+    auto* updater = new Updater(&log_);
+    director()->getScheduler()->scheduleUpdateForTarget(updater, 0, false);
+    ProbeScene* scene = ProbeScene::create("A", &log_);
+    scene->addChild(engine::CCLayerColor::create({200, 60, 40, 255}, 100, 100));
+    // What the scene's visit paints into a texture stays there: it is painted
+    // also in a frame not drawn.
+    g_paintedTexture = engine::CCRenderTexture::create(16, 16);
+    ASSERT_NE(g_paintedTexture, nullptr);
+    g_paintedTexture->retain();
+    g_paint = engine::CCLayerColor::create({10, 200, 30, 255}, 16, 16);
+    g_paint->retain();
+    scene->onVisit = [] {
+        g_paintedTexture->beginWithClear(0, 0, 0, 0, 0, 0, GL_COLOR_BUFFER_BIT);
+        g_paint->visit();
+        g_paintedTexture->end();
+    };
+    director()->runWithScene(scene);
+    frame();
+    std::vector<std::uint8_t> drawnPixels;
+    ASSERT_TRUE(surface().readPixels(drawnPixels));
+
+    director()->setDrawsFrames(false);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    std::vector<std::uint8_t> untouched;
+    ASSERT_TRUE(surface().readPixels(untouched));
+    log_.clear();
+    engine::platform::GLCallCounter calls;
+    frame();
+    EXPECT_EQ(log_, (Log{"update", "A.visit", "swap"}));
+    EXPECT_EQ(calls.count(engine::platform::GLCall::Clear), 1u) << "the texture's clear only";
+    EXPECT_EQ(calls.draws(), 1u) << "the paint into the texture only";
+    EXPECT_FALSE(director()->isFrameDrawn());
+    EXPECT_EQ(director()->getTotalFrames(), 2u);
+    EXPECT_EQ(director()->getDrawnFrames(), 1u);
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(surface().readPixels(pixels));
+    EXPECT_TRUE(pixels == untouched) << "nothing was drawn into the frame";
+    std::unique_ptr<engine::CCImage, void (*)(engine::CCImage*)> painted(g_paintedTexture->newCCImage(),
+                                                                          [](engine::CCImage* i) { i->release(); });
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->getData()[1], 200) << "the texture holds the paint of the frame not drawn";
+
+    // Drawn on demand: the scene as it stands, nothing stepped, no swap.
+    log_.clear();
+    director()->drawFrameIfSkipped();
+    EXPECT_EQ(log_, (Log{"A.visit"}));
+    EXPECT_TRUE(director()->isFrameDrawn());
+    EXPECT_EQ(director()->getTotalFrames(), 2u);
+    EXPECT_EQ(director()->getDrawnFrames(), 2u);
+    ASSERT_TRUE(surface().readPixels(pixels));
+    EXPECT_TRUE(pixels == drawnPixels) << "the frame as the loop draws it";
+    calls.reset();
+    director()->drawFrameIfSkipped();
+    EXPECT_EQ(calls.total(), 0u) << "a drawn frame is not drawn again";
+
+    director()->setDrawsFrames(true);
+    frame();
+    EXPECT_TRUE(director()->isFrameDrawn());
+    EXPECT_EQ(director()->getDrawnFrames(), 3u);
+    scene->onVisit = nullptr;
+    g_paint->release();
+    g_paintedTexture->release();
     director()->getScheduler()->unscheduleUpdateForTarget(updater);
     updater->release();
 }

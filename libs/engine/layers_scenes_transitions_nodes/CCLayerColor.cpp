@@ -128,7 +128,7 @@ void CCLayerColor::draw() {
     } else {
         ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (!ccGLDrawsSkipped()) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
 }
 

@@ -282,8 +282,9 @@ void CCProgressTimer::draw() {
                           base + offsetof(ccV2F_C4B_T2F, texCoords));
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           base + offsetof(ccV2F_C4B_T2F, colors));
-    glDrawArrays(m_eType == kCCProgressTimerTypeRadial ? GL_TRIANGLE_FAN : GL_TRIANGLE_STRIP, 0,
-                 m_nVertexDataCount);
+    if (!ccGLDrawsSkipped())
+        glDrawArrays(m_eType == kCCProgressTimerTypeRadial ? GL_TRIANGLE_FAN : GL_TRIANGLE_STRIP, 0,
+                     m_nVertexDataCount);
     ++g_uNumberOfDraws;
 }
 

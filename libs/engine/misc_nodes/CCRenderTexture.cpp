@@ -14,6 +14,7 @@
 #include "platform/CCConfiguration.h"
 #include "platform/CCGL.h"
 #include "platform/CCImage.h"
+#include "shaders/ccGLStateCache.h"
 #include "shaders/ccGLViewport.h"
 #include "sprite_nodes/CCSprite.h"
 
@@ -200,6 +201,10 @@ void CCRenderTexture::begin() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFBO);
     m_nOldFBO = oldFBO;
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
+    // What is drawn into the texture outlives the frame: it is drawn also in
+    // a frame that is not.
+    m_bDrawsWereSkipped = ccGLDrawsSkipped();
+    ccGLSetDrawsSkipped(false);
 
     if (m_pTextureCopy) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -247,6 +252,7 @@ void CCRenderTexture::end() {
     ccSpriteQuadQueueFlushIfAny();
     if (!m_pTexture) return;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
+    ccGLSetDrawsSkipped(m_bDrawsWereSkipped);
     CCDirector::sharedDirector()->setViewport();
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPopMatrix();

@@ -35,7 +35,8 @@ public:
 
     /// Drawing goes to the texture until end(): pushes both matrices, sets the
     /// director's projection and a viewport of the texture's pixel size, and
-    /// binds the framebuffer (saving the one bound).
+    /// binds the framebuffer (saving the one bound). Draws are made also in a
+    /// frame that skips its own (ccGLDrawsSkipped): the texture keeps them.
     void begin();
     /// begin(), then clears the buffers named in flags (GL_COLOR_BUFFER_BIT,
     /// GL_DEPTH_BUFFER_BIT, GL_STENCIL_BUFFER_BIT) to the given values; GL's
@@ -44,8 +45,8 @@ public:
                         unsigned int flags);
     /// Fills the texture with the colour (channels 0 to 1).
     void clear(float r, float g, float b, float a);
-    /// Binds the saved framebuffer, restores the director's viewport and pops
-    /// both matrices.
+    /// Binds the saved framebuffer, skips draws again when begin() found
+    /// them skipped, restores the director's viewport and pops both matrices.
     void end();
 
     /// Visits the sprite only; other children are drawn only through
@@ -82,6 +83,8 @@ private:
     unsigned int m_uDepthRenderBufffer = 0;
     /// The framebuffer bound before begin().
     int m_nOldFBO = 0;
+    /// Whether draws were skipped when begin() lifted that (see ccGLDrawsSkipped).
+    bool m_bDrawsWereSkipped = false;
     /// Retained; the colour attachment (the sprite shows it too).
     CCTexture2D* m_pTexture = nullptr;
     /// Retained; made only on GPUs reporting "GL_QCOM", which keep stale

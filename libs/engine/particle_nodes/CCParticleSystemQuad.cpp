@@ -245,14 +245,14 @@ void CCParticleSystemQuad::draw() {
     const auto count = static_cast<GLsizei>(m_uParticleIdx * 6);
     if (m_uVAOname) {
         ccGLBindVAO(m_uVAOname);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        if (!ccGLDrawsSkipped()) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         ccGLBindVAO(0);
     } else {
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
         quadbuffers::setAttributePointers(2);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        if (!ccGLDrawsSkipped()) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }

@@ -27,6 +27,7 @@ struct StateCache {
 };
 
 StateCache g_cache;
+bool g_drawsSkipped = false;
 
 void setBlending(GLenum source, GLenum destination) {
     if (source == GL_ONE && destination == GL_ZERO) {
@@ -134,5 +135,9 @@ void ccGLBindVAO(GLuint vao) {
 }
 
 void ccGLEnable(ccGLServerState flags) { ccSpriteQuadQueueFlushIfAny(); }
+
+void ccGLSetDrawsSkipped(bool skipped) { g_drawsSkipped = skipped; }
+
+bool ccGLDrawsSkipped() { return g_drawsSkipped; }
 
 }  // namespace engine

@@ -75,4 +75,14 @@ void ccGLBindVAO(GLuint vao);
 /// Accepted for compatibility; changes nothing.
 void ccGLEnable(ccGLServerState flags);
 
+/// While set, the nodes' draw calls (glDrawArrays, glDrawElements) and the
+/// director's clear are skipped; everything else they do (buffer uploads,
+/// state changes, the bookkeeping of their draw()) still happens, so a frame
+/// visited under it leaves the nodes as a drawn frame does. Off by default.
+/// The director sets it around the visits of a frame it does not draw; a
+/// render texture lifts it between begin() and end(), as what is drawn into
+/// a texture outlives the frame.
+void ccGLSetDrawsSkipped(bool skipped);
+bool ccGLDrawsSkipped();
+
 }  // namespace engine

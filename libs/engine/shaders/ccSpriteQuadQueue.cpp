@@ -209,7 +209,8 @@ void drawBucket(Bucket& bucket) {
         glVertexAttribPointer(kMatrixAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
                               base + offsetof(MergedVertex, mvp) + column * 4 * sizeof(float));
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, g_queue.indices.data());
+    if (!ccGLDrawsSkipped())
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, g_queue.indices.data());
     for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(kMatrixAttribute + column);
     ++g_uNumberOfDraws;
     bucket.vertices.clear();

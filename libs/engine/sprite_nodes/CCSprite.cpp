@@ -408,7 +408,7 @@ void CCSprite::draw() {
                           base + offsetof(ccV3F_C4B_T2F, texCoords));
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           base + offsetof(ccV3F_C4B_T2F, colors));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (!ccGLDrawsSkipped()) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
 }
 

@@ -244,7 +244,8 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start, bool 
             m_bDirty = false;
         }
         ccGLBindVAO(m_uVAOname);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
+        if (!ccGLDrawsSkipped())
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
         if (m_bDirty) {
@@ -254,7 +255,8 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start, bool 
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
         quadbuffers::setAttributePointers(3);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
+        if (!ccGLDrawsSkipped())
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }

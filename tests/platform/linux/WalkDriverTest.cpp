@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "actions/CCMoveBy.h"
 #include "FocusedTextField.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "ScriptedInputSurface.h"
@@ -29,6 +30,7 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouch.h"
+#include "platform/CCGL.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "support/DirectorStage.h"
 #include "support/TempDirs.h"
@@ -178,6 +180,45 @@ TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)
     EXPECT_EQ(driver->currentStep()->line, 2);
     EXPECT_TRUE(saved("last-frame.png"));
     EXPECT_FALSE(saved("never.png"));
+}
+
+TEST_F(WalkDriverTest, AWalkThatDrawsOnlyTheFramesItSavesSavesWhatOneDrawingEveryFrameSaves)
+{
+    // A block sliding across the screen: each saved picture shows where it
+    // stands in the very frame saved. Played from the same start once
+    // drawing every frame, once drawing none but the ones saved.
+    std::vector<std::string> pictures[2];
+    for (const bool drawAll : {true, false}) {
+        SCOPED_TRACE(drawAll ? "every frame drawn" : "only saved frames drawn");
+        engine::CCLayerColor* block = engine::CCLayerColor::create({200, 60, 40, 255}, 80, 80);
+        block->setPosition(engine::CCPoint(100, 100));
+        scene->addChild(block, 1);
+        block->runAction(engine::CCMoveBy::create(2.0f, engine::CCPoint(300, 600)));
+        director()->setDrawsFrames(drawAll);
+        // The frame before the walk is cleared to a colour no frame shows.
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
+        const unsigned int framesBefore = director()->getTotalFrames();
+        const unsigned int drawnBefore = director()->getDrawnFrames();
+        WalkDriver* driver = start("wait CCLayerColor 30\nshot sliding\n");
+        ASSERT_TRUE(play(driver));
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+        const std::vector<std::string> expected = {"01-CCLayerColor.png", "sliding.png"};
+        ASSERT_EQ(driver->savedShots(), expected);
+        const unsigned int ran = director()->getTotalFrames() - framesBefore;
+        EXPECT_EQ(director()->getDrawnFrames() - drawnBefore, drawAll ? ran : 2u) << ran << " frames";
+        for (const std::string& name : expected) {
+            pictures[drawAll].push_back(testsupport::readFile(shots.path() + name));
+            EXPECT_FALSE(pictures[drawAll].back().empty()) << name;
+            ::unlink((shots.path() + name).c_str());
+        }
+        block->removeFromParent();
+        director()->setNotificationNode(nullptr);
+    }
+    director()->setDrawsFrames(true);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0][0], pictures[0][1]) << "the block moved between the two pictures";
 }
 
 TEST_F(WalkDriverTest, AWaitTimesOutOnlyOnceItsSecondsHavePassedBothInFramesAndOnTheWallClock)

@@ -700,6 +700,11 @@ TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerS
         screens.push_back(name.substr(3, name.size() - 7));
     }
     if (!screens.empty() && screens.front() == "MoviePlayerStandIn") screens.erase(screens.begin());
+    // So are the screens that wait on the web server before the login window
+    // (the login background, the version check): they last as long as its
+    // answers take, which may be many frames of a walk not drawing them.
+    for (const char* waiting : {"QD_SceneLoginBackground", "QD_LayerVersionCheck"})
+        if (!screens.empty() && screens.front() == waiting) screens.erase(screens.begin());
     if (screens.size() > 6 && screens[6] == "JN_LayerSelectMonster") screens.erase(screens.begin() + 6);
     const std::vector<std::string> road = {"QD_LayerFirstLogin", "QD_SceneServerList", "QD_LayerFirstLogin",
                                            "QD_SceneRoleCreate", "JN_LayerSelectMonster",
