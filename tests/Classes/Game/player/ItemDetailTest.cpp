@@ -148,8 +148,8 @@ TEST_F(ItemDetail, StarsAreCentredAndTheSuitBlockGrowsThePopup)
     const engine::CCRect back = sword->getBackSprite()->boundingBox();
     const engine::CCRect button = close->boundingBox();
     const engine::CCPoint corner = sword->getBackSprite()->getParent()->convertToNodeSpace(
-        close->getParent()->convertToWorldSpace(engine::CCPoint(button.getMidX(), button.getMidY())));
-    EXPECT_GT(corner.x, back.getMidX() + back.size.width / 4);
+        close->getParent()->convertToWorldSpace(engine::CCPoint((button.getMinX() + button.getMaxX()) / 2, (button.getMinY() + button.getMaxY()) / 2)));
+    EXPECT_GT(corner.x, (back.getMinX() + back.getMaxX()) / 2 + back.size.width / 4);
     EXPECT_GT(corner.y, back.getMaxY() - 80.f) << "near the panel's top";
     EXPECT_LT(corner.y, back.getMaxY());
 

@@ -240,8 +240,8 @@ TEST_F(TaskWindow, TheEntranceCountsMainAndDailyTasksOnlyAndRefreshesOnTheReplie
     const engine::CCRect text = entry->getTxtFlag2()->boundingBox();
     EXPECT_LE(disc.getMinX(), text.getMinX());
     EXPECT_GE(disc.getMaxX(), text.getMaxX());
-    EXPECT_LE(disc.getMinY(), text.getMidY());
-    EXPECT_GE(disc.getMaxY(), text.getMidY());
+    EXPECT_LE(disc.getMinY(), (text.getMinY() + text.getMaxY()) / 2);
+    EXPECT_GE(disc.getMaxY(), (text.getMinY() + text.getMaxY()) / 2);
     EXPECT_LT(entry->getNodeFlag2()->getChildren()->indexOfObject(badge),
               entry->getNodeFlag2()->getChildren()->indexOfObject(entry->getTxtFlag2()));
     entry->getTxtFlag2()->setString("2");
