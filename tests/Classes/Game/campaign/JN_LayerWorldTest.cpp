@@ -18,6 +18,7 @@
 #include "base/PopupTags.h"
 #include "frame/QD_MessageBox4.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "main/JN_FunctionConfigure.h"
 #include "nav/JN_FunctionManager.h"
 #include "main/QD_NotificationManager.h"
@@ -105,18 +106,48 @@ TEST_F(WorldMenu, TheTutorialAnchorMovesOntoTheNamedRowBroughtToTheTop)
     const engine::CCPoint anchor = world->getAnchor()->getParent()->convertToWorldSpace(world->getAnchor()->getPosition());
     EXPECT_NEAR(anchor.x, centre.x, 0.01);
     EXPECT_NEAR(anchor.y, centre.y, 0.01);
-    // 7 rows of 120 in a 670-point view (offsets -170 to 0): row k at the
-    // top is offset 120 k - 170; a row that cannot get there shows the top,
+    // 7 rows of 120 in a 630-point view (offsets -210 to 0): row k at the
+    // top is offset 120 k - 210; a row that cannot get there shows the top,
     // or the bottom when the rows down to it do not fit in the view.
-    EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, -170);
+    EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, -210);
     struct Case {
         int type;
         float offset;
-    } cases[] = {{201, -170}, {204, -50}, {203, -170}, {207, 0}};  // the last row: (k + 1) rows exceed the view
+    } cases[] = {{201, -210}, {204, -90}, {203, -210}, {207, 0}};  // the last row: (k + 1) rows exceed the view
     for (const Case& c : cases) {
         ASSERT_TRUE(world->bindTutorialPostion(c.type)) << c.type;
         EXPECT_FLOAT_EQ(world->getTable()->getContentOffset().y, c.offset) << c.type;
     }
+}
+
+TEST_F(WorldMenu, TheCloseButtonStandsAboveTheListNotOnIt)
+{
+    QD_RoleData::getInstance()->setLevel(40);
+    JN_LayerWorld* world = JN_LayerWorld::create();
+    ASSERT_NE(world, nullptr);
+    scene->addChild(world);
+    engine::CCNode* view = world->getTable()->getParent();
+    ASSERT_NE(view, nullptr);
+    const engine::CCPoint viewTop = view->convertToWorldSpace(engine::CCPoint(0, view->getContentSize().height));
+    // The window's one button outside the list.
+    engine::CCMenuItemImage* close = nullptr;
+    std::vector<engine::CCNode*> open{world};
+    while (!open.empty()) {
+        engine::CCNode* node = open.back();
+        open.pop_back();
+        if (node == view) continue;
+        if (auto* item = dynamic_cast<engine::CCMenuItemImage*>(node)) close = item;
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                open.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    ASSERT_NE(close, nullptr);
+    const engine::CCRect box = close->boundingBox();
+    const engine::CCPoint bottom = close->getParent()->convertToWorldSpace(engine::CCPoint(box.getMinX(), box.getMinY()));
+    EXPECT_GE(bottom.y, viewTop.y) << "the button's foot against the list's top";
+    const engine::CCPoint top = close->getParent()->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMaxY()));
+    EXPECT_LE(top.y, 830.f) << "clear of the role header";
+    EXPECT_LE(top.x, 640.f);
 }
 
 TEST_F(WorldMenu, EachRowsEntranceIsCentredInItsRow)

@@ -257,6 +257,10 @@ TEST_F(GeneralList, LayoutByPurposeAndTheRoomShowsCountAndPieces)
         QD_NodeGerList* list = onScene(QD_NodeGerList::create(c.layerType, 0, c.type));
         ASSERT_NE(nullptr, list);
         EXPECT_EQ(c.room, list->usesRoomLayout()) << c.layerType << "/" << c.type;
+        // The pickers never count the pieces: their layout keeps the badge out of sight.
+        if (!c.room) {
+            EXPECT_TRUE(!list->getNodeGer() || !list->getNodeGer()->isVisible()) << c.layerType;
+        }
     }
     QD_NodeGerList* room = onScene(QD_NodeGerList::create(0, 0, 1));
     EXPECT_STREQ("数量3", room->getCountLabel()->getString());

@@ -11,6 +11,7 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "PlayerStoreFixture.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "player/ItemManager.h"
 #include "player/JN_CardPropertyMgr.h"
 #include "player/ItemTemplete.h"
@@ -131,6 +132,26 @@ TEST_F(ItemDetail, StarsAreCentredAndTheSuitBlockGrowsThePopup)
     EXPECT_GT(grow, 0.f);
     EXPECT_FLOAT_EQ(backHeight + grow, sword->getBackSprite()->getPreferredSize().height);
     EXPECT_FLOAT_EQ(grow / 2, sword->getNodeBaseProperty()->getPosition().y);
+    // The close button moves up with the item's attributes: it stays in the
+    // grown panel's top-right corner, not halfway down its side.
+    engine::CCMenuItemImage* close = nullptr;
+    std::vector<engine::CCNode*> open{sword->getNodeBaseProperty()};
+    while (!open.empty()) {
+        engine::CCNode* node = open.back();
+        open.pop_back();
+        if (auto* item = dynamic_cast<engine::CCMenuItemImage*>(node)) close = item;
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                open.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    ASSERT_NE(nullptr, close) << "the close button under the node that moves";
+    const engine::CCRect back = sword->getBackSprite()->boundingBox();
+    const engine::CCRect button = close->boundingBox();
+    const engine::CCPoint corner = sword->getBackSprite()->getParent()->convertToNodeSpace(
+        close->getParent()->convertToWorldSpace(engine::CCPoint((button.getMinX() + button.getMaxX()) / 2, (button.getMinY() + button.getMaxY()) / 2)));
+    EXPECT_GT(corner.x, (back.getMinX() + back.getMaxX()) / 2 + back.size.width / 4);
+    EXPECT_GT(corner.y, back.getMaxY() - 80.f) << "near the panel's top";
+    EXPECT_LT(corner.y, back.getMaxY());
 
     JN_LayerItemDetail* armour = JN_LayerItemDetail::createByType(1003);  // no suit
     ASSERT_NE(nullptr, armour);

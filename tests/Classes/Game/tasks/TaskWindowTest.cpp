@@ -9,6 +9,7 @@
 #include "tutorial/QD_TutorialTemplete.h"
 #include "cocoa/CCString.h"
 #include "menu_nodes/CCMenuItemImage.h"
+#include "sprite_nodes/CCSprite.h"
 #include "tasks/JN_LayerTaskMain.h"
 #include "tasks/JN_NodeTaskEntry.h"
 #include "tasks/JN_NodeTaskItem.h"
@@ -229,6 +230,21 @@ TEST_F(TaskWindow, TheEntranceCountsMainAndDailyTasksOnlyAndRefreshesOnTheReplie
     EXPECT_TRUE(entry->getNodeFlag2()->isVisible());
     EXPECT_FALSE(entry->getNodeEvent()->isVisible());
     EXPECT_STREQ(entry->getTxtFlag2()->getString(), "2") << "achievements never light it";
+    // The count stands on a badge drawn under it, which holds the whole number.
+    engine::CCSprite* badge = nullptr;
+    for (engine::CCObject* child : *entry->getNodeFlag2()->getChildren())
+        if (!badge) badge = dynamic_cast<engine::CCSprite*>(child);
+    ASSERT_NE(badge, nullptr);
+    entry->getTxtFlag2()->setString("122");
+    const engine::CCRect disc = badge->boundingBox();
+    const engine::CCRect text = entry->getTxtFlag2()->boundingBox();
+    EXPECT_LE(disc.getMinX(), text.getMinX());
+    EXPECT_GE(disc.getMaxX(), text.getMaxX());
+    EXPECT_LE(disc.getMinY(), (text.getMinY() + text.getMaxY()) / 2);
+    EXPECT_GE(disc.getMaxY(), (text.getMinY() + text.getMaxY()) / 2);
+    EXPECT_LT(entry->getNodeFlag2()->getChildren()->indexOfObject(badge),
+              entry->getNodeFlag2()->getChildren()->indexOfObject(entry->getTxtFlag2()));
+    entry->getTxtFlag2()->setString("2");
     both(20106, Body().u8(1).u32(11).u8(4).u16(0).bytes);
     EXPECT_STREQ(entry->getTxtFlag2()->getString(), "1");
     both(20108, changeBody(2, {{21, 4, 0}}, {}));
