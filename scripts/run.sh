@@ -30,7 +30,10 @@
 # The dev server stops when the client does, also when the client is killed;
 # its log is in the run folder printed at the end. Every launch checks each
 # settled screen and fails at the first finding (--screen-check fail; pass
-# --screen-check report to only list them). The exit status is the
+# --screen-check report to only list them). Every frame is drawn
+# (--draw-all), so the game runs at the pace a player's screen gives it and
+# each PNG shows a screen as a player sees it once it has settled; the walk
+# tests skip the frames they do not save. The exit status is the
 # client's, or 1 when the road's order is wrong or a secret of the sample
 # world (a password, card data, a phone number, an app secret) shows in any
 # file of the run folder (scripts/check-secrets.sh).
@@ -91,7 +94,7 @@ start_ns=$(date +%s%N)
 # The client's output (the walk's steps) is also kept for the summary.
 set +e
 CLIENT_DATA_DIR="$run_dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
-  --walk resources/devrun/walk.txt --shots "$shots" --screen-check fail "$@" | tee "$run_dir/client.out"
+  --walk resources/devrun/walk.txt --shots "$shots" --screen-check fail --draw-all "$@" | tee "$run_dir/client.out"
 status=${PIPESTATUS[0]}
 # A further launch on a writable folder of its own (NAME): walks
 # resources/devrun/walk-NAME.txt into <run folder>/shots-NAME/ and prints the
@@ -104,7 +107,7 @@ launch() {
   local launch_settings=$settings
   [[ -f "$run_dir/settings-$name.json" ]] && launch_settings="$run_dir/settings-$name.json"
   CLIENT_DATA_DIR="$run_dir/data-$name" "$bin/platform/linux/client" --headless --settings "$launch_settings" \
-    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" --screen-check fail "$@" \
+    --walk "resources/devrun/walk-$name.txt" --shots "$run_dir/shots-$name" --screen-check fail --draw-all "$@" \
     > "$run_dir/client-$name.out"
   status=$?
   tail -n 2 "$run_dir/client-$name.out"
