@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,7 @@ QD_DescriptionCommonTable::QD_DescriptionCommonTable()
 QD_DescriptionCommonTable::~QD_DescriptionCommonTable()
 {
     for (auto& entry : m_mapTables)
-        entry.second->release();
+        entry.second.table->release();
 }
 
 void QD_DescriptionCommonTable::loadConfig(std::string path)
@@ -77,9 +78,9 @@ void QD_DescriptionCommonTable::loadDesCommon(std::string key)
 {
     if (m_mapTables.count(key) != 0)
         return;
-    auto* table = new QD_DescriptionCommon();
-    table->load(kTableFolder + key);
-    m_mapTables.emplace(key, table);
+    Entry entry;
+    entry.table = new QD_DescriptionCommon();
+    m_mapTables.emplace(std::move(key), entry);
 }
 
 DescriptionCommonUnit* QD_DescriptionCommonTable::getDesCommon(std::string key, unsigned short id) const
@@ -91,5 +92,12 @@ DescriptionCommonUnit* QD_DescriptionCommonTable::getDesCommon(std::string key, 
 QD_DescriptionCommon* QD_DescriptionCommonTable::getTable(const std::string& key) const
 {
     const auto found = m_mapTables.find(key);
-    return found != m_mapTables.end() ? found->second : nullptr;
+    if (found == m_mapTables.end())
+        return nullptr;
+    Entry& entry = found->second;
+    if (!entry.read) {
+        entry.read = true;
+        entry.table->load(kTableFolder + key);
+    }
+    return entry.table;
 }

@@ -11,7 +11,9 @@ class QD_DescriptionCommon;
 // The registry of every description table listed by
 // "xml/description/config.xml", keyed by the file name as listed
 // ("background_music.xml"). Built once, on first use, and never rebuilt:
-// tables downloaded later are read at the next start. Main thread only.
+// tables downloaded later are read at the next start. The configuration is
+// read when the registry is built; each table it lists is read at the first
+// lookup of that table, once. Main thread only.
 class QD_DescriptionCommonTable : public engine::CCObject {
 public:
     /// The registry, built on the first call.
@@ -22,22 +24,30 @@ public:
 
     ~QD_DescriptionCommonTable() override;
 
-    /// Loads every table the configuration file lists, in document order: each
-    /// child element of its root whose first attribute is named "path" names
-    /// one. A missing configuration leaves the registry empty.
+    /// Registers every table the configuration file lists, in document order:
+    /// each child element of its root whose first attribute is named "path"
+    /// names one. A missing configuration leaves the registry empty.
     void loadConfig(std::string path);
-    /// Loads "xml/description/" + key under `key`; a key already present keeps
-    /// its first table. A missing file registers an empty table.
+    /// Registers "xml/description/" + key under `key`, to be read at the
+    /// table's first lookup; a key already present keeps its first table. A
+    /// missing file gives an empty table.
     void loadDesCommon(std::string key);
 
     /// The entry, owned by its table; null when the key or the id is absent.
     DescriptionCommonUnit* getDesCommon(std::string key, unsigned short id) const;
-    /// The table, owned by the registry; null when the key is absent.
+    /// The table, owned by the registry, read from its file at the first
+    /// lookup; null when the key is absent.
     QD_DescriptionCommon* getTable(const std::string& key) const;
 
 private:
     QD_DescriptionCommonTable();
 
-    /// Each table retained once; released in the destructor.
-    std::map<std::string, QD_DescriptionCommon*> m_mapTables;
+    struct Entry {
+        /// Retained once; released in the destructor.
+        QD_DescriptionCommon* table = nullptr;
+        /// Whether the file has been read (or found missing).
+        bool read = false;
+    };
+    /// Mutable: a lookup reads its table the first time.
+    mutable std::map<std::string, Entry> m_mapTables;
 };

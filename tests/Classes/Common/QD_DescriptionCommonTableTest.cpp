@@ -123,6 +123,24 @@ TEST_F(DescriptionTables, TableLoadsOnlyOnce)
     table->release();
 }
 
+TEST_F(DescriptionTables, ListedTableIsReadAtItsFirstLookupAndOnlyThen)
+{
+    bundle("xml/description/config.xml", R"(<config><t path="late.xml"/><t path="never.xml"/></config>)");
+    QD_DescriptionCommonTable* registry = QD_DescriptionCommonTable::getInstance();
+    // Written after the registry was built: found only if nothing read it yet.
+    bundle("xml/description/late.xml", R"(<t><e id="1" v="first"/></t>)");
+    EXPECT_EQ(QD_GameInfo::GetConfigValue("late.xml", 1, "v"), "first");
+    // Changed after the first lookup: the table read then serves on.
+    bundle("xml/description/late.xml", R"(<t><e id="1" v="second"/><e id="2" v="x"/></t>)");
+    EXPECT_EQ(QD_GameInfo::GetConfigValue("late.xml", 1, "v"), "first");
+    EXPECT_EQ(registry->getDesCommon("late.xml", 2), nullptr);
+    EXPECT_EQ(registry->getTable("late.xml")->size(), 1u);
+    // A listed table whose file is missing at its first lookup stays empty.
+    EXPECT_EQ(registry->getTable("never.xml")->size(), 0u);
+    bundle("xml/description/never.xml", R"(<t><e id="1" v="too late"/></t>)");
+    EXPECT_EQ(QD_GameInfo::GetConfigValue("never.xml", 1, "v"), "");
+}
+
 TEST_F(DescriptionTables, NoConfigurationMeansAnEmptyRegistry)
 {
     EXPECT_EQ(QD_GameInfo::GetDescription("gameinfo.xml", 23), "");

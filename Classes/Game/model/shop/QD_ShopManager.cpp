@@ -127,8 +127,6 @@ QD_ShopManager::QD_ShopManager()
     m_pRewards = retainedArray();
     m_pGoods = retainedArray();
     m_pShops = retainedArray();
-    initShopGoods();
-    initShopData();
 }
 
 QD_ShopManager::~QD_ShopManager()
@@ -143,8 +141,20 @@ QD_ShopManager::~QD_ShopManager()
 
 // --- Tables ---
 
+void QD_ShopManager::ensureGoods() const
+{
+    // The singleton is never const itself; the lookups are const to their callers.
+    if (!m_bGoodsRead) const_cast<QD_ShopManager*>(this)->initShopGoods();
+}
+
+void QD_ShopManager::ensureShops() const
+{
+    if (!m_bShopsRead) const_cast<QD_ShopManager*>(this)->initShopData();
+}
+
 bool QD_ShopManager::initShopGoods()
 {
+    m_bGoodsRead = true;
     m_goodsById.clear();
     m_pGoods->removeAllObjects();
     xmlDoc* doc = QD_XmlReader::readXml("xml/shop/goods.xml");
@@ -196,6 +206,8 @@ bool QD_ShopManager::initShopGoods()
 
 bool QD_ShopManager::initShopData()
 {
+    ensureGoods();
+    m_bShopsRead = true;
     m_pShops->removeAllObjects();
     xmlDoc* doc = QD_XmlReader::readXml("xml/shop/shop.xml");
     if (!doc) return false;
@@ -233,12 +245,26 @@ bool QD_ShopManager::initShopData()
 
 QD_ShopGoodsItem* QD_ShopManager::getShopGoodsItemByID(uint16_t goodsId) const
 {
+    ensureGoods();
     const auto found = m_goodsById.find(goodsId);
     return found != m_goodsById.end() ? found->second : nullptr;
 }
 
+engine::CCArray* QD_ShopManager::getGoodsArray() const
+{
+    ensureGoods();
+    return m_pGoods;
+}
+
+engine::CCArray* QD_ShopManager::getShopArray() const
+{
+    ensureShops();
+    return m_pShops;
+}
+
 QD_ShopInfo* QD_ShopManager::getShopInfoByID(uint16_t shopId) const
 {
+    ensureShops();
     for (unsigned int i = 0; i < m_pShops->count(); ++i) {
         auto* shop = static_cast<QD_ShopInfo*>(m_pShops->objectAtIndex(i));
         if (shop->getShopID() == shopId) return shop;

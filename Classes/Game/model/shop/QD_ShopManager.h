@@ -25,7 +25,9 @@ struct SerBuffer;
 //
 // A reply is applied record by record: a record whose fields are not all in
 // the body is not applied, and reading stops there, keeping the records
-// before it. Made on first use, released before every load. Main thread only.
+// before it. Made on first use, released before every load. The goods table
+// is read at the first lookup of a goods record, the shop table (with the
+// goods it names) at the first lookup of a shop; each once. Main thread only.
 class QD_ShopManager : public engine::CCObject {
 public:
     /// The mystery shop's id (also the exploration general shop's).
@@ -33,7 +35,7 @@ public:
     /// Black-market currency: the mystery page's refresh ticket.
     static constexpr uint16_t kRefreshItemID = 20003;
 
-    /// The model, made on first use (tables read, replies registered).
+    /// The model, made on first use (replies registered; no table read yet).
     static QD_ShopManager* getInstance();
     /// Releases the model; the next getInstance() makes a new one.
     static void destroyInstance();
@@ -41,10 +43,13 @@ public:
 
     // ------------------------------------------------------------- tables
     /// Empties the goods list and reads "xml/shop/goods.xml" into it (file
-    /// order); false when the file cannot be read.
+    /// order); false when the file cannot be read. The lookups call it once
+    /// by themselves; an explicit call reads the file again.
     bool initShopGoods();
-    /// Reads "xml/shop/shop.xml" into the shop list and appends the mystery
-    /// shop; false, and no mystery shop, when the file cannot be read.
+    /// Reads "xml/shop/shop.xml" into the shop list (the goods table first,
+    /// when it has not been read) and appends the mystery shop; false, and no
+    /// mystery shop, when the file cannot be read. Read once by the lookups;
+    /// an explicit call reads the file again.
     bool initShopData();
 
     // ------------------------------------------------------------ lookups
@@ -73,9 +78,9 @@ public:
     bool hasStone() const;
 
     /// QD_ShopGoodsItem of "goods.xml", file order.
-    engine::CCArray* getGoodsArray() const { return m_pGoods; }
+    engine::CCArray* getGoodsArray() const;
     /// QD_ShopInfo of "shop.xml", file order, then the mystery shop.
-    engine::CCArray* getShopArray() const { return m_pShops; }
+    engine::CCArray* getShopArray() const;
     /// QD_ShopBoxTemplete in the server's order: 0 the general summon box,
     /// 1 the equipment summon box.
     engine::CCArray* getBoxTempleteArray() const { return m_pBoxes; }
@@ -130,6 +135,10 @@ private:
     /// and count 0 (unknown ids skipped).
     void replaceMysteryGoods(uint32_t refreshTime, const uint16_t* goodsIds, unsigned int count);
     bool boxItemHeld(unsigned int index) const;
+    /// Reads the goods table, or the shop table with it, unless read already
+    /// (a failed read counts: it is not tried again by a lookup).
+    void ensureGoods() const;
+    void ensureShops() const;
 
     uint16_t m_nPendingShop = 0;
     uint16_t m_nPendingGoods = 0;
@@ -139,4 +148,6 @@ private:
     /// The first goods record of each id in m_pGoods.
     std::unordered_map<uint16_t, QD_ShopGoodsItem*> m_goodsById;
     engine::CCArray* m_pShops = nullptr;    // QD_ShopInfo
+    bool m_bGoodsRead = false;
+    bool m_bShopsRead = false;
 };

@@ -15,7 +15,6 @@
 #include "arena/QD_OnesData.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "battle/JN_BattleConfigData.h"
-#include "battle/QD_ActionData.h"
 #include "boss/QD_KingTreasuresEventManager.h"
 #include "campaign/QD_ChapterManager.h"
 #include "campaign/QD_ExplorerManager.h"
@@ -216,7 +215,6 @@ void QD_SceneLoading::initData()
     shops->cs_shop_encounter();
     shops->cs_shop_buy_num();
     shops->cs_box_shop_info();
-    QD_ActionData::getInstance();
     // The card draw's list comes unasked at login.
     QD_CallGeneralData::getInstance();
     QD_KingDataManager::getInstance()->cs_king_enter();

@@ -81,6 +81,24 @@ TEST_F(ShopManager, ShopsReferToTheGoodsRecordsAndEndWithTheMysteryShop)
     EXPECT_EQ(shops()->getShopGoodsItemInShop(9, 101), nullptr);
 }
 
+TEST_F(ShopManager, EachTableIsReadAtItsFirstLookupAndOnlyThen)
+{
+    QD_ShopManager* model = shops();  // made before either table exists
+    table("shop/goods.xml", "Goods", goodsRow(1, 1, 1, 1));
+    EXPECT_NE(model->getShopGoodsItemByID(1), nullptr) << "the goods table is read at the first goods lookup";
+    table("shop/shop.xml", "Shops", shopRow(6, "t", {1}));
+    EXPECT_NE(model->getShopInfoByID(6), nullptr) << "the shop table is read at the first shop lookup";
+
+    // Changed after their first lookups: the tables read then serve on.
+    table("shop/goods.xml", "Goods", goodsRow(2, 1, 1, 1));
+    table("shop/shop.xml", "Shops", shopRow(7, "u", {2}));
+    EXPECT_NE(model->getShopGoodsItemByID(1), nullptr);
+    EXPECT_EQ(model->getShopGoodsItemByID(2), nullptr);
+    EXPECT_EQ(model->getShopInfoByID(7), nullptr);
+    EXPECT_EQ(model->getGoodsArray()->count(), 1u);
+    EXPECT_EQ(model->getShopArray()->count(), 2u) << "shop 6 and the mystery shop";
+}
+
 TEST_F(ShopManager, UnknownGoodsIdsInAShopAreSkipped)
 {
     table("shop/goods.xml", "Goods", goodsRow(1, 1, 1, 1));

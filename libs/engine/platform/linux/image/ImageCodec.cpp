@@ -7,6 +7,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,11 +52,39 @@ bool imageSizeAllowed(unsigned width, unsigned height, const char* what) {
     return true;
 }
 
+namespace {
+
+/// Buffers from this size on come fresh from the system (the allocator maps
+/// them anew), so every 4 KB page of them would fault on its first write.
+constexpr std::size_t kPrefaultBytes = std::size_t{256} * 1024;
+
+/// Asks the kernel to back the whole pages inside [data, data + bytes) in
+/// one call: a decoder then writes rows into memory that is there, instead of
+/// taking a page fault per page (on a large sheet, a thousand faults, which
+/// cost more than the decoding). Only a hint: where the kernel lacks it, the
+/// pages fault in as before.
+void prefault(std::uint8_t* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<std::uint8_t[]> allocatePixels(unsigned width, unsigned height) {
     const std::size_t bytes = std::size_t{width} * height * 4;
     std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[bytes]);
     if (!pixels) {
         CCLog("Image: out of memory for %ux%u pixels", width, height);
+    } else if (bytes >= kPrefaultBytes) {
+        prefault(pixels.get(), bytes);
     }
     return pixels;
 }
