@@ -6,6 +6,7 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "net/FrameServer.h"
 #include "net/HttpServer.h"
 #include "support/HangBound.h"
 
@@ -143,6 +144,47 @@ TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
     EXPECT_EQ(1u, loggedWith("dropped"));
     GameClient next(server.gamePort());
     next.call(10013, 10014);
+}
+
+TEST(FrameServerOverBound, TheRestOfWhatADroppedConnectionAskedForIsNotHandled) {
+    // Each request is answered with 40 KB, and 64 KB may wait; replies go out
+    // after the handler, as the dev server's do: the client that reads
+    // nothing goes over its bound at its second reply.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int handled = 0;
+    bool dropped = false;
+    peernet::FrameServer::Limits limits;
+    limits.connections = 2;
+    limits.queuedBytes = 64 << 10;
+    limits.dropOverBound = true;
+    limits.repliesAtOnce = false;
+    peernet::FrameServer server(
+        [&](const peernet::Frame&, peernet::FrameServer::Replier& replier) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++handled;
+            }
+            replier.send(2, peernet::ByteVector(40 << 10, 'x'));
+        },
+        nullptr, 0, limits, [&](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (line.find("dropped") != std::string::npos) dropped = true;
+            changed.notify_all();
+        });
+    ASSERT_TRUE(server.listening()) << server.error();
+    const int stuck = connectTo(server.port(), 4096);
+    ASSERT_GE(stuck, 0);
+    constexpr int kAsked = 50;
+    std::string requests;
+    for (int i = 0; i < kAsked; ++i) requests += std::string{0, 5, 0, 0, 1};
+    ASSERT_TRUE(sendAll(stuck, requests));
+
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, testsupport::kHangBound, [&] { return dropped; }));
+    EXPECT_LT(handled, kAsked) << "replies that could never be sent were worked out";
+    lock.unlock();
+    ::close(stuck);
 }
 
 TEST_F(DevServerMisbehaving, ASecondLoginOfOneAccountSendsTheFirstOffWith10007) {

@@ -199,6 +199,11 @@ bool FrameServer::connectionOpen() const {
     return m_connectionsById.count(m_connections) != 0;
 }
 
+bool FrameServer::dropping(const Connection& connection) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return connection.overBound;
+}
+
 bool FrameServer::hasOutput(Connection& connection) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return connection.queued > 0;
@@ -370,7 +375,9 @@ bool FrameServer::cutFrames(Connection& connection) {
     Replier replier(*this, connection.id);
     bool malformed = false;
     const size_t taken = cutFrames(inbox.data(), inbox.size(), connection.id, [&](const Frame& frame) {
-        if (m_onFrame) m_onFrame(frame, replier);
+        // A connection over its bound is dropped after this read: the rest of
+        // what it asked for is not worked out, since it would never be sent.
+        if (m_onFrame && !dropping(connection)) m_onFrame(frame, replier);
     }, malformed);
     inbox.erase(inbox.begin(), inbox.begin() + static_cast<long>(taken));
     return !malformed;

@@ -162,6 +162,8 @@ private:
     bool flush(Connection& connection);
     /// Whether the connection has bytes waiting (takes the lock).
     bool hasOutput(Connection& connection);
+    /// Whether the connection went over its bound and is to be dropped (takes the lock).
+    bool dropping(const Connection& connection) const;
     /// Closes and forgets a connection (server thread).
     void closeConnection(int id);
     /// Closes the connections not settled in time; returns the milliseconds

@@ -8,6 +8,7 @@
 
 #include "../StartupFixture.h"
 #include "OCandCppHelper.h"
+#include "Utility/PelkDispatch.h"
 #include "UIWindow/PelkKeyWindow.h"
 #include "ViewControllers/UserLogin/PelkLoginViewController.h"
 #include "base/PopupTags.h"
@@ -25,6 +26,7 @@
 #include "support/LayoutFrame.h"
 #include "support/FakeGameServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "../publisher/SdkToasts.h"
 
 namespace {
 
@@ -87,6 +89,14 @@ protected:
     }
     void TearDown() override
     {
+        // The SDK's requests the publisher channel started (its login and pay
+        // messages) end here, and what they post to the main queue runs now,
+        // not in a later test; a toast they show goes with this test.
+        for (int round = 0; round < 50; ++round) {
+            EXPECT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(testsupport::kHangBound)) << "an SDK job hangs";
+            if (PelkMainQueue::shared().drain() == 0) break;
+        }
+        sdktoasts::dropAll();
         // The panel may still hold the record: it goes with the scene first.
         if (engine::CCScene* running = director()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
         QD_ServerList::destroyInstance();

@@ -18,6 +18,7 @@
 #include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
+#include "SdkToasts.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         RoleTest::SetUp();
+        sdktoasts::dropAll();
         uikit::UIScreen::resetForTests();
         overlay = uikit::UIKitOverlay::create();
         engine::CCDirector::sharedDirector()->setNotificationNode(overlay);
@@ -48,6 +50,7 @@ protected:
     {
         engine::CCDirector::sharedDirector()->setNotificationNode(nullptr);
         uikit::UIScreen::resetForTests();
+        sdktoasts::dropAll();
         RoleTest::TearDown();
     }
     uikit::UIKitOverlay* overlay = nullptr;

@@ -30,6 +30,7 @@
 #include "support/ImageCompare.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "SdkToasts.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ protected:
     void SetUp() override
     {
         RoleTest::SetUp();
+        sdktoasts::dropAll();
         ASSERT_TRUE(peer.ok());
         client::ClientSettings::shared().storeServer = peer.url("/store/");
         client::ClientSettings::shared().storePaymentsAllowed = true;
@@ -103,6 +105,7 @@ protected:
         MyStoreObserver::instance()->resetForTests();
         client::AlertService::shared().clear();
         client::ClientSettings::resetShared();
+        sdktoasts::dropAll();
         RoleTest::TearDown();
     }
 
