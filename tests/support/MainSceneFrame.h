@@ -94,11 +94,13 @@ inline Frame expectedFrame(bool broadcast)
     // The smoothed seams where the bars meet.
     for (int y : {858, 830, 156, 120}) paint(expected, {320, y, 640, 6}, 0, kMask);
     // Entrances (their own tests check their art) and texts are masked.
-    for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 2, -4, 100, 130), 0, kMask);
+    // A count's badge reaches past an entrance's left edge.
+    for (int i = 0; i < 6; ++i) paint(expected, fromCorner(5 + 106 * i - 10, -4, 108, 130), 0, kMask);
     const int homeSlots[][2] = {{40, 630}, {190, 630}, {340, 630}, {490, 630}, {40, 480}, {190, 480},
                                 {340, 480}, {490, 480}, {40, 330}, {190, 330}, {340, 330}, {490, 330}};
-    // With the badges and marks an entrance may carry over its corners.
-    for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 6, slot[1] - 6, 114, 142), 0, kMask);
+    // With the badges and marks an entrance may carry over its corners (a
+    // count's badge reaches past the icon's left edge).
+    for (const auto& slot : homeSlots) paint(expected, fromCorner(slot[0] - 12, slot[1] - 6, 120, 142), 0, kMask);
     for (const Box& text : {kPower, kName, kMessage}) paint(expected, text, 0, kMask);
     // The PVE, PVP and events hub buttons over the home (the main scene's test checks them).
     for (const Box& button : kHubButtons) paint(expected, button, 0, kMask);
