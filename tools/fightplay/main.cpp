@@ -36,7 +36,6 @@
 #include "battle/QD_ActionManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "kazmath/GL/matrix.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCEGLView.h"
@@ -68,17 +67,6 @@ bool savePng(engine::platform::GLSurface* surface, const std::string& path)
            && engine::platform::encodePng(rgba.data(), static_cast<unsigned>(surface->width()),
                                           static_cast<unsigned>(surface->height()), 4, png)
            && engine::platform::writeFileAtomically(path, png);
-}
-
-/// Draws the running scene as the director's frame does, without stepping
-/// anything.
-void redraw(engine::CCDirector* director)
-{
-    glClear(glIsEnabled(GL_DEPTH_TEST) ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-    engine::kmGLPushMatrix();
-    if (engine::CCScene* scene = director->getRunningScene()) scene->visit();
-    if (engine::CCNode* notification = director->getNotificationNode()) notification->visit();
-    engine::kmGLPopMatrix();
 }
 
 bool number(const char* text, double& out)
@@ -186,30 +174,17 @@ int main(int argc, char* argv[])
     director->setDisplayStats(false);
     view->setDesignResolutionSize(640, 960, engine::kResolutionFit);
     director->runWithScene(engine::CCScene::create());
-    // A frame that is not written is stepped with the running scene hidden:
-    // the clock, the scheduler, scene changes and the autorelease pool move
-    // on exactly as in a drawn frame, but nothing is drawn. A window shows
-    // every frame.
+    // A frame that is not written is stepped without drawing
+    // (CCDirector::setDrawsFrames): the clock, the scheduler, scene changes,
+    // every visit and the autorelease pool move on exactly as in a drawn
+    // frame, but no draw call reaches GL. A window shows every frame.
     drawAll = drawAll || windowed;
     int stepped = 0;  // frames the runner has stepped
     auto written = [&](int n) { return !outDir.empty() && every > 0 && n % every == 0; };
     auto step = [&] {
         g_clock += 1.0 / 60;
-        engine::CCScene* hidden = nullptr;
-        if (!drawAll && !written(stepped + 1)) {
-            hidden = director->getRunningScene();
-            if (hidden && hidden->isVisible()) {
-                hidden->retain();
-                hidden->setVisible(false);
-            } else {
-                hidden = nullptr;
-            }
-        }
+        director->setDrawsFrames(drawAll || written(stepped + 1));
         director->mainLoop();
-        if (hidden) {
-            hidden->setVisible(true);
-            hidden->release();
-        }
         ++stepped;
         if (windowed) {
             surface->pollEvents();
@@ -232,7 +207,7 @@ int main(int argc, char* argv[])
     if (status == 0 && !outDir.empty()) {
         // The last frame is written too; when it was stepped without
         // drawing, it is drawn now as the frame loop would have drawn it.
-        if (!drawAll && !written(runner.frames())) redraw(director);
+        director->drawFrameIfSkipped();
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%05d.png", runner.frames());
         if (savePng(surface, outDir + name)) ++saved;

@@ -27,8 +27,9 @@ class FightPlayer : public BattleStage {
 protected:
     /// One run from a fixed clock; frames read back every `every` frames.
     /// As the fight player program does, a frame that is not read back is
-    /// stepped with the running scene hidden: clock, scheduler, scene changes
-    /// and pool move on as in a drawn frame, but nothing is drawn.
+    /// stepped without drawing (CCDirector::setDrawsFrames): clock,
+    /// scheduler, scene changes, visits and pool move on as in a drawn frame,
+    /// but no draw call reaches GL.
     std::vector<std::string> play(const std::vector<uint8_t>& record, fightplay::Options options, int every,
                                   std::vector<testsupport::Frame>* frames, int* status = nullptr)
     {
@@ -36,19 +37,8 @@ protected:
         int stepped = 0;
         auto step = [&] {
             ++stepped;
-            engine::CCScene* hidden = director()->getRunningScene();
-            if (frames && every > 0 && stepped % every == 0) hidden = nullptr;
-            if (hidden && hidden->isVisible()) {
-                hidden->retain();
-                hidden->setVisible(false);
-            } else {
-                hidden = nullptr;
-            }
+            director()->setDrawsFrames(frames && every > 0 && stepped % every == 0);
             frame();
-            if (hidden) {
-                hidden->setVisible(true);
-                hidden->release();
-            }
         };
         fightplay::Runner runner(options, step,
                                  [&](int n) {
@@ -60,6 +50,7 @@ protected:
         const int result = runner.run(record, error);
         if (status) *status = result;
         EXPECT_TRUE(error.empty() || status) << error;
+        director()->setDrawsFrames(true);
         std::vector<std::string> trace = runner.trace();
         while (director()->getRunningScene() != scene) {
             director()->popScene();
