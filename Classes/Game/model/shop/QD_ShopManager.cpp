@@ -143,16 +143,19 @@ QD_ShopManager::~QD_ShopManager()
 
 void QD_ShopManager::ensureGoods() const
 {
-    // The singleton is never const itself; the lookups are const to their callers.
-    if (!m_bGoodsRead) const_cast<QD_ShopManager*>(this)->initShopGoods();
+    if (!m_bGoodsRead) readGoodsTable();
 }
 
 void QD_ShopManager::ensureShops() const
 {
-    if (!m_bShopsRead) const_cast<QD_ShopManager*>(this)->initShopData();
+    if (!m_bShopsRead) readShopTable();
 }
 
-bool QD_ShopManager::initShopGoods()
+bool QD_ShopManager::initShopGoods() { return readGoodsTable(); }
+
+bool QD_ShopManager::initShopData() { return readShopTable(); }
+
+bool QD_ShopManager::readGoodsTable() const
 {
     m_bGoodsRead = true;
     m_goodsById.clear();
@@ -204,7 +207,7 @@ bool QD_ShopManager::initShopGoods()
     return true;
 }
 
-bool QD_ShopManager::initShopData()
+bool QD_ShopManager::readShopTable() const
 {
     ensureGoods();
     m_bShopsRead = true;

@@ -139,6 +139,11 @@ private:
     /// (a failed read counts: it is not tried again by a lookup).
     void ensureGoods() const;
     void ensureShops() const;
+    /// The tables' readers behind initShopGoods and initShopData. The lists
+    /// they fill are the manager's cache of the files, so a const lookup may
+    /// read them.
+    bool readGoodsTable() const;
+    bool readShopTable() const;
 
     uint16_t m_nPendingShop = 0;
     uint16_t m_nPendingGoods = 0;
@@ -146,8 +151,8 @@ private:
     engine::CCArray* m_pRewards = nullptr;  // RewardTempleteValue
     engine::CCArray* m_pGoods = nullptr;    // QD_ShopGoodsItem
     /// The first goods record of each id in m_pGoods.
-    std::unordered_map<uint16_t, QD_ShopGoodsItem*> m_goodsById;
+    mutable std::unordered_map<uint16_t, QD_ShopGoodsItem*> m_goodsById;
     engine::CCArray* m_pShops = nullptr;    // QD_ShopInfo
-    bool m_bGoodsRead = false;
-    bool m_bShopsRead = false;
+    mutable bool m_bGoodsRead = false;
+    mutable bool m_bShopsRead = false;
 };
