@@ -115,16 +115,21 @@ protected:
 };
 
 TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
-    // Asks for the long notices again and again and reads nothing: far more
-    // than the socket buffers and the server's bound together.
+    // Asks for the long notices and reads nothing. Ten of them are about
+    // 600 KB of replies: far more than the socket buffers take, below the
+    // server's 1 MB bound, so the connection stays while the server holds
+    // replies it cannot send.
     const int stuck = connectTo(server.gamePort(), 4096);
     ASSERT_GE(stuck, 0);
+    const std::string notice{0, 5, 0, static_cast<char>(10302 >> 8), static_cast<char>(10302 & 0xFF)};
     std::string requests;
-    for (int i = 0; i < 200; ++i) requests += std::string{0, 5, 0, static_cast<char>(10302 >> 8), static_cast<char>(10302 & 0xFF)};
+    for (int i = 0; i < 10; ++i) requests += notice;
     ASSERT_TRUE(sendAll(stuck, requests));
+    ASSERT_TRUE(waitForLog("tcp 10302", 10));
 
-    // The login road beside it: HTTP login, account login, role information.
-    const auto started = std::chrono::steady_clock::now();
+    // The login road beside it goes through meanwhile: HTTP login, account
+    // login, role information. A server that waited on the stuck writer
+    // would answer only once it had given up on it.
     GameClient client(server.gamePort());
     ASSERT_TRUE(client.connected());
     loginRoleAccount(server, client);
@@ -133,8 +138,12 @@ TEST_F(DevServerNonReader, IsDroppedOnceWhileALoginBesideItGoesThrough) {
     ASSERT_TRUE(client.receive(caps));
     EXPECT_EQ(10186, caps.id);
     client.call(10013, 10014);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(0u, loggedWith("dropped")) << "the login waited for the stuck connection to be dropped";
 
+    // Far more than the socket buffers and the server's bound together.
+    requests.clear();
+    for (int i = 0; i < 190; ++i) requests += notice;
+    ASSERT_TRUE(sendAll(stuck, requests));
     ASSERT_TRUE(waitForLog("dropped: it leaves its replies unread"));
     // The drop ends the connection: its reader finds the end after what was sent.
     bool closed = false;
