@@ -61,9 +61,17 @@ protected:
         clock_.advance(seconds);
         director()->mainLoop();
     }
-    /// Frames of `seconds` each until `total` seconds have passed.
+    /// Frames of `seconds` each until `total` seconds have passed. Only the
+    /// last is drawn, the others run without drawing
+    /// (CCDirector::setDrawsFrames): the game moves on exactly as in drawn
+    /// frames, and what a test reads back afterwards is the last frame.
     void frames(double total, double seconds = 1.0 / 60) {
-        for (double t = 0; t < total - 1e-9; t += seconds) frame(seconds);
+        const bool draws = director()->drawsFrames();
+        for (double t = 0; t < total - 1e-9; t += seconds) {
+            director()->setDrawsFrames(draws && !(t + seconds < total - 1e-9));
+            frame(seconds);
+        }
+        director()->setDrawsFrames(draws);
     }
 
     /// Finger `id` at a point in GL coordinates (origin bottom left, design
