@@ -137,7 +137,7 @@ ItemData* QD_LayerItemEnhance::getCostItem() const
 
 long long QD_LayerItemEnhance::price(int rank, int star, int next, bool withFood, int foodRank, int foodStar)
 {
-    engine::CCArray* rows = ItemManager::getInstance()->m_pQualityCostArray;
+    engine::CCArray* rows = ItemManager::getInstance()->getQualityCostArray();
     const QD_ItemQualityCostTemplete* nextRow = nullptr;
     const QD_ItemQualityCostTemplete* rankRow = nullptr;
     const QD_ItemQualityCostTemplete* foodRow = nullptr;

@@ -95,8 +95,8 @@ void QD_VKManager::setPay(const char* packageId) {
     }
     QD_RoleData* role = QD_RoleData::getInstance();
     int price = 0;
-    for (unsigned int i = 0; i < role->m_pPayTempletes->count(); ++i) {
-        auto* package = static_cast<QD_PayTemplete*>(role->m_pPayTempletes->objectAtIndex(i));
+    for (unsigned int i = 0; i < role->getPayTempletes()->count(); ++i) {
+        auto* package = static_cast<QD_PayTemplete*>(role->getPayTempletes()->objectAtIndex(i));
         if (package != nullptr && static_cast<long long>(package->getID()) == id) {
             price = package->getPrice();
             break;

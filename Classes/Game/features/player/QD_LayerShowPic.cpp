@@ -147,19 +147,19 @@ void QD_LayerShowPic::updateButtonSelect()
 void QD_LayerShowPic::enterGer()
 {
     QD_DataShowPic* store = QD_DataShowPic::getInstance();
-    buildGrid(store->m_pGerTemplete, store->m_pGerGather, true);
+    buildGrid(store->getGerTempletes(), store->m_pGerGather, true);
 }
 
 void QD_LayerShowPic::enterEquip()
 {
     QD_DataShowPic* store = QD_DataShowPic::getInstance();
-    buildGrid(store->m_pEquipTemplete, store->m_pEquipGather, false);
+    buildGrid(store->getEquipTempletes(), store->m_pEquipGather, false);
 }
 
 void QD_LayerShowPic::enterTreasure()
 {
     QD_DataShowPic* store = QD_DataShowPic::getInstance();
-    buildGrid(store->m_pTreasureTemplete, store->m_pTreasureGather, false);
+    buildGrid(store->getTreasureTempletes(), store->m_pTreasureGather, false);
 }
 
 void QD_LayerShowPic::buildGrid(engine::CCArray* catalogue, engine::CCArray* collected, bool monsters)

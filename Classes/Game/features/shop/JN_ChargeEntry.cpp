@@ -32,5 +32,5 @@ void JN_ChargeEntry::onResetWnd()
     JN_NodeHoverEntry::onResetWnd();
     if (!getDataSource()) return;
     QD_RoleData* role = QD_RoleData::getInstance();
-    if (getNodeEvent()) getNodeEvent()->setVisible(hasUnclaimedExtra(role->m_pPayTempletes, role->getPayInfoId()));
+    if (getNodeEvent()) getNodeEvent()->setVisible(hasUnclaimedExtra(role->getPayTempletes(), role->getPayInfoId()));
 }

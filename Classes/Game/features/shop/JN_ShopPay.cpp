@@ -72,8 +72,8 @@ bool JN_ShopPay::firstPayBitSet(uint32_t packageId, uint32_t mask)
 bool JN_ShopPay::hasFirstPayDouble()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    for (unsigned int i = 0; i < role->m_pPayTempletes->count(); ++i) {
-        auto* package = static_cast<QD_PayTemplete*>(role->m_pPayTempletes->objectAtIndex(i));
+    for (unsigned int i = 0; i < role->getPayTempletes()->count(); ++i) {
+        auto* package = static_cast<QD_PayTemplete*>(role->getPayTempletes()->objectAtIndex(i));
         if (!firstPayBitSet(package->getID(), role->getPayInfoId())) return true;
     }
     return false;
@@ -175,7 +175,7 @@ void JN_ShopPay::initContianer()
     const float w = m_pCellSize->getContentSize().width * m_pCellSize->getScaleX();
     const float h = m_pCellSize->getContentSize().height * m_pCellSize->getScaleY();
     QD_RoleData* role = QD_RoleData::getInstance();
-    engine::CCArray* packages = role->m_pPayTempletes;
+    engine::CCArray* packages = role->getPayTempletes();
     float y = packages->count() * h;
     float height = 0;
     if (role->getGoldPay() == 0) {
@@ -186,7 +186,7 @@ void JN_ShopPay::initContianer()
             m_pScroll->addChild(panel);
             m_pBonusPanel = panel;
             height += h;
-            engine::CCArray* rewards = role->m_pFirstPayTempletes;
+            engine::CCArray* rewards = role->getFirstPayTempletes();
             for (unsigned int i = 0; i < rewards->count() && i < kBonusPlaces; ++i) {
                 if (!m_pBonusNodes[i]) continue;
                 auto* reward = static_cast<JN_FirstPayTemplete*>(rewards->objectAtIndex(i));
@@ -258,7 +258,7 @@ void JN_ShopPay::onVipClicked(engine::CCObject*)
 void JN_ShopPay::onDetailClicked(engine::CCObject* sender)
 {
     auto* node = dynamic_cast<engine::CCNode*>(sender);
-    engine::CCArray* rewards = QD_RoleData::getInstance()->m_pFirstPayTempletes;
+    engine::CCArray* rewards = QD_RoleData::getInstance()->getFirstPayTempletes();
     if (!node || node->getTag() < 0 || static_cast<unsigned int>(node->getTag()) >= rewards->count()) return;
     auto* reward = static_cast<JN_FirstPayTemplete*>(rewards->objectAtIndex(node->getTag()));
     shopdetail::openRewardDetail(reward->getType() != 0, static_cast<unsigned short>(reward->getID()));

@@ -139,7 +139,7 @@ bool JN_ChangeHead::init()
 void JN_ChangeHead::sortArray()
 {
     m_pCandidates->removeAllObjects();
-    engine::CCArray* catalogue = QD_DataShowPic::getInstance()->m_pGerTemplete;
+    engine::CCArray* catalogue = QD_DataShowPic::getInstance()->getGerTempletes();
     QD_GerManager* gers = QD_GerManager::getInstance();
     for (uint16_t form = 3; form >= 1; --form) {
         for (engine::CCObject* object : *catalogue) {

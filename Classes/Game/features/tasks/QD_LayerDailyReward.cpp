@@ -27,7 +27,7 @@ namespace {
 /// Rows past the end of a long list run again from this one.
 constexpr unsigned int kRepeatFrom = 30;
 
-engine::CCArray* rewardRows() { return ItemManager::getInstance()->m_pDailyRewardArray; }
+engine::CCArray* rewardRows() { return ItemManager::getInstance()->getDailyRewardArray(); }
 
 RewardTemplete* rowById(int id)
 {

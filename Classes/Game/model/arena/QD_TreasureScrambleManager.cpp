@@ -105,8 +105,9 @@ void QD_TreasureScrambleManager::destroyInstance()
 
 QD_TreasureScrambleManager::QD_TreasureScrambleManager()
 {
+    // The login's plunder information sets the compose entries' states, so
+    // that table is read now; the protected items at their first lookup.
     loadComposeTable();
-    loadProtectedItems();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_TreasureScrambleManager::onServerMsgRecv);
     for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
@@ -144,8 +145,15 @@ void QD_TreasureScrambleManager::loadComposeTable()
     xmlFreeDoc(doc);
 }
 
-void QD_TreasureScrambleManager::loadProtectedItems()
+const std::vector<int>& QD_TreasureScrambleManager::getProtectedItems() const
 {
+    if (!m_bProtectedRead) loadProtectedItems();
+    return m_protectedItems;
+}
+
+void QD_TreasureScrambleManager::loadProtectedItems() const
+{
+    m_bProtectedRead = true;
     m_protectedItems.clear();
     xmlDoc* doc = QD_XmlReader::readXml(kProtectedFile);
     if (!doc) return;

@@ -94,7 +94,9 @@ public:
     uint32_t getProtectionValue() const { return m_nProtection; }
     const std::vector<sRoleInformation>& getFightRoleList() const { return m_targets; }
     const std::vector<sRoleInformation121>& getFightRoleList121() const { return m_composeTargets; }
-    const std::vector<int>& getProtectedItems() const { return m_protectedItems; }
+    /// Item ids of "xml/item/treasure_protected_item.xml", read at the first
+    /// call and kept; empty when the file is missing or unreadable.
+    const std::vector<int>& getProtectedItems() const;
     uint16_t getCurrentRobMaterial() const { return m_nRobMaterial; }
     void setCurrentRobMaterial(uint16_t pieceItemId) { m_nRobMaterial = pieceItemId; }
     uint32_t getCurrentFightRoleID() const { return m_nFightRoleId; }
@@ -133,7 +135,9 @@ public:
 private:
     QD_TreasureScrambleManager();
     void loadComposeTable();
-    void loadProtectedItems();
+    /// Marks the protected items read, failed or not, and reads them; the
+    /// list is the store's cache of the file, so a const lookup may read it.
+    void loadProtectedItems() const;
     /// Sets the state of a known entry; unknown ids are ignored.
     void setComposeState(uint32_t composeId, uint32_t state);
 
@@ -144,6 +148,7 @@ private:
     std::vector<sRoleInformation121> m_composeTargets;
     uint16_t m_nRobMaterial = 0;
     uint32_t m_nFightRoleId = 0;
-    std::vector<int> m_protectedItems;
+    mutable std::vector<int> m_protectedItems;
+    mutable bool m_bProtectedRead = false;
     std::string m_sFightRoleName;
 };

@@ -94,14 +94,10 @@ ItemManager::ItemManager()
     m_pLevelRewardArray = newList();
     m_pTitleRewardArray = newList();
 
+    // The bag's replies need the templates and the day's use limits merge
+    // over the rules; the other tables are read at their first lookup.
     initItemTemplete();
-    initQualityCost();
     initUseItemLastTimes();
-    initDailyRewardTemplete();
-    initLevelRewardTemplete();
-    initTitleRewardTemplete();
-    initExp();
-    initItemRank();
     SocketClient* socket = SocketClient::getInstance();
     for (int id : kItemReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&ItemManager::onServerMsgRecv), this);
@@ -165,8 +161,9 @@ bool ItemManager::initItemTemplete()
     return true;
 }
 
-bool ItemManager::initQualityCost()
+bool ItemManager::initQualityCost() const
 {
+    m_bQualityCostRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/item/item_rank.xml");
     if (doc == nullptr) return false;
     const xmlNode* root = xmlDocGetRootElement(doc);
@@ -205,7 +202,7 @@ void ItemManager::initUseItemLastTimes()
     xmlFreeDoc(doc);
 }
 
-bool ItemManager::initRewardTable(const char* file, const char* idName, engine::CCArray* table)
+bool ItemManager::initRewardTable(const char* file, const char* idName, engine::CCArray* table) const
 {
     xmlDoc* doc = QD_XmlReader::readXml(file);
     if (doc == nullptr) return false;
@@ -235,12 +232,51 @@ bool ItemManager::initRewardTable(const char* file, const char* idName, engine::
     return true;
 }
 
-bool ItemManager::initDailyRewardTemplete() { return initRewardTable("xml/item/reward_daily.xml", "id", m_pDailyRewardArray); }
-bool ItemManager::initLevelRewardTemplete() { return initRewardTable("xml/item/reward_level.xml", "Id", m_pLevelRewardArray); }
-bool ItemManager::initTitleRewardTemplete() { return initRewardTable("xml/item/reward_title.xml", "Id", m_pTitleRewardArray); }
-
-bool ItemManager::initExp()
+bool ItemManager::initDailyRewardTemplete() const
 {
+    m_bDailyRewardRead = true;
+    return initRewardTable("xml/item/reward_daily.xml", "id", m_pDailyRewardArray);
+}
+
+bool ItemManager::initLevelRewardTemplete() const
+{
+    m_bLevelRewardRead = true;
+    return initRewardTable("xml/item/reward_level.xml", "Id", m_pLevelRewardArray);
+}
+
+bool ItemManager::initTitleRewardTemplete() const
+{
+    m_bTitleRewardRead = true;
+    return initRewardTable("xml/item/reward_title.xml", "Id", m_pTitleRewardArray);
+}
+
+engine::CCArray* ItemManager::getQualityCostArray() const
+{
+    if (!m_bQualityCostRead) initQualityCost();
+    return m_pQualityCostArray;
+}
+
+engine::CCArray* ItemManager::getDailyRewardArray() const
+{
+    if (!m_bDailyRewardRead) initDailyRewardTemplete();
+    return m_pDailyRewardArray;
+}
+
+engine::CCArray* ItemManager::getLevelRewardArray() const
+{
+    if (!m_bLevelRewardRead) initLevelRewardTemplete();
+    return m_pLevelRewardArray;
+}
+
+engine::CCArray* ItemManager::getTitleRewardArray() const
+{
+    if (!m_bTitleRewardRead) initTitleRewardTemplete();
+    return m_pTitleRewardArray;
+}
+
+bool ItemManager::initExp() const
+{
+    m_bExpRead = true;
     std::fill(std::begin(m_treasureExp), std::end(m_treasureExp), 0);
     std::fill(std::begin(m_treasureExp5), std::end(m_treasureExp5), 0);
     xmlDoc* doc = QD_XmlReader::readXml("xml/item/treasure_exp.xml");
@@ -266,8 +302,9 @@ bool ItemManager::initExp()
     return true;
 }
 
-bool ItemManager::initItemRank()
+bool ItemManager::initItemRank() const
 {
+    m_bRankRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/item/treasure_rank.xml");
     if (doc == nullptr) return false;
     const xmlNode* root = xmlDocGetRootElement(doc);
@@ -315,6 +352,7 @@ DescriptionCommonUnit* ItemManager::getItemTypeCommon(uint16_t type) const
 int ItemManager::getTresureOtherAttributeValue(uint16_t kind, uint8_t rank) const
 {
     if (kind >= kTreasureKinds) return 0;
+    if (!m_bRankRead) initItemRank();
     auto found = m_treasureRanks[kind].find(rank);
     return found != m_treasureRanks[kind].end() ? found->second : 0;
 }
@@ -322,11 +360,13 @@ int ItemManager::getTresureOtherAttributeValue(uint16_t kind, uint8_t rank) cons
 uint16_t ItemManager::getExpByRank(uint8_t rank, uint8_t star) const
 {
     if (rank >= kTreasureRanks) return 0;
+    if (!m_bExpRead) initExp();
     return star == 5 ? m_treasureExp5[rank] : m_treasureExp[rank];
 }
 
 uint8_t ItemManager::getRankByExp(uint16_t exp, uint8_t star) const
 {
+    if (!m_bExpRead) initExp();
     const uint16_t* table = star == 5 ? m_treasureExp5 : m_treasureExp;
     for (uint8_t rank = 0; rank < kTreasureRanks; ++rank)
         if (table[rank] > exp) return rank;

@@ -23,7 +23,9 @@ class CCSprite;
 // (every owned stack) kept sorted and split into sub-lists by item type, and
 // the messages of modules 106 (items) and 110 (daily rewards). Windows read
 // the public lists directly; every change of the bag's membership rebuilds
-// the sub-lists, so they always reflect the bag. Lazily created singleton,
+// the sub-lists, so they always reflect the bag. The item templates and the
+// use limits are read when the store is made; the quality cost, reward and
+// treasure tables at their first lookup. Lazily created singleton,
 // destroyed by the loading scene at each login. Main thread only.
 //
 // Sections: life and tables (ItemManager.cpp); look-ups, bag order and
@@ -60,6 +62,15 @@ public:
     uint16_t getExpByRank(uint8_t rank, uint8_t star) const;
     /// First rank 0 to 9 whose table entry exceeds `exp`; 9 when none does.
     uint8_t getRankByExp(uint16_t exp, uint8_t star) const;
+    /// The tables below are read at their first lookup, each once; a missing
+    /// or unreadable file gives an empty list (and zero values).
+    /// QD_ItemQualityCostTemplete rows of "xml/item/item_rank.xml", file order.
+    engine::CCArray* getQualityCostArray() const;
+    /// RewardTemplete rows of "xml/item/reward_daily.xml", "reward_level.xml"
+    /// and "reward_title.xml", file order.
+    engine::CCArray* getDailyRewardArray() const;
+    engine::CCArray* getLevelRewardArray() const;
+    engine::CCArray* getTitleRewardArray() const;
     /// Re-reads "xml/item/Item_UseTimes.xml" and merges every row (midnight).
     void initUseItemLastTimes();
     /// Merges a rule: an existing rule of that item takes its LastTime and,
@@ -178,22 +189,23 @@ public:
     engine::CCArray* m_pPendingMaterials = nullptr; ///< of the last treasure refinement
     engine::CCArray* m_pUseRuleArray = nullptr;     ///< JN_UseItemRule
     engine::CCArray* m_pDailyStateArray = nullptr;  ///< DailyRewardValue
-    engine::CCArray* m_pQualityCostArray = nullptr; ///< QD_ItemQualityCostTemplete
-    engine::CCArray* m_pDailyRewardArray = nullptr; ///< RewardTemplete
-    engine::CCArray* m_pLevelRewardArray = nullptr;
-    engine::CCArray* m_pTitleRewardArray = nullptr;
 
 private:
     ItemManager();
 
     bool initItemTemplete();
-    bool initQualityCost();
-    bool initDailyRewardTemplete();
-    bool initLevelRewardTemplete();
-    bool initTitleRewardTemplete();
-    bool initRewardTable(const char* file, const char* idName, engine::CCArray* table);
-    bool initExp();
-    bool initItemRank();
+    /// The readers of the tables read at their first lookup; each marks its
+    /// table read first, so a table whose file is missing or unreadable is
+    /// not tried again by a lookup (its lookups give their empty value).
+    /// The lists they fill are the store's cache of the files, so a const
+    /// lookup may read them.
+    bool initQualityCost() const;
+    bool initDailyRewardTemplete() const;
+    bool initLevelRewardTemplete() const;
+    bool initTitleRewardTemplete() const;
+    bool initRewardTable(const char* file, const char* idName, engine::CCArray* table) const;
+    bool initExp() const;
+    bool initItemRank() const;
 
     /// The item's type: the cached one, else its template's (then cached).
     uint8_t classify(ItemData* item) const;
@@ -222,10 +234,20 @@ private:
 
     /// One reference per template; the first row of an id stays.
     std::map<uint16_t, ItemTemplete*> m_templates;
+    engine::CCArray* m_pQualityCostArray = nullptr; // QD_ItemQualityCostTemplete
+    engine::CCArray* m_pDailyRewardArray = nullptr; // RewardTemplete
+    engine::CCArray* m_pLevelRewardArray = nullptr; // RewardTemplete
+    engine::CCArray* m_pTitleRewardArray = nullptr; // RewardTemplete
     /// Treasure rank tables by kind 0 to 13: rank -> value.
-    std::map<uint8_t, int> m_treasureRanks[kTreasureKinds];
-    uint16_t m_treasureExp[kTreasureRanks] = {};
-    uint16_t m_treasureExp5[kTreasureRanks] = {};
+    mutable std::map<uint8_t, int> m_treasureRanks[kTreasureKinds];
+    mutable uint16_t m_treasureExp[kTreasureRanks] = {};
+    mutable uint16_t m_treasureExp5[kTreasureRanks] = {};
+    mutable bool m_bQualityCostRead = false;
+    mutable bool m_bDailyRewardRead = false;
+    mutable bool m_bLevelRewardRead = false;
+    mutable bool m_bTitleRewardRead = false;
+    mutable bool m_bExpRead = false;
+    mutable bool m_bRankRead = false;
     std::vector<uint16_t> m_enhanceLevels;
     uint64_t m_lastEnhanceUid = 0;
 };

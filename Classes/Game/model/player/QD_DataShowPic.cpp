@@ -74,9 +74,6 @@ QD_DataShowPic::QD_DataShowPic()
     for (engine::CCArray** list : {&m_pGerTemplete, &m_pEquipTemplete, &m_pTreasureTemplete, &m_pGerGather,
                                    &m_pEquipGather, &m_pTreasureGather})
         *list = new engine::CCArray();
-    initGerTemplete();
-    initEquipTemplete();
-    initTreasureTemplete();
     SocketClient* socket = SocketClient::getInstance();
     for (uint16_t id : {kListReply, kNewPush})
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_DataShowPic::onServerMsgRecv),
@@ -98,16 +95,40 @@ bool QD_DataShowPic::cs_gather_get_list(uint8_t kind)
     return true;
 }
 
-bool QD_DataShowPic::initGerTemplete()
+bool QD_DataShowPic::initGerTemplete() const
 {
+    m_bGerRead = true;
     return readCatalogue("xml/pic/monster.xml", {{"pic", 1}, {"pic1", 2}, {"pic2", 3}}, m_pGerTemplete);
 }
 
-bool QD_DataShowPic::initEquipTemplete() { return readCatalogue("xml/pic/equip.xml", {{"pic", 1}}, m_pEquipTemplete); }
-
-bool QD_DataShowPic::initTreasureTemplete()
+bool QD_DataShowPic::initEquipTemplete() const
 {
+    m_bEquipRead = true;
+    return readCatalogue("xml/pic/equip.xml", {{"pic", 1}}, m_pEquipTemplete);
+}
+
+bool QD_DataShowPic::initTreasureTemplete() const
+{
+    m_bTreasureRead = true;
     return readCatalogue("xml/pic/treasure.xml", {{"pic", 1}}, m_pTreasureTemplete);
+}
+
+engine::CCArray* QD_DataShowPic::getGerTempletes() const
+{
+    if (!m_bGerRead) initGerTemplete();
+    return m_pGerTemplete;
+}
+
+engine::CCArray* QD_DataShowPic::getEquipTempletes() const
+{
+    if (!m_bEquipRead) initEquipTemplete();
+    return m_pEquipTemplete;
+}
+
+engine::CCArray* QD_DataShowPic::getTreasureTempletes() const
+{
+    if (!m_bTreasureRead) initTreasureTemplete();
+    return m_pTreasureTemplete;
 }
 
 engine::CCArray* QD_DataShowPic::gatherList(uint8_t kind) const

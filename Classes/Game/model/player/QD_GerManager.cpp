@@ -103,8 +103,6 @@ QD_GerManager::QD_GerManager()
 {
     loadTemplates();
     loadExp();
-    loadQualityCost();
-    loadGodCost();
     SocketClient* socket = SocketClient::getInstance();
     for (int id : kReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_GerManager::onServerMsgRecv),
@@ -218,8 +216,21 @@ bool QD_GerManager::loadExp()
     return true;
 }
 
-bool QD_GerManager::loadQualityCost()
+engine::CCArray* QD_GerManager::getQualityCostArray() const
 {
+    if (!m_bQualityCostRead) loadQualityCost();
+    return m_qualityCosts;
+}
+
+engine::CCArray* QD_GerManager::getGodCostArray() const
+{
+    if (!m_bGodCostRead) loadGodCost();
+    return m_godCosts;
+}
+
+bool QD_GerManager::loadQualityCost() const
+{
+    m_bQualityCostRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/ger_rank.xml");
     if (doc == nullptr) return false;
     const xmlNode* root = xmlDocGetRootElement(doc);
@@ -238,8 +249,9 @@ bool QD_GerManager::loadQualityCost()
     return true;
 }
 
-bool QD_GerManager::loadGodCost()
+bool QD_GerManager::loadGodCost() const
 {
+    m_bGodCostRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/ger_rank_god.xml");
     if (doc == nullptr) return false;
     const xmlNode* root = xmlDocGetRootElement(doc);

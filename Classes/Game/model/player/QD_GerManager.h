@@ -16,8 +16,9 @@ class CCNode;
 }  // namespace engine
 
 // The generals store: the template of every general kind ("xml/general.xml"),
-// the experience, rank-cost and god/saint-cost tables, and the generals the
-// player owns (module 104) in display order. Process-wide singleton, made on
+// the experience, rank-cost and god/saint-cost tables (the cost tables read at
+// their first lookup), and the generals the player owns (module 104) in
+// display order. Process-wide singleton, made on
 // first use and destroyed by the loading scene at each login. Main thread only.
 class QD_GerManager : public engine::CCObject {
 public:
@@ -72,11 +73,13 @@ public:
     void removeGerAfterSell();
     void setGerInHomeLand(unsigned long long uid, bool inHomeLand);
 
-    // Tables.
-    /// QD_GerQualityCostTemplete rows in file order; owned.
-    engine::CCArray* getQualityCostArray() const { return m_qualityCosts; }
-    /// QD_GerQualityCostSpecialTemplete rows in file order; owned.
-    engine::CCArray* getGodCostArray() const { return m_godCosts; }
+    // Tables. The two cost tables are read at their first lookup, each once;
+    // a missing or unreadable file gives an empty list.
+    /// QD_GerQualityCostTemplete rows of "xml/ger_rank.xml" in file order; owned.
+    engine::CCArray* getQualityCostArray() const;
+    /// QD_GerQualityCostSpecialTemplete rows of "xml/ger_rank_god.xml" in
+    /// file order; owned.
+    engine::CCArray* getGodCostArray() const;
     /// The generals named by the last eat request; owned.
     engine::CCArray* getPendingFoodArray() const { return m_pendingFoods; }
 
@@ -103,8 +106,11 @@ private:
 
     bool loadTemplates();
     bool loadExp();
-    bool loadQualityCost();
-    bool loadGodCost();
+    /// Readers of the cost tables; each marks its table read first (a failed
+    /// read is not tried again). The lists are the store's cache of the
+    /// files, so a const lookup may read them.
+    bool loadQualityCost() const;
+    bool loadGodCost() const;
 
     /// Attack and HP from the template when the record's HP maximum is 0.
     void applyAttackRule(GerData* ger) const;
@@ -129,4 +135,6 @@ private:
     engine::CCArray* m_qualityCosts = nullptr;
     engine::CCArray* m_godCosts = nullptr;
     unsigned long long m_exp[kMaxLevel + 1] = {};
+    mutable bool m_bQualityCostRead = false;
+    mutable bool m_bGodCostRead = false;
 };

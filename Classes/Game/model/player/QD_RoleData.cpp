@@ -86,8 +86,7 @@ QD_RoleData::QD_RoleData()
     SocketClient* socket = SocketClient::getInstance();
     for (uint16_t id : kReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_RoleData::onServerMsgRecv), this);
-    initFirstPayTemplete();
-    initPayTemplete();
+    // The top-up tables are read at their first lookup.
     loadLevelLimit();
     initVipConfig();
 }
@@ -385,7 +384,7 @@ void QD_RoleData::payResultSuccess(WireReader& in)
     put(in, &WireReader::u32, this, &QD_RoleData::setGoldPay);
     uint8_t first = 0;
     if (!in.u8(first)) return;
-    if (first == 1) showPayBox("首充大礼包", m_strPayDesc.c_str());
+    if (first == 1) showPayBox("首充大礼包", getPayDesc().c_str());
     else showPayBox("", "充值成功!");
 }
 

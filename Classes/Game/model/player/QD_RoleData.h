@@ -151,17 +151,22 @@ public:
 
     /// The second text of 10102 (shown by no screen).
     std::string m_strRoleText;
-    /// Body of the first-top-up box (the `desc` of the top-up table).
-    std::string m_strPayDesc;
     /// The player's own invite code (11802).
     std::string m_strInviteCode;
     const std::string& getInviteString() const { return m_strInviteCode; }
     void setInviteString(const std::string& text) { m_strInviteCode = text; }
-    /// QD_VipConfig, QD_PayTemplete and JN_FirstPayTemplete rows in file
-    /// order; owned (retained) by the record, never null.
+    /// QD_VipConfig rows in file order; owned (retained) by the record,
+    /// never null.
     engine::CCArray* m_pVipConfigs = nullptr;
-    engine::CCArray* m_pPayTempletes = nullptr;
-    engine::CCArray* m_pFirstPayTempletes = nullptr;
+    /// QD_PayTemplete rows of the top-up table and JN_FirstPayTemplete rows
+    /// of "xml/shop/firstpay.xml" in file order; owned by the record, never
+    /// null. Each table is read at its first lookup, once; a missing or
+    /// unreadable file gives an empty list.
+    engine::CCArray* getPayTempletes() const;
+    engine::CCArray* getFirstPayTempletes() const;
+    /// Body of the first-top-up box (the `desc` of the top-up table, read
+    /// with it); "" without one.
+    const std::string& getPayDesc() const;
 
     // --- Requests ---
     /// 10101 -> 10102, empty body.
@@ -208,8 +213,10 @@ public:
 
     // --- Tables and lookups (the level curve and the purchase prices are read
     // from their files at the first lookup and kept for the record's life) ---
-    void initFirstPayTemplete();
-    void initPayTemplete();
+    /// Append the rows of the first-top-up / top-up table; the lookups call
+    /// them once by themselves, an explicit call reads the file again.
+    void initFirstPayTemplete() const;
+    void initPayTemplete() const;
     void loadLevelLimit();
     void initVipConfig();
     /// The `exp` of the level row whose `value` is `level`; 0 when none.
@@ -260,6 +267,13 @@ private:
     };
     std::vector<LevelRow> m_levelRows;
     bool m_bLevelRowsRead = false;
+    /// The top-up tables: the record's cache of their files, so a const
+    /// lookup may read them.
+    engine::CCArray* m_pPayTempletes = nullptr;
+    engine::CCArray* m_pFirstPayTempletes = nullptr;
+    mutable std::string m_strPayDesc;
+    mutable bool m_bPayRead = false;
+    mutable bool m_bFirstPayRead = false;
     /// Each purchase kind's prices: the day's purchase count and its price,
     /// in file order.
     struct PriceRow {

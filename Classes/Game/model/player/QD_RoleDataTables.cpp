@@ -59,8 +59,27 @@ constexpr PurchaseBlock kPurchaseBlocks[] = {{"rolebuyenergy", "energybuy"},
 
 }  // namespace
 
-void QD_RoleData::initFirstPayTemplete()
+engine::CCArray* QD_RoleData::getPayTempletes() const
 {
+    if (!m_bPayRead) initPayTemplete();
+    return m_pPayTempletes;
+}
+
+engine::CCArray* QD_RoleData::getFirstPayTempletes() const
+{
+    if (!m_bFirstPayRead) initFirstPayTemplete();
+    return m_pFirstPayTempletes;
+}
+
+const std::string& QD_RoleData::getPayDesc() const
+{
+    if (!m_bPayRead) initPayTemplete();
+    return m_strPayDesc;
+}
+
+void QD_RoleData::initFirstPayTemplete() const
+{
+    m_bFirstPayRead = true;
     walkRows("xml/shop/firstpay.xml", [this](const xmlNode* node) {
         if (!playerxml::hasAttributes(node)) return;
         auto* row = new JN_FirstPayTemplete();
@@ -75,8 +94,9 @@ void QD_RoleData::initFirstPayTemplete()
     });
 }
 
-void QD_RoleData::initPayTemplete()
+void QD_RoleData::initPayTemplete() const
 {
+    m_bPayRead = true;
     const int source = NSGameHelper::getSrcType();
     const char* path = source == 0 || source == 1 ? "xml/shop/payApp.xml" : "xml/shop/pay.xml";
     walkRows(path, [this](const xmlNode* node) {

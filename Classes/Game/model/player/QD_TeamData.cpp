@@ -76,6 +76,18 @@ QD_TeamData::QD_TeamData()
 
 void QD_TeamData::loadTables()
 {
+    eachRow("xml/item/ger_assistant.xml", "ant", [this](const xmlNode* node) {
+        const int index = playerxml::toInt(playerxml::attribute(node, "index"));
+        LieutenantData* lieutenant = getLieutenant(index - 1);
+        if (lieutenant == nullptr) return;
+        lieutenant->setLockLevel(static_cast<uint8_t>(playerxml::toInt(playerxml::attribute(node, "level"))));
+        lieutenant->setReputation(playerxml::toInt(playerxml::attribute(node, "reputation")));
+    });
+}
+
+void QD_TeamData::readBoxTable() const
+{
+    m_bBoxesRead = true;
     eachRow("xml/item/LiBoxTemlete.xml", "libox", [this](const xmlNode* node) {
         auto* box = new LiBoxTemlete();
         for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
@@ -92,13 +104,11 @@ void QD_TeamData::loadTables()
         m_boxTemplates->addObject(box);
         box->release();
     });
-    eachRow("xml/item/ger_assistant.xml", "ant", [this](const xmlNode* node) {
-        const int index = playerxml::toInt(playerxml::attribute(node, "index"));
-        LieutenantData* lieutenant = getLieutenant(index - 1);
-        if (lieutenant == nullptr) return;
-        lieutenant->setLockLevel(static_cast<uint8_t>(playerxml::toInt(playerxml::attribute(node, "level"))));
-        lieutenant->setReputation(playerxml::toInt(playerxml::attribute(node, "reputation")));
-    });
+}
+
+void QD_TeamData::readLockCosts() const
+{
+    m_bLockCostsRead = true;
     eachRow("xml/item/ger_assistant_lock.xml", "lock", [this](const xmlNode* node) {
         const int pos = playerxml::toInt(playerxml::attribute(node, "pos"));
         if (pos < 0 || pos > 2) return;
@@ -107,6 +117,11 @@ void QD_TeamData::loadTables()
         cost.costnum = static_cast<uint8_t>(playerxml::toInt(playerxml::attribute(node, "costnum")));
         cost.gold = static_cast<uint32_t>(playerxml::toInt64(playerxml::attribute(node, "gold")));
     });
+}
+
+void QD_TeamData::readFightPowerTable() const
+{
+    m_bFightPowerRead = true;
     eachRow("xml/ger_fightNum_to_buff.xml", "battle", [this](const xmlNode* node) {
         auto* row = new QD_FightDataCover();
         row->setFightPower(playerxml::toInt(playerxml::attribute(node, "fightpower")));
@@ -137,7 +152,9 @@ void QD_TeamData::clearPositions()
 
 const QD_TeamData::LockCost* QD_TeamData::getLockCost(int pos) const
 {
-    return pos >= 0 && pos < 3 ? &m_lockCosts[pos] : nullptr;
+    if (pos < 0 || pos >= 3) return nullptr;
+    if (!m_bLockCostsRead) readLockCosts();
+    return &m_lockCosts[pos];
 }
 
 TeamDataStruct* QD_TeamData::getTeamData(int index)
@@ -238,6 +255,7 @@ bool QD_TeamData::equipDownLiByItemUID(uint8_t position, ItemData* item)
 
 LiBoxTemlete* QD_TeamData::getLiBoxTemleteByID(uint16_t id) const
 {
+    if (!m_bBoxesRead) readBoxTable();
     for (engine::CCObject* object : *m_boxTemplates) {
         auto* box = static_cast<LiBoxTemlete*>(object);
         if (box->getID() == id) return box;

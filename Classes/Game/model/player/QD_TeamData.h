@@ -29,8 +29,10 @@ class QD_FightDataCover : public engine::CCObject {
 // each with its general and item slots, and six lieutenant positions with
 // three item slots, three boxes and their locks. It applies the line-up and
 // lieutenant replies (10408-10473, 13528, 13530), answers the rule questions
-// of the windows (open positions, destinies, suits, empty line-up) and reads
-// four tables at construction. A position from the wire is never trusted as
+// of the windows (open positions, destinies, suits, empty line-up). It reads
+// the lieutenant table at construction; the box, lock-cost and fight-power
+// tables at their first lookup, each once (a missing or unreadable file
+// gives the lookup's empty value). A position from the wire is never trusted as
 // an index: an entry whose position is outside 1-6 is read and skipped.
 // Process-wide singleton; main thread only.
 class QD_TeamData : public engine::CCObject {
@@ -63,7 +65,7 @@ public:
         uint16_t costtype = 0;
         uint32_t gold = 0;
     };
-    /// Lock cost of box `pos` 0-2; null outside that range.
+    /// Lock cost of box `pos` 0-2 (all 0 without a row); null outside that range.
     const LockCost* getLockCost(int pos) const;
 
     /// Main position 0 to 5 (owned by the record); null outside that range.
@@ -180,7 +182,14 @@ public:
 
 private:
     QD_TeamData();
+    /// Reads the lieutenant table into the lieutenant positions.
     void loadTables();
+    /// Readers of the tables read at their first lookup; each marks its table
+    /// read first, so a failed read is not tried again. The lists they fill
+    /// are the record's cache of the files, so a const lookup may read them.
+    void readBoxTable() const;
+    void readLockCosts() const;
+    void readFightPowerTable() const;
     /// Releases every general and item of the six main positions.
     void clearPositions();
     /// Sets the box lock flag of lockTargetBox at lockTargetPos.
@@ -193,5 +202,8 @@ private:
     engine::CCArray* m_boxTemplates = nullptr;
     /// QD_FightDataCover rows in file order; owned.
     engine::CCArray* m_fightPowerTable = nullptr;
-    LockCost m_lockCosts[3];
+    mutable LockCost m_lockCosts[3];
+    mutable bool m_bBoxesRead = false;
+    mutable bool m_bLockCostsRead = false;
+    mutable bool m_bFightPowerRead = false;
 };

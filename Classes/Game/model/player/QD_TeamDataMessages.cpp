@@ -167,6 +167,7 @@ int QD_TeamData::getLimitGerByLevel(int level)
 
 int QD_TeamData::getFightPowerToAddByFightPower(uint32_t power) const
 {
+    if (!m_bFightPowerRead) readFightPowerTable();
     int bonus = 0;
     for (engine::CCObject* object : *m_fightPowerTable) {
         auto* row = static_cast<QD_FightDataCover*>(object);

@@ -73,7 +73,7 @@ void MyStoreObserver::restoreTransaction(const StoreTransaction& transaction)
 
 bool MyStoreObserver::provideContent(const std::string& productId)
 {
-    engine::CCArray* items = QD_RoleData::getInstance()->m_pPayTempletes;
+    engine::CCArray* items = QD_RoleData::getInstance()->getPayTempletes();
     for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
         auto* item = dynamic_cast<QD_PayTemplete*>(items->objectAtIndex(i));
         if (item != nullptr && std::to_string(item->getID()) == productId) return true;

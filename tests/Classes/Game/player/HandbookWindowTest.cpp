@@ -100,8 +100,8 @@ protected:
 
 TEST_F(HandbookWindow, MonsterTabShowsCollectedAndAlwaysListedEntries)
 {
-    fill(store->m_pGerTemplete, {{10, 1, false}, {10, 2, false}, {10, 3, true}, {11, 1, true},
-                                 {11, 2, false}, {12, 1, false}, {20, 1, true}});
+    fill(store->getGerTempletes(), {{10, 1, false}, {10, 2, false}, {10, 3, true}, {11, 1, true},
+                                    {11, 2, false}, {12, 1, false}, {20, 1, true}});
     // 10/1, 11/1 and 12/1 collected; 20 only in form 2, which is not 20/1.
     fill(store->m_pGerGather, {{10, 1, false}, {11, 1, false}, {12, 1, false}, {20, 2, false}});
     QD_LayerShowPic* window = open(kShowPicGer);
@@ -133,7 +133,7 @@ TEST_F(HandbookWindow, RowsFollowTheShownCountAndUnknownKindsKeepNoPlace)
     std::vector<Pic> withUnknown = {{10, 1, false}, {99, 1, false}, {11, 1, false}};
     const std::vector<Case> cases = {{eleven, 3, 11}, {withUnknown, 1, 2}, {{{10, 1, true}, {11, 1, true}}, 0, 0}};
     for (const Case& c : cases) {
-        fill(store->m_pGerTemplete, c.catalogue);
+        fill(store->getGerTempletes(), c.catalogue);
         QD_LayerShowPic* window = open(kShowPicGer);
         ASSERT_NE(nullptr, window);
         const engine::CCSize cell = window->getCellSize();
@@ -154,8 +154,8 @@ TEST_F(HandbookWindow, RowsFollowTheShownCountAndUnknownKindsKeepNoPlace)
 
 TEST_F(HandbookWindow, DetailButtonsOpenTheDetailAboveTheHandbook)
 {
-    fill(store->m_pGerTemplete, {{10, 3, false}});
-    fill(store->m_pEquipTemplete, {{1002, 1, false}});
+    fill(store->getGerTempletes(), {{10, 3, false}});
+    fill(store->getEquipTempletes(), {{1002, 1, false}});
     // Items match on id alone, whatever the shape.
     fill(store->m_pEquipGather, {{1002, 0, false}});
     QD_LayerShowPic* window = open(kShowPicGer);
@@ -187,7 +187,7 @@ TEST_F(HandbookWindow, DetailButtonsOpenTheDetailAboveTheHandbook)
 
 TEST_F(HandbookWindow, TabsRebuildTheGridFromTheStoreAndCloseReturnsTheOpener)
 {
-    fill(store->m_pTreasureTemplete, {{4001, 1, false}, {4002, 1, true}});
+    fill(store->getTreasureTempletes(), {{4001, 1, false}, {4002, 1, true}});
     QD_LayerWindow* opener = QD_LayerWindow::create();
     scene->addChild(opener);
     QD_LayerShowPic* window = QD_LayerShowPic::create(kShowPicTreasure);

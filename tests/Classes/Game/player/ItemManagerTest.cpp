@@ -245,8 +245,8 @@ TEST_F(ItemStore, SmallTablesRewardsRanksAndUseRules)
           "<OTHER><rank level=\"1\" value=\"1\"/></OTHER><REEL_REDUCE><rank level=\"0\" value=\"7\"/></REEL_REDUCE>");
     ItemManager* s = store();
 
-    ASSERT_EQ(1u, s->m_pQualityCostArray->count());
-    auto* cost = static_cast<QD_ItemQualityCostTemplete*>(s->m_pQualityCostArray->objectAtIndex(0));
+    ASSERT_EQ(1u, s->getQualityCostArray()->count());
+    auto* cost = static_cast<QD_ItemQualityCostTemplete*>(s->getQualityCostArray()->objectAtIndex(0));
     EXPECT_EQ(3, cost->getStar());
     EXPECT_EQ(2, cost->getQuality());
     EXPECT_EQ(6000000000ll, cost->getCoin());
@@ -266,8 +266,8 @@ TEST_F(ItemStore, SmallTablesRewardsRanksAndUseRules)
     EXPECT_EQ(2, s->getUseItemLastTimesByTID(20009));
     EXPECT_FALSE(s->setUseItemLastTimes(nullptr));
 
-    ASSERT_EQ(2u, s->m_pDailyRewardArray->count());
-    auto* daily = static_cast<RewardTemplete*>(s->m_pDailyRewardArray->objectAtIndex(0));
+    ASSERT_EQ(2u, s->getDailyRewardArray()->count());
+    auto* daily = static_cast<RewardTemplete*>(s->getDailyRewardArray()->objectAtIndex(0));
     EXPECT_EQ(3, daily->getID());
     ASSERT_EQ(2u, daily->getValueArray()->count());
     auto* coin = static_cast<RewardTempleteValue*>(daily->getValueArray()->objectAtIndex(0));
@@ -278,10 +278,10 @@ TEST_F(ItemStore, SmallTablesRewardsRanksAndUseRules)
     EXPECT_EQ(0, stopped->getType());
     EXPECT_EQ(42, stopped->getValueID());
     EXPECT_EQ(0u, stopped->getNumber());
-    EXPECT_EQ(0, static_cast<RewardTemplete*>(s->m_pDailyRewardArray->objectAtIndex(1))->getID());
-    ASSERT_EQ(1u, s->m_pLevelRewardArray->count());
-    EXPECT_EQ(7, static_cast<RewardTemplete*>(s->m_pLevelRewardArray->objectAtIndex(0))->getID());
-    EXPECT_EQ(0u, s->m_pTitleRewardArray->count());
+    EXPECT_EQ(0, static_cast<RewardTemplete*>(s->getDailyRewardArray()->objectAtIndex(1))->getID());
+    ASSERT_EQ(1u, s->getLevelRewardArray()->count());
+    EXPECT_EQ(7, static_cast<RewardTemplete*>(s->getLevelRewardArray()->objectAtIndex(0))->getID());
+    EXPECT_EQ(0u, s->getTitleRewardArray()->count());
 
     EXPECT_EQ(50, s->getExpByRank(0, 3));
     EXPECT_EQ(6, s->getExpByRank(1, 5));

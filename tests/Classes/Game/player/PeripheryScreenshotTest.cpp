@@ -63,8 +63,8 @@ void fill(engine::CCArray* list, const std::vector<std::pair<int, int>>& pics, b
 TEST_F(PeripheryScreenshot, HandbookMonsterTab)
 {
     QD_DataShowPic* store = QD_DataShowPic::getInstance();
-    store->m_pGerTemplete->removeAllObjects();
-    fill(store->m_pGerTemplete, {{10, 1}, {10, 2}, {11, 1}, {11, 2}}, false);
+    store->getGerTempletes()->removeAllObjects();
+    fill(store->getGerTempletes(), {{10, 1}, {10, 2}, {11, 1}, {11, 2}}, false);
     fill(store->m_pGerGather, {{10, 1}, {11, 1}}, false);
     QD_LayerShowPic* window = QD_LayerShowPic::create(kShowPicGer);
     ASSERT_NE(nullptr, window);

@@ -53,10 +53,10 @@ TEST_F(HandbookStore, CataloguesGiveShapesByElementAndReadIdThenActivata)
           "<pic1 Activata=\"0\" id=\"8\"/>\n");
     table("pic/equip.xml", "pics", "<pic id=\"1001\" Activata=\"0\"/>\n<pic1 id=\"1002\"/>\n");
     EXPECT_EQ(std::vector<Entry>({{5, 1, true}, {7, 2, false}, {9, 3, true}, {0, 2, false}}),
-              entries(store()->m_pGerTemplete));
-    EXPECT_EQ(std::vector<Entry>({{1001, 1, false}}), entries(store()->m_pEquipTemplete));
+              entries(store()->getGerTempletes()));
+    EXPECT_EQ(std::vector<Entry>({{1001, 1, false}}), entries(store()->getEquipTempletes()));
     // No treasure file: an empty catalogue, and the reader says so.
-    EXPECT_EQ(0u, store()->m_pTreasureTemplete->count());
+    EXPECT_EQ(0u, store()->getTreasureTempletes()->count());
     EXPECT_FALSE(store()->initTreasureTemplete());
 }
 

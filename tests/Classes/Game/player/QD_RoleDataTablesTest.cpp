@@ -74,8 +74,8 @@ TEST_F(RoleTables, TopUpPackagesReadTheirAttributesInOrder)
           "<pay gold=\"5\" id=\"3\"/>\n"  // out of order: the row stops after gold
           "<firstPay id=\"4\"/>\n<pay/>\n<other id=\"5\"/>\n");
     table("shop/firstpay.xml", "first", "<reward id=\"1\" num=\"2.7\" rewardtype=\"3\"/>\n<reward/>\n");
-    engine::CCArray* packages = role()->m_pPayTempletes;
-    EXPECT_EQ("Six hundred diamonds", role()->m_strPayDesc);
+    engine::CCArray* packages = role()->getPayTempletes();
+    EXPECT_EQ("Six hundred diamonds", role()->getPayDesc());
     ASSERT_EQ(4u, packages->count());
     auto* first = static_cast<QD_PayTemplete*>(packages->objectAtIndex(0));
     EXPECT_EQ(1u, first->getID());
@@ -93,8 +93,8 @@ TEST_F(RoleTables, TopUpPackagesReadTheirAttributesInOrder)
     EXPECT_EQ(0u, stopped->getID());
     EXPECT_EQ(4u, static_cast<QD_PayTemplete*>(packages->objectAtIndex(3))->getID());
 
-    ASSERT_EQ(1u, role()->m_pFirstPayTempletes->count());
-    auto* reward = static_cast<JN_FirstPayTemplete*>(role()->m_pFirstPayTempletes->objectAtIndex(0));
+    ASSERT_EQ(1u, role()->getFirstPayTempletes()->count());
+    auto* reward = static_cast<JN_FirstPayTemplete*>(role()->getFirstPayTempletes()->objectAtIndex(0));
     EXPECT_EQ(1u, reward->getID());
     EXPECT_EQ(2, reward->getNum());
     EXPECT_EQ(3, reward->getType());
@@ -221,8 +221,8 @@ TEST_F(RoleTables, EmptyOrBrokenTablesLeaveTheRecordAtItsStart)
                              "role_buyenergy.xml", "shop/pay.xml", "shop/firstpay.xml", "title.xml"})
         brokenTable(name);
     EXPECT_EQ(0u, role()->m_pVipConfigs->count());
-    EXPECT_EQ(0u, role()->m_pPayTempletes->count());
-    EXPECT_EQ(0u, role()->m_pFirstPayTempletes->count());
+    EXPECT_EQ(0u, role()->getPayTempletes()->count());
+    EXPECT_EQ(0u, role()->getFirstPayTempletes()->count());
     EXPECT_EQ(0, role()->getEnergyRecoveryTimes());
     EXPECT_EQ(0, role()->getRoleSweepLimit());
     EXPECT_EQ(0, role()->getNowBuyLimit(1));

@@ -351,7 +351,7 @@ TEST_F(RoleRecord, ReceiptVerdictsFinishTheReceiptAndTellThePlayer)
 
 TEST_F(RoleRecord, TopUpResultShowsTheFirstTopUpOrSuccessBox)
 {
-    role()->m_strPayDesc = "Six hundred diamonds";
+    table("shop/pay.xml", "pays", "<pay desc=\"Six hundred diamonds\" id=\"9\"/>\n");
     deliver(role(), 10196, Bytes().u8(1).u32(300).u8(1));
     EXPECT_EQ(300, role()->getGoldPay());
     QD_MessageBox2* shown = box(popup::kToastTag);

@@ -261,7 +261,7 @@ TEST_F(RoleWindows, HeadCandidatesAreStrongCollectedFormsThreeTwoOne)
 {
     QD_DataShowPic* store = QD_DataShowPic::getInstance();
     // Kinds 10, 11 and 20 have 4 or 5 stars; 12 has 3 and ends every pass.
-    fill(store->m_pGerTemplete, {{10, 1}, {10, 2}, {10, 3}, {11, 1}, {11, 2}, {11, 3}, {20, 3}, {12, 1}, {20, 1}});
+    fill(store->getGerTempletes(), {{10, 1}, {10, 2}, {10, 3}, {11, 1}, {11, 2}, {11, 3}, {20, 3}, {12, 1}, {20, 1}});
     fill(store->m_pGerGather, {{10, 1}, {10, 2}, {10, 3}, {11, 1}, {11, 3}, {20, 3}, {20, 1}, {11, 0}});
     auto* window = JN_ChangeHead::create();
     ASSERT_NE(nullptr, window);
@@ -276,7 +276,7 @@ TEST_F(RoleWindows, HeadCandidatesAreStrongCollectedFormsThreeTwoOne)
     EXPECT_FLOAT_EQ(0.5f * cell.height, sixth->getPosition().y);
 
     // A catalogue led by a 3-star general gives no candidates.
-    fill(store->m_pGerTemplete, {{12, 1}, {10, 1}});
+    fill(store->getGerTempletes(), {{12, 1}, {10, 1}});
     window->sortArray();
     EXPECT_EQ(0u, window->getCandidates()->count());
 }

@@ -160,7 +160,7 @@ protected:
     {
         auto* item = new QD_PayTemplete();
         item->setID(id);
-        role()->m_pPayTempletes->addObject(item);
+        role()->getPayTempletes()->addObject(item);
         item->release();
     }
     const client::Alert* lastAlert() const

@@ -10,7 +10,7 @@ namespace arena {
 TitleReward findTitleReward(uint8_t title)
 {
     TitleReward reward;
-    engine::CCArray* rows = ItemManager::getInstance()->m_pTitleRewardArray;
+    engine::CCArray* rows = ItemManager::getInstance()->getTitleRewardArray();
     reward.hasRows = rows && rows->count() > 0;
     for (unsigned int i = 0; reward.hasRows && i < rows->count(); ++i) {
         auto* row = static_cast<RewardTemplete*>(rows->objectAtIndex(i));

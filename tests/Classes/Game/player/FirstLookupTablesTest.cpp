@@ -1,0 +1,171 @@
+// The stores' tables that are read at their first lookup rather than when the
+// store is made: a table written after the store was made is seen by the first
+// lookup, a later change of the file is not (each file is read once), and a
+// missing or malformed file gives the lookup's failure value, also after the
+// file has been fixed (a failed read counts as read).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlayerStoreFixture.h"
+#include "arena/QD_TreasureScrambleManager.h"
+#include "cocoa/CCArray.h"
+#include "player/ItemManager.h"
+#include "player/LiBoxTemlete.h"
+#include "player/QD_DataShowPic.h"
+#include "player/QD_GerManager.h"
+#include "player/QD_RoleData.h"
+#include "player/QD_TeamData.h"
+
+namespace {
+
+struct LazyTable {
+    const char* name;
+    /// Table files under "xml/" the lookup may read (the top-up table has one
+    /// name per store kind; both get the same text).
+    std::vector<std::string> files;
+    const char* root;
+    const char* rows;
+    /// Different rows written after the first lookup.
+    const char* changedRows;
+    /// Makes the store (which must read nothing yet).
+    std::function<void()> make;
+    std::function<long long()> lookup;
+    long long expected;
+    long long failure;
+};
+
+long long count(engine::CCArray* list) { return list != nullptr ? static_cast<long long>(list->count()) : -1; }
+
+ItemManager* items() { return ItemManager::getInstance(); }
+QD_GerManager* generals() { return QD_GerManager::getInstance(); }
+QD_TeamData* team() { return QD_TeamData::getInstance(); }
+QD_RoleData* role() { return QD_RoleData::getInstance(); }
+QD_DataShowPic* pictures() { return QD_DataShowPic::getInstance(); }
+QD_TreasureScrambleManager* treasure() { return QD_TreasureScrambleManager::getInstance(); }
+
+const char* const kReward = "<reward id=\"3\"><values type=\"1\" value=\"20007\" number=\"500\"/></reward>";
+const char* const kLevelReward = "<reward Id=\"3\"/><reward Id=\"4\"/>";
+
+std::vector<LazyTable> tables()
+{
+    return {
+        {"item quality costs", {"item/item_rank.xml"}, "r", "<rank star=\"3\" quality=\"2\" coin=\"60\"/>",
+         "<rank star=\"3\"/><rank star=\"4\"/>", [] { items(); },
+         [] { return count(items()->getQualityCostArray()); }, 1, 0},
+        {"daily rewards", {"item/reward_daily.xml"}, "d", kReward, "", [] { items(); },
+         [] { return count(items()->getDailyRewardArray()); }, 1, 0},
+        {"level rewards", {"item/reward_level.xml"}, "l", kLevelReward, "", [] { items(); },
+         [] { return count(items()->getLevelRewardArray()); }, 2, 0},
+        {"title rewards", {"item/reward_title.xml"}, "t", kLevelReward, "", [] { items(); },
+         [] { return count(items()->getTitleRewardArray()); }, 2, 0},
+        {"treasure experience", {"item/treasure_exp.xml"}, "e", "<level value=\"0\" exp=\"50\" exp5=\"5\"/>",
+         "<level value=\"0\" exp=\"70\" exp5=\"7\"/>", [] { items(); },
+         [] { return static_cast<long long>(items()->getExpByRank(0, 3)); }, 50, 0},
+        {"treasure ranks", {"item/treasure_rank.xml"}, "t", "<CRITIC><rank level=\"2\" value=\"30\"/></CRITIC>",
+         "<CRITIC><rank level=\"2\" value=\"40\"/></CRITIC>", [] { items(); },
+         [] { return static_cast<long long>(items()->getTresureOtherAttributeValue(4, 2)); }, 30, 0},
+        {"general rank costs", {"ger_rank.xml"}, "r", "<rank star=\"3\" quality=\"1\" coin=\"9\"/>",
+         "<rank star=\"3\"/><rank star=\"4\"/>", [] { generals(); },
+         [] { return count(generals()->getQualityCostArray()); }, 1, 0},
+        {"general god costs", {"ger_rank_god.xml"}, "g", "<ger id=\"4\"><item typeid=\"20007\" num=\"5\"/></ger>",
+         "<ger id=\"4\"/><ger id=\"5\"/>", [] { generals(); }, [] { return count(generals()->getGodCostArray()); }, 1,
+         0},
+        {"lieutenant boxes", {"item/LiBoxTemlete.xml"}, "b", "<libox liid=\"5\" type=\"1\" value=\"77\"/>",
+         "<libox liid=\"5\" value=\"88\"/>", [] { team(); },
+         [] {
+             auto* box = team()->getLiBoxTemleteByID(5);
+             return box != nullptr ? static_cast<long long>(box->getValue()) : 0;
+         },
+         77, 0},
+        {"box lock costs", {"item/ger_assistant_lock.xml"}, "l",
+         "<lock pos=\"1\" costtype=\"2\" costnum=\"3\" gold=\"700\"/>",
+         "<lock pos=\"1\" gold=\"800\"/>", [] { team(); },
+         [] { return static_cast<long long>(team()->getLockCost(1)->gold); }, 700, 0},
+        {"fight-power bonus", {"ger_fightNum_to_buff.xml"}, "f", "<battle fightpower=\"10\" toadd=\"250\"/>",
+         "<battle fightpower=\"10\" toadd=\"350\"/>", [] { team(); },
+         [] { return static_cast<long long>(team()->getFightPowerToAddByFightPower(100)); }, 250, 0},
+        {"top-up packages", {"shop/pay.xml", "shop/payApp.xml"}, "p", "<pay id=\"1\" gold=\"60\" price=\"6\"/>",
+         "<pay id=\"1\"/><pay id=\"2\"/>", [] { role(); }, [] { return count(role()->getPayTempletes()); }, 1, 0},
+        {"first top-up rewards", {"shop/firstpay.xml"}, "f", "<reward id=\"1\" num=\"2\" rewardtype=\"3\"/>",
+         "<reward id=\"1\"/><reward id=\"2\"/>", [] { role(); },
+         [] { return count(role()->getFirstPayTempletes()); }, 1, 0},
+        {"monster pictures", {"pic/monster.xml"}, "pics", "<pic id=\"5\"/><pic1 id=\"5\"/>", "<pic id=\"5\"/>",
+         [] { pictures(); }, [] { return count(pictures()->getGerTempletes()); }, 2, 0},
+        {"equipment pictures", {"pic/equip.xml"}, "pics", "<pic id=\"1001\"/>", "", [] { pictures(); },
+         [] { return count(pictures()->getEquipTempletes()); }, 1, 0},
+        {"treasure pictures", {"pic/treasure.xml"}, "pics", "<pic id=\"4001\"/>", "", [] { pictures(); },
+         [] { return count(pictures()->getTreasureTempletes()); }, 1, 0},
+        {"protected treasure items", {"item/treasure_protected_item.xml"}, "items", "<item>20031</item>",
+         "<item>20031</item><item>20032</item>", [] { treasure(); },
+         [] { return static_cast<long long>(treasure()->getProtectedItems().size()); }, 1, 0},
+    };
+}
+
+class FirstLookupTables : public playertest::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        releaseOthers();
+    }
+    void TearDown() override
+    {
+        releaseOthers();
+        StoreTest::TearDown();
+    }
+    static void releaseOthers()
+    {
+        QD_RoleData::destroyInstance();
+        QD_DataShowPic::destroyInstance();
+        QD_TreasureScrambleManager::destroyInstance();
+    }
+    void write(const LazyTable& t, const std::string& rows)
+    {
+        for (const std::string& file : t.files) table(file, t.root, rows);
+    }
+    void writeBroken(const LazyTable& t)
+    {
+        for (const std::string& file : t.files) bundle("xml/" + file, "<" + std::string(t.root) + "><not closed");
+    }
+    /// Releases the stores; the files written so far stay.
+    static void fresh()
+    {
+        releaseOthers();
+        playertest::releaseStores();
+    }
+};
+
+TEST_F(FirstLookupTables, TheFirstLookupReadsATableWrittenAfterTheStoreWasMadeAndOnlyOnce)
+{
+    for (const LazyTable& t : tables()) {
+        SCOPED_TRACE(t.name);
+        fresh();
+        t.make();
+        write(t, t.rows);
+        EXPECT_EQ(t.expected, t.lookup());
+        write(t, t.changedRows);
+        EXPECT_EQ(t.expected, t.lookup());
+    }
+}
+
+TEST_F(FirstLookupTables, AMissingOrMalformedTableGivesTheFailureValueAndIsNotReadAgain)
+{
+    // Every case has its own files: in the first pass none is written yet.
+    for (const bool missing : {true, false}) {
+        for (const LazyTable& t : tables()) {
+            SCOPED_TRACE(std::string(t.name) + (missing ? ", missing" : ", malformed"));
+            fresh();
+            if (!missing) writeBroken(t);
+            t.make();
+            EXPECT_EQ(t.failure, t.lookup());
+            write(t, t.rows);
+            EXPECT_EQ(t.failure, t.lookup());
+        }
+    }
+}
+
+}  // namespace
