@@ -95,7 +95,11 @@ bool JN_LayerWorld::bindTutorialPostion(int type)
 void JN_LayerWorld::onEnter()
 {
     QD_LayerWindow::onEnter();
-    if (m_pTable && QD_TutorialManager::getInstance()->getFunID() == 0 && g_savedOffset < kNoSavedOffset)
+    if (!m_pTable || QD_TutorialManager::getInstance()->getFunID() != 0 || g_savedOffset >= kNoSavedOffset) return;
+    // The list may have grown or shrunk since the offset was kept (rows unlock
+    // with the level): an offset outside this list's range would show no row,
+    // so the list then stays at its top.
+    if (g_savedOffset >= m_pTable->minContainerOffset().y && g_savedOffset <= 0)
         m_pTable->setContentOffset(engine::CCPoint(0, g_savedOffset));
 }
 

@@ -107,14 +107,35 @@ void JN_NodeBannerEntry::onResetWnd()
 
 void JN_NodeBannerEntry::showActivities(bool on)
 {
+    m_bTimelineDue = false;
     if (on) {
         if (m_pParticle1) m_pParticle1->resetSystem();
         if (m_pParticle2) m_pParticle2->resetSystem();
-        if (m_pAnimationManager) m_pAnimationManager->runAnimationsForSequenceNamed("starequip");
+        // The timeline runs as actions, and the action manager keeps what it
+        // moves until the node is cleaned up: a banner off the stage (not yet
+        // added, or in a list's recycled row) plays it when it enters instead.
+        if (isRunning())
+            playTimeline();
+        else
+            m_bTimelineDue = true;
     } else {
         if (m_pParticle1) m_pParticle1->stopSystem();
         if (m_pParticle2) m_pParticle2->stopSystem();
     }
+}
+
+void JN_NodeBannerEntry::onEnter()
+{
+    NSGameFunction::CCFunctionWnd::onEnter();
+    if (m_bTimelineDue) {
+        m_bTimelineDue = false;
+        playTimeline();
+    }
+}
+
+void JN_NodeBannerEntry::playTimeline()
+{
+    if (m_pAnimationManager) m_pAnimationManager->runAnimationsForSequenceNamed("starequip");
 }
 
 engine::CCSize JN_NodeBannerEntry::getUnitSize()

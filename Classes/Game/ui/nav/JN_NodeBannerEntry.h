@@ -42,8 +42,10 @@ public:
     virtual void setEnable() { m_bEnabled = true; }
     virtual void setDisable() { m_bEnabled = false; }
     bool isEnabled() const { return m_bEnabled; }
-    /// On: the particles restart and the timeline "starequip" plays; off: they stop.
+    /// On: the particles restart and the timeline "starequip" plays (off the
+    /// stage: when the banner enters); off: they stop.
     void showActivities(bool on);
+    void onEnter() override;
 
     /// The size of the layout's "m_pNodeSize", measured once.
     static engine::CCSize getUnitSize();
@@ -73,4 +75,7 @@ private:
     engine::CCParticleSystemQuad* m_pParticle1 = nullptr;
     engine::CCParticleSystemQuad* m_pParticle2 = nullptr;
     engine::CCLabelTTF* m_pDesLabel = nullptr;
+    bool m_bTimelineDue = false;  // shown while off the stage: play on entering
+
+    void playTimeline();
 };

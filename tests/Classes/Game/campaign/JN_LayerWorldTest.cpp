@@ -120,6 +120,40 @@ TEST_F(WorldMenu, TheTutorialAnchorMovesOntoTheNamedRowBroughtToTheTop)
     }
 }
 
+TEST_F(WorldMenu, ItOpensWhereItWasLeftWhileThatPlaceStillShowsRows)
+{
+    // 7 rows of 120 in a 630-point view: offsets -210 (top) to 0 (bottom).
+    // A list shorter than the view sits at 630 - its height, so a window left
+    // at a lower level keeps an offset that shows none of today's rows.
+    struct Case {
+        int leftAtLevel;
+        float leftAt;
+        float reopensAt;
+    } cases[] = {
+        {40, -90, -90},   // the same rows: where it was left
+        {1, 630, -210},   // no row then: the top
+        {20, 270, -210},  // three rows then: the top
+    };
+    for (const Case& c : cases) {
+        JN_LayerWorld::resetSavedOffset();
+        QD_RoleData::getInstance()->setLevel(c.leftAtLevel);
+        JN_LayerWorld* first = JN_LayerWorld::create();
+        ASSERT_NE(first, nullptr);
+        scene->addChild(first);
+        if (c.leftAtLevel == 40) first->getTable()->setContentOffset(engine::CCPoint(0, c.leftAt));
+        ASSERT_FLOAT_EQ(first->getTable()->getContentOffset().y, c.leftAt) << c.leftAtLevel;
+        first->removeFromParentAndCleanup(true);
+
+        QD_RoleData::getInstance()->setLevel(40);
+        JN_LayerWorld* again = JN_LayerWorld::create();
+        ASSERT_NE(again, nullptr);
+        scene->addChild(again);
+        EXPECT_FLOAT_EQ(again->getTable()->getContentOffset().y, c.reopensAt) << c.leftAtLevel;
+        EXPECT_FALSE(rowsTopDown(again).empty()) << c.leftAtLevel;
+        again->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(WorldMenu, TheCloseButtonStandsAboveTheListNotOnIt)
 {
     QD_RoleData::getInstance()->setLevel(40);

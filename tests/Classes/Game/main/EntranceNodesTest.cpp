@@ -123,6 +123,33 @@ TEST_F(EntranceNodes, AnEnabledBannersTapOpensTheFeatureOnTheNextActionStep)
     EXPECT_FLOAT_EQ(unit.height, 120);
 }
 
+TEST_F(EntranceNodes, ABannerOffTheStagePlaysItsEffectsWhenItEntersAndLeavesNothingBehind)
+{
+    // Event banners hear the server while they sit in a list's recycled row;
+    // the fixture's object count fails the test if a timeline started there
+    // keeps the banner's nodes alive after the banner is gone.
+    JN_NodeBannerEntry* offStage = JN_NodeBannerEntry::create(501);
+    ASSERT_NE(offStage, nullptr);
+    offStage->showActivities(true);
+    EXPECT_EQ(offStage->getAnimationManager()->getRunningSequence(), nullptr) << "not while off the stage";
+
+    JN_NodeBannerEntry* later = JN_NodeBannerEntry::create(501);
+    ASSERT_NE(later, nullptr);
+    later->showActivities(true);
+    scene->addChild(later);
+    ASSERT_NE(later->getAnimationManager()->getRunningSequence(), nullptr) << "played on entering";
+    EXPECT_STREQ(later->getAnimationManager()->getRunningSequence()->getName(), "starequip");
+    frame();
+
+    // Shown, then stopped before it entered: nothing plays.
+    JN_NodeBannerEntry* stopped = JN_NodeBannerEntry::create(501);
+    ASSERT_NE(stopped, nullptr);
+    stopped->showActivities(true);
+    stopped->showActivities(false);
+    scene->addChild(stopped);
+    EXPECT_EQ(stopped->getAnimationManager()->getRunningSequence(), nullptr);
+}
+
 TEST_F(EntranceNodes, AHoverEntranceShowsOnlyOpenPicturesAndOpensAtOnce)
 {
     JN_NodeHoverEntry* hover = JN_NodeHoverEntry::create(108);  // need level 5, role level 1
