@@ -74,6 +74,22 @@ protected:
         director()->setDrawsFrames(draws);
     }
 
+    /// Runs `steps` (a loop of frame() calls, waiting on what a test checks)
+    /// without drawing its frames, then draws the frame it ended on, as
+    /// frames() does; returns what `steps` returns.
+    template <class Steps>
+    auto undrawn(Steps steps) {
+        struct Restore {
+            bool draws;
+            ~Restore() {
+                director()->setDrawsFrames(draws);
+                if (draws) director()->drawFrameIfSkipped();
+            }
+        } restore{director()->drawsFrames()};
+        director()->setDrawsFrames(false);
+        return steps();
+    }
+
     /// Finger `id` at a point in GL coordinates (origin bottom left, design
     /// units), sent through the view as the platform sends touches.
     void touchBegin(int id, float x, float y) { send(&engine::CCEGLView::handleTouchesBegin, id, x, y); }

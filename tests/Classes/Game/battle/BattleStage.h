@@ -130,14 +130,17 @@ protected:
     /// Steps frames of `seconds` (1/60 s by default) until the trace has
     /// `phase` or `limit` frames passed; true when seen. A test that waits
     /// for the fight to pass, not for what is drawn, steps long frames.
+    /// Only the frame it stops on is drawn (undrawn()).
     bool runUntil(const std::string& phase, int limit = 3000, double seconds = 1.0 / 60)
     {
-        for (int i = 0; i < limit; ++i) {
-            if (seen(phase)) return true;
-            ++frameNumber;
-            frame(seconds);
-        }
-        return seen(phase);
+        return undrawn([&] {
+            for (int i = 0; i < limit; ++i) {
+                if (seen(phase)) return true;
+                ++frameNumber;
+                frame(seconds);
+            }
+            return seen(phase);
+        });
     }
     bool seen(const std::string& phase) const
     {

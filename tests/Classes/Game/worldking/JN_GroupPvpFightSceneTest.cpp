@@ -148,11 +148,13 @@ protected:
     /// with nothing to play shows it while the scene is built).
     bool runToResult(JN_GroupPvpFightScene* layer)
     {
-        for (int i = 0; i < 4000 && !resultWindow(layer); ++i) {
-            ++frameNumber;
-            frame(1.0 / 20);
-        }
-        return resultWindow(layer) != nullptr;
+        return undrawn([&] {
+            for (int i = 0; i < 4000 && !resultWindow(layer); ++i) {
+                ++frameNumber;
+                frame(1.0 / 20);
+            }
+            return resultWindow(layer) != nullptr;
+        });
     }
     int count(const std::string& phase) const
     {

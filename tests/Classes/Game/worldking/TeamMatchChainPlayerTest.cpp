@@ -78,7 +78,7 @@ protected:
         options.untilPhase = "result";
         options.frameBudget = 60 * 120;
         fightplay::Runner runner(options, [this] { frame(); }, nullptr);
-        const int status = runner.run(record, error);
+        const int status = undrawn([&] { return runner.run(record, error); });
         trace = runner.trace();
         while (director()->getRunningScene() != scene) {
             director()->popScene();
