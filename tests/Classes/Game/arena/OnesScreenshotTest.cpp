@@ -189,11 +189,13 @@ protected:
     bool until(const std::function<bool()>& ready, double step = 1.0 / 60)
     {
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!ready() && std::chrono::steady_clock::now() < deadline) {
-            server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
-            frame(step);
-        }
-        return ready();
+        return undrawn([&] {
+            while (!ready() && std::chrono::steady_clock::now() < deadline) {
+                server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
+                frame(step);
+            }
+            return ready();
+        });
     }
     /// The window the hub shows, or what covers it.
     QD_LayerWindow* top()
@@ -207,10 +209,7 @@ protected:
     {
         return dynamic_cast<T*>(top());
     }
-    void settle()
-    {
-        for (int i = 0; i < 10; ++i) frame();
-    }
+    void settle() { frames(10.0 / 60); }
 };
 
 TEST_F(OnesWalk, APlayerSignsUpFollowsTheFinalsAndSupportsAFinalist)
@@ -358,7 +357,7 @@ TEST_F(OnesWalk, APlayerSignsUpFollowsTheFinalsAndSupportsAFinalist)
     tap(550, 720);
     ASSERT_TRUE(until([&] { return battle() != nullptr; }, 0.05));
     EXPECT_EQ(101000u, battle()->getReplayID());
-    for (int i = 0; i < 20; ++i) frame();
+    frames(20.0 / 60);
     shot(".walk-4-replay.png");
     director()->popScene();
     ASSERT_TRUE(backHome());
