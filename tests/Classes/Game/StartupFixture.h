@@ -79,12 +79,14 @@ protected:
     /// whether it held. For waits measured in frames of game time.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60)
     {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frame(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return undrawn([&] {
+            for (int i = 0; i < maxFrames; ++i) {
+                if (done()) return true;
+                frame(dt);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        });
     }
 
     /// Frames of `dt` until `done` holds or `bound` of real time has passed,
@@ -95,12 +97,14 @@ protected:
                    double dt = 1.0 / 60)
     {
         const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
-            frame(dt);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return undrawn([&] {
+            while (!done()) {
+                if (std::chrono::steady_clock::now() >= deadline) return false;
+                frame(dt);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return true;
+        });
     }
 
     engine::CCScene* running() { return director()->getRunningScene(); }

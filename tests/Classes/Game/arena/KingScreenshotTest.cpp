@@ -105,11 +105,13 @@ protected:
     bool until(const std::function<bool()>& ready, double step = 1.0 / 60)
     {
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!ready() && std::chrono::steady_clock::now() < deadline) {
-            server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
-            frame(step);
-        }
-        return ready();
+        return undrawn([&] {
+            while (!ready() && std::chrono::steady_clock::now() < deadline) {
+                server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
+                frame(step);
+            }
+            return ready();
+        });
     }
 };
 

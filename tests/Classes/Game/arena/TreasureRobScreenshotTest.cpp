@@ -51,11 +51,13 @@ protected:
     bool until(const std::function<bool()>& ready)
     {
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!ready() && std::chrono::steady_clock::now() < deadline) {
-            server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
-            frame();
-        }
-        return ready();
+        return undrawn([&] {
+            while (!ready() && std::chrono::steady_clock::now() < deadline) {
+                server.waitForFrames(server.received().size() + 1, std::chrono::milliseconds(2));
+                frame();
+            }
+            return ready();
+        });
     }
 };
 

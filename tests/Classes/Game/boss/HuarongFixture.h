@@ -60,12 +60,14 @@ protected:
     bool pumpUntil(const std::function<bool()>& ready)
     {
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (std::chrono::steady_clock::now() < deadline) {
-            frame();
-            if (ready()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return undrawn([&] {
+            while (std::chrono::steady_clock::now() < deadline) {
+                frame();
+                if (ready()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        });
     }
     /// An 11305 body: a run at `stage` with courage, bonuses, the three
     /// stages offered, the pass-reward flag, lives and the last result.

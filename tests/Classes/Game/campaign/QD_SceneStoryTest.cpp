@@ -81,13 +81,13 @@ protected:
     bool pumpUntil(const std::function<bool()>& done, int frames)
     {
         testsupport::FramePump pump([this](float) { frame(); });
-        return pump.runUntil(done, frames);
+        return undrawn([&] { return pump.runUntil(done, frames); });
     }
     /// Frames until `done`, for waits on the server's replies (the hang bound).
     bool pumpUntil(const std::function<bool()>& done)
     {
         testsupport::FramePump pump([this](float) { frame(); });
-        return pump.runUntil(done);
+        return undrawn([&] { return pump.runUntil(done); });
     }
     /// The 10185 body: result, then the worked fight, reward and score.
     static testsupport::ByteVector demoBody(uint8_t result)

@@ -122,7 +122,7 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        return testsupport::framesUntil(done, [this] { frame(); });
+        return undrawn([&] { return testsupport::framesUntil(done, [this] { frame(); }); });
     }
     /// A host window on the scene with `window` pushed over it.
     template <typename W>

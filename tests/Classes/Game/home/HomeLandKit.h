@@ -229,8 +229,10 @@ protected:
     bool pumpUntil(Done done)
     {
         const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (!done() && std::chrono::steady_clock::now() < deadline) frame();
-        return done();
+        return undrawn([&] {
+            while (!done() && std::chrono::steady_clock::now() < deadline) frame();
+            return done();
+        });
     }
     bool waiting() const { return dynamic_cast<QD_MessageBox3*>(scene->getChildByTag(popup::kBoxTag)) != nullptr; }
     std::string toastText() const

@@ -155,9 +155,10 @@ protected:
     }
     /// Runs frames until `done` holds, giving the socket's threads a moment
     /// between frames; false only when it never comes (testsupport::kHangBound).
+    /// Only the frame it ends on is drawn (undrawn()).
     bool framesUntil(const std::function<bool()>& done)
     {
-        return testsupport::framesUntil(done, [this] { frame(); });
+        return undrawn([&] { return testsupport::framesUntil(done, [this] { frame(); }); });
     }
     /// The body of the first received frame `id` (empty when none).
     ByteVector sentBody(uint16_t id)

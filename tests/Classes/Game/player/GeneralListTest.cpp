@@ -124,7 +124,7 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        return testsupport::framesUntil(done, [this] { frame(); });
+        return undrawn([&] { return testsupport::framesUntil(done, [this] { frame(); }); });
     }
     QD_LayerWindow* host = nullptr;
 };

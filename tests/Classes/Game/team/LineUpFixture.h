@@ -93,17 +93,19 @@ protected:
     /// frames; whether it held (false only on a hang).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        return testsupport::framesUntil(done, [this] { frame(); });
+        return undrawn([&] { return testsupport::framesUntil(done, [this] { frame(); }); });
     }
     /// The same for at most `maxFrames` frames, for waits measured in frames.
     bool pumpUntil(const std::function<bool()>& done, int maxFrames)
     {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return undrawn([&] {
+            for (int i = 0; i < maxFrames; ++i) {
+                if (done()) return true;
+                frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        });
     }
     static bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b)
     {
