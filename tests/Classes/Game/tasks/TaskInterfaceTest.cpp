@@ -131,11 +131,13 @@ TEST_F(TaskInterface, ThreeAchievementsDoneByOnePushPlayOneAfterAnotherThenTheCh
     // found within a step, well inside the tolerance of the checks below.
     std::vector<std::pair<unsigned int, double>> shown;
     const double step = 1.0 / 30;
-    for (double t = step; t < 5.5; t += step) {
-        frame(step);
-        const unsigned int id = shownId(main);
-        if (id != 0 && (shown.empty() || shown.back().first != id)) shown.emplace_back(id, t);
-    }
+    undrawn([&] {
+        for (double t = step; t < 5.5; t += step) {
+            frame(step);
+            const unsigned int id = shownId(main);
+            if (id != 0 && (shown.empty() || shown.back().first != id)) shown.emplace_back(id, t);
+        }
+    });
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].first, 31u);
     EXPECT_NEAR(shown[0].second, 2.0, 0.1) << "about 2 seconds after the push";
