@@ -73,7 +73,7 @@ TEST_F(ArenaScreenshot, TheFrontPageOverRanksElevenToSixteen)
     JN_FunctionManager::getInstance()->queryFunctionByType<JN_Championship>(204)->onEntryClicked(nullptr);
     auto* page = dynamic_cast<JN_ChampionshipFunctionDialog*>(main->getSubLayer());
     ASSERT_NE(nullptr, page);
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     testsupport::Frame actual = shot();
 
     testsupport::Frame expected = arenaFrame();
@@ -104,7 +104,7 @@ TEST_F(ArenaScreenshot, TheResultAfterAWin)
     ladder()->setTarget(entry(0));
     deliver(ladder(), QD_DataPVPManager::kFightReply, fightReply(1, 15));
     ASSERT_NE(nullptr, playToResult());
-    for (int i = 0; i < 40; ++i) frame();
+    frames(40.0 / 60);
     testsupport::Frame actual = shot();
     // The 520 x 460 panel at (60, 260) over the dimmed battle: the dimmed
     // battle is read beside it, the panel painted over that.
@@ -138,7 +138,7 @@ TEST_F(ArenaScreenshot, TheHubOfTheArenaThroughTheMainScene)
     ASSERT_NE(nullptr, main);
     main->enterLayer(3, QD_LayerPVP::kArena);
     ASSERT_NE(nullptr, dynamic_cast<QD_LayerPVP*>(main->getSubLayer()));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     testsupport::Frame actual = shot();
     testsupport::Frame expected = arenaFrame();
     for (testsupport::Frame* f : {&actual, &expected}) {

@@ -82,7 +82,7 @@ TEST_F(EmperorScreenshot, TheBracketOfAFinishedTournament)
     for (int place : {1, 8}) s.players[place - 1].roundNum = 2;
     for (int place : {3, 6}) s.players[place - 1].roundNum = 3;
     sendState(s, page);
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     testsupport::Frame actual = shot(".bracket.png");
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackdropEdge);
@@ -136,7 +136,7 @@ TEST_F(EmperorScreenshot, TheBetWindow)
     ASSERT_NE(nullptr, bet);
     bet->onRoleOneClick(nullptr);
     bet->oFiCoin2Click(nullptr);
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     testsupport::Frame actual = shot(".bet.png");
 
     const Rgba8 dimmed = actual.at(20, 480);
@@ -229,25 +229,25 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     ASSERT_NE(nullptr, hub);
     auto* page = dynamic_cast<QD_LayerEmperor*>(hub->getSubLayer());
     ASSERT_NE(nullptr, page);
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     EXPECT_EQ("1234---", buttons(page, true));
     shot(".walk-0-bracket.png");
 
     // 1. The bet window of position 1, and the guess.
     tap(pairX(1) + 36, 190);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorBet>() != nullptr; }));
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     shot(".walk-1-bet.png");
     tap(320, 360);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorBet>() == nullptr; }));
     EXPECT_EQ(1, emperor()->getIsBet());
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     EXPECT_FALSE(text(page->getBetRole()).empty());
 
     // 2. The guess list.
     tap(130, 750);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorGuess>() != nullptr; }));
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     shot(".walk-2-guesses.png");
     tap(320, 170);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorGuess>() == nullptr; }));
@@ -255,12 +255,12 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     // 3. The replay list of position 1, and a replay.
     tap(pairX(1) - 36, 190);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorReplay>() != nullptr; }));
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     shot(".walk-3-replays.png");
     tap(540, 730);
     ASSERT_TRUE(until([&] { return battle() != nullptr; }));
     EXPECT_EQ(std::vector<ByteVector>{Body().u64(880001).bytes}, sentBodies(12817));
-    for (int i = 0; i < 30; ++i) frame(0.05);
+    frames(30 * 0.05, 0.05);
     shot(".walk-3-battle.png");
     QD_SceneGame* layer = battle();
     layer->onMainOver(nullptr);
@@ -285,7 +285,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     ASSERT_TRUE(until([&] { return page->getLiveList() && page->getLiveList()->count() == 5; }));
     ASSERT_TRUE(server.push(12820, {}));
     ASSERT_TRUE(until([&] { return visible(page->getLiveClose()); }));
-    for (int i = 0; i < 20; ++i) frame(0.1);
+    frames(20 * 0.1, 0.1);
     shot(".walk-4-live.png");
     tap(320, 166);
     ASSERT_TRUE(until([&] { return !visible(page->getLivePanel()); }));
@@ -294,7 +294,7 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     // 5. The help window.
     tap(510, 750);
     ASSERT_TRUE(until([&] { return shown<QD_LayerEmperorHelp>() != nullptr; }));
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     shot(".walk-5-help.png");
 }
 

@@ -127,7 +127,7 @@ TEST_F(KingScreens, ThePageWhileFightsRunWithSixLiveRows)
     push({"Gale", "Heath", 0x82, 4});
     push({"Iris", "Jade", 0x02, 5});
     ASSERT_EQ(7u, page->getLiveRowCount());
-    for (int i = 0; i < 120; ++i) frame();
+    frames(120.0 / 60);
     testsupport::Frame actual = shot(".live.png");
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHubBackdrop);
@@ -156,7 +156,7 @@ TEST_F(KingScreens, TheReportWindowBottomUp)
     reply(QD_KingDataManager::kHistoryReply,
           kingtest::historyBody({{"Ash", "Birch", 0x81, 1}, {"Ash", "Cedar", 0x82, 2}, {"Dune", "Birch", 0x02, 3}}));
     ASSERT_NE(nullptr, dynamic_cast<QD_LayerKingReport*>(top()));
-    for (int i = 0; i < 20; ++i) frame();
+    frames(20.0 / 60);
     testsupport::Frame actual = shot(".report.png");
 
     // Over the dimmed page: the window's art, its list panel and six rows
@@ -220,7 +220,7 @@ TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
                   });
 
     ASSERT_NE(nullptr, openPage(open));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-1-open.png");
 
     // 1. Sign up, then the encouragement window and one purchase.
@@ -231,7 +231,7 @@ TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingAddBuffer*>(page->getSubLayer()) != nullptr; }));
     tap(210, 430);
     ASSERT_TRUE(until([&] { return king()->getBufferLevel() == 1; }));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-1-encouraged.png");
     tap(320, 318);
     ASSERT_TRUE(until([&] { return page->getSubLayer() == nullptr && text("m_pAddBuff") == "+10%战斗力"; }));
@@ -260,12 +260,12 @@ TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
     // 3. The report window, and the final replayed from it.
     tap(530, 656);
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingReport*>(top()) != nullptr; }));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-3-report.png");
     tap(540, 340);
     ASSERT_TRUE(until([&] { return battle() != nullptr; }, 0.05));
     EXPECT_EQ(71u, battle()->getReplayID());
-    for (int i = 0; i < 20; ++i) frame();
+    frames(20.0 / 60);
     shot(".walk-3-replay.png");
     director()->popScene();
     ASSERT_TRUE(backHome());
@@ -276,13 +276,13 @@ TEST_F(KingScreens, APlayerSignsUpWatchesARoundAndReadsItsReportsAndRanks)
     ASSERT_TRUE(until([&] { return top() == page; }));
     tap(385, 656);
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingRank*>(top()) != nullptr; }));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-4-ranks.png");
     tap(320, 178);
     ASSERT_TRUE(until([&] { return top() == page; }));
     tap(90, 656);
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerKingHelp*>(top()) != nullptr; }));
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-4-help.png");
     tap(320, 318);
     ASSERT_TRUE(until([&] { return top() == page; }));

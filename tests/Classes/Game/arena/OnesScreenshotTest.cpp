@@ -59,7 +59,7 @@ protected:
         if (!main) return nullptr;
         sendState(s);
         main->enterLayer(3, QD_LayerPVP::kChampionship);
-        for (int i = 0; i < 10; ++i) frame();
+        frames(10.0 / 60);
         auto* hub = dynamic_cast<QD_LayerPVP*>(main->getSubLayer());
         return hub ? dynamic_cast<T*>(hub->getSubLayer()) : nullptr;
     }

@@ -610,7 +610,7 @@ TEST_F(OnesWindows, AStateBeforeTheFinalsRebuildsTheHubEvenAfterAReplay)
     stateTo(w, s);
     EXPECT_EQ(nullptr, QD_SceneMain::runningMainScene());
     director()->popScene();
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     EXPECT_EQ(scene, running());
     EXPECT_NE(nullptr, hubWindow<QD_LayerOnesJonin>()) << "rebuilt on entering the main scene again";
 }

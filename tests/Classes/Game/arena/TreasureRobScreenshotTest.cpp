@@ -67,7 +67,7 @@ TEST_F(RobScreenshot, TheRobTabWithFourTreasuresOneComplete)
     QD_RoleData::getInstance()->setPlunderTimes(4);
     QD_RoleData::getInstance()->setPlunderTimesMax(10);
     ASSERT_NE(nullptr, openTab());
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     testsupport::Frame actual = shot(".tab.png");
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackdropEdge);
@@ -109,7 +109,7 @@ TEST_F(RobScreenshot, TheResultAfterAWonRob)
     ASSERT_NE(nullptr, layer);
     layer->onMainOver(nullptr);
     ASSERT_TRUE(until([&] { return find<QD_TreasureRobResult>(layer) != nullptr; }));
-    for (int i = 0; i < 40; ++i) frame();
+    frames(40.0 / 60);
     testsupport::Frame actual = shot(".result.png");
 
     const Rgba8 dimmed = actual.at(320, 120);
@@ -139,7 +139,7 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     server.answer(10915, 10916, robtest::robFight(1, 1));
     QD_TreasureRobTable* tab = openTab();
     ASSERT_NE(nullptr, tab);
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
 
     // 1. The complete treasure's button: composed, and collected by the push.
     const Box first = slotBox(0);
@@ -147,7 +147,7 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     ASSERT_TRUE(until([&] { return !sentBodies(10907).empty(); }));
     ASSERT_TRUE(server.push(10911, Body().u8(1).u8(1).bytes));
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_LayerRewardOne*>(hub->getSubLayer()) != nullptr; }));
-    for (int i = 0; i < 20; ++i) frame();
+    frames(20.0 / 60);
     shot(".walk-1-reward.png");
     dynamic_cast<QD_LayerWindow*>(hub->getSubLayer())->popLayer(true);
     ASSERT_TRUE(until([&] { return hub->getSubLayer() == tab; }));
@@ -156,7 +156,7 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     const Box second = slotBox(1);
     tap(second.cx + 75, second.cy - 38);
     ASSERT_TRUE(until([&] { return dynamic_cast<QD_TreasureRobEnemyPanel*>(hub->getSubLayer()) != nullptr; }));
-    for (int i = 0; i < 20; ++i) frame();
+    frames(20.0 / 60);
     shot(".walk-2-targets.png");
 
     // 3. Rob the first row: the battle, then its result with the piece.
@@ -168,7 +168,7 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     ASSERT_TRUE(until([&] { return battle() != nullptr; }));
     battle()->onMainOver(nullptr);
     ASSERT_TRUE(until([&] { return find<QD_TreasureRobResult>(battle()) != nullptr; }));
-    for (int i = 0; i < 40; ++i) frame();
+    frames(40.0 / 60);
     shot(".walk-3-result.png");
     EXPECT_EQ("Cedar", rob()->getFightRoleName());
 
@@ -176,7 +176,7 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     find<QD_TreasureRobResult>(battle())->onClickBack(nullptr, 0);
     ASSERT_TRUE(backHome());
     tab->OnClickMail(nullptr);
-    for (int i = 0; i < 10; ++i) frame();
+    frames(10.0 / 60);
     shot(".walk-4-reports.png");
     EXPECT_EQ(QD_TreasureRobTable::kReportPage, tab->getSubPage());
 }

@@ -57,7 +57,7 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     ASSERT_NE(layer, nullptr);
     layer->onMainMenuClick(nullptr);
     ASSERT_TRUE(runUntil("result"));
-    for (int i = 0; i < 40; ++i) frame();
+    frames(40.0 / 60);
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 

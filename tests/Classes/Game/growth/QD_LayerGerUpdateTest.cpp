@@ -176,7 +176,7 @@ TEST_F(LevelUp, AnAnswerToAnotherWindowsFeedingLeavesThisTraineeShown)
     ASSERT_TRUE(server.push(10423, Bytes().u8(1).u64(1).data));
     ASSERT_TRUE(pumpUntil([&] { return ger(2) == nullptr; })) << "the store drops the food it sent";
     ASSERT_TRUE(pumpUntil([&] { return !waiting(); }));
-    for (int i = 0; i < 200; ++i) frame();
+    frames(200.0 / 60);
     EXPECT_EQ(4u, second->getGerUID());
     EXPECT_EQ("等级：5", text(second->getTextLevel())) << "general 4's level, not the fed general's";
     EXPECT_EQ(5, second->getShownLevel());

@@ -44,7 +44,7 @@ TEST_F(RoleLevelUpScreenshot, LevelTwelveFromNineWithTheSizeRowAndTitleHint)
     QD_LayerRoleLevelUp* popup = QD_LayerRoleLevelUp::create(9, 4, 30);
     ASSERT_NE(popup, nullptr);
     scene->addChild(popup, 4);
-    for (int i = 0; i < 5; ++i) frame();
+    frames(5.0 / 60);
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
