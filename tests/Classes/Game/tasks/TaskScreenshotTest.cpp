@@ -49,19 +49,20 @@ protected:
         frames(0.2);
         testsupport::Frame actual;
         EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, ".png");
         return actual;
     }
-    /// The window picture (600 x 820 at the centre) with its title, and its
-    /// border and corners masked in both frames.
+    /// The window picture (600 x 770, centre y 505: clear of the command bar
+    /// below) with its title, and its border and corners masked in both frames.
     static testsupport::Frame windowFrame()
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBlack);
-        paint(expected, {320, 480, 600, 820}, kWindow);
+        paint(expected, {320, 505, 600, 770}, kWindow);
         return expected;
     }
     static void maskWindow(testsupport::Frame& f)
     {
-        testsupport::layoutframe::maskEdges(f, {320, 480, 600, 820}, 20, kMask);
+        testsupport::layoutframe::maskEdges(f, {320, 505, 600, 770}, 20, kMask);
         paint(f, {320, 860, 300, 44}, kMask);  // the title
         paint(f, {560, 860, 96, 58}, kMask);   // the close button
     }
@@ -110,9 +111,9 @@ TEST_F(TaskScreenshot, TaskWindowWithRowsOfEachStatusAndTheTabBadges)
     scene->addChild(window);
     testsupport::Frame actual = shot();
 
-    // The window picture (600 x 820, #162238 at 95 %) at the centre, the
+    // The window picture (600 x 770, #162238 at 95 %) above the bar, the
     // tabs (150 x 56) at y 790 with their badges 25 points up and right, the
-    // table's view from (40, 110), 560 x 640, its rows 150 high from the top:
+    // table's view from (40, 130), 560 x 620, its rows 150 high from the top:
     // task 22 (can be accepted), 21 (in progress, 15万/20万) and 23 (ready).
     testsupport::Frame expected = windowFrame();
     tabs(actual, expected, {{150, 790, 150, 56}, {320, 790, 150, 56}, {490, 790, 150, 56}},
