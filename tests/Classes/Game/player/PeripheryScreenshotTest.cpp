@@ -140,7 +140,8 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The running scene is black behind the panel (580 x 800, rounded) at
+    // The running scene is black, under the window's dimming (black at 160
+    // of 255), behind the panel (580 x 800, rounded) at
     // (320, 480); the portrait's default card at (160, 760); two menu
     // buttons (180 x 52) at (200, 250) and (440, 250); the close button
     // (48 x 48) at (560, 850); the head button (120 x 40) at (440, 645);
@@ -149,7 +150,7 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     const Rgba8 black{0, 0, 0, 255};
     const Rgba8 panelFill{0x2c, 0x3e, 0x5c, 0xff};
     const Box panel{320, 480, 580, 800};
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, black);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, overStraight(black, black, 160 / 255.0));
     paint(expected, panel, 0, panelFill);
     const Box card{160, 760, 130, 170};
     const Box menus[2] = {{200, 250, 180, 52}, {440, 250, 180, 52}};
