@@ -7,6 +7,7 @@
 // edges of generated art, and looking for glyph ink in a label's area.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +23,20 @@ inline Rgba8 overStraight(Rgba8 dst, Rgba8 src, double alpha)
     auto mix = [&](int s, int d) { return static_cast<std::uint8_t>(std::lround(s * alpha + d * (1 - alpha))); };
     return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b),
             static_cast<std::uint8_t>(std::lround(255 * alpha * alpha + dst.a * (1 - alpha)))};
+}
+
+/// A modal window's dimming over everything painted so far: black at 160
+/// of 255 drawn over the whole frame, as a full-screen colour layer.
+inline void dimFrame(Frame& frame, double alpha = 160 / 255.0)
+{
+    for (std::size_t i = 0; i + 3 < frame.pixels.size(); i += 4) {
+        const Rgba8 d{frame.pixels[i], frame.pixels[i + 1], frame.pixels[i + 2], frame.pixels[i + 3]};
+        const Rgba8 o = overStraight(d, Rgba8{0, 0, 0, 255}, alpha);
+        frame.pixels[i] = o.r;
+        frame.pixels[i + 1] = o.g;
+        frame.pixels[i + 2] = o.b;
+        frame.pixels[i + 3] = o.a;
+    }
 }
 
 /// A texture pixel (straight colour, alpha 0..255) drawn premultiplied over `dst`.

@@ -173,11 +173,12 @@ TEST_F(TreasureScreenshot, TheBoxInfoWindowOfTheThirdBox)
     s->pushLayer(QD_LayerKingBoxInfo::create(2), false);
     testsupport::Frame actual = shot();
 
-    // The window (460 x 560 at 320, 440) over the page; three units on the
-    // first row (x 220, 350, 480 at y 610), none on the second; the open
-    // button at (320, 270).
+    // The window (460 x 560 at 320, 440) over the page, dimmed by the
+    // window; three units on the first row (x 220, 350, 480 at y 610), none
+    // on the second; the open button at (320, 270).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     paint(expected, {320, 450, 600, 600}, pageColour());
+    testsupport::layoutframe::dimFrame(expected);
     const Rgba8 window{0x2a, 0x20, 0x18, 255};
     bordered(expected, {320, 440, 460, 560}, 4, Rgba8{0xc0, 0xa0, 0x60, 255}, window);
     EXPECT_TRUE(hasInk(actual, {320, 690, 120, 28}, window)) << "the title";

@@ -55,6 +55,7 @@ TEST_F(ComposeScreenshot, RulesPopUp)
     testsupport::Frame actual = shoot(rules);
     const Box panel{320, 500, 520, 520};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    dimFrame(expected);  // the window's dimming over the black scene
     paint(expected, panel, 0, kPanel);
     EXPECT_TRUE(hasInk(actual, Box{320, 720, 200, 30}, kPanel)) << "the title";
     EXPECT_TRUE(hasInk(actual, Box{320, 600, 420, 140}, kPanel)) << "the rules";
