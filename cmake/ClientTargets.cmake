@@ -81,17 +81,33 @@ set(CLIENT_TEST_ENVIRONMENT
   "MESA_SHADER_CACHE_DISABLE=true"
   CACHE INTERNAL "")
 
-# client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s])
-# One GoogleTest program per library or module group. Every discovered test gets
-# a CTest timeout. The environment that selects headless/null backends and the
-# sanitizer options are compiled into each program (tests/support/TestEnvironment.cpp),
-# so a test behaves the same under CTest and when run by hand. Tests named
-# DISABLED_* are the bodies of child processes other tests start (with
-# --gtest_also_run_disabled_tests); they are not registered with CTest.
+# client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s]
+#                            [BATCH n] [SOLO suite ...] [PROCESSORS n])
+# One GoogleTest program per library or module group. The environment that
+# selects headless/null backends and the sanitizer options are compiled into
+# each program (tests/support/TestEnvironment.cpp), so a test behaves the same
+# under CTest and when run by hand. Tests named DISABLED_* are the bodies of
+# child processes other tests start (with --gtest_also_run_disabled_tests);
+# they are not registered with CTest.
+#
+# Before the tests run, CTest lists the program's tests and registers them in
+# batches of up to BATCH tests (default 8) of one suite, one process a batch
+# (cmake/GTestBatches.cmake says why); the suites named in SOLO, and every
+# suite when BATCH is 1, run one process a test. TIMEOUT is per test;
+# PROCESSORS tells CTest how many processors each test keeps busy (a test
+# that runs other programs beside itself).
+set(CLIENT_GTEST_BATCHES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GTestBatches.cmake" CACHE INTERNAL "")
+
 function(client_add_test_executable name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;BATCH;PROCESSORS" "SOURCES;DEPS;SOLO" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
+  endif()
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 8)
+  endif()
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   client_apply_settings(${name})
@@ -99,11 +115,30 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
+
   # Listing a large sanitized test program can take seconds on a loaded
-  # machine; the default of five would fail the whole run.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    TEST_FILTER "-*.DISABLED_*:DISABLED_*.*"
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # machine, hence the generous discovery time-out.
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  string(CONCAT include_content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])\n"
+    "    set(CTEST_FILE [==[${tests_file}]==])\n"
+    "    set(FILTER [==[-*.DISABLED_*:DISABLED_*.*]==])\n"
+    "    set(BATCH ${ARG_BATCH})\n"
+    "    set(SOLO [==[${ARG_SOLO}]==])\n"
+    "    set(TIMEOUT ${ARG_TIMEOUT})\n"
+    "    set(PROCESSORS ${ARG_PROCESSORS})\n"
+    "    set(DISCOVERY_TIMEOUT 120)\n"
+    "    include([==[${CLIENT_GTEST_BATCHES_SCRIPT}]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "${include_content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
