@@ -5,10 +5,12 @@
 namespace uikit {
 namespace {
 
+// Never destroyed: a window kept in a static (the toast's host window) may be
+// destroyed at exit after this registry would have been, and still leaves it.
 std::vector<UIWindow*>& shown()
 {
-    static std::vector<UIWindow*> windows;
-    return windows;
+    static auto* windows = new std::vector<UIWindow*>();
+    return *windows;
 }
 
 UIWindow*& key()
