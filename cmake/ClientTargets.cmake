@@ -124,6 +124,7 @@ function(client_add_test_executable name)
     "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
     "  if(NOT EXISTS [==[${tests_file}]==] OR\n"
     "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${CLIENT_GTEST_BATCHES_SCRIPT}]==] OR\n"
     "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])\n"
     "    set(CTEST_FILE [==[${tests_file}]==])\n"

@@ -40,7 +40,6 @@ client_pkg(sndfile sndfile)
 
 if(CLIENT_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
   client_pkg(nettle nettle)   # second AES Crypt implementation in the client-core tests
 endif()
 if(CLIENT_BUILD_TESTS OR CLIENT_BUILD_BENCHMARKS OR CLIENT_COMPILE_BENCHMARKS)

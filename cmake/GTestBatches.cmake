@@ -59,15 +59,6 @@ function(client_gtest_write_batches)
     if(NOT solo EQUAL -1 OR size LESS 1)
       set(size 1)
     endif()
-    if(size EQUAL 1)
-      foreach(test IN LISTS tests)
-        string(APPEND script
-          "add_test([==[${test}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${test}]==])\n"
-          "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${TIMEOUT} PROCESSORS ${PROCESSORS}"
-          " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
-      endforeach()
-      continue()
-    endif()
     # Even batches: 9 tests in batches of 4 run as 3+3+3, not 4+4+1.
     math(EXPR batches "(${count} + ${size} - 1) / ${size}")
     set(first 0)
@@ -81,13 +72,20 @@ function(client_gtest_write_batches)
       string(SUBSTRING "${filter}" 1 -1 filter)
       math(EXPR timeout "${TIMEOUT} * (${last} - ${first} + 1)")
       math(EXPR first "${last} + 1")
-      set(name "${suite}[${index}/${batches}]")
-      if(batches EQUAL 1)
+      # A test alone keeps its name and may report itself skipped; a skipped
+      # test inside a batch cannot mark the batch, whose others did run.
+      set(extra "")
+      if(size EQUAL 1)
+        set(name "${filter}")
+        set(extra " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+      elseif(batches EQUAL 1)
         set(name "${suite}")
+      else()
+        set(name "${suite}[${index}/${batches}]")
       endif()
       string(APPEND script
         "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} PROCESSORS ${PROCESSORS})\n")
+        "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${timeout} PROCESSORS ${PROCESSORS}${extra})\n")
     endforeach()
   endforeach()
   file(WRITE "${CTEST_FILE}" "${script}")
