@@ -4,6 +4,7 @@
 
 #include "arena/QD_OnesData.h"
 #include "arena/detail/OnesUi.h"
+#include "arena/detail/RaceFace.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -58,7 +59,10 @@ bool QD_NodeOnesBet::init(engine::CCObject* object)
         engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile(kFaceSheet);
         const char* name = role->getIsMale() == 1 ? title->getMFaceFrame() : title->getFFaceFrame();
-        if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(name)) m_pRoleIcon->setDisplayFrame(frame);
+        if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(name)) {
+            m_pRoleIcon->setDisplayFrame(frame);
+            raceface::fitFace(m_pRoleIcon);
+        }
     }
     onesui::setText(m_pRoleServer, onesui::bracketed(role->getServerID()));
     return true;

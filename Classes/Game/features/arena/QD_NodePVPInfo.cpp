@@ -35,9 +35,7 @@ constexpr float kPortraitSize = 80.0f;
 
 void fitPortrait(engine::CCSprite* sprite)
 {
-    const engine::CCSize size = sprite->getContentSize();
-    const float longest = std::max(size.width, size.height);
-    if (longest > 0) sprite->setScale(kPortraitSize / longest);
+    NSGameHelper::fitSprite(sprite, kPortraitSize);
 }
 
 void setText(engine::CCLabelTTF* label, const char* text)

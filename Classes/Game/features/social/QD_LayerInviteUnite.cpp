@@ -1,6 +1,7 @@
 #include "social/QD_LayerInviteUnite.h"
 
 #include "base/LayoutReading.h"
+#include "base/NSGameHelper.h"
 #include "menu_nodes/CCMenu.h"
 #include "social/QD_MailEdit.h"
 #include "player/QD_TitleManager.h"
@@ -13,6 +14,10 @@
 
 namespace {
 constexpr int kLetterZOrder = 4;
+/// The sheet of the title faces.
+constexpr const char* kFaceSheet = "pic_2.plist";
+/// A face fills the row's square portrait place.
+constexpr float kFaceSide = 72.0f;
 }
 
 QD_LayerInviteUnite* QD_LayerInviteUnite::create() { return createWithInit<QD_LayerInviteUnite>(); }
@@ -43,10 +48,14 @@ void QD_LayerInviteUnite::setViteData(inviteData* record)
     setLabel("m_pRoleName", m_name);
     if (QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(record->getTitle())) {
         const char* face = record->getisMale() ? title->getMFaceFrame() : title->getFFaceFrame();
-        engine::CCSpriteFrame* frame =
-            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(face);
+        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+        frames->addSpriteFramesWithFile(kFaceSheet);
+        engine::CCSpriteFrame* frame = frames->spriteFrameByName(face);
         auto* icon = dynamic_cast<engine::CCSprite*>(member("roleIcon"));
-        if (frame && icon) icon->setDisplayFrame(frame);
+        if (frame && icon) {
+            icon->setDisplayFrame(frame);
+            NSGameHelper::fitSprite(icon, kFaceSide);
+        }
     }
     showMember("m_pHasFirstTime", record->getIspay());
     showMember("m_pNotFirstTime", !record->getIspay());

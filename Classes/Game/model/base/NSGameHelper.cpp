@@ -138,6 +138,14 @@ void setSpriteFrameWithFrameCache(engine::CCSprite* sprite, const char* frameNam
     if (engine::CCSpriteFrame* frame = frameCache()->spriteFrameByName(frameName)) sprite->setDisplayFrame(frame);
 }
 
+void fitSprite(engine::CCSprite* sprite, float side)
+{
+    if (sprite == nullptr) return;
+    const engine::CCSize size = sprite->getContentSize();
+    const float longest = size.width > size.height ? size.width : size.height;
+    if (longest > 0) sprite->setScale(side / longest);
+}
+
 int getSrcType() { return client::ClientSettings::shared().channelType; }
 
 }  // namespace NSGameHelper

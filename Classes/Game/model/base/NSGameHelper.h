@@ -61,6 +61,10 @@ engine::CCSpriteFrame* createSpriteFrame(const char* file);
 void setSpriteFrame(engine::CCSprite* sprite, const char* file);
 /// Shows the cached frame of that name, if any.
 void setSpriteFrameWithFrameCache(engine::CCSprite* sprite, const char* frameName);
+/// Scales `sprite` so that the longer side of the frame it shows spans `side`
+/// points: faces and cards of any size take the same place in a row.
+/// Nothing for a null sprite or an empty frame.
+void fitSprite(engine::CCSprite* sprite, float side);
 
 // ---- Formats ----
 

@@ -18,14 +18,12 @@ constexpr uint32_t kFaceVariant = 10000000;
 constexpr float kWaitSeconds = 15.0f;
 /// Faces fill a square of this many points, whatever their texture's size.
 constexpr float kFaceSize = 64.0f;
-
-void fit(engine::CCSprite* sprite)
-{
-    const engine::CCSize size = sprite->getContentSize();
-    const float longest = size.width > size.height ? size.width : size.height;
-    if (longest > 0) sprite->setScale(kFaceSize / longest);
-}
 }  // namespace
+
+void fitFace(engine::CCSprite* sprite)
+{
+    NSGameHelper::fitSprite(sprite, kFaceSize);
+}
 
 void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t title, uint8_t isMale)
 {
@@ -37,7 +35,7 @@ void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t 
                 QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kFaceVariant));
         if (general)
             NSGameHelper::setSpriteFrame(sprite, general->getGerFace(static_cast<unsigned short>(head / kFaceVariant)));
-        fit(sprite);
+        fitFace(sprite);
         return;
     }
     QD_TitleTemplete* titleRow = QD_TitleManager::getInstance()->getTitleByID(title);
@@ -46,7 +44,7 @@ void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t 
     frames->addSpriteFramesWithFile("pic_2.plist");
     const char* face = isMale == 1 ? titleRow->getMFaceFrame() : titleRow->getFFaceFrame();
     if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(face)) sprite->setDisplayFrame(frame);
-    fit(sprite);
+    fitFace(sprite);
 }
 
 void compareWith(uint32_t roleId)

@@ -14,6 +14,10 @@ namespace raceface {
 /// variant h / 10000000. Nothing changes when no face results.
 void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t title, uint8_t isMale);
 
+/// Scales `sprite` so that its longer side fills the 64-point face square of
+/// the player-head layouts, whatever the size of the frame it shows.
+void fitFace(engine::CCSprite* sprite);
+
 /// The other player's line-up for comparison (10419 {role id, 0}) with the
 /// waiting indicator; for the own role id only the toast "不能对比自己".
 void compareWith(uint32_t roleId);
