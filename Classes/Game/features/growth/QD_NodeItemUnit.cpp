@@ -140,7 +140,7 @@ engine::CCNode* QD_NodeItemUnit::getGroup(const char* name) const
 std::string QD_NodeItemUnit::attributeText(int kind, int value)
 {
     char text[32];
-    if (kind == 13 || kind == 14)
+    if (isPercentAttribute(kind))
         std::snprintf(text, sizeof text, "%.2f%%", value / 100.0);
     else
         std::snprintf(text, sizeof text, "%d", value);

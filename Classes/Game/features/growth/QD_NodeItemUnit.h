@@ -88,6 +88,8 @@ public:
     /// The attribute value text of a slot: "%.2f%%" of value / 100 for kinds
     /// 13 and 14, "%d" otherwise.
     static std::string attributeText(int kind, int value);
+    /// Whether attribute `kind` is kept in hundredths of a percent (13, 14).
+    static bool isPercentAttribute(int kind) { return kind == 13 || kind == 14; }
     /// A treasure's extra attribute of `kind` at `rank`; 0 for kinds outside 3-16.
     static int treasureAttribute(int kind, int rank);
     /// "经验：%u/%u" of the experience within the rank, "经验：--/--" above rank 8.

@@ -1,11 +1,13 @@
 #include "shop/JN_NodeItemsSelect.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "Common/DescriptionCommonUnit.h"
 #include "frame/MemberBinding.h"
+#include "growth/QD_NodeItemUnit.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "player/ItemData.h"
 #include "player/ItemManager.h"
@@ -72,8 +74,15 @@ void JN_NodeItemsSelect::onResetWnd()
             if (DescriptionCommonUnit* row = items->getItemAttributeCommon(static_cast<uint16_t>(kind)))
                 items->setSpriteFrame(pair.icon, row->queryValue("Icon")->toString());
         }
-        std::snprintf(text, sizeof text, "%.0f", templ->getAtrribute(kind, item));
-        if (pair.value) pair.value->setString(text);
+        // Shown as the item lists show it: hundredths of a percent for the
+        // percentage attributes, so one item reads the same everywhere.
+        const float value = templ->getAtrribute(kind, item);
+        std::snprintf(text, sizeof text, "%.0f", value);
+        if (pair.value)
+            pair.value->setString(
+                    QD_NodeItemUnit::isPercentAttribute(kind)
+                            ? QD_NodeItemUnit::attributeText(kind, static_cast<int>(std::lround(value))).c_str()
+                            : text);
         pair.show();
     }
     for (int i = shown; i < kPairs; ++i) m_pairs[i].hide();

@@ -23,7 +23,7 @@ using playertest::Bytes;
 using playertest::deliver;
 
 /// The growth items and: 1201 (type 1, star 2, attributes 2, 5, 9, 11 and
-/// 14), 1301 (type 1, star 1), 1401 (type 1, star 4), formula items 3701
+/// 14), 1202 (type 1, star 3, attributes 1 and the percentage 13), 1301 (type 1, star 1), 1401 (type 1, star 4), formula items 3701
 /// (star 5), 3702 (star 3), 3703 (star 5) and 3709 (no formula).
 inline std::string composeItems()
 {
@@ -31,6 +31,8 @@ inline std::string composeItems()
            "<Item Id=\"1201\" Type=\"1\" Name=\"Charm\" Star=\"2\" RankMax=\"10\"><Attribute Type=\"2\" Value=\"20\"/>"
            "<Attribute Type=\"5\" Value=\"50\"/><Attribute Type=\"9\" Value=\"90\"/><Attribute Type=\"11\" Value=\"110\"/>"
            "<Attribute Type=\"14\" Value=\"140\"/></Item>\n"
+           "<Item Id=\"1202\" Type=\"1\" Name=\"Ring\" Star=\"3\" RankMax=\"10\"><Attribute Type=\"1\" Value=\"48\"/>"
+           "<Attribute Type=\"13\" Value=\"1250\"/></Item>\n"
            "<Item Id=\"1301\" Type=\"1\" Name=\"Stick\" Star=\"1\" RankMax=\"10\"><Attribute Type=\"1\" Value=\"5\"/></Item>\n"
            "<Item Id=\"1401\" Type=\"1\" Name=\"Spear\" Star=\"4\" RankMax=\"10\"><Attribute Type=\"1\" Value=\"90\"/></Item>\n"
            "<Item Id=\"3701\" Type=\"37\" Name=\"FoxRecipe\" Icon=\"item_package.png\" Star=\"5\" Stack=\"true\"/>\n"

@@ -78,6 +78,22 @@ TEST_F(ComposeMaterials, AnEquipmentCellShowsItsFirstFourAttributesInOrder)
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(visible(one->getPair(i).value)) << i;
 }
 
+TEST_F(ComposeMaterials, APercentageAttributeReadsAsInTheItemListsNotInHundredths)
+{
+    bag({{13, 1202}});
+    auto* ring = dynamic_cast<JN_NodeItemsSelect*>(shown(JN_NodeSelect::create(2, 13, false)));
+    ASSERT_NE(nullptr, ring);
+    ItemData* item = items()->getItemDataByUID(13);
+    ItemTemplete* templ = items()->getItemTempleteByID(1202);
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%.0f", templ->getAtrribute(1, item));
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.2f%%", templ->getAtrribute(13, item) / 100.0);
+    EXPECT_EQ(plain, text(ring->getPair(0).value));
+    EXPECT_EQ(percent, text(ring->getPair(1).value));
+    EXPECT_EQ("12.50%", std::string(percent)) << "the ring's base value at rank 0";
+}
+
 TEST_F(ComposeMaterials, AGoneMaterialKeepsTheLayoutTexts)
 {
     JN_NodeSelect* cell = shown(JN_NodeSelect::create(2, 999, false));
