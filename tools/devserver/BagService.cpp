@@ -14,6 +14,9 @@ constexpr uint8_t kUniteFailed = 0;
 constexpr uint8_t kSellMissing = 2, kSellWorn = 3;
 /// A sale names at most this many records (more than any bag holds).
 constexpr uint16_t kMaxSold = 1000;
+/// The item the reward records name coins by (type 1 = item).
+constexpr uint8_t kItemReward = 1;
+constexpr uint16_t kCoinItem = 20007;
 
 uint32_t heldCount(const Role& role, uint16_t id) {
     uint32_t held = 0;
@@ -131,7 +134,15 @@ Bytes BagService::sell(Role* role, const Bytes& body, peernet::FrameServer::Repl
     const uint32_t gained = static_cast<uint32_t>(std::min<uint64_t>(coin, 0xFFFFFFFFu - role->coin));
     role->coin += gained;
     replier.send(10109, BodyWriter().u32(role->coin).bytes());
-    return BodyWriter().u8(1).u16(0).u32(gained).bytes();
+    // The coins gained are the sale's one reward record, as the equipment
+    // window shows them, and then the total, as the formula window reads it.
+    BodyWriter out;
+    out.u8(1);
+    if (gained > 0)
+        out.u16(1).u8(kItemReward).u16(kCoinItem).u32(gained);
+    else
+        out.u16(0);
+    return out.u32(gained).bytes();
 }
 
 }  // namespace devserver

@@ -124,7 +124,12 @@ TEST_F(DevServerBag, ASaleTakesTheRecordsAndPaysByPrice) {
     EXPECT_EQ(10109, frames[0].id);
     EXPECT_EQ(5000u + 100u + 2u * 7u, u32(frames[0])) << "a priced sword and two unpriced pieces";
     EXPECT_EQ(1, u8(frames[1]));
-    EXPECT_EQ(0, u16(frames[1])) << "no reward records";
+    // The coins are the one reward record the equipment window shows, then
+    // the total the formula window reads.
+    ASSERT_EQ(1, u16(frames[1])) << "one reward record";
+    EXPECT_EQ(1, u8(frames[1])) << "an item reward";
+    EXPECT_EQ(20007, u16(frames[1])) << "the coin item";
+    EXPECT_EQ(114u, u32(frames[1]));
     EXPECT_EQ(114u, u32(frames[1]));
     EXPECT_EQ(0, countOf(710));
     EXPECT_EQ(1, countOf(711));
