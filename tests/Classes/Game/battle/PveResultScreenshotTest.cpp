@@ -61,36 +61,39 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The window's dark backdrop, the body (600 x 640 from 20, 160), five
-    // 90-point drop slots from (80, 490) every 110 points, three 90 x 80 stars
-    // centred at 860, and the two back buttons of the body's menus (40 points
-    // at scale 1.5).
+    // The window's dark backdrop, the body (600 x 640 from 20, 160) under its
+    // title, five 90-point drop slots centred in it from (100, 490) every 110
+    // points, three 90 x 80 stars centred at 860, and one back button at the
+    // body's top right (40 points at scale 1.5); the layout's second back
+    // button, bound but unused, is hidden.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
     testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
-    for (int i = 0; i < 5; ++i) testsupport::layoutframe::paint(expected, Box{125 + i * 110, 535, 90, 90}, 0, kSlot);
+    for (int i = 0; i < 5; ++i) testsupport::layoutframe::paint(expected, Box{100 + i * 110, 535, 90, 90}, 0, kSlot);
     for (int i = 0; i < 3; ++i) testsupport::layoutframe::paint(expected, Box{215 + i * 105, 860, 90, 80}, 0, kStar);
     const Rgba8 blue = overTexture(kBody, {0x3a, 0x78, 0xd0, 0xff});
-    const Box backButtons[] = {{560, 760, 60, 60}, {80, 760, 60, 60}};
-    for (const Box& b : backButtons) testsupport::layoutframe::paint(expected, b, 0, blue);
+    const Box backButton{560, 760, 60, 60};
+    testsupport::layoutframe::paint(expected, backButton, 0, blue);
 
-    const Box labels[] = {{320, 760, 200, 32}, {320, 720, 200, 32}, {320, 680, 200, 32}};
-    const Box names[] = {{125, 465, 108, 28}, {235, 465, 108, 28}};
-    const Box icons[] = {{125, 535, 108, 108}, {235, 535, 108, 108}};
-    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBody)) << "amount drawn at " << b.cx << "," << b.cy;
+    // The title, then each amount with its caption left of it.
+    const Box labels[] = {{320, 765, 200, 36}, {320, 720, 240, 32}, {320, 680, 240, 32}, {320, 640, 240, 32}};
+    const Box names[] = {{100, 465, 108, 28}, {210, 465, 108, 28}};
+    const Box icons[] = {{100, 535, 108, 108}, {210, 535, 108, 108}};
+    for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, kBody)) << "text drawn at " << b.cx << "," << b.cy;
+    for (int row = 1; row < 4; ++row) {
+        EXPECT_TRUE(hasInk(actual, Box{270, labels[row].cy, 90, 28}, kBody)) << "caption of row " << row;
+        EXPECT_TRUE(hasInk(actual, Box{370, labels[row].cy, 50, 28}, kBody)) << "amount of row " << row;
+    }
     for (const Box& b : names) EXPECT_TRUE(hasInk(actual, b, kBody)) << "drop name drawn at " << b.cx;
     for (const Box& b : icons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 60}, kSlot)) << "icon drawn at " << b.cx;
-    for (const Box& b : backButtons)
-        EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 48, 30}, blue)) << "back label drawn at " << b.cx;
+    EXPECT_TRUE(hasInk(actual, Box{backButton.cx, backButton.cy, 48, 30}, blue)) << "back label";
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : labels) testsupport::layoutframe::paint(*f, b, 0, kMask);
         for (const Box& b : names) testsupport::layoutframe::paint(*f, b, 0, kMask);
         for (const Box& b : icons) testsupport::layoutframe::paint(*f, b, 0, kMask);
-        for (const Box& b : backButtons) {
-            testsupport::layoutframe::maskEdges(*f, b, 18, kMask);
-            testsupport::layoutframe::paint(*f, Box{b.cx, b.cy, 48, 30}, 0, kMask);  // its label
-        }
+        testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
+        testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 48, 30}, 0, kMask);  // its label
         testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
-        for (int i = 0; i < 5; ++i) testsupport::layoutframe::maskEdges(*f, Box{125 + i * 110, 535, 90, 90}, 2, kMask);
+        for (int i = 0; i < 5; ++i) testsupport::layoutframe::maskEdges(*f, Box{100 + i * 110, 535, 90, 90}, 2, kMask);
         for (int i = 0; i < 3; ++i) testsupport::layoutframe::maskEdges(*f, Box{215 + i * 105, 860, 90, 80}, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
