@@ -12,6 +12,7 @@
 #include "cocoa/CCArray.h"
 #include "nav/CCFunctionInterface.h"
 #include "frame/MemberBinding.h"
+#include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr int kEntryTag = 0;
 constexpr int kFirstType = 1;
 constexpr int kLastType = 3;
+/// The shown difficulty's tab keeps its art's colours; the others are dimmed.
+constexpr engine::ccColor3B kChosenTab = {255, 255, 255};
+constexpr engine::ccColor3B kOtherTab = {110, 110, 120};
 
 JN_ChapterPage* pageOf(int type, int pageId)
 {
@@ -45,6 +49,7 @@ JN_LayerAbsolvedPage::~JN_LayerAbsolvedPage()
     releaseMember(node_chapter_node);
     for (auto*& holder : m_pHolders) releaseMember(holder);
     releaseMember(tutorial);
+    for (auto*& tab : m_pTabs) releaseMember(tab);
     if (m_pInterface) m_pInterface->resetCurrentPageId();
     removeCurrentPageResource();
 }
@@ -144,6 +149,11 @@ void JN_LayerAbsolvedPage::onResetWnd()
     for (int k = 0; k < m_nPlaced; ++k)
         if (m_pHolders[k])
             if (auto* entry = dynamic_cast<QD_LayerWindow*>(m_pHolders[k]->getChildByTag(kEntryTag))) entry->onResetWnd();
+    for (int type = kFirstType; type <= kLastType; ++type) {
+        engine::CCMenuItemImage* tab = getTab(type);
+        auto* art = tab ? dynamic_cast<engine::CCNodeRGBA*>(tab->getNormalImage()) : nullptr;
+        if (art) art->setColor(type == m_nType ? kChosenTab : kOtherTab);
+    }
     if (btn_left) btn_left->setVisible(pageOf(m_nType, m_nPageId - 1) != nullptr);
     if (btn_right) {
         JN_ChapterProgress* progress = m_pInterface ? m_pInterface->getChapterProgressByType(m_nType) : nullptr;
@@ -214,6 +224,7 @@ bool JN_LayerAbsolvedPage::onAssignCCBMemberVariable(engine::CCObject* target, c
     if (std::strncmp(name, "node_", 5) == 0 && std::strcmp(name, "node_chapter_node") != 0)
         return bindNumbered(name, "node_", node, m_pHolders);
     return bindMember(name, "sprite_bg", node, sprite_bg) || bindMember(name, "btn_left", node, btn_left) ||
+           bindNumbered(name, "tab_", node, m_pTabs) ||
            bindMember(name, "btn_right", node, btn_right) ||
            bindMember(name, "node_chapter_node", node, node_chapter_node);
 }

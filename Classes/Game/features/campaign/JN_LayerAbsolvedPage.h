@@ -4,6 +4,7 @@
 
 namespace engine {
 class CCArray;
+class CCMenuItemImage;
 class CCSprite;
 namespace extension {
 class CCControlButton;
@@ -21,6 +22,8 @@ public:
     static constexpr const char* kLayout = "ccbfiles/gui_normal_chapter0.ccbi";
     /// Entry holders "node_1".."node_10": a page holds at most this many chapters.
     static constexpr int kHolderCount = 10;
+    /// Difficulties: normal, hard, god.
+    static constexpr int kTypeCount = 3;
 
     ~JN_LayerAbsolvedPage() override;
 
@@ -65,6 +68,11 @@ public:
     engine::extension::CCControlButton* getLeftButton() const { return btn_left; }
     engine::extension::CCControlButton* getRightButton() const { return btn_right; }
     engine::CCNode* getAnchor() const { return tutorial; }
+    /// The tab of difficulty `type` (1 to 3), or null.
+    engine::CCMenuItemImage* getTab(int type) const
+    {
+        return type >= 1 && type <= kTypeCount ? m_pTabs[type - 1] : nullptr;
+    }
 
 private:
     JN_AbsolvedInterface* m_pInterface = nullptr;  // held by the base (holdDataSource)
@@ -78,4 +86,7 @@ private:
     engine::CCNode* node_chapter_node = nullptr;
     engine::CCNode* m_pHolders[kHolderCount] = {};
     engine::CCNode* tutorial = nullptr;
+    /// The difficulty tabs "tab_1" to "tab_3" of the layout, when it names
+    /// them: the shown difficulty's tab is drawn bright, the others dimmed.
+    engine::CCMenuItemImage* m_pTabs[kTypeCount] = {};
 };

@@ -67,7 +67,13 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     const Box entries[] = {{170, 338, 120, 120}, {440, 569, 120, 120}};
     const int starsShown[] = {2, 1};
     const Box tabs[] = {{140, 880, 160, 56}, {320, 880, 160, 56}, {500, 880, 160, 56}};
-    const Rgba8 tabColours[] = {{0x3b, 0x8f, 0x5a, 255}, {0xb0, 0x7a, 0x2a, 255}, {0x9a, 0x2a, 0x3a, 255}};
+    // The shown difficulty's tab (normal) in its art's colours, the other two
+    // tinted by (110, 110, 120).
+    auto dimmed = [](Rgba8 c) {
+        return Rgba8{static_cast<uint8_t>(c.r * 110 / 255), static_cast<uint8_t>(c.g * 110 / 255),
+                     static_cast<uint8_t>(c.b * 120 / 255), c.a};
+    };
+    const Rgba8 tabColours[] = {{0x3b, 0x8f, 0x5a, 255}, dimmed({0xb0, 0x7a, 0x2a, 255}), dimmed({0x9a, 0x2a, 0x3a, 255})};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
     for (int i = 0; i < 3; ++i) paint(expected, tabs[i], tabColours[i]);
     const int starX[] = {-26, 0, 26};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CampaignWindowKit.h"
 #include "campaign/JN_AbsolvedEntranceWnd.h"
 #include "campaign/JN_NodeChapterEntry.h"
@@ -116,6 +118,32 @@ TEST_F(ChapterPage, ADifficultyWithoutProgressDoesNothingAndOneWithProgressShows
     EXPECT_EQ(campaign()->getCurrentType(), 2);
     EXPECT_FALSE(page->setData(4, 1));
     EXPECT_FALSE(page->setData(0, 1));
+}
+
+TEST_F(ChapterPage, TheShownDifficultysTabIsTheBrightOne)
+{
+    progress({{1, 8, 3}, {2, 1, 1}});
+    JN_LayerAbsolvedPage* page = openPage();
+    ASSERT_NE(page, nullptr);
+    // "1" marks a tab drawn in its art's own colours, "0" a dimmed one.
+    auto bright = [page] {
+        std::string marks;
+        for (int type = 1; type <= JN_LayerAbsolvedPage::kTypeCount; ++type) {
+            engine::CCMenuItemImage* tab = page->getTab(type);
+            auto* art = tab ? dynamic_cast<engine::CCNodeRGBA*>(tab->getNormalImage()) : nullptr;
+            if (!art) return std::string("no tab ") + std::to_string(type);
+            const engine::ccColor3B c = art->getColor();
+            marks += c.r == 255 && c.g == 255 && c.b == 255 ? '1' : '0';
+        }
+        return marks;
+    };
+    EXPECT_EQ("100", bright());
+    page->onHardClicked(nullptr);
+    EXPECT_EQ("010", bright());
+    page->onGodClicked(nullptr);
+    EXPECT_EQ("010", bright()) << "no god progress: the hard page stays";
+    page->onNormalClicked(nullptr);
+    EXPECT_EQ("100", bright());
 }
 
 TEST_F(ChapterPage, EntriesShowTheirIconStarsAndGlowByProgress)
