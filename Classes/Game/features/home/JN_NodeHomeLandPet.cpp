@@ -114,8 +114,11 @@ void JN_NodeHomeLandPet::onResetWnd()
 void JN_NodeHomeLandPet::updatetime(float)
 {
     if (!m_pInformation) return;
-    const auto left = static_cast<int32_t>(m_pInformation->getMatingCoolSecond() -
-                                           static_cast<uint32_t>(SocketClient::getInstance()->getServerTime()));
+    // Signed seconds on the full range: a cool-down second more than 2^31
+    // ahead must not wrap to "elapsed", or the reset below, which still sees
+    // the cool-down running, would call straight back here.
+    const long long left = static_cast<long long>(m_pInformation->getMatingCoolSecond()) -
+                           static_cast<long long>(SocketClient::getInstance()->getServerTime());
     if (left >= 0) {
         if (ttf_time) ttf_time->setString(NSGameHelper::formatTimeStringHMS(left).c_str());
         return;

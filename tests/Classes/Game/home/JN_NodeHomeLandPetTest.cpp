@@ -161,6 +161,21 @@ TEST_F(HomeLandPet, TheFusionCoolDownCountsDownOnTheServerClockThenShowsTheFusio
     EXPECT_FALSE(cell->isCountingDown());
 }
 
+TEST_F(HomeLandPet, ACoolDownFarAheadOfTheServerClockCountsDownInsteadOfEndingAtOnce)
+{
+    // More than 2^31 seconds ahead: the count-down's difference must not wrap.
+    own(501, 12, 0, 10);
+    hometest::Information info("Me", 2, 4, 0xFFFFFFFFu);
+    info.monsterUid = 501;
+    ASSERT_LT(hometest::serverNow(), 0xFFFFFFFFu - 0x80000000u);
+    JN_NodeHomeLandPet* cell = pet(openOwn(info));
+    ASSERT_NE(nullptr, cell);
+    frame();
+    EXPECT_TRUE(cell->getTimeLabel()->isVisible());
+    EXPECT_FALSE(cell->getMatingStatus()->isVisible());
+    EXPECT_TRUE(cell->isCountingDown());
+}
+
 TEST_F(HomeLandPet, AFriendsPetOpensTheReminderWhoseConfirmSendsTheFusion)
 {
     hometest::Information mine("Me", 2, 3);
