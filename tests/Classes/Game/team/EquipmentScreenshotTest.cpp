@@ -51,7 +51,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     auto itemName = [](int k) { return Box{70 + 100 * k, 190, 96, 28}; };
     const Box close{590, 920, 56, 56};
     const Box card{170, 540, 180, 240};
-    const Box details{490, 610, 300, 420};  // name, stars, numbers, bonuses, destinies
+    const Box details{470, 610, 340, 420};  // name, stars, captioned numbers, bonuses, destinies
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     for (int k = 0; k < 6; ++k) paint(expected, strip(k, 92), 0, portrait);
@@ -64,6 +64,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     EXPECT_FALSE(hasInk(actual, Box{40, 540, 30, 200}, background)) << "nothing at the page's left edge";
     EXPECT_TRUE(hasInk(actual, Box{480, 770, 200, 40}, background)) << "the name";
     EXPECT_TRUE(hasInk(actual, Box{400, 655, 80, 30}, background)) << "the attack";
+    for (int row = 0; row < 4; ++row)  // level, attack, life, fight power
+        EXPECT_TRUE(hasInk(actual, Box{328, 690 - 35 * row, 40, 24}, background)) << "the caption of number " << row;
     EXPECT_TRUE(hasInk(actual, Box{400, 540, 100, 30}, background)) << "the first destiny";
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(hasInk(actual, itemName(k), background)) << "item name " << k;
     for (int k = 0; k < 3; ++k)
