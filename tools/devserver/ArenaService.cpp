@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@ namespace {
 
 /// The top-eight list carries at most ten rows.
 constexpr size_t kTopRows = 10;
+/// The reputation a won challenge pays: what the client's result window
+/// announces for a win (every fight the ladder plays is one).
+constexpr uint32_t kWinReputation = 20;
 
 }  // namespace
 
@@ -25,7 +29,10 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
         case 10804: {
             const uint8_t before = role != nullptr ? role->pvp : 0;
             const uint16_t rankBefore = l != nullptr ? l->rank : 0;
-            replier.send(10805, challenge(l, role, frame.body));
+            Bytes answer = challenge(l, role, frame.body);
+            // The win's reputation reaches the role, and its header, before the fight plays.
+            if (role != nullptr && role->pvp != before) gainCurrencies(*role, 0, 0, kWinReputation, replier);
+            replier.send(10805, std::move(answer));
             if (role != nullptr && role->pvp != before)
                 replier.send(10116, BodyWriter()
                                             .u8(role->pvp)

@@ -18,6 +18,24 @@ bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& re
     return true;
 }
 
+namespace {
+
+uint32_t added(uint32_t count, uint32_t gain) {
+    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{count} + gain, UINT32_MAX));
+}
+
+}  // namespace
+
+void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputation,
+                    peernet::FrameServer::Replier& replier) {
+    role.coin = added(role.coin, coin);
+    role.gold = added(role.gold, gold);
+    role.reputation = added(role.reputation, reputation);
+    if (coin != 0) replier.send(10109, BodyWriter().u32(role.coin).bytes());
+    if (reputation != 0) replier.send(10110, BodyWriter().u32(role.reputation).bytes());
+    if (gold != 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
+}
+
 void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
                      peernet::FrameServer::Replier& replier) {
     const uint16_t levelBefore = role.level;

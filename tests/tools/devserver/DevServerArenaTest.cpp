@@ -138,6 +138,25 @@ TEST_F(DevServerArena, AWonChallengeSwapsRanksSpendsAChallengeAndPushesTheCount)
     EXPECT_EQ(10807, top.back().id);
 }
 
+TEST_F(DevServerArena, EveryWonChallengePaysTheRoleTwentyReputationPushedBeforeTheFight) {
+    // Ivo starts with 70; the stored count grows with each win.
+    for (uint32_t expected : {90u, 110u}) {
+        std::vector<Reply> frames = exchange(10804, 10805, target(301, 17));
+        ASSERT_EQ(2u, frames.size()) << expected;
+        EXPECT_EQ(10110, frames.front().id);
+        EXPECT_EQ(expected, read(frames.front(), 4));
+        EXPECT_EQ(0u, frames.front().buffer.remaining());
+        EXPECT_EQ(1u, read(frames.back(), 1));
+        Reply count;
+        ASSERT_TRUE(client->receive(count));
+        EXPECT_EQ(10116, count.id);
+    }
+    // A refused challenge pays nothing.
+    std::vector<Reply> refused = exchange(10804, 10805, target(302, 11));
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(2u, read(refused.back(), 1));
+}
+
 TEST_F(DevServerArena, UnknownPlayersMovedRanksAndShortBodiesAreRefused) {
     struct Case {
         const char* name;
