@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -191,6 +192,8 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
     tail.u16(static_cast<uint16_t>(now - e.order.begin() + 1)).u32(kReputationPerFight);
     writeLadder(tail, *account);
     body.insert(body.end(), tail.bytes().begin(), tail.bytes().end());
+    // The reputation the answer announces is the role's, and its header's, before the fight plays.
+    gainCurrencies(*account->account.role, 0, 0, kReputationPerFight, replier);
     replier.send(13620, body);
     // The pushes after a fight: the attempts left and the next free one's
     // time, the ladder page, and a new own record (an empty body).

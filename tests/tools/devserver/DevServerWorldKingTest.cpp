@@ -295,6 +295,38 @@ TEST_F(DevServerWorldKingGuessOver, AGuessAfterItsTimeIsRefused) {
     EXPECT_EQ(0u, take<uint32_t>(info)) << "no guess placed";
 }
 
+TEST_F(DevServerWorldKingRecords, EachFightPaysTheRoleTheReputationItsAnswerAnnounces) {
+    call(13621, 13622);
+    // Ivo starts with 70 and takes rank 1 from Kest, then beats him again at rank 2.
+    const struct {
+        uint16_t rank;
+        uint32_t reputation;
+    } fights[] = {{1, 105}, {2, 140}};
+    for (const auto& f : fights) {
+        std::vector<Reply> frames =
+                exchange(13619, 13620, [&](SerBuffer& b) { b.WriteUINT32(901); b.WriteUINT16(f.rank); });
+        ASSERT_EQ(2u, frames.size()) << f.rank;
+        EXPECT_EQ(10110, frames.front().id);
+        EXPECT_EQ(f.reputation, take<uint32_t>(frames.front()));
+        Reply& answer = frames.back();
+        ASSERT_EQ(1, take<uint8_t>(answer));
+        ASSERT_EQ(1, take<uint16_t>(answer));
+        answer.buffer.m_nReadPos += 5;  // the empty fight
+        EXPECT_EQ(1, take<uint16_t>(answer)) << "the new rank";
+        EXPECT_EQ(35u, take<uint32_t>(answer)) << "the reputation announced";
+        for (uint16_t push : {13629, 13634, 13636}) {
+            Reply after;
+            ASSERT_TRUE(client->receive(after));
+            EXPECT_EQ(push, after.id);
+        }
+    }
+    // A refused attack pays nothing: the next frame is the refusal itself.
+    std::vector<Reply> refused = exchange(13619, 13620, [](SerBuffer& b) { b.WriteUINT32(901); b.WriteUINT16(1); });
+    ASSERT_FALSE(refused.empty());
+    for (const Reply& r : refused) EXPECT_NE(10110, r.id);
+    EXPECT_EQ(2, take<uint8_t>(refused.back())) << "Kest is at 2 now";
+}
+
 TEST_F(DevServerWorldKingRecords, RecordPagesListTheLinesAndTheirReplaysPlayTheRecordedFight) {
     client->send(13623, [](SerBuffer& b) { b.WriteUINT8(0); });                  // no count
     client->send(13630, [](SerBuffer& b) { b.WriteUINT32(51); });                // a cut id
