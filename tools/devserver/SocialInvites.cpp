@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ bool SocialInvites::answer(const peernet::Frame& frame, peernet::FrameServer::Re
             replier.send(10125, out.bytes());
             return true;
         }
-        case 12201: replier.send(12202, gift(frame.body, account)); return true;
+        case 12201: replier.send(12202, gift(frame.body, account, replier)); return true;
         case 11801: {
             // Not bound to a microblog; no first-top-up reward.
             const Invitee& i = invitee(account);
@@ -61,7 +62,7 @@ bool SocialInvites::answer(const peernet::Frame& frame, peernet::FrameServer::Re
     }
 }
 
-Bytes SocialInvites::gift(const Bytes& body, AccountEntry* account) {
+Bytes SocialInvites::gift(const Bytes& body, AccountEntry* account, peernet::FrameServer::Replier& replier) {
     std::string code;
     if (!BodyReader(body).string(code) || code.empty() || account == nullptr || !account->account.role)
         return BodyWriter().u8(kGiftInvalid).bytes();
@@ -72,8 +73,8 @@ Bytes SocialInvites::gift(const Bytes& body, AccountEntry* account) {
     if (i.giftTaken) return BodyWriter().u8(kGiftAlreadyHad).bytes();
     i.giftTaken = true;
     Role& role = *account->account.role;
-    role.coin += s.giftCoin;
-    role.gold += s.giftGold;
+    // The header hears the new coins and diamonds before the rewards show.
+    gainCurrencies(role, s.giftCoin, s.giftGold, 0, replier);
     m_log("gift code " + code + " taken by " + role.name);
     // Coin, role and general experience, diamonds, badges; items; generals.
     BodyWriter out;

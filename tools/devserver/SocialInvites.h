@@ -52,7 +52,7 @@ private:
     };
     Invitee& invitee(const AccountEntry* account);
     Invitee& invitee(const std::string& accountName);
-    Bytes gift(const Bytes& body, AccountEntry* account);
+    Bytes gift(const Bytes& body, AccountEntry* account, peernet::FrameServer::Replier& replier);
     Bytes enterCode(const Bytes& body, const AccountEntry* account);
     Bytes invitedList(const AccountEntry* account);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST_F(DevServerSocialSettings, TheValidGiftCodeGivesItsRewardsOnceTheUsedOneAnd
     }
     Reply shortBody = call(12201, 12202, [](SerBuffer& b) { b.WriteUINT8(0); });
     EXPECT_EQ(3, u8(shortBody));
+}
+
+TEST_F(DevServerSocialSettings, TheGiftCodesCoinsAndDiamondsReachTheRoleAndArePushedBeforeTheRewards) {
+    std::vector<Reply> frames = exchange(12201, 12202, [](SerBuffer& b) { devtest::writeString(b, "SPRING"); });
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10109, frames[0].id);
+    EXPECT_EQ(5100u, u32(frames[0])) << "Ivo's 5000 coins and the code's 100";
+    EXPECT_EQ(10111, frames[1].id);
+    EXPECT_EQ(305u, u32(frames[1])) << "Ivo's 300 diamonds and the code's 5";
+    EXPECT_EQ(1, u8(frames[2]));
+
+    // A second use is refused and pays nothing.
+    std::vector<Reply> again = exchange(12201, 12202, [](SerBuffer& b) { devtest::writeString(b, "SPRING"); });
+    ASSERT_EQ(1u, again.size());
+    EXPECT_EQ(4, u8(again.back()));
+    // The counts stay: the role record carries them.
+    Reply role = call(10101, 10102);
+    u32(role);
+    EXPECT_EQ("Ivo", devtest::readString(role.buffer));
+    u8(role);
+    devtest::readString(role.buffer);
+    u32(role);
+    u16(role);
+    u64(role);
+    EXPECT_EQ(5100u, u32(role)) << "coins";
+    EXPECT_EQ(70u, u32(role)) << "reputation";
+    EXPECT_EQ(305u, u32(role)) << "diamonds";
 }
 
 TEST_F(DevServerSocialSettings, AnInviteCodeIsCheckedAgainstTheRolesOfTheWorld) {
