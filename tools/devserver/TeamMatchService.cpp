@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -265,7 +266,9 @@ void TeamMatchService::fight(const peernet::Frame& frame, peernet::FrameServer::
     const uint32_t oldRank = e.rank;
     e.rank = std::max<uint32_t>(1, e.rank - 1);
     e.score += kPoints;
-    role.coin += kCoin;
+    // The header hears the energy spent and the experience and coins won before the fights play.
+    replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
+    gainExpAndCoins(role, kExp, kCoin, m_world.campaign.levels, replier);
     Match match;
     match.time = m_now();
     match.own = namesOf(e.team);

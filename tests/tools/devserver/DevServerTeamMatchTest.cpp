@@ -107,6 +107,28 @@ TEST_F(DevServerTeamMatch, RefreshesSpendTheFreeOneThenDiamondsAndTheOrderIsKept
     EXPECT_EQ(3, paid) << "320 diamonds pay three refreshes of 100";
 }
 
+TEST_F(DevServerTeamMatch, AFightSpendsItsEnergyAndPaysItsExperienceAndCoinsToTheRoleBeforeTheFightsPlay) {
+    // Ivo starts with 88 energy, 3400 experience and 5000 coins; each fight
+    // takes one energy and adds what its answer announces (12 and 300).
+    for (uint32_t fight = 1; fight <= 2; ++fight) {
+        std::vector<Reply> frames = exchange(13507, 13508);
+        ASSERT_EQ(4u, frames.size()) << fight;
+        EXPECT_EQ(10114, frames[0].id);
+        EXPECT_EQ(88u - fight, take<uint16_t>(frames[0]));
+        EXPECT_EQ(10108, frames[1].id);
+        EXPECT_EQ(3400u + 12 * fight, take<uint64_t>(frames[1]));
+        EXPECT_EQ(10109, frames[2].id);
+        EXPECT_EQ(5000u + 300 * fight, take<uint32_t>(frames[2]));
+        Reply& answer = frames[3];
+        EXPECT_EQ(1, take<uint8_t>(answer));
+        EXPECT_EQ(300u, take<uint32_t>(answer));
+        EXPECT_EQ(12u, take<uint32_t>(answer));
+    }
+    // A refusal changes nothing and pushes nothing.
+    std::vector<Reply> refused = exchange(13507, 13522, [](SerBuffer& b) { b.WriteUINT8(1); });
+    ASSERT_EQ(1u, refused.size());
+}
+
 TEST_F(DevServerTeamMatch, AFightPlaysThreeRecordedFightsAndIsListedAmongTheOwnReports) {
     Reply bad = call(13507, 13522, [](SerBuffer& b) { b.WriteUINT8(1); });
     EXPECT_EQ(2, take<uint8_t>(bad)) << "a body where none belongs is a data error";
