@@ -4,6 +4,7 @@
 #include "GameService.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace devserver {
@@ -106,7 +107,7 @@ Bytes ItemService::reinforce(Role* role, const Bytes& body, bool automatic, peer
     const int steps = automatic ? m_world.itemGrowth.autoSteps : 1;
     std::vector<uint16_t> levels;
     for (int i = 0; i < steps && *item.level < role->level && *item.level < 255; ++i) {
-        const uint64_t cost = static_cast<uint64_t>(m_world.itemGrowth.reinforceCoin) * (*item.level + 1u);
+        const uint64_t cost = stepCost(item.id, *item.level);
         if (role->coin < cost) break;
         role->coin -= static_cast<uint32_t>(cost);
         *item.level = static_cast<uint8_t>(*item.level + 1);
@@ -142,6 +143,26 @@ Bytes ItemService::rankUp(Role* role, const Bytes& body, peernet::FrameServer::R
     remove(*role, foodUid);
     replier.send(10109, BodyWriter().u32(role->coin).bytes());
     return BodyWriter().u8(1).u64(mainUid).u64(foodUid).u8(level).u8(rank).bytes();
+}
+
+uint64_t ItemService::stepCost(uint16_t id, uint8_t level) const {
+    const ItemGrowth& g = m_world.itemGrowth;
+    if (!g.reinforceTables) return static_cast<uint64_t>(g.reinforceCoin) * (level + 1u);
+    // The client's reckoning from the same tables, in its float steps, so a
+    // step costs the coins the reinforce window shows; a template the tables
+    // lack costs nothing there too.
+    const auto typeStar = g.itemTypeStar.find(id);
+    if (typeStar == g.itemTypeStar.end()) return 0;
+    const auto row = [](const std::map<uint16_t, uint32_t>& table, uint16_t key) {
+        const auto found = table.find(key);
+        return found != table.end() ? static_cast<float>(found->second) : 0.0f;
+    };
+    const float e = row(g.levelCost, level);
+    const float t = row(g.typeRatio, typeStar->second.first) / 100.0f;
+    const float s = row(g.starRatio, typeStar->second.second) / 100.0f;
+    const float cost = t * (e * s);
+    if (!(cost > 0.0f)) return 0;
+    return cost >= 4294967295.0f ? UINT32_MAX : static_cast<uint64_t>(cost);
 }
 
 uint8_t ItemService::treasureRank(uint16_t id, uint32_t exp) const {

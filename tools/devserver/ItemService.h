@@ -41,6 +41,8 @@ private:
     Bytes refine(Role* role, const Bytes& body);
     /// The rank (0 to 9) a treasure of template `id` holds with `exp`.
     uint8_t treasureRank(uint16_t id, uint32_t exp) const;
+    /// The coins of one reinforce step of item template `id` at `level`.
+    uint64_t stepCost(uint16_t id, uint8_t level) const;
 
     const World& m_world;
 };

@@ -2025,6 +2025,49 @@ void readTreasureExp(Checker& c, const Json::Value& v, const char* key, const st
     if (out.size() != 10) c.fault(v[key], std::string("\"") + key + "\" of " + what + " holds ten thresholds");
 }
 
+/// One of the client's tables of <`row` id=".." ...> rows: for each
+/// attribute, its value by row id into the map beside it; a row without the
+/// attribute holds 0, as the client reads it. A table that does not parse, or
+/// a row without its id, is a fault at `at`.
+void readClientTable(Checker& c, const Json::Value& at, const std::string& folder, const std::string& file,
+                     const char* row, const char* id,
+                     std::initializer_list<std::pair<const char*, std::map<uint16_t, uint32_t>*>> columns) {
+    std::string text;
+    if (!readBesideWorld(c, at, folder + "/" + file, text)) return;
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        c.fault(at, "the client's table " + file + " is not XML");
+        return;
+    }
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(row); e;
+         e = e->NextSiblingElement(row)) {
+        unsigned int key = 0;
+        if (e->QueryUnsignedAttribute(id, &key) != tinyxml2::XML_SUCCESS || key > 0xFFFF) {
+            c.fault(at, "a row of the client's table " + file + " without an id 0 to 65535");
+            continue;
+        }
+        for (const auto& [attribute, out] : columns) {
+            unsigned int value = 0;
+            e->QueryUnsignedAttribute(attribute, &value);
+            (*out)[static_cast<uint16_t>(key)] = value;
+        }
+    }
+}
+
+/// The client's reinforce tables under its xml folder `folder`.
+void readReinforceTables(Checker& c, const Json::Value& at, const std::string& folder, ItemGrowth& g) {
+    readClientTable(c, at, folder, "description/enhance_level_cost.xml", "item", "id", {{"exp", &g.levelCost}});
+    readClientTable(c, at, folder, "description/itemtype.xml", "item", "id", {{"EnhanceCostRatio", &g.typeRatio}});
+    readClientTable(c, at, folder, "description/enhance_star_ratio.xml", "item", "id",
+                    {{"EnhanceCostRatio", &g.starRatio}});
+    std::map<uint16_t, uint32_t> types, stars;
+    readClientTable(c, at, folder, "item/item.xml", "Item", "Id", {{"Type", &types}, {"Star", &stars}});
+    for (const auto& [item, type] : types)
+        g.itemTypeStar[item] = {static_cast<uint16_t>(std::min<uint32_t>(type, 0xFFFF)),
+                                static_cast<uint16_t>(std::min<uint32_t>(stars[item], 0xFFFF))};
+    g.reinforceTables = true;
+}
+
 void readItemGrowth(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("item_growth")) return;
     const Json::Value& v = root["item_growth"];
@@ -2032,7 +2075,9 @@ void readItemGrowth(Checker& c, const Json::Value& root, World& world) {
     if (!c.isObject(v, what)) return;
     ItemGrowth& g = world.itemGrowth;
     c.onlyKeys(v, what, {"reinforce_coin", "auto_steps", "rank_coin", "treasure_exp", "treasure_exp5",
-                         "five_star_items", "potions", "pvp_max"});
+                         "five_star_items", "potions", "pvp_max", "tables"});
+    std::string tables;
+    if (c.text(v, "tables", what, tables, false)) readReinforceTables(c, v["tables"], tables, g);
     c.field(v, "reinforce_coin", what, g.reinforceCoin);
     c.field(v, "auto_steps", what, g.autoSteps);
     if (g.autoSteps == 0) c.fault(v["auto_steps"], "\"auto_steps\" of " + what + " must be 1 or more");

@@ -619,6 +619,15 @@ struct ItemGrowth {
     std::vector<Potion> potions;
     /// The challenge-count cap a potion refills to.
     uint8_t pvpMax = 10;
+    /// Read from the client's tables when `tables` names its xml folder: the
+    /// reinforce step's base cost by the item's current level, the percent
+    /// ratios by item type and by star, and each item template's type and
+    /// star. Without them a step costs reinforceCoin x (level + 1).
+    bool reinforceTables = false;
+    std::map<uint16_t, uint32_t> levelCost;
+    std::map<uint16_t, uint32_t> typeRatio;
+    std::map<uint16_t, uint32_t> starRatio;
+    std::map<uint16_t, std::pair<uint16_t, uint16_t>> itemTypeStar;
 };
 /// One item or general an activity entry pays.
 struct ActivityPay {

@@ -42,6 +42,7 @@ std::string itemWorld() {
 class DevServerItem : public devtest::LoggedInGame {
 protected:
     DevServerItem() : LoggedInGame(itemWorld()) {}
+    explicit DevServerItem(const std::string& worldText) : LoggedInGame(worldText) {}
 
     static std::function<void(SerBuffer&)> uids(std::vector<uint64_t> values) {
         return [values](SerBuffer& b) {
@@ -129,6 +130,60 @@ TEST_F(DevServerItem, ReinforceOnceAndAutomaticallyTakeCoinUpToTheTrainerLevel) 
     uint8_t level = 0, rank = 0;
     ASSERT_TRUE(bagItem(711, level, rank));
     EXPECT_EQ(12, level);
+}
+
+/// The client's xml folder beside the sample world.
+std::string clientTables() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../xml";
+}
+
+/// itemWorld with the client's reinforce tables and a helmet 712 (template
+/// 1002, level 2).
+class DevServerItemTables : public DevServerItem {
+protected:
+    DevServerItemTables() : DevServerItem(world()) {}
+
+    static std::string world() {
+        std::string text = itemWorld();
+        const std::string growth = R"("pvp_max": 10,)";
+        text.replace(text.find(growth), growth.size(), growth + R"( "tables": ")" + clientTables() + R"(",)");
+        const std::string items = R"("items": [ )";
+        text.replace(text.find(items), items.size(), items + R"({ "uid": 712, "id": 1002, "level": 2 }, )");
+        return text;
+    }
+};
+
+TEST_F(DevServerItemTables, ReinforceStepsCostWhatTheClientsTablesMakeThemAndThatIsPushed) {
+    // A sword (type ratio 100 %, three stars 100 %) costs its level's base:
+    // 265 at level 6; 700, 895 and 1115 at levels 9 to 11.
+    const struct {
+        const char* name;
+        uint16_t request, reply;
+        uint64_t uid;
+        uint32_t coinAfter;
+    } steps[] = {
+            {"sword once", 10620, 10621, 710, 5000 - 265},
+            {"sword automatically", 10622, 10623, 711, 5000 - 265 - 700 - 895 - 1115},
+            // A helmet (110 %, four stars 130 %) at level 2, base 35: 35 x 1.3 x 1.1.
+            {"helmet once", 10620, 10621, 712, 5000 - 265 - 700 - 895 - 1115 - 50},
+    };
+    for (const auto& step : steps) {
+        std::vector<Reply> frames = exchange(step.request, step.reply, uids({step.uid, 0}));
+        ASSERT_EQ(2u, frames.size()) << step.name;
+        EXPECT_EQ(10109, frames[0].id) << step.name;
+        EXPECT_EQ(step.coinAfter, u32(frames[0])) << step.name;
+        EXPECT_EQ(1, u8(frames[1])) << step.name;
+    }
+}
+
+TEST(DevServerItemData, AReinforceTableFolderWithoutTheTablesIsRefused) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(R"(  "item_growth": { "tables": "no-such-folder" })"),
+                                       "world.json", world, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(std::string::npos, errors.front().find("enhance_level_cost.xml")) << errors.front();
 }
 
 TEST_F(DevServerItem, RankUpEatsTheFoodKeepsTheHigherLevelAndTakesCoin) {
