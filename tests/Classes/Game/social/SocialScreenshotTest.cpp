@@ -7,6 +7,7 @@
 
 #include "ChatFixture.h"
 #include "../mail/MailFixture.h"
+#include "frame/ModalDimming.h"
 #include "mail/JN_LayerMailView.h"
 #include "social/JN_SystemDataManager.h"
 #include "social/QD_LayerChatBoard.h"
@@ -97,7 +98,7 @@ TEST_F(SocialScreenshot, TheMuteListWithTwoNames)
     // holds rows of 70 from its top: grounds of 424 x 64 at (315, 705 - 70 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
-    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 500, 480, 640}, 0, panel);
     paint(expected, Box{320, 480, 440, 520}, 0, kListFill);
     for (int i = 0; i < 2; ++i) paint(expected, Box{315, 705 - 70 * i, 424, 64}, 0, row);
@@ -109,11 +110,12 @@ TEST_F(SocialScreenshot, TheMuteListWithTwoNames)
             maskEdges(frame, Box{315, 705 - 70 * i, 424, 64}, 10, kMask);
             paint(frame, Box{315, 705 - 70 * i, 410, 56}, 0, kMask);
         }
-        paint(frame, Box{330, 790, 520, 76}, 0, kMask);  // title and close
+        paint(frame, Box{320, 790, 460, 76}, 0, kMask);  // title and close, inside the frame
     };
     maskBoth(shot);
     maskBoth(expected);
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
+    EXPECT_NE(ModalDimming::findDimming(gag), nullptr) << "the chat window around the list is dimmed";
 }
 
 TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
