@@ -8,6 +8,7 @@
 #include "../boss/TreasureKit.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
+#include "frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/QD_SceneMain.h"
 #include "widgets/QD_LayerRewardMore.h"
@@ -247,6 +248,7 @@ TEST_F(FireCrackerPanel, TheRankButtonOpensTheRankWindowWithTheTreasureHouseRows
     auto* second = dynamic_cast<QD_NodeKingHouseRankUint*>(window->getList()->getChildByTag(1));
     ASSERT_NE(nullptr, second);
     EXPECT_EQ("Bela", text(second->getRoleName()));
+    EXPECT_NE(nullptr, ModalDimming::findDimming(window)) << "the hub around the rank window is dimmed";
     window->onCloseClick(nullptr);
     EXPECT_EQ(nullptr, screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag));
 
@@ -259,7 +261,9 @@ TEST_F(FireCrackerPanel, TheRankButtonOpensTheRankWindowWithTheTreasureHouseRows
     window->onCloseClick(nullptr);
 
     p->onRuleViewClick(nullptr, 0);
-    EXPECT_NE(nullptr, dynamic_cast<QD_LayerFireCrackerRuleDetail*>(screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag)));
+    auto* rules = dynamic_cast<QD_LayerFireCrackerRuleDetail*>(screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag));
+    ASSERT_NE(nullptr, rules);
+    EXPECT_NE(nullptr, ModalDimming::findDimming(rules)) << "the hub around the rules is dimmed";
 }
 
 TEST_F(FireCrackerPanel, TheCloseTimeEndsThePanelAndItsDestructionTellsTheServer)
