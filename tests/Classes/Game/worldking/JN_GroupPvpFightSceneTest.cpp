@@ -16,6 +16,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBSequence.h"
 #include "cocoa/CCArray.h"
+#include "frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -187,6 +188,7 @@ TEST_F(GroupFightTest, TheFirstOwnMemberWinningEveryFightEndsAfterFightThreeWith
     JN_Layer3v3MatchResult* window = resultWindow(layer);
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(20, window->getZOrder());
+    EXPECT_NE(nullptr, ModalDimming::findDimming(window)) << "the battle and its buttons lie dimmed under the result";
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(cellDead(window, true, i)) << "own " << i;
         EXPECT_TRUE(cellDead(window, false, i)) << "other " << i;
@@ -248,6 +250,7 @@ TEST_F(GroupFightTest, EmptyTeamsMissingFightsAndShortListsGoToTheResultWithoutP
         JN_Layer3v3MatchResult* window = resultWindow(layer);
         ASSERT_NE(nullptr, window);
         EXPECT_NE(nullptr, dynamic_cast<JN_Layer3v3MatchReportResult*>(window)) << "a replay's window";
+        EXPECT_NE(nullptr, ModalDimming::findDimming(window)) << "the replayed battle lies dimmed under it";
         director()->popScene();
         frame();
     }

@@ -28,6 +28,8 @@ using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
 const Rgba8 kScene{40, 70, 90, 255};
+/// The scene around a modal window: under its dimming (black at 160 of 255).
+const Rgba8 kVeiledScene = overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0);
 const Rgba8 kPanel{0x1d, 0x22, 0x38, 0xff};
 const Rgba8 kPage{0x15, 0x1a, 0x2c, 0xff};
 const Rgba8 kOwnCell{0x1f, 0x3a, 0x2e, 0xf0};
@@ -192,7 +194,7 @@ TEST_F(TeamMatchScreenshot, TheResultWindowAfterAWonMatch)
             {{320, 800, 220, 40}, {100, 730, 90, 30}, {210, 730, 90, 30}, {380, 730, 90, 30}, {490, 730, 90, 30},
              {320, 450, 160, 30}, {160, 200, 100, 30}, {320, 200, 100, 30}, {480, 200, 100, 30}, {200, 150, 70, 34},
              {440, 150, 70, 34}},
-            faces);
+            faces, kVeiledScene);
 }
 
 TEST_F(TeamMatchScreenshot, TheReplaysResultWindow)
@@ -206,7 +208,7 @@ TEST_F(TeamMatchScreenshot, TheReplaysResultWindow)
     compare(shot, {{320, 480, 600, 760}, kPanel, 18}, art,
             {{320, 800, 220, 40}, {100, 730, 90, 30}, {210, 730, 90, 30}, {380, 730, 90, 30}, {490, 730, 90, 30},
              {200, 150, 70, 34}, {440, 150, 70, 34}},
-            faces);
+            faces, kVeiledScene);
 }
 
 TEST_F(TeamMatchScreenshot, TheRulesWindow)
@@ -216,9 +218,7 @@ TEST_F(TeamMatchScreenshot, TheRulesWindow)
     const testsupport::Frame shot = shoot(rules, ".3v3-rules.png");
     std::vector<Box> labels = {{320, 790, 160, 40}, {320, 300, 70, 34}};
     for (int i = 0; i < 6; ++i) labels.push_back({320, 720 - 58 * i, 560, 30});
-    // A modal window: its dimming veils the scene around the panel.
-    compare(shot, {{320, 480, 600, 760}, kPanel, 18}, {{{320, 300, 140, 60}, kBlue, 44}}, labels, {},
-            overStraight(kScene, {0, 0, 0, 255}, 160 / 255.0));
+    compare(shot, {{320, 480, 600, 760}, kPanel, 18}, {{{320, 300, 140, 60}, kBlue, 44}}, labels, {}, kVeiledScene);
 }
 
 }  // namespace
