@@ -15,6 +15,7 @@
 #include "support/LayoutFrame.h"
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
+#include "frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "worldking/JN_LayerResultWorldKingRanking.h"
 #include "worldking/JN_LayerWorldKingGuess.h"
@@ -156,6 +157,9 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
     deliver(king(), 13614, b.bytes);
     deliver(window, 13614, b.bytes);
     testsupport::Frame actual = shoot(".worldking-guess.png");
+    auto* guess = dynamic_cast<JN_LayerWorldKingGuess*>(window->getSubLayer());
+    ASSERT_NE(nullptr, guess);
+    EXPECT_NE(nullptr, ModalDimming::findDimming(guess)) << "the battlefield and its tab badges lie dimmed under it";
 
     // The panel (320, 520; 560 x 600) with the bars filling upwards from the
     // foot of their frames (60 x 220 at 160 and 480, 600): 75 % and 25 %.
