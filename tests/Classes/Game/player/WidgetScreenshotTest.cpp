@@ -263,6 +263,47 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
+TEST_F(WidgetScreenshot, OneRewardPopUpWithAShareButtonStandsOnItsOwnPanel)
+{
+    QD_LayerRewardOne* popup = QD_LayerRewardOne::createGer(2, 10, 1, 13);
+    ASSERT_NE(nullptr, popup);
+    scene->addChild(popup);
+    testsupport::Frame actual = shot();
+    testsupport::saveFrameForInspection(actual, ".reward-one-share.png");
+
+    // The sharing layout: the black veil at 160; the opaque panel (520 x 560
+    // at 320, 490) with its title at 320, 735; the same card and name as the
+    // plain pop-up; confirm and share (180 x 64 at 200 and 440, 260).
+    const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
+    const Rgba8 panelFill{0x1e, 0x2a, 0x44, 0xff};
+    const Box panel{320, 490, 520, 560};
+    paint(expected, panel, 0, panelFill);
+    maskLabel(actual, expected, Box{320, 735, 160, 40}, panelFill, "the pop-up's title");
+    const Box card{320, 560, 160, 220};
+    paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
+    paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
+    const Box kingdom{258, 652, 12, 12};
+    paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
+    const Box rankFrame{320, 464, 60, 16};
+    paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
+    maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
+    const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
+    for (int x : {200, 440}) {
+        const Box button{x, 260, 180, 64};
+        const Box buttonTitle{x, 260, 120, 40};
+        paint(expected, button, 0, buttonFill);
+        EXPECT_TRUE(hasInk(actual, buttonTitle, buttonFill)) << "the title of the button at " << x;
+        maskBoth(actual, expected, buttonTitle);
+        maskEdgesBoth(actual, expected, button, 16);
+    }
+    maskEdgesBoth(actual, expected, card, 8);
+    maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
+    maskEdgesBoth(actual, expected, kingdom, 4);
+    maskEdgesBoth(actual, expected, rankFrame, 4);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
 TEST_F(WidgetScreenshot, SeveralRewardsPopUpWithThreeItemCells)
 {
     QD_LayerRewardMore* popup = QD_LayerRewardMore::create(values({{1, 1001, 1}, {1, 1002, 2}, {1, 1003, 3}}));
