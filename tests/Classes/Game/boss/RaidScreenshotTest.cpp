@@ -1,7 +1,8 @@
 // The tower raid window open at 60 % HP with two floating hits, compared with
 // a frame painted from its layout's flat-colour rectangles. Label areas, the
 // rounded edges of the generated images, the hit zone and the common control
-// button are masked in both frames; labels and hits are checked for ink.
+// button are masked in both frames; labels and hits are checked for ink. The
+// damage ranking over the raid is checked at points of its panel and around it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "boss/JN_ResearchInstituteInterface.h"
 #include "boss/QD_LayerResultHuLao.h"
 #include "boss/QD_NodeHuLaoPreReport.h"
+#include "frame/ModalDimming.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -19,6 +21,7 @@ using testsupport::Rgba8;
 using testsupport::layoutframe::Box;
 using testsupport::layoutframe::hasInk;
 using testsupport::layoutframe::maskEdges;
+using testsupport::layoutframe::overStraight;
 using testsupport::layoutframe::paint;
 using M = boss_detail::RaidWindow;
 constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
@@ -103,6 +106,39 @@ TEST_F(RaidScreenshot, TheOpenLabRaidAtSixtyPercentWithTwoHits)
     ASSERT_NE(window, nullptr);
     scene->addChild(window);
     checkOpenRaidAtSixtyPercent(window, Rgba8{16, 36, 40, 255});
+}
+
+TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfItsButtons)
+{
+    describe(tower(), true, 1000000, 600000, 0, 123456, 4);
+    QD_NodeHuLao* window = openTower();
+    ASSERT_NE(window, nullptr);
+    clearPopups();
+    Bytes ranking;
+    ranking.u16(2);
+    bosstest::text(ranking, "Nerra").u64(3500);
+    bosstest::text(ranking, "Tobin").u64(1200);
+    reply(window, 11218, ranking);
+    ASSERT_NE(window->raid().getReportNode(), nullptr);
+    EXPECT_NE(ModalDimming::findDimming(window->raid().getReportNode()), nullptr);
+    frames(0.2);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".boss-ranking.png");
+
+    // gui_hulao_rank: the panel (560 x 460 from 40, 311) in its opaque colour
+    // between the leave button (top right, 777 - 833) and the lower buttons
+    // (up to 303); everything of the raid around it lies under the black
+    // dimming at 160: the back, and the leave, ranking, damage ranking and
+    // inspiration buttons left of their titles.
+    const auto veiled = [](Rgba8 c) { return overStraight(c, {0, 0, 0, 255}, 160 / 255.0); };
+    const auto at = [&](int x, int y, Rgba8 c) { return testsupport::pixelIs(actual, x, kHeight - 1 - y, c, 4); };
+    EXPECT_TRUE(at(50, 540, Rgba8{50, 30, 26, 255})) << "the panel";
+    EXPECT_TRUE(at(590, 320, Rgba8{50, 30, 26, 255})) << "the panel's lower right corner";
+    EXPECT_TRUE(at(20, 500, veiled(kBack))) << "the raid's back";
+    EXPECT_TRUE(at(250, 295, veiled(kBack))) << "under the panel's foot";
+    for (const Box& b : {Box{560, 805, 160, 56}, Box{110, 215, 160, 56}, Box{110, 155, 160, 56}, Box{530, 215, 160, 56}})
+        EXPECT_TRUE(at(b.cx - 70, b.cy, veiled(kButton))) << "the button at " << b.cx << "," << b.cy;
 }
 
 TEST_F(RaidScreenshot, TheResultAfterAWonFight)
