@@ -21,8 +21,10 @@
 #include "frame/QD_MessageTitleWithDetail.h"
 #include "frame/QD_MsgListDelegate.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"
+#include "support/FramePixels.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -408,6 +410,28 @@ TEST_F(PopupService, RowsFlyInInOrderStayAndLeaveThenTheParentHearsOnce)
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     frames(1.0);
     EXPECT_EQ(parent->removed, 1);
+}
+
+TEST_F(PopupService, RowsInPlaceFormOneOpaqueBlockThroughWhichNothingShows)
+{
+    // A pure green ground: wherever it shows through, green outweighs blue,
+    // while the rows' fill and border are both bluer than green.
+    scene->addChild(engine::CCLayerColor::create({0, 255, 0, 255}), -1);
+    engine::CCArray* rows = engine::CCArray::create();
+    for (const char* detail : {"+100", "+20", "+1"}) rows->addObject(QD_MessageTitleWithDetail::create("Gold ", detail));
+    QD_MessageList::showMessageDetail(rows, nullptr);
+    frames(1.0);  // all three arrived (the last at 0.6 s), none left yet (the first at 2.1 s)
+    testsupport::Frame shot;
+    ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+
+    // Rows of 448 x 56, centred, stacked down from 0.7 of the height: their
+    // right ends (clear of the texts and the rounded corners) run without a
+    // gap from 560 to 728.
+    const int top = shot.height - 728;
+    for (int y = top; y < top + 3 * 56; ++y) {
+        const testsupport::Rgba8 p = shot.at(530, y);
+        ASSERT_LT(p.g, p.b) << "the ground shows at 530, " << shot.height - y;
+    }
 }
 
 TEST_F(PopupService, AListWithoutRowsAddsNothing)
