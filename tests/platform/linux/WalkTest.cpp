@@ -782,15 +782,15 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The story's line is typed out in its box (gui_story_dialog: the box
-    // from (20, 40), 600 by 220, the line from its top left).
+    // from (20, 180), 600 by 148, the line from (40, 312) down).
     testsupport::Frame story;
     ASSERT_TRUE(readPng(shots() + "/story-part2.png", story));
     ASSERT_EQ(story.width, 640);
     ASSERT_EQ(story.height, 960);
-    const testsupport::layoutframe::Box line{320, 225, 560, 40};
-    const testsupport::Rgba8 boxFill{story.pixels[((960 - 100) * 640 + 320) * 4],
-                                     story.pixels[((960 - 100) * 640 + 320) * 4 + 1],
-                                     story.pixels[((960 - 100) * 640 + 320) * 4 + 2], 255};
+    const testsupport::layoutframe::Box line{320, 292, 560, 40};
+    const testsupport::Rgba8 boxFill{story.pixels[((960 - 200) * 640 + 320) * 4],
+                                     story.pixels[((960 - 200) * 640 + 320) * 4 + 1],
+                                     story.pixels[((960 - 200) * 640 + 320) * 4 + 2], 255};
     EXPECT_TRUE(testsupport::layoutframe::hasInk(story, line, boxFill)) << "the part's line";
 
     // The account logged in with its own key, its role took a starter (no

@@ -107,12 +107,12 @@ TEST_F(DialogTest, TheFirstTapShowsEverythingAndTheNextCompletesTheStep)
     frame();
     frame();
     EXPECT_EQ(shown(box), "你");
-    tap(320, 150);  // the box's tap area
+    tap(320, 254);  // the box's tap area (the box itself)
     EXPECT_EQ(shown(box), "你好吗");
     frames(1.0);
     EXPECT_EQ(host->getChildByTag(2001), box) << "the box stays after the first tap";
     EXPECT_TRUE(tutorial->getIsOpen());
-    tap(320, 150);
+    tap(320, 254);
     EXPECT_EQ(host->getChildByTag(2001), nullptr);
     EXPECT_TRUE(tutorial->isPassed(1));
     EXPECT_EQ(tutorial->getCurTypeID(), 2);

@@ -21,7 +21,6 @@ using namespace tutorialtest;
 using testsupport::Rgba8;
 using testsupport::layoutframe::Box;
 using testsupport::layoutframe::hasInk;
-using testsupport::layoutframe::overStraight;
 using testsupport::layoutframe::overTexture;
 constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 const Rgba8 kScene{40, 120, 200, 255};
@@ -92,12 +91,14 @@ TEST_F(TutorialScreenshot, DialogueBoxOnceTypingHasFinished)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The speaker on the left (160 x 200 at 30, 270), the box (600 x 220 at
-    // 20, 40, opacity 230), the text area (560 x 180, top left at 40, 240).
-    const Box speaker{110, 370, 160, 200};
-    const Box panel{320, 150, 600, 220};
-    const Box text{320, 150, 560, 180};
-    const Rgba8 panelFill = overStraight(kScene, {30, 42, 68, 255}, 230 / 255.0);
+    // The speaker on the left (160 x 200 at 30, 328) standing on the box
+    // (600 x 148 at 20, 180, opaque: nothing of the scene shows through), the
+    // text area (560 x 116, top left at 40, 312). The box ends 180 points
+    // above the bottom edge, clear of the command bar and its chat button.
+    const Box speaker{110, 428, 160, 200};
+    const Box panel{320, 254, 600, 148};
+    const Box text{320, 254, 560, 116};
+    const Rgba8 panelFill{30, 42, 68, 255};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
     paint(expected, speaker, {80, 140, 220, 255});
     paint(expected, panel, panelFill);
