@@ -5,6 +5,7 @@
 #include "CampaignWindowKit.h"
 #include "campaign/JN_DungeonInfo.h"
 #include "campaign/JN_LayerStoryPlayer.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "campaign/QD_LayerSweep.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "campaign/JN_LayerAbsolvedPage.h"
@@ -126,7 +127,27 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     EXPECT_TRUE(blocked());
     EXPECT_TRUE(battleRequests().empty()) << "the request waits for the plot";
 
-    plot->over();
+    // The plot's box takes the player's tap over the window's list (its first
+    // tap completes the line being typed); nothing under it is touched.
+    tap(320, 254);
+    frame();
+    EXPECT_EQ(plot->getParent(), scene) << "the plot stays after a tap on its box";
+    EXPECT_TRUE(battleRequests().empty()) << "nothing under the box took the tap";
+    // Its skip button, outside the window's touch shield, ends it.
+    engine::extension::CCControlButton* skip = nullptr;
+    std::vector<engine::CCNode*> nodes{plot};
+    while (!nodes.empty() && !skip) {
+        engine::CCNode* node = nodes.back();
+        nodes.pop_back();
+        skip = dynamic_cast<engine::extension::CCControlButton*>(node);
+        if (engine::CCArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); ++i)
+                nodes.push_back(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+    }
+    ASSERT_NE(skip, nullptr);
+    const engine::CCSize size = skip->getContentSize();
+    const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    tap(centre.x, centre.y);
     frame();
     const std::vector<ByteVector> requests = battleRequests();
     ASSERT_EQ(requests.size(), 1u);

@@ -8,6 +8,7 @@
 #include "../frame/GameWindowTest.h"
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
+#include "GUI/CCControlExtension/CCControlButton.h"
 #include "campaign/JN_Plot.h"
 #include "campaign/JN_SynopsisConfig.h"
 #include "campaign/JN_SynopsisItem.h"
@@ -105,6 +106,16 @@ protected:
         auto* sprite = static_cast<engine::CCSprite*>(holder->getChildren()->objectAtIndex(0));
         engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
         return frame && sprite->isFrameDisplayed(frame);
+    }
+
+    /// The first control button under `node`, depth first.
+    static engine::extension::CCControlButton* controlButtonUnder(CCNode* node)
+    {
+        if (auto* button = dynamic_cast<engine::extension::CCControlButton*>(node)) return button;
+        engine::CCArray* children = node ? node->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (auto* button = controlButtonUnder(static_cast<CCNode*>(children->objectAtIndex(i)))) return button;
+        return nullptr;
     }
 
     EffectLog effects;
@@ -208,6 +219,35 @@ TEST_F(StoryPlayer, ATapWhileTypingCompletesTheLineAndTheLastTapEndsThePlotOnce)
     EXPECT_EQ(player->getParent(), nullptr);
     player->onPlotOverClicked(nullptr, 0);
     EXPECT_EQ(owner->players.size(), 1u) << "once";
+    player->release();
+}
+
+TEST_F(StoryPlayer, ATapAnywhereOnTheBoxAdvancesAndTheSkipButtonEndsThePlotBeforeItsLastLine)
+{
+    // The box spans 20 to 620 by 180 to 328, every corner of it takes the tap.
+    JN_LayerStoryPlayer* player = playing(plotsOf("<plot headPos=\"1\" text=\"1\"/><plot headPos=\"1\" text=\"2\"/>"
+                                                  "<plot headPos=\"1\" text=\"3\"/><plot headPos=\"1\" text=\"4\"/>"
+                                                  "<plot headPos=\"1\" text=\"5\"/><plot headPos=\"1\" text=\"6\"/>"
+                                                  "<plot headPos=\"1\" text=\"7\"/>"));
+    ASSERT_NE(player, nullptr);
+    player->retain();
+    frame();
+    ASSERT_EQ(shown(player), "1");
+    const engine::CCPoint onTheBox[] = {{24, 324}, {616, 324}, {24, 184}, {616, 184}, {320, 254}};
+    int line = 1;
+    for (const engine::CCPoint& at : onTheBox) {
+        tap(at.x, at.y);
+        frame();
+        EXPECT_EQ(shown(player), std::to_string(++line)) << "a tap at " << at.x << ", " << at.y;
+    }
+    EXPECT_TRUE(owner->players.empty());
+    engine::extension::CCControlButton* skip = controlButtonUnder(player);
+    ASSERT_NE(skip, nullptr);
+    const engine::CCSize size = skip->getContentSize();
+    const engine::CCPoint centre = skip->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    tap(centre.x, centre.y);
+    EXPECT_EQ(owner->players, std::vector<engine::CCObject*>{player}) << "the skip ends the plot on its sixth line";
+    EXPECT_EQ(player->getParent(), nullptr);
     player->release();
 }
 
