@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipBoxTopLeft)
+TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonInTheHeadersGap)
 {
     tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1101\" rolelevel=\"0\"/>\n");
     guideState(0);
@@ -58,13 +58,15 @@ TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipBoxTopLeft)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The highlight: a 120-point disc centred on the anchor, filled with
-    // #ffe06a at 0x30 inside a 6-point ring. The skip button: 140 x 64 with
-    // its top left corner 10 points from the screen's top left, from the blue
-    // frame of "images/common/buttons.plist".
+    // #ffe06a at 0x30 inside a 6-point ring. The skip box sits 10 points from
+    // the screen's top left; its button, 110 x 46 from the blue frame of
+    // "images/common/buttons.plist", lies in the role header's empty gap
+    // right of the longest name and above the two bars (x 328 to 438, 4 to
+    // 50 points below the top edge).
     const Box disc{200, 500, 124, 124};
     const Box discInside{200, 500, 70, 70};
-    const Box skip{80, kHeight - 10 - 32, 140, 64};
-    const Box skipTitle{80, kHeight - 10 - 32, 90, 40};
+    const Box skip{10 + 373, kHeight - 10 - 17, 110, 46};
+    const Box skipTitle{10 + 373, kHeight - 10 - 17, 60, 30};
     const Rgba8 glow = overTexture(kScene, {0xff, 0xe0, 0x6a, 0x30});
     const Rgba8 blue = overTexture(kScene, {0x3a, 0x78, 0xd0, 0xff});
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
@@ -73,7 +75,7 @@ TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipBoxTopLeft)
     EXPECT_TRUE(hasInk(actual, skipTitle, blue)) << "the skip title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, disc, (disc.w - discInside.w) / 2);
-        maskEdges(*frame, skip, 16);
+        maskEdges(*frame, skip, 12);
         paint(*frame, skipTitle, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
