@@ -121,8 +121,6 @@ QD_ChapterManager::QD_ChapterManager()
     m_pChapters->init();
     m_pChapters2 = new engine::CCArray();
     m_pChapters2->init();
-    initChapterTemplete();
-    initChapterTemplete2();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_ChapterManager::onServerMsgRecv);
     socket->registerResponseObject(kPerfectRewardReply, handler, this);
@@ -141,18 +139,38 @@ QD_ChapterManager::~QD_ChapterManager()
     for (auto& entry : m_dungeons2) entry.second->release();
 }
 
-void QD_ChapterManager::initChapterTemplete() { readChapterList("xml/chapter/chapterlist.xml", m_pChapters); }
-
-void QD_ChapterManager::initChapterTemplete2()
+void QD_ChapterManager::initChapterTemplete() const
 {
+    m_bChaptersRead = true;
+    readChapterList("xml/chapter/chapterlist.xml", m_pChapters);
+}
+
+void QD_ChapterManager::initChapterTemplete2() const
+{
+    m_bChapters2Read = true;
     readChapterList("xml/chapter/chapterlist2.xml", m_pChapters2);
     for (unsigned int i = 0; i < m_pChapters2->count(); ++i)
         static_cast<QD_ChapterData*>(m_pChapters2->objectAtIndex(i))->setType(kSecondListType);
 }
 
-QD_ChapterData* QD_ChapterManager::getChapterDataByID(uint16_t id) const { return findChapter(m_pChapters, id); }
+engine::CCArray* QD_ChapterManager::getChaperArray() const
+{
+    if (!m_bChaptersRead) initChapterTemplete();
+    return m_pChapters;
+}
 
-QD_ChapterData* QD_ChapterManager::getChapterDataByID2(uint16_t id) const { return findChapter(m_pChapters2, id); }
+engine::CCArray* QD_ChapterManager::getChaperArray2() const
+{
+    if (!m_bChapters2Read) initChapterTemplete2();
+    return m_pChapters2;
+}
+
+QD_ChapterData* QD_ChapterManager::getChapterDataByID(uint16_t id) const { return findChapter(getChaperArray(), id); }
+
+QD_ChapterData* QD_ChapterManager::getChapterDataByID2(uint16_t id) const
+{
+    return findChapter(getChaperArray2(), id);
+}
 
 int QD_ChapterManager::initDungeonsByChapterID(uint16_t chapterId) { return loadDungeons(m_dungeons, chapterId); }
 
@@ -170,8 +188,8 @@ engine::CCArray* QD_ChapterManager::getDungeonArrayByChapterID2(uint16_t chapter
 
 void QD_ChapterManager::initChapterPassStatus()
 {
-    markPassStatus(m_pChapters, m_nNowChaper, m_dungeons);
-    markPassStatus(m_pChapters2, m_nNowChaper2, m_dungeons2);
+    markPassStatus(getChaperArray(), m_nNowChaper, m_dungeons);
+    markPassStatus(getChaperArray2(), m_nNowChaper2, m_dungeons2);
 }
 
 void QD_ChapterManager::cs_battle_progress() { playermsg::send(kProgressRequest, kProgressReply); }

@@ -13,9 +13,10 @@ struct SerBuffer;
 class QD_ChapterData;
 
 // The campaign's chapter and dungeon templates of both chapter lists
-// ("xml/chapter/chapterlist.xml" and "chapterlist2.xml", read when the manager
-// is made; each chapter's dungeons from "xml/chapter/chapter_<id>.xml", read
-// once per chapter and list on first use) and a progress point per list.
+// ("xml/chapter/chapterlist.xml" and "chapterlist2.xml", each read at the
+// first lookup of its list, once: a missing or unreadable file leaves that
+// list empty; each chapter's dungeons from "xml/chapter/chapter_<id>.xml",
+// read once per chapter and list on first use) and a progress point per list.
 //
 // It listens for 10209 (perfect-clear reward: failure boxes) and 10204 (read
 // by the chapter interfaces, ignored here). It does not listen for 10202: the
@@ -24,7 +25,7 @@ class QD_ChapterData;
 // progress points stay 0 unless a caller feeds that reader. Main thread only.
 class QD_ChapterManager : public engine::CCObject {
 public:
-    /// The manager, made (both chapter lists read, replies registered) on first use.
+    /// The manager, made (replies registered; no list read yet) on first use.
     static QD_ChapterManager* getInstance();
     static void destroyInstance();
     ~QD_ChapterManager() override;
@@ -33,9 +34,9 @@ public:
     virtual void setIssuccess(bool value) { m_bIssuccess = value; }
 
     /// The first list's chapters (QD_ChapterData) in file order; owned.
-    engine::CCArray* getChaperArray() const { return m_pChapters; }
+    engine::CCArray* getChaperArray() const;
     /// The second list's chapters (all Type 12) in file order; owned.
-    engine::CCArray* getChaperArray2() const { return m_pChapters2; }
+    engine::CCArray* getChaperArray2() const;
     /// The first chapter of the first list with that id, or null.
     QD_ChapterData* getChapterDataByID(uint16_t id) const;
     /// The first chapter of the second list with that id, or null.
@@ -80,8 +81,11 @@ public:
 
 private:
     QD_ChapterManager();
-    void initChapterTemplete();
-    void initChapterTemplete2();
+    /// Readers of the two lists; each marks its list read first, so a failed
+    /// read is not tried again. The arrays are the manager's cache of the
+    /// files, so a const lookup may fill them.
+    void initChapterTemplete() const;
+    void initChapterTemplete2() const;
 
     static QD_ChapterManager* s_pInstance;
 
@@ -94,4 +98,6 @@ private:
     uint16_t m_nNowDungeon2 = 0;
     uint16_t m_nNowChaper2 = 0;
     bool m_bIssuccess = false;
+    mutable bool m_bChaptersRead = false;
+    mutable bool m_bChapters2Read = false;
 };

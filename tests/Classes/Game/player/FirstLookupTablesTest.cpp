@@ -12,6 +12,7 @@
 
 #include "PlayerStoreFixture.h"
 #include "arena/QD_TreasureScrambleManager.h"
+#include "campaign/QD_ChapterManager.h"
 #include "cocoa/CCArray.h"
 #include "player/ItemManager.h"
 #include "player/LiBoxTemlete.h"
@@ -46,9 +47,12 @@ QD_TeamData* team() { return QD_TeamData::getInstance(); }
 QD_RoleData* role() { return QD_RoleData::getInstance(); }
 QD_DataShowPic* pictures() { return QD_DataShowPic::getInstance(); }
 QD_TreasureScrambleManager* treasure() { return QD_TreasureScrambleManager::getInstance(); }
+QD_ChapterManager* chapters() { return QD_ChapterManager::getInstance(); }
 
 const char* const kReward = "<reward id=\"3\"><values type=\"1\" value=\"20007\" number=\"500\"/></reward>";
 const char* const kLevelReward = "<reward Id=\"3\"/><reward Id=\"4\"/>";
+const char* const kChapter = "<chapter id=\"2\" number=\"1\" name=\"Reedbank\"/>";
+const char* const kTwoChapters = "<chapter id=\"2\"/><chapter id=\"3\"/>";
 
 std::vector<LazyTable> tables()
 {
@@ -102,6 +106,10 @@ std::vector<LazyTable> tables()
         {"protected treasure items", {"item/treasure_protected_item.xml"}, "items", "<item>20031</item>",
          "<item>20031</item><item>20032</item>", [] { treasure(); },
          [] { return static_cast<long long>(treasure()->getProtectedItems().size()); }, 1, 0},
+        {"first chapter list", {"chapter/chapterlist.xml"}, "chapters", kChapter, kTwoChapters, [] { chapters(); },
+         [] { return count(chapters()->getChaperArray()); }, 1, 0},
+        {"second chapter list", {"chapter/chapterlist2.xml"}, "chapters", kChapter, kTwoChapters,
+         [] { chapters(); }, [] { return count(chapters()->getChaperArray2()); }, 1, 0},
     };
 }
 
@@ -122,6 +130,7 @@ protected:
         QD_RoleData::destroyInstance();
         QD_DataShowPic::destroyInstance();
         QD_TreasureScrambleManager::destroyInstance();
+        QD_ChapterManager::destroyInstance();
     }
     void write(const LazyTable& t, const std::string& rows)
     {
