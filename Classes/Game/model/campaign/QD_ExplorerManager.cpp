@@ -98,7 +98,6 @@ QD_ExplorerManager::QD_ExplorerManager()
     m_pTemplates->retain();
     m_pActive = engine::CCArray::create();
     m_pActive->retain();
-    initExplorerTemplete();
 }
 
 QD_ExplorerManager::~QD_ExplorerManager()
@@ -110,8 +109,17 @@ QD_ExplorerManager::~QD_ExplorerManager()
     for (auto& entry : m_dungeons) entry.second->release();
 }
 
-void QD_ExplorerManager::initExplorerTemplete()
+void QD_ExplorerManager::initExplorerTemplete() { readTemplates(); }
+
+engine::CCArray* QD_ExplorerManager::getTempleteArray() const
 {
+    if (!m_bTemplatesRead) readTemplates();
+    return m_pTemplates;
+}
+
+void QD_ExplorerManager::readTemplates() const
+{
+    m_bTemplatesRead = true;
     m_pTemplates->removeAllObjects();
     xmlDoc* doc = QD_XmlReader::readXml("xml/chapter/adventurelist.xml");
     if (!doc) return;
@@ -161,8 +169,9 @@ void QD_ExplorerManager::initExplorerTemplete()
 
 QD_ExplorerData* QD_ExplorerManager::getExplorerInAllDataByID(uint16_t id) const
 {
-    for (unsigned int i = 0; i < m_pTemplates->count(); ++i) {
-        auto* record = static_cast<QD_ExplorerData*>(m_pTemplates->objectAtIndex(i));
+    engine::CCArray* templates = getTempleteArray();
+    for (unsigned int i = 0; i < templates->count(); ++i) {
+        auto* record = static_cast<QD_ExplorerData*>(templates->objectAtIndex(i));
         if (record->getID() == id) return record;
     }
     return nullptr;
@@ -346,8 +355,9 @@ void QD_ExplorerManager::sc_explore_dungeon_list(SerBuffer* data)
 
 void QD_ExplorerManager::sc_explore_list(SerBuffer* data)
 {
-    for (unsigned int i = 0; i < m_pTemplates->count(); ++i) {
-        auto* record = static_cast<QD_ExplorerData*>(m_pTemplates->objectAtIndex(i));
+    engine::CCArray* templates = getTempleteArray();
+    for (unsigned int i = 0; i < templates->count(); ++i) {
+        auto* record = static_cast<QD_ExplorerData*>(templates->objectAtIndex(i));
         if (engine::CCArray* dungeons = getDungeonArrayByChapterID(record->getID())) resetDungeons(dungeons);
         record->setCloseTime(0);
     }

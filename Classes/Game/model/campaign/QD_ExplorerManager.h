@@ -16,11 +16,14 @@ struct SerBuffer;
 class QD_ExplorerData;
 class QD_ExplorerShop;
 
-// The exploration store: the template table, the open encounters and active
+// The exploration store: the template table (read at its first lookup, once;
+// a missing or unreadable file leaves it empty), the open encounters and active
 // explore shops, the dungeons of explored chapters, the two explore shops'
 // goods and bought counts, and the exploration (105xx) and explore-shop
 // (107xx) messages as exploration uses them. Made at loading, released
-// before every loading. Main thread only (the reply dispatcher).
+// before every loading; the explore list reply the loading asks for is
+// usually the template table's first lookup. Main thread only (the reply
+// dispatcher).
 class QD_ExplorerManager : public engine::CCObject {
 public:
     /// Template ids of the two explore shops.
@@ -29,8 +32,8 @@ public:
     /// Seconds before the close time at which the close reminder rings.
     static constexpr int kReminderLead = 180;
 
-    /// The store, made on first use (reads the template table, registers for
-    /// its replies).
+    /// The store, made on first use (registers for its replies; the template
+    /// table is read at its first lookup).
     static QD_ExplorerManager* getInstance();
     /// Releases the store; the next getInstance() makes a new one.
     static void destroyInstance();
@@ -48,7 +51,8 @@ public:
     QD_RECORD_PROPERTY(uint8_t, m_nAutoExplorerVipLimit, AutoExplorerVipLimit)
 
 public:
-    /// Reads "xml/chapter/adventurelist.xml" into the template list (file order).
+    /// Reads "xml/chapter/adventurelist.xml" into the template list (file
+    /// order) again, whether or not a lookup read it already.
     void initExplorerTemplete();
 
     /// The template with that id, or null.
@@ -58,7 +62,7 @@ public:
     /// The open encounters and active shops, in the order they became active.
     engine::CCArray* getExplorerArray() const { return m_pActive; }
     /// Every template, in file order.
-    engine::CCArray* getTempleteArray() const { return m_pTemplates; }
+    engine::CCArray* getTempleteArray() const;
     /// The chapter's dungeon list (QD_ExpDungeonData), or null.
     engine::CCArray* getDungeonArrayByChapterID(uint16_t id) const;
 
@@ -116,6 +120,10 @@ private:
     QD_ExplorerManager();
     ~QD_ExplorerManager() override;
 
+    /// Marks the template table read, failed or not, and reads it; the list is
+    /// the store's cache of the file, so a const lookup may fill it.
+    void readTemplates() const;
+
     /// The shop template whose shop id is `shopId`; with `otherIsItemShop`
     /// any id but the general shop's names the item shop. Null when none.
     QD_ExplorerShop* shopTemplateFor(uint16_t shopId, bool otherIsItemShop) const;
@@ -127,4 +135,5 @@ private:
     engine::CCArray* m_pActive = nullptr;                  // owned, template objects
     std::map<uint16_t, engine::CCArray*> m_dungeons;       // retained lists
     bool m_bPurchasePending = false;
+    mutable bool m_bTemplatesRead = false;
 };

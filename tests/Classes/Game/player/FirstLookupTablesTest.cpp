@@ -2,7 +2,8 @@
 // store is made: a table written after the store was made is seen by the first
 // lookup, a later change of the file is not (each file is read once), and a
 // missing or malformed file gives the lookup's failure value, also after the
-// file has been fixed (a failed read counts as read).
+// file has been fixed (a failed read counts as read). A store's explicit
+// read call reads its file again.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "PlayerStoreFixture.h"
 #include "arena/QD_TreasureScrambleManager.h"
 #include "campaign/QD_ChapterManager.h"
+#include "campaign/QD_ExplorerManager.h"
 #include "cocoa/CCArray.h"
 #include "player/ItemManager.h"
 #include "player/LiBoxTemlete.h"
@@ -37,6 +39,10 @@ struct LazyTable {
     std::function<long long()> lookup;
     long long expected;
     long long failure;
+    /// The store's explicit read call, for a table that has one, and the
+    /// lookup's value once it has read the changed rows.
+    std::function<void()> reread = nullptr;
+    long long rereadValue = 0;
 };
 
 long long count(engine::CCArray* list) { return list != nullptr ? static_cast<long long>(list->count()) : -1; }
@@ -48,6 +54,7 @@ QD_RoleData* role() { return QD_RoleData::getInstance(); }
 QD_DataShowPic* pictures() { return QD_DataShowPic::getInstance(); }
 QD_TreasureScrambleManager* treasure() { return QD_TreasureScrambleManager::getInstance(); }
 QD_ChapterManager* chapters() { return QD_ChapterManager::getInstance(); }
+QD_ExplorerManager* exploration() { return QD_ExplorerManager::getInstance(); }
 
 const char* const kReward = "<reward id=\"3\"><values type=\"1\" value=\"20007\" number=\"500\"/></reward>";
 const char* const kLevelReward = "<reward Id=\"3\"/><reward Id=\"4\"/>";
@@ -110,6 +117,10 @@ std::vector<LazyTable> tables()
          [] { return count(chapters()->getChaperArray()); }, 1, 0},
         {"second chapter list", {"chapter/chapterlist2.xml"}, "chapters", kChapter, kTwoChapters,
          [] { chapters(); }, [] { return count(chapters()->getChaperArray2()); }, 1, 0},
+        {"exploration list", {"chapter/adventurelist.xml"}, "chapters", "<chapter id=\"1001\" type=\"1\"/>",
+         "<chapter id=\"1001\"/><chapter id=\"1002\"/>", [] { exploration(); },
+         [] { return count(exploration()->getTempleteArray()); }, 1, 0, [] { exploration()->initExplorerTemplete(); },
+         2},
     };
 }
 
@@ -131,6 +142,7 @@ protected:
         QD_DataShowPic::destroyInstance();
         QD_TreasureScrambleManager::destroyInstance();
         QD_ChapterManager::destroyInstance();
+        QD_ExplorerManager::destroyInstance();
     }
     void write(const LazyTable& t, const std::string& rows)
     {
@@ -174,6 +186,21 @@ TEST_F(FirstLookupTables, AMissingOrMalformedTableGivesTheFailureValueAndIsNotRe
             write(t, t.rows);
             EXPECT_EQ(t.failure, t.lookup());
         }
+    }
+}
+
+TEST_F(FirstLookupTables, AnExplicitReadReadsTheFileAgain)
+{
+    for (const LazyTable& t : tables()) {
+        if (!t.reread) continue;
+        SCOPED_TRACE(t.name);
+        fresh();
+        t.make();
+        write(t, t.rows);
+        EXPECT_EQ(t.expected, t.lookup());
+        write(t, t.changedRows);
+        t.reread();
+        EXPECT_EQ(t.rereadValue, t.lookup());
     }
 }
 
