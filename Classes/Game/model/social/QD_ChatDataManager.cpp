@@ -62,7 +62,6 @@ QD_ChatDataManager* QD_ChatDataManager::getInstance()
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_ChatDataManager::onServerMsgRecv);
         for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
-        g_instance->readLimitSeconds();
     }
     return g_instance;
 }
@@ -79,9 +78,7 @@ bool QD_ChatDataManager::hasInstance() { return g_instance != nullptr; }
 
 QD_ChatDataManager::QD_ChatDataManager()
     : m_pWorldList(newArray()), m_pChannel3List(newArray()), m_pGagList(newArray())
-{
-    readTempletes();
-}
+{}
 
 QD_ChatDataManager::~QD_ChatDataManager()
 {
@@ -92,8 +89,9 @@ QD_ChatDataManager::~QD_ChatDataManager()
     m_pGagList->release();
 }
 
-void QD_ChatDataManager::readTempletes()
+void QD_ChatDataManager::readTempletes() const
 {
+    m_bTempletesRead = true;
     xmlDoc* doc = QD_XmlReader::readXml(kTempleteFile);
     if (!doc) return;
     if (const xmlNode* root = xmlDocGetRootElement(doc))
@@ -105,8 +103,9 @@ void QD_ChatDataManager::readTempletes()
     xmlFreeDoc(doc);
 }
 
-void QD_ChatDataManager::readLimitSeconds()
+void QD_ChatDataManager::readLimitSeconds() const
 {
+    m_bLimitRead = true;
     engine::CCArray* nodes = engine::CCArray::create();
     if (!QD_XmlFile::readNodesFromFile(kIntervalFile, "talk|talk", nodes) || nodes->count() == 0) return;
     auto* node = static_cast<QD_XmlNode*>(nodes->objectAtIndex(0));
@@ -135,6 +134,12 @@ void QD_ChatDataManager::cs_talk_world(uint8_t channel, const char* text)
 bool QD_ChatDataManager::talkCDFinished() const
 {
     return static_cast<long long>(serverNow()) - getLastSendTime() >= getLimitSeconds();
+}
+
+int QD_ChatDataManager::getLimitSeconds() const
+{
+    if (!m_bLimitRead) readLimitSeconds();
+    return m_nLimitSeconds;
 }
 
 int QD_ChatDataManager::getLeftCDTime() const { return getLastSendTime() + getLimitSeconds() - serverNow(); }
@@ -192,8 +197,15 @@ bool QD_ChatDataManager::isCheckIsInGAG(const char* name) const
 
 // ---- Templates
 
+bool QD_ChatDataManager::hasTemplete(uint16_t id) const
+{
+    if (!m_bTempletesRead) readTempletes();
+    return m_templetes.count(id) != 0;
+}
+
 const char* QD_ChatDataManager::getTempleteByID(uint16_t id) const
 {
+    if (!m_bTempletesRead) readTempletes();
     auto found = m_templetes.find(id);
     if (found != m_templetes.end()) return found->second.getText().c_str();
     engine::CCLog("error not find chat %d", id);

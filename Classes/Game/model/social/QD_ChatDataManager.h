@@ -17,7 +17,10 @@ class QD_ChatData;
 // The chat store: the recent messages of the world channel (1) and of
 // channel 3, the mute list (names whose messages the player hides), the line
 // templates of the message cell and the send cooldown; the chat messages
-// 126xx. Windows never talk to the socket for chat: they call in here.
+// 126xx. Windows never talk to the socket for chat: they call in here. The
+// line templates ("xml/description/chat_content.xml") and the cooldown
+// ("xml/talk_interval.xml") are read at their first lookup, each once; a
+// missing or unreadable file gives no templates and no cooldown.
 //
 // Made by the loading barrier (it registers for its replies then, before any
 // chat window), released before every login, so lists, mute list and
@@ -29,8 +32,7 @@ public:
     /// The template a missing id falls back to (name, location, text, time).
     static const char* const kDefaultTemplete;
 
-    /// The store, made on first use: the templates read, the replies
-    /// registered, the cooldown read.
+    /// The store, made on first use: the replies registered (no table read).
     static QD_ChatDataManager* getInstance();
     /// Releases the store; the next getInstance() makes a new one.
     static void destroyInstance();
@@ -48,7 +50,8 @@ public:
     /// Seconds left of the cooldown; zero or negative once it is over.
     int getLeftCDTime() const;
     virtual int getLastSendTime() const { return m_nLastSendTime; }
-    virtual int getLimitSeconds() const { return m_nLimitSeconds; }
+    /// The cooldown's seconds: the first "talk" row's limit, else 0.
+    virtual int getLimitSeconds() const;
 
     // ---- Lists
     /// Appends to the list of channel 1 or 3 (dropping its oldest when full)
@@ -74,7 +77,7 @@ public:
     /// the table has none.
     const char* getTempleteByID(uint16_t id) const;
     /// Whether the table holds that id.
-    bool hasTemplete(uint16_t id) const { return m_templetes.count(id) != 0; }
+    bool hasTemplete(uint16_t id) const;
 
     /// 12608 {u8 channel}, reply 12609.
     void cs_talk_recent_list(uint8_t channel);
@@ -92,15 +95,20 @@ private:
     QD_ChatDataManager();
     ~QD_ChatDataManager() override;
 
-    void readTempletes();
-    void readLimitSeconds();
+    /// Readers of the two tables; each marks its table read first, so a failed
+    /// read is not tried again. The values they fill are the store's cache of
+    /// the files, so a const lookup may read them.
+    void readTempletes() const;
+    void readLimitSeconds() const;
     /// Appends to a list, first dropping its oldest when it is full.
     static void append(engine::CCArray* list, QD_ChatData* message);
 
     engine::CCArray* m_pWorldList;
     engine::CCArray* m_pChannel3List;
     engine::CCArray* m_pGagList;
-    std::map<uint16_t, QD_ChatTemplete> m_templetes;
+    mutable std::map<uint16_t, QD_ChatTemplete> m_templetes;
     int m_nLastSendTime = 0;
-    int m_nLimitSeconds = 0;
+    mutable int m_nLimitSeconds = 0;
+    mutable bool m_bTempletesRead = false;
+    mutable bool m_bLimitRead = false;
 };

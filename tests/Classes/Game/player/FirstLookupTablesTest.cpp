@@ -22,6 +22,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "player/QD_TeamData.h"
+#include "social/QD_ChatDataManager.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ QD_DataShowPic* pictures() { return QD_DataShowPic::getInstance(); }
 QD_TreasureScrambleManager* treasure() { return QD_TreasureScrambleManager::getInstance(); }
 QD_ChapterManager* chapters() { return QD_ChapterManager::getInstance(); }
 QD_ExplorerManager* exploration() { return QD_ExplorerManager::getInstance(); }
+QD_ChatDataManager* chat() { return QD_ChatDataManager::getInstance(); }
 
 const char* const kReward = "<reward id=\"3\"><values type=\"1\" value=\"20007\" number=\"500\"/></reward>";
 const char* const kLevelReward = "<reward Id=\"3\"/><reward Id=\"4\"/>";
@@ -121,6 +123,11 @@ std::vector<LazyTable> tables()
          "<chapter id=\"1001\"/><chapter id=\"1002\"/>", [] { exploration(); },
          [] { return count(exploration()->getTempleteArray()); }, 1, 0, [] { exploration()->initExplorerTemplete(); },
          2},
+        {"chat line templates", {"description/chat_content.xml"}, "chats", "<chat cid=\"2\" des=\"two\"/>",
+         "<chat cid=\"3\" des=\"three\"/>", [] { chat(); },
+         [] { return chat()->hasTemplete(2) ? 1LL : 0LL; }, 1, 0},
+        {"chat cooldown", {"talk_interval.xml"}, "talk", "<talk limit=\"10\"/>", "<talk limit=\"25\"/>",
+         [] { chat(); }, [] { return static_cast<long long>(chat()->getLimitSeconds()); }, 10, 0},
     };
 }
 
@@ -143,6 +150,7 @@ protected:
         QD_TreasureScrambleManager::destroyInstance();
         QD_ChapterManager::destroyInstance();
         QD_ExplorerManager::destroyInstance();
+        QD_ChatDataManager::destroyInstance();
     }
     void write(const LazyTable& t, const std::string& rows)
     {
