@@ -87,7 +87,6 @@ QD_TutorialManager* QD_TutorialManager::getInstance()
 {
     if (!s_pInstance) {
         s_pInstance = new QD_TutorialManager();
-        s_pInstance->initTemplete();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_TutorialManager::onServerMsgRecv);
         socket->registerResponseObject(kGuideStateReply, handler, s_pInstance);
@@ -121,7 +120,7 @@ QD_TutorialManager::~QD_TutorialManager()
     clearTempletes();
 }
 
-void QD_TutorialManager::clearTempletes()
+void QD_TutorialManager::clearTempletes() const
 {
     for (QD_TutorialTemplete* step : m_templetes) step->release();
     m_templetes.clear();
@@ -143,8 +142,34 @@ bool QD_TutorialManager::isBlockedByPopup() const
     return false;
 }
 
-bool QD_TutorialManager::initTemplete()
+bool QD_TutorialManager::initTemplete() { return readTempletes(); }
+
+void QD_TutorialManager::ensureTempletes() const
 {
+    if (!m_bTempletesRead) readTempletes();
+}
+
+const std::vector<int>& QD_TutorialManager::getTriggerLevels() const
+{
+    ensureTempletes();
+    return m_triggerLevels;
+}
+
+int QD_TutorialManager::getMaxPart() const
+{
+    ensureTempletes();
+    return m_nMaxPart;
+}
+
+int QD_TutorialManager::getMaxTypeID() const
+{
+    ensureTempletes();
+    return m_nMaxTypeID;
+}
+
+bool QD_TutorialManager::readTempletes() const
+{
+    m_bTempletesRead = true;
     clearTempletes();
     xmlDoc* doc = QD_XmlReader::readXml(kTutorialFile);
     xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
@@ -225,6 +250,7 @@ void QD_TutorialManager::finish()
 
 void QD_TutorialManager::initData()
 {
+    ensureTempletes();
     m_nStatusID = -1;
     clearStates();
     bool nextPartSeen = false;
@@ -249,6 +275,7 @@ void QD_TutorialManager::initData()
 void QD_TutorialManager::addTemplete(QD_TutorialTemplete* step)
 {
     if (!step) return;
+    ensureTempletes();
     step->retain();
     if (std::find(m_triggerLevels.begin(), m_triggerLevels.end(), step->getRoleLevel()) == m_triggerLevels.end())
         m_triggerLevels.push_back(step->getRoleLevel());
@@ -276,6 +303,7 @@ void QD_TutorialManager::addTemplete(QD_TutorialTemplete* step)
 
 QD_TutorialTemplete* QD_TutorialManager::getTempleteByID(int id) const
 {
+    ensureTempletes();
     for (QD_TutorialTemplete* step : m_templetes)
         if (step->getTypeID() == id) return step;
     return nullptr;
@@ -319,6 +347,7 @@ bool QD_TutorialManager::canTriggerByTagID(int tag)
         return false;
     }
     if (tag < kFirstAnchorTag) return false;
+    ensureTempletes();
     for (QD_TutorialTemplete* step : m_templetes)
         if (step->getTagID() == tag && canTriggerByTypeID(step->getTypeID())) return true;
     return false;
@@ -341,6 +370,7 @@ void QD_TutorialManager::triggerComplete(bool)
 
 void QD_TutorialManager::skipTutorial()
 {
+    ensureTempletes();
     m_bSkipTutorial = true;
     for (QD_TutorialData* state : m_states) state->setIsPassed(true);
     m_nCurTypeID = m_nMaxTypeID;
@@ -381,7 +411,8 @@ bool QD_TutorialManager::getCompletePveGoHome() const
 bool QD_TutorialManager::getNextLayerRoleLevelUp() const
 {
     const int level = QD_RoleData::getInstance()->getLevel();
-    return std::find(m_triggerLevels.begin(), m_triggerLevels.end(), level) == m_triggerLevels.end();
+    const std::vector<int>& levels = getTriggerLevels();
+    return std::find(levels.begin(), levels.end(), level) == levels.end();
 }
 
 void QD_TutorialManager::cs_role_get_guide_state() { sendFrame(kGuideStateRequest, nullptr, kGuideStateReply); }

@@ -15,15 +15,17 @@ class QD_TutorialData;
 class QD_TutorialTemplete;
 struct SerBuffer;
 
-// The tutorial ("guide"): the step templates of "xml/tutorial/tutorial.xml",
-// the per-step passed flags derived from the server's guide state (a part
-// number), the current step, and what suspends the tutorial (pause and the
-// blocking table). Windows ask it every frame whether one of their "tutorial"
+// The tutorial ("guide"): the step templates of "xml/tutorial/tutorial.xml"
+// (read at their first lookup, once; a missing or unreadable file gives no
+// steps), the per-step passed flags derived from the server's guide state (a
+// part number), the current step, and what suspends the tutorial (pause and
+// the blocking table). Windows ask it every frame whether one of their "tutorial"
 // anchors is the next step; the overlay or dialogue box of a step lives on
 // the command layer (the running scene's child tagged 107).
 //
 // Before the guide-state reply there are no step states: every id counts as
-// passed and nothing triggers. Main thread only.
+// passed and nothing triggers. That reply, asked for by the loading barrier,
+// is usually the step file's first lookup. Main thread only.
 class QD_TutorialManager : public engine::CCObject {
 public:
     /// Tag of the command layer among the running scene's children.
@@ -39,7 +41,8 @@ public:
     /// The step file.
     static constexpr const char* kTutorialFile = "xml/tutorial/tutorial.xml";
 
-    /// The tutorial, made on the first call (reads the file, registers 10154 and 10156).
+    /// The tutorial, made on the first call (registers 10154 and 10156; the
+    /// step file is read at the first lookup of a step).
     static QD_TutorialManager* getInstance();
     /// Releases the tutorial; the next getInstance() makes a new one.
     static void destroyInstance();
@@ -79,7 +82,8 @@ public:
     /// True while any blocking entry is true.
     bool isBlockedByPopup() const;
 
-    /// Empties the templates and reads the step file; false when it cannot be read.
+    /// Empties the templates and reads the step file, whether or not a lookup
+    /// read it already; false when it cannot be read.
     bool initTemplete();
     /// Rebuilds the step states from Part.
     void initData();
@@ -93,9 +97,9 @@ public:
     /// The passed flag of step `id`; true when no state has that id.
     bool isPassed(int id) const;
     /// Distinct "rolelevel" values of the file, in order of first appearance.
-    const std::vector<int>& getTriggerLevels() const { return m_triggerLevels; }
-    int getMaxPart() const { return m_nMaxPart; }
-    int getMaxTypeID() const { return m_nMaxTypeID; }
+    const std::vector<int>& getTriggerLevels() const;
+    int getMaxPart() const;
+    int getMaxTypeID() const;
 
     /// Whether step `id` may show now; on true it becomes the current step.
     bool canTriggerByTypeID(int id);
@@ -137,12 +141,18 @@ public:
 
 private:
     QD_TutorialManager() = default;
+    /// Reads the step file unless it was read (or its read failed) before.
+    void ensureTempletes() const;
+    /// Marks the step file read, failed or not, and reads it; the templates
+    /// and the values derived from them are the tutorial's cache of the file,
+    /// so a const lookup may read it.
+    bool readTempletes() const;
     QD_TutorialData* stateByID(int id) const;
     /// Template of the last passed step, or null.
     QD_TutorialTemplete* lastPassedTemplete() const;
     /// Removes the layer of the current step from the command layer.
     void removeCurrentFromHost() const;
-    void clearTempletes();
+    void clearTempletes() const;
     void clearStates();
     void finish();
 
@@ -155,11 +165,12 @@ private:
     bool m_bIsPause = false;
     bool m_bHasDialog = false;
     int m_nOpenSkip = 0;
-    int m_nMaxPart = 0;
-    int m_nMaxTypeID = 0;
-    std::vector<QD_TutorialTemplete*> m_templetes;  // retained, file order
-    std::vector<QD_TutorialData*> m_states;         // retained, template order
-    std::vector<int> m_triggerLevels;
+    mutable int m_nMaxPart = 0;
+    mutable int m_nMaxTypeID = 0;
+    mutable std::vector<QD_TutorialTemplete*> m_templetes;  // retained, file order
+    std::vector<QD_TutorialData*> m_states;                 // retained, template order
+    mutable std::vector<int> m_triggerLevels;
+    mutable bool m_bTempletesRead = false;
     std::map<std::string, bool> m_blocking;
 
     static QD_TutorialManager* s_pInstance;

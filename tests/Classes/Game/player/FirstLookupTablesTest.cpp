@@ -23,6 +23,7 @@
 #include "player/QD_RoleData.h"
 #include "player/QD_TeamData.h"
 #include "social/QD_ChatDataManager.h"
+#include "tutorial/QD_TutorialManager.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ QD_TreasureScrambleManager* treasure() { return QD_TreasureScrambleManager::getI
 QD_ChapterManager* chapters() { return QD_ChapterManager::getInstance(); }
 QD_ExplorerManager* exploration() { return QD_ExplorerManager::getInstance(); }
 QD_ChatDataManager* chat() { return QD_ChatDataManager::getInstance(); }
+QD_TutorialManager* tutorial() { return QD_TutorialManager::getInstance(); }
 
 const char* const kReward = "<reward id=\"3\"><values type=\"1\" value=\"20007\" number=\"500\"/></reward>";
 const char* const kLevelReward = "<reward Id=\"3\"/><reward Id=\"4\"/>";
@@ -128,6 +130,11 @@ std::vector<LazyTable> tables()
          [] { return chat()->hasTemplete(2) ? 1LL : 0LL; }, 1, 0},
         {"chat cooldown", {"talk_interval.xml"}, "talk", "<talk limit=\"10\"/>", "<talk limit=\"25\"/>",
          [] { chat(); }, [] { return static_cast<long long>(chat()->getLimitSeconds()); }, 10, 0},
+        {"tutorial steps", {"tutorial/tutorial.xml"}, "root",
+         "<tutorial id=\"3\" part=\"1\" tagid=\"1101\" rolelevel=\"1\"/>",
+         "<tutorial id=\"3\" part=\"1\"/><tutorial id=\"4\" part=\"1\"/>", [] { tutorial(); },
+         [] { return static_cast<long long>(tutorial()->getMaxTypeID()); }, 3, 0,
+         [] { tutorial()->initTemplete(); }, 4},
     };
 }
 
@@ -151,6 +158,7 @@ protected:
         QD_ChapterManager::destroyInstance();
         QD_ExplorerManager::destroyInstance();
         QD_ChatDataManager::destroyInstance();
+        QD_TutorialManager::destroyInstance();
     }
     void write(const LazyTable& t, const std::string& rows)
     {
