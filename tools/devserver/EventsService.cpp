@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -240,12 +241,7 @@ void EventsService::collect(const peernet::Frame& frame, peernet::FrameServer::R
     const uint32_t gold = static_cast<uint32_t>(std::min<uint64_t>(rebates[1], 0xFFFFFFFF));
     const uint32_t badges = static_cast<uint32_t>(std::min<uint64_t>(rebates[2], 0xFFFFFFFF));
     Role& role = *account->account.role;
-    role.coin = add(role.coin, coin);
-    role.gold = add(role.gold, gold);
-    role.reputation = add(role.reputation, badges);
-    if (coin != 0) replier.send(10109, BodyWriter().u32(role.coin).bytes());
-    if (badges != 0) replier.send(10110, BodyWriter().u32(role.reputation).bytes());
-    if (gold != 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
+    gainCurrencies(role, coin, gold, badges, replier);
     replier.send(11956, BodyWriter().u8(kCollected).u16(1).u32(coin).u32(gold).u32(badges).bytes());
     // The counted amounts changed: the client asks for the event again.
     replier.send(11958, Bytes());

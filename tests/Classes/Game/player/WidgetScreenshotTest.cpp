@@ -90,6 +90,25 @@ protected:
         maskEdges(actual, box, inset, kMask);
         maskEdges(expected, box, inset, kMask);
     }
+    /// The one-reward pop-ups' general of form 2 on a panel of `panelFill`:
+    /// its card ("card_10_2.png", 160 x 220 at 320, 560, inside the star-4
+    /// frame's 6-point border) with its kingdom icon (12 points, 62 left and 92
+    /// up) and the second rank frame (60 x 16, 96 down), then its name at
+    /// (320, 380). The card's edges are masked in both frames.
+    static void expectRewardCard(testsupport::Frame& actual, testsupport::Frame& expected, Rgba8 panelFill)
+    {
+        const Box card{320, 560, 160, 220};
+        paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
+        paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
+        const Box kingdom{258, 652, 12, 12};
+        paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
+        const Box rankFrame{320, 464, 60, 16};
+        paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
+        maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
+        maskEdgesBoth(actual, expected, card, 8);
+        maskEdgesBoth(actual, expected, kingdom, 4);
+        maskEdgesBoth(actual, expected, rankFrame, 4);
+    }
 };
 
 TEST_F(WidgetScreenshot, GeneralIconOfRankThirteen)
@@ -241,14 +260,7 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     const Box panel{320, 480, 440, 560};
     paint(expected, panel, 0, panelFill);
     maskLabel(actual, expected, Box{320, 725, 160, 40}, panelFill, "the pop-up's title");
-    const Box card{320, 560, 160, 220};
-    paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
-    paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
-    const Box kingdom{258, 652, 12, 12};
-    paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
-    const Box rankFrame{320, 464, 60, 16};
-    paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
-    maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
+    expectRewardCard(actual, expected, panelFill);
     const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
     const Box button{320, 260, 180, 64};
     const Box buttonTitle{320, 260, 120, 40};
@@ -256,10 +268,7 @@ TEST_F(WidgetScreenshot, OneRewardPopUpOfARankThirteenGeneral)
     EXPECT_TRUE(hasInk(actual, buttonTitle, buttonFill)) << "the button's title";
     maskBoth(actual, expected, buttonTitle);
     maskEdgesBoth(actual, expected, button, 16);
-    maskEdgesBoth(actual, expected, card, 8);
     maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
-    maskEdgesBoth(actual, expected, kingdom, 4);
-    maskEdgesBoth(actual, expected, rankFrame, 4);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
@@ -280,14 +289,7 @@ TEST_F(WidgetScreenshot, OneRewardPopUpWithAShareButtonStandsOnItsOwnPanel)
     const Box panel{320, 490, 520, 560};
     paint(expected, panel, 0, panelFill);
     maskLabel(actual, expected, Box{320, 735, 160, 40}, panelFill, "the pop-up's title");
-    const Box card{320, 560, 160, 220};
-    paint(expected, card, 0, {0xb0, 0x50, 0xff, 0xff});
-    paint(expected, card, 6, {0xe0, 0x60, 0x30, 0xff});
-    const Box kingdom{258, 652, 12, 12};
-    paint(expected, kingdom, 0, {0xe0, 0x40, 0x40, 0xff});
-    const Box rankFrame{320, 464, 60, 16};
-    paint(expected, rankFrame, 0, {0x40, 0xa0, 0xff, 0xff});
-    maskLabel(actual, expected, Box{320, 380, 200, 34}, panelFill, "the name");
+    expectRewardCard(actual, expected, panelFill);
     const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
     for (int x : {200, 440}) {
         const Box button{x, 260, 180, 64};
@@ -297,10 +299,7 @@ TEST_F(WidgetScreenshot, OneRewardPopUpWithAShareButtonStandsOnItsOwnPanel)
         maskBoth(actual, expected, buttonTitle);
         maskEdgesBoth(actual, expected, button, 16);
     }
-    maskEdgesBoth(actual, expected, card, 8);
     maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
-    maskEdgesBoth(actual, expected, kingdom, 4);
-    maskEdgesBoth(actual, expected, rankFrame, 4);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
