@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "Utility/PelkDispatch.h"
 #include "Common/SocketClient.h"
 #include "Common/QD_DescriptionCommonTable.h"
 #include "cocoa/CCArray.h"
@@ -48,6 +49,7 @@
 #include "player/JN_SuitEquipmentMgr.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "support/DirectorStage.h"
+#include "support/HangBound.h"
 #include "support/TempDirs.h"
 
 namespace gametest {
@@ -73,6 +75,12 @@ protected:
     }
     void TearDown() override
     {
+        // A peer request the test set off (the store asks the phone's store
+        // for unfinished transactions once the role arrives) holds the HTTP
+        // client's request and response on a worker until it ends: let it
+        // end and hand its answer over before anything is released or counted.
+        EXPECT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(testsupport::kHangBound)) << "a peer request hangs";
+        PelkMainQueue::shared().drain();
         // Windows the test made go while the director still runs: a texture
         // atlas freed after the director's purge would bring back the
         // notification centre.
