@@ -1,6 +1,5 @@
 #include "arena/QD_NodePVPInfo.h"
 
-#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>

@@ -77,12 +77,12 @@ void JN_NodeItemsSelect::onResetWnd()
         // Shown as the item lists show it: hundredths of a percent for the
         // percentage attributes, so one item reads the same everywhere.
         const float value = templ->getAtrribute(kind, item);
-        std::snprintf(text, sizeof text, "%.0f", value);
-        if (pair.value)
-            pair.value->setString(
-                    QD_NodeItemUnit::isPercentAttribute(kind)
-                            ? QD_NodeItemUnit::attributeText(kind, static_cast<int>(std::lround(value))).c_str()
-                            : text);
+        if (QD_NodeItemUnit::isPercentAttribute(kind))
+            std::snprintf(text, sizeof text, "%s",
+                          QD_NodeItemUnit::attributeText(kind, static_cast<int>(std::lround(value))).c_str());
+        else
+            std::snprintf(text, sizeof text, "%.0f", value);
+        if (pair.value) pair.value->setString(text);
         pair.show();
     }
     for (int i = shown; i < kPairs; ++i) m_pairs[i].hide();
