@@ -129,7 +129,7 @@ TEST_F(ShopScreenshot, ThePointsAndPackPagesWithTheirGoodsCells)
         ExpectedPage expected(kWindowBack, page.back);
         expected.tabs(QD_ShopMain::kPages, 75, 125, 120, page.number, {585, 800, 90, 50});
         expected.masks.push_back({380, 812, 40, 40});  // the badge: a disc with its count
-        expected.masks.push_back({490, 814, 64, 34});  // the top-up tab's mark: the sample packages give extras
+        expected.masks.push_back({508, 814, 64, 34});  // the top-up tab's mark: the sample packages give extras
         for (size_t row = 0; row < page.buyable.size(); ++row) {
             const int cy = 685 - 130 * static_cast<int>(row);
             expected.button({320, cy, 570, 120}, kCellBack);
@@ -186,7 +186,7 @@ TEST_F(ShopScreenshot, TheSummonShopOnItsGeneralAndEquipmentPages)
         expected.tabs(JN_CallShop::kPages, 95, 175, 170, page.number, {585, 800, 90, 50});
         expected.masks.push_back({173, 826, 40, 40});  // the hint marks
         expected.masks.push_back({348, 826, 40, 40});
-        expected.masks.push_back({500, 812, 64, 34});  // the top-up tab's mark
+        expected.masks.push_back({508, 812, 64, 34});  // the top-up tab's mark
         expected.button({320, 540, 260, 200}, page.picture, 150, 40);
         for (int i = 0; i < 3; ++i) expected.button({125 + 195 * i, 290, 170, 60}, page.button, 110, 30);
         expected.labels.push_back({320, 725, 120, 34});  // the page title
@@ -244,7 +244,7 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
         ExpectedPage expected(kWindowBack, back);
         expected.tabs(QD_ShopMain::kPages, 75, 125, 120, number, {585, 800, 90, 50});
         expected.masks.push_back({380, 812, 40, 40});  // the badge
-        expected.masks.push_back({490, 814, 64, 34});  // the top-up tab's mark
+        expected.masks.push_back({508, 814, 64, 34});  // the top-up tab's mark
         if (number == kShopPageMystery) {
             for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot)
                 expected.button({95 + 150 * (slot % 4), slot < 4 ? 550 : 280, 136, 250},
