@@ -58,7 +58,7 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     // Page 1's picture fills the screen (#3f6e3a). The chapter area starts at
     // (20, 140) and is 600 x 660: chapter 1 ("25,30") stands at (170, 338),
     // chapter 2 ("70,65") at (440, 569), each a 120-point icon (#e0b040, the
-    // open frame) with its name 52 points below and its stars above: two for
+    // open frame) with its name 76 points below and its stars above: two for
     // the passed chapter, one for the current one. The tabs are 160 x 56 at
     // y 880; the arrows are hidden on the furthest page.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
@@ -82,13 +82,13 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
         paint(expected, entries[e], icon);
         for (int s = 0; s < starsShown[e]; ++s)
             paint(expected, {entries[e].cx + starX[s], entries[e].cy + starY[s], 6, 6}, star);
-        const Box name{entries[e].cx, entries[e].cy - 52, 100, 24};
+        const Box name{entries[e].cx, entries[e].cy - 76, 100, 26};
         EXPECT_TRUE(hasInk(actual, name, bg)) << "chapter name " << e + 1;
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hasInk(actual, {tabs[i].cx, tabs[i].cy, 50, 24}, tabColours[i])) << i;
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& e : entries) {
-            paint(*f, {e.cx, e.cy - 52, 110, 28}, kMask);
+            paint(*f, {e.cx, e.cy - 76, 110, 30}, kMask);
             // The icon is a disc with a 6-point ring: the square of side 72
             // in its middle is all fill.
             testsupport::layoutframe::maskEdges(*f, e, 24, kMask);
