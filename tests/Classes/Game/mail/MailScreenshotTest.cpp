@@ -24,15 +24,15 @@ using namespace testsupport::layoutframe;
 
 class MailScreenshot : public mailtest::MailTest {
 protected:
-    /// The mailbox (gui_main_maillist) without its rows: the frame (320, 455,
-    /// 620 x 740), the tabs (140 x 56) at (110 | 260 | 410, 740) with tab
+    /// The mailbox (gui_main_maillist) without its rows: the frame (320, 475,
+    /// 620 x 700), the tabs (140 x 56) at (110 | 260 | 410, 740) with tab
     /// `lit` selected, the close button (64 x 56) at (574, 800) and the write
     /// button (110 x 56) at (552, 740).
     static testsupport::Frame mailboxFrame(int lit)
     {
         using namespace mailtest::palette;
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBackground);
-        paint(expected, Box{320, 455, 620, 740}, 0, kPanel);
+        paint(expected, Box{320, 475, 620, 700}, 0, kPanel);
         for (int i = 0; i < 3; ++i) paint(expected, Box{110 + 150 * i, 740, 140, 56}, 0, i == lit ? kLit : kTab);
         paint(expected, Box{574, 800, 64, 56}, 0, kClose);
         paint(expected, Box{552, 740, 110, 56}, 0, kOrange);
@@ -43,7 +43,7 @@ protected:
     static void maskMailbox(testsupport::Frame& frame)
     {
         const Rgba8 mask = mailtest::palette::kMask;
-        maskEdges(frame, Box{320, 455, 620, 740}, 10, mask);
+        maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
         for (int x : {110, 260, 410}) {
             maskEdges(frame, Box{x, 740, 140, 56}, 8, mask);
             paint(frame, Box{x, 740, 60, 30}, 0, mask);  // its name
@@ -89,7 +89,7 @@ TEST_F(MailScreenshot, ThePersonalTabWithThreeLettersAndItsBadges)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // The mailbox (gui_main_maillist): the frame (320, 455, 620 x 740), the
+    // The mailbox (gui_main_maillist): the frame (320, 475, 620 x 700), the
     // tabs (140 x 56) at (110 | 260 | 410, 740), the personal one selected,
     // the close button (64 x 56) at (574, 800), the write button (110 x 56)
     // at (552, 740), badges (34 x 34 discs) at (170 | 320, 764), the union's
@@ -220,7 +220,7 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
     // personal tab. System rows (obj_mail_unit: 572 x 122 grounds inside 580
     // x 130) fill "PositionSign" from its top: centres (320, 635 - 130 i),
     // the "系统" icon (64 x 64) at (-240, 0) and the take button (100 x 50)
-    // at (+240, -28) from the centre; the title, the sender and the date are
+    // at (+228, -28) from the centre; the title, the sender and the date are
     // texts.
     using namespace mailtest::palette;
     const Rgba8 selected = kLit, rowFill = kRow, mask = kMask;
@@ -248,7 +248,7 @@ TEST_F(MailScreenshot, TheSystemTabWithATemplatedRowAndAnUntemplatedReward)
             paint(frame, Box{315, rowY(i) - 12, 350, 70}, 0, mask);      // the title
             paint(frame, Box{220, rowY(i) + 40, 180, 30}, 0, mask);      // the sender
             paint(frame, Box{480, rowY(i) + 40, 230, 30}, 0, mask);      // the date
-            paint(frame, Box{560, rowY(i) - 28, 110, 60}, 0, mask);      // the take button
+            paint(frame, Box{548, rowY(i) - 28, 110, 60}, 0, mask);      // the take button
         }
     };
     maskBoth(shot);
