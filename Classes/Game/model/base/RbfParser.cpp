@@ -88,6 +88,13 @@ CCSize measureUncached(const char* character, std::size_t length, const std::str
     return CCSize(static_cast<float>(width) / scale, static_cast<float>(height) / scale);
 }
 
+/// A byte of a word that wrapping keeps whole: printable ASCII but a space.
+bool isWordByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F;
+}
+
 CCSize measureCached(CharacterSizes& sizes, const char* character, std::size_t length, const std::string& fontName,
                      int fontSize, float scale)
 {
@@ -359,6 +366,15 @@ float RbfParser::element2Row(const sRbText& run, const std::string& text, float 
         // The first character of a row that starts at x = 0 always stays on it.
         const bool first = i == pieceBegin && rowStartsHere;
         if (x > m_content.width && !first) {
+            // A word of Latin letters, digits and signs (a time, a number)
+            // moves whole to the next row, unless it began the row.
+            std::size_t wordBegin = i;
+            while (wordBegin > pieceBegin && isWordByte(bytes[wordBegin - 1]) && isWordByte(bytes[i])) --wordBegin;
+            if (wordBegin > pieceBegin || !rowStartsHere) {
+                for (std::size_t k = wordBegin; k < i; ++k)
+                    pieceWidth -= measureCached(sizes, bytes + k, 1, run.fontName, fontSize, scale).width;
+                i = wordBegin;
+            }
             if (i > pieceBegin) addPiece(run, text.substr(pieceBegin, i - pieceBegin), CCSize(pieceWidth, pieceHeight));
             openRow(0, run.align);
             pieceBegin = i;

@@ -141,7 +141,7 @@ TEST(RbfParser, TextBeforeTheFirstTagAndNonStyleTagsInsideRunsStayText)
     EXPECT_FLOAT_EQ(rows[0]->elements[1]->size.width, widthOf("d"));
 }
 
-TEST(RbfParser, WrapsAtTheFirstCharacterPassingTheWidth)
+TEST(RbfParser, WrapsAtTheFirstCharacterPassingTheWidthKeepingLatinWordsWhole)
 {
     struct Case {
         std::string text;
@@ -154,6 +154,12 @@ TEST(RbfParser, WrapsAtTheFirstCharacterPassingTheWidth)
          {"\xE4\xB8\xAD\xE4\xB8\xAD", "\xE4\xB8\xAD\xE4\xB8\xAD"}},
         // The first character of a row stays even when wider than the width.
         {"WW", "", {"W", "W"}},
+        // A word of Latin letters, digits and signs after other text moves
+        // whole to the next row; one that began its row wraps as above.
+        {"\xE4\xB8\xAD\xE4\xB8\xAD 12:34:56", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD 12:3",
+         {"\xE4\xB8\xAD\xE4\xB8\xAD ", "12:34:56"}},
+        {"ab cdef", "ab cd", {"ab ", "cdef"}},
+        {"\xE4\xB8\xAD" "99", "\xE4\xB8\xAD" "9", {"\xE4\xB8\xAD", "99"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -174,6 +180,19 @@ TEST(RbfParser, WrappedRestStartsTheNextRowAtZero)
     ASSERT_EQ(rows[1]->elements.size(), 2u);
     EXPECT_FLOAT_EQ(rows[1]->elements[0]->size.width, widthOf("c"));
     EXPECT_EQ(rows[1]->elements[1]->color, 0xFFFF0000u);
+}
+
+TEST(RbfParser, ATimeInARunOfItsOwnMovesWholeToTheNextRow)
+{
+    RbfParser parser;
+    // The chat line's time is a run of its own after the message.
+    parse(parser, "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD<prop ffff0000>12:58:24", widthOf("\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD" "12:5"));
+    const auto& rows = parser.getRowElement();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rowTexts(parser), (std::vector<std::string>{"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", "12:58:24"}));
+    ASSERT_EQ(rows[1]->elements.size(), 1u);
+    EXPECT_FLOAT_EQ(rows[1]->elements[0]->size.width, widthOf("12:58:24"));
+    EXPECT_EQ(rows[1]->elements[0]->color, 0xFFFF0000u);
 }
 
 TEST(RbfParser, DoubleBreakGivesAnEmptyRowAsHighAsTheOneBefore)
