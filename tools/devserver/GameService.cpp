@@ -183,6 +183,13 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
     return w.bytes();
 }
 
+uint64_t lineupPower(const Role& role) {
+    uint64_t power = 0;
+    for (uint64_t uid : role.lineup)
+        if (const General* g = uid != 0 ? findGeneral(role, uid) : nullptr) power += g->power;
+    return power;
+}
+
 Bytes lineupBody(const Role* role) {
     // Each standing general with the items it wears, by position.
     BodyWriter w;

@@ -182,5 +182,8 @@ Bytes lineupBody(const Role* role);
 const Purchase* findPurchase(const World& world, uint8_t kind);
 /// Another player's line-up (10420) as the team compare reads it.
 Bytes otherLineupBody(uint32_t roleId, const Role* role);
+/// The role's fight power as its header shows it: the sum of the standing
+/// generals' powers.
+uint64_t lineupPower(const Role& role);
 
 }  // namespace devserver

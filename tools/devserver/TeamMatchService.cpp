@@ -95,11 +95,19 @@ bool TeamMatchService::answer(const peernet::Frame& frame, peernet::FrameServer:
 }
 
 TeamMatchService::Entry& TeamMatchService::entry(const AccountEntry& account) {
+    const Role& role = *account.account.role;
     auto found = m_entries.find(account.account.accid);
-    if (found != m_entries.end()) return found->second;
+    if (found != m_entries.end()) {
+        // The role's own card follows its level and line-up as they change.
+        for (TeamMatchMember& m : found->second.team)
+            if (m.roleId == account.account.accid) {
+                m.level = role.level;
+                m.power = lineupPower(role);
+            }
+        return found->second;
+    }
     const TeamMatch& t = m_world.teamMatch;
     Entry e;
-    const Role& role = *account.account.role;
     TeamMatchMember self;
     self.roleId = account.account.accid;
     self.name = role.name;
@@ -107,7 +115,7 @@ TeamMatchService::Entry& TeamMatchService::entry(const AccountEntry& account) {
     self.title = role.title;
     self.head = role.head;
     self.level = role.level;
-    self.power = 1000ull * role.level;
+    self.power = lineupPower(role);
     e.team.push_back(self);
     e.team.insert(e.team.end(), t.mates.begin(), t.mates.end());
     e.refreshSelf = t.freeRefreshes;

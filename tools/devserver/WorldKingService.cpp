@@ -108,9 +108,7 @@ void WorldKingService::writeFighterHead(BodyWriter& w, const AccountEntry& accou
         return;
     }
     const Role& role = *account.account.role;
-    uint64_t power = 0;
-    for (const General& g : role.generals) power += g.power;
-    w.u32(account.account.accid).u64(power).u8(role.sex == 1 ? 1 : 0).u8(role.title).u32(role.head).u16(role.level);
+    w.u32(account.account.accid).u64(lineupPower(role)).u8(role.sex == 1 ? 1 : 0).u8(role.title).u32(role.head).u16(role.level);
     w.string(role.name).u32(rank).u16(1);
 }
 
