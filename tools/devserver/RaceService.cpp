@@ -40,11 +40,44 @@ constexpr uint64_t kOwnReplayBase = 6000;
 
 /// The round step of group match `index`, newest first: one final, two
 /// semi-finals, four quarter-finals, and so on.
-uint8_t roundOf(uint32_t index) {
+constexpr uint8_t roundOf(uint32_t index) {
     uint8_t step = 1;
     for (uint32_t size = 1; index >= size && step < 9; index -= size, size *= 2) ++step;
     return step;
 }
+
+/// The first match of round step `round` in a group's bracket.
+constexpr uint32_t firstOfRound(uint8_t round) { return (1u << (round - 1)) - 1; }
+
+/// The rounds a group's live room shows whole; of the earlier ones it shows
+/// the first match.
+constexpr uint8_t kWholeRounds = 3;
+static_assert(RaceService::kOwnFall == firstOfRound(roundOf(kGroupHistory - 1)),
+              "the role falls in the earliest round the group's history lists");
+
+/// The two syllables the group players' names are made of: every name of the
+/// groups' brackets and of the role's early opponents is its own pair.
+constexpr const char* kFirstSyllables[] = {"云", "松", "竹", "梅", "兰", "春", "冬", "江", "湖", "霜", "雨", "石",
+                                           "金", "玉", "月", "丹", "青", "白", "紫", "南", "北", "安", "长", "明"};
+constexpr const char* kSecondSyllables[] = {"昭", "恒", "朗", "珩", "瑾", "芃", "骁", "晗",
+                                            "翊", "珏", "琛", "砾", "韬", "翎", "蕴", "霁"};
+constexpr uint32_t kFirstCount = sizeof(kFirstSyllables) / sizeof(kFirstSyllables[0]);
+constexpr uint32_t kSecondCount = sizeof(kSecondSyllables) / sizeof(kSecondSyllables[0]);
+
+/// The `n`th player name; distinct for every `n` below kFirstCount × kSecondCount.
+std::string playerName(uint32_t n) {
+    return std::string(kFirstSyllables[n % kFirstCount]) + kSecondSyllables[(n / kFirstCount) % kSecondCount];
+}
+
+/// The names of group `group`'s players who fall in its listed matches take
+/// numbers from here; the role's early opponents take the numbers after the
+/// eighth group's.
+uint32_t groupNames(uint8_t group) { return (group - 1u) * kGroupHistory; }
+constexpr uint32_t kOwnOpponentNames = 8 * kGroupHistory;
+
+/// The attacker of group match `index` wins it (the fight's flag), but for
+/// every third match.
+bool attackerWins(uint32_t index) { return index % 3 != 2; }
 
 }  // namespace
 
@@ -81,16 +114,20 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 13431: guess(frame, replier, account); return true;
         case 13427: {
             if (refuseBody(frame) || !inGame(frame, account)) return true;
-            // The own group's first three rounds, with the role attacking.
+            // The own group's first three rounds, won by the role against
+            // players of the group's early rounds; once the group has played,
+            // the match it falls in, as the group's bracket lists it.
             const std::string own = account->account.role->name;
+            const bool fallen = entry(*account).step > kGroupWaiting;
             BodyWriter w;
-            w.u16(3);
+            w.u16(fallen ? 4 : 3);
             for (uint8_t round = 9; round >= 7; --round) {
-                w.string(own).string(m_world.race.finalists.empty() ? "" : m_world.race.finalists[round % 8].name);
+                w.string(own).string(playerName(kOwnOpponentNames + 9u - round));
                 w.u16(1).u64(kOwnReplayBase + round).u32(account->account.accid).u32(1);
                 w.u64(30000).u64(28000).u8(round).u8(kOwnGroup).u8(1).u8(1).u8(0).u8(0).u32(0).u32(0);
                 w.u16(1).u8(1);
             }
+            if (fallen) writeGroupMatch(w, kOwnGroup, kOwnFall, own);
             replier.send(13428, w.bytes());
             return true;
         }
@@ -127,7 +164,8 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             const uint32_t last = std::min<uint32_t>(first + count, kGroupHistory);
             BodyWriter w;
             w.u8(first == 0 ? 0 : roundOf(first - 1)).u8(group).u16(last - first);
-            for (uint32_t i = first; i < last; ++i) writeGroupMatch(w, group, i);
+            const std::string own = ownInBracket(*account);
+            for (uint32_t i = first; i < last; ++i) writeGroupMatch(w, group, i, own);
             replier.send(13405, w.bytes());
             return true;
         }
@@ -217,13 +255,42 @@ Bytes RaceService::infoBody(const AccountEntry& account) {
 }
 
 Bytes RaceService::groupList(uint8_t group) const {
+    // The group's last eight: its winner, then the players who fell in its
+    // final, semi-finals and quarter-finals, strongest first.
     const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+    const size_t rows = std::min<size_t>(8, finalists.size());
     BodyWriter w;
-    w.u8(group).u16(finalists.size());
-    for (const RaceFinalist& f : finalists)
-        w.u32(f.roleId + group * 100u).string(f.name).u64(40000 + f.roleId % 100 * 1000).u16(40).u8(f.male).u8(
-                f.title).u32(f.head);
+    w.u8(group).u16(rows);
+    for (uint32_t i = 0; i < rows; ++i) {
+        const bool winner = i == 0 && group <= finalists.size();
+        const RaceFinalist& look = finalists[winner ? group - 1 : i];
+        const uint32_t id = winner ? finalists[group - 1].roleId : 40000 + group * 100u + i;
+        const std::string name = winner ? finalists[group - 1].name : sides(group, i - 1, "").loser;
+        w.u32(id).string(name).u64(48000 - i * 1000).u16(40).u8(look.male).u8(look.title).u32(look.head);
+    }
     return w.bytes();
+}
+
+RaceService::Sides RaceService::sides(uint8_t group, uint32_t index, const std::string& own) const {
+    Sides out;
+    out.loser = !own.empty() && group == kOwnGroup && index == kOwnFall ? own : playerName(groupNames(group) + index);
+    if (index == 0) {
+        const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+        out.winner = group >= 1 && group <= finalists.size() ? finalists[group - 1].name
+                                                                  : playerName(kOwnOpponentNames + 3 + group);
+        return out;
+    }
+    // The winner came through one side of the match a round later: the
+    // attacker's side for the first of the two, the defender's for the second.
+    const uint32_t parent = (index - 1) / 2;
+    const Sides next = sides(group, parent, own);
+    const bool attackerSide = index == 2 * parent + 1;
+    out.winner = attackerSide == attackerWins(parent) ? next.winner : next.loser;
+    return out;
+}
+
+std::string RaceService::ownInBracket(AccountEntry& account) {
+    return entry(account).signedUp ? account.account.role->name : std::string();
 }
 
 void RaceService::moveNow(Entry& e, const AccountEntry& account, uint8_t step,
@@ -241,13 +308,12 @@ void RaceService::moveLater(Entry& e, uint8_t step, uint32_t delay) {
     e.moveAt = m_now() + delay;
 }
 
-void RaceService::writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index) const {
-    const std::vector<RaceFinalist>& f = m_world.race.finalists;
-    const std::string atk = f.empty() ? "" : f[index % f.size()].name;
-    const std::string def = f.empty() ? "" : f[(index + 3) % f.size()].name;
-    w.string(atk + std::to_string(index + 1)).string(def).u16(1).u64(kGroupReplayBase + index);
+void RaceService::writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index, const std::string& own) const {
+    const Sides s = sides(group, index, own);
+    const bool atkWins = attackerWins(index);
+    w.string(atkWins ? s.winner : s.loser).string(atkWins ? s.loser : s.winner).u16(1).u64(kGroupReplayBase + index);
     w.u32(40000 + index).u32(41000 + index).u64(50000).u64(48000).u8(roundOf(index)).u8(group);
-    w.u8(1).u8(0).u8(1).u8(1).u32(0).u32(0).u16(1).u8(index % 3 == 2 ? 0 : 1);
+    w.u8(1).u8(0).u8(1).u8(1).u32(0).u32(0).u16(1).u8(atkWins ? 1 : 0);
 }
 
 void RaceService::sign(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
@@ -281,15 +347,20 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
             continue;
         }
         if (!e.inRoom || e.roomStep != e.step || e.quietStep != 0) continue;
-        // The own group's live step: the room catches up at once with one
-        // match of each round, from the group's first round to its final.
+        // The own group's live step: the room catches up at once with the
+        // first match of each early round, from the one the role falls in,
+        // then the whole quarter-finals, semi-finals and final.
         if (e.step == kGroupLive) {
             if (e.pushed != 0) continue;
-            for (uint8_t round = roundOf(kGroupHistory - 1); round >= 1; --round) {
-                BodyWriter w;
-                writeGroupMatch(w, kOwnGroup, (1u << (round - 1)) - 1);
-                out.push_back({i, 13401, w.bytes()});
-                ++e.pushed;
+            const std::string own = players[i]->account.role ? players[i]->account.role->name : std::string();
+            for (uint8_t round = roundOf(kOwnFall); round >= 1; --round) {
+                const uint32_t last = round <= kWholeRounds ? firstOfRound(round + 1) : firstOfRound(round) + 1;
+                for (uint32_t index = firstOfRound(round); index < last; ++index) {
+                    BodyWriter w;
+                    writeGroupMatch(w, kOwnGroup, index, own);
+                    out.push_back({i, 13401, w.bytes()});
+                    ++e.pushed;
+                }
             }
             continue;
         }

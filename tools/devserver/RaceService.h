@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace devserver {
@@ -42,6 +43,9 @@ public:
     static constexpr uint8_t kGroupLive = 7;
     static constexpr uint8_t kQuarterFinalLive = 19;
     static constexpr uint8_t kSemiFinalWaiting = 20;
+    /// The own group's match the signed role falls in: the first of the
+    /// earliest round its history lists (64 to 32).
+    static constexpr uint32_t kOwnFall = 31;
 
 private:
     struct Entry {
@@ -76,11 +80,24 @@ private:
     uint32_t roleAt(const Entry& e, uint8_t pos) const;
     /// The decided match of position 9-12 (a quarter-final) into `w`.
     void writeMatch(BodyWriter& w, uint8_t pos) const;
-    /// Group match `index` of the own group's history, newest first (round
-    /// steps 1, 2, 2, 3 x 4, 4 x 8 ...), replay ids from 5000.
-    void writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index) const;
-    /// The players of a group (13409): the data's finalists under ids of the group.
+    /// The winner and the loser of one group match.
+    struct Sides {
+        std::string winner;
+        std::string loser;
+    };
+    /// Group `group`'s match `index` of its bracket, newest first (the final,
+    /// its two semi-finals, their four quarter-finals ...): the group's
+    /// finalist wins the final, and each match's winner is one side of the
+    /// match it leads to. `own` is the role that falls in the own group's
+    /// match kOwnFall, empty for none.
+    Sides sides(uint8_t group, uint32_t index, const std::string& own) const;
+    /// Group match `index` of a group's history (round steps 1, 2, 2, 3 x 4,
+    /// 4 x 8 ...), replay ids from 5000.
+    void writeGroupMatch(BodyWriter& w, uint8_t group, uint32_t index, const std::string& own) const;
+    /// The players of a group (13409): its last eight.
     Bytes groupList(uint8_t group) const;
+    /// The role's name when it plays in the own group's bracket (signed up), else empty.
+    std::string ownInBracket(AccountEntry& account);
     /// The info (13413) as `account` sees it.
     Bytes infoBody(const AccountEntry& account);
     /// The edition moves to `step` in `delay` seconds.

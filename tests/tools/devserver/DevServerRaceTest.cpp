@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ std::string freshWorld()
 /// One 13401 or 13405 match record as the service writes it.
 struct Match {
     std::string atk;
+    std::string def;
     std::vector<uint64_t> replays;
     uint8_t step = 0;
     uint8_t group = 0;
@@ -71,7 +73,7 @@ Match readMatch(SerBuffer& b)
 {
     Match m;
     m.atk = devtest::readString(b);
-    devtest::readString(b);
+    m.def = devtest::readString(b);
     for (uint16_t n = field<uint16_t>(b); n > 0; --n) m.replays.push_back(field<uint64_t>(b));
     field<uint32_t>(b);
     field<uint32_t>(b);
@@ -85,6 +87,10 @@ Match readMatch(SerBuffer& b)
     for (uint16_t n = field<uint16_t>(b); n > 0; --n) m.flags.push_back(field<uint8_t>(b));
     return m;
 }
+
+/// A one-fight match's winner and loser: the fight's flag is set where the attacker won.
+std::string winnerOf(const Match& m) { return !m.flags.empty() && m.flags[0] == 1 ? m.atk : m.def; }
+std::string loserOf(const Match& m) { return !m.flags.empty() && m.flags[0] == 1 ? m.def : m.atk; }
 
 SerBuffer bufferOf(const devserver::Bytes& bytes)
 {
@@ -359,7 +365,7 @@ TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
         EXPECT_EQ(5, all[i].group);
         EXPECT_EQ((std::vector<uint64_t>{5000 + i}), all[i].replays);
     }
-    EXPECT_EQ("F1" + std::to_string(1), all[0].atk);
+    EXPECT_EQ("F5", winnerOf(all[0])) << "group 5's finalist wins its final";
 
     // Each listed match replays; an id outside them has expired.
     Reply known = call(13406, 13407, [](SerBuffer& b) { b.WriteUINT64(5039); });
@@ -367,6 +373,82 @@ TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
     Reply expired = call(13406, 13407, [](SerBuffer& b) { b.WriteUINT64(5040); });
     EXPECT_EQ(2, field<uint8_t>(expired.buffer));
     EXPECT_EQ(0u, expired.buffer.remaining());
+}
+
+TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOwnRecordFitsIt)
+{
+    start(raceWorld("7"));
+    // The forty listed matches of every group.
+    std::vector<std::vector<Match>> groups;
+    for (uint8_t group = 1; group <= 8; ++group) {
+        std::vector<Match> all;
+        for (uint16_t first : {0, 20}) {
+            Reply r = call(13404, 13405, [&](SerBuffer& b) {
+                b.WriteUINT8(0);
+                b.WriteUINT8(group);
+                b.WriteUINT16(first);
+                b.WriteUINT16(20);
+            });
+            field<uint8_t>(r.buffer);
+            field<uint8_t>(r.buffer);
+            for (uint16_t n = field<uint16_t>(r.buffer); n > 0; --n) all.push_back(readMatch(r.buffer));
+        }
+        ASSERT_EQ(40u, all.size()) << int(group);
+        groups.push_back(all);
+    }
+    std::set<std::string> fallen;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<Match>& all = groups[g];
+        const std::string group = "group " + std::to_string(g + 1);
+        EXPECT_EQ("F" + std::to_string(g + 1), winnerOf(all[0])) << group;
+        for (size_t i = 0; 2 * i + 2 < all.size(); ++i) {
+            // Newest first: the two matches a round earlier sent their winners here.
+            const std::set<std::string> sides{all[i].atk, all[i].def};
+            const std::set<std::string> came{winnerOf(all[2 * i + 1]), winnerOf(all[2 * i + 2])};
+            EXPECT_EQ(came, sides) << group << ", match " << i;
+        }
+        for (const Match& m : all) {
+            EXPECT_TRUE(fallen.insert(loserOf(m)).second) << group << ": " << loserOf(m) << " falls twice";
+            // A player is named as the data names it: no count appended to a finalist's name.
+            for (const std::string& name : {m.atk, m.def})
+                EXPECT_TRUE(name.size() == 2 ? name[0] == 'F' : name.find_first_of("0123456789") == std::string::npos)
+                        << name;
+        }
+    }
+    EXPECT_EQ("Ivo", loserOf(groups[2][devserver::RaceService::kOwnFall])) << "the role falls in the own group";
+
+    // The role's own record: three early wins over players the brackets never
+    // list, then the own group's match it falls in, as listed there.
+    Reply own = call(13427, 13428);
+    ASSERT_EQ(4, field<uint16_t>(own.buffer));
+    for (int round = 9; round >= 7; --round) {
+        const Match won = readMatch(own.buffer);
+        EXPECT_EQ(round, won.step);
+        EXPECT_EQ("Ivo", winnerOf(won));
+        EXPECT_EQ(0u, fallen.count(loserOf(won))) << loserOf(won) << " also plays in a group's listed matches";
+        for (int f = 1; f <= 8; ++f) EXPECT_NE("F" + std::to_string(f), loserOf(won));
+    }
+    const Match lost = readMatch(own.buffer);
+    const Match& listed = groups[2][devserver::RaceService::kOwnFall];
+    EXPECT_EQ(listed.atk, lost.atk);
+    EXPECT_EQ(listed.def, lost.def);
+    EXPECT_EQ(listed.replays, lost.replays);
+    EXPECT_EQ("Ivo", loserOf(lost));
+    EXPECT_EQ(0u, own.buffer.remaining());
+
+    // The group's player list is its last eight: the finalist first, then the
+    // players who fell in its final, semi-finals and quarter-finals.
+    Reply players = call(13408, 13409, [](SerBuffer& b) { b.WriteUINT8(3); });
+    field<uint8_t>(players.buffer);
+    std::vector<std::string> listedPlayers;
+    for (uint16_t n = field<uint16_t>(players.buffer); n > 0; --n) {
+        field<uint32_t>(players.buffer);
+        listedPlayers.push_back(devtest::readString(players.buffer));
+        players.buffer.m_nReadPos += 8 + 2 + 1 + 1 + 4;
+    }
+    std::vector<std::string> lastEight{"F3"};
+    for (size_t i = 0; i < 7; ++i) lastEight.push_back(loserOf(groups[2][i]));
+    EXPECT_EQ(lastEight, listedPlayers);
 }
 
 TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
@@ -389,12 +471,28 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
             EXPECT_EQ((std::vector<uint8_t>{1}), m.flags) << "the group's final, won by its attacker";
         }
     }
-    EXPECT_EQ((std::vector<uint8_t>{6, 5, 4, 3, 2, 1}), rounds);
+    EXPECT_EQ((std::vector<uint8_t>{6, 5, 4, 3, 3, 3, 3, 2, 2, 1}), rounds);
+    // One bracket: every match's winner plays a later one, to the group's
+    // finalist; the role falls in the first.
+    std::vector<Match> shown;
+    for (const devserver::PlayerPush& push : caughtUp) {
+        SerBuffer b = bufferOf(push.body);
+        shown.push_back(readMatch(b));
+    }
+    ASSERT_EQ(10u, shown.size());
+    EXPECT_EQ("Ivo", loserOf(shown.front()));
+    EXPECT_EQ("F3", winnerOf(shown.back()));
+    for (size_t i = 0; i + 1 < shown.size(); ++i) {
+        const std::string winner = winnerOf(shown[i]);
+        const bool playsOn = std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(i) + 1, shown.end(),
+                                         [&](const Match& m) { return m.atk == winner || m.def == winner; });
+        EXPECT_TRUE(playsOn) << winner << " won a round-" << int(shown[i].step) << " match and plays no later one";
+    }
     EXPECT_TRUE(tick().empty()) << "the group is decided";
     sendQuietly(13415);
     EXPECT_TRUE(tick().empty());
     sendQuietly(13414);
-    EXPECT_EQ(6u, tick().size()) << "a player back in the room catches up again";
+    EXPECT_EQ(10u, tick().size()) << "a player back in the room catches up again";
     sendQuietly(13415);
     EXPECT_TRUE(tick().empty());
 }
