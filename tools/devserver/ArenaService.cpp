@@ -15,10 +15,14 @@ constexpr size_t kTopRows = 10;
 /// The reputation a won challenge pays: what the client's result window
 /// announces for a win (every fight the ladder plays is one).
 constexpr uint32_t kWinReputation = 20;
+/// The ladder report of an own challenge that raised the rank.
+constexpr uint8_t kRoseReport = 0x90;
+constexpr uint8_t kLadderReports = 4;
 
 }  // namespace
 
-ArenaService::ArenaService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {}
+ArenaService::ArenaService(const World& world, LogSink log, ReportSink reports)
+    : m_world(world), m_log(std::move(log)), m_reports(std::move(reports)) {}
 
 bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
                           AccountEntry* account) {
@@ -41,6 +45,20 @@ bool ArenaService::answer(const peernet::Frame& frame, peernet::FrameServer::Rep
             // A win that moved the ranks sends the new ladder: the open lists
             // redraw on it and never ask again after a fight.
             if (l != nullptr && l->rank != rankBefore) replier.send(10802, listBody(l));
+            // The win that raised the rank is the newest ladder report: the
+            // target now stands at the role's old rank.
+            if (l != nullptr && l->rank != rankBefore && m_reports) {
+                for (const ArenaPlayer& p : l->players) {
+                    if (p.rank != rankBefore) continue;
+                    MailReport report;
+                    report.table = kLadderReports;
+                    report.flags = kRoseReport;
+                    report.name = p.name;
+                    report.sender = p.roleId;
+                    report.value = l->rank;
+                    m_reports(*account, report, replier);
+                }
+            }
             return true;
         }
         case 10806: replier.send(10807, topEight()); return true;

@@ -7,12 +7,15 @@
 // ranks when the target stood better, one challenge is spent, and the
 // challenges left are pushed (10116) after the reply. The top eight are the
 // data's replays; each listed replay id plays the data's replay record.
+// A win that raises the role's rank files a ladder report of it with the
+// mail (given at construction).
 
 #include "Log.h"
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,8 +23,12 @@ namespace devserver {
 
 class ArenaService {
 public:
+    /// Files a battle report in the account's mailbox (and tells its unread count).
+    using ReportSink =
+            std::function<void(const AccountEntry&, const MailReport&, peernet::FrameServer::Replier&)>;
+
     /// `world` is not owned and outlives the service.
-    ArenaService(const World& world, LogSink log);
+    ArenaService(const World& world, LogSink log, ReportSink reports = nullptr);
 
     /// Answers 10801, 10804, 10806 and 10809 for the logged-in account (null
     /// before login: an empty list and refusals). False for another id.
@@ -48,6 +55,7 @@ private:
 
     const World& m_world;
     LogSink m_log;
+    ReportSink m_reports;
     std::map<uint32_t, Ladder> m_ladders;
 };
 

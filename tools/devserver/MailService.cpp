@@ -78,6 +78,18 @@ bool MailService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     }
 }
 
+void MailService::addReport(const AccountEntry& account, MailReport report, peernet::FrameServer::Replier& replier) {
+    Box& b = box(&account);
+    report.uid = ++m_lastUid;
+    report.unread = true;
+    // Filed now: start - ago must give now (unsigned arithmetic wraps both ways).
+    report.ago = b.start - m_clock();
+    b.reports.insert(b.reports.begin(), report);
+    uint16_t unread = 0;
+    for (const MailReport& r : b.reports) unread = static_cast<uint16_t>(unread + (r.table == report.table && r.unread));
+    replier.send(11531, BodyWriter().u8(report.table).u16(unread).bytes());
+}
+
 Bytes MailService::unreadCounts(const Box& b) const {
     uint8_t counts[5] = {};
     for (const MailLetter& l : b.letters)

@@ -44,6 +44,11 @@ public:
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account,
                 const ConnectionOf& connectionOf);
 
+    /// Files `report` (its uid and time given here: now) as the newest of
+    /// the account's reports, unread, and pushes its table's unread count
+    /// (11531) through `replier`.
+    void addReport(const AccountEntry& account, MailReport report, peernet::FrameServer::Replier& replier);
+
 private:
     struct Box {
         bool started = false;

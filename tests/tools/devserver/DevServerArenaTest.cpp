@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,38 @@ TEST_F(DevServerArena, AWonChallengeSwapsRanksSpendsAChallengeAndPushesTheCount)
     EXPECT_EQ(10807, top.back().id);
 }
 
+TEST_F(DevServerArena, AWinThatRaisesTheRankIsFiledAsTheNewestUnreadLadderReport) {
+    // Ivo's mailbox holds no ladder report. Beating Odo (worse) files none;
+    // beating Tam at 12 files "you challenged Tam and rose to 12".
+    for (const auto& [roleId, rank] : std::vector<std::pair<uint32_t, uint16_t>>{{301, 17}, {302, 12}})
+        exchange(10804, 10805, target(roleId, rank));
+    std::vector<Reply> frames;
+    for (Reply r; frames.size() < 3 && client->receive(r);) {
+        frames.push_back(r);
+        if (r.id == 11531) break;
+    }
+    ASSERT_FALSE(frames.empty());
+    Reply& unread = frames.back();
+    ASSERT_EQ(11531, unread.id) << "the unread count follows the ladder";
+    EXPECT_EQ(4u, read(unread, 1));
+    EXPECT_EQ(1u, read(unread, 2));
+
+    Reply reports = call(11501, 11502, [](SerBuffer& b) {
+        b.WriteUINT8(4);
+        b.WriteUINT64(0);
+    });
+    EXPECT_EQ(4u, read(reports, 1));
+    read(reports, 1);
+    ASSERT_EQ(1u, read(reports, 2)) << "one report: the win that kept the rank files none";
+    EXPECT_GT(read(reports, 8), 0u);
+    EXPECT_EQ(0x90u, read(reports, 1)) << "an own challenge that rose";
+    EXPECT_EQ("Tam", devtest::readString(reports.buffer));
+    EXPECT_EQ(302u, read(reports, 4));
+    const uint64_t filed = read(reports, 4);
+    EXPECT_NEAR(static_cast<double>(std::time(nullptr)), static_cast<double>(filed), 5.0) << "filed now";
+    EXPECT_EQ(12u, read(reports, 2)) << "the rank it rose to";
+}
+
 TEST_F(DevServerArena, EveryWonChallengePaysTheRoleTwentyReputationPushedBeforeTheFight) {
     // Ivo starts with 70; the stored count grows with each win.
     for (uint32_t expected : {90u, 110u}) {
@@ -226,11 +261,66 @@ TEST(DevServerArenaData, TheSampleWorldsLadderIsWellFormed) {
         topTen += p.rank <= 10;
         around += p.rank > 10;
     }
-    EXPECT_EQ(3, topTen);
+    EXPECT_EQ(10, topTen);
     EXPECT_EQ(12, around);
     EXPECT_EQ(10u, world.arena.replays.size());
     EXPECT_FALSE(world.arena.fight.empty());
     EXPECT_FALSE(world.arena.replay.empty());
+}
+
+TEST(DevServerArenaData, TheSampleWorldsTopEightAndLadderReportsLeadToItsLadder) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    std::map<std::string, uint16_t> rankOf;
+    for (const devserver::ArenaPlayer& p : world.arena.players) rankOf[p.name] = p.rank;
+
+    // Every rank above the role's and the twenty below it is held: at any rank
+    // the role reaches by winning, the ranks it may challenge are listed.
+    std::set<uint16_t> held;
+    for (const devserver::ArenaPlayer& p : world.arena.players) EXPECT_TRUE(held.insert(p.rank).second) << p.rank;
+    for (uint16_t rank = 1; rank < world.arena.rank; ++rank) EXPECT_EQ(1u, held.count(rank)) << rank;
+    EXPECT_EQ(0u, held.count(world.arena.rank));
+
+    // Undone newest first, each top-eight fight finds its winner at the rank it
+    // took and the loser at the winner's old one, among the ladder's top eight.
+    std::map<std::string, uint16_t> state = rankOf;
+    for (const devserver::ArenaReplay& r : world.arena.replays) {
+        ASSERT_EQ(1u, rankOf.count(r.first)) << r.first;
+        ASSERT_EQ(1u, rankOf.count(r.second)) << r.second;
+        EXPECT_EQ(r.firstNumber, state[r.first]) << r.id << ": " << r.first << " took it";
+        EXPECT_EQ(r.secondNumber, state[r.second]) << r.id << ": " << r.second << " fell to it";
+        EXPECT_LT(r.firstNumber, r.secondNumber) << r.id;
+        EXPECT_LE(r.secondNumber, 8) << r.id;
+        std::swap(state[r.first], state[r.second]);
+    }
+
+    // The role's ladder reports, oldest first: a defence keeps the rank above
+    // the challenger's, a rise or a fall swaps with the opponent, and the last
+    // one leaves the role at the data's rank.
+    std::vector<devserver::MailReport> reports;
+    for (const devserver::Mailbox& box : world.mail.boxes)
+        for (const devserver::MailReport& r : box.reports)
+            if (r.table == 4 && box.account == "veteran") reports.push_back(r);
+    ASSERT_FALSE(reports.empty());
+    std::sort(reports.begin(), reports.end(),
+              [](const devserver::MailReport& a, const devserver::MailReport& b) { return a.ago > b.ago; });
+    uint16_t own = 0;
+    for (const devserver::MailReport& r : reports) {
+        ASSERT_EQ(1u, rankOf.count(r.name)) << r.name << " is on the ladder";
+        if (r.flags == 16) {
+            EXPECT_TRUE(own == 0 || own == r.value) << r.name;
+            EXPECT_GT(rankOf[r.name], r.value) << r.name << " stays below after losing";
+        } else {
+            ASSERT_TRUE(r.flags == 0x90 || r.flags == 0xD0) << int(r.flags);
+            if (own != 0) {
+                EXPECT_EQ(own, rankOf[r.name]) << r.name << " took the role's old rank";
+                EXPECT_EQ(r.flags == 0x90, r.value < own) << r.name << ": a rise goes up, a fall down";
+            }
+        }
+        own = r.value;
+    }
+    EXPECT_EQ(world.arena.rank, own);
 }
 
 TEST(DevServerArenaData, MalformedLaddersAreRefused) {
