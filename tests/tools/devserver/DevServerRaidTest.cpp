@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -237,6 +238,56 @@ struct WorldFault {
     std::string members;
     std::string expected;
 };
+
+/// The damage a raid fight's record deals its boss as the battle counts it:
+/// the boss's HP at placement less what its own rows leave of it; 0 and a
+/// failure for a record cut short.
+int64_t recordedBossDamage(const devserver::Bytes& body) {
+    size_t at = 3;  // the result and a skipped field
+    auto take = [&](size_t width) {
+        int64_t v = 0;
+        for (size_t i = 0; i < width && at < body.size(); ++i, ++at) v = v << 8 | body[at];
+        return v;
+    };
+    const int64_t fighters = take(2);
+    int8_t bossAt = 0;
+    int64_t hp = 0;
+    for (int64_t i = 0; i < fighters; ++i) {
+        take(8 + 2);
+        const auto position = static_cast<int8_t>(take(1));
+        const auto fighterHp = static_cast<int32_t>(take(4));
+        take(4 + 4 + 1);
+        if (position < 0) {
+            bossAt = position;
+            hp = fighterHp;
+        }
+    }
+    int64_t left = hp;
+    for (int64_t actions = take(2); actions > 0; --actions) {
+        const auto position = static_cast<int8_t>(take(1));
+        take(1);
+        take(static_cast<size_t>(std::max<int64_t>(0, static_cast<int16_t>(take(2)))));
+        take(1);
+        const auto change = static_cast<int32_t>(take(4));
+        take(1);
+        if (position == bossAt) left = std::clamp<int64_t>(left + change, 0, hp);
+    }
+    EXPECT_LE(at, body.size()) << "a cut record";
+    return hp - left;
+}
+
+TEST(DevServerRaidData, EachSampleRaidCountsTheDamageItsRecordedFightShows) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    const std::pair<const char*, const devserver::RaidBoss*> raids[] = {{"tower", &world.raids.tower},
+                                                                       {"lab", &world.raids.lab}};
+    for (const auto& [name, boss] : raids) {
+        EXPECT_GT(recordedBossDamage(boss->fight), 0) << name;
+        EXPECT_EQ(static_cast<int64_t>(boss->fightDamage), recordedBossDamage(boss->fight))
+                << name << ": the result's damage is the damage the raid adds up";
+    }
+}
 
 class RaidWorldFaults : public ::testing::TestWithParam<WorldFault> {};
 
