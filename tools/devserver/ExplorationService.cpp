@@ -12,6 +12,36 @@
 namespace devserver {
 namespace {
 
+/// Writes `coin` and `exp` over the coins and role experience of a fight
+/// reply's reward record (result, a skipped field, the fighters, the
+/// actions, the fight result, then the reward); a reply without a whole
+/// reward record stays as it is.
+void writeReward(Bytes& reply, uint32_t coin, uint32_t exp) {
+    size_t at = 3;
+    auto skip = [&](size_t n) { at = at + n <= reply.size() ? at + n : reply.size() + 1; };
+    auto u16At = [&]() -> size_t {
+        if (at + 2 > reply.size()) {
+            at = reply.size() + 1;
+            return 0;
+        }
+        const size_t v = static_cast<size_t>(reply[at]) << 8 | reply[at + 1];
+        at += 2;
+        return v;
+    };
+    const size_t fighters = u16At();
+    skip(fighters * 24);  // id, type, position, HP, max HP, SP, rank
+    for (size_t actions = u16At(); actions > 0 && at <= reply.size(); --actions) {
+        skip(2);  // position, action id
+        const auto targets = static_cast<int16_t>(u16At());
+        skip(static_cast<size_t>(std::max<int16_t>(0, targets)) + 1 + 4 + 1);  // targets, SP, HP, flags
+    }
+    skip(1);  // the fight result
+    if (u16At() < 1 || at + 8 > reply.size()) return;
+    const uint32_t figures[] = {coin, exp};
+    for (uint32_t v : figures)
+        for (int shift = 24; shift >= 0; shift -= 8) reply[at++] = static_cast<uint8_t>(v >> shift);
+}
+
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.
 constexpr uint16_t kRefreshTicket = 20003;
 constexpr uint32_t kRefreshPrice = 10;
@@ -146,7 +176,7 @@ bool ExplorationService::answer(const peernet::Frame& frame, peernet::FrameServe
     switch (frame.id) {
         case 10501: replier.send(10502, exploreOnce(s, role, replier)); break;
         case 10504: replier.send(10505, dungeonList(s, frame.body)); break;
-        case 10507: replier.send(10508, challenge(s, frame.body)); break;
+        case 10507: replier.send(10508, challenge(s, role, frame.body, replier)); break;
         case 10510: replier.send(10511, giveUp(s, frame.body)); break;
         case 10512: replier.send(10513, listBody(s)); break;
         case 10514: replier.send(10515, collect(s, role, frame.body, replier)); break;
@@ -223,7 +253,8 @@ Bytes ExplorationService::dungeonList(RoleState& s, const Bytes& body) {
     return out.u8(100).bytes();
 }
 
-Bytes ExplorationService::challenge(RoleState& s, const Bytes& body) {
+Bytes ExplorationService::challenge(RoleState& s, Role* role, const Bytes& body,
+                                    peernet::FrameServer::Replier& replier) {
     uint16_t dungeon = 0;
     if (!BodyReader(body).u16(dungeon)) return BodyWriter().u8(5).u16(0).bytes();
     for (Encounter& e : s.active) {
@@ -237,6 +268,11 @@ Bytes ExplorationService::challenge(RoleState& s, const Bytes& body) {
         if (m_world.exploration.fight.empty()) return BodyWriter().u8(6).u16(0).bytes();
         e.best[index] = 1;
         Bytes reply = m_world.exploration.fight;
+        if (index < c->dungeonRewards.size()) {
+            const auto [coin, exp] = c->dungeonRewards[index];
+            writeReward(reply, coin, exp);
+            if (role != nullptr) gainExpAndCoins(*role, exp, coin, m_world.campaign.levels, replier);
+        }
         reply.push_back(0);  // the dungeon's state after the fight: done
         return reply;
     }

@@ -72,7 +72,9 @@ private:
     void expire(RoleState& s, peernet::FrameServer::Replier& replier);
     Bytes exploreOnce(RoleState& s, Role* role, peernet::FrameServer::Replier& replier);
     Bytes dungeonList(RoleState& s, const Bytes& body);
-    Bytes challenge(RoleState& s, const Bytes& body);
+    /// A won dungeon pays its reward to the role, pushed (10108, 10109)
+    /// before the reply, whose reward record carries the same figures.
+    Bytes challenge(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes giveUp(RoleState& s, const Bytes& body);
     Bytes listBody(const RoleState& s) const;
     /// A levy's coins go to the role, pushed (10109) before the reply.

@@ -656,7 +656,8 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             const std::string chapterWhat = "an explored chapter";
             if (!c.isObject(entry, chapterWhat)) continue;
             c.onlyKeys(entry, chapterWhat,
-                       {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost"});
+                       {"id", "type", "give_up", "dungeons", "coin", "close_after", "collect_after", "cost",
+                        "dungeon_rewards"});
             ExploreChapter chapter;
             c.field(entry, "id", chapterWhat, chapter.id, true);
             c.field(entry, "type", chapterWhat, chapter.type);
@@ -666,6 +667,17 @@ void readExploration(Checker& c, const Json::Value& root, World& world) {
             c.field(entry, "coin", chapterWhat, chapter.coin);
             c.field(entry, "close_after", chapterWhat, chapter.closeAfter);
             c.field(entry, "collect_after", chapterWhat, chapter.collectAfter);
+            if (const Json::Value* rewards = c.array(entry, "dungeon_rewards", chapterWhat, false)) {
+                if (rewards->size() != chapter.dungeons.size())
+                    c.fault(*rewards, "\"dungeon_rewards\" of an explored chapter holds one [coins, experience] per dungeon");
+                for (const Json::Value& reward : *rewards) {
+                    if (!reward.isArray() || reward.size() != 2 || !reward[0].isUInt() || !reward[1].isUInt()) {
+                        c.fault(reward, "a dungeon's reward is [coins, experience], two whole numbers");
+                        continue;
+                    }
+                    chapter.dungeonRewards.emplace_back(reward[0].asUInt(), reward[1].asUInt());
+                }
+            }
             if (const Json::Value* cost = c.array(entry, "cost", chapterWhat, false)) {
                 if (cost->size() != 3) c.fault(*cost, "\"cost\" of an explored chapter holds three prices");
                 for (Json::ArrayIndex i = 0; i < cost->size() && i < 3; ++i) {

@@ -240,6 +240,9 @@ struct ExploreChapter {
     uint32_t collectAfter = 0;
     /// Prices of forcing a collection: items, badges, diamonds.
     uint32_t cost[3] = {1, 50, 20};
+    /// What winning each dungeon pays, in the order of `dungeons`: coins and
+    /// the role's experience (none listed: the fight pays nothing).
+    std::vector<std::pair<uint32_t, uint32_t>> dungeonRewards;
 };
 
 /// One explore shop: its shop id, the template it stands for and its goods.

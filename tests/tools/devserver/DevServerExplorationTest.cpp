@@ -169,6 +169,58 @@ TEST_F(DevServerExploration, DungeonsAreFoughtInOrderAndThePerfectRewardOnce) {
     EXPECT_EQ(2, u8(unknown));
 }
 
+/// The test world's dungeon encounter paying 100 coins and 10 experience for
+/// its first dungeon, 200 and 20 for the second, with a fight whose reward
+/// record says 150 coins and 40 experience.
+std::string paidDungeonsWorld() {
+    std::string text = explorationWorld();
+    const std::string dungeons = R"("dungeons": [ 11, 12, 13 ],)";
+    text.replace(text.find(dungeons), dungeons.size(),
+                 dungeons + R"( "dungeon_rewards": [ [ 100, 10 ], [ 200, 20 ], [ 0, 0 ] ],)");
+    const std::string fight = R"("fight": "01 00 00 AA BB 03")";
+    // No fighter, no action, won; a reward of 150 coins and 40 experience, no general's.
+    text.replace(text.find(fight), fight.size(),
+                 R"("fight": "01 00 00  00 00  00 00  01  00 01  00 00 00 96  00 00 00 28  00 00")");
+    return text;
+}
+
+class DevServerPaidDungeons : protected StartTime, public devtest::LoggedInGame {
+protected:
+    DevServerPaidDungeons() : LoggedInGame(paidDungeonsWorld()) {}
+};
+
+TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
+    call(10501, 10502);  // opens the encounter
+    // Ivo holds 3430 experience and 5300 coins after the explore's 30 and 300.
+    struct Case {
+        uint16_t dungeon;
+        uint32_t coin;
+        uint32_t exp;
+        uint64_t expAfter;
+        uint32_t coinAfter;
+    };
+    for (const Case& c : {Case{11, 100, 10, 3440, 5400}, Case{12, 200, 20, 3460, 5600}}) {
+        std::vector<Reply> frames = exchange(10507, 10508, [&](SerBuffer& b) { b.WriteUINT16(c.dungeon); });
+        ASSERT_EQ(3u, frames.size()) << c.dungeon;
+        EXPECT_EQ(10108, frames[0].id);
+        EXPECT_EQ(c.expAfter, u64(frames[0])) << c.dungeon;
+        EXPECT_EQ(10109, frames[1].id);
+        EXPECT_EQ(c.coinAfter, u32(frames[1])) << c.dungeon;
+        Reply& won = frames[2];
+        won.buffer.m_nReadPos += 3 + 2 + 2 + 1;
+        EXPECT_EQ(1, u16(won));
+        EXPECT_EQ(c.coin, u32(won)) << c.dungeon << ": the result shows what the role got";
+        EXPECT_EQ(c.exp, u32(won)) << c.dungeon;
+        EXPECT_EQ(0, u16(won));
+        EXPECT_EQ(0, u8(won)) << "the state byte";
+        EXPECT_EQ(0u, won.buffer.remaining());
+    }
+    // A fight refused pays nothing.
+    std::vector<Reply> refused = exchange(10507, 10508, [](SerBuffer& b) { b.WriteUINT16(11); });
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(3, u8(refused[0]));
+}
+
 TEST_F(DevServerExploration, ALevyIsCollectedWhenDueOrForcedByPaying) {
     for (int i = 0; i < 4; ++i) call(10501, 10502);  // the fourth opens the levy 4001, due in an hour
     Reply early = call(10514, 10515, chapter(4001));
