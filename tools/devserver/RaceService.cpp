@@ -115,10 +115,10 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 13427: {
             if (refuseBody(frame) || !inGame(frame, account)) return true;
             // The own group's first three rounds, won by the role against
-            // players of the group's early rounds; once the group has played,
-            // the match it falls in, as the group's bracket lists it.
+            // players of the group's early rounds; once signed up, the match
+            // it falls in, as the group's bracket lists it.
             const std::string own = account->account.role->name;
-            const bool fallen = entry(*account).step > kGroupWaiting;
+            const bool fallen = !ownInBracket(*account).empty();
             BodyWriter w;
             w.u16(fallen ? 4 : 3);
             for (uint8_t round = 9; round >= 7; --round) {

@@ -222,6 +222,23 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ("Quill", first.champion);
     EXPECT_EQ(0, first.group);
 
+    // Before the sign-up the role plays in no group: its own record holds
+    // only its early wins, and the own group's bracket does not name it.
+    Reply early = call(13427, 13428);
+    EXPECT_EQ(3, field<uint16_t>(early.buffer));
+    Reply unsignedGroup = call(13404, 13405, [](SerBuffer& b) {
+        b.WriteUINT8(0);
+        b.WriteUINT8(3);
+        b.WriteUINT16(20);
+        b.WriteUINT16(20);
+    });
+    unsignedGroup.buffer.m_nReadPos += 1 + 1;
+    for (uint16_t n = field<uint16_t>(unsignedGroup.buffer); n > 0; --n) {
+        const Match m = readMatch(unsignedGroup.buffer);
+        EXPECT_NE("Ivo", m.atk);
+        EXPECT_NE("Ivo", m.def);
+    }
+
     Reply signedUp = call(13410, 13411);
     EXPECT_EQ(0, field<uint8_t>(signedUp.buffer));
     Reply again = call(13410, 13411);
