@@ -349,7 +349,10 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             // Then the card draw's list, when the data deals cards.
             if (role != nullptr && !m_state.world().shops.cards.empty()) m_shops.afterRoleInfo(replier);
             return true;
-        case 10401: replier.send(10402, generalsBody(role)); return true;
+        case 10401:
+            if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, nullptr);
+            replier.send(10402, generalsBody(role));
+            return true;
         case 10601: replier.send(10602, itemsBody(role)); return true;
         case 10604: replier.send(10605, wornItemsBody(role)); return true;
         case 10637: replier.send(10638, itemUseBody(role)); return true;
@@ -366,7 +369,13 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10407: replier.send(10408, standUp(frame.body)); return true;
         case 10409: replier.send(10410, movePosition(frame.body)); return true;
         case 10452: replier.send(10453, lieutenantStandUp(frame.body)); return true;
-        case 10611: replier.send(10612, equipItem(frame.body)); return true;
+        case 10611: {
+            // The wearers' new figures reach the client before the change's reply.
+            const Bytes reply = equipItem(frame.body);
+            if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, &replier);
+            replier.send(10612, reply);
+            return true;
+        }
         case 10157: replier.send(10158, changeHead(frame.body)); return true;
         case 10419: replier.send(10420, viewOther(frame.body)); return true;
         case 13527:
@@ -414,7 +423,11 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         return true;
     if (m_homeland.answer(frame, replier, m_account)) return true;
     if (m_dungeon.answer(frame, replier, m_account)) return true;
-    if (m_items.answer(frame, replier, m_account)) return true;
+    if (m_items.answer(frame, replier, m_account)) {
+        // A worn item that grew changes its wearer's figures.
+        if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, &replier);
+        return true;
+    }
     if (frame.id == 11901) m_events.pushBesideActivityList(replier, m_account);
     if (m_activities.answer(frame, replier, m_account)) return true;
     if (m_social.answer(frame, replier, m_account, inGameSessions())) return true;

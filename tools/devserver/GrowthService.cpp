@@ -4,6 +4,8 @@
 #include "GameService.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <vector>
 
 namespace devserver {
@@ -74,6 +76,21 @@ void pushUpdate(const General& g, peernet::FrameServer::Replier& replier) {
                  BodyWriter().u64(g.uid).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp).bytes());
 }
 
+/// A kind's base figure at a level and rank, in the client's own float steps
+/// so both sides reckon the same whole number.
+uint32_t grownGeneral(uint32_t base, uint16_t level, uint16_t rank) {
+    const float byLevel = static_cast<float>(base) * (static_cast<float>(level - 1) * 0.1f + 1.0f);
+    const float value = byLevel * std::exp2(static_cast<float>(rank) * 0.1f);
+    return value <= 0.0f ? 0u : value >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+
+/// An item's attack or HP at its level and rank, as the item windows show it.
+double grownItem(uint32_t base, uint8_t level, uint8_t rank) {
+    const float value = static_cast<float>(static_cast<double>(base) * (1.0 + 0.1 * (level - 1)) *
+                                           std::pow(4.0, 0.1 * rank));
+    return value <= 0.0f ? 0.0 : std::floor(static_cast<double>(value));
+}
+
 /// What a held amount of an item or currency is.
 uint64_t held(const Role& role, uint16_t id) {
     if (id == kCoin) return role.coin;
@@ -127,6 +144,38 @@ uint16_t GrowthService::levelOf(uint64_t exp) const {
     return static_cast<uint16_t>(std::max<size_t>(1, m_growth.levelExp.empty() ? 1 : m_growth.levelExp.size() - 1));
 }
 
+void GrowthService::settle(Role& role, peernet::FrameServer::Replier* replier) const {
+    if (!m_growth.statTables) return;
+    std::map<uint64_t, std::pair<double, double>> worn;
+    for (const WornItem& item : role.worn) {
+        auto base = m_growth.itemBase.find(item.id);
+        if (base == m_growth.itemBase.end()) continue;
+        auto& sum = worn[item.general];
+        sum.first += grownItem(base->second.first, item.level, item.rank);
+        sum.second += grownItem(base->second.second, item.level, item.rank);
+    }
+    for (General& g : role.generals) {
+        auto base = m_growth.kindBase.find(g.type);
+        if (base == m_growth.kindBase.end()) continue;
+        double attack = grownGeneral(base->second.first, g.level, g.rank);
+        double hp = grownGeneral(base->second.second, g.level, g.rank);
+        if (auto items = worn.find(g.uid); items != worn.end()) {
+            attack += items->second.first;
+            hp += items->second.second;
+        }
+        const auto clamp = [](double v) { return static_cast<uint32_t>(std::min(v, 4294967295.0)); };
+        const uint32_t newAttack = clamp(attack);
+        const uint32_t newHp = std::max<uint32_t>(1, clamp(hp));
+        // Fight power: the attack plus a fifth of the HP.
+        const uint64_t power = static_cast<uint64_t>(newAttack) + newHp / 5;
+        if (newAttack == g.attack && newHp == g.hp && power == g.power) continue;
+        g.attack = newAttack;
+        g.hp = newHp;
+        g.power = power;
+        if (replier != nullptr) pushUpdate(g, *replier);
+    }
+}
+
 bool GrowthService::rankCoin(uint32_t star, uint32_t rank, int64_t& coin) const {
     for (const auto& row : m_growth.rankCoin) {
         if (row[0] == star && row[1] == rank) {
@@ -165,6 +214,7 @@ void GrowthService::eat(Role& role, const Bytes& body, peernet::FrameServer::Rep
     }
     trainee->exp += gained;
     trainee->level = std::min<uint16_t>(levelOf(trainee->exp), role.level);
+    settle(role, nullptr);
     const General fed = *trainee;
     for (uint64_t food : foods) removeGeneral(role, food);
     replier.send(10421, BodyWriter().u64(fed.uid).u64(fed.exp).bytes());
@@ -237,6 +287,7 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
         for (const Item& i : itemsChanged) out.u64(i.uid).u16(i.count);
         replier.send(10614, out.bytes());
     }
+    settle(role, nullptr);
     pushUpdate(*trainee, replier);
     replier.send(10425, BodyWriter().u8(1).u64(uid).u64(foodUid).bytes());
 }
@@ -257,12 +308,14 @@ void GrowthService::restore(Role& role, const Bytes& body, peernet::FrameServer:
     }
     g->rank = static_cast<uint16_t>(g->rank - 1);
     role.gold -= m_growth.restoreGold;
-    const General restored = *g;
     // The rank given up comes back as a general of the same kind.
     General back;
     back.uid = nextUid(role);
-    back.type = restored.type;
+    back.type = g->type;
     role.generals.push_back(back);
+    settle(role, nullptr);
+    const General restored = *findGeneral(role, uid);
+    back = role.generals.back();
     pushUpdate(restored, replier);
     if (m_growth.restoreGold > 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
     BodyWriter added;

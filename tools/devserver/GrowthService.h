@@ -23,6 +23,12 @@ public:
     /// logged and left unanswered). False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
+    /// Reckons every general's attack, HP and fight power from its kind's
+    /// base, level and rank and the attack and HP of the items it wears (when
+    /// the data names the client's tables; otherwise nothing changes). With a
+    /// replier each general whose figures changed is pushed (10405).
+    void settle(Role& role, peernet::FrameServer::Replier* replier) const;
+
 private:
     void eat(Role& role, const Bytes& body, peernet::FrameServer::Replier& replier) const;
     void rankUp(Role& role, const Bytes& body, peernet::FrameServer::Replier& replier) const;

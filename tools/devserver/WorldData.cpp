@@ -1974,6 +1974,60 @@ void readGrowthCost(Checker& c, const Json::Value& v, const char* key, const std
     }
 }
 
+/// A client table under `folder` parsed into `doc`; a fault at `at` when it
+/// cannot be read or is not XML.
+bool parseClientTable(Checker& c, const Json::Value& at, const std::string& folder, const std::string& file,
+                      tinyxml2::XMLDocument& doc) {
+    std::string text;
+    if (!readBesideWorld(c, at, folder + "/" + file, text)) return false;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        c.fault(at, "the client's table " + file + " is not XML");
+        return false;
+    }
+    return true;
+}
+
+/// The general kinds' base attack and HP ("general.xml") and the items'
+/// attack and HP attributes ("item/item.xml") under the client's xml folder.
+void readStatTables(Checker& c, const Json::Value& at, const std::string& folder, Growth& g) {
+    tinyxml2::XMLDocument generals;
+    if (parseClientTable(c, at, folder, "general.xml", generals)) {
+        for (const tinyxml2::XMLElement* e = generals.RootElement()->FirstChildElement("general"); e;
+             e = e->NextSiblingElement("general")) {
+            unsigned int type = 0, attack = 0, hp = 0;
+            if (e->QueryUnsignedAttribute("gertypeid", &type) != tinyxml2::XML_SUCCESS || type > 0xFFFF) {
+                c.fault(at, "a general of the client's table general.xml without a type id 0 to 65535");
+                continue;
+            }
+            e->QueryUnsignedAttribute("gerAttack", &attack);
+            e->QueryUnsignedAttribute("gerHpMax", &hp);
+            g.kindBase[static_cast<uint16_t>(type)] = {attack, hp};
+        }
+    }
+    tinyxml2::XMLDocument items;
+    if (parseClientTable(c, at, folder, "item/item.xml", items)) {
+        for (const tinyxml2::XMLElement* e = items.RootElement()->FirstChildElement("Item"); e;
+             e = e->NextSiblingElement("Item")) {
+            unsigned int id = 0;
+            if (e->QueryUnsignedAttribute("Id", &id) != tinyxml2::XML_SUCCESS || id > 0xFFFF) {
+                c.fault(at, "an item of the client's table item/item.xml without an id 0 to 65535");
+                continue;
+            }
+            std::pair<uint32_t, uint32_t> stats{0, 0};
+            for (const tinyxml2::XMLElement* a = e->FirstChildElement("Attribute"); a;
+                 a = a->NextSiblingElement("Attribute")) {
+                unsigned int type = 0, value = 0;
+                a->QueryUnsignedAttribute("Type", &type);
+                a->QueryUnsignedAttribute("Value", &value);
+                if (type == 1) stats.first = value;
+                else if (type == 2) stats.second = value;
+            }
+            if (stats.first != 0 || stats.second != 0) g.itemBase[static_cast<uint16_t>(id)] = stats;
+        }
+    }
+    g.statTables = true;
+}
+
 /// "growth": the general kinds' stars and special costs, the level table, the
 /// rank-up coin rows, the restore price and the sale coin by star.
 void readGrowth(Checker& c, const Json::Value& root, World& world) {
@@ -1982,7 +2036,9 @@ void readGrowth(Checker& c, const Json::Value& root, World& world) {
     const std::string what = "\"growth\"";
     if (!c.isObject(v, what)) return;
     Growth& g = world.growth;
-    c.onlyKeys(v, what, {"kinds", "level_exp", "rank_coin", "restore_gold", "sale_coin"});
+    c.onlyKeys(v, what, {"kinds", "level_exp", "rank_coin", "restore_gold", "sale_coin", "tables"});
+    std::string tables;
+    if (c.text(v, "tables", what, tables, false)) readStatTables(c, v["tables"], tables, g);
     if (const Json::Value* kinds = c.array(v, "kinds", what, false)) {
         for (const Json::Value& entry : *kinds) {
             const std::string kindWhat = "a growth kind";

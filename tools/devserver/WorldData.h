@@ -816,6 +816,14 @@ struct Growth {
     uint32_t restoreGold = 0;
     /// Coin a sold general pays, by template star (index 0 for an unknown kind).
     std::vector<uint32_t> saleCoin;
+    /// Read from the client's tables when "tables" names its xml folder: each
+    /// general kind's base attack and HP, and each item template's attack
+    /// (attribute 1) and HP (attribute 2). With them the server reckons a
+    /// general's figures from its level, rank and worn items; without them
+    /// the figures stay as the data gives them.
+    bool statTables = false;
+    std::map<uint16_t, std::pair<uint32_t, uint32_t>> kindBase;
+    std::map<uint16_t, std::pair<uint32_t, uint32_t>> itemBase;
 };
 
 /// A fighter on the World King's battlefield ladder as the data gives it,

@@ -42,6 +42,7 @@ std::string growthWorld() {
 class DevServerGrowth : public devtest::LoggedInGame {
 protected:
     DevServerGrowth() : LoggedInGame(growthWorld()) {}
+    explicit DevServerGrowth(const std::string& worldText) : LoggedInGame(worldText) {}
     static std::function<void(SerBuffer&)> uids(const std::vector<uint64_t>& list, bool counted = true) {
         return [list, counted](SerBuffer& b) {
             if (counted) b.WriteUINT16(static_cast<uint16_t>(list.size()));
@@ -179,6 +180,101 @@ TEST_F(DevServerGrowth, SaleRemovesTheGeneralsAndPaysTheirCoin) {
     EXPECT_EQ(110u, u32(frames[1]));
     EXPECT_FALSE(owns(305));
     EXPECT_FALSE(owns(302));
+}
+
+/// The client's xml folder beside the sample world.
+std::string clientTables() {
+    const std::string world = DEVSERVER_WORLD;
+    return world.substr(0, world.rfind('/')) + "/../xml";
+}
+
+/// growthWorld reckoning figures from the client's tables, with the swords
+/// 720 (level 5) and 721 (level 1, rank 10) in the bag. Kind 10 has attack 320
+/// and HP 2400; the sword (1001) attack 50.
+class DevServerGrowthFigures : public DevServerGrowth {
+protected:
+    DevServerGrowthFigures() : DevServerGrowth(world()) {}
+
+    static std::string world() {
+        std::string text = growthWorld();
+        const std::string sale = R"("sale_coin": [ 0, 10, 20, 50, 100, 300 ])";
+        text.replace(text.find(sale), sale.size(), sale + R"(, "tables": ")" + clientTables() + R"(")");
+        const std::string items = R"("items": [ )";
+        text.replace(text.find(items), items.size(),
+                     items + R"({ "uid": 720, "id": 1001, "level": 5 }, { "uid": 721, "id": 1001, "level": 1, "rank": 10 }, )");
+        return text;
+    }
+    struct Figures {
+        uint32_t attack = 0, hp = 0;
+        uint64_t power = 0;
+    };
+    /// The figures of `uid` in the general list.
+    Figures listed(uint64_t uid) {
+        Reply list = call(10401, 10402);
+        const uint16_t count = u16(list);
+        for (uint16_t i = 0; i < count; ++i) {
+            const uint64_t got = u64(list);
+            u16(list), u16(list), u16(list);
+            Figures f{u32(list), u32(list), u64(list)};
+            u64(list);
+            if (got == uid) return f;
+        }
+        ADD_FAILURE() << "no general " << uid;
+        return {};
+    }
+    /// The figures an update push (10405) carries; it must be for `uid`.
+    Figures pushed(Reply& push, uint64_t uid) {
+        EXPECT_EQ(10405, push.id);
+        EXPECT_EQ(uid, u64(push));
+        u16(push), u16(push);
+        return Figures{u32(push), u32(push), u64(push)};
+    }
+    static std::function<void(SerBuffer&)> equip(uint64_t general, uint8_t slot, uint64_t item) {
+        return [=](SerBuffer& b) {
+            b.WriteUINT64(general);
+            b.WriteUINT8(slot);
+            b.WriteUINT64(item);
+            b.WriteUINT64(0);
+        };
+    }
+};
+
+TEST_F(DevServerGrowthFigures, WornItemsCountInTheWearersFiguresAndEachChangeIsPushed) {
+    // Fight power is the attack plus a fifth of the HP.
+    Figures bare = listed(308);
+    EXPECT_EQ(320u, bare.attack);
+    EXPECT_EQ(2400u, bare.hp);
+    EXPECT_EQ(320u + 480u, bare.power);
+
+    // Putting the level-5 sword on: 50 x 1.4 = 70 more attack, pushed before the reply.
+    std::vector<Reply> frames = exchange(10611, 10612, equip(308, 1, 720));
+    ASSERT_EQ(2u, frames.size());
+    Figures armed = pushed(frames[0], 308);
+    EXPECT_EQ(390u, armed.attack);
+    EXPECT_EQ(2400u, armed.hp);
+    EXPECT_EQ(390u + 480u, armed.power);
+    EXPECT_EQ(1, u8(frames[1]));
+
+    // Reinforcing the worn sword to level 6 (75 attack) moves the wearer again.
+    EXPECT_EQ(1, u8(frames[0] = call(10620, 10621, uids({720, 308}, false))));
+    frames = exchange(10401, 10402, {});
+    ASSERT_EQ(2u, frames.size());
+    Figures grown = pushed(frames[0], 308);
+    EXPECT_EQ(395u, grown.attack);
+    EXPECT_EQ(395u + 480u, grown.power);
+
+    // Swapping in the rank-10 sword (50 x 4) sends the first back to the bag.
+    frames = exchange(10611, 10612, equip(308, 1, 721));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(520u, pushed(frames[0], 308).attack);
+
+    // Feeding the wearer to level 2 keeps its sword counted.
+    frames = exchange(10422, 10423, eatBody(308, {301, 302}));
+    ASSERT_EQ(3u, frames.size());
+    Figures fed = pushed(frames[1], 308);
+    EXPECT_EQ(352u + 200u, fed.attack) << "level 2: 320 x 1.1, and the sword";
+    EXPECT_EQ(2640u, fed.hp);
+    EXPECT_EQ(listed(308).power, fed.power);
 }
 
 }  // namespace
