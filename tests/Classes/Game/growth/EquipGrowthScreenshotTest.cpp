@@ -201,8 +201,8 @@ TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
     testsupport::Frame actual = shoot(window);
     const std::vector<Box> buttons{{180, 195, 150, 50}, {460, 195, 150, 50}};
     testsupport::Frame expected = panelFrame(buttons);
-    checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 672, 120, 22}, "the experience"},
-                        {{460, 646, 160, 24}, "the rank"}, {{460, 615, 200, 22}, "the attribute line"},
+    checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 700, 120, 22}, "the experience"},
+                        {{460, 672, 160, 24}, "the rank"}, {{460, 615, 200, 22}, "the attribute line"},
                         {{180, 260, 120, 22}, "the gain"}, {{460, 260, 120, 22}, "the next rank's need"}});
     const Rgba8 slot{0x10, 0x18, 0x2a, 0xff};
     for (int k = 0; k < 2; ++k)
@@ -213,6 +213,24 @@ TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
                                 {320, 357, 600, 26}, {320, 305, 160, 50}, {320, 260, 600, 30}});
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(EquipGrowthScreenshot, AfterARefinementTheFoodSlotsAreEmptyOnceTheGainFlashHasPlayed)
+{
+    QD_LayerTreasureEnhance* window = QD_LayerTreasureEnhance::create(41);
+    ASSERT_NE(nullptr, window);
+    window->getFoods()->addObject(items()->getItemDataByUID(42));
+    window->getFoods()->addObject(items()->getItemDataByUID(43));
+    items()->cs_item_eat(41, window->getFoods());
+    Bytes reply;
+    reply.u8(1).u64(41).u8(3).u16(55);
+    equipgrowthtest::deliver(ItemManager::getInstance(), 10634, reply);
+    equipgrowthtest::deliver(window, 10634, reply);
+    ASSERT_TRUE(window->getPar(0)->isVisible() && window->getPar(1)->isVisible()) << "one flash per eaten food";
+    testsupport::Frame actual = shoot(window, 1.0);
+    const Rgba8 slot = overStraight(kPanel, Rgba8{0x10, 0x18, 0x2a, 0xff}, 0xd8 / 255.0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(hasInk(actual, Box{110 + 140 * k, 420, 60, 60}, slot)) << "food slot " << k << " is empty";
 }
 
 TEST_F(EquipGrowthScreenshot, TreasureChoiceListInFoodMode)
