@@ -54,6 +54,29 @@ TEST_F(Restore, TheAfterSideIsOneRankLowerAtTheSameLevel)
     EXPECT_FALSE(window->getStar(1)->isVisible()) << "a 1-star general";
 }
 
+/// The texts the confirm part shows, in child order.
+std::vector<std::string> commitTexts(JN_LayerGerRestore* window)
+{
+    std::vector<std::string> out;
+    for (engine::CCObject* child : *window->getNodeCommit()->getChildren())
+        if (auto* label = dynamic_cast<engine::CCLabelTTF*>(child))
+            if (label->isVisible()) out.push_back(label->getString());
+    return out;
+}
+
+TEST_F(Restore, TheConfirmPartStatesTheDiamondPriceAndGoesWithIt)
+{
+    // The dev server charges 20 diamonds a step (restore_gold).
+    own({{1, 10, 3, 12}, {2, 10, 0, 12}});
+    JN_LayerGerRestore* window = openOver(JN_LayerGerRestore::create(1));
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(window->getNodeCommit()->isVisible());
+    EXPECT_EQ(std::vector<std::string>{"退化花费：钻石 20"}, commitTexts(window));
+    JN_LayerGerRestore* none = openOver(JN_LayerGerRestore::create(2));
+    ASSERT_NE(nullptr, none);
+    EXPECT_FALSE(none->getNodeCommit()->isVisible()) << "no price where no restore can be made";
+}
+
 TEST_F(Restore, ImpossibleRestoresHideTheConfirmPart)
 {
     own({{1, 10, 0, 12}});

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GrowthFixture.h"
 #include "growth/QD_LayerGerEnhance.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -101,6 +103,43 @@ TEST_F(SpecialStep, TheStepSendsFoodZeroAndTheBandsFollowTheNewRank)
     EXPECT_EQ(3, screen->getTargetBand());
     EXPECT_TRUE(screen->getNodeRankMaxTip()->isVisible());
     for (int k = 0; k < QD_LayerGerEnhanceSpecial::kSlots; ++k) EXPECT_FALSE(screen->getCostSlot(k)->isVisible()) << k;
+}
+
+TEST_F(SpecialStep, TheStepsFlashKeepsTheScreenChangingUntilTheNewFormIsShown)
+{
+    // A screen that looks the same for a quarter of a second (15 frames)
+    // counts as settled; until the step's timeline has ended and the new form
+    // is shown, it must not.
+    connect();
+    role()->setReputation(50);
+    own({{1, 20, 19, 30}});
+    QD_LayerGerEnhanceSpecial* screen = openOver(QD_LayerGerEnhanceSpecial::create(1));
+    ASSERT_NE(nullptr, screen);
+    screen->onSaintClicked(nullptr, 0);
+    ASSERT_EQ(1u, receivedFrames(1).size()) << "the step's request";
+    ASSERT_TRUE(server.push(10405, Bytes().u64(1).u16(20).u16(30).u32(0).u32(0).u64(0).u64(0).data));
+    ASSERT_TRUE(server.push(10425, Bytes().u8(1).u64(1).u64(0).data));
+    engine::CCNode* effect = screen->getNodeEff();
+    ASSERT_TRUE(pumpUntil([&] { return effect->isVisible(); }));
+    auto look = [&] {
+        std::string out;
+        for (engine::CCObject* child : *effect->getChildren())
+            out += static_cast<engine::CCNode*>(child)->isVisible() ? '1' : '0';
+        return out;
+    };
+    std::string last = look();
+    int same = 0, longest = 0, frames = 0;
+    while (effect->isVisible() && frames < 120) {
+        frame();
+        ++frames;
+        const std::string now = look();
+        same = now == last ? same + 1 : 0;
+        longest = std::max(longest, same);
+        last = now;
+    }
+    EXPECT_FALSE(effect->isVisible()) << "the timeline ends";
+    EXPECT_LT(longest, 14) << "the flash holds still too long before the new form shows";
+    EXPECT_EQ(3, screen->getCurrentBand());
 }
 
 TEST_F(SpecialStep, TheRankBarStepsByANinthOfItsWidth)
