@@ -186,6 +186,38 @@ TEST_F(EquipmentPage, ClosingTheLevelUpWindowShowsTheFiguresTheFeedingGave)
     page->release();
 }
 
+TEST_F(EquipmentPage, AnEquipChangeShowsTheFiguresTheServerPushedBeforeItsReply)
+{
+    connect();
+    twoGenerals();
+    wear({{11, 1001, 1, 1}, {12, 1002, 1, 3}, {21, 1001, 0, 0}});
+    QD_LayerGerEquipment* page = open(1);
+    frames(0.3);
+    EXPECT_STREQ("150", page->getAttack()->getString());
+    page->retain();  // it leaves the scene while the change list covers it
+    page->openSlot(1);
+    auto* list = dynamic_cast<QD_LayerListEquipChange*>(scene->getChildren()->lastObject());
+    ASSERT_NE(nullptr, list);
+    list->retain();
+    list->getTable()->reloadData();
+    auto* cell = dynamic_cast<QD_NodeItemUnit*>(list->getTable()->cellAtIndex(0)->getChildByTag(1));
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ(21u, cell->getItemUID());
+    cell->onChangeClicked(nullptr);
+    ASSERT_EQ(1u, receivedFrames(1).size()) << "the change's request";
+    // The server answers a change with the wearer's new figures, then the reply.
+    ASSERT_TRUE(server.push(10405, Bytes().u64(1).u16(0).u16(7).u32(230).u32(1500).u64(1077).u64(0).data));
+    ASSERT_TRUE(server.push(10612, Bytes().u8(1).u64(1).u8(1).u64(21).data));
+    ASSERT_TRUE(pumpUntil([&] { return list->getParent() == nullptr; }));
+    frame();
+    EXPECT_EQ(scene, page->getParent());
+    EXPECT_STREQ("230", page->getAttack()->getString());
+    EXPECT_STREQ("1500", page->getLife()->getString());
+    EXPECT_STREQ("1077", page->getFightPower()->getString());
+    list->release();
+    page->release();
+}
+
 TEST_F(EquipmentPage, DestinyColoursAndPaging)
 {
     EXPECT_TRUE(sameColour(engine::ccColor3B{255, 255, 0}, lineup::destinyColour(1)));
