@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "RaidWindowFixture.h"
 #include "boss/JN_ResearchInstituteInterface.h"
 #include "boss/QD_LayerResultHuLao.h"
 #include "boss/QD_NodeHuLaoPreReport.h"
+#include "boss/QD_NodeHulaoDamage.h"
 #include "frame/ModalDimming.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -139,6 +145,49 @@ TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfIt
     EXPECT_TRUE(at(250, 295, veiled(kBack))) << "under the panel's foot";
     for (const Box& b : {Box{560, 805, 160, 56}, Box{110, 215, 160, 56}, Box{110, 155, 160, 56}, Box{530, 215, 160, 56}})
         EXPECT_TRUE(at(b.cx - 70, b.cy, veiled(kButton))) << "the button at " << b.cx << "," << b.cy;
+}
+
+// A floating hit's digits are red glyphs on nothing: each digit's sprite
+// holds some red ink but is mostly clear, and the ten digits' inks differ, so
+// a digit sheet of filled blocks (or of one glyph for all) is caught.
+TEST_F(RaidScreenshot, AFloatingHitsDigitsAreReadableGlyphsNotBlocks)
+{
+    scene->addChild(engine::CCLayerColor::create({0, 0, 0, 255}), -1);
+    QD_NodeHulaoDamage* hit = QD_NodeHulaoDamage::create(1234567890ull, "Nerra");
+    ASSERT_NE(hit, nullptr);
+    hit->setPosition(engine::CCPoint(320, 480));
+    scene->addChild(hit);
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".boss-hit-digits.png");
+
+    engine::CCArray* glyphs = hit->getNumber()->getChildren();
+    ASSERT_NE(glyphs, nullptr);
+    ASSERT_EQ(glyphs->count(), 11u) << "the minus and ten digits";
+    const char digits[] = "1234567890";
+    std::vector<int> inks;
+    for (unsigned i = 1; i < glyphs->count(); ++i) {
+        auto* glyph = static_cast<engine::CCSprite*>(glyphs->objectAtIndex(i));
+        const engine::CCRect box = glyph->boundingBox();
+        const engine::CCPoint low = hit->getNumber()->convertToWorldSpace(box.origin);
+        const int left = static_cast<int>(std::lround(low.x));
+        const int top = kHeight - static_cast<int>(std::lround(low.y + box.size.height));
+        const int width = static_cast<int>(std::lround(box.size.width));
+        const int height = static_cast<int>(std::lround(box.size.height));
+        ASSERT_GT(width * height, 0);
+        int red = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const Rgba8 p = actual.at(x, y);
+                if (p.r > 120 && p.g < 60 && p.b < 60) ++red;
+            }
+        const double share = static_cast<double>(red) / (width * height);
+        EXPECT_GT(share, 0.05) << "digit " << digits[i - 1] << " shows ink";
+        EXPECT_LT(share, 0.6) << "digit " << digits[i - 1] << " is a glyph, not a filled block";
+        inks.push_back(red);
+    }
+    EXPECT_LT(inks[0], inks[7]) << "a 1 holds less ink than an 8";
 }
 
 TEST_F(RaidScreenshot, TheResultAfterAWonFight)
