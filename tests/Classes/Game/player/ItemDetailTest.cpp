@@ -114,7 +114,7 @@ TEST_F(ItemDetail, OnlyTheFirstTwoFurtherAttributesShowInTypeOrder)
 
 TEST_F(ItemDetail, StarsAreCentredAndTheSuitBlockGrowsThePopup)
 {
-    const float backHeight = 420;
+    const float backHeight = 300;  // the layout's back without a suit
     JN_LayerItemDetail* sword = JN_LayerItemDetail::createByType(1001);  // star 3, suit 1
     ASSERT_NE(nullptr, sword);
     float sum = 0;

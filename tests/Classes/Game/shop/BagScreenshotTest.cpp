@@ -2,7 +2,8 @@
 // equipment, piece, item and formula pages compared with frames painted from
 // their layouts' rectangles (entrances, rows' contents and texts masked and
 // checked for ink), and the union window, the sale windows, the refill list
-// and the suit block checked for the ink of what they show.
+// and the suit block checked for the ink of what they show; the item detail
+// of a five-part suit stands clear of the command bar and the bag's close.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@
 #include "shop/QD_LayerListEquip.h"
 #include "shop/QD_LayerListItemSale.h"
 #include "shop/QD_LayerListOther.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "support/FramePixels.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
@@ -197,6 +201,48 @@ TEST_F(BagScreenshot, TheRefillListAndTheSuitBlock)
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(0.f, block->getContentSize().width) << "its rows sit at x 0";
     EXPECT_TRUE(hasInk(actual, Box{320, 480, 300, 300}, Rgba8{0x3a, 0x4a, 0x6a, 0xff}));
+}
+
+// The detail of an item of a five-part suit with three steps (two rows of
+// parts, three step rows) over the bag: its panel lies above the command bar
+// (the bottom 120 points) and below the bag's own close button (its top row,
+// from 878 up), and its close button stands in the panel's top-right corner,
+// away from the bag's.
+TEST_F(BagScreenshot, AFivePartSuitsDetailStandsClearOfTheCommandBarAndTheBagsClose)
+{
+    table("item/suit.xml", "suits",
+          "<set id=\"1\" name=\"Tide\" group=\"1001,1002,1005,1003,4001\">"
+          "<activate needAmount=\"2\"><attr type=\"1\" value=\"30\"/><attr type=\"2\" value=\"200\"/></activate>"
+          "<activate needAmount=\"3\"><attr type=\"22\" value=\"8\"/></activate>"
+          "<activate needAmount=\"4\"><attr type=\"1\" value=\"10\"/><attr type=\"2\" value=\"10\"/>"
+          "<attr type=\"22\" value=\"15\"/></activate></set>\n");
+    JN_SuitEquipmentMgr::destroyInstance();
+    JN_LayerItemDetail* detail = JN_LayerItemDetail::create(11);
+    ASSERT_NE(nullptr, detail);
+    testsupport::Frame actual = shoot(detail, "suit_five");
+    JN_LayerSuitDetail* block = find<JN_LayerSuitDetail>(detail);
+    ASSERT_NE(nullptr, block);
+    ASSERT_EQ(6u, block->getChildrenCount()) << "the name, two rows of parts and three steps";
+
+    engine::extension::CCScale9Sprite* back = detail->getBackSprite();
+    const engine::CCRect box = back->boundingBox();
+    const engine::CCPoint low = back->getParent()->convertToWorldSpace(box.origin);
+    const engine::CCPoint high =
+        back->getParent()->convertToWorldSpace(engine::CCPoint(box.getMaxX(), box.getMaxY()));
+    EXPECT_GE(low.y, 124.f) << "above the command bar";
+    EXPECT_LE(high.y, 870.f) << "below the bag's close button";
+    engine::CCMenuItemImage* close = find<engine::CCMenuItemImage>(detail->getNodeBaseProperty());
+    ASSERT_NE(nullptr, close);
+    const engine::CCPoint corner = close->getParent()->convertToWorldSpace(close->getPosition());
+    EXPECT_GT(corner.x, high.x - 60.f);
+    EXPECT_GT(corner.y, high.y - 60.f) << "in the panel's top-right corner";
+    EXPECT_LT(corner.y, high.y);
+    // On screen: the panel's colour down to its foot, the dimmed scene below it.
+    const Rgba8 panel{0x3a, 0x4a, 0x68, 0xff};
+    const int foot = kFrameHeight - static_cast<int>(low.y);
+    EXPECT_TRUE(testsupport::pixelIs(actual, 320, foot - 8, panel, 4)) << "the panel above its foot";
+    for (int y = kFrameHeight - 120; y < kFrameHeight; y += 10)
+        EXPECT_FALSE(testsupport::pixelIs(actual, 150, y, panel, 4)) << "no panel over the command bar at row " << y;
 }
 
 }  // namespace
