@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BattleStage.h"
 #include "CCBReader/CCBAnimationManager.h"
@@ -251,6 +252,40 @@ TEST_F(PveResult, LossShowsNoCoinsAndTipsByBestScoreAndLevel)
             EXPECT_EQ(visible(w->getLabelAdventure()), c.adventure);
         }
         EXPECT_TRUE(visible(w->getFinalResult()));
+        director()->popScene();
+        frame();
+    }
+}
+
+// The body's title says how the fight ended: one of its two titles shows.
+TEST_F(PveResult, TheBodysTitleSaysWhetherTheFightWasWonOrLost)
+{
+    struct Case {
+        uint8_t result;
+        const char* shown;
+        const char* hidden;
+    } cases[] = {{1, "战斗胜利", "战斗失败"}, {0, "战斗失败", "战斗胜利"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        p_reward* r = reward(12, c.result ? 3 : 0);
+        r->expBefore = ~0ULL;
+        QD_LayerResultPve* w = ended(c.result, r);
+        ASSERT_NE(w, nullptr);
+        frame();
+        std::vector<engine::CCLabelTTF*> shown, hidden;
+        std::function<void(engine::CCNode*, bool)> look = [&](engine::CCNode* node, bool drawn) {
+            drawn = drawn && node->isVisible();
+            if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node)) {
+                if (label->getString() == std::string(c.shown) && drawn) shown.push_back(label);
+                if (label->getString() == std::string(c.hidden) && drawn) hidden.push_back(label);
+            }
+            if (engine::CCArray* children = node->getChildren())
+                for (unsigned int i = 0; i < children->count(); ++i)
+                    look(static_cast<engine::CCNode*>(children->objectAtIndex(i)), drawn);
+        };
+        look(w->getFinalResult(), true);
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(hidden.empty());
         director()->popScene();
         frame();
     }
