@@ -1,5 +1,6 @@
-// The PVE result body after a three-star win with two drops, compared with a
-// frame painted from the layouts' flat-colour rectangles. Label areas, the
+// The PVE result body after a three-star win with two drops, and the general
+// level-up panel shown first after a win that levels a general up, compared
+// with frames painted from the layouts' flat-colour rectangles. Label areas, the
 // drop icons and the rounded edges of the generated buttons are masked in
 // both frames; labels and icons are checked for ink on their own.
 
@@ -8,7 +9,9 @@
 #include "BattleStage.h"
 #include "battle/QD_LayerResultPve.h"
 #include "cocoa/CCArray.h"
+#include "player/GerData.h"
 #include "player/ItemManager.h"
+#include "player/QD_GerManager.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 #include "player/QD_TeamData.h"
@@ -95,6 +98,60 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
         testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
         for (int i = 0; i < 5; ++i) testsupport::layoutframe::maskEdges(*f, Box{100 + i * 110, 535, 90, 90}, 2, kMask);
         for (int i = 0; i < 3; ++i) testsupport::layoutframe::maskEdges(*f, Box{215 + i * 105, 860, 90, 80}, 2, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+// The general level-up panel: its title and its three column captions above
+// the first row, each clear of the next, and the rest of the panel empty.
+TEST_F(PveResultScreenshot, TheGeneralLevelUpPanelWithItsCaptionsAboveItsRow)
+{
+    QD_LayerResultPve::registerKind();
+    auto* ger = new GerData();
+    ger->setGerID(501);
+    ger->setGerTypeID(10);
+    ger->setGerExp(1200);
+    ger->setGerLevel(5);
+    QD_GerManager::getInstance()->getGerDataArray()->addObject(ger);
+    TeamDataStruct* position = QD_TeamData::getInstance()->getTeamData(0);
+    ger->retain();
+    if (position->ger) position->ger->release();
+    position->ger = ger;
+    ger->release();
+    p_reward* reward = allocRewardRecord();
+    reward->roleExp = 45;
+    reward->expBefore = ~0ULL;
+    auto* exp = static_cast<p_ger_exp*>(std::calloc(1, sizeof(p_ger_exp)));
+    *exp = {0, 700, 1, nullptr};
+    reward->gerExps = exp;
+    sc_fight* fight = workedFight(1);
+    fight->result = 1;
+    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
+    ASSERT_NE(layer, nullptr);
+    layer->onMainMenuClick(nullptr);
+    ASSERT_TRUE(runUntil("result"));
+    frames(40.0 / 60);
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+
+    // The window's dark backdrop, the panel (560 x 640 from 40, 160), its
+    // first row (480 x 60 from 80, 640) and its confirm button at (320, 210).
+    const Rgba8 panel{30, 50, 80, 255};
+    const Rgba8 row{60, 80, 120, 255};
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
+    testsupport::layoutframe::paint(expected, Box{320, 480, 560, 640}, 0, panel);
+    testsupport::layoutframe::paint(expected, Box{320, 670, 480, 60}, 0, row);
+    const Box button{320, 210, 160, 56};
+    const Box titles[] = {{320, 765, 140, 34}, {200, 722, 60, 24}, {380, 722, 80, 24}, {500, 722, 80, 24}};
+    const Box cells[] = {{200, 670, 150, 30}, {380, 670, 60, 30}, {500, 670, 60, 30}};
+    for (const Box& b : titles) EXPECT_TRUE(hasInk(actual, b, panel)) << "title or caption at " << b.cx << "," << b.cy;
+    for (const Box& b : cells) EXPECT_TRUE(hasInk(actual, b, row)) << "cell at " << b.cx;
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        for (const Box& b : titles) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        for (const Box& b : cells) testsupport::layoutframe::paint(*f, b, 0, kMask);
+        testsupport::layoutframe::paint(*f, Box{button.cx, button.cy, button.w + 8, button.h + 8}, 0, kMask);
+        testsupport::layoutframe::maskEdges(*f, Box{320, 480, 560, 640}, 2, kMask);
+        testsupport::layoutframe::maskEdges(*f, Box{320, 670, 480, 60}, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
