@@ -129,12 +129,12 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
     scene->addChild(help);
     testsupport::Frame shot = shoot();
 
-    // gui_invent_help: the frame (320, 480, 600 x 860) and the share area's
+    // gui_invent_help: the frame (320, 520, 600 x 780) and the share area's
     // ground (320, 560, 560 x 220); the code (220, 790), the count (60, 740)
     // and the inviter (160, 380) are texts; the code input is hidden.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 480, 600, 860}, 0, panel);
+    paint(expected, Box{320, 520, 600, 780}, 0, panel);
     paint(expected, Box{320, 560, 560, 220}, 0, kListFill);
     EXPECT_TRUE(hasInk(shot, Box{270, 790, 100, 30}, panel)) << "the own code";
     EXPECT_TRUE(hasInk(shot, Box{130, 740, 140, 30}, panel)) << "the count";
@@ -142,7 +142,7 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
     EXPECT_FALSE(hasInk(shot, Box{470, 380, 60, 16}, panel) && !hasInk(shot, Box{470, 380, 200, 56}, panel))
         << "no code input button";
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 480, 600, 860}, 14, kMask);
+        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
         maskEdges(frame, Box{320, 560, 560, 220}, 12, kMask);
         paint(frame, Box{320, 870, 600, 60}, 0, kMask);   // title and close
         paint(frame, Box{320, 765, 560, 90}, 0, kMask);   // code, count and share mark
@@ -171,14 +171,15 @@ TEST_F(SocialScreenshot, TheInvitedListWithAPaidAndAnUnpaidPlayer)
     scene->addChild(list);
     testsupport::Frame shot = shoot();
 
-    // gui_invent_list: the frame (320, 480, 600 x 860), the list's ground
-    // (320, 470, 576 x 716); "m_pNode" (40, 120, 560 x 700) holds rows of 100
-    // from its top: grounds of 552 x 92 at (320, 770 - 100 i).
+    // gui_invent_list: the frame (320, 520, 600 x 780, clear of the command
+    // bar), the list's ground (320, 505, 576 x 646); "m_pNode" (40, 190,
+    // 560 x 630) holds rows of 100 from its top: grounds of 552 x 92 at
+    // (320, 770 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 480, 600, 860}, 0, panel);
-    paint(expected, Box{320, 470, 576, 716}, 0, kListFill);
+    paint(expected, Box{320, 520, 600, 780}, 0, panel);
+    paint(expected, Box{320, 505, 576, 646}, 0, kListFill);
     for (int i = 0; i < 2; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(hasInk(shot, Box{170, 786 - 100 * i, 60, 26}, row)) << "name " << i;
@@ -186,8 +187,8 @@ TEST_F(SocialScreenshot, TheInvitedListWithAPaidAndAnUnpaidPlayer)
         EXPECT_TRUE(hasInk(shot, Box{380, 770 - 100 * i, 70, 24}, row)) << "paid mark " << i;
     }
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 480, 600, 860}, 14, kMask);
-        maskEdges(frame, Box{320, 470, 576, 716}, 12, kMask);
+        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
+        maskEdges(frame, Box{320, 505, 576, 646}, 12, kMask);
         for (int i = 0; i < 2; ++i) {
             maskEdges(frame, Box{320, 770 - 100 * i, 552, 92}, 10, kMask);
             paint(frame, Box{320, 770 - 100 * i, 536, 76}, 0, kMask);
