@@ -195,7 +195,7 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
     replier.send(13620, body);
     // The pushes after a fight: the attempts left and the next free one's
     // time, the ladder page, and a new own record (an empty body).
-    replier.send(13629, BodyWriter().u8(e.attempts).u32(m_now() + kRestoreSeconds).bytes());
+    replier.send(13629, BodyWriter().u8(e.attempts).u32(restoreTime(e)).bytes());
     BodyWriter page;
     writeLadder(page, *account);
     replier.send(13634, page.bytes());
@@ -383,6 +383,16 @@ void WorldKingService::info(const peernet::Frame& frame, peernet::FrameServer::R
         return;
     }
     replier.send(13602, infoBody(*account));
+    // The battlefield answer carries no restore time: the next free attempt's
+    // time follows it as the push a fight sends, while attempts are short.
+    Entry& e = entry(*account);
+    if (e.attempts < k.attemptsTotal) replier.send(13629, BodyWriter().u8(e.attempts).u32(restoreTime(e)).bytes());
+}
+
+uint32_t WorldKingService::restoreTime(Entry& e) {
+    const uint32_t now = m_now();
+    if (e.restoreTime <= now) e.restoreTime = now + kRestoreSeconds;
+    return e.restoreTime;
 }
 
 Bytes WorldKingService::infoBody(const AccountEntry& account) {

@@ -42,6 +42,9 @@ private:
         std::vector<uint32_t> order;
         /// Server seconds before which no tactical reset is allowed.
         uint32_t resetTime = 0;
+        /// Server seconds of the next free attempt while attempts are short
+        /// of the total (0: none due yet).
+        uint32_t restoreTime = 0;
         /// The placed guess: its stake (0: none) and side.
         uint32_t guessStake = 0;
         uint8_t guessSide = 0;
@@ -80,6 +83,9 @@ private:
     void writeLadder(BodyWriter& w, const AccountEntry& account);
     /// The battlefield (13602) as `account` sees it.
     Bytes infoBody(const AccountEntry& account);
+    /// The next free attempt's server seconds: the one due, or a new one a
+    /// restore period from now once the last has passed.
+    uint32_t restoreTime(Entry& e);
     /// True (and a log line) when the request carries a body it should not.
     bool refuseBody(const peernet::Frame& frame);
 

@@ -42,6 +42,26 @@ TEST_F(DevServerWorldKing, TheEventIsOpenAndTheEntranceAsksASignUpFirst) {
     EXPECT_EQ(0u, sign.buffer.remaining());
 }
 
+TEST_F(DevServerWorldKing, TheBattlefieldIsFollowedByTheNextFreeAttemptsTimeWhileAttemptsAreShort) {
+    call(13621, 13622);
+    uint32_t due = 0;
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        call(13601, 13602);
+        Reply push;
+        ASSERT_TRUE(client->receive(push));
+        ASSERT_EQ(13629, push.id);
+        EXPECT_EQ(3, take<uint8_t>(push)) << "the attempts left";
+        const uint32_t restore = take<uint32_t>(push);
+        EXPECT_GT(restore, 1000u) << "a time to come, not the zero a player reads as due";
+        if (entry == 1) {
+            EXPECT_EQ(due, restore) << "the same attempt is still due";
+        }
+        due = restore;
+        EXPECT_EQ(0u, push.buffer.remaining());
+    }
+}
+
 TEST_F(DevServerWorldKing, SigningUpIsKeptAndTheNextEntryShowsTheBattlefield) {
     Reply signedUp = call(13621, 13622);
     EXPECT_EQ(0, take<uint8_t>(signedUp));
