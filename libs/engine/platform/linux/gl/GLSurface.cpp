@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
 
@@ -15,9 +19,31 @@ namespace {
 
 int g_openSurfaces = 0;
 
+/// A decoded image and the driver's storage for its texture take megabytes
+/// each (a 1024x1024 sheet 4 MB twice). By default glibc maps blocks that
+/// large on their own and unmaps them when freed, and gives the top of the
+/// heap back once more than a few megabytes are free there, so each image a
+/// scene loads after an earlier one was freed faults every page in again: in
+/// a virtual machine that cost more than decoding the image. A process that
+/// draws takes blocks up to 32 MB from the heap and keeps up to 32 MB free
+/// at its top for the next images. Once per process, at the first surface.
+void keepFreedImageMemoryForReuse() {
+#if defined(__GLIBC__)
+    // An allocator that refuses (a sanitizer's own) keeps its limits; that
+    // costs time, not correctness, so nothing is logged.
+    static const bool done = [] {
+        constexpr int kLargestReusedBlock = 32 * 1024 * 1024;
+        constexpr int kFreeKeptAtTop = 32 * 1024 * 1024;
+        return mallopt(M_MMAP_THRESHOLD, kLargestReusedBlock) == 1 && mallopt(M_TRIM_THRESHOLD, kFreeKeptAtTop) == 1;
+    }();
+    (void)done;
+#endif
+}
+
 }  // namespace
 
 GLSurface::GLSurface() {
+    keepFreedImageMemoryForReuse();
     ++g_openSurfaces;
 }
 

@@ -99,6 +99,8 @@ public:
     virtual void* getProcAddress(const char* name) const = 0;
 
 protected:
+    /// The first surface of a process also has the allocator keep freed
+    /// image-sized blocks for reuse (see GLSurface.cpp).
     GLSurface();
     int width_ = 0;
     int height_ = 0;
