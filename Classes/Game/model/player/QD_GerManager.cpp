@@ -101,8 +101,6 @@ QD_GerManager::QD_GerManager()
       m_qualityCosts(new engine::CCArray()),
       m_godCosts(new engine::CCArray())
 {
-    loadTemplates();
-    loadExp();
     SocketClient* socket = SocketClient::getInstance();
     for (int id : kReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_GerManager::onServerMsgRecv),
@@ -122,8 +120,9 @@ QD_GerManager::~QD_GerManager()
 
 // ---------------------------------------------------------------- tables
 
-bool QD_GerManager::loadTemplates()
+bool QD_GerManager::loadTemplates() const
 {
+    m_bTemplatesRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/general.xml");
     if (doc == nullptr) return false;
     xmlDoc* names = nullptr;
@@ -197,8 +196,9 @@ bool QD_GerManager::loadTemplates()
     return true;
 }
 
-bool QD_GerManager::loadExp()
+bool QD_GerManager::loadExp() const
 {
+    m_bExpRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/general_exp.xml");
     if (doc == nullptr) return false;
     const xmlNode* root = xmlDocGetRootElement(doc);
@@ -281,6 +281,7 @@ bool QD_GerManager::loadGodCost() const
 
 GerTemplete* QD_GerManager::getGerTempleteByID(unsigned short type) const
 {
+    if (!m_bTemplatesRead) loadTemplates();
     auto found = m_templates.find(type);
     return found != m_templates.end() ? found->second : nullptr;
 }
@@ -316,11 +317,13 @@ int QD_GerManager::getGerNumByType(unsigned short type) const
 
 unsigned long long QD_GerManager::getExpByLevel(int level) const
 {
+    if (!m_bExpRead) loadExp();
     return level >= 0 && level <= kMaxLevel ? m_exp[level] : 0;
 }
 
 int QD_GerManager::calLevelByExp(unsigned long long exp) const
 {
+    if (!m_bExpRead) loadExp();
     for (int level = 1; level <= kMaxLevel; ++level)
         if (exp < m_exp[level]) return level;
     return kMaxLevel;

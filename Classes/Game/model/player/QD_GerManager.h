@@ -16,8 +16,8 @@ class CCNode;
 }  // namespace engine
 
 // The generals store: the template of every general kind ("xml/general.xml"),
-// the experience, rank-cost and god/saint-cost tables (the cost tables read at
-// their first lookup), and the generals the player owns (module 104) in
+// the experience, rank-cost and god/saint-cost tables (each table read at its
+// first lookup, once), and the generals the player owns (module 104) in
 // display order. Process-wide singleton, made on
 // first use and destroyed by the loading scene at each login. Main thread only.
 class QD_GerManager : public engine::CCObject {
@@ -29,7 +29,9 @@ public:
     ~QD_GerManager() override;
 
     // Look-ups.
-    /// Template of a kind (owned by the store); null when there is none.
+    /// Template of a kind (owned by the store); null when there is none. The
+    /// first lookup reads the template table; a missing or unreadable file
+    /// leaves it empty.
     GerTemplete* getGerTempleteByID(unsigned short type) const;
     /// First owned general with that uid; null when none.
     GerData* getGerDataByUID(unsigned long long uid) const;
@@ -40,7 +42,8 @@ public:
     uint8_t getGerTemplateStarByUID(unsigned long long uid) const;
     /// Owned generals of that kind outside the line-up, level 9 or less, rank 0.
     int getGerNumByType(unsigned short type) const;
-    /// Experience-table entry of a level 0 to 240 (0 outside).
+    /// Experience-table entry of a level 0 to 240 (0 outside, and for every
+    /// level when the table is missing or unreadable; read at the first lookup).
     unsigned long long getExpByLevel(int level) const;
     /// The smallest level 1 to 240 whose table entry exceeds `exp`; 240 when none.
     int calLevelByExp(unsigned long long exp) const;
@@ -104,11 +107,11 @@ public:
 private:
     QD_GerManager();
 
-    bool loadTemplates();
-    bool loadExp();
-    /// Readers of the cost tables; each marks its table read first (a failed
-    /// read is not tried again). The lists are the store's cache of the
-    /// files, so a const lookup may read them.
+    /// Readers of the tables; each marks its table read first (a failed read
+    /// is not tried again). The tables are the store's cache of the files,
+    /// so a const lookup may read them.
+    bool loadTemplates() const;
+    bool loadExp() const;
     bool loadQualityCost() const;
     bool loadGodCost() const;
 
@@ -129,12 +132,14 @@ private:
     void sc_ger_new_list(SerBuffer* buf);
 
     /// One reference per template; the first template of a type id stays.
-    std::map<unsigned short, GerTemplete*> m_templates;
+    mutable std::map<unsigned short, GerTemplete*> m_templates;
     engine::CCArray* m_gers = nullptr;
     engine::CCArray* m_pendingFoods = nullptr;
     engine::CCArray* m_qualityCosts = nullptr;
     engine::CCArray* m_godCosts = nullptr;
-    unsigned long long m_exp[kMaxLevel + 1] = {};
+    mutable unsigned long long m_exp[kMaxLevel + 1] = {};
+    mutable bool m_bTemplatesRead = false;
+    mutable bool m_bExpRead = false;
     mutable bool m_bQualityCostRead = false;
     mutable bool m_bGodCostRead = false;
 };

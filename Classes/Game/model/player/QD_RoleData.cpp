@@ -86,9 +86,8 @@ QD_RoleData::QD_RoleData()
     SocketClient* socket = SocketClient::getInstance();
     for (uint16_t id : kReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_RoleData::onServerMsgRecv), this);
-    // The top-up tables are read at their first lookup.
+    // The VIP and top-up tables are read at their first lookup.
     loadLevelLimit();
-    initVipConfig();
 }
 
 QD_RoleData::~QD_RoleData()

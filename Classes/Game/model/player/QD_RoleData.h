@@ -44,7 +44,8 @@ enum kBuyTimesType { kBuyTimes_Energy = 1, kBuyTimes_Discovery = 2, kBuyTimes_Pv
 // value. Main thread only.
 class QD_RoleData : public engine::CCObject {
 public:
-    /// The record, made on first call (registers its replies, loads its tables).
+    /// The record, made on first call (registers its replies, reads the level
+    /// limits; the other tables are read at their first lookup).
     static QD_RoleData* getInstance();
     /// Releases the record; the next getInstance() makes a fresh one.
     static void destroyInstance();
@@ -74,11 +75,29 @@ public:
     QD_RECORD_PROPERTY(uint16_t, m_nPvpBuyTimes, PvpBuyTimes)
     QD_RECORD_PROPERTY(uint16_t, m_nPlunderBuyTimes, PlunderBuyTimes)
     QD_RECORD_PROPERTY(uint16_t, m_nCoinBuyTimes, CoinBuyTimes)
-    QD_RECORD_PROPERTY(uint16_t, m_nEnergyRecoveryTimes, EnergyRecoveryTimes)
-    QD_RECORD_PROPERTY(uint16_t, m_nDiscoveryRecoveryTimes, DiscoveryRecoveryTimes)
-    QD_RECORD_PROPERTY(uint16_t, m_nPvpRecoveryTimes, PvpRecoveryTimes)
-    QD_RECORD_PROPERTY(uint16_t, m_nPlunderRecoveryTimes, PlunderRecoveryTimes)
-    QD_RECORD_PROPERTY(int32_t, m_nCoinRecoveryimes, CoinRecoveryimes)
+    // The VIP table's recovery counts: reading or writing one reads the table
+    // first (once), so a value set later is kept.
+#define QD_VIP_TABLE_PROPERTY(type, member, name)                                   \
+protected:                                                                         \
+    mutable type member{};                                                         \
+                                                                                   \
+public:                                                                            \
+    virtual type get##name() const                                                 \
+    {                                                                              \
+        readVipConfig();                                                           \
+        return member;                                                             \
+    }                                                                              \
+    virtual void set##name(type value)                                             \
+    {                                                                              \
+        readVipConfig();                                                           \
+        member = value;                                                            \
+    }
+    QD_VIP_TABLE_PROPERTY(uint16_t, m_nEnergyRecoveryTimes, EnergyRecoveryTimes)
+    QD_VIP_TABLE_PROPERTY(uint16_t, m_nDiscoveryRecoveryTimes, DiscoveryRecoveryTimes)
+    QD_VIP_TABLE_PROPERTY(uint16_t, m_nPvpRecoveryTimes, PvpRecoveryTimes)
+    QD_VIP_TABLE_PROPERTY(uint16_t, m_nPlunderRecoveryTimes, PlunderRecoveryTimes)
+    QD_VIP_TABLE_PROPERTY(int32_t, m_nCoinRecoveryimes, CoinRecoveryimes)
+#undef QD_VIP_TABLE_PROPERTY
     QD_RECORD_PROPERTY(uint32_t, m_nNextEnergyTime, NextEnergyTime)
     QD_RECORD_PROPERTY(uint8_t, m_nDiscoveryTimes, DiscoveryTimes)
     QD_RECORD_PROPERTY(uint32_t, m_nNextDscvTime, NextDscvTime)
@@ -155,9 +174,11 @@ public:
     std::string m_strInviteCode;
     const std::string& getInviteString() const { return m_strInviteCode; }
     void setInviteString(const std::string& text) { m_strInviteCode = text; }
-    /// QD_VipConfig rows in file order; owned (retained) by the record,
-    /// never null.
-    engine::CCArray* m_pVipConfigs = nullptr;
+    /// QD_VipConfig rows of "xml/role_vip_config.xml" in file order; owned
+    /// (retained) by the record, never null. The table (these rows and the
+    /// recovery counts on its root) is read at the first use of either, once;
+    /// a missing or unreadable file gives no rows and leaves the counts 0.
+    engine::CCArray* getVipConfigs() const;
     /// QD_PayTemplete rows of the top-up table and JN_FirstPayTemplete rows
     /// of "xml/shop/firstpay.xml" in file order; owned by the record, never
     /// null. Each table is read at its first lookup, once; a missing or
@@ -218,7 +239,9 @@ public:
     void initFirstPayTemplete() const;
     void initPayTemplete() const;
     void loadLevelLimit();
-    void initVipConfig();
+    /// Appends the VIP table's rows and sets the recovery counts; the first
+    /// use calls it by itself, an explicit call reads the file again.
+    void initVipConfig() const;
     /// The `exp` of the level row whose `value` is `level`; 0 when none.
     uint64_t getExpByLevel(int level);
     /// The `value` of the first row whose `exp` exceeds `exp` (the level
@@ -255,6 +278,11 @@ private:
     /// Result 1 of 10196 (also of 10191 and 10131): GoldPay and the box.
     void payResultSuccess(playermsg::WireReader& in);
     void readLevelLimitRow(const char* element, const std::string& level, const std::string& vip);
+    /// Reads the VIP table unless it was read (a failed read counts).
+    void readVipConfig() const
+    {
+        if (!m_bVipRead) initVipConfig();
+    }
     /// Reads the level curve and the purchase prices once.
     void readLevelCurve();
     void readPurchasePrices();
@@ -267,8 +295,10 @@ private:
     };
     std::vector<LevelRow> m_levelRows;
     bool m_bLevelRowsRead = false;
-    /// The top-up tables: the record's cache of their files, so a const
-    /// lookup may read them.
+    /// The VIP and top-up tables: the record's cache of their files, so a
+    /// const lookup may read them.
+    engine::CCArray* m_pVipConfigs = nullptr;
+    mutable bool m_bVipRead = false;
     engine::CCArray* m_pPayTempletes = nullptr;
     engine::CCArray* m_pFirstPayTempletes = nullptr;
     mutable std::string m_strPayDesc;

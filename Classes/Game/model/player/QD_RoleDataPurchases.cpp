@@ -66,7 +66,7 @@ void QD_RoleData::buyEenergy()
     }
     char text[256];
     std::snprintf(text, sizeof(text), "训练师，是否需要花费%d钻石回复%d点体力？", getNeedGoldByTime(kBuyTimes_Energy),
-                  static_cast<int>(m_nEnergyRecoveryTimes));
+                  static_cast<int>(getEnergyRecoveryTimes()));
     messages->showMessage("购买体力", text, "确定", "取消", this,
                           static_cast<engine::CallFuncOSelector>(&QD_RoleData::goBuyEnergy), nullptr);
 }

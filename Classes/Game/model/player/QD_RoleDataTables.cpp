@@ -1,6 +1,6 @@
-// The role record's tables: VIP rows, top-up packages, first-top-up rewards
-// and level limits, loaded once per record; the level curve and the purchase
-// prices, read at their first lookup and kept as long as the record.
+// The role record's tables: the level limits, loaded when the record is made;
+// the VIP rows, top-up packages, first-top-up rewards, the level curve and the
+// purchase prices, read at their first lookup and kept as long as the record.
 
 #include <cstdlib>
 #include <cstring>
@@ -170,21 +170,28 @@ void QD_RoleData::loadLevelLimit()
     });
 }
 
-void QD_RoleData::initVipConfig()
+engine::CCArray* QD_RoleData::getVipConfigs() const
 {
+    readVipConfig();
+    return m_pVipConfigs;
+}
+
+void QD_RoleData::initVipConfig() const
+{
+    m_bVipRead = true;
     walkTable(
         "xml/role_vip_config.xml",
         [this](const xmlNode* root) {
             for (const xmlAttr* attr = root->properties; attr != nullptr; attr = attr->next) {
                 const char* name = playerxml::name(attr);
                 const int value = playerxml::toInt(playerxml::text(attr));
-                if (std::strcmp(name, "energyrecovery") == 0) setEnergyRecoveryTimes(static_cast<uint16_t>(value));
+                if (std::strcmp(name, "energyrecovery") == 0) m_nEnergyRecoveryTimes = static_cast<uint16_t>(value);
                 else if (std::strcmp(name, "dicoveryrecovery") == 0)
-                    setDiscoveryRecoveryTimes(static_cast<uint16_t>(value));
-                else if (std::strcmp(name, "pvprecovery") == 0) setPvpRecoveryTimes(static_cast<uint16_t>(value));
+                    m_nDiscoveryRecoveryTimes = static_cast<uint16_t>(value);
+                else if (std::strcmp(name, "pvprecovery") == 0) m_nPvpRecoveryTimes = static_cast<uint16_t>(value);
                 else if (std::strcmp(name, "plunderrecovery") == 0)
-                    setPlunderRecoveryTimes(static_cast<uint16_t>(value));
-                else if (std::strcmp(name, "coinrecovery") == 0) setCoinRecoveryimes(value);
+                    m_nPlunderRecoveryTimes = static_cast<uint16_t>(value);
+                else if (std::strcmp(name, "coinrecovery") == 0) m_nCoinRecoveryimes = value;
             }
         },
         [this](const xmlNode* node) {
@@ -274,6 +281,7 @@ int QD_RoleData::getNeedGoldByTime(int kind)
 int QD_RoleData::getNowBuyLimit(int kind)
 {
     if (kind < 1 || kind > 5) return -1;
+    readVipConfig();
     const unsigned int rows = m_pVipConfigs->count();
     if (rows == 0) return 0;
     const unsigned int index = m_nVipLevel < rows ? m_nVipLevel : rows - 1;
@@ -290,6 +298,7 @@ int QD_RoleData::getNowBuyLimit(int kind)
 int QD_RoleData::getVipLevelUpPay()
 {
     if (m_nVipLevel > 15) return 0;
+    readVipConfig();
     const unsigned int next = m_nVipLevel + 1u;
     if (next >= m_pVipConfigs->count()) return 0;
     auto* row = static_cast<QD_VipConfig*>(m_pVipConfigs->objectAtIndex(next));

@@ -19,6 +19,7 @@
 #include "player/ItemManager.h"
 #include "player/LiBoxTemlete.h"
 #include "player/QD_DataShowPic.h"
+#include "player/GerTemplete.h"
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "player/QD_TeamData.h"
@@ -86,6 +87,16 @@ std::vector<LazyTable> tables()
         {"general rank costs", {"ger_rank.xml"}, "r", "<rank star=\"3\" quality=\"1\" coin=\"9\"/>",
          "<rank star=\"3\"/><rank star=\"4\"/>", [] { generals(); },
          [] { return count(generals()->getQualityCostArray()); }, 1, 0},
+        {"general templates", {"general.xml"}, "g", "<general gertypeid=\"5\" gername=\"Fernling\" gerAttack=\"77\"/>",
+         "<general gertypeid=\"5\" gerAttack=\"88\"/>", [] { generals(); },
+         [] {
+             auto* templete = generals()->getGerTempleteByID(5);
+             return templete != nullptr ? static_cast<long long>(templete->getGerAttack()) : 0;
+         },
+         77, 0},
+        {"general experience", {"general_exp.xml"}, "e", "<level value=\"1\" exp=\"100\"/>",
+         "<level value=\"1\" exp=\"200\"/>", [] { generals(); },
+         [] { return static_cast<long long>(generals()->getExpByLevel(1)); }, 100, 0},
         {"general god costs", {"ger_rank_god.xml"}, "g", "<ger id=\"4\"><item typeid=\"20007\" num=\"5\"/></ger>",
          "<ger id=\"4\"/><ger id=\"5\"/>", [] { generals(); }, [] { return count(generals()->getGodCostArray()); }, 1,
          0},
@@ -105,6 +116,9 @@ std::vector<LazyTable> tables()
          [] { return static_cast<long long>(team()->getFightPowerToAddByFightPower(100)); }, 250, 0},
         {"top-up packages", {"shop/pay.xml", "shop/payApp.xml"}, "p", "<pay id=\"1\" gold=\"60\" price=\"6\"/>",
          "<pay id=\"1\"/><pay id=\"2\"/>", [] { role(); }, [] { return count(role()->getPayTempletes()); }, 1, 0},
+        {"VIP rows", {"role_vip_config.xml"}, "vips", "<vip level=\"0\" energybuymax=\"3\"/>",
+         "<vip level=\"0\"/><vip level=\"1\"/>", [] { role(); },
+         [] { return count(role()->getVipConfigs()); }, 1, 0},
         {"first top-up rewards", {"shop/firstpay.xml"}, "f", "<reward id=\"1\" num=\"2\" rewardtype=\"3\"/>",
          "<reward id=\"1\"/><reward id=\"2\"/>", [] { role(); },
          [] { return count(role()->getFirstPayTempletes()); }, 1, 0},
@@ -218,6 +232,27 @@ TEST_F(FirstLookupTables, AnExplicitReadReadsTheFileAgain)
         t.reread();
         EXPECT_EQ(t.rereadValue, t.lookup());
     }
+}
+
+TEST_F(FirstLookupTables, TheVipTablesRecoveryCountsAreReadWithItsRowsAndASetCountIsKept)
+{
+    const auto vipTable = [this](int energy, const char* rows) {
+        bundle("xml/role_vip_config.xml", "<vips energyrecovery=\"" + std::to_string(energy) +
+                                              "\" pvprecovery=\"3\">" + rows + "</vips>");
+    };
+    role();
+    vipTable(60, "<vip level=\"0\"/>");
+    EXPECT_EQ(60, role()->getEnergyRecoveryTimes()) << "the first use reads the table";
+    vipTable(70, "<vip level=\"0\"/><vip level=\"1\"/>");
+    EXPECT_EQ(60, role()->getEnergyRecoveryTimes());
+    EXPECT_EQ(1, count(role()->getVipConfigs())) << "the rows came with the counts";
+
+    // Setting a count first reads the table too, and the set value stays.
+    fresh();
+    role()->setPvpRecoveryTimes(5);
+    EXPECT_EQ(5, role()->getPvpRecoveryTimes());
+    EXPECT_EQ(70, role()->getEnergyRecoveryTimes());
+    EXPECT_EQ(2, count(role()->getVipConfigs()));
 }
 
 }  // namespace

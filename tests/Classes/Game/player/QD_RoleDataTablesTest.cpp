@@ -139,8 +139,8 @@ TEST_F(RoleTables, VipRowsGiveLimitsAndTheNextLevelPrice)
     EXPECT_EQ(3, role()->getPvpRecoveryTimes());
     EXPECT_EQ(2, role()->getPlunderRecoveryTimes());
     EXPECT_EQ(10000, role()->getCoinRecoveryimes());
-    ASSERT_EQ(16u, role()->m_pVipConfigs->count());
-    EXPECT_EQ(15, static_cast<QD_VipConfig*>(role()->m_pVipConfigs->objectAtIndex(15))->getlevel());
+    ASSERT_EQ(16u, role()->getVipConfigs()->count());
+    EXPECT_EQ(15, static_cast<QD_VipConfig*>(role()->getVipConfigs()->objectAtIndex(15))->getlevel());
 
     role()->setVipLevel(2);
     role()->setGoldPay(120);
@@ -220,7 +220,7 @@ TEST_F(RoleTables, EmptyOrBrokenTablesLeaveTheRecordAtItsStart)
     for (const char* name : {"role_vip_config.xml", "role_level_limit.xml", "role_level_exp.xml",
                              "role_buyenergy.xml", "shop/pay.xml", "shop/firstpay.xml", "title.xml"})
         brokenTable(name);
-    EXPECT_EQ(0u, role()->m_pVipConfigs->count());
+    EXPECT_EQ(0u, role()->getVipConfigs()->count());
     EXPECT_EQ(0u, role()->getPayTempletes()->count());
     EXPECT_EQ(0u, role()->getFirstPayTempletes()->count());
     EXPECT_EQ(0, role()->getEnergyRecoveryTimes());

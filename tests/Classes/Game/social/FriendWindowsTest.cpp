@@ -50,7 +50,7 @@ protected:
         ChatTest::SetUp();
         QD_FriendManager::destroyInstance();
         role()->setVipLevel(0);
-        role()->m_pVipConfigs->removeAllObjects();  // each test gives its own rows
+        role()->getVipConfigs()->removeAllObjects();  // each test gives its own rows
         role()->setEnergy(10);
         role()->setEnergyMax(100);
     }
@@ -65,7 +65,7 @@ protected:
         auto* row = new QD_VipConfig();
         row->setlevel(static_cast<int16_t>(level));
         row->setMaxFriendNum(maxFriends);
-        role()->m_pVipConfigs->addObject(row);
+        role()->getVipConfigs()->addObject(row);
         row->release();
     }
     JN_LayerFriend* openWindow()

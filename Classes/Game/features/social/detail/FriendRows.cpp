@@ -25,7 +25,7 @@ int friendLimit()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
     int limit = 0;
-    engine::CCArray* rows = role->m_pVipConfigs;
+    engine::CCArray* rows = role->getVipConfigs();
     for (unsigned int i = 0; rows && i < rows->count(); ++i) {
         auto* row = static_cast<QD_VipConfig*>(rows->objectAtIndex(i));
         if (row->getlevel() == role->getVipLevel()) limit = row->getMaxFriendNum();
