@@ -45,20 +45,22 @@ TEST(FightPlayTool, DrawingOnlyTheWrittenFramesGivesTheSameTraceAndPictures)
     testsupport::TempDir work;
     const std::string written = work.path() + "written";
     const std::string all = work.path() + "all";
-    // 1.95 s: the fighters' entry and the first rows, a picture every 10
-    // frames, and the last frame (117) written too: between two written
-    // frames, so that it is drawn after the run.
-    ASSERT_EQ(play({"--until", "1.95", "--out", written, "--every", "10", "--trace", written + ".txt"}, written + ".log"), 0)
+    // 1.95 s: the fighters' entry (frames 14 to 79) and the first row (frame
+    // 110). A picture every 40 frames, one in the entry and one at the ready
+    // phase, and the last frame (117) written too: between two written frames,
+    // so that it is drawn after the run, with the row under way. Each picture
+    // costs a full-screen read-back and PNG encoding in both runs; three show
+    // what a picture every few frames would.
+    ASSERT_EQ(play({"--until", "1.95", "--out", written, "--every", "40", "--trace", written + ".txt"}, written + ".log"), 0)
         << testsupport::readFile(written + ".log");
-    ASSERT_EQ(play({"--until", "1.95", "--out", all, "--every", "10", "--trace", all + ".txt", "--draw-all"}, all + ".log"), 0)
+    ASSERT_EQ(play({"--until", "1.95", "--out", all, "--every", "40", "--trace", all + ".txt", "--draw-all"}, all + ".log"), 0)
         << testsupport::readFile(all + ".log");
 
     const std::string trace = testsupport::readFile(written + ".txt");
     EXPECT_NE(trace.find(" row "), std::string::npos) << trace;
     EXPECT_EQ(trace, testsupport::readFile(all + ".txt"));
     const std::vector<std::string> names = pictures(written);
-    ASSERT_EQ(names.size(), 12u);
-    EXPECT_EQ(names.back(), "frame_00117.png");
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_00040.png", "frame_00080.png", "frame_00117.png"}));
     EXPECT_EQ(names, pictures(all));
     for (const std::string& name : names)
         EXPECT_EQ(testsupport::readFile(written + "/" + name), testsupport::readFile(all + "/" + name)) << name;
