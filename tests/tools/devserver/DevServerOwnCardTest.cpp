@@ -44,9 +44,10 @@ struct Card {
     uint64_t power = 0;
 };
 
-/// The 3v3 window (13502): the own team's cards.
-std::vector<Card> teamMatchCards(Reply& r) {
-    r.buffer.m_nReadPos += 8 + 4 + 4 + 1 + 1;
+/// The cards of a list: `headSkip` bytes before its u16 count, and per card
+/// its role id, power, four fields, name and `tailSkip` bytes after the name.
+std::vector<Card> readCards(Reply& r, uint32_t headSkip, uint32_t tailSkip) {
+    r.buffer.m_nReadPos += headSkip;
     std::vector<Card> cards;
     const uint16_t count = take<uint16_t>(r);
     for (uint16_t i = 0; i < count; ++i) {
@@ -55,27 +56,17 @@ std::vector<Card> teamMatchCards(Reply& r) {
         c.power = take<uint64_t>(r);
         r.buffer.m_nReadPos += 1 + 1 + 4 + 2;
         devtest::readString(r.buffer);
+        r.buffer.m_nReadPos += tailSkip;
         cards.push_back(c);
     }
     return cards;
 }
 
+/// The 3v3 window (13502): the own team's cards.
+std::vector<Card> teamMatchCards(Reply& r) { return readCards(r, 8 + 4 + 4 + 1 + 1, 0); }
+
 /// The World King battlefield (13602): every ladder card.
-std::vector<Card> worldKingCards(Reply& r) {
-    r.buffer.m_nReadPos += 1 + 4 + 1 + 1 + 1;
-    std::vector<Card> cards;
-    const uint16_t count = take<uint16_t>(r);
-    for (uint16_t i = 0; i < count; ++i) {
-        Card c;
-        c.roleId = take<uint32_t>(r);
-        c.power = take<uint64_t>(r);
-        r.buffer.m_nReadPos += 1 + 1 + 4 + 2;
-        devtest::readString(r.buffer);
-        r.buffer.m_nReadPos += 4 + 2 + 1 + 4;
-        cards.push_back(c);
-    }
-    return cards;
-}
+std::vector<Card> worldKingCards(Reply& r) { return readCards(r, 1 + 4 + 1 + 1 + 1, 4 + 2 + 1 + 4); }
 
 class DevServerOwnCard : public devtest::LoggedInGame {
 protected:

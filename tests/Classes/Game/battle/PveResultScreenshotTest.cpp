@@ -38,6 +38,18 @@ protected:
         QD_TeamData::destroyInstance();
         BattleStage::TearDown();
     }
+    /// A won fight with `reward`, played to its result, which has settled in `actual`.
+    void winAndShowTheResult(p_reward* reward, testsupport::Frame& actual)
+    {
+        sc_fight* fight = workedFight(1);
+        fight->result = 1;
+        QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
+        ASSERT_NE(layer, nullptr);
+        layer->onMainMenuClick(nullptr);
+        ASSERT_TRUE(runUntil("result"));
+        frames(40.0 / 60);
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    }
 };
 
 TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
@@ -54,15 +66,8 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     auto* item = static_cast<p_drop*>(std::calloc(1, sizeof(p_drop)));
     *item = {1001, 0, 0, 2, general};
     reward->drops = item;
-    sc_fight* fight = workedFight(1);
-    fight->result = 1;
-    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
-    ASSERT_NE(layer, nullptr);
-    layer->onMainMenuClick(nullptr);
-    ASSERT_TRUE(runUntil("result"));
-    frames(40.0 / 60);
     testsupport::Frame actual;
-    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    ASSERT_NO_FATAL_FAILURE(winAndShowTheResult(reward, actual));
 
     // The window's dark backdrop, the body (600 x 640 from 20, 160) under its
     // title, five 90-point drop slots centred in it from (100, 490) every 110
@@ -124,15 +129,8 @@ TEST_F(PveResultScreenshot, TheGeneralLevelUpPanelWithItsCaptionsAboveItsRow)
     auto* exp = static_cast<p_ger_exp*>(std::calloc(1, sizeof(p_ger_exp)));
     *exp = {0, 700, 1, nullptr};
     reward->gerExps = exp;
-    sc_fight* fight = workedFight(1);
-    fight->result = 1;
-    QD_SceneGame* layer = push(QD_SceneGame::scene(fight, reward, 0, nullptr, false));
-    ASSERT_NE(layer, nullptr);
-    layer->onMainMenuClick(nullptr);
-    ASSERT_TRUE(runUntil("result"));
-    frames(40.0 / 60);
     testsupport::Frame actual;
-    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    ASSERT_NO_FATAL_FAILURE(winAndShowTheResult(reward, actual));
 
     // The window's dark backdrop, the panel (560 x 640 from 40, 160), its
     // first row (480 x 60 from 80, 640) and its confirm button at (320, 210).
