@@ -350,7 +350,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
             if (role != nullptr && !m_state.world().shops.cards.empty()) m_shops.afterRoleInfo(replier);
             return true;
         case 10401:
-            if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, nullptr);
+            settleOwnGenerals(nullptr);
             replier.send(10402, generalsBody(role));
             return true;
         case 10601: replier.send(10602, itemsBody(role)); return true;
@@ -372,7 +372,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10611: {
             // The wearers' new figures reach the client before the change's reply.
             const Bytes reply = equipItem(frame.body);
-            if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, &replier);
+            settleOwnGenerals(&replier);
             replier.send(10612, reply);
             return true;
         }
@@ -425,7 +425,7 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_dungeon.answer(frame, replier, m_account)) return true;
     if (m_items.answer(frame, replier, m_account)) {
         // A worn item that grew changes its wearer's figures.
-        if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, &replier);
+        settleOwnGenerals(&replier);
         return true;
     }
     if (frame.id == 11901) m_events.pushBesideActivityList(replier, m_account);
@@ -623,6 +623,10 @@ Bytes GameService::lieutenantStandUp(const Bytes& body) const {
     if (role == nullptr || !in.u8(pos) || !in.u64(uid) || !validPosition(pos)) return BodyWriter().u8(2).bytes();
     if (findGeneral(*role, uid) == nullptr) return BodyWriter().u8(3).bytes();
     return BodyWriter().u8(5).bytes();
+}
+
+void GameService::settleOwnGenerals(peernet::FrameServer::Replier* replier) {
+    if (m_account != nullptr && m_account->account.role) m_growth.settle(*m_account->account.role, replier);
 }
 
 Bytes GameService::equipItem(const Bytes& body) {

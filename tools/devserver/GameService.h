@@ -75,6 +75,9 @@ private:
     Bytes movePosition(const Bytes& body);
     Bytes lieutenantStandUp(const Bytes& body) const;
     Bytes equipItem(const Bytes& body);
+    /// The logged-in role's generals' figures reckoned again; each change is
+    /// pushed on `replier` when given.
+    void settleOwnGenerals(peernet::FrameServer::Replier* replier);
     Bytes changeHead(const Bytes& body);
     Bytes viewOther(const Bytes& body) const;
     /// The role logged in on this connection, or null.
