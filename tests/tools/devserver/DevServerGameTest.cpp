@@ -494,6 +494,7 @@ TEST_F(DevServerGame, AnInviteCodeOfTheWrongFormIsRefused) {
 }
 
 TEST_F(DevServerGame, BroadcastsArePushedOnceTheRoleIsInTheGame) {
+    client.keepBroadcasts();
     Reply none;
     EXPECT_FALSE(client.receive(none, std::chrono::milliseconds(1500)));  // nothing before login
     devtest::login(server, client, "ivo", "spark");
@@ -546,10 +547,9 @@ TEST_F(DevServerGame, AGuestWalksTheRoadThroughRoleCreationAndTheWholeBarrier) {
     Reply reply;
     for (size_t i = 0; i < std::size(requests);) {
         ASSERT_TRUE(client.receive(reply)) << "reply " << i;
-        // The role is in the game from 10101 on, so a broadcast may come in
-        // between; the caps' push follows the role information and the
-        // emperor tournament's state its opening time.
-        if (reply.id == 10301 || reply.id == 10308 || reply.id == 10186 || reply.id == 12804) continue;
+        // The caps' push follows the role information and the emperor
+        // tournament's state its opening time.
+        if (reply.id == 10186 || reply.id == 12804) continue;
         countedReplies += counted.count(reply.id) != 0 ? 1 : 0;
         ++i;
     }

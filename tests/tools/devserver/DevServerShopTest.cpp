@@ -203,7 +203,6 @@ TEST_F(DevServerShop, TheCardDrawsListFollowsTheRoleInformation) {
     std::vector<uint16_t> seen;
     Reply reply;
     while (seen.size() < 3 && client->receive(reply)) {
-        if (reply.id == 10301 || reply.id == 10308) continue;  // broadcasts
         seen.push_back(reply.id);
         if (reply.id != 11102) continue;
         EXPECT_EQ(0u, read(reply, 2)) << "no card taken";

@@ -143,6 +143,13 @@ bool GameClient::closedByPeer(std::chrono::milliseconds timeout) {
 
 bool GameClient::receive(Reply& reply, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (receiveFrame(reply, deadline)) {
+        if (m_keepBroadcasts || (reply.id != 10301 && reply.id != 10308)) return true;
+    }
+    return false;
+}
+
+bool GameClient::receiveFrame(Reply& reply, std::chrono::steady_clock::time_point deadline) {
     while (m_reader.state() == SocketFrameReader::State::Reading) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd fd{m_fd, POLLIN, 0};

@@ -64,7 +64,12 @@ public:
     void send(uint16_t id, const std::function<void(SerBuffer&)>& write = nullptr);
     /// The next frame within the time-out; false when none came. The
     /// default time-out is a hang detector: the wait ends on the frame.
+    /// The world's timed broadcasts (10301, 10308) come every
+    /// `interval_seconds` between any two frames once the role is in the
+    /// game, so they are passed over unless keepBroadcasts() was called.
     bool receive(Reply& reply, std::chrono::milliseconds timeout = testsupport::kHangBound);
+    /// From now on receive() hands the timed broadcasts over too.
+    void keepBroadcasts() { m_keepBroadcasts = true; }
     /// Sends bytes as they are.
     void sendRaw(const std::vector<uint8_t>& bytes);
     /// Whether the server has closed the connection, within the time-out.
@@ -73,8 +78,12 @@ public:
     Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr);
 
 private:
+    /// The next frame as it came, broadcast or not.
+    bool receiveFrame(Reply& reply, std::chrono::steady_clock::time_point deadline);
+
     int m_fd = -1;
     SocketFrameReader m_reader;
+    bool m_keepBroadcasts = false;
 };
 
 /// A blocking plain socket to 127.0.0.1:port (`receiveBuffer` above 0 sets
