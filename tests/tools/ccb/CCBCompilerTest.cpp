@@ -35,14 +35,32 @@ std::string nestedNodes(int levels) {
     return json + "}";
 }
 
-TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
-    struct Case {
-        std::string json;
-        std::string expected;  ///< the message names the JSON path first
-    };
-    const std::string longText(65536, 'x');
-    const Case cases[] = {
-        // Misspelt and missing keys.
+/// A document with a mistake and what ccbtool's message says of it.
+struct Mistake {
+    std::string json;
+    std::string expected;  ///< the message names the JSON path first
+};
+
+/// Each mistake is refused by `ccbtool compile` (exit status 1) with its
+/// message, and no output file is left beside the input.
+void expectRefused(const std::vector<Mistake>& mistakes) {
+    testsupport::TempDir scratch;
+    for (const Mistake& c : mistakes) {
+        testsupport::TempDir work;
+        const std::string input = work.write("layout.json", c.json);
+        const ccbtest::ToolRun run = ccbtest::runCcbtool({"compile", input, work.path() + "layout.ccbi"}, scratch);
+        const std::string shown = c.json.size() > 300 ? c.json.substr(0, 300) + "..." : c.json;
+        EXPECT_EQ(run.status, 1) << shown << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << shown << "\ngot: " << run.err.substr(0, 500);
+        EXPECT_EQ(ccbtest::folderEntries(work.path()), std::vector<std::string>{"layout.json"}) << shown;
+    }
+}
+
+// Each mistake starts a ccbtool of its own, so the mistakes come in four
+// tables, each a test (and a CTest entry) of its own.
+
+TEST(CCBCompiler, MisspeltAndMissingKeysAreRefusedWithTheirPathAndNoOutput) {
+    expectRefused({
         {withRoot(R"({"class": "CCNode", "propertes": []})"), "$.root.propertes: unknown key"},
         {thirdChild(R"({"class": "CCNode", "childs": []})"), "$.root.children[2].childs: unknown key"},
         {R"({"root": {}, "timeline": []})", "$.timeline: unknown key"},
@@ -53,7 +71,11 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         {oneProperty("CCNode", R"({"type": "Position", "value": [1, 2]})"), "$.root.properties[0].name: missing"},
         {R"({"timelines": [{"duration": 1}], "root": {}})", "$.timelines[0].name: missing"},
         {R"({"version": 5})", "$.root: missing"},
-        // Classes and what their loaders take.
+    });
+}
+
+TEST(CCBCompiler, ClassesAndPropertiesTheirLoadersDoNotTakeAreRefusedWithTheirPathAndNoOutput) {
+    expectRefused({
         {thirdChild(R"({"class": "CCButton"})"), "$.root.children[2].class: unknown class 'CCButton'"},
         {thirdChild(R"({"class": "CCNode", "properties": [{"name": "position", "type": "Size", "value": [1, 2]}]})"),
          "$.root.children[2].properties.position.type: CCNode takes 'position' as Position, not Size"},
@@ -72,7 +94,12 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         {oneProperty("CCNode", R"({"name": "tag", "type": "Integer", "value": 1}, {"name": "tag", "type": "Integer", "value": 2})"),
          "$.root.properties.tag: property given twice"},
         {R"({"version": 4, "root": {}})", "$.version: the reader reads version 5 only"},
-        // Values of the wrong kind or out of range.
+    });
+}
+
+TEST(CCBCompiler, ValuesOfTheWrongKindOrOutOfRangeAreRefusedWithTheirPathAndNoOutput) {
+    const std::string longText(65536, 'x');
+    expectRefused({
         {oneProperty("CCNode", R"({"name": "position", "type": "Position", "value": "here"})"),
          "$.root.properties.position.value: expected a number, got a string"},
         {oneProperty("CCNode", R"({"name": "visible", "type": "Check", "value": "yes"})"),
@@ -108,24 +135,18 @@ TEST(CCBCompiler, MistakesAreRefusedWithTheirPathAndNoOutput) {
         {R"({"timelines": [{"name": "a"}], "root": {"animations": [{"timeline": "a", "properties": [
              {"name": "opacity", "type": "Degrees", "keyframes": []}]}]}})",
          "$.root.animations[0].properties.opacity.type: 'opacity' is animated as Byte, not Degrees"},
-        // Nesting.
+    });
+}
+
+TEST(CCBCompiler, TooDeepNestingAndBrokenJsonAreRefusedWithTheirPlaceAndNoOutput) {
+    expectRefused({
         {nestedNodes(ccb::kMaxNodeDepth + 1), "nodes nested deeper than 256 levels, the most the reader reads"},
         {std::string(100000, '['), "$: JSON nested deeper than 1000 levels"},
         {R"({"root": {}, "root": {}})", "$: Line 1, Column 14: Duplicate key: 'root'"},
         {"{\"root\": {}} trailing", "$: Line 1, Column 14: Extra non-whitespace after JSON value."},
         {"{\"root\": {},}", "$: Line 1, Column 13: Missing '}' or object member name"},
         {"{\"root\": {\"children\": [{},\n]}}", "$: Line 2, Column 1: Syntax error: value, object or array expected."},
-    };
-    testsupport::TempDir scratch;
-    for (const Case& c : cases) {
-        testsupport::TempDir work;
-        const std::string input = work.write("layout.json", c.json);
-        const ccbtest::ToolRun run = ccbtest::runCcbtool({"compile", input, work.path() + "layout.ccbi"}, scratch);
-        const std::string shown = c.json.size() > 300 ? c.json.substr(0, 300) + "..." : c.json;
-        EXPECT_EQ(run.status, 1) << shown << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.expected), std::string::npos) << shown << "\ngot: " << run.err.substr(0, 500);
-        EXPECT_EQ(ccbtest::folderEntries(work.path()), std::vector<std::string>{"layout.json"}) << shown;
-    }
+    });
 }
 
 TEST(CCBCompiler, DocumentsAtTheLimitsCompile) {
