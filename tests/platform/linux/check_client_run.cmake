@@ -1,5 +1,5 @@
 # Runs the client program for one case and checks what it did.
-#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|save-target|data-folder|bad-option|settings>
+#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|save-target|data-folder|bad-size-frames|bad-walk|bad-option|settings>
 #         -DWORK_DIR=<dir> -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -169,15 +169,24 @@ elseif(CASE STREQUAL "data-folder")
   if(NOT status EQUAL 0 OR NOT mode STREQUAL "700")
     message(FATAL_ERROR "the data folder ${data_dir} has mode '${mode}', expected 700")
   endif()
-elseif(CASE STREQUAL "bad-option")
-  # Each bad command line, as "arguments separated by spaces|what the error names".
-  set(bad_lines "--size 100x100|--size" "--size 640x960x2|--size" "--frames 0|--frames"
-                "--frames -3|--frames" "--frames 12abc|--frames" "--frames|needs a value"
-                "--save-frame|needs a value" "--fullscreen|unknown option"
-                "--walk|needs a value" "--shots ${WORK_DIR}/shots|--shots needs --walk"
-                "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read"
-                "--screen-check strict|is not report or fail" "--screen-check|needs a value"
-                "--screen-check fail|--screen-check needs --walk")
+elseif(CASE MATCHES "^bad-")
+  # Each bad command line, as "arguments separated by spaces|what the error
+  # names". Every line starts the client, so the lines come in three groups,
+  # a test each: the frame's size and count, the walk's options, and unknown
+  # options and missing values (with the help text).
+  if(CASE STREQUAL "bad-size-frames")
+    set(bad_lines "--size 100x100|--size" "--size 640x960x2|--size" "--frames 0|--frames"
+                  "--frames -3|--frames" "--frames 12abc|--frames" "--frames|needs a value")
+  elseif(CASE STREQUAL "bad-walk")
+    set(bad_lines "--walk|needs a value" "--shots ${WORK_DIR}/shots|--shots needs --walk"
+                  "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read"
+                  "--screen-check strict|is not report or fail" "--screen-check|needs a value"
+                  "--screen-check fail|--screen-check needs --walk")
+  elseif(CASE STREQUAL "bad-option")
+    set(bad_lines "--save-frame|needs a value" "--fullscreen|unknown option")
+  else()
+    message(FATAL_ERROR "unknown case ${CASE}")
+  endif()
   foreach(line IN LISTS bad_lines)
     string(FIND "${line}" "|" bar)
     string(SUBSTRING "${line}" 0 ${bar} arguments)
@@ -191,12 +200,14 @@ elseif(CASE STREQUAL "bad-option")
     endif()
     expect_in("${err}" "${expected}")
   endforeach()
-  execute_process(COMMAND "${CLIENT}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "--help exited with ${status}")
+  if(CASE STREQUAL "bad-option")
+    execute_process(COMMAND "${CLIENT}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "--help exited with ${status}")
+    endif()
+    expect_in("${out}" "--save-frame PATH")
+    expect_in("${out}" "--walk FILE")
   endif()
-  expect_in("${out}" "--save-frame PATH")
-  expect_in("${out}" "--walk FILE")
 elseif(CASE STREQUAL "settings")
   # A settings file that is not JSON: one error line naming it, the defaults
   # stay and the run goes on. CLIENT_SETTINGS names the file when --settings
