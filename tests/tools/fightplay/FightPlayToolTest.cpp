@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,14 @@ TEST(FightPlayTool, DrawingOnlyTheWrittenFramesGivesTheSameTraceAndPictures)
     // so that it is drawn after the run, with the row under way. Each picture
     // costs a full-screen read-back and PNG encoding in both runs; three show
     // what a picture every few frames would.
-    ASSERT_EQ(play({"--until", "1.95", "--out", written, "--every", "40", "--trace", written + ".txt"}, written + ".log"), 0)
-        << testsupport::readFile(written + ".log");
-    ASSERT_EQ(play({"--until", "1.95", "--out", all, "--every", "40", "--trace", all + ".txt", "--draw-all"}, all + ".log"), 0)
-        << testsupport::readFile(all + ".log");
+    // The two runs share nothing, so they run side by side.
+    auto writtenRun = std::async(std::launch::async, [&] {
+        return play({"--until", "1.95", "--out", written, "--every", "40", "--trace", written + ".txt"}, written + ".log");
+    });
+    const int allStatus =
+        play({"--until", "1.95", "--out", all, "--every", "40", "--trace", all + ".txt", "--draw-all"}, all + ".log");
+    ASSERT_EQ(writtenRun.get(), 0) << testsupport::readFile(written + ".log");
+    ASSERT_EQ(allStatus, 0) << testsupport::readFile(all + ".log");
 
     const std::string trace = testsupport::readFile(written + ".txt");
     EXPECT_NE(trace.find(" row "), std::string::npos) << trace;
