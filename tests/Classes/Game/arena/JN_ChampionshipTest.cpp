@@ -219,7 +219,7 @@ TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
     ASSERT_NE(nullptr, page);
     const arena::ArenaPage& parts = page->getPage();
     ASSERT_TRUE(server.push(QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(5).bytes));
-    for (int i = 0; i < 600 && !parts.getUnreadBadge()->isVisible(); ++i) frame();
+    EXPECT_TRUE(framesUntil([&] { return parts.getUnreadBadge()->isVisible(); }));
     EXPECT_TRUE(parts.getUnreadBadge()->isVisible()) << "the page redraws its badge on the push";
     EXPECT_EQ("5", text(parts.getUnreadLabel()));
 
@@ -232,7 +232,7 @@ TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
     ASSERT_TRUE(server.push(10116, Body().u8(6).u32(0).bytes));
     ASSERT_TRUE(server.push(11006, Body().u8(2).bytes));
     ASSERT_TRUE(server.push(QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(9).bytes));
-    for (int i = 0; i < 600 && mail->queryMailUnRead(kmMailsLadderReports) != 9; ++i) frame();
+    EXPECT_TRUE(framesUntil([&] { return mail->queryMailUnRead(kmMailsLadderReports) == 9; }));
     EXPECT_EQ(9, mail->queryMailUnRead(kmMailsLadderReports));
 }
 

@@ -68,7 +68,7 @@ TEST_F(TreasureHouseStore, RegistersItsRepliesAndTheOpeningPushAsksForListRanksA
     house()->cs_treaHouse_get_list();
     ASSERT_EQ(sentIds(1), (std::vector<uint16_t>{13001}));
     ASSERT_TRUE(server.push(13005, bytes({1})));
-    for (int i = 0; i < 600 && !house()->getIsOpen(); ++i) frame();
+    EXPECT_TRUE(framesUntil([&] { return house()->getIsOpen(); }));
     EXPECT_TRUE(house()->getIsOpen());
     EXPECT_EQ((std::vector<uint16_t>{13001, 13001, 13016, 13020}), sentSoFar());
     for (uint16_t id : {13001, 13016, 13020}) EXPECT_TRUE(sentBody(id).empty()) << id;

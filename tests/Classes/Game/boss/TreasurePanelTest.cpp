@@ -465,7 +465,7 @@ TEST_F(TreasurePanel, TheRankButtonWaitsForItsReplyAndOpensTheRankWindowOnTheScr
     // Unregistered: a later rank reply reaches the store only.
     std::vector<Ranker> two(2);
     ASSERT_TRUE(server.push(13017, rankBody(0, Ranker{}, two)));
-    for (int i = 0; i < 600 && house()->getRank() != 2; ++i) frame();
+    EXPECT_TRUE(framesUntil([&] { return house()->getRank() == 2; }));
     EXPECT_EQ(2, house()->getRank());
     frame();
     EXPECT_EQ(nullptr, screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag));

@@ -176,8 +176,7 @@ TEST_F(CampaignMessages, RequestsCarryTheirBodiesAndTheProgressReplyArrivesOnThe
     EXPECT_EQ((ByteVector{3, 0x0a, 0x0b}), sentBody(10206));
 
     ASSERT_TRUE(server.push(10202, progressBody({{1, 6, 2, 12}}, {1})));
-    for (int i = 0; i < 600 && !function->getChapterProgressByType(1); ++i) frame();
-    ASSERT_NE(nullptr, function->getChapterProgressByType(1));
+    ASSERT_TRUE(framesUntil([&] { return function->getChapterProgressByType(1) != nullptr; }));
     EXPECT_EQ(6, function->getChapterProgressByType(1)->getDungeonId());
     EXPECT_TRUE(function->isDungeonPerfect(1));
 }

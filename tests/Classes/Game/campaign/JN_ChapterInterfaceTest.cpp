@@ -37,12 +37,9 @@ protected:
         return found;
     }
     JN_LayerChapterWnd* chapterWindow() const { return dynamic_cast<JN_LayerChapterWnd*>(main->getSubLayer()); }
-    /// Runs frames until the chapter window is in the content slot (or 10 s).
-    bool waitForChapterWindow()
-    {
-        for (int i = 0; i < 600 && !chapterWindow(); ++i) frame();
-        return chapterWindow() != nullptr;
-    }
+    /// Runs frames until the chapter window is in the content slot; false
+    /// only when it never comes.
+    bool waitForChapterWindow() { return framesUntil([&] { return chapterWindow() != nullptr; }); }
 
     QD_SceneMain* main = nullptr;
 };

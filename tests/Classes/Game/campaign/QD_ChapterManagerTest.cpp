@@ -230,7 +230,7 @@ TEST_F(ChapterManager, ListensFor10209AndNotFor10202)
     // shows that both have been delivered.
     ASSERT_TRUE(server.push(10202, Body().u16(6).u16(2).u16(0).u16(0).u16(0).bytes));
     ASSERT_TRUE(server.push(10209, Body().u8(2).bytes));
-    for (int i = 0; i < 600 && boxTexts().first.empty(); ++i) frame();
+    ASSERT_TRUE(framesUntil([&] { return !boxTexts().first.empty(); }));
     EXPECT_EQ("失败", boxTexts().first);
     EXPECT_EQ(0, manager()->getNowChaper());
     EXPECT_EQ(0, manager()->getChapterDataByID(1)->getIsPassed());

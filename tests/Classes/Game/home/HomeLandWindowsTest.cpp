@@ -78,7 +78,7 @@ TEST_F(HomeLandWindows, RowsShowTheNewestFirstAndRedrawWhenAPushAddsALine)
     push.u32(0).u32(9);
     hometest::ReplyProbe after(20225);
     ASSERT_TRUE(server.push(20225, push.bytes));
-    for (int i = 0; i < 600 && after.count() == 0; ++i) frame();
+    ASSERT_TRUE(framesUntil([&] { return after.count() != 0; }));
     ASSERT_EQ(5u, window->numberOfCellsInTableView(window->getTable()));
     EXPECT_EQ("Fresh ", rowName(window, 0));
     // Five rows are taller than the container: the table shows its origin.

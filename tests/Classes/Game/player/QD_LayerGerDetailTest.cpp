@@ -275,7 +275,7 @@ TEST_F(GerDetailWindow, DetailRequestAndReplyThroughTheSocket)
     EXPECT_EQ(QD_LayerGerDetail::kDetailRequest, server.received()[0].id);
     EXPECT_EQ(Bytes().u64(7).data, server.received()[0].body);
     testsupport::FramePump pump([this](float dt) { frame(dt); });
-    EXPECT_TRUE(pump.runUntil([&] { return window->getCurrentIndex() == 2; }, 10000));
+    ASSERT_TRUE(pump.runUntil([&] { return window->getCurrentIndex() == 2; }));
     EXPECT_EQ(14u, ger->getAttributeList()->count());
     EXPECT_EQ("物理防御:110", text(window->getAttributeLabel(3)));
 

@@ -191,7 +191,7 @@ TEST_F(RoleHeader, TheHeaderReadsThePushTheRecordStoredFirst)
     ASSERT_TRUE(server.waitForFrames(1));
     ASSERT_TRUE(server.push(10114, Bytes().u16(77).u32(9).data));
     testsupport::FramePump pump([this](float dt) { frame(dt); });
-    ASSERT_TRUE(pump.runUntil([&] { return text(header()->getEnergyLabel()) != "215/120"; }, 3000));
+    ASSERT_TRUE(pump.runUntil([&] { return text(header()->getEnergyLabel()) != "215/120"; }));
     EXPECT_EQ("77/120", text(header()->getEnergyLabel()));
     EXPECT_EQ(77, role()->getEnergy());
 }

@@ -29,6 +29,7 @@
 #include "player/QD_PayTemplete.h"
 #include "shop/JN_ChargeInterface.h"
 #include "shop/JN_VipPackInterface.h"
+#include "support/FramesUntil.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ protected:
         // cells, one response a frame; the cells redraw on their next tick.
         SocketClient* socket = SocketClient::getInstance();
         auto delivered = [&] { return shops()->getPendingGoodsID() == 0 && socket->getPendingResponseCount() == 0; };
-        for (int i = 0; i < 600 && !delivered(); ++i) frame();
-        ASSERT_TRUE(delivered()) << "the reply arrived";
+        ASSERT_TRUE(testsupport::framesUntil(delivered, [this] { frame(); })) << "the reply arrived";
         frame();
     }
 

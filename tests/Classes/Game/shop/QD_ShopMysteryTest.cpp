@@ -14,6 +14,7 @@
 #include "player/ItemTemplete.h"
 #include "player/QD_RoleData.h"
 #include "shop/QD_ShopMystery.h"
+#include "support/FramesUntil.h"
 
 namespace {
 
@@ -159,8 +160,7 @@ TEST_F(ShopMystery, ABuyDisablesTheButtonWhichTheReplyRestoresOrLeavesOffWhenSol
         auto delivered = [&] {
             return QD_ShopManager::getInstance()->getPendingGoodsID() == 0 && socket->getPendingResponseCount() == 0;
         };
-        for (int i = 0; i < 600 && !delivered(); ++i) frame();
-        ASSERT_TRUE(delivered());
+        ASSERT_TRUE(testsupport::framesUntil(delivered, [this] { frame(); }));
         EXPECT_EQ(button->isEnabled(), result != 1) << "result " << int(result);
     }
     EXPECT_TRUE(page->getBuyButton(0)->isEnabled());

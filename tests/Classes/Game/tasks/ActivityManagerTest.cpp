@@ -58,7 +58,7 @@ TEST_F(ActivityManager, RepliesReachTheManagerBeforeWindowsThatRegisterLater)
     manager()->cs_activity_get_list();
     ASSERT_EQ(sentIds(1), (std::vector<uint16_t>{11901}));
     ASSERT_TRUE(server.push(11902, listBody({{7, "icon_a", "甲"}, {8, "icon_b", "乙"}})));
-    for (int i = 0; i < 600 && listener.seen == 99; ++i) frame();
+    EXPECT_TRUE(framesUntil([&] { return listener.seen != 99; }));
     SocketClient::getInstance()->unregisterResponseObject(11902, &listener);
     EXPECT_EQ(listener.seen, 2u);
 }
