@@ -47,6 +47,18 @@ protected:
         CDAudioSession::resetSharedSession();
     }
 
+    /// Waits until the background music has played past `seconds`; false
+    /// only when it never does (the mixer runs on its own thread, which a
+    /// loaded machine may hold back).
+    static bool playsPast(CDAudioManager* manager, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (manager->backgroundMusic()->currentTime() <= seconds) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            sleepFor(5ms);
+        }
+        return true;
+    }
+
     CDAudioManager* start(tAudioManagerMode mode = kAMM_FxPlusMusicIfNoOtherAudio) {
         CDAudioManager::configure(mode);
         CDAudioManager* manager = CDAudioManager::sharedManager();
@@ -63,7 +75,7 @@ TEST_F(AudioManager, PauseKeepsThePositionAndResumeContinuesFromIt) {
     CDAudioManager* manager = start();
     manager->playBackgroundMusic(music, true);
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
-    sleepFor(300ms);
+    ASSERT_TRUE(playsPast(manager, 0.1));
     manager->pauseBackgroundMusic();
     const double paused = manager->backgroundMusic()->currentTime();
     EXPECT_GT(paused, 0.1);
@@ -74,16 +86,14 @@ TEST_F(AudioManager, PauseKeepsThePositionAndResumeContinuesFromIt) {
 
     manager->resumeBackgroundMusic();
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
-    sleepFor(200ms);
-    const double later = manager->backgroundMusic()->currentTime();
-    EXPECT_GT(later, paused);
-    EXPECT_LT(later, paused + 1.0);
+    ASSERT_TRUE(playsPast(manager, paused)) << "it goes on from " << paused;
+    EXPECT_LT(manager->backgroundMusic()->currentTime(), paused + 1.0) << "from where it was paused";
 }
 
 TEST_F(AudioManager, ResumeAfterStopDoesNothingAndRewindGoesBackToZero) {
     CDAudioManager* manager = start();
     manager->playBackgroundMusic(music, false);
-    sleepFor(250ms);
+    ASSERT_TRUE(playsPast(manager, 0.1));
     manager->stopBackgroundMusic();
     const double stoppedAt = manager->backgroundMusic()->currentTime();
     EXPECT_GT(stoppedAt, 0.1) << "stop keeps the position";
@@ -103,7 +113,7 @@ TEST_F(AudioManager, ResumeAfterStopDoesNothingAndRewindGoesBackToZero) {
 TEST_F(AudioManager, PlayingTheCurrentFileAgainRestartsItAndAnotherFileReplacesIt) {
     CDAudioManager* manager = start();
     manager->playBackgroundMusic(music, true);
-    sleepFor(300ms);
+    ASSERT_TRUE(playsPast(manager, 0.3));
     manager->playBackgroundMusic(music, true);
     EXPECT_LT(manager->backgroundMusic()->currentTime(), 0.15);
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
