@@ -219,7 +219,10 @@ TEST_F(PelkUserServiceTest, TheDeviceRecordGoesUntilTheServerAcceptsIt)
     EXPECT_EQ(pairs[2].second, "7.0");
     EXPECT_EQ(pairs[8].second, "3");
     EXPECT_EQ(pairs[9].second, "V1.0.0");
-    PelkMainQueue::shared().waitAndDrain(std::chrono::seconds(2));
+    // The refusal's answer is handled (its transfer has ended and posted it)
+    // before the name is set again.
+    ASSERT_TRUE(PelkBackgroundQueue::shared().waitUntilIdle(testsupport::kHangBound));
+    PelkMainQueue::shared().drain();
 
     // Refused: sent again the next time the name is set.
     route("dsyn.do", jsonReply(R"({"codes":[0]})"));
