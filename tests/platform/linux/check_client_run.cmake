@@ -1,5 +1,5 @@
 # Runs the client program for one case and checks what it did.
-#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|save-target|data-folder|bad-size-frames|bad-walk|bad-option|settings>
+#   cmake -DCLIENT=<program> -DCASE=<save|tall|windowed|no-egl|save-fails|save-target|save-mode|data-folder|bad-size-frames|bad-walk|bad-option|settings>
 #         -DWORK_DIR=<dir> -P this
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -144,6 +144,7 @@ elseif(CASE STREQUAL "save-target")
   if(leftovers)
     message(FATAL_ERROR "temporary files were left behind: ${leftovers}")
   endif()
+elseif(CASE STREQUAL "save-mode")
   # A private frame file stays private when a new frame replaces it.
   file(WRITE "${png}" "the previous frame")
   file(CHMOD "${png}" PERMISSIONS OWNER_READ OWNER_WRITE)
