@@ -124,39 +124,23 @@ TEST(XbTool, TwinWithoutTerminatorDecodesWholeWithAWarning)
     EXPECT_EQ(testsupport::readFile(dir.path() + "open.xml"), "abc");
 }
 
+enum class Input { EmptyFile, Folder, Fifo, DevZero, Missing, OverCap, Good };
+enum class Output { OldFile, Folder, MissingFolder };
+struct Failure {
+    const char* name;
+    const char* mode;
+    Input input;
+    Output output;
+    rlim_t fileSizeLimit;
+    const char* message;
+};
+
 // Every refused input or failed write exits non-zero with a message naming
 // the cause, and the output already there keeps its bytes; nothing is left
-// beside it.
-TEST(XbTool, FailuresLeaveTheExistingOutputUntouched)
+// beside it. Each case starts xbtool, so the cases come in two tests.
+void expectFailuresLeaveTheOutput(const std::vector<Failure>& cases)
 {
-    enum class Input { EmptyFile, Folder, Fifo, DevZero, Missing, OverCap, Good };
-    enum class Output { OldFile, Folder, MissingFolder };
-    struct Case {
-        const char* name;
-        const char* mode;
-        Input input;
-        Output output;
-        rlim_t fileSizeLimit;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"decode empty input", "decode", Input::EmptyFile, Output::OldFile, 0, "is empty"},
-        {"decode a folder", "decode", Input::Folder, Output::OldFile, 0, "is not a regular file"},
-        {"decode a FIFO", "decode", Input::Fifo, Output::OldFile, 0, "is not a regular file"},
-        {"decode /dev/zero", "decode", Input::DevZero, Output::OldFile, 0, "is not a regular file"},
-        {"decode a missing file", "decode", Input::Missing, Output::OldFile, 0, "cannot open"},
-        {"decode over the size cap", "decode", Input::OverCap, Output::OldFile, 0, "is larger than 64 MiB"},
-        {"encode empty input", "encode", Input::EmptyFile, Output::OldFile, 0, "is empty"},
-        {"encode a folder", "encode", Input::Folder, Output::OldFile, 0, "is not a regular file"},
-        {"encode a FIFO", "encode", Input::Fifo, Output::OldFile, 0, "is not a regular file"},
-        {"encode /dev/zero", "encode", Input::DevZero, Output::OldFile, 0, "is not a regular file"},
-        {"encode over the size cap", "encode", Input::OverCap, Output::OldFile, 0, "is larger than 64 MiB"},
-        {"encode cut short by a full disk", "encode", Input::Good, Output::OldFile, 4096, "cannot write"},
-        {"decode cut short by a full disk", "decode", Input::Good, Output::OldFile, 4096, "cannot write"},
-        {"output is a folder", "encode", Input::Good, Output::Folder, 0, "is a folder, not a regular file"},
-        {"output folder missing", "decode", Input::Good, Output::MissingFolder, 0, "cannot create a file next to"},
-    };
-    for (const Case& c : cases) {
+    for (const Failure& c : cases) {
         testsupport::TempDir dir;
         const std::string input = dir.path() + "input";
         switch (c.input) {
@@ -209,6 +193,33 @@ TEST(XbTool, FailuresLeaveTheExistingOutputUntouched)
         }
         EXPECT_EQ(namesIn(dir.path()), before) << c.name;
     }
+}
+
+TEST(XbTool, RefusedInputsLeaveTheExistingOutputUntouched)
+{
+    expectFailuresLeaveTheOutput({
+        {"decode empty input", "decode", Input::EmptyFile, Output::OldFile, 0, "is empty"},
+        {"decode a folder", "decode", Input::Folder, Output::OldFile, 0, "is not a regular file"},
+        {"decode a FIFO", "decode", Input::Fifo, Output::OldFile, 0, "is not a regular file"},
+        {"decode /dev/zero", "decode", Input::DevZero, Output::OldFile, 0, "is not a regular file"},
+        {"decode a missing file", "decode", Input::Missing, Output::OldFile, 0, "cannot open"},
+        {"decode over the size cap", "decode", Input::OverCap, Output::OldFile, 0, "is larger than 64 MiB"},
+        {"encode empty input", "encode", Input::EmptyFile, Output::OldFile, 0, "is empty"},
+        {"encode a folder", "encode", Input::Folder, Output::OldFile, 0, "is not a regular file"},
+        {"encode a FIFO", "encode", Input::Fifo, Output::OldFile, 0, "is not a regular file"},
+        {"encode /dev/zero", "encode", Input::DevZero, Output::OldFile, 0, "is not a regular file"},
+        {"encode over the size cap", "encode", Input::OverCap, Output::OldFile, 0, "is larger than 64 MiB"},
+    });
+}
+
+TEST(XbTool, FailedWritesLeaveTheExistingOutputUntouched)
+{
+    expectFailuresLeaveTheOutput({
+        {"encode cut short by a full disk", "encode", Input::Good, Output::OldFile, 4096, "cannot write"},
+        {"decode cut short by a full disk", "decode", Input::Good, Output::OldFile, 4096, "cannot write"},
+        {"output is a folder", "encode", Input::Good, Output::Folder, 0, "is a folder, not a regular file"},
+        {"output folder missing", "decode", Input::Good, Output::MissingFolder, 0, "cannot create a file next to"},
+    });
 }
 
 // A rename puts a regular file in place of whatever has the name: a device
