@@ -128,8 +128,8 @@ TEST_F(TeamMatchScreenshot, TheTeamsPageWithThreeCellsASide)
     const testsupport::Frame shot = shoot(window, ".3v3-teams.png");
     std::vector<Art> art = {
             {{95, 800, 80, 36}, kYellow, 18},  {{245, 800, 80, 36}, kBlue, 18},  {{395, 800, 80, 36}, kBlue, 18},
-            {{545, 800, 80, 36}, kBlue, 18},   {{430, 755, 100, 40}, kBlue},     {{560, 755, 64, 32}, kBlue, 16},
-            {{530, 720, 150, 44}, kBlue},      {{530, 200, 150, 44}, kBlue},     {{320, 462, 160, 50}, kYellow}};
+            {{545, 800, 80, 36}, kBlue, 18},   {{430, 758, 100, 36}, kBlue},     {{560, 758, 64, 32}, kBlue, 16},
+            {{530, 712, 150, 44}, kBlue},      {{530, 200, 150, 44}, kBlue},     {{320, 462, 160, 50}, kYellow}};
     std::vector<Box> faces;
     for (int x : {120, 320, 520}) {
         art.push_back({{x, 590, 176, 196}, kOtherCell});
@@ -138,8 +138,8 @@ TEST_F(TeamMatchScreenshot, TheTeamsPageWithThreeCellsASide)
         faces.push_back(cellFace(x, 335));
     }
     compare(shot, {{320, 475, 640, 730}, kPage, 4}, art,
-            {{95, 800, 70, 30}, {245, 800, 60, 30}, {395, 800, 60, 30}, {545, 800, 90, 30}, {60, 755, 90, 30},
-             {215, 755, 120, 30}, {430, 755, 60, 30}, {560, 755, 50, 30}, {110, 720, 150, 30}, {530, 720, 110, 34},
+            {{95, 800, 70, 30}, {245, 800, 60, 30}, {395, 800, 60, 30}, {545, 800, 90, 30}, {60, 758, 90, 30},
+             {215, 758, 120, 30}, {430, 758, 60, 30}, {560, 758, 50, 30}, {110, 712, 150, 30}, {530, 712, 110, 34},
              {110, 200, 150, 30}, {530, 200, 110, 34}, {320, 462, 70, 36}, {320, 150, 260, 24}, {100, 462, 130, 40}},
             faces);
 }
@@ -162,7 +162,7 @@ TEST_F(TeamMatchScreenshot, TheLadderPage)
     const testsupport::Frame shot = shoot(window, ".3v3-ladder.png");
     std::vector<Art> art = {{{95, 800, 80, 36}, kBlue, 18},   {{245, 800, 80, 36}, kYellow, 18},
                             {{395, 800, 80, 36}, kBlue, 18},  {{545, 800, 80, 36}, kBlue, 18},
-                            {{430, 755, 100, 40}, kBlue},     {{560, 755, 64, 32}, kBlue, 16}};
+                            {{430, 758, 100, 36}, kBlue},     {{560, 758, 64, 32}, kBlue, 16}};
     std::vector<Box> faces;
     // Rows of 110 from the list's top (y 730) on the backgrounds of places 1 to 3.
     const Rgba8 places[] = {{0x5a, 0x44, 0x18, 0xf0}, {0x3e, 0x44, 0x50, 0xf0}, {0x4a, 0x30, 0x22, 0xf0}};
@@ -171,8 +171,8 @@ TEST_F(TeamMatchScreenshot, TheLadderPage)
         faces.push_back({320, 730 - 55 - 110 * i, 580, 96});
     }
     compare(shot, {{320, 475, 640, 730}, kPage, 4}, art,
-            {{95, 800, 70, 30}, {245, 800, 60, 30}, {395, 800, 60, 30}, {545, 800, 90, 30}, {60, 755, 90, 30},
-             {200, 755, 100, 30}, {430, 755, 60, 30}, {560, 755, 50, 30}},
+            {{95, 800, 70, 30}, {245, 800, 60, 30}, {395, 800, 60, 30}, {545, 800, 90, 30}, {60, 758, 90, 30},
+             {200, 758, 100, 30}, {430, 758, 60, 30}, {560, 758, 50, 30}},
             faces);
 }
 
