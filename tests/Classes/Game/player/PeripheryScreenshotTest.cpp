@@ -141,23 +141,24 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The running scene is black, under the window's dimming (black at 160
-    // of 255), behind the panel (580 x 800, rounded) at
-    // (320, 480); the portrait's default card at (160, 760); two menu
-    // buttons (180 x 52) at (200, 250) and (440, 250); the close button
-    // (48 x 48) at (560, 850); the head button (120 x 40) at (440, 645);
-    // three buttons (140 x 48) at (140 + 180 i, 180); the music and sound
-    // switches (140 x 48) at (200, 120) and (440, 120), showing "on".
+    // of 255), behind the panel (580 x 750, rounded) at
+    // (320, 505), which ends above the command bar; the portrait's default
+    // card at (160, 760); two menu buttons (180 x 52) at (200, 300) and
+    // (440, 300); the close button (48 x 48) at (560, 850); the head button
+    // (120 x 40) at (440, 645); three buttons (140 x 48) at (140 + 180 i,
+    // 235); the music and sound switches (140 x 48) at (200, 175) and
+    // (440, 175), showing "on".
     const Rgba8 black{0, 0, 0, 255};
     const Rgba8 panelFill{0x2c, 0x3e, 0x5c, 0xff};
-    const Box panel{320, 480, 580, 800};
+    const Box panel{320, 505, 580, 750};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, overStraight(black, black, 160 / 255.0));
     paint(expected, panel, 0, panelFill);
     const Box card{160, 760, 130, 170};
-    const Box menus[2] = {{200, 250, 180, 52}, {440, 250, 180, 52}};
+    const Box menus[2] = {{200, 300, 180, 52}, {440, 300, 180, 52}};
     const Box close{560, 850, 48, 48};
     const Box head{440, 645, 120, 40};
-    const Box buttons[3] = {{140, 180, 140, 48}, {320, 180, 140, 48}, {500, 180, 140, 48}};
-    const Box switches[2] = {{200, 120, 140, 48}, {440, 120, 140, 48}};
+    const Box buttons[3] = {{140, 235, 140, 48}, {320, 235, 140, 48}, {500, 235, 140, 48}};
+    const Box switches[2] = {{200, 175, 140, 48}, {440, 175, 140, 48}};
     for (const Box& b : menus) paint(expected, b, 0, Rgba8{0xe0, 0xa9, 0x3a, 0xff});
     paint(expected, close, 0, Rgba8{0xc0, 0x40, 0x40, 0xff});
     paint(expected, head, 0, Rgba8{0x4a, 0x6a, 0x98, 0xff});
@@ -167,15 +168,15 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     // Texts: the name, title, level and experience column; the currencies;
     // the counters with their countdowns.
     const Box upper{420, 765, 330, 170};
-    const Box currencies{260, 575, 260, 170};
-    const Box counters{260, 400, 240, 150};
-    const Box countdowns{450, 400, 220, 130};
+    const Box currencies{260, 586, 260, 170};
+    const Box counters{260, 434, 240, 120};
+    const Box countdowns{450, 434, 220, 120};
     for (const Box* text : {&upper, &currencies, &counters, &countdowns})
         EXPECT_TRUE(hasInk(actual, *text, panelFill));
     const Rgba8 mask{255, 0, 255, 255};
     for (testsupport::Frame* frame : {&actual, &expected}) {
         for (const Box* text : {&upper, &currencies, &counters, &countdowns}) paint(*frame, *text, 0, mask);
-        paint(*frame, Box{260, 314, 260, 34}, 0, mask);  // the last counter line
+        paint(*frame, Box{260, 354, 260, 34}, 0, mask);  // the last counter line
         maskEdges(*frame, panel, 12, mask);
         paint(*frame, card, 0, mask);  // the title card comes from the sample sheet
         for (const Box* b : {&menus[0], &menus[1], &close, &head, &buttons[0], &buttons[1], &buttons[2], &switches[0],

@@ -58,21 +58,21 @@ TEST_F(SocialScreenshot, TheSettingsWindowWithLogoutSoundAndMicroblogRows)
     scene->addChild(window, 4);
     testsupport::Frame shot = shoot();
 
-    // gui_main_setting: the frame (320, 480, 600 x 860), the list's ground
-    // (320, 470, 576 x 716); "panel" (40, 120, 560 x 700) holds three rows of
+    // gui_main_setting: the frame (320, 520, 600 x 780), the list's ground
+    // (320, 483, 576 x 690); "panel" (40, 150, 560 x 670) holds three rows of
     // 100 from its top: row grounds of 552 x 92 centred at (320, 770 - 100 i).
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 480, 600, 860}, 0, panel);
-    paint(expected, Box{320, 470, 576, 716}, 0, kListFill);
+    paint(expected, Box{320, 520, 600, 780}, 0, panel);
+    paint(expected, Box{320, 483, 576, 690}, 0, kListFill);
     for (int i = 0; i < 3; ++i) paint(expected, Box{320, 770 - 100 * i, 552, 92}, 0, row);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(hasInk(shot, Box{-256 + 320 + 50, 770 - 100 * i, 100, 30}, row)) << "the name of row " << i;
     EXPECT_TRUE(hasInk(shot, Box{320, 870, 80, 36}, panel)) << "the title";
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 480, 600, 860}, 14, kMask);
-        maskEdges(frame, Box{320, 470, 576, 716}, 12, kMask);
+        maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
+        maskEdges(frame, Box{320, 483, 576, 690}, 12, kMask);
         for (int i = 0; i < 3; ++i) {
             maskEdges(frame, Box{320, 770 - 100 * i, 552, 92}, 10, kMask);
             paint(frame, Box{320, 770 - 100 * i, 536, 76}, 0, kMask);  // the name and the buttons
