@@ -265,14 +265,14 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
         } else {
             expected.button({550, 725, 100, 44}, {0xb0, 0x7a, 0x20, 255}, 50);
             expected.labels.push_back({200, 725, 360, 30});  // the VIP line
-            expected.button({320, 635, 570, 100}, {0x4a, 0x2c, 0x2c, 255});
-            expected.masks.push_back({370, 635, 480, 100});  // the first top-up rewards and their buttons
-            expected.labels.push_back({80, 635, 80, 30});
+            expected.button({320, 635, 570, 108}, {0x4a, 0x2c, 0x2c, 255});
+            expected.masks.push_back({331, 635, 530, 108});  // the first top-up rewards and their buttons
+            expected.labels.push_back({54, 635, 26, 96});    // its caption, a column of characters
             for (int row = 0; row < 3; ++row) {
                 const int y = 525 - 110 * row;
                 expected.button({320, y, 570, 100}, {0x3a, 0x2c, 0x44, 255});
                 expected.button({550, y, 100, 50}, {0xc0, 0x4a, 0x30, 255}, 50);
-                expected.masks.push_back({100, y, 64, 64});      // the gem
+                expected.masks.push_back({100, y - 8, 64, 64});  // the gem
                 expected.masks.push_back({80, y + 35, 64, 32});  // the one-time extra's mark
                 expected.labels.push_back({270, y, 220, 80});    // diamonds and bonus
                 expected.labels.push_back({445, y, 110, 30});    // currency and price
