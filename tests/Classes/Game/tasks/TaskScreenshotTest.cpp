@@ -157,16 +157,16 @@ TEST_F(TaskScreenshot, DailyRewardWindowWithTodaysRewardToCollect)
     scene->addChild(window);
     testsupport::Frame actual = shot();
 
-    // Today's panel (560 x 250, #2a3a60) at y 690 with day 20's two rewards
-    // and the collect button at y 604; below, the table's view from (40, 130),
+    // Today's panel (560 x 250, #2a3a60) at y 702 with day 20's two rewards
+    // and the collect button at y 616; the caption "即将获得" between it and the table; below, the table's view from (40, 130),
     // 560 x 410, its rows 130 high from the top (556 x 124, #22345a): the
     // rows of days 21, 22 and 23 and the top of the next one.
     const Rgba8 panel{0x2a, 0x3a, 0x60, 255};
-    const Box today{320, 690, 560, 250};
+    const Box today{320, 702, 560, 250};
     testsupport::Frame expected = windowFrame();
     paint(expected, today, panel);
-    for (int x : {170, 320}) EXPECT_TRUE(hasInk(actual, {x, 652, 80, 20}, panel)) << "reward text " << x;
-    EXPECT_TRUE(hasInk(actual, {320, 604, 60, 24}, panel)) << "the collect button";
+    for (int x : {170, 320}) EXPECT_TRUE(hasInk(actual, {x, 664, 80, 20}, panel)) << "reward text " << x;
+    EXPECT_TRUE(hasInk(actual, {320, 616, 60, 24}, panel)) << "the collect button";
     const int rows[] = {475, 345, 215};
     for (int cy : rows) {
         paint(expected, {320, cy, 556, 124}, kRow);
@@ -174,13 +174,13 @@ TEST_F(TaskScreenshot, DailyRewardWindowWithTodaysRewardToCollect)
     }
     for (testsupport::Frame* f : {&actual, &expected}) {
         testsupport::layoutframe::maskEdges(*f, today, 17, kMask);
-        paint(*f, {95, 770, 90, 40}, kMask);      // "今日"
+        paint(*f, {95, 782, 90, 40}, kMask);      // "今日"
         for (int x : {170, 320, 470}) {
-            paint(*f, {x, 710, 110, 110}, kMask);  // a reward's widget
-            paint(*f, {x, 652, 150, 28}, kMask);   // its text
+            paint(*f, {x, 722, 110, 110}, kMask);  // a reward's widget
+            paint(*f, {x, 664, 150, 28}, kMask);   // its text
         }
-        paint(*f, {320, 604, 140, 60}, kMask);    // the collect button
-        paint(*f, {117, 560, 120, 34}, kMask);    // "即将获得"
+        paint(*f, {320, 616, 140, 60}, kMask);    // the collect button
+        paint(*f, {112, 554, 120, 28}, kMask);    // "即将获得"
         for (int cy : rows) {
             testsupport::layoutframe::maskEdges(*f, {320, cy, 556, 124}, 12, kMask);
             paint(*f, {90, cy, 90, 40}, kMask);   // the day
