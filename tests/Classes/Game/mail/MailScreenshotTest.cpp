@@ -148,7 +148,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
 
     // The writing window (gui_mail_edit): the frame (320, 455, 620 x 740),
     // the two tabs (140 x 56) at (110 | 260, 740), the personal one lit, the
-    // close button at (574, 800), the recipient box (300 x 60) at (330, 660),
+    // close button at (574, 800), the recipient box (300 x 40) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
     // (320, 430) and the send button (200 x 64) at (320, 200).
     using namespace mailtest::palette;
@@ -159,7 +159,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     paint(expected, Box{110, 740, 140, 56}, 0, lit);
     paint(expected, Box{260, 740, 140, 56}, 0, tab);
     paint(expected, Box{574, 800, 64, 56}, 0, close);
-    paint(expected, Box{330, 660, 300, 60}, 0, input);
+    paint(expected, Box{330, 660, 300, 40}, 0, input);
     paint(expected, Box{540, 660, 84, 46}, 0, blue);
     paint(expected, Box{320, 430, 560, 320}, 0, input);
     paint(expected, Box{320, 200, 200, 64}, 0, lit);
@@ -173,8 +173,8 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
         paint(frame, Box{574, 800, 50, 26}, 0, mask);
         paint(frame, Box{320, 800, 80, 40}, 0, mask);      // the title
         paint(frame, Box{100, 660, 90, 30}, 0, mask);      // "收件人:"
-        maskEdges(frame, Box{330, 660, 300, 60}, 8, mask);
-        paint(frame, Box{330, 660, 290, 50}, 0, mask);     // the recipient
+        maskEdges(frame, Box{330, 660, 300, 40}, 8, mask);
+        paint(frame, Box{330, 660, 290, 34}, 0, mask);     // the recipient
         maskEdges(frame, Box{540, 660, 84, 46}, 8, mask);
         paint(frame, Box{540, 660, 50, 28}, 0, mask);
         maskEdges(frame, Box{320, 430, 560, 320}, 8, mask);
