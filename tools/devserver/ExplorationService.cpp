@@ -14,8 +14,10 @@ namespace {
 
 /// Writes `coin` and `exp` over the coins and role experience of a fight
 /// reply's reward record (result, a skipped field, the fighters, the
-/// actions, the fight result, then the reward); a reply without a whole
-/// reward record stays as it is.
+/// actions, the fight result, then the reward) and clears the level-up mark
+/// of each general's experience entry: this server raises no general, so the
+/// result must not show one rising. A reply without a whole reward record
+/// stays as it is.
 void writeReward(Bytes& reply, uint32_t coin, uint32_t exp) {
     size_t at = 3;
     auto skip = [&](size_t n) { at = at + n <= reply.size() ? at + n : reply.size() + 1; };
@@ -40,6 +42,11 @@ void writeReward(Bytes& reply, uint32_t coin, uint32_t exp) {
     const uint32_t figures[] = {coin, exp};
     for (uint32_t v : figures)
         for (int shift = 24; shift >= 0; shift -= 8) reply[at++] = static_cast<uint8_t>(v >> shift);
+    for (size_t generals = u16At(); generals > 0; --generals) {
+        skip(1 + 4);  // line-up index, experience
+        if (at >= reply.size()) return;
+        reply[at++] = 0;  // the level-up mark
+    }
 }
 
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.

@@ -171,16 +171,18 @@ TEST_F(DevServerExploration, DungeonsAreFoughtInOrderAndThePerfectRewardOnce) {
 
 /// The test world's dungeon encounter paying 100 coins and 10 experience for
 /// its first dungeon, 200 and 20 for the second, with a fight whose reward
-/// record says 150 coins and 40 experience.
+/// record says 150 coins and 40 experience and marks the first general's
+/// 60 experience as a level-up.
 std::string paidDungeonsWorld() {
     std::string text = explorationWorld();
     const std::string dungeons = R"("dungeons": [ 11, 12, 13 ],)";
     text.replace(text.find(dungeons), dungeons.size(),
                  dungeons + R"( "dungeon_rewards": [ [ 100, 10 ], [ 200, 20 ], [ 0, 0 ] ],)");
     const std::string fight = R"("fight": "01 00 00 AA BB 03")";
-    // No fighter, no action, won; a reward of 150 coins and 40 experience, no general's.
+    // No fighter, no action, won; a reward of 150 coins and 40 experience, and
+    // 60 for the general at line-up index 0 with its level-up mark set.
     text.replace(text.find(fight), fight.size(),
-                 R"("fight": "01 00 00  00 00  00 00  01  00 01  00 00 00 96  00 00 00 28  00 00")");
+                 R"("fight": "01 00 00  00 00  00 00  01  00 01  00 00 00 96  00 00 00 28  00 01  00 00 00 00 3C 01")");
     return text;
 }
 
@@ -211,7 +213,10 @@ TEST_F(DevServerPaidDungeons, AWonDungeonPaysTheRoleWhatItsRewardRecordSays) {
         EXPECT_EQ(1, u16(won));
         EXPECT_EQ(c.coin, u32(won)) << c.dungeon << ": the result shows what the role got";
         EXPECT_EQ(c.exp, u32(won)) << c.dungeon;
-        EXPECT_EQ(0, u16(won));
+        EXPECT_EQ(1, u16(won));
+        EXPECT_EQ(0, u8(won)) << "the general's line-up index";
+        EXPECT_EQ(60u, u32(won));
+        EXPECT_EQ(0, u8(won)) << c.dungeon << ": no general rises, so none is marked as rising";
         EXPECT_EQ(0, u8(won)) << "the state byte";
         EXPECT_EQ(0u, won.buffer.remaining());
     }
