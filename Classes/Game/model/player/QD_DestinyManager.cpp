@@ -15,7 +15,7 @@ QD_DestinyManager* s_instance = nullptr;
 
 // Reads one "Attribute" element (Type and Value in any order; a missing one
 // stays 0) and names it.
-QD_DestinyAttribute* readAttribute(const xmlNode* node, const QD_DestinyManager& manager, xmlDoc* names)
+QD_DestinyAttribute* readAttribute(const xmlNode* node, const QD_DestinyManager& manager)
 {
     auto* attribute = new QD_DestinyAttribute();
     for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
@@ -24,7 +24,7 @@ QD_DestinyAttribute* readAttribute(const xmlNode* node, const QD_DestinyManager&
         else if (std::strcmp(playerxml::name(attr), "Value") == 0)
             attribute->setValue(static_cast<float>(std::atof(playerxml::text(attr).c_str())));
     }
-    manager.getDestinyAttribute(attribute, names);
+    manager.getDestinyAttribute(attribute);
     return attribute;
 }
 
@@ -56,33 +56,56 @@ QD_DestinyData* QD_DestinyManager::getDestinyDataByID(int id) const
     return found != m_destinies.end() ? found->second : nullptr;
 }
 
-xmlDoc* QD_DestinyManager::openAttributeNames()
+void QD_DestinyManager::getDestinyAttribute(QD_DestinyAttribute* attribute) const
 {
-    return QD_XmlReader::readXml("xml/description/general_atrribute.xml");
+    if (attribute == nullptr) return;
+    // The element reached first: the first one of the attribute's type or
+    // the first untyped one, whichever comes earlier in the file.
+    const auto typed = m_namesByType.find(attribute->getType());
+    const PlacedName* found = typed != m_namesByType.end() ? &typed->second : nullptr;
+    if (m_hasUntypedName && (found == nullptr || m_untypedName.place < found->place)) found = &m_untypedName;
+    if (found != nullptr) attribute->setName(found->name);
 }
 
-void QD_DestinyManager::getDestinyAttribute(QD_DestinyAttribute* attribute, xmlDoc* names) const
+void QD_DestinyManager::loadAttributeNames()
 {
-    if (attribute == nullptr || names == nullptr) return;
-    const xmlNode* root = xmlDocGetRootElement(names);
-    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
+    xmlDoc* doc = QD_XmlReader::readXml("xml/description/general_atrribute.xml");
+    if (doc == nullptr) return;
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    std::size_t place = 0;
+    for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next, ++place) {
         if (!playerxml::isElement(node, "Attribute")) continue;
-        for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        // The types before the first "Name": an element names a type only
+        // when each of them is that type.
+        bool typed = false;
+        bool reachable = true;
+        int type = 0;
+        for (const xmlAttr* attr = node->properties; attr != nullptr && reachable; attr = attr->next) {
             if (std::strcmp(playerxml::name(attr), "Type") == 0) {
-                if (playerxml::toInt(playerxml::text(attr)) != attribute->getType()) break;
+                const int value = playerxml::toInt(playerxml::text(attr));
+                reachable = !typed || value == type;
+                typed = true;
+                type = value;
             } else if (std::strcmp(playerxml::name(attr), "Name") == 0) {
-                attribute->setName(playerxml::text(attr));
-                return;
+                PlacedName entry{place, playerxml::text(attr)};
+                if (!typed && !m_hasUntypedName) {
+                    m_untypedName = std::move(entry);
+                    m_hasUntypedName = true;
+                } else if (typed) {
+                    m_namesByType.emplace(type, std::move(entry));
+                }
+                break;
             }
         }
     }
+    xmlFreeDoc(doc);
 }
 
 void QD_DestinyManager::load()
 {
+    loadAttributeNames();
     xmlDoc* doc = QD_XmlReader::readXml("xml/destiny.xml");
     if (doc == nullptr) return;
-    xmlDoc* names = openAttributeNames();
     const xmlNode* root = xmlDocGetRootElement(doc);
     for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
         if (!playerxml::isElement(node, "destiny")) continue;
@@ -100,13 +123,12 @@ void QD_DestinyManager::load()
         }
         for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
             if (!playerxml::isElement(child, "Attribute")) continue;
-            QD_DestinyAttribute* attribute = readAttribute(child, *this, names);
+            QD_DestinyAttribute* attribute = readAttribute(child, *this);
             destiny->getDestinyAttributeArray()->addObject(attribute);
             attribute->release();
         }
         if (!m_destinies.emplace(static_cast<unsigned int>(destiny->getDestinyID()), destiny).second)
             destiny->release();
     }
-    if (names != nullptr) xmlFreeDoc(names);
     xmlFreeDoc(doc);
 }

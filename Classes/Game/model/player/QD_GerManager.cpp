@@ -125,8 +125,7 @@ bool QD_GerManager::loadTemplates() const
     m_bTemplatesRead = true;
     xmlDoc* doc = QD_XmlReader::readXml("xml/general.xml");
     if (doc == nullptr) return false;
-    xmlDoc* names = nullptr;
-    bool namesOpened = false;
+    bool namesLoaded = false;
     const xmlNode* root = xmlDocGetRootElement(doc);
     for (const xmlNode* node = root ? root->children : nullptr; node != nullptr; node = node->next) {
         if (!playerxml::isElement(node, "general") || !playerxml::hasAttributes(node)) continue;
@@ -156,18 +155,18 @@ bool QD_GerManager::loadTemplates() const
             });
         for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
             if (playerxml::isElement(child, "Atrributes")) {
-                if (!namesOpened) {
-                    // The destiny table is loaded at the latest with the first talent.
+                if (!namesLoaded) {
+                    // The destiny table and the attribute names are loaded at
+                    // the latest with the first talent.
                     QD_DestinyManager::getInstance();
-                    names = QD_DestinyManager::openAttributeNames();
-                    namesOpened = true;
+                    namesLoaded = true;
                 }
                 for (const xmlNode* row = child->children; row != nullptr; row = row->next) {
                     if (!playerxml::isElement(row, "Attribute")) continue;
                     auto* talent = new QD_DestinyAttribute();
                     talent->setType(playerxml::toInt(playerxml::attribute(row, "Type")));
                     talent->setValue(static_cast<float>(std::atof(playerxml::attribute(row, "Value").c_str())));
-                    QD_DestinyManager::getInstance()->getDestinyAttribute(talent, names);
+                    QD_DestinyManager::getInstance()->getDestinyAttribute(talent);
                     templete->getTalentList()->addObject(talent);
                     talent->release();
                 }
@@ -191,7 +190,6 @@ bool QD_GerManager::loadTemplates() const
         }
         if (!m_templates.emplace(templete->getGerTypeID(), templete).second) templete->release();
     }
-    if (names != nullptr) xmlFreeDoc(names);
     xmlFreeDoc(doc);
     return true;
 }

@@ -6,7 +6,9 @@
 #include "PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
 #include "player/QD_DestinyAttribute.h"
+#include "player/GerTemplete.h"
 #include "player/QD_DestinyData.h"
+#include "player/QD_GerManager.h"
 #include "player/QD_SkillData.h"
 
 namespace {
@@ -60,10 +62,48 @@ TEST_F(SkillAndDestinyTables, DestiniesWithNamedAttributes)
     EXPECT_EQ(nullptr, destinies->getDestinyDataByID(4));
 
     auto* unlisted = QD_DestinyAttribute::create(12, 1);
-    xmlDoc* names = QD_DestinyManager::openAttributeNames();
-    destinies->getDestinyAttribute(unlisted, names);
-    xmlFreeDoc(names);
+    destinies->getDestinyAttribute(unlisted);
     EXPECT_EQ("First", unlisted->getName());
+}
+
+TEST_F(SkillAndDestinyTables, TheFirstElementNamingATypeWinsAndTheNamesAreReadOnce)
+{
+    // Element order decides between the first element of the type and the
+    // first one whose "Name" comes before any "Type", which names every type.
+    table("description/general_atrribute.xml", "Attributes",
+          "<Attribute Type=\"5\" Name=\"Five\"/><Attribute Type=\"7\" Name=\"Seven\"/>"
+          "<Attribute Name=\"Any\" Type=\"9\"/><Attribute Type=\"6\" Name=\"Six\"/>"
+          "<Attribute Type=\"5\" Name=\"Later\"/>");
+    struct Case {
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {{5, "Five"}, {7, "Seven"}, {9, "Any"}, {6, "Any"}, {0, "Any"}};
+    for (const Case& c : cases) {
+        auto* attribute = QD_DestinyAttribute::create(c.type, 1);
+        QD_DestinyManager::getInstance()->getDestinyAttribute(attribute);
+        EXPECT_EQ(c.name, attribute->getName()) << c.type;
+    }
+    // The general templates name their talents from the same names: a later
+    // change of the file is not read.
+    table("description/general_atrribute.xml", "Attributes", "<Attribute Type=\"5\" Name=\"Changed\"/>");
+    table("general.xml", "generals",
+          "<general gertypeid=\"10\"><Atrributes><Attribute Type=\"5\" Value=\"1\"/></Atrributes></general>");
+    GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(10);
+    ASSERT_NE(nullptr, general);
+    ASSERT_EQ(1u, general->getTalentList()->count());
+    EXPECT_EQ("Five", static_cast<QD_DestinyAttribute*>(general->getTalentList()->objectAtIndex(0))->getName());
+}
+
+TEST_F(SkillAndDestinyTables, TalentsAreNamedWithoutADestinyTable)
+{
+    table("description/general_atrribute.xml", "Attributes", "<Attribute Type=\"5\" Name=\"Five\"/>");
+    table("general.xml", "generals",
+          "<general gertypeid=\"10\"><Atrributes><Attribute Type=\"5\" Value=\"1\"/></Atrributes></general>");
+    GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(10);
+    ASSERT_NE(nullptr, general);
+    ASSERT_EQ(1u, general->getTalentList()->count());
+    EXPECT_EQ("Five", static_cast<QD_DestinyAttribute*>(general->getTalentList()->objectAtIndex(0))->getName());
 }
 
 TEST_F(SkillAndDestinyTables, MissingFilesGiveEmptyTablesAndNoNames)
