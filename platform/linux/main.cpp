@@ -4,8 +4,6 @@
 // the network is reachable) and then the frame loop, and saves the last frame
 // if asked.
 
-#include <dlfcn.h>
-#include <link.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -55,20 +53,6 @@ void loadSettings(const client::LaunchOptions& options) {
         if (const char* fromEnvironment = std::getenv("CLIENT_SETTINGS")) chosen = fromEnvironment;
     }
     if (!chosen.empty()) settings.loadFile(chosen);
-}
-
-/// Keeps every shared library loaded now (the GL driver among them) until the
-/// process ends. Terminating the EGL display unloads the driver while
-/// allocations it still refers to live on; unloaded, they would read as
-/// leaks at exit.
-void pinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 /// The shots folder: made when missing (parents must exist). False, with
@@ -141,7 +125,9 @@ int main(int argc, char* argv[]) {
                      "nothing can be drawn\n");
         return 1;
     }
-    pinLoadedLibraries();
+    // The surface has pinned the driver modules it loaded (they outlive EGL's
+    // termination, see GLDriverPin.h); the program's own libraries are never
+    // unloaded.
     // The walk's touches and text enter where the window's events do.
     client::ScriptedInputSurface* walkSurface = nullptr;
     if (walking) {
