@@ -89,6 +89,12 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     }
     png_set_read_fn(state.png, &reader, readBytes);
     png_set_user_limits(state.png, kMaxImageSide, kMaxImageSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC-32, over the compressed bytes, is still checked; the
+    // zlib stream's own Adler-32 over the inflated rows (which cost as much as
+    // inflating a large sheet) adds nothing to that.
+    png_set_option(state.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(state.png, state.info);
 
     const png_uint_32 width = png_get_image_width(state.png, state.info);
