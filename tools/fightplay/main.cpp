@@ -42,6 +42,7 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/image/ImageCodec.h"
+#include "support/CCUserDefault.h"
 
 namespace {
 
@@ -201,6 +202,13 @@ int main(int argc, char* argv[])
         std::snprintf(name, sizeof name, "/frame_%05d.png", n);
         if (savePng(surface, outDir + name)) ++saved;
     };
+    if (!windowed) {
+        // Headless, nothing hears the music or the effects: the player's
+        // switches for both are off, so the sound engine is never started.
+        engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
+        defaults->setBoolForKey("musicOff", true);
+        defaults->setBoolForKey("soundOff", true);
+    }
     fightplay::Runner runner(options, step, drawn);
     const int status = runner.run(frame, error);
     if (status != 0) std::fprintf(stderr, "fightplay: %s\n", error.c_str());
