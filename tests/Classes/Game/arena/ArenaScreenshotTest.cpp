@@ -106,12 +106,12 @@ TEST_F(ArenaScreenshot, TheResultAfterAWin)
     ASSERT_NE(nullptr, playToResult());
     frames(40.0 / 60);
     testsupport::Frame actual = shot();
-    // The 520 x 460 panel at (60, 260) over the dimmed battle: the dimmed
-    // battle is read beside it, the panel painted over that.
+    // The opaque 520 x 460 panel at (60, 260) over the dimmed battle: the
+    // dimmed battle is read beside it; nothing of the battle shows through.
     const Rgba8 dimmed = actual.at(320, 120);
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, dimmed);
     const Box panel{320, 490, 520, 460};
-    paint(expected, panel, 0, testsupport::layoutframe::overStraight(dimmed, Rgba8{40, 34, 70, 255}, 240.0 / 255));
+    paint(expected, panel, 0, Rgba8{40, 34, 70, 255});
     const Rgba8 inside = expected.at(320, 480);
     const Box texts[] = {{320, 680, 200, 40}, {200, 600, 70, 36}, {300, 600, 60, 40}, {360, 600, 40, 40},
                          {430, 600, 60, 40}, {200, 530, 70, 36}, {330, 530, 80, 40}};
