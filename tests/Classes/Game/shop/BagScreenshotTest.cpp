@@ -102,7 +102,7 @@ protected:
                 maskEdges(*f, ground, 11, kMask);
                 paint(*f, Box{325, ground.cy, 580, ground.h - 22}, 0, kMask);  // icon, texts, buttons
             }
-            paint(*f, Box{200, 140, 380, 40}, 0, kMask);  // the count and the piece counts
+            paint(*f, Box{210, 140, 400, 40}, 0, kMask);  // the count and the captioned piece counts
             for (int x : page.buttons) {
                 maskEdges(*f, Box{x, 140, 110, 48}, 11, kMask);
                 paint(*f, Box{x, 140, 90, 34}, 0, kMask);
