@@ -90,7 +90,12 @@ Bytes ItemService::use(Role* role, const Bytes& body, peernet::FrameServer::Repl
             replier.send(10116, BodyWriter().u8(role->pvp).u32(0).bytes());
             break;
     }
-    if (limit != role->itemUse.end()) limit->left = static_cast<uint8_t>(limit->left - count);
+    if (limit != role->itemUse.end()) {
+        // The uses left today, pushed as the use-limit answer of this item
+        // alone, so the windows that show the count read the new one.
+        limit->left = static_cast<uint8_t>(limit->left - count);
+        replier.send(10638, BodyWriter().u16(1).u16(limit->item).u8(limit->left).bytes());
+    }
     stack->count = static_cast<uint16_t>(stack->count - count);
     if (stack->count == 0) role->items.erase(stack);
     return BodyWriter().u8(1).u64(uid).u8(count).bytes();

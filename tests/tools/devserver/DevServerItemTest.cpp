@@ -72,12 +72,16 @@ TEST_F(DevServerItem, UsingAPotionRefillsEnergyTakesOneAndCountsTheDay) {
         b.WriteUINT64(701);
         b.WriteUINT8(1);
     });
-    ASSERT_EQ(2u, frames.size());
+    ASSERT_EQ(3u, frames.size());
     EXPECT_EQ(10114, frames[0].id);
     EXPECT_EQ(100, u16(frames[0])) << "88 + 30 stops at the cap";
-    EXPECT_EQ(1, u8(frames[1]));
-    EXPECT_EQ(701u, u64(frames[1]));
-    EXPECT_EQ(1, u8(frames[1]));
+    ASSERT_EQ(10638, frames[1].id) << "the uses left today follow the use";
+    EXPECT_EQ(1, u16(frames[1]));
+    EXPECT_EQ(20001, u16(frames[1]));
+    EXPECT_EQ(2, u8(frames[1])) << "three a day, one used";
+    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(701u, u64(frames[2]));
+    EXPECT_EQ(1, u8(frames[2]));
     Reply full = call(10617, 10618, [](SerBuffer& b) {
         b.WriteUINT64(701);
         b.WriteUINT8(1);
