@@ -114,8 +114,7 @@ TEST_F(RobScreenshot, TheResultAfterAWonRob)
 
     const Rgba8 dimmed = actual.at(320, 120);
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, dimmed);
-    paint(expected, Box{320, 490, 520, 460}, 0,
-          testsupport::layoutframe::overStraight(dimmed, Rgba8{40, 34, 70, 255}, 240.0 / 255));
+    paint(expected, Box{320, 490, 520, 460}, 0, Rgba8{40, 34, 70, 255});  // the opaque panel
     const Rgba8 inside = expected.at(320, 480);
     const Box texts[] = {{320, 680, 140, 40}, {320, 620, 200, 36}, {200, 560, 100, 30}, {380, 560, 120, 30},
                          {320, 500, 160, 30}, {200, 440, 60, 30},  {360, 440, 60, 36}};

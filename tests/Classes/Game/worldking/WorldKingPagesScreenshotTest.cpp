@@ -249,9 +249,10 @@ TEST_F(WorldKingPagesScreenshot, TheResultWindowAfterALoss)
 
     // The dark screen, the panel (60, 260; 520 x 460), and after a loss the
     // fight-again, compare and back buttons without the shop hints.
-    // Both colour layers are see-through (opacity 170 and 240) over the black scene.
+    // The dimming layer is see-through (opacity 170) over the black scene; the
+    // panel is opaque.
     const Rgba8 screen = overStraight({0, 0, 0, 255}, {10, 12, 24, 255}, 170 / 255.0);
-    const Rgba8 panel = overStraight(screen, {40, 34, 70, 255}, 240 / 255.0);
+    const Rgba8 panel{40, 34, 70, 255};
     const Rgba8 yellow{0xe0, 0xa9, 0x3a, 0xff};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, screen);
     fillRect(expected, 60, kFrameHeight - 720, 520, 460, panel);
