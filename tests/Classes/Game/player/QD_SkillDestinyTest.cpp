@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PlayerStoreFixture.h"
 #include "cocoa/CCArray.h"
 #include "player/QD_DestinyAttribute.h"
@@ -14,6 +16,15 @@
 namespace {
 
 using SkillAndDestinyTables = playertest::StoreTest;
+
+/// General `type` has one talent, named `name`.
+void expectOneTalentNamed(unsigned short type, const std::string& name)
+{
+    GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(type);
+    ASSERT_NE(nullptr, general);
+    ASSERT_EQ(1u, general->getTalentList()->count());
+    EXPECT_EQ(name, static_cast<QD_DestinyAttribute*>(general->getTalentList()->objectAtIndex(0))->getName());
+}
 
 TEST_F(SkillAndDestinyTables, SkillsByIdFirstOneWins)
 {
@@ -89,10 +100,7 @@ TEST_F(SkillAndDestinyTables, TheFirstElementNamingATypeWinsAndTheNamesAreReadOn
     table("description/general_atrribute.xml", "Attributes", "<Attribute Type=\"5\" Name=\"Changed\"/>");
     table("general.xml", "generals",
           "<general gertypeid=\"10\"><Atrributes><Attribute Type=\"5\" Value=\"1\"/></Atrributes></general>");
-    GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(10);
-    ASSERT_NE(nullptr, general);
-    ASSERT_EQ(1u, general->getTalentList()->count());
-    EXPECT_EQ("Five", static_cast<QD_DestinyAttribute*>(general->getTalentList()->objectAtIndex(0))->getName());
+    expectOneTalentNamed(10, "Five");
 }
 
 TEST_F(SkillAndDestinyTables, TalentsAreNamedWithoutADestinyTable)
@@ -100,10 +108,7 @@ TEST_F(SkillAndDestinyTables, TalentsAreNamedWithoutADestinyTable)
     table("description/general_atrribute.xml", "Attributes", "<Attribute Type=\"5\" Name=\"Five\"/>");
     table("general.xml", "generals",
           "<general gertypeid=\"10\"><Atrributes><Attribute Type=\"5\" Value=\"1\"/></Atrributes></general>");
-    GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(10);
-    ASSERT_NE(nullptr, general);
-    ASSERT_EQ(1u, general->getTalentList()->count());
-    EXPECT_EQ("Five", static_cast<QD_DestinyAttribute*>(general->getTalentList()->objectAtIndex(0))->getName());
+    expectOneTalentNamed(10, "Five");
 }
 
 TEST_F(SkillAndDestinyTables, MissingFilesGiveEmptyTablesAndNoNames)
