@@ -254,7 +254,7 @@ TEST_F(GeneralAndItemIcons, ItemCardRefreshesOnItsNextTickAndKeepsUnknownItems)
     frames(0.05);
     auto* helm = static_cast<QD_NodeItem*>(card->getCardFace()->getChildren()->objectAtIndex(0));
     EXPECT_EQ(1002, helm->getItemType());
-    EXPECT_TRUE(showsFrame(card->getTypeIcon(), "ico_type_2.png"));
+    EXPECT_TRUE(showsFrame(card->getTypeIcon(), "ico_type_34.png"));
     EXPECT_TRUE(showsFrame(card->getQuality(), "card_frame_4.png"));
 
     QD_ItemCard* owned = QD_ItemCard::create(7);
