@@ -175,8 +175,11 @@ TEST_F(WorldKingPagesScreenshot, TheGuessWindowOverTheLadder)
         const int y = 400 - 65 * i;
         buttons.push_back({{235, y, 130, 50}, kOdd});
         buttons.push_back({{505, y, 130, 50}, kEven});
-        inked.push_back({100, y, 60, 24});
-        inked.push_back({370, y, 60, 24});
+        // Each stake ends before its currency, "金币", in front of its button.
+        inked.push_back({95, y, 50, 24});
+        inked.push_back({365, y, 50, 24});
+        inked.push_back({144, y, 36, 24});
+        inked.push_back({414, y, 36, 24});
     }
     buttons.push_back({{540, 780, 110, 52}, kClose});
     for (const auto& b : buttons) paint(expected, b.first, 0, b.second);
