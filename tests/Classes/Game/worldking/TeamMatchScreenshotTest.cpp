@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "TeamMatchKit.h"
 #include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
@@ -37,6 +40,26 @@ const Rgba8 kOtherCell{0x3a, 0x1f, 0x24, 0xf0};
 const Rgba8 kYellow{0xe0, 0xa9, 0x3a, 0xff};
 const Rgba8 kBlue{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
+
+/// The strings of every label under `node`.
+std::vector<std::string> texts(engine::CCNode* node)
+{
+    std::vector<std::string> out;
+    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(node)) out.emplace_back(label->getString());
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            const std::vector<std::string> below = texts(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+            out.insert(out.end(), below.begin(), below.end());
+        }
+    return out;
+}
+
+/// True when one of the labels under `node` reads `text`.
+bool reads(engine::CCNode* node, const std::string& text)
+{
+    const std::vector<std::string> all = texts(node);
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
 
 /// A piece of generated art: its box, its fill and the band of its edge
 /// (rounded corners and border) that is masked.
@@ -188,6 +211,7 @@ TEST_F(TeamMatchScreenshot, TheResultWindowAfterAWonMatch)
     ASSERT_NE(nullptr, window);
     window->setDeadIndex(-1, 2);
     const testsupport::Frame shot = shoot(window, ".3v3-result.png");
+    EXPECT_TRUE(reads(window, "组队对决结果")) << "titled with the match's name, as the entrance names it";
     std::vector<Box> faces = {{530, 800, 150, 70}};
     const std::vector<Art> art = resultArt(faces);
     compare(shot, {{320, 480, 600, 760}, kPanel, 18}, art,
@@ -203,6 +227,7 @@ TEST_F(TeamMatchScreenshot, TheReplaysResultWindow)
     ASSERT_NE(nullptr, window);
     window->setDeadIndex(0, 2);
     const testsupport::Frame shot = shoot(window, ".3v3-report-result.png");
+    EXPECT_TRUE(reads(window, "组队对决结果"));
     std::vector<Box> faces = {{560, 420, 150, 70}, {560, 680, 150, 70}};
     const std::vector<Art> art = resultArt(faces);
     compare(shot, {{320, 480, 600, 760}, kPanel, 18}, art,

@@ -175,6 +175,12 @@ TEST_F(TeamMatchWindowsTest, TheClosedViewShowsAHeadPerMemberAndTheCountdownToTh
         EXPECT_EQ("Top" + std::to_string(i + 1), std::string(icon->getNameLabel()->getString()));
     }
     EXPECT_STREQ("1分钟1秒", window->getNextTimeLabel()->getString());
+    bool named = false;
+    for (unsigned int i = 0; i < window->getClosedView()->getChildrenCount(); ++i)
+        if (auto* line = dynamic_cast<engine::CCLabelTTF*>(
+                    static_cast<engine::CCNode*>(window->getClosedView()->getChildren()->objectAtIndex(i))))
+            named = named || std::string(line->getString()).rfind("组队对决尚未开启", 0) == 0;
+    EXPECT_TRUE(named) << "the closed view names the match as the entrance does";
 }
 
 TEST_F(TeamMatchWindowsTest, AListPageIsAskedForAtMostOnceInTenSeconds)
