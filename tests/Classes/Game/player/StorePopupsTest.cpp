@@ -9,6 +9,7 @@
 
 #include "../frame/GameWindowTest.h"
 #include "PlayerStoreFixture.h"
+#include "ClientSettings.h"
 #include "cocoa/CCArray.h"
 #include "base/PopupTags.h"
 #include "frame/QD_LayerWindowEx.h"
@@ -22,6 +23,8 @@
 #include "player/ItemTemplete.h"
 #include "player/QD_DestinyAttribute.h"
 #include "player/QD_DestinyData.h"
+#include "player/QD_PayTemplete.h"
+#include "player/QD_RoleData.h"
 #include "player/QD_SkillData.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -108,6 +111,27 @@ TEST_F(StorePopups, SampleTablesLoadAndTheGeneralTableShipsOnlyScrambled)
     EXPECT_EQ(24, items()->getItemTempleteByID(24001)->getItemType());
     EXPECT_EQ("命中：-2%", items()->attrConvertToDes(13, -250.0f));
     EXPECT_EQ(5, items()->getUseItemLastTimesByTID(20001));
+}
+
+TEST_F(StorePopups, EverySampleTopUpPackageGivesBonusDiamonds)
+{
+    // The app-store channels read one table, the others another; a top-up row
+    // shows its package's bonus, so none of them may offer nothing extra.
+    client::ClientSettings& settings = client::ClientSettings::shared();
+    const int channel = settings.channelType;
+    for (int type : {0, 43}) {
+        settings.channelType = type;
+        QD_RoleData::destroyInstance();
+        engine::CCArray* packages = QD_RoleData::getInstance()->getPayTempletes();
+        ASSERT_NE(nullptr, packages);
+        EXPECT_LT(0u, packages->count()) << type;
+        for (unsigned int i = 0; i < packages->count(); ++i) {
+            const auto* package = static_cast<QD_PayTemplete*>(packages->objectAtIndex(i));
+            EXPECT_LT(0, package->getBonus()) << "channel " << type << ", package " << package->getID();
+        }
+    }
+    settings.channelType = channel;
+    QD_RoleData::destroyInstance();
 }
 
 TEST_F(StorePopups, EatReplyRemovesTheFoodsOrShowsWhyNot)
