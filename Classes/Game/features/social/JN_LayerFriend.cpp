@@ -65,6 +65,7 @@ JN_LayerFriend::~JN_LayerFriend()
     releaseMember(ItemCount);
     releaseMember(m_pNodeChangeFriend);
     releaseMember(NodeReceive);
+    releaseMember(m_pNodeNoGift);
     releaseMember(LastTimes);
     releaseMember(GetAllEnergy);
     releaseMember(m_pContainer);
@@ -126,6 +127,7 @@ engine::CCNode* JN_LayerFriend::getNode(const char* name) const
     if (std::strcmp(name, "NodeAddFriend") == 0) return NodeAddFriend;
     if (std::strcmp(name, "m_pNodeChangeFriend") == 0) return m_pNodeChangeFriend;
     if (std::strcmp(name, "NodeReceive") == 0) return NodeReceive;
+    if (std::strcmp(name, "m_pNodeNoGift") == 0) return m_pNodeNoGift;
     if (std::strcmp(name, "NodeFriendCount") == 0) return NodeFriendCount;
     return nullptr;
 }
@@ -184,6 +186,7 @@ void JN_LayerFriend::updateUI()
     if (NodeAddFriend) NodeAddFriend->setVisible(m_nTab == kAddList);
     if (m_pNodeChangeFriend) m_pNodeChangeFriend->setVisible(m_nTab == kAddList);
     if (NodeReceive) NodeReceive->setVisible(m_nTab == kGifts);
+    if (m_pNodeNoGift) m_pNodeNoGift->setVisible(m_nTab == kGifts && waiting == 0);
     if (NodeFriendCount) NodeFriendCount->setVisible(m_nTab == kFriends);
     friendrows::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
     friendrows::setText(ItemCount,
@@ -281,7 +284,8 @@ bool JN_LayerFriend::onAssignCCBMemberVariable(engine::CCObject* target, const c
            bindMember(name, "node_addfriend", node, node_addfriend) || bindMember(name, "Account", node, Account) ||
            bindMember(name, "NodeFriendCount", node, NodeFriendCount) || bindMember(name, "ItemCount", node, ItemCount) ||
            bindMember(name, "m_pNodeChangeFriend", node, m_pNodeChangeFriend) ||
-           bindMember(name, "NodeReceive", node, NodeReceive) || bindMember(name, "LastTimes", node, LastTimes) ||
+           bindMember(name, "NodeReceive", node, NodeReceive) || bindMember(name, "m_pNodeNoGift", node, m_pNodeNoGift) ||
+           bindMember(name, "LastTimes", node, LastTimes) ||
            bindMember(name, "GetAllEnergy", node, GetAllEnergy) || bindMember(name, "m_pContainer", node, m_pContainer);
 }
 

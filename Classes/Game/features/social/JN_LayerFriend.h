@@ -22,9 +22,10 @@ class JN_FriendDataSouce;
 // The friend feature's window (function 302): one table over the friend
 // store with four tabs (friends, players to add with a name search, gifts
 // waiting, delete), the friend count against the VIP limit, the gifts waiting
-// and the takes left today. Every request goes through the friend store,
-// which has read each reply before this window's handler runs: the window
-// only marks itself dirty and redraws from the store on its next tick.
+// and the takes left today; the gifts tab says so when no gift waits. Every
+// request goes through the friend store, which has read each reply before
+// this window's handler runs: the window only marks itself dirty and redraws
+// from the store on its next tick.
 class JN_LayerFriend : public QD_LayerWindow,
                        public engine::extension::CCBMemberVariableAssigner,
                        public engine::extension::CCBSelectorResolver {
@@ -99,6 +100,7 @@ private:
     engine::CCLabelTTF* ItemCount = nullptr;
     engine::CCNode* m_pNodeChangeFriend = nullptr;
     engine::CCNode* NodeReceive = nullptr;
+    engine::CCNode* m_pNodeNoGift = nullptr;  // the gifts tab's line for an empty list
     engine::CCLabelTTF* LastTimes = nullptr;
     engine::extension::CCControlButton* GetAllEnergy = nullptr;
     engine::CCNode* m_pContainer = nullptr;

@@ -177,6 +177,42 @@ TEST_F(FriendScreenshot, TheOtherTabsAndTheAllInOneListInMailMode)
     }
 }
 
+TEST_F(FriendScreenshot, TheGiftsTabWithNoGiftWaitingSaysSo)
+{
+    std::vector<Player> players(2);
+    for (int i = 0; i < 2; ++i) {
+        players[i].roleId = 300 + i;
+        players[i].canGive = 0;
+    }
+    deliver(QD_FriendManager::getInstance(), 11702, friendList(1, players));
+    QD_FriendManager::getInstance()->cs_friend_get_list(1);
+    JN_LayerFriend* window = JN_LayerFriend::create();
+    ASSERT_NE(window, nullptr);
+    window->onGetEnergyClicked(nullptr);
+    scene->addChild(window);
+    frames(0.3);
+    clearPopups();
+    frames(0.1);
+    testsupport::Frame shot;
+    ASSERT_TRUE(testsupport::readFrame(surface(), shot));
+    testsupport::saveFrameForInspection(shot, ".friends-no-gifts.png");
+
+    // The empty list's ground with its one line in the middle, nothing else.
+    const Box line{320, 470, 300, 32};
+    EXPECT_TRUE(hasInk(shot, line, kListFill)) << "the line for an empty list";
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
+    paint(expected, Box{320, 450, 620, 760}, 0, overTexture(kBlack, kFrameFill));
+    paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
+    for (testsupport::Frame* frame : {&shot, &expected}) {
+        maskEdges(*frame, Box{320, 450, 620, 760}, 14, kMask);
+        maskEdges(*frame, Box{320, 470, 572, 572}, 12, kMask);
+        paint(*frame, line, 0, kMask);
+        paint(*frame, Box{320, 782, 620, 68}, 0, kMask);
+        paint(*frame, Box{320, 150, 620, 64}, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
+}
+
 TEST_F(FriendScreenshot, TheSearchedPlayerCellInItsThreeModes)
 {
     Player found;

@@ -199,6 +199,35 @@ TEST_F(FriendWindows, TabsShowTheirListsAndTheAddTabMakesRoomForTheSearchBar)
     EXPECT_EQ(frames[2].body, (ByteVector{0, 2, 'W', 'r'}));
 }
 
+TEST_F(FriendWindows, TheGiftsTabSaysSoWhenNoGiftWaits)
+{
+    deliver(friends(), 11702, friendList(1, fourFriends()));
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    engine::CCNode* none = window->getNode("m_pNodeNoGift");
+    ASSERT_NE(none, nullptr);
+    ASSERT_EQ(none->getChildrenCount(), 1u);
+    EXPECT_EQ(text(dynamic_cast<engine::CCLabelTTF*>(static_cast<engine::CCNode*>(none->getChildren()->objectAtIndex(0)))),
+              "暂时没有好友赠送的体力");
+
+    const struct {
+        std::vector<Player> list;
+        int tab;
+        bool shown;
+    } cases[] = {{fourFriends(), JN_LayerFriend::kGifts, false},
+                 {{fourFriends()[0], fourFriends()[1]}, JN_LayerFriend::kGifts, true},
+                 {{fourFriends()[0], fourFriends()[1]}, JN_LayerFriend::kFriends, false},
+                 {{}, JN_LayerFriend::kDelete, false}};
+    for (const auto& c : cases) {
+        deliver(friends(), 11702, friendList(1, c.list));
+        if (c.tab == JN_LayerFriend::kGifts) window->onGetEnergyClicked(nullptr);
+        else if (c.tab == JN_LayerFriend::kFriends) window->onFriendClicked(nullptr);
+        else window->onDeleteFriendClicked(nullptr);
+        window->onResetWnd();
+        EXPECT_EQ(none->isVisible(), c.shown) << c.list.size() << " friends on tab " << c.tab;
+    }
+}
+
 TEST_F(FriendWindows, TakeAllAsksFirstAndAReplyClosesTheBoxUnsent)
 {
     deliver(friends(), 11702, friendList(1, fourFriends()));
