@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BagFixture.h"
@@ -49,6 +51,26 @@ protected:
         std::vector<uint16_t> out;
         for (engine::CCObject* object : *list) out.push_back(static_cast<ItemData*>(object)->getItemID());
         return out;
+    }
+    /// The first label under `root` that reads `text` and is shown with all its parents.
+    static engine::CCLabelTTF* shownLabel(engine::CCNode* root, const std::string& text)
+    {
+        std::function<engine::CCLabelTTF*(engine::CCNode*)> find = [&](engine::CCNode* node) -> engine::CCLabelTTF* {
+            if (!node->isVisible()) return nullptr;
+            auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
+            if (label && text == label->getString()) return label;
+            if (node->getChildren())
+                for (engine::CCObject* child : *node->getChildren())
+                    if (engine::CCLabelTTF* found = find(static_cast<engine::CCNode*>(child))) return found;
+            return nullptr;
+        };
+        return find(root);
+    }
+    /// A node's left and right edge on the screen.
+    static std::pair<float, float> span(engine::CCNode* node)
+    {
+        const float left = node->convertToWorldSpace(engine::CCPoint(0, 0)).x;
+        return {left, node->convertToWorldSpace(engine::CCPoint(node->getContentSize().width, 0)).x};
     }
     QD_LayerItemUnionUnit* unionRow(uint64_t uid)
     {
@@ -116,6 +138,13 @@ TEST_F(BagPages, TheUnionWindowListsStacksThatCanUniteFirstAndShowsTheGeneralMad
     EXPECT_EQ((std::vector<uint16_t>{2001, 2004, 2002, 2003}), ids(window->getList()))
         << "those that can first by result, then the larger stack";
     EXPECT_EQ("4", text(window->getShowNode()));
+    // The count says what it counts, between it and the universal pieces.
+    engine::CCLabelTTF* caption = shownLabel(window, "种碎片");
+    engine::CCLabelTTF* universal = shownLabel(window, "万能碎片");
+    ASSERT_NE(nullptr, caption) << "the count of stacks is captioned";
+    ASSERT_NE(nullptr, universal);
+    EXPECT_LT(span(window->getShowNode()).second, span(caption).first);
+    EXPECT_LT(span(caption).second, span(universal).first);
     EXPECT_EQ("4", text(window->getUniversalLabel(3)));
     EXPECT_EQ("0", text(window->getUniversalLabel(4)));
     EXPECT_EQ("1", text(window->getUniversalLabel(5)));
