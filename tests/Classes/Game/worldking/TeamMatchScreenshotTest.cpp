@@ -188,7 +188,7 @@ TEST_F(TeamMatchScreenshot, TheLadderPage)
                             {{430, 758, 100, 36}, kBlue},     {{560, 758, 64, 32}, kBlue, 16}};
     std::vector<Box> faces;
     // Rows of 110 from the list's top (y 730) on the backgrounds of places 1 to 3.
-    const Rgba8 places[] = {{0x5a, 0x44, 0x18, 0xf0}, {0x3e, 0x44, 0x50, 0xf0}, {0x4a, 0x30, 0x22, 0xf0}};
+    const Rgba8 places[] = {{0x5a, 0x44, 0x18, 0xff}, {0x3e, 0x44, 0x50, 0xff}, {0x4a, 0x30, 0x22, 0xff}};
     for (int i = 0; i < 3; ++i) {
         art.push_back({{320, 730 - 55 - 110 * i, 600, 110}, places[i], 16});
         faces.push_back({320, 730 - 55 - 110 * i, 580, 96});
@@ -197,6 +197,23 @@ TEST_F(TeamMatchScreenshot, TheLadderPage)
             {{95, 800, 70, 30}, {245, 800, 60, 30}, {395, 800, 60, 30}, {545, 800, 90, 30}, {60, 758, 90, 30},
              {200, 758, 100, 30}, {430, 758, 60, 30}, {560, 758, 50, 30}},
             faces);
+
+    // The countdowns lie under the list: its rows hide them whole, so the
+    // rows look the same with the countdowns taken away.
+    for (engine::CCLabelTTF* countdown : {window->getCloseTimeLabel(), window->getNextTimeLabel()}) {
+        ASSERT_NE(nullptr, countdown);
+        countdown->getParent()->setVisible(false);
+    }
+    frames(0.2);
+    testsupport::Frame bare;
+    ASSERT_TRUE(testsupport::readFrame(surface(), bare));
+    testsupport::Frame rows = shot;
+    const Box listed{320, 730 - 165, 600, 330};
+    for (testsupport::Frame* frame : {&rows, &bare}) {
+        fillRect(*frame, 0, 0, 640, listed.top(), kMask);
+        fillRect(*frame, 0, listed.top() + listed.h, 640, kFrameHeight - listed.top() - listed.h, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(rows, bare, 1));
 }
 
 TEST_F(TeamMatchScreenshot, TheResultWindowAfterAWonMatch)
