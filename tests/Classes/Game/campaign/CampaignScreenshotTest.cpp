@@ -59,14 +59,16 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     // (20, 140) and is 600 x 660: chapter 1 ("25,30") stands at (170, 338),
     // chapter 2 ("70,65") at (440, 569), each a 120-point icon (#e0b040, the
     // open frame) with its name 76 points below and its stars above: two for
-    // the passed chapter, one for the current one. The tabs are 160 x 56 at
-    // y 880; the arrows are hidden on the furthest page.
+    // the passed chapter, one for the current one. The title "副本" stands at
+    // (320, 920) above the tabs, which are 160 x 56 at y 856; the arrows are
+    // hidden on the furthest page.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 icon{0xe0, 0xb0, 0x40, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
     const Box entries[] = {{170, 338, 120, 120}, {440, 569, 120, 120}};
     const int starsShown[] = {2, 1};
-    const Box tabs[] = {{140, 880, 160, 56}, {320, 880, 160, 56}, {500, 880, 160, 56}};
+    const Box tabs[] = {{140, 856, 160, 56}, {320, 856, 160, 56}, {500, 856, 160, 56}};
+    const Box title{320, 920, 70, 34};
     // The shown difficulty's tab (normal) in its art's colours, the other two
     // tinted by (110, 110, 120).
     auto dimmed = [](Rgba8 c) {
@@ -86,7 +88,9 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
         EXPECT_TRUE(hasInk(actual, name, bg)) << "chapter name " << e + 1;
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hasInk(actual, {tabs[i].cx, tabs[i].cy, 50, 24}, tabColours[i])) << i;
+    EXPECT_TRUE(hasInk(actual, title, bg)) << "page title";
     for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, title, kMask);
         for (const Box& e : entries) {
             paint(*f, {e.cx, e.cy - 76, 110, 30}, kMask);
             // The icon is a disc with a 6-point ring: the square of side 72
