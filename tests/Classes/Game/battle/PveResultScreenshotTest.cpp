@@ -27,7 +27,6 @@ constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 const Rgba8 kMask{255, 0, 255, 255};
 const Rgba8 kBackground{20, 20, 30, 255};
 const Rgba8 kBody{40, 40, 70, 255};
-const Rgba8 kSlot{70, 70, 110, 255};
 const Rgba8 kStar{230, 200, 40, 255};
 
 class PveResultScreenshot : public BattleStage {
@@ -70,13 +69,13 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     ASSERT_NO_FATAL_FAILURE(winAndShowTheResult(reward, actual));
 
     // The window's dark backdrop, the body (600 x 640 from 20, 160) under its
-    // title, five 90-point drop slots centred in it from (100, 490) every 110
-    // points, three 90 x 80 stars centred at 860, and one back button at the
-    // body's top right (40 points at scale 1.5); the layout's second back
-    // button, bound but unused, is hidden.
+    // title, the two drops' icons in the first two of five 90-point drop
+    // places centred from (100, 535) every 110 points (the three places
+    // without a drop draw nothing), three 90 x 80 stars centred at 860, and
+    // one back button at the body's top right (40 points at scale 1.5); the
+    // layout's second back button, bound but unused, is hidden.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
     testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
-    for (int i = 0; i < 5; ++i) testsupport::layoutframe::paint(expected, Box{100 + i * 110, 535, 90, 90}, 0, kSlot);
     for (int i = 0; i < 3; ++i) testsupport::layoutframe::paint(expected, Box{215 + i * 105, 860, 90, 80}, 0, kStar);
     const Rgba8 blue = overTexture(kBody, {0x3a, 0x78, 0xd0, 0xff});
     const Box backButton{560, 760, 60, 60};
@@ -92,7 +91,7 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
         EXPECT_TRUE(hasInk(actual, Box{370, labels[row].cy, 50, 28}, kBody)) << "amount of row " << row;
     }
     for (const Box& b : names) EXPECT_TRUE(hasInk(actual, b, kBody)) << "drop name drawn at " << b.cx;
-    for (const Box& b : icons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 60}, kSlot)) << "icon drawn at " << b.cx;
+    for (const Box& b : icons) EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 60, 60}, kBody)) << "icon drawn at " << b.cx;
     EXPECT_TRUE(hasInk(actual, Box{backButton.cx, backButton.cy, 48, 30}, blue)) << "back label";
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : labels) testsupport::layoutframe::paint(*f, b, 0, kMask);
@@ -101,7 +100,6 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
         testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
         testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 48, 30}, 0, kMask);  // its label
         testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
-        for (int i = 0; i < 5; ++i) testsupport::layoutframe::maskEdges(*f, Box{100 + i * 110, 535, 90, 90}, 2, kMask);
         for (int i = 0; i < 3; ++i) testsupport::layoutframe::maskEdges(*f, Box{215 + i * 105, 860, 90, 80}, 2, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
