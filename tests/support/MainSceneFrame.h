@@ -29,9 +29,9 @@ constexpr Box kMessage{296, 844, 560, 26};
 constexpr Box kStripCloseLabel{610, 844, 32, 16};
 /// The package button's label.
 constexpr Box kPackageLabel{548, 228, 60, 30};
-/// The floating chat button over the command bar's right end (its art, up
+/// The floating chat button above the command bar's right end (its art, up
 /// to its pulse's scale, is checked by its own test).
-constexpr Box kChat{602, 125, 96, 96};
+constexpr Box kChat{600, 160, 84, 84};
 /// The PVE, PVP and events hub buttons, with their edges.
 constexpr Box kHubButtons[] = {{60, 795, 98, 48}, {160, 795, 98, 48}, {260, 795, 98, 48}};
 

@@ -36,7 +36,7 @@ struct Areas {
 
 Areas measure(const testsupport::Frame& frame)
 {
-    return {brightness(frame, 20, 170, 520, 25), brightness(frame, 0, 0, 540, 118), brightness(frame, 590, 113, 24, 24),
+    return {brightness(frame, 20, 170, 520, 25), brightness(frame, 0, 0, 540, 118), brightness(frame, 588, 147, 24, 24),
             brightness(frame, 0, 832, 640, 126)};
 }
 

@@ -110,16 +110,17 @@ TEST_F(ChatScreenshot, TheChatButtonPulsesWithItsNewMessageDot)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // obj_chat_btn at (0.94, 0.13) of the window: the disc (76 points, pulsing
-    // up to 1.2) at (602, 125) and the dot (20 points) at +26, +26 from it;
-    // nothing else is drawn.
+    // obj_chat_btn at (0.94, 0.13) of the window: the disc (64 points, pulsing
+    // up to 1.2) 34 points above it at (600, 159), clear of the command bar
+    // (up to y 118) even at its largest, and the dot (20 points) at +21, +21
+    // from the disc; nothing else is drawn.
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
-    EXPECT_TRUE(hasInk(shot, Box{602, 125, 30, 20}, kButtonFill)) << "the button's name";
-    EXPECT_TRUE(hasInk(shot, Box{628, 151, 6, 6}, kBlack)) << "the new-message dot";
-    const testsupport::Rgba8 dot = shot.at(628, kFrameHeight - 151);
+    EXPECT_TRUE(hasInk(shot, Box{600, 159, 30, 20}, kButtonFill)) << "the button's name";
+    EXPECT_TRUE(hasInk(shot, Box{621, 180, 6, 6}, kBlack)) << "the new-message dot";
+    const testsupport::Rgba8 dot = shot.at(621, kFrameHeight - 180);
     EXPECT_GT(dot.r, 0xb0) << "the dot is red";
     EXPECT_LT(dot.g, 0x60);
-    auto maskBoth = [&](testsupport::Frame& frame) { paint(frame, Box{606, 129, 104, 104}, 0, kMask); };
+    auto maskBoth = [&](testsupport::Frame& frame) { paint(frame, Box{600, 160, 84, 84}, 0, kMask); };
     maskBoth(shot);
     maskBoth(expected);
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4)) << "nothing but the button";

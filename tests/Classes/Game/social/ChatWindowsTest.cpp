@@ -79,10 +79,11 @@ protected:
     {
         return dynamic_cast<QD_LayerChatList*>(scene->getChildByTag(QD_LayerChatList::kTag));
     }
-    /// The button's centre on the screen.
+    /// The middle of the button's disc on the screen.
     engine::CCPoint buttonCentre(QD_LayerChatMain* button)
     {
-        return button->getRoot()->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCSize size = button->getSprite()->getContentSize();
+        return button->getSprite()->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
     }
 };
 
