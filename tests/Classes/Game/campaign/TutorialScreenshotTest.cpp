@@ -57,21 +57,23 @@ TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonInTheHeadersG
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The highlight: a 110-point ring, 6 points wide, centred on the anchor;
-    // inside it the target keeps its own look. The skip box sits 10 points from
+    // The highlight: a 50-point ring, 5 points wide, 13 points right of the
+    // anchor, so that it stays on the target's picture, clear of the badge on
+    // the picture's top left corner and of the caption below it; inside it the
+    // target keeps its own look. The skip box sits 10 points from
     // the screen's top left; its button, 110 x 46 from the blue frame of
     // "images/common/buttons.plist", lies in the role header's empty gap
     // right of the longest name and above the two bars (x 328 to 438, 4 to
     // 50 points below the top edge).
-    const Box ring{200, 500, 114, 114};
-    const Box ringInside{200, 500, 68, 68};
+    const Box ring{213, 500, 54, 54};
+    const Box ringInside{213, 500, 28, 28};
     const Box skip{10 + 373, kHeight - 10 - 17, 110, 46};
     const Box skipTitle{10 + 373, kHeight - 10 - 17, 60, 30};
     const Rgba8 blue = overTexture(kScene, {0x3a, 0x78, 0xd0, 0xff});
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
     paint(expected, skip, blue);
     EXPECT_TRUE(hasInk(actual, skipTitle, blue)) << "the skip title is drawn";
-    EXPECT_TRUE(hasInk(actual, Box{200 + 52, 500, 4, 4}, kScene)) << "the ring is drawn";
+    EXPECT_TRUE(hasInk(actual, Box{213 + 23, 500, 4, 4}, kScene)) << "the ring is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, ring, (ring.w - ringInside.w) / 2);
         maskEdges(*frame, skip, 12);
@@ -80,11 +82,12 @@ TEST_F(TutorialScreenshot, HighlightAroundAnAnchorWithTheSkipButtonInTheHeadersG
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-TEST_F(TutorialScreenshot, HighlightOnTheCommandBarsLastEntranceStaysOnScreen)
+TEST_F(TutorialScreenshot, HighlightOnTheCommandBarsLastEntranceLeavesItsBadgeAndCaptionFree)
 {
-    // The command bar's campaign anchor (gui_main_command1, 583, 60) is 57
-    // points from the right edge: the whole ring, its right and bottom sides
-    // included, is drawn on the screen.
+    // The command bar's campaign anchor (gui_main_command1, 583, 60): the whole
+    // ring lies on the entrance's picture (541 to 625, 17 to 101), right of
+    // its energy badge (527 to 567, 55 to 81) and above its caption (below
+    // y 28), and covers neither.
     tutorialWith("<tutorial id=\"1\" part=\"1\" tagid=\"1101\" rolelevel=\"0\"/>\n");
     guideState(0);
     AnchorWindow* window = AnchorWindow::create();
@@ -93,11 +96,13 @@ TEST_F(TutorialScreenshot, HighlightOnTheCommandBarsLastEntranceStaysOnScreen)
     frames(0.1);
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
-    EXPECT_TRUE(hasInk(actual, Box{583 + 52, 60, 3, 3}, kScene)) << "the ring's right side";
-    EXPECT_TRUE(hasInk(actual, Box{583, 60 - 52, 3, 3}, kScene)) << "the ring's bottom side";
-    EXPECT_FALSE(hasInk(actual, Box{639, 60, 1, 20}, kScene)) << "nothing at the screen's right edge";
-    EXPECT_FALSE(hasInk(actual, Box{583, 1, 20, 2}, kScene)) << "nothing at the screen's bottom edge";
-    EXPECT_FALSE(hasInk(actual, Box{583, 60, 64, 64}, kScene)) << "the target is left as it is";
+    EXPECT_TRUE(hasInk(actual, Box{596 + 23, 60, 3, 3}, kScene)) << "the ring's right side";
+    EXPECT_TRUE(hasInk(actual, Box{596, 60 - 23, 3, 3}, kScene)) << "the ring's bottom side";
+    EXPECT_TRUE(hasInk(actual, Box{596 - 23, 60, 3, 3}, kScene)) << "the ring's left side";
+    EXPECT_FALSE(hasInk(actual, Box{596, 60, 28, 28}, kScene)) << "the target is left as it is";
+    EXPECT_FALSE(hasInk(actual, Box{547, 68, 40, 26}, kScene)) << "the badge's place";
+    EXPECT_FALSE(hasInk(actual, Box{583, 14, 96, 28}, kScene)) << "the caption's place";
+    EXPECT_FALSE(hasInk(actual, Box{632, 60, 14, 100}, kScene)) << "right of the picture";
 }
 
 TEST_F(TutorialScreenshot, DialogueBoxOnceTypingHasFinished)
