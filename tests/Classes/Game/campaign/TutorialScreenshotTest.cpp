@@ -117,22 +117,25 @@ TEST_F(TutorialScreenshot, DialogueBoxOnceTypingHasFinished)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The speaker on the left (160 x 200 at 30, 328) standing on the box
-    // (600 x 148 at 20, 180, opaque: nothing of the scene shows through), the
-    // text area (560 x 116, top left at 40, 312). The box ends 180 points
-    // above the bottom edge, clear of the command bar and its chat button.
-    const Box speaker{110, 428, 160, 200};
+    // The speaker on the left, the guide's portrait ("pic_npc_1.png" of
+    // pic_19.plist, 120 x 160 scaled to 150 x 200 around x 110), standing on
+    // the box (600 x 148 at 20, 180, opaque: nothing of the scene shows
+    // through), the text area (560 x 116, top left at 40, 312). The box ends
+    // 180 points above the bottom edge, clear of the command bar and its chat
+    // button.
+    const Box speaker{110, 428, 150, 200};
     const Box panel{320, 254, 600, 148};
     const Box text{320, 254, 560, 116};
     const Rgba8 panelFill{30, 42, 68, 255};
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kScene);
-    paint(expected, speaker, {80, 140, 220, 255});
+    paint(expected, speaker, {0x6a, 0xb0, 0x4a, 255});
     paint(expected, panel, panelFill);
     EXPECT_TRUE(hasInk(actual, text, panelFill)) << "the text is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, text, kMask);
-        // Layer edges may fall on either side of a pixel boundary.
-        maskEdges(*frame, speaker, 2);
+        // Layer edges may fall on either side of a pixel boundary; the
+        // portrait's rounded corners (15 points) lie in its edge band.
+        maskEdges(*frame, speaker, 16);
         maskEdges(*frame, panel, 2);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
