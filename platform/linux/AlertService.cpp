@@ -2,7 +2,7 @@
 // alert and takes its last button; Recording leaves it for `press`.
 #include "AlertService.h"
 
-#include <SDL.h>
+#include "platform/linux/gl/sdl/SdlLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,12 @@ namespace {
 /// SDL's message box; the index of the button chosen, or -1.
 int askWithMessageBox(const Alert& alert) {
     if (alert.buttons.empty()) return -1;
+    std::string why;
+    const engine::platform::SdlLibrary* sdl = engine::platform::SdlLibrary::shared(&why);
+    if (!sdl) {
+        std::fprintf(stderr, "alert: no message box (%s); taking the last button\n", why.c_str());
+        return static_cast<int>(alert.buttons.size()) - 1;
+    }
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (size_t i = 0; i < alert.buttons.size(); ++i) {
         SDL_MessageBoxButtonData button{};
@@ -28,8 +34,8 @@ int askWithMessageBox(const Alert& alert) {
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        std::fprintf(stderr, "alert: no message box (%s); taking the last button\n", SDL_GetError());
+    if (sdl->ShowMessageBox(&data, &chosen) != 0) {
+        std::fprintf(stderr, "alert: no message box (%s); taking the last button\n", sdl->GetError());
         return static_cast<int>(alert.buttons.size()) - 1;
     }
     return chosen;

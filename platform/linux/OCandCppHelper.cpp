@@ -1,6 +1,5 @@
 #include "OCandCppHelper.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "Common/SocketClient.h"
 #include "LocationHelper.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/gl/sdl/SdlLibrary.h"
 
 std::string OCandCppHelper::m_strUniString;
 std::string OCandCppHelper::m_strProjectID;
@@ -90,11 +90,13 @@ bool OCandCppHelper::isconnect3G() { return client::ClientSettings::shared().rea
 
 void OCandCppHelper::setLockSceen(bool disable) {
     g_lockScreenDisabled = disable;
-    if (g_windowed) {
+    // A window has loaded SDL2 already; nothing is loaded for the switch.
+    const engine::platform::SdlLibrary* sdl = g_windowed ? engine::platform::SdlLibrary::shared() : nullptr;
+    if (sdl) {
         if (disable)
-            SDL_DisableScreenSaver();
+            sdl->DisableScreenSaver();
         else
-            SDL_EnableScreenSaver();
+            sdl->EnableScreenSaver();
     }
 }
 

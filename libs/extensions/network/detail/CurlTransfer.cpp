@@ -8,8 +8,6 @@
 
 #include "network/detail/CurlTransfer.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -18,6 +16,7 @@
 
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
+#include "network/detail/CurlLibrary.h"
 #include "network/detail/RedirectRule.h"
 
 namespace engine {
@@ -48,12 +47,16 @@ int progress(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 /// Frees the easy handle and header list on every way out.
 struct EasyHandle {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = nullptr;
+    explicit EasyHandle(const CurlLibrary& library) : lib(library), curl(library.easy_init()) {}
+    EasyHandle(const EasyHandle&) = delete;
+    EasyHandle& operator=(const EasyHandle&) = delete;
     ~EasyHandle() {
-        if (curl) curl_easy_cleanup(curl);
-        if (headers) curl_slist_free_all(headers);
+        if (curl) lib.easy_cleanup(curl);
+        if (headers) lib.slist_free_all(headers);
     }
+    const CurlLibrary& lib;
+    CURL* curl;
+    curl_slist* headers = nullptr;
 };
 
 bool headerIsSafe(const std::string& line) { return line.find_first_of("\r\n") == std::string::npos; }
@@ -88,10 +91,10 @@ struct Hop {
 
 /// One exchange on a fresh handle, never following a redirect itself: the
 /// caller decides where each redirect may go and what goes with it.
-Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders, long timeoutMs,
-               WriteTarget* target, const CurlTransferOptions& options) {
+Hop performHop(const CurlLibrary& lib, CCHttpRequest* request, const std::string& url, bool withHeaders,
+               long timeoutMs, WriteTarget* target, const CurlTransferOptions& options) {
     Hop hop;
-    EasyHandle handle;
+    EasyHandle handle(lib);
     if (!handle.curl) {
         hop.code = CURLE_FAILED_INIT;
         hop.error = "cannot create a transfer handle";
@@ -102,7 +105,7 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
     CURL* curl = handle.curl;
     CURLcode code = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (code == CURLE_OK) code = curl_easy_setopt(curl, option, value);
+        if (code == CURLE_OK) code = lib.easy_setopt(curl, option, value);
     };
     set(CURLOPT_ERRORBUFFER, errorBuffer);
     set(CURLOPT_TIMEOUT_MS, timeoutMs);
@@ -124,7 +127,7 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
     set(CURLOPT_XFERINFODATA, static_cast<const void*>(options.abort));
     if (withHeaders && !request->getHeaders().empty()) {
         for (const std::string& line : request->getHeaders()) {
-            curl_slist* grown = curl_slist_append(handle.headers, line.c_str());
+            curl_slist* grown = lib.slist_append(handle.headers, line.c_str());
             if (!grown) {
                 hop.code = CURLE_OUT_OF_MEMORY;
                 hop.error = "out of memory for the header list";
@@ -146,21 +149,21 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
     }
     if (code != CURLE_OK) {
         hop.code = code;
-        hop.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        hop.error = errorBuffer[0] ? errorBuffer : lib.easy_strerror(code);
         return hop;
     }
 
-    hop.code = curl_easy_perform(curl);
+    hop.code = lib.easy_perform(curl);
     long status = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) hop.status = status;
+    if (lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) hop.status = status;
     if (hop.code != CURLE_OK) {
-        hop.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(hop.code);
+        hop.error = errorBuffer[0] ? errorBuffer : lib.easy_strerror(hop.code);
         return hop;
     }
     // libcurl names the absolute target of a 3xx answer with a Location.
     char* location = nullptr;
     if (hop.status >= 300 && hop.status < 400 &&
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr) {
+        lib.easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr) {
         hop.location = location;
     }
     return hop;
@@ -168,10 +171,7 @@ Hop performHop(CCHttpRequest* request, const std::string& url, bool withHeaders,
 
 }  // namespace
 
-void curlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+bool curlGlobalInit(std::string* error) { return CurlLibrary::shared(error) != nullptr; }
 
 void setTrustedCertificatesForTesting(const std::string& pem) {
     std::lock_guard<std::mutex> lock(s_trustMutex);
@@ -183,6 +183,12 @@ void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const
     const CCHttpRequest::HttpRequestType type = request->getRequestType();
     if (type != CCHttpRequest::kHttpGet && type != CCHttpRequest::kHttpPost) {
         fail(response, "request type not set");
+        return;
+    }
+    std::string unavailable;
+    const CurlLibrary* lib = CurlLibrary::shared(&unavailable);
+    if (!lib) {
+        fail(response, ("no HTTP transfer library: " + unavailable).c_str());
         return;
     }
     for (const std::string& line : request->getHeaders()) {
@@ -207,7 +213,7 @@ void performCurlTransfer(CCHttpRequest* request, CCHttpResponse* response, const
             return;
         }
         body->clear();
-        const Hop hop = performHop(request, url, withHeaders, static_cast<long>(left.count()), &target, options);
+        const Hop hop = performHop(*lib, request, url, withHeaders, static_cast<long>(left.count()), &target, options);
         if (hop.status != 0) response->setResponseCode(static_cast<int>(hop.status));
         if (hop.code != CURLE_OK) {
             std::string why = hop.error;

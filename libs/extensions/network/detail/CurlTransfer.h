@@ -29,8 +29,11 @@ struct CurlTransferOptions {
     std::string* location = nullptr;
 };
 
-/// Must run once on the main thread before any transfer (libcurl's global set-up).
-void curlGlobalInit();
+/// Loads libcurl and runs its global set-up, once per process; callers run it
+/// on the main thread before their first transfer. False, with the reason in
+/// `error` when given, when the library is unavailable: every transfer then
+/// fails with that reason.
+bool curlGlobalInit(std::string* error = nullptr);
 
 /// For tests against a loopback TLS server: PEM certificates that every
 /// transfer started from now on trusts instead of the system CA bundle; ""

@@ -1,9 +1,9 @@
 #include "network/detail/RedirectRule.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "network/detail/CurlLibrary.h"
 
 namespace engine {
 namespace extension {
@@ -22,23 +22,26 @@ std::string lowered(std::string text) {
 }
 
 /// Reads one part of a parsed URL; false when it is missing.
-bool urlPart(CURLU* url, CURLUPart part, unsigned int flags, std::string* out) {
+bool urlPart(const CurlLibrary& lib, CURLU* url, CURLUPart part, unsigned int flags, std::string* out) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return false;
+    if (lib.url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return false;
     *out = text;
-    curl_free(text);
+    lib.free(text);
     return true;
 }
 
 /// Scheme, host and port of an absolute URL (default port filled in); false
-/// when libcurl cannot read it.
+/// when libcurl cannot read it or is unavailable.
 bool originOf(const std::string& text, Origin* origin) {
-    CURLU* url = curl_url();
+    const CurlLibrary* lib = CurlLibrary::shared();
+    if (lib == nullptr) return false;
+    CURLU* url = lib->url();
     if (url == nullptr) return false;
-    bool ok = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
-              urlPart(url, CURLUPART_SCHEME, 0, &origin->scheme) && urlPart(url, CURLUPART_HOST, 0, &origin->host);
-    if (ok && !urlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port)) origin->port.clear();
-    curl_url_cleanup(url);
+    bool ok = lib->url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+              urlPart(*lib, url, CURLUPART_SCHEME, 0, &origin->scheme) &&
+              urlPart(*lib, url, CURLUPART_HOST, 0, &origin->host);
+    if (ok && !urlPart(*lib, url, CURLUPART_PORT, CURLU_DEFAULT_PORT, &origin->port)) origin->port.clear();
+    lib->url_cleanup(url);
     origin->scheme = lowered(origin->scheme);
     origin->host = lowered(origin->host);
     return ok;

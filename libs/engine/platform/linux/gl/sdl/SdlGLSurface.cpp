@@ -14,7 +14,7 @@
 // headless surface is current in this process takes EGL, like the headless
 // surface. A window that cannot be made over GLX is tried once more over EGL.
 // SDL_VIDEO_X11_FORCE_EGL=1 in the environment forces EGL. Wayland always
-// uses EGL.
+// uses EGL. SDL2 itself is opened here, at the first window (SdlLibrary.h).
 
 #include <EGL/egl.h>
 #include <SDL.h>
@@ -23,6 +23,7 @@
 #include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/gl/detail/GLDriverPin.h"
+#include "platform/linux/gl/sdl/SdlLibrary.h"
 #include "shaders/ccGLViewport.h"
 
 namespace engine::platform {
@@ -32,8 +33,9 @@ namespace {
 // the view forgets it when the press ends.
 constexpr std::intptr_t kMousePointerId = 1;
 
+/// Only called while a window's context is current, so SDL2 is loaded.
 void* loadEntryPoint(const char* name) {
-    return SDL_GL_GetProcAddress(name);
+    return SdlLibrary::shared()->GL_GetProcAddress(name);
 }
 
 class SdlGLSurface final : public GLSurface {
@@ -45,7 +47,7 @@ public:
     GLBackendKind kind() const override { return GLBackendKind::Windowed; }
     unsigned int defaultFramebuffer() const override { return 0; }
     bool makeCurrent() override;
-    void present() override { SDL_GL_SwapWindow(window_); }
+    void present() override { sdl_->GL_SwapWindow(window_); }
     void pollEvents() override;
     bool quitRequested() const override { return quitRequested_; }
     void setTextInputActive(bool active) override;
@@ -63,6 +65,8 @@ private:
     void handle(const SDL_Event& event);
     void sendPointer(PointerPhase phase, int windowX, int windowY);
 
+    /// Set by init(); the destructor has nothing to undo while it is null.
+    const SdlLibrary* sdl_ = nullptr;
     bool videoStarted_ = false;
     /// The context is a GLX one: making it current first releases any EGL
     /// context current on the thread.
@@ -76,17 +80,17 @@ private:
 
 SdlGLSurface::~SdlGLSurface() {
     if (context_) {
-        SDL_GL_MakeCurrent(window_, nullptr);
-        SDL_GL_DeleteContext(context_);
+        sdl_->GL_MakeCurrent(window_, nullptr);
+        sdl_->GL_DeleteContext(context_);
     }
     if (window_) {
-        SDL_DestroyWindow(window_);
+        sdl_->DestroyWindow(window_);
     }
     if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl_->QuitSubSystem(SDL_INIT_VIDEO);
         // SDL's process-wide helpers (its D-Bus connection) go only with SDL_Quit.
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
+        if (sdl_->WasInit(SDL_INIT_EVERYTHING) == 0) {
+            sdl_->Quit();
         }
     }
 }
@@ -94,6 +98,12 @@ SdlGLSurface::~SdlGLSurface() {
 bool SdlGLSurface::init(const GLSurfaceOptions& options) {
     if (options.width <= 0 || options.height <= 0) {
         CCLog("GL surface: invalid size %dx%d", options.width, options.height);
+        return false;
+    }
+    std::string why;
+    sdl_ = SdlLibrary::shared(&why);
+    if (!sdl_) {
+        CCLog("GL surface: no window without SDL2 (%s)", why.c_str());
         return false;
     }
     const bool eglInUse = eglGetCurrentContext() != EGL_NO_CONTEXT;
@@ -119,11 +129,11 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
     glx_ = eglGetCurrentContext() == EGL_NO_CONTEXT;
 
     // The driver loop paces frames at the animation interval itself.
-    SDL_GL_SetSwapInterval(0);
+    sdl_->GL_SetSwapInterval(0);
     // SDL starts with text input on; the engine opens it only for its text fields.
-    SDL_StopTextInput();
+    sdl_->StopTextInput();
 
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    sdl_->GL_GetDrawableSize(window_, &width_, &height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ccGLViewport(0, 0, width_, height_);
     CHECK_GL_ERROR_DEBUG();
@@ -135,12 +145,12 @@ bool SdlGLSurface::init(const GLSurfaceOptions& options) {
 bool SdlGLSurface::startVideo(bool forceEgl) {
     // SDL's X11 driver reads the hint when the video subsystem starts (a
     // subsystem already started by another user keeps its choice).
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        CCLog("GL surface: SDL cannot open a display: %s", SDL_GetError());
+    sdl_->SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, forceEgl ? "1" : "0");
+    if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        CCLog("GL surface: SDL cannot open a display: %s", sdl_->GetError());
         // With nothing else of SDL running, SDL_Quit also frees the
         // thread-local error text the failure left behind.
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        if (sdl_->WasInit(SDL_INIT_EVERYTHING) == 0) sdl_->Quit();
         return false;
     }
     videoStarted_ = true;
@@ -149,24 +159,24 @@ bool SdlGLSurface::startVideo(bool forceEgl) {
 
 void SdlGLSurface::stopVideo() {
     if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl_->QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
     }
 }
 
 bool SdlGLSurface::openWindow(const GLSurfaceOptions& options) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    sdl_->GL_ResetAttributes();
+    sdl_->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl_->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl_->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl_->GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl_->GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl_->GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl_->GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    sdl_->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    sdl_->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl_->GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    sdl_->GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     // Creating a GL window makes contexts current on this thread (GLX probes
     // its extensions with a temporary one, then the window's own takes over):
@@ -174,17 +184,17 @@ bool SdlGLSurface::openWindow(const GLSurfaceOptions& options) {
     if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
         eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+    window_ = sdl_->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window_) {
         CCLog("GL surface: SDL cannot create a %dx%d window: %s", options.width, options.height,
-              SDL_GetError());
+              sdl_->GetError());
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
+    context_ = sdl_->GL_CreateContext(window_);
     if (!context_) {
-        CCLog("GL surface: no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
+        CCLog("GL surface: no OpenGL ES 2.0 context for the window: %s", sdl_->GetError());
         return false;
     }
     return makeCurrent();
@@ -192,12 +202,12 @@ bool SdlGLSurface::openWindow(const GLSurfaceOptions& options) {
 
 void SdlGLSurface::closeWindow() {
     if (context_) {
-        SDL_GL_MakeCurrent(window_, nullptr);
-        SDL_GL_DeleteContext(context_);
+        sdl_->GL_MakeCurrent(window_, nullptr);
+        sdl_->GL_DeleteContext(context_);
         context_ = nullptr;
     }
     if (window_) {
-        SDL_DestroyWindow(window_);
+        sdl_->DestroyWindow(window_);
         window_ = nullptr;
     }
 }
@@ -212,10 +222,10 @@ bool SdlGLSurface::makeCurrent() {
         // Another EGL context (a headless surface's) was made current behind
         // SDL's back; SDL still takes the window's for current and would skip
         // the switch, so it is told to let go first.
-        SDL_GL_MakeCurrent(window_, nullptr);
+        sdl_->GL_MakeCurrent(window_, nullptr);
     }
-    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
-        CCLog("GL surface: the window's context cannot be made current: %s", SDL_GetError());
+    if (sdl_->GL_MakeCurrent(window_, context_) != 0) {
+        CCLog("GL surface: the window's context cannot be made current: %s", sdl_->GetError());
         return false;
     }
     // The table is the current context's: another surface may have filled it.
@@ -225,7 +235,7 @@ bool SdlGLSurface::makeCurrent() {
 
 void SdlGLSurface::pollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl_->PollEvent(&event)) {
         handle(event);
     }
 }
@@ -236,9 +246,9 @@ void SdlGLSurface::setTextInputActive(bool active) {
     }
     textInput_ = active;
     if (active) {
-        SDL_StartTextInput();
+        sdl_->StartTextInput();
     } else {
-        SDL_StopTextInput();
+        sdl_->StopTextInput();
     }
 }
 
@@ -249,7 +259,7 @@ void SdlGLSurface::sendPointer(PointerPhase phase, int windowX, int windowY) {
     // Window coordinates become drawable pixels (they differ on high-density screens).
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    sdl_->GetWindowSize(window_, &windowWidth, &windowHeight);
     const float sx = windowWidth > 0 ? static_cast<float>(width_) / windowWidth : 1.0f;
     const float sy = windowHeight > 0 ? static_cast<float>(height_) / windowHeight : 1.0f;
     listener_->onPointer(phase, kMousePointerId, windowX * sx, windowY * sy);
@@ -283,7 +293,7 @@ void SdlGLSurface::handle(const SDL_Event& event) {
                 pressed_ = false;
                 int x = 0;
                 int y = 0;
-                SDL_GetMouseState(&x, &y);
+                sdl_->GetMouseState(&x, &y);
                 sendPointer(PointerPhase::Cancelled, x, y);
             }
             if (listener_) {
