@@ -26,10 +26,13 @@ client_pkg(egl egl)
 client_pkg(gles glesv2)
 client_pkg(sdl2 sdl2)
 client_pkg(curl libcurl)
-# SDL2 and libcurl are opened by the programs when first needed, not linked
-# (SdlLibrary, CurlLibrary): their targets below give their headers alone. The
-# tests that call them directly link dep::sdl2 or dep::curl.
-foreach(name sdl2 curl)
+client_pkg(openal openal)
+client_pkg(sndfile sndfile)
+# SDL2, libcurl, OpenAL and libsndfile are opened by the programs when first
+# needed, not linked (SdlLibrary, CurlLibrary, AudioLibraries): their targets
+# below give their headers alone. The tests that call them directly link
+# dep::<name>.
+foreach(name sdl2 curl openal sndfile)
   add_library(dep_${name}_headers INTERFACE)
   get_target_property(dirs PkgConfig::CLIENT_PKG_${name} INTERFACE_INCLUDE_DIRECTORIES)
   get_target_property(flags PkgConfig::CLIENT_PKG_${name} INTERFACE_COMPILE_OPTIONS)
@@ -50,8 +53,6 @@ client_pkg(fontconfig fontconfig)
 client_pkg(crypto libcrypto)
 client_pkg(libxml2 libxml-2.0)
 client_pkg(jsoncpp jsoncpp)
-client_pkg(openal openal)
-client_pkg(sndfile sndfile)
 
 if(CLIENT_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -1,6 +1,6 @@
 // The shared libraries the client and the fight player load: SDL2 (and the
 // window system under it) only for a window, libcurl only once a request is
-// made. Checked on the built programs: their own list of needed libraries
+// made, OpenAL and libsndfile only once the sound engine starts. Checked on the built programs: their own list of needed libraries
 // and what a running headless client has mapped.
 
 #include <elf.h>
@@ -119,16 +119,15 @@ private:
 
 }  // namespace
 
-TEST(ProgramLibraries, NeitherProgramNeedsSdlOrLibcurlToStart) {
+TEST(ProgramLibraries, NeitherProgramNeedsSdlLibcurlOrTheSoundLibrariesToStart) {
     for (const char* program : {CLIENT_PROGRAM, FIGHTPLAY_PROGRAM}) {
         SCOPED_TRACE(program);
         const std::vector<std::string> needed = neededLibraries(program);
         // The list was read: the GL library is one of them.
         EXPECT_NE(std::find(needed.begin(), needed.end(), "libEGL.so.1"), needed.end());
-        for (const std::string& name : needed) {
-            EXPECT_NE(0u, name.rfind("libSDL2", 0)) << name;
-            EXPECT_NE(0u, name.rfind("libcurl", 0)) << name;
-        }
+        for (const std::string& name : needed)
+            for (const char* opened : {"libSDL2", "libcurl", "libopenal", "libsndfile"})
+                EXPECT_NE(0u, name.rfind(opened, 0)) << name;
     }
 }
 
