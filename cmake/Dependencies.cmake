@@ -28,11 +28,12 @@ client_pkg(sdl2 sdl2)
 client_pkg(curl libcurl)
 client_pkg(openal openal)
 client_pkg(sndfile sndfile)
-# SDL2, libcurl, OpenAL and libsndfile are opened by the programs when first
-# needed, not linked (SdlLibrary, CurlLibrary, AudioLibraries): their targets
-# below give their headers alone. The tests that call them directly link
-# dep::<name>.
-foreach(name sdl2 curl openal sndfile)
+client_pkg(tiff libtiff-4)
+# SDL2, libcurl, OpenAL, libsndfile and libtiff are opened by the programs
+# when first needed, not linked (SdlLibrary, CurlLibrary, AudioLibraries,
+# TiffLibrary): their targets below give their headers alone. The tests that
+# call them directly link dep::<name>.
+foreach(name sdl2 curl openal sndfile tiff)
   add_library(dep_${name}_headers INTERFACE)
   get_target_property(dirs PkgConfig::CLIENT_PKG_${name} INTERFACE_INCLUDE_DIRECTORIES)
   get_target_property(flags PkgConfig::CLIENT_PKG_${name} INTERFACE_COMPILE_OPTIONS)
@@ -46,7 +47,6 @@ foreach(name sdl2 curl openal sndfile)
 endforeach()
 client_pkg(png libpng)
 client_pkg(jpeg libjpeg)
-client_pkg(tiff libtiff-4)
 client_pkg(webp libwebp)
 client_pkg(freetype freetype2)
 client_pkg(fontconfig fontconfig)

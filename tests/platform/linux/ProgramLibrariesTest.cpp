@@ -1,6 +1,7 @@
 // The shared libraries the client and the fight player load: SDL2 (and the
 // window system under it) only for a window, libcurl only once a request is
-// made, OpenAL and libsndfile only once the sound engine starts. Checked on the built programs: their own list of needed libraries
+// made, OpenAL and libsndfile only once the sound engine starts, libtiff only
+// for a TIFF image. Checked on the built programs: their own list of needed libraries
 // and what a running headless client has mapped.
 
 #include <elf.h>
@@ -119,14 +120,14 @@ private:
 
 }  // namespace
 
-TEST(ProgramLibraries, NeitherProgramNeedsSdlLibcurlOrTheSoundLibrariesToStart) {
+TEST(ProgramLibraries, NeitherProgramNeedsTheLibrariesItOpensWhenFirstUsed) {
     for (const char* program : {CLIENT_PROGRAM, FIGHTPLAY_PROGRAM}) {
         SCOPED_TRACE(program);
         const std::vector<std::string> needed = neededLibraries(program);
         // The list was read: the GL library is one of them.
         EXPECT_NE(std::find(needed.begin(), needed.end(), "libEGL.so.1"), needed.end());
         for (const std::string& name : needed)
-            for (const char* opened : {"libSDL2", "libcurl", "libopenal", "libsndfile"})
+            for (const char* opened : {"libSDL2", "libcurl", "libopenal", "libsndfile", "libtiff"})
                 EXPECT_NE(0u, name.rfind(opened, 0)) << name;
     }
 }

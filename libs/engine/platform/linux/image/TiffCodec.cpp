@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include <tiffio.h>
+#include <string>
 
 #include "platform/CCCommon.h"
 #include "platform/linux/image/ImageCodec.h"
+#include "platform/linux/image/TiffLibrary.h"
 
 namespace engine::platform {
 namespace {
@@ -124,14 +124,14 @@ void putGreyAlpha(TIFFRGBAImage* image, std::uint32_t* cp, std::uint32_t, std::u
 
 /// Replaces libtiff's put routine for grey with alpha. False (logged) for
 /// grey with alpha this reader cannot produce right.
-bool adjustGreyAlpha(TIFF* tiff, TIFFRGBAImage& image) {
+bool adjustGreyAlpha(const TiffLibrary& lib, TIFF* tiff, TIFFRGBAImage& image) {
     const bool grey = image.photometric == PHOTOMETRIC_MINISBLACK ||
                       image.photometric == PHOTOMETRIC_MINISWHITE;
     if (!grey || image.alpha == 0) {
         return true;
     }
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     if (sampleFormat != SAMPLEFORMAT_UINT) {
         CCLog("TIFF: grey with alpha in signed or floating-point samples is not supported");
         return false;
@@ -142,7 +142,7 @@ bool adjustGreyAlpha(TIFF* tiff, TIFFRGBAImage& image) {
     }
     std::uint16_t extraCount = 0;
     std::uint16_t* extraKinds = nullptr;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+    lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
     if (image.samplesperpixel < 2 || image.samplesperpixel - extraCount != 1) {
         CCLog("TIFF: grey with alpha needs exactly one grey sample per pixel");
         return false;
@@ -176,18 +176,24 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     if (!data || length == 0) {
         return false;
     }
+    std::string unavailable;
+    const TiffLibrary* lib = TiffLibrary::shared(&unavailable);
+    if (!lib) {
+        CCLog("TIFF: no reader (%s)", unavailable.c_str());
+        return false;
+    }
     MemoryFile file{data, length, 0};
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = lib->TIFFOpenOptionsAlloc();
     if (!options) {
         return false;
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, nullptr);
+    lib->TIFFOpenOptionsSetErrorHandlerExtR(options, onError, nullptr);
+    lib->TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, nullptr);
     // libtiff's own buffers (strips, tiles) are bounded like the pixels.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
-    TIFF* tiff = TIFFClientOpenExt("memory", "r", &file, readProc, writeProc, seekProc, closeProc,
+    lib->TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
+    TIFF* tiff = lib->TIFFClientOpenExt("memory", "r", &file, readProc, writeProc, seekProc, closeProc,
                                    sizeProc, mapProc, unmapProc, options);
-    TIFFOpenOptionsFree(options);
+    lib->TIFFOpenOptionsFree(options);
     if (!tiff) {
         return false;
     }
@@ -195,12 +201,12 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     bool ok = false;
     char message[1024] = {};
     TIFFRGBAImage image;
-    if (!TIFFRGBAImageOK(tiff, message)) {
+    if (!lib->TIFFRGBAImageOK(tiff, message)) {
         CCLog("TIFF: %s", message);
-    } else if (!TIFFRGBAImageBegin(&image, tiff, 0, message)) {
+    } else if (!lib->TIFFRGBAImageBegin(&image, tiff, 0, message)) {
         CCLog("TIFF: %s", message);
-    } else if (!adjustGreyAlpha(tiff, image)) {
-        TIFFRGBAImageEnd(&image);
+    } else if (!adjustGreyAlpha(*lib, tiff, image)) {
+        lib->TIFFRGBAImageEnd(&image);
     } else {
         const unsigned width = image.width;
         const unsigned height = image.height;
@@ -210,7 +216,7 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
             // The raster is uint32 words in libtiff's packing; operator new[]
             // aligns the byte buffer for them.
             auto* raster = reinterpret_cast<std::uint32_t*>(pixels.get());
-            if (pixels && TIFFRGBAImageGet(&image, raster, width, height)) {
+            if (pixels && lib->TIFFRGBAImageGet(&image, raster, width, height)) {
                 const bool hasAlpha = image.alpha != 0;
                 std::uint8_t* p = pixels.get();
                 for (std::size_t i = 0, n = std::size_t{width} * height; i < n; ++i, p += 4) {
@@ -230,9 +236,9 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
                 CCLog("TIFF: the image data cannot be read");
             }
         }
-        TIFFRGBAImageEnd(&image);
+        lib->TIFFRGBAImageEnd(&image);
     }
-    TIFFClose(tiff);
+    lib->TIFFClose(tiff);
     return ok;
 }
 
