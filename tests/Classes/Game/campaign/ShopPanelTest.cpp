@@ -129,9 +129,9 @@ TEST_F(ShopPanel, KnownGoodsFillTheSlotsInOrderAndEmptySlotsHide)
     EXPECT_TRUE(panel->getBuyButton(1)->isEnabled());
     EXPECT_TRUE(panel->getBuyButton(2)->isEnabled()) << "no limit";
     engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-    // "currency.xml": coins show "item_coin.png", badges "item_gold.png".
+    // "currency.xml": coins show "item_coin.png", badges their own "item_badge.png".
     EXPECT_TRUE(panel->getMoneyIcon(1)->isFrameDisplayed(frames->spriteFrameByName("item_coin.png")));
-    EXPECT_TRUE(panel->getMoneyIcon(2)->isFrameDisplayed(frames->spriteFrameByName("item_gold.png")));
+    EXPECT_TRUE(panel->getMoneyIcon(2)->isFrameDisplayed(frames->spriteFrameByName("item_badge.png")));
 }
 
 TEST_F(ShopPanel, BuyingActsOnTheDisplayedGoodAndAnUnaffordableOneNamesItsCurrency)
