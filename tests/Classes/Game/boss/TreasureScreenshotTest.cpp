@@ -5,6 +5,7 @@
 // checked for ink on their own.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "TreasureKit.h"
 #include "tasks/QD_LayerEventKingTreasure.h"
@@ -265,6 +266,21 @@ TEST_F(TreasureScreenshot, TheFirecrackerPageWithTheFirstLampOpen)
     ASSERT_NE(nullptr, s);
     ASSERT_NE(nullptr, dynamic_cast<QD_MainLayerFireCracker*>(s->getPage(0)));
     testsupport::Frame actual = shot();
+
+    // The red strike (#ff4040) crosses the list price "20/次" (from x 275)
+    // only: it neither starts on "原价" nor runs past the price.
+    int strikeLeft = 640, strikeRight = -1;
+    for (int y = kHeight - 325 - 4; y <= kHeight - 325 + 4; ++y)
+        for (int x = 200; x < 360; ++x) {
+            const Rgba8 p = actual.at(x, y);
+            if (p.r > 0xf0 && p.g > 0x30 && p.g < 0x50 && p.b > 0x30 && p.b < 0x50) {
+                strikeLeft = std::min(strikeLeft, x);
+                strikeRight = std::max(strikeRight, x);
+            }
+        }
+    EXPECT_GE(strikeLeft, 272) << "the strike starts on the price";
+    EXPECT_LE(strikeRight, 322) << "the strike ends with the price";
+    EXPECT_GE(strikeRight - strikeLeft, 30) << "the strike covers the price";
 
     // The page; the firecracker (120 x 90 at 320, 550); the bar (424 x 18
     // at y 400) filled one and a half segments of 140 from x 110; the
