@@ -159,12 +159,12 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithItsGuardianPet)
     // name, level, stars, bonus, cool-down and its button.
     const Box cell{320, 300, 600, 140};
     std::vector<Box> labels = counterLabels();
-    for (const Box& text : {Box{205, 358, 120, 28}, Box{198, 326, 82, 26}, Box{217, 260, 124, 26},
+    for (const Box& text : {Box{205, 350, 120, 28}, Box{198, 322, 82, 26}, Box{217, 258, 124, 26},
                             Box{470, 352, 120, 26}, Box{470, 324, 150, 26}})
         labels.push_back(text);
     compare(shot, kScene, {kEmpty, kEmpty, kLock, kLock, kLock, kLock},
             {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {470, 265, 160, 44}},
-            labels, {cell}, {{95, 300, 96, 130}, {234, 292, 180, 28}, {470, 265, 100, 30}});
+            labels, {cell}, {{95, 300, 96, 130}, {234, 290, 180, 28}, {470, 265, 100, 30}});
 }
 
 }  // namespace
