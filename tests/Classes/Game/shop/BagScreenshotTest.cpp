@@ -126,15 +126,16 @@ TEST_F(BagScreenshot, TheBagWindowWithItsThreeEntrances)
     role()->setLevel(20);
     JN_LayerPackage* package = JN_LayerPackage::create();
     testsupport::Frame actual = shoot(package, "package");
-    const Box panel{350, 380, 540, 200};
-    const std::vector<Box> entrances{{182, 362, 96, 124}, {350, 362, 96, 124}, {518, 362, 96, 124}};
+    // The panel stays right of the home's first column (up to x 136).
+    const Box panel{390, 380, 440, 200};
+    const std::vector<Box> entrances{{243, 362, 96, 124}, {390, 362, 96, 124}, {537, 362, 96, 124}};
     for (const Box& e : entrances) EXPECT_TRUE(hasInk(actual, Box{e.cx, e.cy + 10, 60, 60}, kPanel)) << e.cx;
-    EXPECT_TRUE(hasInk(actual, Box{350, 452, 60, 30}, kPanel)) << "the title";
+    EXPECT_TRUE(hasInk(actual, Box{390, 452, 60, 30}, kPanel)) << "the title";
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
     paint(expected, panel, 0, kPanel);
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskEdges(*f, panel, 16, kMask);
-        paint(*f, Box{350, 452, 80, 34}, 0, kMask);
+        paint(*f, Box{390, 452, 80, 34}, 0, kMask);
         for (const Box& e : entrances) paint(*f, Box{e.cx, e.cy, e.w + 30, e.h + 30}, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
