@@ -195,7 +195,7 @@ TEST_F(CardStarLook, NamedCardShowsNameColourAndStars)
     };
     const Case cases[] = {{10, 13, "炽尾狐 +3", 4, {176, 80, 255}},
                           {12, 0, "芽叶小獭", 3, {64, 144, 255}},
-                          {20, 20, "渊灵Y", 5, {255, 160, 0}}};
+                          {20, 20, "渊灵帝", 5, {255, 160, 0}}};
     for (const Case& c : cases) {
         auto* card = new QD_NodeGerCard();
         ASSERT_TRUE(card->initWithFirstType(c.type, c.rank));

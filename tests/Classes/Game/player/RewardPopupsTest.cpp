@@ -88,7 +88,7 @@ TEST_F(RewardPopups, OneRewardGeneralShowsTheFormNameRankAndNumber)
     const Case cases[] = {{10, 13, 1, "[炽尾狐+3]*1", "card_10_2.png", kQuality4},
                           {10, 20, 2, "[烈焰狐王]*2", "card_10_3.png", kQuality4},
                           {12, 0, 1, "[芽叶小獭]*1", "card_12_1.png", kQuality3},
-                          {20, 29, 4000000000u, "[渊灵Y+9]*4000000000", "card_20_3.png", kQuality5}};
+                          {20, 29, 4000000000u, "[渊灵帝+9]*4000000000", "card_20_3.png", kQuality5}};
     for (const Case& c : cases) {
         QD_LayerRewardOne* popup = QD_LayerRewardOne::create(2, c.id, c.num, c.rank);
         ASSERT_NE(nullptr, popup);

@@ -308,7 +308,7 @@ TEST_F(ComposePlatform, TheProductOpensTheDetailOfThePredictedForm)
     QD_LayerGerDetail* detail = first<QD_LayerGerDetail>(scene);
     ASSERT_NE(nullptr, detail);
     EXPECT_EQ(4, detail->getZOrder());
-    EXPECT_EQ("渊灵X", text(detail->getNameLabel())) << "rank (19 x 3) / 5 = 11: the second form";
+    EXPECT_EQ("玄渊灵", text(detail->getNameLabel())) << "rank (19 x 3) / 5 = 11: the second form";
     random(1)->onProductClicked(nullptr);
     EXPECT_EQ(1u, all<QD_LayerGerDetail>(scene).size()) << "a random table has no product detail";
 }
