@@ -92,7 +92,7 @@ protected:
                 paint(*frame, {m.cx, m.cy, 124, 60}, 0, mask);
                 paint(*frame, {m.cx, m.cy - 84, 130, 44}, 0, mask);
                 paint(*frame, {m.cx, m.cy + 100, 130, 80}, 0, mask);
-                paint(*frame, {m.cx + 40, m.cy + 50, 70, 44}, 0, mask);
+                paint(*frame, {m.cx + 26, m.cy + 36, 70, 44}, 0, mask);  // the uproot button
             }
             for (const Box& button : buttons) {
                 maskEdges(*frame, button, 14, mask);
