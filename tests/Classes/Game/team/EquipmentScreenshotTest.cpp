@@ -38,7 +38,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     // (53.3 + 106.7 k, 880), the first one under a 98-point selection mark.
     // Item slots k = 0..5: 84-point panels at (70 + 100 k, 250), their names
     // 60 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
-    // disc (56) at (590, 920). The card stands in the middle of its page
+    // disc (56) at (590, 785), under the strip and right of the name, so it
+    // hides no strip slot. The card stands in the middle of its page
     // (300 x 420 from (20, 330)): centred at (170, 540).
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
     const Rgba8 portrait{0x30, 0x3c, 0x5c, 0xff};
@@ -49,7 +50,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     auto strip = [](int k, int size) { return Box{(160 + 320 * k) / 3, 880, size, size}; };
     auto item = [](int k) { return Box{70 + 100 * k, 250, 84, 84}; };
     auto itemName = [](int k) { return Box{70 + 100 * k, 190, 96, 28}; };
-    const Box close{590, 920, 56, 56};
+    const Box close{590, 785, 56, 56};
     const Box card{170, 540, 180, 240};
     const Box details{470, 610, 340, 420};  // name, stars, captioned numbers, bonuses, destinies
 
@@ -74,7 +75,7 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
         EXPECT_FALSE(hasInk(actual, Box{70 + 100 * k, 250, 60, 60}, slot)) << "empty slot " << k;
 
     const Rgba8 mask{255, 0, 255, 255};
-    const Box closeLabel{590, 920, 40, 24};
+    const Box closeLabel{590, 785, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(hasInk(actual, Box{160 + 160 * k, 150, 60, 30}, button)) << "the title of growth button " << k;
