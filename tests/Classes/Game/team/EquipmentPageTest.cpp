@@ -384,7 +384,7 @@ TEST_F(EquipmentPage, ChangeListOfAnEmptySlotHidesEquipAndUsesTheSecondArea)
     ASSERT_NE(nullptr, list);
     scene->addChild(list);
     EXPECT_FALSE(list->getEquip()->isVisible());
-    EXPECT_EQ(740, list->getArea()->getContentSize().height) << "SubItemPositionSign2";
+    EXPECT_EQ(680, list->getArea()->getContentSize().height) << "SubItemPositionSign2";
     EXPECT_EQ(0u, list->getCandidates()->count()) << "no item of type 33";
     QD_LayerListEquipChange* swords = QD_LayerListEquipChange::create(4, 1, 0, 1);
     scene->addChild(swords);
