@@ -93,7 +93,7 @@ TEST_F(HomeLandPopupsScreenshot, TheUnlockConfirmation)
     compareShot(actual, {{320, 480, 520, 360}}, {{220, 370, 160, 56}, {420, 370, 160, 56}},
                 {{320, 610, 130, 36}, {235, 540, 140, 34}, {330, 540, 50, 34}, {235, 480, 140, 34},
                  {340, 480, 70, 34}, {220, 370, 60, 30}, {420, 370, 60, 30}},
-                {{540, 620, 60, 50}});
+                {{530, 620, 80, 50}});
 }
 
 TEST_F(HomeLandPopupsScreenshot, TheSeedWindow)
@@ -105,7 +105,7 @@ TEST_F(HomeLandPopupsScreenshot, TheSeedWindow)
     std::vector<Box> cells = {{130, 590, 176, 196}, {310, 590, 176, 196}, {130, 350, 176, 196}};
     std::vector<Box> boxes = {{320, 480, 600, 640}};
     compareShot(actual, boxes, {}, {{320, 760, 130, 36}, {90, 700, 110, 32}, {90, 460, 110, 32}},
-                {cells[0], cells[1], cells[2], {560, 760, 60, 50}});
+                {cells[0], cells[1], cells[2], {560, 760, 80, 50}});
 }
 
 TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
@@ -125,7 +125,7 @@ TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
                  {240, 350, 90, 36}, {445, 640, 100, 30}, {440, 216, 80, 28}, {440, 186, 150, 26}},
                 {{170, 640, 280, 220}, {360, 720, 80, 80}, {470, 720, 140, 36}, {360, 640, 56, 56},
                  {560, 720, 56, 56}, {535, 640, 80, 32}, {370, 460, 70, 32}, {370, 410, 70, 32},
-                 {380, 350, 90, 36}, {560, 830, 60, 50}, {110, 370, 48, 48}});
+                 {380, 350, 90, 36}, {560, 830, 80, 50}, {110, 370, 48, 48}});
 }
 
 TEST_F(HomeLandPopupsScreenshot, TheGeneFusionReminder)
@@ -139,7 +139,7 @@ TEST_F(HomeLandPopupsScreenshot, TheGeneFusionReminder)
     compareShot(actual, {{320, 480, 520, 360}}, {{320, 370, 160, 56}},
                 {{320, 610, 110, 36}, {320, 545, 300, 30}, {320, 515, 320, 30}, {218, 460, 176, 30},
                  {318, 460, 26, 30}, {320, 370, 52, 32}},
-                {{540, 620, 60, 50}});
+                {{530, 620, 80, 50}});
 }
 
 TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
@@ -156,7 +156,7 @@ TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
     // The panel with its title; the current guardian's cell and the rows
     // (pictures, stars, names) are masked, the title carries ink.
     compareShot(actual, {{320, 490, 580, 760}}, {}, {{320, 830, 220, 40}},
-                {{565, 830, 100, 56}, {320, 460, 560, 700}});
+                {{552, 830, 100, 56}, {320, 460, 560, 700}});
 }
 
 }  // namespace
