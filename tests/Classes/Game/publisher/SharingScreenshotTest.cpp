@@ -87,7 +87,7 @@ TEST_F(SharingScreenshot, TheBindingWindow)
 
     // gui_warning_share_2: the frame (320, 500, 480 x 360); the title at
     // (320, 640), the text at (320, 530), the service buttons at (220, 420)
-    // and (420, 420), the close item (72 x 52) at (530, 650).
+    // and (420, 420), the close item (72 x 52) at (516, 650), inside the frame.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 500, 480, 360}, 0, panel);
@@ -101,7 +101,7 @@ TEST_F(SharingScreenshot, TheBindingWindow)
         paint(frame, Box{320, 530, 440, 100}, 0, kMask);
         paint(frame, Box{220, 420, 170, 66}, 0, kMask);
         paint(frame, Box{420, 420, 170, 66}, 0, kMask);
-        paint(frame, Box{530, 650, 84, 64}, 0, kMask);
+        paint(frame, Box{516, 650, 84, 64}, 0, kMask);
     };
     maskBoth(shot);
     maskBoth(expected);

@@ -739,7 +739,7 @@ TEST_F(WeiboShare, TheSharingWindowsSwallowTouchesAndForwardThemToTheirButtons)
     share->onConfirmClicked(nullptr, 0);
     frame();
     ASSERT_NE(nullptr, childOfScene<QD_LayerWeiboBand>());
-    tap(530, 650);
+    tap(516, 650);
     frame();
     EXPECT_EQ(nullptr, childOfScene<QD_LayerWeiboBand>());
 
