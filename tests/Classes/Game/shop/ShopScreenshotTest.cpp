@@ -184,8 +184,8 @@ TEST_F(ShopScreenshot, TheSummonShopOnItsGeneralAndEquipmentPages)
 
         ExpectedPage expected(summonBack, page.back);
         expected.tabs(JN_CallShop::kPages, 95, 175, 170, page.number, {585, 800, 90, 50});
-        expected.masks.push_back({173, 826, 40, 40});  // the hint marks
-        expected.masks.push_back({348, 826, 40, 40});
+        expected.masks.push_back({173, 816, 40, 40});  // the hint marks
+        expected.masks.push_back({348, 816, 40, 40});
         expected.masks.push_back({508, 812, 64, 34});  // the top-up tab's mark
         expected.button({320, 540, 260, 200}, page.picture, 150, 40);
         for (int i = 0; i < 3; ++i) expected.button({125 + 195 * i, 290, 170, 60}, page.button, 110, 30);
