@@ -67,7 +67,7 @@ TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
     };
     const std::vector<Button> buttons = {{{320, 495, 220, 70}, kYellow}, {{140, 355, 130, 50}, kBlue},
                                          {{320, 355, 130, 50}, kBlue},   {{500, 355, 130, 50}, kBlue},
-                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 155, 120, 56}, kBlue}};
+                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 163, 120, 56}, kBlue}};
     const Box kingPanel{320, 635, 520, 60};
     const std::vector<Box> labels = {{320, 795, 220, 40}, {180, 715, 130, 34}, {430, 715, 190, 36},
                                      {140, 635, 110, 32}, {520, 635, 60, 32}};
