@@ -100,6 +100,12 @@ TEST_F(PeripheryScreenshot, HandbookMonsterTab)
     const Box title{320, 910, 120, 40};
     EXPECT_TRUE(hasInk(actual, title, panelFill)) << "the title";
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(hasInk(actual, Box{80 + 120 * k, 684, 110, 24}, panelFill)) << k;
+    // The cover is round like the face: nothing darkens the corners around it.
+    for (int k = 1; k < 4; k += 2)
+        for (int dx : {-36, 36})
+            for (int dy : {-36, 36})
+                EXPECT_FALSE(hasInk(actual, Box{80 + 120 * k + dx, 744 + dy, 4, 4}, panelFill))
+                    << "a corner of covered face " << k;
     const Box closeLabel{590, 910, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, Rgba8{0xc0, 0x40, 0x40, 0xff})) << "the close button's label";
     for (testsupport::Frame* frame : {&actual, &expected}) {
