@@ -42,7 +42,7 @@ TEST_F(PopupScreenshot, OneButtonBoxOverASolidScene)
     const Box box{320, 480, 520, 360};
     const Box button{320, 352, 180, 64};
     const Box title{320, 616, 400, 44};
-    const Box text{320, 500, 460, 150};
+    const Box text{320, 500, 496, 150};
     const Box buttonTitle{320, 352, 120, 40};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, veiled);
