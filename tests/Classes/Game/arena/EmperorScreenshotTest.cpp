@@ -115,7 +115,7 @@ TEST_F(EmperorScreenshot, TheBracketOfAFinishedTournament)
         paint(*f, Box{320, 470, 150, 36}, 0, kMask);                                      // final's buttons
         maskEdges(*f, Box{320, 480, 640, 960}, 8, kMask);
         paint(*f, Box{320, 64, 640, 128}, 0, kMask);    // the main scene's command bar and its badges
-        paint(*f, Box{600, 125, 100, 100}, 0, kMask);   // and its chat button
+        paint(*f, Box{600, 142, 100, 134}, 0, kMask);   // and its chat button
         paint(*f, Box{320, 900, 640, 120}, 0, kMask);   // and its role header
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
@@ -172,7 +172,7 @@ TEST_F(EmperorScreenshot, TheBetWindow)
         paint(*f, Box{320, 280, 170, 62}, 0, kMask);   // close
         maskEdges(*f, Box{320, 480, 640, 960}, 8, kMask);  // the page's edge under the dimming
         paint(*f, Box{320, 64, 640, 128}, 0, kMask);   // the main scene's command bar and its badges
-        paint(*f, Box{600, 125, 100, 100}, 0, kMask);  // and its chat button
+        paint(*f, Box{600, 142, 100, 134}, 0, kMask);  // and its chat button
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
 }

@@ -87,7 +87,7 @@ void maskCommandBar(testsupport::Frame& actual, testsupport::Frame& expected)
 {
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, Box{320, 80, 640, 160}, 0, kMask);
-        paint(*f, Box{600, 125, 100, 100}, 0, kMask);
+        paint(*f, Box{600, 142, 100, 134}, 0, kMask);
         maskEdges(*f, Box{320, 480, 640, 960}, 12, kMask);
     }
 }

@@ -74,7 +74,7 @@ protected:
     static void maskMainScene(testsupport::Frame& f)
     {
         paint(f, Box{320, 64, 640, 128}, 0, kMask);   // the command bar and its badges
-        paint(f, Box{600, 125, 100, 100}, 0, kMask);  // the chat button
+        paint(f, Box{600, 142, 100, 134}, 0, kMask);  // the chat button
         paint(f, Box{320, 900, 640, 120}, 0, kMask);  // the role header
     }
 };

@@ -85,7 +85,7 @@ TEST_F(RobScreenshot, TheRobTabWithFourTreasuresOneComplete)
         paint(*f, Box{320, 705, 640, 76}, 0, kMask);   // sub-page buttons and badge
         maskEdges(*f, Box{320, 480, 640, 960}, 8, kMask);
         paint(*f, Box{320, 80, 640, 160}, 0, kMask);   // the main scene's command bar
-        paint(*f, Box{600, 125, 100, 100}, 0, kMask);  // and its chat button
+        paint(*f, Box{600, 142, 100, 134}, 0, kMask);  // and its chat button
         for (int i = 0; i < 4; ++i) {
             const Box b = slotBox(i);
             maskEdges(*f, b, 16, kMask);

@@ -55,7 +55,7 @@ void maskScreen(testsupport::Frame& f)
     paint(f, {320, 915, 640, 60}, kMask);   // currencies and close button
     paint(f, {320, 822, 640, 136}, kMask);  // the button row
     paint(f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
-    paint(f, {600, 130, 80, 100}, kMask);   // the chat button
+    paint(f, {600, 145, 90, 130}, kMask);   // the chat button
     testsupport::layoutframe::maskEdges(f, {320, 450, 600, 600}, 20, kMask);
 }
 

@@ -83,6 +83,7 @@ protected:
             paint(*f, {320, 915, 640, 60}, kMask);   // header and close button
             paint(*f, {320, 822, 640, 136}, kMask);  // the strip
             paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
+            paint(*f, {600, 160, 90, 90}, kMask);    // and its chat button
             testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
         }
         return expected;

@@ -103,7 +103,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsFirstPageWithoutOptionalPanels)
         paint(*f, {320, 915, 640, 60}, kMask);   // currencies and close button
         paint(*f, {320, 822, 640, 136}, kMask);  // the button row
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
-        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        paint(*f, {600, 145, 90, 130}, kMask);   // the chat button
         testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
         for (const Box& b : {Box{320, 700, 300, 44}, Box{320, 630, 560, 40}, Box{320, 560, 560, 50},
                              Box{320, 450, 600, 40}, Box{180, 360, 210, 70}, Box{460, 360, 210, 70}})
@@ -139,7 +139,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 905, 640, 110}, kMask);  // the role header's place
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
-        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        paint(*f, {600, 145, 90, 130}, kMask);   // the chat button
         maskWorship(*f, 0);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -193,7 +193,7 @@ TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
         paint(*f, {320, 915, 640, 60}, kMask);
         paint(*f, {320, 822, 640, 136}, kMask);
         paint(*f, {320, 80, 640, 160}, kMask);
-        paint(*f, {600, 130, 80, 100}, kMask);
+        paint(*f, {600, 145, 90, 130}, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
         paint(*f, {320, 715, 200, 40}, kMask);
@@ -238,7 +238,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
         paint(*f, {320, 915, 640, 60}, kMask);   // currencies and close button
         paint(*f, {320, 822, 640, 136}, kMask);  // the button row
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
-        paint(*f, {600, 130, 80, 100}, kMask);   // the chat button
+        paint(*f, {600, 145, 90, 130}, kMask);   // the chat button
         maskWorship(*f, dy);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -296,7 +296,7 @@ TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
         paint(*f, {320, 915, 640, 60}, kMask);
         paint(*f, {320, 822, 640, 136}, kMask);
         paint(*f, {320, 80, 640, 160}, kMask);
-        paint(*f, {600, 130, 80, 100}, kMask);
+        paint(*f, {600, 145, 90, 130}, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
         paint(*f, {320, 715, 200, 40}, kMask);
