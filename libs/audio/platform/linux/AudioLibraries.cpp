@@ -1,33 +1,9 @@
 #include "platform/linux/AudioLibraries.h"
 
-#include <dlfcn.h>
-
 #include "platform/CCCommon.h"
+#include "platform/linux/SharedObject.h"
 
 namespace engine::audio {
-namespace {
-
-/// Opens `soname` (local: nothing else resolves symbols against it) and
-/// fills the entries `resolve` names; false, with the reason in `error`,
-/// when the object cannot be opened or lacks one.
-template <typename Resolve>
-bool openLibrary(const char* soname, std::string& error, Resolve resolve) {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error += std::string(error.empty() ? "" : "; ") + "cannot load " + soname + ": " + (why ? why : "unknown error");
-        return false;
-    }
-    const char* missing = resolve(handle);
-    if (missing) {
-        error += std::string(error.empty() ? "" : "; ") + soname + " has no " + missing;
-        dlclose(handle);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 const char* const AudioLibraries::kOpenAlSoname = "libopenal.so.1";
 const char* const AudioLibraries::kSndfileSoname = "libsndfile.so.1";
@@ -42,25 +18,30 @@ const AudioLibraries& AudioLibraries::shared() {
 }
 
 AudioLibraries::AudioLibraries(const char* openAlSoname, const char* sndfileSoname) {
-#define ENGINE_AUDIO_RESOLVE_ENTRY_POINT(name)                                   \
-    name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));               \
-    if (!name && !missing) missing = #name;
+    const auto noteWhy = [this](const std::string& why) { error_ += (error_.empty() ? "" : "; ") + why; };
+#define ENGINE_AUDIO_RESOLVE_ENTRY_POINT(name) name = reinterpret_cast<decltype(name)>(object.symbol(#name));
 #define ENGINE_AUDIO_CLEAR_ENTRY_POINT(name) name = nullptr;
-    const bool openAl = openLibrary(openAlSoname, error_, [this](void* handle) {
-        const char* missing = nullptr;
-        ENGINE_OPENAL_ENTRY_POINTS(ENGINE_AUDIO_RESOLVE_ENTRY_POINT)
-        return missing;
-    });
-    if (!openAl) {
-        ENGINE_OPENAL_ENTRY_POINTS(ENGINE_AUDIO_CLEAR_ENTRY_POINT)
+    {
+        engine::platform::SharedObject object;
+        std::string why;
+        if (object.open(openAlSoname, why)) {
+            ENGINE_OPENAL_ENTRY_POINTS(ENGINE_AUDIO_RESOLVE_ENTRY_POINT)
+        }
+        if (!object.complete(why)) {
+            ENGINE_OPENAL_ENTRY_POINTS(ENGINE_AUDIO_CLEAR_ENTRY_POINT)
+            noteWhy(why);
+        }
     }
-    const bool sndfile = openLibrary(sndfileSoname, error_, [this](void* handle) {
-        const char* missing = nullptr;
-        ENGINE_SNDFILE_ENTRY_POINTS(ENGINE_AUDIO_RESOLVE_ENTRY_POINT)
-        return missing;
-    });
-    if (!sndfile) {
-        ENGINE_SNDFILE_ENTRY_POINTS(ENGINE_AUDIO_CLEAR_ENTRY_POINT)
+    {
+        engine::platform::SharedObject object;
+        std::string why;
+        if (object.open(sndfileSoname, why)) {
+            ENGINE_SNDFILE_ENTRY_POINTS(ENGINE_AUDIO_RESOLVE_ENTRY_POINT)
+        }
+        if (!object.complete(why)) {
+            ENGINE_SNDFILE_ENTRY_POINTS(ENGINE_AUDIO_CLEAR_ENTRY_POINT)
+            noteWhy(why);
+        }
     }
 #undef ENGINE_AUDIO_CLEAR_ENTRY_POINT
 #undef ENGINE_AUDIO_RESOLVE_ENTRY_POINT

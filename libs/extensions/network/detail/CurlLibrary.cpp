@@ -1,54 +1,44 @@
 #include "network/detail/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/linux/SharedObject.h"
 
 namespace engine {
 namespace extension {
 
 const char* const CurlLibrary::kSoname = "libcurl.so.4";
 
-const CurlLibrary* CurlLibrary::shared(std::string* error) {
-    struct Opened {
-        std::unique_ptr<CurlLibrary> library;
-        std::string error;
-    };
-    static const Opened opened = [] {
-        Opened result;
-        result.library = open(kSoname, result.error);
-        if (result.library) {
-            const CURLcode code = result.library->global_init(CURL_GLOBAL_DEFAULT);
-            if (code != CURLE_OK) {
-                result.error = std::string(kSoname) + " cannot set itself up: " + result.library->easy_strerror(code);
-                result.library.reset();
-            }
+namespace {
+
+/// libcurl opened and set up for the process: curl_global_init runs once,
+/// with the library.
+struct SetUpCurl {
+    static std::unique_ptr<CurlLibrary> open(const char* soname, std::string& error) {
+        std::unique_ptr<CurlLibrary> library = CurlLibrary::open(soname, error);
+        if (!library) return nullptr;
+        const CURLcode code = library->global_init(CURL_GLOBAL_DEFAULT);
+        if (code != CURLE_OK) {
+            error = std::string(soname) + " cannot set itself up: " + library->easy_strerror(code);
+            return nullptr;
         }
-        return result;
-    }();
-    if (!opened.library && error) *error = opened.error;
-    return opened.library.get();
+        return library;
+    }
+};
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::shared(std::string* error) {
+    return engine::platform::SharedObject::once<CurlLibrary, SetUpCurl>(kSoname, error);
 }
 
 std::unique_ptr<CurlLibrary> CurlLibrary::open(const char* soname, std::string& error) {
-    // Local: nothing else resolves symbols against libcurl or what it loads.
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = std::string("cannot load ") + soname + ": " + (why ? why : "unknown error");
-        return nullptr;
-    }
+    engine::platform::SharedObject object;
+    if (!object.open(soname, error)) return nullptr;
     auto library = std::make_unique<CurlLibrary>();
-    const char* missing = nullptr;
-#define ENGINE_CURL_RESOLVE_ENTRY_POINT(name)                                                     \
-    library->name = reinterpret_cast<decltype(library->name)>(dlsym(handle, "curl_" #name));      \
-    if (!library->name && !missing) missing = "curl_" #name;
-    ENGINE_CURL_ENTRY_POINTS(ENGINE_CURL_RESOLVE_ENTRY_POINT)
-#undef ENGINE_CURL_RESOLVE_ENTRY_POINT
-    if (missing) {
-        error = std::string(soname) + " has no " + missing;
-        // Its own reference goes; a library the program already holds stays.
-        dlclose(handle);
-        return nullptr;
-    }
+#define RESOLVE_ENTRY_POINT(name) \
+    library->name = reinterpret_cast<decltype(library->name)>(object.symbol("curl_" #name));
+    ENGINE_CURL_ENTRY_POINTS(RESOLVE_ENTRY_POINT)
+#undef RESOLVE_ENTRY_POINT
+    if (!object.complete(error)) return nullptr;
     return library;
 }
 

@@ -59,6 +59,7 @@ protected:
         paint(f, Box{380, 708, 40, 40}, 0, kMask);
         maskEdges(f, Box{320, 480, 640, 960}, 8, kMask);
         paint(f, Box{320, 80, 640, 160}, 0, kMask);
+        paint(f, Box{600, 160, 90, 90}, 0, kMask);  // the chat button above the command bar
     }
 };
 
