@@ -151,7 +151,7 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
     paint(expected, reward, {0x22, 0x30, 0x4c, 255});
     for (const Row& r : rows) {
         paint(expected, {320, r.cy, 600, 146}, rowColour);
-        paint(expected, {320 + 235, r.cy + 20, 120, 56}, r.open ? battle : closed);
+        paint(expected, {320 + 225, r.cy + 20, 120, 56}, r.open ? battle : closed);
         for (int s = 0; s < r.stars; ++s) paint(expected, {320 - 120 + 36 * s, r.cy - 52, 10, 10}, star);
     }
     // Rows run under the top of the list's view: the background shows above it.
@@ -162,8 +162,8 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
     EXPECT_TRUE(hasInk(actual, {240, 631 + 45, 150, 26}, rowColour)) << "dungeon 2's name";
     const Box closeLabel{590, 795, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, {0x3b, 0x6f, 0xb0, 255})) << "the close button's label";
-    EXPECT_TRUE(hasInk(actual, {555, 631 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
-    EXPECT_TRUE(hasInk(actual, {555, 339 + 20, 80, 30}, closed)) << "dungeon 4's locked label";
+    EXPECT_TRUE(hasInk(actual, {545, 631 + 20, 80, 30}, battle)) << "dungeon 2's battle label";
+    EXPECT_TRUE(hasInk(actual, {545, 339 + 20, 80, 30}, closed)) << "dungeon 4's locked label";
 
     for (testsupport::Frame* f : {&actual, &expected}) {
         paint(*f, {320, 895, 640, 140}, kMask);  // the role header
@@ -182,10 +182,10 @@ TEST_F(CampaignScreenshot, ChapterWindowAfterAFirstWin)
                                   {x + 140, r.cy + 15, 64, 64},  {x - 240, r.cy, 110, 140}};
             for (const Box& b : labels) paint(*f, b, kMask);
             testsupport::layoutframe::maskEdges(*f, {x, r.cy, 600, 146}, 2, kMask);
-            testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 120, 56}, 2, kMask);
-            paint(*f, {x + 235, r.cy + 20, 80, 30}, kMask);  // the battle button's label
+            testsupport::layoutframe::maskEdges(*f, {x + 225, r.cy + 20, 120, 56}, 2, kMask);
+            paint(*f, {x + 225, r.cy + 20, 80, 30}, kMask);  // the battle button's label
             // The pulsing mark round the battle button of the next dungeon.
-            testsupport::layoutframe::maskEdges(*f, {x + 235, r.cy + 20, 156, 90}, 16, kMask);
+            testsupport::layoutframe::maskEdges(*f, {x + 225, r.cy + 20, 156, 90}, 16, kMask);
             for (int s = 0; s < 3; ++s)
                 testsupport::layoutframe::maskEdges(*f, {x - 120 + 36 * s, r.cy - 52, 30, 30}, 10, kMask);
         }

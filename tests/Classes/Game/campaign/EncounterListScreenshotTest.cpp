@@ -52,7 +52,7 @@ TEST_F(EncounterListScreenshot, ThreeDungeonsWithTheRewardAndGiveUpRows)
     // are in view in "scrollsize" (20, 130, 600 x 584), centred at
     // (320, 641 - 146 s): rows 0-3 at the top, rows 1-4 at the end. Dungeon
     // rows carry a 160 x 14 strength bar from x 140 at 52 below their centre,
-    // the battle button (120 x 56) at (555, +20) and the passed mark
+    // the battle button (120 x 56) at (545, +20) and the passed mark
     // (80 x 36) at (550, +40); the reward row its button (110 x 56) at
     // (545, 0); the give-up row its button (120 x 56) at (520, 0).
     const Rgba8 background{20, 24, 36, 255};
