@@ -33,7 +33,7 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
 
     // Positions i = 0..5: a 170 x 210 panel with its lower left corner at
     // (40 + 200 (i mod 3), 520 - 300 (i div 3)); filled ones in brown, empty
-    // ones in slate; the add mark (a 64-point disc) at the centre of every
+    // ones in slate; the add mark (a 64-point disc with a plus) at the centre of every
     // empty position, since the line-up is not full (four open at level 12). Buttons
     // (110 x 48) at (80 + 120 k, 140) and the close disc (56) at (590, 920).
     const Rgba8 background{0x18, 0x22, 0x38, 0xff};
@@ -58,6 +58,8 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
         EXPECT_TRUE(hasInk(actual, Box{125 + 200 * i, 487, 170, 60}, background)) << "name and level " << i;
     const Box closeLabel{590, 920, 40, 24};
     EXPECT_TRUE(hasInk(actual, closeLabel, closeFill)) << "the close button's label";
+    for (int i = 3; i < 6; ++i)
+        EXPECT_TRUE(hasInk(actual, Box{125 + 200 * (i % 3), 325, 30, 30}, add)) << "the plus of add mark " << i;
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, power, 0, mask);
         for (int i = 0; i < 6; ++i) {
@@ -65,7 +67,10 @@ TEST_F(LineUpScreenshot, ThreeGeneralsAtLevelTwelve)
             paint(*frame, Box{125 + 200 * (i % 3), 487 - 300 * (i / 3), 170, 60}, 0, mask);  // name and level
         }
         for (int i = 0; i < 3; ++i) paint(*frame, Box{125 + 200 * i, 625, 170, 210}, 0, mask);  // the cards
-        for (int i = 3; i < 6; ++i) maskEdges(*frame, Box{125 + 200 * (i % 3), 325, 64, 64}, 12, mask);
+        for (int i = 3; i < 6; ++i) {
+            maskEdges(*frame, Box{125 + 200 * (i % 3), 325, 64, 64}, 12, mask);
+            paint(*frame, Box{125 + 200 * (i % 3), 325, 36, 40}, 0, mask);  // its plus
+        }
         for (int k = 0; k < 5; ++k) maskEdges(*frame, Box{80 + 120 * k, 140, 110, 48}, 8, mask);
         maskEdges(*frame, close, 10, mask);
         paint(*frame, closeLabel, 0, mask);  // its label
