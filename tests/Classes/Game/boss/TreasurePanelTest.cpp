@@ -15,6 +15,7 @@
 #include "boss/QD_LayerKingHouseRankList.h"
 #include "boss/QD_LayerKingStoreHouseRank.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
+#include "frame/ModalDimming.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -460,6 +461,7 @@ TEST_F(TreasurePanel, TheRankButtonWaitsForItsReplyAndOpensTheRankWindowOnTheScr
     ASSERT_NE(nullptr, window->getList());
     EXPECT_EQ(4u, window->getList()->getChildrenCount());
     EXPECT_EQ(1u, window->getSelfRankNode()->getChildrenCount());
+    EXPECT_NE(nullptr, ModalDimming::findDimming(window)) << "the hub around the rank window is dimmed";
     window->onCloseClick(nullptr);
     EXPECT_EQ(nullptr, screen()->getChildByTag(QD_LayerAllEvent::kOverlayTag));
     // Unregistered: a later rank reply reaches the store only.

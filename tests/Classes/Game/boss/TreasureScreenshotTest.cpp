@@ -220,11 +220,12 @@ TEST_F(TreasureScreenshot, TheRankWindowWithFourRowsAndTheOwnRow)
     s->addChild(QD_LayerKingStoreHouseRank::create(), 0, QD_LayerAllEvent::kOverlayTag);
     testsupport::Frame actual = shot();
 
-    // The window (520 x 720 at 320, 480); rows of 440 x 96 from the list's
-    // top (y 720, 620, 520, 420: gold, silver, bronze, plain) and the own
-    // row at y 180.
+    // The window (520 x 720 at 320, 480) over the page, dimmed by the
+    // window; rows of 440 x 96 from the list's top (y 720, 620, 520, 420:
+    // gold, silver, bronze, plain) and the own row at y 180.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     paint(expected, {320, 450, 600, 600}, pageColour());
+    testsupport::layoutframe::dimFrame(expected);
     const Rgba8 window{0x1a, 0x20, 0x30, 255};
     bordered(expected, {320, 480, 520, 720}, 4, Rgba8{0x80, 0xa0, 0xc0, 255}, window);
     const Rgba8 fills[] = {{0x6a, 0x50, 0x18, 255}, {0x50, 0x5a, 0x64, 255}, {0x5a, 0x3a, 0x22, 255},
