@@ -86,6 +86,18 @@ TEST_F(PelkRechargeForm, TheAmountRowStartsAtFiftyOrTheGamesFixedAmount)
     EXPECT_TRUE(fixed.btnAmountChoose().isHidden());
 }
 
+TEST_F(PelkRechargeForm, TheBannerLineStandsInsideItsBackground)
+{
+    PelkRechargeViewController& form = openForm(0);
+    const UIRect banner = form.rechargeTextBg().frameInWindow();
+    ASSERT_FALSE(form.labelrechargeChoice().subviews().empty());
+    for (const auto& run : form.labelrechargeChoice().subviews()) {
+        const UIRect line = run->frameInWindow();
+        EXPECT_GE(line.y, banner.y) << run->className();
+        EXPECT_LE(line.y + line.height, banner.y + banner.height) << "the line runs over the banner's bottom border";
+    }
+}
+
 TEST_F(PelkRechargeForm, OnlyAmountsFromOneTo99999AreOrdered)
 {
     server.route("/iossrv/pali.lg", jsonReply(R"({"codes":[1]})"));

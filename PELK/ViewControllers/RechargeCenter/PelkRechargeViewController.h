@@ -73,6 +73,7 @@ public:
     uikit::UIButton& btnAmountChoose() { return *m_btnAmountChoose; }
     uikit::UIWebView& rechargeInfoWebView() { return *m_rechargeInfoWebView; }
     uikit::UIRichTextLabel& labelrechargeChoice() { return *m_labelrechargeChoice; }
+    uikit::UIImageView& rechargeTextBg() { return *m_rechargeTextBg; }
     uikit::UIScrollView& scrollView() { return *m_scrollView; }
     float contentHeight() const { return m_contentHeight; }
     bool isWaiting() const;

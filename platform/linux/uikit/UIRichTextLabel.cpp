@@ -126,7 +126,7 @@ void UIRichTextLabel::layout()
     if (x < 0) x = 0;
     for (size_t i = 0; i < m_runs.size() && x < frame().width; ++i) {
         const float width = std::min(sizes[i].width, frame().width - x);
-        auto label = std::make_shared<UILabel>(UIRect{x, (frame().height - sizes[i].height) / 2, width, sizes[i].height});
+        auto label = std::make_shared<UILabel>(UIRect{x, 0, width, sizes[i].height});
         label->setFont(m_runs[i].size, m_bold);
         label->setTextColor(m_runs[i].color);
         label->setText(m_runs[i].text);

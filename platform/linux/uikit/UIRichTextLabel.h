@@ -3,7 +3,8 @@
 // A one-line label of coloured runs, written as "<font size=17
 // color='#686868'>text</font>…": each run takes its font's size and colour
 // (text outside a font tag takes the label's), one font weight for the
-// label, laid left to right from the left edge or centred, and cut at the
+// label, laid left to right from the left edge or centred, along the top
+// of the frame (the frame may be taller than its line), and cut at the
 // right edge. Other tags are dropped; nothing is fetched or run.
 
 #include <string>
