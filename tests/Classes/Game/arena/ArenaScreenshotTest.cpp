@@ -114,8 +114,9 @@ TEST_F(ArenaScreenshot, TheResultAfterAWin)
     const Box panel{320, 490, 520, 460};
     paint(expected, panel, 0, Rgba8{40, 34, 70, 255});
     const Rgba8 inside = expected.at(320, 480);
-    const Box texts[] = {{320, 680, 200, 40}, {200, 600, 70, 36}, {300, 600, 60, 40}, {360, 600, 40, 40},
-                         {430, 600, 60, 40}, {200, 530, 70, 36}, {330, 530, 80, 40}};
+    // The title, the outcome (战斗胜利) under it, the ranks and the badges.
+    const Box texts[] = {{320, 680, 200, 40}, {320, 640, 120, 30}, {200, 600, 70, 36}, {300, 600, 60, 40},
+                         {360, 600, 40, 40},  {430, 600, 60, 40},  {200, 530, 70, 36}, {330, 530, 80, 40}};
     for (const Box& b : texts) EXPECT_TRUE(hasInk(actual, b, inside)) << "text drawn at " << b.cx << "," << b.cy;
     const Box buttons[] = {{320, 320, 140, 56}, {480, 320, 140, 56}};
     for (testsupport::Frame* f : {&actual, &expected}) {

@@ -261,8 +261,9 @@ TEST_F(WorldKingPagesScreenshot, TheResultWindowAfterALoss)
     fillRect(expected, 60, kFrameHeight - 720, 520, 460, panel);
     const std::vector<Box> buttons = {{160, 320, 140, 56}, {320, 320, 140, 56}, {480, 320, 140, 56}};
     for (const Box& b : buttons) paint(expected, b, 0, overTexture(panel, yellow));
-    const std::vector<Box> inked = {{320, 680, 200, 36}, {200, 600, 60, 30}, {300, 600, 40, 30},
-                                    {430, 600, 40, 30},  {200, 530, 60, 30}, {330, 530, 60, 30}};
+    // The title, the outcome (战斗失败) under it, the ranks and the badges.
+    const std::vector<Box> inked = {{320, 680, 200, 36}, {320, 640, 120, 30}, {200, 600, 60, 30}, {300, 600, 40, 30},
+                                    {430, 600, 40, 30},  {200, 530, 60, 30},  {330, 530, 60, 30}};
     for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, panel)) << label.cx << "," << label.cy;
     for (testsupport::Frame* frame : {&actual, &expected}) {
         paint(*frame, {360, 600, 30, 30}, 0, kMask);  // the arrow
