@@ -1,9 +1,10 @@
 // The battlefield's ladder drawn over a solid scene: six cells, one of them
 // protected with its countdown, HP bars in their three colours. The cells'
-// backgrounds, HP frames and bars and attack buttons are compared with a
-// frame painted from the layouts' rectangles and the generated art's
-// colours; labels, heads and the countdown are masked and checked for ink,
-// and the window's chrome above and below the ladder is masked.
+// backgrounds, HP frames and bars and attack buttons (none on the player's
+// own cell) are compared with a frame painted from the layouts' rectangles
+// and the generated art's colours; labels, heads and the countdown are masked
+// and checked for ink, and the window's chrome above and below the ladder is
+// masked.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,9 @@ const Rgba8 kMask{255, 0, 255, 255};
 class WorldKingFieldScreenshot : public worldkingtest::WorldKingTest {
 protected:
     /// The ladder's cells with these HPs, the one at `guarded` showing its
-    /// protection countdown (-1: none), the others' places empty.
-    static void expectLadder(testsupport::Frame actual, const std::vector<int>& hps, int guarded)
+    /// protection countdown and the player's own at `self` without an attack
+    /// button (-1: none), the others' places empty.
+    static void expectLadder(testsupport::Frame actual, const std::vector<int>& hps, int guarded, int self)
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kField);
         std::vector<Box> inked;
@@ -48,12 +50,12 @@ protected:
                                : hps[i] >= 10 ? Rgba8{255, 255, 0, 255}
                                               : Rgba8{255, 0, 0, 255};
             fillRect(expected, cx - 93, kFrameHeight - (cy - 40) - 7, barWidth, 14, tint);
-            paint(expected, {cx, cy - 75, 120, 44}, 0, kAttack);
+            if (i != self) paint(expected, {cx, cy - 75, 120, 44}, 0, kAttack);
             inked.push_back({cx + 35, cy + 75, 130, 26});   // name
             inked.push_back({cx + 5, cy + 45, 80, 24});     // rank
             inked.push_back({cx + 5, cy + 18, 80, 24});     // level
             inked.push_back({cx - 35, cy - 10, 130, 24});   // power
-            inked.push_back({cx, cy - 75, 60, 30});         // the attack button's label
+            if (i != self) inked.push_back({cx, cy - 75, 60, 30});  // the attack button's label
             if (i == guarded) inked.push_back({cx + 50, cy - 10, 92, 48});  // the countdown
         }
         for (const Box& label : inked) EXPECT_TRUE(hasInk(actual, label, kCell)) << label.cx << "," << label.cy;
@@ -118,7 +120,7 @@ TEST_F(WorldKingFieldScreenshot, TheLadderWithSixCellsOneProtectedAndHpInThreeCo
     info.ladder = fighters(hps, 3, 1);
     info.end = serverNow() + 3600;
     ASSERT_NE(nullptr, openOn(info));
-    expectLadder(settle(".worldking-ladder.png"), hps, 1);
+    expectLadder(settle(".worldking-ladder.png"), hps, 1, 3);
 }
 
 TEST_F(WorldKingFieldScreenshot, TheTopFiveFillFiveCellsAndLeaveTheSixthEmpty)
@@ -136,7 +138,7 @@ TEST_F(WorldKingFieldScreenshot, TheTopFiveFillFiveCellsAndLeaveTheSixthEmpty)
     deliver(king(), 13605, five.bytes);
     deliver(window, 13605, five.bytes);
     ASSERT_TRUE(window->isTopFive());
-    expectLadder(settle(".worldking-top-five.png"), hps, -1);
+    expectLadder(settle(".worldking-top-five.png"), hps, -1, -1);
 }
 
 }  // namespace
