@@ -159,12 +159,7 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
         show(m_pExpBar, false);
         for (engine::CCLabelTTF* label : {m_pTextLevel, m_pTextAttack, m_pTextLife})
             if (label) label->setString("");
-        for (int k = 0; k < kSlots; ++k) {
-            show(m_pCostIcon[k], false);
-            if (m_pCostIcon[k]) m_pCostIcon[k]->removeAllChildrenWithCleanup(true);
-            if (m_pTextCostName[k]) m_pTextCostName[k]->setString("");
-            show(nodeCover[k], false);
-        }
+        clearCostSlots();
         show(m_pNodeRank, true);
         show(m_pNodeRankMaxTip, false);
         show(m_pNodeGod, false);
@@ -235,6 +230,9 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
     }
     const unsigned short costId = !templete ? 0 : rank == 9 ? templete->getRankGodID() : rank == 19 ? templete->getRankSaintID() : 0;
     QD_GerQualityCostSpecialTemplete* row = costRow(costId);
+    // Past a step (or for a kind without a cost row) nothing is due: the slots
+    // must not keep the counts of the purse before the step was paid.
+    clearCostSlots();
     if (!row) return;
     engine::CCArray* items = row->getValueArray();
     ItemManager* bag = ItemManager::getInstance();
@@ -254,6 +252,16 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
             m_pTextCostName[k]->setString(text);
             m_pTextCostName[k]->setColor(have < need ? kShort : kEnough);
         }
+    }
+}
+
+void QD_LayerGerEnhanceSpecial::clearCostSlots()
+{
+    for (int k = 0; k < kSlots; ++k) {
+        show(m_pCostIcon[k], false);
+        if (m_pCostIcon[k]) m_pCostIcon[k]->removeAllChildrenWithCleanup(true);
+        if (m_pTextCostName[k]) m_pTextCostName[k]->setString("");
+        show(nodeCover[k], false);
     }
 }
 

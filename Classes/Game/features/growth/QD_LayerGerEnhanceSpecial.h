@@ -84,6 +84,8 @@ public:
 private:
     void showDetail(int slot);
     void performStep();
+    /// Empties the four cost slots: no icon, no caption, no cover.
+    void clearCostSlots();
     /// End of the success timeline.
     void OnAnimationOver();
 

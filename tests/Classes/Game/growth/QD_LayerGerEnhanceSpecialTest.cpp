@@ -105,6 +105,35 @@ TEST_F(SpecialStep, TheStepSendsFoodZeroAndTheBandsFollowTheNewRank)
     for (int k = 0; k < QD_LayerGerEnhanceSpecial::kSlots; ++k) EXPECT_FALSE(screen->getCostSlot(k)->isVisible()) << k;
 }
 
+TEST_F(SpecialStep, AfterTheGodStepTheCostSlotsNoLongerShowThePurseBeforeIt)
+{
+    connect();
+    role()->setCoin(6000);
+    role()->setGold(40);
+    bag(2);
+    own({{1, 20, 9, 30}});
+    QD_LayerGerEnhanceSpecial* screen = openOver(QD_LayerGerEnhanceSpecial::create(1));
+    ASSERT_NE(nullptr, screen);
+    ASSERT_STRNE("", screen->getCostName(0)->getString());
+    screen->onGodClicked(nullptr, 0);
+    ASSERT_EQ(1u, receivedFrames(1).size()) << "the step's request";
+    // The server takes the price and raises the general to rank 10, where no
+    // step is due: nothing of the purse before the step may stay on screen.
+    role()->setCoin(1000);
+    role()->setGold(10);
+    ASSERT_TRUE(server.push(10405, Bytes().u64(1).u16(10).u16(30).u32(0).u32(0).u64(0).u64(0).data));
+    ASSERT_TRUE(server.push(10425, Bytes().u8(1).u64(1).u64(0).data));
+    ASSERT_TRUE(pumpUntil([&] { return screen->getNodeEff()->isVisible(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !screen->getNodeEff()->isVisible(); })) << "the timeline ends";
+    EXPECT_EQ(2, screen->getCurrentBand());
+    EXPECT_TRUE(screen->getNodeRank()->isVisible());
+    for (int k = 0; k < QD_LayerGerEnhanceSpecial::kSlots; ++k) {
+        EXPECT_STREQ("", screen->getCostName(k)->getString()) << k;
+        EXPECT_EQ(nullptr, screen->getCostIcon(k)->getChildByTag(QD_LayerGerEnhanceSpecial::kIconTag)) << k;
+        EXPECT_FALSE(screen->getCover(k)->isVisible()) << k;
+    }
+}
+
 TEST_F(SpecialStep, TheStepsFlashKeepsTheScreenChangingUntilTheNewFormIsShown)
 {
     // A screen that looks the same for a quarter of a second (15 frames)
