@@ -1,7 +1,7 @@
 // The worked record's battle field at "ready", both sides entered, compared
 // with frames painted from the flat colours of the sample art: the card
 // pictures of the two fighters (inside their frames, clear of the camp icon
-// and the rank frame; the second fighter's under its anger aura), the field
+// and the rank frame; the second fighter's inside its anger ring), the field
 // left of that card, where an aura set at the holder's corner would lie, and
 // two empty holders showing the background. Label areas are not part of the
 // compared regions.
@@ -45,8 +45,6 @@ TEST_F(BattleScreenshot, BothCardsAndTheEmptyHoldersAtReady)
 
     const Rgba8 card{0x4a, 0x7f, 0xd0, 0xff};
     const Rgba8 field{0x28, 0x38, 0x4c, 0xff};
-    // The aura (0xff4000 at 0x60 alpha) blended over the card picture.
-    const Rgba8 auraOnCard{142, 103, 130, 0xff};
     struct Region {
         const char* what;
         int x, y, width, height;  // top-left origin, 960 points high
@@ -54,9 +52,9 @@ TEST_F(BattleScreenshot, BothCardsAndTheEmptyHoldersAtReady)
     };
     // Holder a1 at (160, 300) and b1 at (160, 660); a card's picture is
     // 56 x 72 centred 32 right of and 52 above its holder, and the anger
-    // aura (70 x 100) is centred on the picture.
+    // aura (a 72 x 88 ring, clear inside) is centred on the picture.
     for (const Region& r : {Region{"card of position 1", 172, 960 - 378, 40, 46, card},
-                            Region{"card of position -1 under its aura", 172, 960 - 738, 40, 46, auraOnCard},
+                            Region{"card of position -1 inside its aura", 172, 960 - 738, 40, 46, card},
                             Region{"field left of card -1", 126, 960 - 700, 20, 60, field},
                             Region{"empty holder 2", 330, 960 - 380, 40, 50, field},
                             Region{"empty holder -5", 330, 960 - 880, 40, 50, field}}) {
