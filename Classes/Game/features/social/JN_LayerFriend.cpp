@@ -259,7 +259,10 @@ void JN_LayerFriend::onServerMsgRecv(engine::CCNode*, void* response)
 {
     SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
     const uint16_t id = playermsg::openReply(data);
-    QD_Message::sharedQD_Message()->removeALLMessage();
+    // The friend model reads a reply before the window and has already closed
+    // the waiting indicator of a take-all; the box it then opens tells how much
+    // energy came in, and must stay.
+    if (id != 11745) QD_Message::sharedQD_Message()->removeALLMessage();
     if (id != 20230 && id != 20231) {
         dirty();
         return;

@@ -256,6 +256,30 @@ TEST_F(FriendWindows, TakeAllAsksFirstAndAReplyClosesTheBoxUnsent)
               (ByteVector{0x00, 0x05, 0x00, 0x2D, 0xE3}));
 }
 
+TEST_F(FriendWindows, TakingEveryGiftLeavesTheModelsTallyBoxOpen)
+{
+    deliver(friends(), 11702, friendList(1, fourFriends()));
+    friends()->cs_friend_get_list(1);  // the window's own request is held back
+    JN_LayerFriend* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    window->onGetEnergyClicked(nullptr);
+    window->onGetAllEnergyClicked(nullptr, 0);
+    ASSERT_NE(box(), nullptr);
+    box()->onConfirmClicked(nullptr, 0);
+    ASSERT_TRUE(waiting());
+
+    // The socket client hands the reply to the model first, then to the window.
+    const Bytes reply = Bytes().u8(0).u16(2).u32(11).u32(12).u8(3);
+    deliver(friends(), 11745, reply);
+    deliver(window, 11745, reply);
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(boxTexts(), (std::pair<std::string, std::string>{"领取成功", "总共领取了2点体力,今天剩余领取次数3"}));
+
+    // Any other friend reply still closes an open box.
+    deliver(window, 11743, Bytes().u32(11));
+    EXPECT_EQ(box(), nullptr);
+}
+
 TEST_F(FriendWindows, AFriendRowShowsItsFriendAndSendsEnergyOnce)
 {
     Player p;
