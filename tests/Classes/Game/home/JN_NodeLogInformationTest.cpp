@@ -60,11 +60,11 @@ TEST_F(LogRowTest, BoxFitsNodeAttachWithoutScrollingAndRefreshesOnce)
     EXPECT_EQ(row->getContentSize().height, 120);
     engine::CCNode* attach = row->getAttachNode();
     ASSERT_NE(attach, nullptr);
-    EXPECT_FLOAT_EQ(attach->getPosition().x, 20 - (600 - 560) / 2.0f);
+    EXPECT_FLOAT_EQ(attach->getPosition().x, 36 - (600 - 576) / 2.0f);
     RichBox* box = row->getRichBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getParent(), attach);
-    EXPECT_EQ(box->getRbContent()->width, 560 - 24);
+    EXPECT_EQ(box->getRbContent()->width, 576 - 24);
     EXPECT_EQ(box->getRbContent()->height, 104 - 10);
     EXPECT_EQ(box->getRbContent()->scrollable, 0);
     EXPECT_FALSE(box->isTouchEnabled());
