@@ -138,12 +138,15 @@ TEST_F(TaskScreenshot, AchievementWindowOnItsDoneTab)
 
     // The done tab (200 x 56 at x 440) with the count badge, the table's
     // rows from the top: achievement 32 (handed in), then 31 (ready, with its
-    // sparkles: four emitters across the row's middle, masked).
+    // sparkles: two emitters around its picture and two around its take
+    // button, masked).
     testsupport::Frame expected = windowFrame();
     tabs(actual, expected, {{200, 790, 200, 56}, {440, 790, 200, 56}}, {{510, 815, 30, 30}});
     for (int cy : {675, 525}) rowFrame(actual, expected, cy);
     for (testsupport::Frame* f : {&actual, &expected})
-        for (int x : {60, 230, 410, 580}) paint(*f, {x, 525 + 30, 90, 110}, kMask);
+        for (const Box& sparkles : {Box{75, 525 + 30, 160, 170}, Box{440, 525 + 30, 100, 110},
+                                    Box{595, 525 + 30, 90, 110}})
+            paint(*f, sparkles, kMask);
     for (testsupport::Frame* f : {&actual, &expected}) maskWindow(*f);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
@@ -225,6 +228,7 @@ TEST_F(TaskScreenshot, AchievementToastOverTheMainScene)
         paint(*f, {160, 490, 110, 110}, kMask);   // the task's picture
         paint(*f, {320, 530, 200, 40}, kMask);    // title
         paint(*f, {470, 530, 120, 34}, kMask);    // progress
+        paint(*f, {492, 440, 56, 34}, kMask);     // the 成就达成 caption
         paint(*f, {300, 492, 160, 32}, kMask);    // description
         paint(*f, {250, 440, 60, 60}, kMask);     // the reward's picture
         paint(*f, {380, 440, 180, 32}, kMask);    // the reward's text
