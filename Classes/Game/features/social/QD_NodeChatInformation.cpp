@@ -1,6 +1,5 @@
 #include "social/QD_NodeChatInformation.h"
 
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -80,11 +79,9 @@ bool QD_NodeChatInformation::init(QD_ChatData* message)
     content->height = row.height;
     content->scrollable = 0;
     content->text = formatLine(*m_pMessage);
+    m_pRichBox->setPositionY(kTextY);
     m_pRoot->addChild(m_pRichBox);
     m_pRichBox->reparse();
-    // One row of text stands in the middle of the row, as two rows do.
-    const float free = row.height - m_pRichBox->getContentSize().height;
-    m_pRichBox->setPositionY(std::max(kTextY, free / 2));
     return true;
 }
 

@@ -24,8 +24,7 @@ class QD_NodeChatInformation : public QD_LayerWindow,
                                public engine::extension::CCBSelectorResolver {
 public:
     static constexpr const char* kLayout = "ccbfiles/obj_chat_information.ccbi";
-    /// The lowest the line sits in the row (a line fills the row's height from
-    /// there; a shorter one is centred), and how much narrower than the row it is.
+    /// Where the line sits in the row, and how much narrower than the row it is.
     static constexpr float kTextY = 5;
     static constexpr float kTextMargin = 28;
 

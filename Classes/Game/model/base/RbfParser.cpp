@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstring>
 #include <set>
 #include <unordered_map>
 
@@ -94,19 +93,6 @@ bool isWordByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte > 0x20 && byte < 0x7F;
-}
-
-/// A full-width mark that closes a clause or a bracket ("。", "，", "）", ...):
-/// a row never starts with one.
-bool isClosingMark(const char* character, std::size_t length)
-{
-    static const char* const kMarks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x8C", "\xEF\xBC\x81",
-                                         "\xEF\xBC\x9F", "\xEF\xBC\x9A", "\xEF\xBC\x9B", "\xEF\xBC\x89",
-                                         "\xE3\x80\x8D", "\xE3\x80\x8F", "\xE3\x80\x8B", "\xE3\x80\x91"};
-    if (length != 3) return false;
-    for (const char* mark : kMarks)
-        if (std::memcmp(character, mark, 3) == 0) return true;
-    return false;
 }
 
 CCSize measureCached(CharacterSizes& sizes, const char* character, std::size_t length, const std::string& fontName,
@@ -388,15 +374,6 @@ float RbfParser::element2Row(const sRbText& run, const std::string& text, float 
                 for (std::size_t k = wordBegin; k < i; ++k)
                     pieceWidth -= measureCached(sizes, bytes + k, 1, run.fontName, fontSize, scale).width;
                 i = wordBegin;
-            }
-            // A closing mark takes the character before it to the next row.
-            if (wordBegin == i && i > pieceBegin && !isWordByte(bytes[i]) && isClosingMark(bytes + i, length)) {
-                std::size_t previous = i - 1;
-                while (previous > pieceBegin && (static_cast<unsigned char>(bytes[previous]) & 0xC0) == 0x80) --previous;
-                if (previous > pieceBegin || !rowStartsHere) {
-                    pieceWidth -= measureCached(sizes, bytes + previous, i - previous, run.fontName, fontSize, scale).width;
-                    i = previous;
-                }
             }
             if (i > pieceBegin) addPiece(run, text.substr(pieceBegin, i - pieceBegin), CCSize(pieceWidth, pieceHeight));
             openRow(0, run.align);

@@ -160,12 +160,6 @@ TEST(RbfParser, WrapsAtTheFirstCharacterPassingTheWidthKeepingLatinWordsWhole)
          {"\xE4\xB8\xAD\xE4\xB8\xAD ", "12:34:56"}},
         {"ab cdef", "ab cd", {"ab ", "cdef"}},
         {"\xE4\xB8\xAD" "99", "\xE4\xB8\xAD" "9", {"\xE4\xB8\xAD", "99"}},
-        // A closing mark ("。") never starts a row: the character before it
-        // goes along, unless that character began the row.
-        {"\xE4\xB8\xAD\xE4\xB8\xAD\xE3\x80\x82", "\xE4\xB8\xAD\xE4\xB8\xAD",
-         {"\xE4\xB8\xAD", "\xE4\xB8\xAD\xE3\x80\x82"}},
-        {"\xE4\xB8\xAD\xE4\xB8\xAD\xEF\xBC\x8C\xE4\xB8\xAD", "\xE4\xB8\xAD\xE4\xB8\xAD",
-         {"\xE4\xB8\xAD", "\xE4\xB8\xAD\xEF\xBC\x8C", "\xE4\xB8\xAD"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -199,15 +193,6 @@ TEST(RbfParser, ATimeInARunOfItsOwnMovesWholeToTheNextRow)
     ASSERT_EQ(rows[1]->elements.size(), 1u);
     EXPECT_FLOAT_EQ(rows[1]->elements[0]->size.width, widthOf("12:58:24"));
     EXPECT_EQ(rows[1]->elements[0]->color, 0xFFFF0000u);
-}
-
-TEST(RbfParser, AClosingMarkTakesTheCharacterBeforeItOutOfARunThatDidNotBeginTheRow)
-{
-    RbfParser parser;
-    // A report's "...第<16>名。": the run "名。" follows a run of its own.
-    parse(parser, "\xE4\xB8\xAD<prop ffff0000>16<prop ffffffff>\xE5\x90\x8D\xE3\x80\x82",
-          widthOf("\xE4\xB8\xAD" "16" "\xE5\x90\x8D"));
-    EXPECT_EQ(rowTexts(parser), (std::vector<std::string>{"\xE4\xB8\xAD" "16", "\xE5\x90\x8D\xE3\x80\x82"}));
 }
 
 TEST(RbfParser, DoubleBreakGivesAnEmptyRowAsHighAsTheOneBefore)
