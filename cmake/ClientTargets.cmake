@@ -82,7 +82,7 @@ set(CLIENT_TEST_ENVIRONMENT
   CACHE INTERNAL "")
 
 # client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s]
-#                            [BATCH n] [SOLO suite ...] [PROCESSORS n])
+#                            [BATCH n] [SOLO suite ...] [PROCESSORS n] [UNITY])
 # One GoogleTest program per library or module group. The environment that
 # selects headless/null backends and the sanitizer options are compiled into
 # each program (tests/support/TestEnvironment.cpp), so a test behaves the same
@@ -96,10 +96,20 @@ set(CLIENT_TEST_ENVIRONMENT
 # suite when BATCH is 1, run one process a test. TIMEOUT is per test;
 # PROCESSORS tells CTest how many processors each test keeps busy (a test
 # that runs other programs beside itself).
+#
+# UNITY compiles the program's files eight to a translation unit (when
+# CLIENT_UNITY_TESTS is on, the default): a test file spends most of its
+# compile time parsing and instantiating the same engine, game and GoogleTest
+# headers, so the large test programs build several times faster this way.
+# Files of one batch share their anonymous namespace and their using-
+# directives, so a test file whose helpers would meet another file's names
+# keeps them in a namespace named after the file (nested in its kit's
+# namespace instead of a using-directive for the kit).
+option(CLIENT_UNITY_TESTS "Compile the large test programs as unity batches" ON)
 set(CLIENT_GTEST_BATCHES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GTestBatches.cmake" CACHE INTERNAL "")
 
 function(client_add_test_executable name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;BATCH;PROCESSORS" "SOURCES;DEPS;SOLO" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "TIMEOUT;BATCH;PROCESSORS" "SOURCES;DEPS;SOLO" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
@@ -115,6 +125,9 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
+  if(ARG_UNITY AND CLIENT_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 
   # Listing a large sanitized test program can take seconds on a loaded
   # machine, hence the generous discovery time-out.

@@ -22,9 +22,8 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace emperortest::emperorscreenshottest {
 
-using namespace emperortest;
 using testsupport::Rgba8;
 using testsupport::layoutframe::Box;
 using testsupport::layoutframe::hasInk;
@@ -298,4 +297,4 @@ TEST_F(EmperorScreenshot, APlayerGuessesReadsTheGuessesWatchesAReplayAndTheLiveP
     shot(".walk-5-help.png");
 }
 
-}  // namespace
+}  // namespace emperortest::emperorscreenshottest

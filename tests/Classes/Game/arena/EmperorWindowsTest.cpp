@@ -25,9 +25,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
-namespace {
-
-using namespace emperortest;
+namespace emperortest::emperorwindowstest {
 
 class EmperorWindows : public EmperorTest {};
 
@@ -698,4 +696,4 @@ TEST_F(EmperorWindows, AReplayRowAsksForItsFightAndTheBattleCanAskAgain)
     EXPECT_EQ(Body().u64(0xABCDEF01ull).bytes, sentBodies(12817).back());
 }
 
-}  // namespace
+}  // namespace emperortest::emperorwindowstest

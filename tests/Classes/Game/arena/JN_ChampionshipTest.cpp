@@ -19,7 +19,7 @@
 #include "player/ItemManager.h"
 #include "support/ScopedEnv.h"
 
-namespace {
+namespace jn_championshiptest {
 
 using laddertest::ByteVector;
 using mainscenetest::Body;
@@ -236,5 +236,5 @@ TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
     EXPECT_EQ(9, mail->queryMailUnRead(kmMailsLadderReports));
 }
 
-}  // namespace
+}  // namespace jn_championshiptest
 

@@ -30,9 +30,8 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace onestest::onesscreenshottest {
 
-using namespace onestest;
 using testsupport::Rgba8;
 using testsupport::layoutframe::Box;
 using testsupport::layoutframe::hasInk;
@@ -168,9 +167,9 @@ TEST_F(OnesScreenshot, TheSignUpWindowWithBothEntrantLists)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
 }
 
-}  // namespace
+}  // namespace onestest::onesscreenshottest
 
-namespace {
+namespace onestest::onesscreenshottest {
 
 /// The sample replay record's body (after its frame head).
 ByteVector sampleReplay()
@@ -393,4 +392,4 @@ TEST_F(OnesWalk, APlayerSignsUpFollowsTheFinalsAndSupportsAFinalist)
     shot(".walk-7-champion.png");
 }
 
-}  // namespace
+}  // namespace onestest::onesscreenshottest

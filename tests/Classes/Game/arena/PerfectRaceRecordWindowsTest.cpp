@@ -22,7 +22,7 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 
-namespace {
+namespace perfectracerecordwindowstest {
 
 using racetest::Body;
 using racetest::ByteVector;
@@ -455,4 +455,4 @@ TEST_F(PerfectRaceRecordWindows, TheOwnRecordHeadsEveryMatchAndKeepsAnEarlierLis
     EXPECT_EQ(sent, sentSoFar().size());
 }
 
-}  // namespace
+}  // namespace perfectracerecordwindowstest

@@ -16,7 +16,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace treasurerobscreenshottest {
 
 using robtest::Body;
 using robtest::Target;
@@ -180,4 +180,4 @@ TEST_F(RobScreenshot, APlayerComposesRobsAndReadsTheReports)
     EXPECT_EQ(QD_TreasureRobTable::kReportPage, tab->getSubPage());
 }
 
-}  // namespace
+}  // namespace treasurerobscreenshottest

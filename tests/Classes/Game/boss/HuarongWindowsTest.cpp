@@ -34,7 +34,7 @@
 #include "widgets/QD_NodeItem.h"
 #include "sprite_nodes/CCSprite.h"
 
-namespace {
+namespace huarongwindowstest {
 
 using huarongtest::Bytes;
 
@@ -624,4 +624,4 @@ TEST_F(HuarongFunction, TheBannerPlaysOnlyWhileTheDungeonIsOpenWithLivesLeft)
     abyss->release();
 }
 
-}  // namespace
+}  // namespace huarongwindowstest

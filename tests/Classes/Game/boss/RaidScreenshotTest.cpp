@@ -20,7 +20,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace raidscreenshottest {
 
 using raidtest::Bytes;
 using testsupport::Rgba8;
@@ -261,5 +261,5 @@ TEST_F(RaidScreenshot, TheLastReportWithItsRowsAndTwoLuckyNames)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-}  // namespace
+}  // namespace raidscreenshottest
 

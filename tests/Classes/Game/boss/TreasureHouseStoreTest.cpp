@@ -11,9 +11,7 @@
 #include "player/QD_RoleData.h"
 #include "support/LogCapture.h"
 
-namespace {
-
-using namespace treasuretest;
+namespace treasuretest::treasurehousestoretest {
 
 class TreasureHouseStore : public TreasureTest {};
 
@@ -394,4 +392,4 @@ TEST_F(TreasureHouseStore, OddTurnsAndCardsAreKeptAsSentAndNeverWriteOffTheBoard
     EXPECT_FALSE(house()->queryCardByPos(card, 17));
 }
 
-}  // namespace
+}  // namespace treasuretest::treasurehousestoretest

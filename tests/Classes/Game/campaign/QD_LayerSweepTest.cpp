@@ -16,7 +16,7 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 
-namespace {
+namespace qd_layersweeptest {
 
 std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<unbound>"; }
 
@@ -182,4 +182,4 @@ TEST_F(Sweep, ContainerOpensAsksForTheHeaderAndSwapsItsPushedWindow)
     EXPECT_EQ(container->getSubLayer(), second);
 }
 
-}  // namespace
+}  // namespace qd_layersweeptest

@@ -22,7 +22,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace homelandpopupsscreenshottest {
 
 using hometest::Body;
 using mainscenetest::deliver;
@@ -159,4 +159,4 @@ TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
                 {{552, 830, 100, 56}, {320, 460, 560, 700}});
 }
 
-}  // namespace
+}  // namespace homelandpopupsscreenshottest

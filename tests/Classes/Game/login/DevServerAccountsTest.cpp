@@ -19,7 +19,7 @@
 #include "login/QD_SceneServerList.h"
 #include "login/QD_ServerList.h"
 
-namespace {
+namespace devserveraccountstest {
 
 const char* const kWorld = R"({
   "version_gate": { "type": "0", "version": "1.2", "url": "" },
@@ -99,4 +99,4 @@ TEST_F(DevServerAccounts, ABoundGuestLogsInThroughTheOlderLoginScene)
     EXPECT_EQ(QD_ServerList::getInstance()->getAccount(), "dunro");
 }
 
-}  // namespace
+}  // namespace devserveraccountstest

@@ -14,7 +14,7 @@
 #include "login/QD_SceneServerList.h"
 #include "support/CCUserDefault.h"
 
-namespace {
+namespace qd_scenelogintest {
 
 using gametest::httpReply;
 
@@ -232,4 +232,4 @@ TEST_F(OlderLogin, TheRegisterButtonSwapsInTheRegistrationWindow)
     EXPECT_EQ(childOf<QD_SceneLogin>(running()), nullptr);
 }
 
-}  // namespace
+}  // namespace qd_scenelogintest

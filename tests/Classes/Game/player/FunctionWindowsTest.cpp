@@ -23,7 +23,7 @@
 #include "nav/JN_NodeCommandEntrance.h"
 #include "player/QD_RoleData.h"
 
-namespace {
+namespace functionwindowstest {
 
 using engine::CCNode;
 using NSGameFunction::CCFunctionInterface;
@@ -177,8 +177,6 @@ TEST_F(FunctionWindows, TheRuleWindowShowsTheRuleTablesNodeAndKeepsItsAreaForAnU
     EXPECT_STREQ(label->getString(), "玲珑塔每天12:25开启，15级以上可以挑战塔主。");
 }
 
-}  // namespace
-
 TEST_F(FunctionWindows, TheRoleHeaderSwitchHidesAndShowsTheMainScenesHeader)
 {
     ASSERT_NE(main->getLayerRoleInfoHeader(), nullptr);
@@ -195,3 +193,5 @@ TEST_F(FunctionWindows, TheRoleHeaderSwitchHidesAndShowsTheMainScenesHeader)
     scene->addChild(main, 0, QD_SceneMain::kTag);
     main->release();
 }
+
+}  // namespace functionwindowstest

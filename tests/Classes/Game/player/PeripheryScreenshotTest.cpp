@@ -21,7 +21,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace peripheryscreenshottest {
 
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
@@ -194,4 +194,4 @@ TEST_F(PeripheryScreenshot, RoleDetailWithCountdowns)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-}  // namespace
+}  // namespace peripheryscreenshottest

@@ -23,7 +23,7 @@
 #include "../publisher/ShareTextsFile.h"
 #include "player/QD_TeamData.h"
 
-namespace {
+namespace qd_layerroleleveluptest {
 
 std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<unbound>"; }
 
@@ -192,4 +192,4 @@ TEST_F(RoleLevelUp, ShareTextFillsOneNameThenOneLevelAndCopiesTheRest)
     EXPECT_EQ(QD_LayerRoleLevelUp::shareText("%s", longName, 1, {"x"}).size(), 5000 + 2 + std::strlen(",是本训练师的得利干将，谁来与我决一死战？"));
 }
 
-}  // namespace
+}  // namespace qd_layerroleleveluptest

@@ -25,7 +25,7 @@
 #include "player/RewardTempleteValue.h"
 #include "shop/JN_RewardDataDetail.h"
 
-namespace {
+namespace rewardwindowstest {
 
 class RewardWindows : public gametest::GameWindowTest {
 protected:
@@ -290,4 +290,4 @@ TEST_F(RewardWindows, RewardListWithoutWindowOrValuesShowsNothing)
     EXPECT_EQ(1u, scene->getChildrenCount());
 }
 
-}  // namespace
+}  // namespace rewardwindowstest

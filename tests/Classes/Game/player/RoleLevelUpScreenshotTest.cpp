@@ -13,7 +13,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace rolelevelupscreenshottest {
 
 using testsupport::Rgba8;
 using testsupport::layoutframe::Box;
@@ -82,4 +82,4 @@ TEST_F(RoleLevelUpScreenshot, LevelTwelveFromNineWithTheSizeRowAndTitleHint)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-}  // namespace
+}  // namespace rolelevelupscreenshottest

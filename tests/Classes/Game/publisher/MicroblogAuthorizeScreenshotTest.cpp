@@ -20,7 +20,7 @@
 #include "support/LayoutFrame.h"
 #include "SdkToasts.h"
 
-namespace {
+namespace microblogauthorizescreenshottest {
 
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
@@ -95,4 +95,4 @@ TEST_F(MicroblogAuthorizeScreenshot, TheSinaAuthorisationPage)
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
 }
 
-}  // namespace
+}  // namespace microblogauthorizescreenshottest

@@ -19,7 +19,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace sharingscreenshottest {
 
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
@@ -136,4 +136,4 @@ TEST_F(SharingScreenshot, TheInviteCardAsSaved)
     EXPECT_GT(art.r + art.g + art.b, 0) << "the login artwork";
 }
 
-}  // namespace
+}  // namespace sharingscreenshottest

@@ -29,7 +29,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace bagscreenshottest {
 
 using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
@@ -246,4 +246,4 @@ TEST_F(BagScreenshot, AFivePartSuitsDetailStandsClearOfTheCommandBarAndTheBagsCl
         EXPECT_FALSE(testsupport::pixelIs(actual, 150, y, panel, 4)) << "no panel over the command bar at row " << y;
 }
 
-}  // namespace
+}  // namespace bagscreenshottest

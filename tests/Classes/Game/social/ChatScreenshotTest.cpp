@@ -15,7 +15,7 @@
 #include "tasks/QD_MoneyEevntManager.h"
 #include "tasks/QD_MoneySignEmperor.h"
 
-namespace {
+namespace chatscreenshottest {
 
 using chattest::Bytes;
 using chattest::deliver;
@@ -126,4 +126,4 @@ TEST_F(ChatScreenshot, TheChatButtonPulsesWithItsNewMessageDot)
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4)) << "nothing but the button";
 }
 
-}  // namespace
+}  // namespace chatscreenshottest

@@ -21,7 +21,7 @@
 #include "support/ImageCompare.h"
 #include "support/LayoutFrame.h"
 
-namespace {
+namespace socialscreenshottest {
 
 using chattest::Bytes;
 using chattest::deliver;
@@ -242,4 +242,4 @@ TEST_F(SocialScreenshot, TheSpeakerBoardWithItsNameAndFourButtons)
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
 }
 
-}  // namespace
+}  // namespace socialscreenshottest

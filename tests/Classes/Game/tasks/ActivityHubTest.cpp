@@ -31,9 +31,7 @@
 #include "tasks/QD_LayerEventRecoveryEnergy.h"
 #include "tasks/QD_MoneyEventEnergy.h"
 
-namespace {
-
-using namespace activitytest;
+namespace activitytest::activityhubtest {
 
 class ActivityHub : public ActivityTest {
 protected:
@@ -410,4 +408,4 @@ TEST_F(ActivityHub, TheRegistryOpensTheHubOnTheCoinExchangeAndItsInterfacesMakeT
     EXPECT_EQ(JN_ActivatyManager::getInstance()->getScrollView(), nullptr) << "the hub has gone";
 }
 
-}  // namespace
+}  // namespace activitytest::activityhubtest

@@ -17,9 +17,7 @@
 #include "tasks/QD_MoneyEventEnergy.h"
 #include "tasks/QD_MoneySignEmperor.h"
 
-namespace {
-
-using namespace activitytest;
+namespace activitytest::activitymanagertest {
 
 class ActivityManager : public ActivityTest {
 protected:
@@ -362,4 +360,4 @@ TEST_F(ActivityManager, SignInfoStoresANameAndAnEmptyOneOnlyClearsHasEmperor)
     EXPECT_EQ(sign->getSignDay(), 5);
 }
 
-}  // namespace
+}  // namespace activitytest::activitymanagertest

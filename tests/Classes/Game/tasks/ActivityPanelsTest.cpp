@@ -25,9 +25,8 @@
 #include "tasks/QD_MoneyEevntData.h"
 #include "tasks/QD_MoneyEventEnergy.h"
 
-namespace {
+namespace activitytest::activitypanelstest {
 
-using namespace activitytest;
 using engine::extension::CCControlButton;
 using engine::extension::CCControlStateDisabled;
 using engine::extension::CCControlStateNormal;
@@ -439,4 +438,4 @@ TEST_F(CoinExchange, BuyingSendsTheCoinPurchaseAndTheOfferAsksToTopUp)
     EXPECT_STREQ(box->getTextLabel()->getString(), "招财次数已达上限，充值成为更高的vip，可增加购买次数");
 }
 
-}  // namespace
+}  // namespace activitytest::activitypanelstest

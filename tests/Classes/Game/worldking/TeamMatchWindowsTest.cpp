@@ -30,7 +30,7 @@
 #include "worldking/JN_3v3RoleIconUnit.h"
 #include "worldking/JN_Node3v3Entry.h"
 
-namespace {
+namespace teammatchwindowstest {
 
 using mainscenetest::deliver;
 using teammatchtest::Body;
@@ -401,4 +401,4 @@ TEST_F(TeamMatchWindowsTest, ReportCellsReadTheirDatesAndTellTheRightStoryWithEs
     EXPECT_EQ((ByteVector{0, 0}), sentBody(13525));
 }
 
-}  // namespace
+}  // namespace teammatchwindowstest

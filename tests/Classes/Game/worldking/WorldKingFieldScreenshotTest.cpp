@@ -16,7 +16,7 @@
 #include "worldking/JN_LayerWorldKingMain.h"
 #include "worldking/JN_WorldKingInfo.h"
 
-namespace {
+namespace worldkingfieldscreenshottest {
 
 using mainscenetest::deliver;
 using testsupport::Rgba8;
@@ -141,4 +141,4 @@ TEST_F(WorldKingFieldScreenshot, TheTopFiveFillFiveCellsAndLeaveTheSixthEmpty)
     expectLadder(settle(".worldking-top-five.png"), hps, -1, -1);
 }
 
-}  // namespace
+}  // namespace worldkingfieldscreenshottest

@@ -24,7 +24,7 @@
 #include "worldking/JN_WorldKingFighter.h"
 #include "worldking/JN_WorldKingInfo.h"
 
-namespace {
+namespace worldkingmaintest {
 
 using mainscenetest::deliver;
 using worldkingtest::Body;
@@ -513,4 +513,4 @@ TEST_F(WorldKingMain, TheOwnRecordPageClearsTheNewRecordBadge)
     EXPECT_EQ((ByteVector{0, 20}), sentBody(13625));
 }
 
-}  // namespace
+}  // namespace worldkingmaintest

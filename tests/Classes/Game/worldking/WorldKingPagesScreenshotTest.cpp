@@ -24,7 +24,7 @@
 #include "worldking/JN_LayerWorldKingRecord.h"
 #include "worldking/JN_WorldKingInfo.h"
 
-namespace {
+namespace worldkingpagesscreenshottest {
 
 using mainscenetest::deliver;
 using testsupport::Rgba8;
@@ -274,4 +274,4 @@ TEST_F(WorldKingPagesScreenshot, TheResultWindowAfterALoss)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }
 
-}  // namespace
+}  // namespace worldkingpagesscreenshottest

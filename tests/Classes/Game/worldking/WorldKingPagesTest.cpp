@@ -31,7 +31,7 @@
 #include "worldking/JN_WorldKingInfo.h"
 #include "worldking/detail/RecordSentence.h"
 
-namespace {
+namespace worldkingpagestest {
 
 using engine::extension::CCTableView;
 using mainscenetest::deliver;
@@ -478,9 +478,9 @@ TEST_F(WorldKingPages, TheGlobalPageAsksWithItsOwnRequestAndPlaysKindNine)
     EXPECT_EQ(9u, battle->getFight()->kind);
 }
 
-}  // namespace
+}  // namespace worldkingpagestest
 
-namespace {
+namespace worldkingpagestest {
 
 TEST_F(WorldKingPages, TheBattleMapIsATextureTheLoaderReads)
 {
@@ -491,4 +491,4 @@ TEST_F(WorldKingPages, TheBattleMapIsATextureTheLoaderReads)
     EXPECT_EQ(960u, map->getPixelsHigh());
 }
 
-}  // namespace
+}  // namespace worldkingpagestest
