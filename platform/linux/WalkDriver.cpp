@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -120,16 +121,50 @@ void WalkDriver::visit() {
 
 namespace {
 
-/// The topmost screen of the visible SDK windows (the frontmost window that
-/// covers what lies below, its last subview); null when none shows.
-uikit::UIView* topSdkScreen() {
+/// Folds the frame of `view` and of every shown view under it into the hash.
+void placeView(const uikit::UIView& view, std::uint64_t& hash) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    const uikit::UIRect& frame = view.frame();
+    for (float value : {frame.x, frame.y, frame.width, frame.height}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hashNumber(hash, bits);
+    }
+    for (const auto& child : view.subviews()) placeView(*child, hash);
+}
+
+/// Whether `view` covers the whole of its window (a screen does; a toast or a
+/// hint laid over part of it does not).
+bool coversWindow(const uikit::UIView& view, const uikit::UIWindow& window) {
+    const uikit::UIRect& f = view.frame();
+    const uikit::UIRect& w = window.frame();
+    return f.x <= 0 && f.y <= 0 && f.x + f.width >= w.width && f.y + f.height >= w.height;
+}
+
+/// The topmost screen of the visible SDK windows: of the frontmost window
+/// that covers what lies below, its frontmost shown subview that covers the
+/// window (the last subview when none does, as an alert's panel); null when
+/// no SDK window shows. `placement` gets a hash of where every visible SDK
+/// window and its shown views stand: it changes while one slides.
+uikit::UIView* topSdkScreen(std::uint64_t& placement) {
+    placement = kHashSeed;
+    uikit::UIView* top = nullptr;
     const std::vector<uikit::UIWindow*> windows = uikit::UIWindow::visibleWindows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-        if ((*window)->isHidden() || (*window)->passesTouchesThrough()) continue;
+        placeView(**window, placement);
+        if (top || (*window)->isHidden() || (*window)->passesTouchesThrough()) continue;
         const auto& views = (*window)->subviews();
-        if (!views.empty()) return views.back().get();
+        for (auto view = views.rbegin(); view != views.rend() && !top; ++view) {
+            if (!(*view)->isHidden() && coversWindow(**view, **window)) top = view->get();
+        }
+        if (!top && !views.empty()) top = views.back().get();
     }
-    return nullptr;
+    return top;
+}
+
+uikit::UIView* topSdkScreen() {
+    std::uint64_t placement = 0;
+    return topSdkScreen(placement);
 }
 
 /// Folds the shown views under `view` and their label texts into the hash.
@@ -181,7 +216,10 @@ void WalkDriver::trackScreen() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     const bool moving = !scene || dynamic_cast<engine::CCTransitionScene*>(scene) != nullptr;
     engine::CCNode* window = moving ? nullptr : sceneWindow(scene);
-    uikit::UIView* sdkScreen = topSdkScreen();
+    std::uint64_t placement = 0;
+    uikit::UIView* sdkScreen = topSdkScreen(placement);
+    const bool slid = placement != m_placement;
+    m_placement = placement;
     const ScreenKey key{scene ? scene->uniqueId() : 0u, window ? window->uniqueId() : 0u, sdkScreen};
     if (key != m_screen) {
         // This frame is the new screen's first.
@@ -189,6 +227,10 @@ void WalkDriver::trackScreen() {
         m_screenFrames = 1;
         m_screenPending = !moving && key != m_savedScreen;
         if (m_screenPending) m_screenName = sdkScreen ? sdkScreen->className() : className(window);
+    } else if (slid) {
+        // An SDK window or screen still sliding in (or out) has not settled:
+        // it counts again from the frame it came to rest in.
+        m_screenFrames = 1;
     } else {
         ++m_screenFrames;
     }
@@ -425,10 +467,12 @@ std::uint64_t WalkDriver::screenSignature() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (scene) signNode(scene, hash, shown);
     hashNumber(hash, shown);
-    // The SDK's windows above the scene: their shown views and label texts.
+    // The SDK's windows above the scene: their shown views and label texts,
+    // and where they stand (a sliding window or screen changes it).
     shown = 0;
     for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) signView(*window, hash, shown);
     hashNumber(hash, shown);
+    hashNumber(hash, m_placement);
     return hash;
 }
 

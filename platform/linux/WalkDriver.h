@@ -7,17 +7,21 @@
 // view at the start of the next frame, where a window's mouse and keyboard
 // events arrive. It reads frames back only to save them:
 // - on every change of the screen (the running scene, and the window shown
-//   in it, or the topmost screen of a visible SDK window above it), once the
-//   screen has stayed the same for kSettleFrames frames, as
+//   in it, or the topmost screen of a visible SDK window above it: the
+//   frontmost view that covers its window, so a toast over a screen is part
+//   of it), once the screen has stayed the same, and every SDK window and
+//   shown view of theirs in the same place (a window or screen sliding in or
+//   out has not settled), for kSettleFrames frames, as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had
 //   it and every reply has been handed to the game (a request still
 //   unanswered after kQuietSeconds without traffic is given up on), then the
 //   screen's signature (its screen, the shown nodes, their label texts,
-//   controls' enabled states and the live particles of bursts) has stayed
-//   the same for kSettleFrames frames; one that never does fails the step
-//   after the settle time-out;
+//   controls' enabled states, the live particles of bursts, and the SDK
+//   windows' shown views with their places) has stayed the same for
+//   kSettleFrames frames; one that never does fails the step after the
+//   settle time-out;
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
 // run before its class was seen. A typed text is printed only when the
@@ -206,6 +210,9 @@ private:
     ScreenKey m_savedScreen;
     std::string m_screenName;
     unsigned int m_screenFrames = 0;
+    /// A hash of where the visible SDK windows and their shown views stand,
+    /// as the last frame left them.
+    std::uint64_t m_placement = 0;
     bool m_screenPending = false;
     bool m_holding = false;
     std::chrono::steady_clock::time_point m_holdStart;

@@ -174,7 +174,11 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
         return;
     }
     --e.attempts;
-    // The recorded fight is a win: the player takes the target's place when it stood higher.
+    // The recorded fight is a win: it counts in the player's kills and streak
+    // and breaks the target's streak.
+    ++e.kills;
+    if (std::find(e.beaten.begin(), e.beaten.end(), roleId) == e.beaten.end()) e.beaten.push_back(roleId);
+    // The player takes the target's place when it stood higher.
     if (target < self) std::iter_swap(target, self);
     const auto now = std::find(e.order.begin(), e.order.end(), account->account.accid);
     WorldKingRecordLine record;
@@ -237,21 +241,38 @@ bool WorldKingService::pageRequest(const peernet::Frame& frame, const AccountEnt
 
 void WorldKingService::rankPage(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,
                                 AccountEntry* account, uint16_t answerId) {
-    // u8 start, u8 count. The data's fighters, a kill row (u16 kills) or a
-    // streak row (u16 streak, u8 in streak) after each head.
+    // u8 start, u8 count. The kill table (13608): a head and u16 kills per
+    // row; the streak table: a head, u16 streak and u8 in streak. The data's
+    // fighters with their made-up counts (a beaten one's streak broken), and
+    // the player once it has won, ordered by the table's count.
     uint8_t start = 0;
     uint8_t count = 0;
     if (!pageRequest(frame, account, start, count)) return;
+    const Entry& e = entry(*account);
+    const bool killTable = answerId == 13608;
+    struct Row {
+        uint32_t roleId;
+        uint16_t count;
+        uint8_t inStreak;
+    };
+    std::vector<Row> table;
     const std::vector<WorldKingFighter>& ladder = m_world.worldking.ladder;
-    const size_t first = std::min<size_t>(start, ladder.size());
-    const size_t rows = std::min<size_t>(count, ladder.size() - first);
+    for (size_t i = 0; i < ladder.size(); ++i) {
+        const uint16_t kills = static_cast<uint16_t>(3 * (ladder.size() - i));
+        const bool beaten = std::find(e.beaten.begin(), e.beaten.end(), ladder[i].roleId) != e.beaten.end();
+        table.push_back({ladder[i].roleId, killTable ? kills : static_cast<uint16_t>(kills / 2),
+                         static_cast<uint8_t>(i % 2 == 0 && !beaten ? 1 : 0)});
+    }
+    if (e.kills > 0) table.push_back({account->account.accid, e.kills, 1});
+    std::stable_sort(table.begin(), table.end(), [](const Row& a, const Row& b) { return a.count > b.count; });
+    const size_t first = std::min<size_t>(start, table.size());
+    const size_t rows = std::min<size_t>(count, table.size() - first);
     BodyWriter w;
     w.u16(rows);
     for (size_t i = first; i < first + rows; ++i) {
-        writeFighterHead(w, *account, ladder[i].roleId, static_cast<uint32_t>(i + 1));
-        const uint16_t kills = static_cast<uint16_t>(3 * (ladder.size() - i));
-        if (answerId == 13608) w.u16(kills);
-        else w.u16(kills / 2).u8(i % 2 == 0 ? 1 : 0);
+        writeFighterHead(w, *account, table[i].roleId, static_cast<uint32_t>(i + 1));
+        w.u16(table[i].count);
+        if (!killTable) w.u8(table[i].inStreak);
     }
     replier.send(answerId, w.bytes());
 }

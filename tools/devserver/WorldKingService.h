@@ -50,6 +50,10 @@ private:
         uint8_t guessSide = 0;
         /// The account's own fights, the data's first, newest last, with their server seconds.
         std::vector<std::pair<WorldKingRecordLine, uint32_t>> ownRecords;
+        /// The account's wins in this run (every fight is won, so also its streak).
+        uint16_t kills = 0;
+        /// The data's fighters it beat: their streaks are broken.
+        std::vector<uint32_t> beaten;
     };
 
     /// The account's state, made from the data at its first request.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -462,6 +463,54 @@ TEST_F(WalkDriverTest, SdkScreensAreWaitedForTappedAndNamedAfterTheirClass)
     EXPECT_EQ(driver->savedShots(), expected);
     overlay->disableTouches();
     window->setVisible(false);
+}
+
+TEST_F(WalkDriverTest, AnSdkScreenIsSavedOnlyOnceItHasSlidInAndAToastOverItIsPartOfIt)
+{
+    // An SDK window whose screen (a dialog covering it, a toast over part of
+    // it) slides in from the right, 20 points a frame: the window itself, as
+    // the SDK's key window comes, or the screen inside it, as a navigation
+    // pushes one.
+    struct Case {
+        const char* what;
+        bool windowSlides;
+    };
+    for (const Case c : {Case{"the window slides", true}, Case{"the screen slides in its window", false}}) {
+        auto window = std::make_shared<uikit::UIWindow>(uikit::UIRect{0, 0, 320, 480});
+        window->setWindowLevel(1);
+        auto dialog = std::make_shared<uikit::UIView>(uikit::UIRect{0, 0, 320, 480});
+        dialog->setClassName("PelkTestDialog");
+        dialog->setBackgroundColor(uikit::UIColor::white());
+        window->addSubview(dialog);
+        auto toast = std::make_shared<uikit::UIView>(uikit::UIRect{100, 400, 120, 30});
+        toast->setClassName("PelkTestToast");
+        window->addSubview(toast);
+        uikit::UIView& sliding = c.windowSlides ? static_cast<uikit::UIView&>(*window) : *dialog;
+        sliding.setFrame({320, 0, 320, 480});
+        window->setVisible(true);
+
+        WalkDriver* driver = start("shot slid\n");
+        int restAt = -1;
+        int screenAt = -1;
+        int shotAt = -1;
+        for (int i = 0; i < 100000 && driver->status() == WalkDriver::Status::Running; ++i) {
+            const float x = static_cast<float>(std::max(0, 320 - 20 * i));
+            sliding.setFrame({x, 0, 320, 480});
+            if (x == 0 && restAt < 0) restAt = i;
+            view()->pollInputEvents();
+            frame();
+            if (screenAt < 0 && saved("01-PelkTestDialog.png")) screenAt = i;
+            if (shotAt < 0 && saved("slid.png")) shotAt = i;
+        }
+        EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded) << c.what;
+        const std::vector<std::string> expected = {"01-PelkTestDialog.png", "slid.png"};
+        EXPECT_EQ(driver->savedShots(), expected) << c.what << ": the toast is no screen of its own";
+        const int settled = restAt + static_cast<int>(WalkDriver::kSettleFrames) - 1;
+        EXPECT_GE(screenAt, settled) << c.what << ": the screen is saved at rest, not while it slides";
+        EXPECT_GE(shotAt, settled) << c.what;
+        window->setVisible(false);
+        for (const char* name : {"01-PelkTestDialog.png", "slid.png"}) ::unlink((shots.path() + name).c_str());
+    }
 }
 
 }  // namespace

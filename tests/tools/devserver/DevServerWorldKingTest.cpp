@@ -389,4 +389,52 @@ TEST_F(DevServerWorldKingRecords, RecordPagesListTheLinesAndTheirReplaysPlayTheR
     EXPECT_GT(again.buffer.remaining(), 0u);
 }
 
+TEST_F(DevServerWorldKingRecords, AWonFightCountsInTheKillAndStreakTablesAndBreaksTheLosersStreak) {
+    struct Row {
+        uint32_t roleId;
+        uint32_t rank;
+        uint16_t count;
+        int inStreak;  // -1 in the kill table
+    };
+    auto table = [&](uint16_t ask, uint16_t answer) {
+        Reply r = call(ask, answer, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(10); });
+        std::vector<Row> rows(take<uint16_t>(r));
+        for (Row& row : rows) {
+            row.roleId = take<uint32_t>(r);
+            r.buffer.m_nReadPos += 8 + 1 + 1 + 4 + 2;  // power, sex, title, head, level
+            devtest::readString(r.buffer);
+            row.rank = take<uint32_t>(r);
+            take<uint16_t>(r);  // server
+            row.count = take<uint16_t>(r);
+            row.inStreak = answer == 13608 ? -1 : take<uint8_t>(r);
+        }
+        EXPECT_EQ(0u, r.buffer.remaining()) << answer;
+        return rows;
+    };
+    call(13621, 13622);
+    std::vector<Row> kills = table(13607, 13608);
+    ASSERT_EQ(1u, kills.size()) << "no win yet: the data's fighter alone";
+    EXPECT_EQ(901u, kills[0].roleId);
+    std::vector<Row> streaks = table(13610, 13611);
+    ASSERT_EQ(1u, streaks.size());
+    EXPECT_EQ(1, streaks[0].inStreak) << "Kest's streak goes on";
+
+    Reply fight = call(13619, 13620, [](SerBuffer& b) { b.WriteUINT32(901); b.WriteUINT16(1); });
+    ASSERT_EQ(1, take<uint8_t>(fight));
+    kills = table(13607, 13608);
+    ASSERT_EQ(2u, kills.size());
+    EXPECT_EQ(901u, kills[0].roleId);
+    EXPECT_EQ(3, kills[0].count);
+    EXPECT_NE(901u, kills[1].roleId) << "the player";
+    EXPECT_EQ(2u, kills[1].rank);
+    EXPECT_EQ(1, kills[1].count) << "the win counts";
+    streaks = table(13610, 13611);
+    ASSERT_EQ(2u, streaks.size());
+    EXPECT_EQ(901u, streaks[0].roleId);
+    EXPECT_EQ(0, streaks[0].inStreak) << "the loser's streak is broken";
+    EXPECT_EQ(kills[1].roleId, streaks[1].roleId);
+    EXPECT_EQ(1, streaks[1].count);
+    EXPECT_EQ(1, streaks[1].inStreak);
+}
+
 }  // namespace

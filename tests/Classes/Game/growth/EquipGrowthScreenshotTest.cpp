@@ -31,6 +31,8 @@ const Rgba8 kPanel{0x18, 0x22, 0x3a, 0xff};
 const Rgba8 kButton{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
 const Box kPanelBox{320, 480, 600, 920};
+// The reinforce window's panel ends below the role-info header it adds.
+const Box kReinforcePanelBox{320, 425, 600, 810};
 
 class EquipGrowthScreenshot : public equipgrowthtest::GrowthTest {
 protected:
@@ -51,21 +53,22 @@ protected:
         testsupport::saveFrameForInspection(actual, "shot");
         return actual;
     }
-    /// The full-screen panel of the growth windows with its title and close
-    /// button, and control buttons of 150 x 50 at the given centres.
+    /// The panel of the growth windows on a backdrop of its own colour (no
+    /// black strips beside it) with its title and close button, and control
+    /// buttons of 150 x 50 at the given centres.
     static testsupport::Frame panelFrame(const std::vector<Box>& buttons)
     {
-        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, Rgba8{0, 0, 0, 0xff});
-        paint(expected, kPanelBox, 0, kPanel);
+        testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kPanel);
         for (const Box& b : buttons) paint(expected, b, 0, kButton);
         return expected;
     }
     /// Masks the panel's rounded border, the title and the close button (both
     /// below the role-info header), the given areas, and the edges and titles
     /// of the buttons.
-    static void maskPanel(testsupport::Frame& frame, const std::vector<Box>& buttons, const std::vector<Box>& areas)
+    static void maskPanel(testsupport::Frame& frame, const std::vector<Box>& buttons, const std::vector<Box>& areas,
+                          const Box& panel = kPanelBox)
     {
-        maskEdges(frame, kPanelBox, 16, kMask);
+        maskEdges(frame, panel, 16, kMask);
         paint(frame, Box{320, 790, 260, 40}, 0, kMask);
         paint(frame, Box{575, 790, 90, 50}, 0, kMask);
         for (const Box& b : buttons) {
@@ -135,8 +138,10 @@ TEST_F(EquipGrowthScreenshot, ReinforceDuringItsSecondStep)
                         {{230, 400, 100, 26}, "the attack line"}, {{300, 290, 60, 26}, "the cost"}});
     EXPECT_TRUE(hasInk(actual, Box{480, 640, 40, 40}, kPanel)) << "the gain mark";
     for (testsupport::Frame* f : {&actual, &expected}) {
-        maskPanel(*f, buttons, {{320, 640, 420, 260}, {320, 500, 400, 40}, {320, 455, 260, 30}, {320, 380, 420, 80},
-                                {320, 290, 340, 30}, {320, 790, 260, 40}, {575, 790, 90, 50}});
+        maskPanel(*f, buttons,
+                  {{320, 640, 420, 260}, {320, 500, 400, 40}, {320, 455, 260, 30}, {320, 380, 420, 80},
+                   {320, 290, 340, 30}, {320, 790, 260, 40}, {575, 790, 90, 50}},
+                  kReinforcePanelBox);
         paint(*f, Box{320, 885, 640, 150}, 0, kMask);  // the role-info header
     }
     // The disabled buttons are drawn grey while the step plays.

@@ -253,8 +253,9 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
                 const int x = 95 + 150 * (slot % 4);
                 const int y = slot < 4 ? 550 : 280;
                 expected.button({x, y - 95, 110, 44}, kBuy, 50);
-                expected.button({x + 42, y + 100, 80, 40}, kDetail, 46);
-                expected.masks.push_back({x, y + 50, 110, 110});  // the goods picture
+                // The detail button stands clear above the picture's corner tag.
+                expected.button({x + 42, y + 104, 80, 40}, kDetail, 46);
+                expected.masks.push_back({x, y + 44, 110, 110});  // the goods picture
                 expected.labels.push_back({x, y - 22, 130, 26});  // name
                 expected.masks.push_back({x, y - 56, 130, 30});   // currency icon and price
             }
