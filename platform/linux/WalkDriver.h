@@ -8,7 +8,8 @@
 // events arrive. It reads frames back only to save them:
 // - on every change of the screen (the running scene, and the window shown
 //   in it, or the topmost screen of a visible SDK window above it), once the
-//   screen has stayed the same for kSettleFrames frames, as
+//   screen has stayed the same for kSettleFrames frames and no burst (a
+//   particle system of finite duration) plays in it any more, as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had
