@@ -192,6 +192,22 @@ bool sdkViewShown(const std::string& name) {
     return false;
 }
 
+/// Whether a burst (a particle system of finite duration) still plays among
+/// the shown nodes under `node`: it is emitting or has live particles. An
+/// endless emitter is part of the still screen.
+bool burstPlaying(engine::CCNode* node) {
+    if (!node->isVisible()) return false;
+    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
+        if (particles->getDuration() >= 0 && (particles->isActive() || particles->getParticleCount() > 0))
+            return true;
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (burstPlaying(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::CCNode* WalkDriver::sceneWindow(engine::CCScene* scene) {
@@ -235,6 +251,8 @@ void WalkDriver::trackScreen() {
         ++m_screenFrames;
     }
     if (!m_screenPending || m_screenFrames < kSettleFrames) return;
+    // A burst that the new screen plays as it opens is over before it is saved.
+    if (scene && burstPlaying(scene)) return;
     m_screenPending = false;
     m_savedScreen = key;
     char name[256];

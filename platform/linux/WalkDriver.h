@@ -11,7 +11,8 @@
 //   frontmost view that covers its window, so a toast over a screen is part
 //   of it), once the screen has stayed the same, and every SDK window and
 //   shown view of theirs in the same place (a window or screen sliding in or
-//   out has not settled), for kSettleFrames frames, as
+//   out has not settled), for kSettleFrames frames and no burst (a particle
+//   system of finite duration) plays in it any more, as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had

@@ -5,6 +5,7 @@
 #include "RoleWallet.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace devserver {
 namespace {
@@ -186,8 +187,21 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
         }
     }
     role->energy = static_cast<uint16_t>(role->energy - dungeon->cost);
-    gainAndPush(*role, fight.roleExp, fight.coin, replier);
-    return fight.body;
+    if (!dungeon->ownReward) {
+        gainAndPush(*role, fight.roleExp, fight.coin, replier);
+        return fight.body;
+    }
+    gainAndPush(*role, dungeon->roleExp, dungeon->coin, replier);
+    // The record's fight with the dungeon's own reward: present, coins, role
+    // experience, the record's general entries with the dungeon's general
+    // experience, the reserved field, no items, no generals; then the score.
+    Bytes reply(fight.body.begin(), fight.body.begin() + static_cast<std::ptrdiff_t>(fight.rewardAt));
+    BodyWriter w;
+    w.u16(1).u32(dungeon->coin).u32(dungeon->roleExp).u16(fight.gerEntries.size());
+    for (const auto& [index, levelUp] : fight.gerEntries) w.u8(index).u32(dungeon->gerExp).u8(levelUp);
+    w.u32(0).u16(0).u16(0).u8(fight.score);
+    reply.insert(reply.end(), w.bytes().begin(), w.bytes().end());
+    return reply;
 }
 
 Bytes CampaignService::perfectReward(RoleState* s, const Bytes& body) {
@@ -226,13 +240,14 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     uint16_t sweeps = std::min<uint16_t>(m_world.campaign.sweepTimes, d.rest);
     if (dungeon->cost > 0) sweeps = std::min<uint16_t>(sweeps, static_cast<uint16_t>(role->energy / dungeon->cost));
     const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
+    const uint32_t coin = dungeon->ownReward ? dungeon->coin : fight.coin;
+    const uint32_t roleExp = dungeon->ownReward ? dungeon->roleExp : fight.roleExp;
     d.rest = static_cast<uint16_t>(d.rest - sweeps);
     role->energy = static_cast<uint16_t>(role->energy - sweeps * dungeon->cost);
-    gainAndPush(*role, static_cast<uint64_t>(fight.roleExp) * sweeps, static_cast<uint64_t>(fight.coin) * sweeps,
-                replier);
+    gainAndPush(*role, static_cast<uint64_t>(roleExp) * sweeps, static_cast<uint64_t>(coin) * sweeps, replier);
     BodyWriter w;
     w.u8(kSweepDone).u8(sweeps).u16(sweeps);
-    for (uint16_t i = 0; i < sweeps; ++i) w.u32(fight.coin).u32(fight.roleExp).u16(0).u32(0).u16(0).u16(0);
+    for (uint16_t i = 0; i < sweeps; ++i) w.u32(coin).u32(roleExp).u16(0).u32(0).u16(0).u16(0);
     return w.bytes();
 }
 

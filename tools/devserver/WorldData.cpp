@@ -1112,11 +1112,22 @@ void readCampaign(Checker& c, const Json::Value& root, World& world) {
                 for (const Json::Value& d : *dungeons) {
                     const std::string dungeonWhat = "a campaign dungeon";
                     if (!c.isObject(d, dungeonWhat)) continue;
-                    c.onlyKeys(d, dungeonWhat, {"id", "cost", "max_times", "fight"});
+                    c.onlyKeys(d, dungeonWhat, {"id", "cost", "max_times", "fight", "reward"});
                     CampaignDungeon dungeon;
                     c.field(d, "id", dungeonWhat, dungeon.id, true);
                     c.field(d, "cost", dungeonWhat, dungeon.cost);
                     c.field(d, "max_times", dungeonWhat, dungeon.maxTimes);
+                    if (d.isMember("reward")) {
+                        const Json::Value& reward = d["reward"];
+                        const std::string rewardWhat = "a campaign dungeon's reward";
+                        if (c.isObject(reward, rewardWhat)) {
+                            c.onlyKeys(reward, rewardWhat, {"coin", "role_exp", "ger_exp"});
+                            c.field(reward, "coin", rewardWhat, dungeon.coin);
+                            c.field(reward, "role_exp", rewardWhat, dungeon.roleExp);
+                            c.field(reward, "ger_exp", rewardWhat, dungeon.gerExp);
+                            dungeon.ownReward = true;
+                        }
+                    }
                     std::string fight;
                     if (c.text(d, "fight", dungeonWhat, fight, false)) {
                         auto found = fightIndex.find(fight);
@@ -3077,17 +3088,27 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
     }
     if (!in.take(2)) return fail("the skipped field");
     if (const char* part = skipFightRecord(in)) return fail(part);
+    out.rewardAt = in.pos;
     uint64_t present = 0;
     if (!in.take(2, &present)) return fail("the reward");
     out.coin = 0;
     out.roleExp = 0;
+    out.gerEntries.clear();
     if (static_cast<int16_t>(present) >= 1) {
         uint64_t coin = 0;
         uint64_t exp = 0;
         if (!in.take(4, &coin) || !in.take(4, &exp)) return fail("the reward");
         out.coin = static_cast<uint32_t>(coin);
         out.roleExp = static_cast<uint32_t>(exp);
-        for (size_t size : {size_t{6}, size_t{0}, size_t{6}, size_t{6}}) {
+        // The general experience entries: u8 index, u32 experience, u8 level-up.
+        if (!in.take(2, &v)) return fail("the reward");
+        for (int16_t entries = static_cast<int16_t>(v); entries > 0; --entries) {
+            uint64_t index = 0;
+            uint64_t levelUp = 0;
+            if (!in.take(1, &index) || !in.take(4) || !in.take(1, &levelUp)) return fail("the reward");
+            out.gerEntries.emplace_back(static_cast<uint8_t>(index), static_cast<uint8_t>(levelUp));
+        }
+        for (size_t size : {size_t{0}, size_t{6}, size_t{6}}) {
             if (size == 0) {
                 if (!in.take(4)) return fail("the reward");
                 continue;

@@ -282,6 +282,14 @@ struct CampaignDungeon {
     uint16_t maxTimes = 5;
     /// The index in `Campaign::fights` of the fight a challenge plays.
     size_t fight = 0;
+    /// The dungeon's own reward, as the client's dungeon table promises it:
+    /// when set, a won fight and each sweep pay these coins and role
+    /// experience, and the fight reply carries them (and the general
+    /// experience, without the record's drops) instead of the record's reward.
+    bool ownReward = false;
+    uint32_t coin = 0;
+    uint32_t roleExp = 0;
+    uint32_t gerExp = 0;
 };
 
 /// One campaign chapter: its dungeons in fighting order (ids rise by one).
@@ -297,6 +305,10 @@ struct CampaignFight {
     Bytes body;
     uint32_t coin = 0;
     uint32_t roleExp = 0;
+    /// Where the reward starts in `body` (its presence field), and the line-up
+    /// index and level-up flag of each of its general experience entries.
+    size_t rewardAt = 0;
+    std::vector<std::pair<uint8_t, uint8_t>> gerEntries;
     /// Stars; 0 is a lost fight.
     uint8_t score = 0;
 };

@@ -29,6 +29,7 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "platform/CCGL.h"
@@ -167,6 +168,56 @@ TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)
     EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
     const std::vector<std::string> expected = {"01-CCLayerColor.png", "02-CCLayer.png"};
     EXPECT_EQ(driver->savedShots(), expected);
+}
+
+TEST_F(WalkDriverTest, ANewScreenThatOpensWithABurstIsSavedOnceTheBurstIsOver)
+{
+    WalkDriver* driver = start(
+        "wait CCLayerColor 30\n"
+        "wait CCLayer 30\n"
+        "tap 10 10\n");
+    int frames = 0;
+    while (driver->currentStep() && driver->currentStep()->line == 1 && frames++ < 1000) {
+        view()->pollInputEvents();
+        frame();
+    }
+    // The new screen plays a half-second burst as it opens, and an endless
+    // emitter that is part of its still look.
+    engine::CCScene* next = engine::CCScene::create();
+    engine::CCLayer* layer = engine::CCLayer::create();
+    next->addChild(layer);
+    auto emitter = [&](float duration) {
+        engine::CCParticleSystemQuad* system = engine::CCParticleSystemQuad::create();
+        system->setTotalParticles(20);
+        system->setDuration(duration);
+        system->setEmissionRate(40);
+        system->setLife(0.5f);
+        system->setStartSize(10);
+        system->setEndSize(10);
+        layer->addChild(system);
+        return system;
+    };
+    engine::CCParticleSystemQuad* burst = emitter(0.5f);
+    emitter(engine::kCCParticleDurationInfinity);
+    director()->replaceScene(next);
+    // The state the frame that saved the screen left the burst in.
+    bool checked = false;
+    bool burstOverWhenSaved = false;
+    bool ended = false;
+    for (int i = 0; i < 100000 && !ended; ++i) {
+        view()->pollInputEvents();
+        frame();
+        if (driver->savedShots().size() == 2 && !checked) {
+            checked = true;
+            burstOverWhenSaved = !burst->isActive() && burst->getParticleCount() == 0;
+        }
+        ended = driver->status() != WalkDriver::Status::Running;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "02-CCLayer.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+    EXPECT_TRUE(burstOverWhenSaved) << "the screen is saved once its burst has played";
 }
 
 TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)

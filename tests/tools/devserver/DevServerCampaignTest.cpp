@@ -38,7 +38,7 @@ std::string campaignWorld() {
 
 class DevServerCampaign : public devtest::LoggedInGame {
 protected:
-    DevServerCampaign() : LoggedInGame(campaignWorld()) {}
+    explicit DevServerCampaign(const std::string& world = campaignWorld()) : LoggedInGame(world) {}
 
     static std::function<void(SerBuffer&)> typed(uint8_t type, uint16_t id) {
         return [=](SerBuffer& b) {
@@ -230,6 +230,57 @@ TEST_F(DevServerCampaign, SweepsAreBoundByAttemptsEnergyAndStars) {
     EXPECT_EQ(2, fields(tired, {1})[0]);
 }
 
+/// A dungeon with a reward of its own plays the record's fight and pays, and
+/// announces, the dungeon's figures: the table row's promise, not the record's.
+class DevServerCampaignOwnReward : public DevServerCampaign {
+protected:
+    /// A won fight frame: no fighters or actions, 10 coins, 40 role
+    /// experience, one general entry of 60, an item drop, score 3 (46 bytes).
+    static constexpr const char* kWinWithDrop =
+            "00 2E 00 27 DF  01 00 00  00 00  00 00  01  00 01 00 00 00 0A 00 00 00 28  00 01 00 00 00 00 3C 00"
+            "  00 00 00 00  00 01 4E 27 00 00 00 05  00 00  03";
+    static std::string world() {
+        return devtest::worldWith(std::string(R"(  "campaign": {
+    "types": [ 1 ],
+    "fights": [ { "name": "win", "hex": ")") + kWinWithDrop + R"(" } ],
+    "chapters": [ { "id": 1, "dungeons": [
+      { "id": 1, "cost": 6, "max_times": 5, "reward": { "coin": 100, "role_exp": 10, "ger_exp": 20 } },
+      { "id": 2, "cost": 6, "max_times": 5 } ] } ],
+    "levels": [ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3400, 3430, 9000 ]
+  })");
+    }
+    DevServerCampaignOwnReward() : DevServerCampaign(world()) {}
+};
+
+TEST_F(DevServerCampaignOwnReward, TheFightPaysAndAnnouncesTheDungeonsOwnReward) {
+    std::vector<Reply> frames = exchange(10206, 10207, typed(1, 1));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(3410u, fields(frames[1], {8})[0]) << "the dungeon's role experience";
+    EXPECT_EQ(5000u + 100, fields(frames[2], {4})[0]) << "the dungeon's coins";
+    Reply& reply = frames[3];
+    // Result, the skipped field, the record's (empty) fight, then the reward:
+    // present, coins, role experience, the general entry with the dungeon's
+    // experience, reserved, no items, no generals; the record's score.
+    EXPECT_EQ((std::vector<uint64_t>{1, 0, 0, 0, 1, 1, 100, 10, 1, 0, 20, 0, 0, 0, 0, 3}),
+              fields(reply, {1, 2, 2, 2, 1, 2, 4, 4, 2, 1, 4, 1, 4, 2, 2, 1}));
+    EXPECT_EQ(0u, reply.buffer.remaining());
+
+    // A sweep pays the dungeon's figures too (four sweeps' 40 experience
+    // reach level 13, whose push comes before the reply).
+    frames = exchange(10214, 10215, plain(1));
+    ASSERT_EQ(5u, frames.size());
+    EXPECT_EQ(3410u + 4 * 10, fields(frames[1], {8})[0]);
+    EXPECT_EQ(5100u + 4 * 100, fields(frames[2], {4})[0]);
+    Reply& sweep = frames[4];
+    EXPECT_EQ((std::vector<uint64_t>{1, 4, 4}), fields(sweep, {1, 1, 2}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ((std::vector<uint64_t>{100, 10, 0, 0, 0, 0}), fields(sweep, {4, 4, 2, 4, 2, 2}));
+
+    // A dungeon without one pays the record's, drop included.
+    frames = exchange(10206, 10207, typed(1, 2));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(46u - 5, frames.back().buffer.remaining());
+}
+
 TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScores) {
     devserver::World world;
     std::vector<std::string> errors;
@@ -246,6 +297,13 @@ TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScore
     ASSERT_EQ(3u, campaign.chapters.size());
     EXPECT_EQ(4u, campaign.chapters[0].dungeons.size());
     EXPECT_EQ(12, campaign.chapters[2].dungeons.back().id);
+    // Each dungeon pays what its row in the client's chapter table promises
+    // (chapter_1.xml: 草丛小径 100 coins, 10 role and 20 general experience).
+    const devserver::CampaignDungeon& first = campaign.chapters[0].dungeons[0];
+    EXPECT_TRUE(first.ownReward);
+    EXPECT_EQ(100u, first.coin);
+    EXPECT_EQ(10u, first.roleExp);
+    EXPECT_EQ(20u, first.gerExp);
 }
 
 TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
@@ -276,6 +334,9 @@ TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
                                                     R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1 }, { "id": 3 } ] } ] })",
              "rise by one"},
             {"a difficulty of 4", R"({ "types": [ 4 ] })", "1, 2 or 3"},
+            {"a reward with an unknown key", "{ \"fights\": [ " + win +
+                                                     R"( ], "chapters": [ { "id": 1, "dungeons": [ { "id": 1, "reward": { "gold": 5 } } ] } ] })",
+             "unknown key \"gold\""},
             {"an unknown key", R"({ "bosses": 1 })", "unknown key \"bosses\""},
     };
     for (const Case& c : cases) {

@@ -78,11 +78,11 @@ TEST_F(ArenaScreenshot, TheFrontPageOverRanksElevenToSixteen)
     testsupport::Frame actual = shot();
 
     testsupport::Frame expected = arenaFrame();
-    // Rows of 118 points from the top of the 600 x 522 list at (20, 132);
+    // Rows of 122 points from the top of the 600 x 522 list at (20, 132);
     // the rows below the fourth are clipped at the list's bottom.
     const Rgba8 cell = overTexture(kBackdrop, kCellArt);
     std::vector<Box> cells;
-    for (int i = 0; i < 4; ++i) cells.push_back(Box{320, 132 + 522 - 59 - 118 * i, 600, 112});
+    for (int i = 0; i < 4; ++i) cells.push_back(Box{320, 132 + 522 - 61 - 122 * i, 600, 116});
     for (const Box& b : cells) paint(expected, b, 0, cell);
     for (const Box& b : cells) EXPECT_TRUE(hasInk(actual, Box{b.cx - 30, b.cy + 32, 120, 28}, cell)) << "name at " << b.cy;
     for (testsupport::Frame* f : {&actual, &expected}) {
