@@ -127,6 +127,11 @@ function(client_add_test_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
   if(ARG_UNITY AND CLIENT_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A test file included into a batch counts as a header to GCC, which then
+    # warns of every test whose fixture lives in the file's anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 
   # Listing a large sanitized test program can take seconds on a loaded

@@ -18,7 +18,7 @@
 #include "Views/PelkBankCardPlugin.h"
 #include "support/LogCapture.h"
 
-namespace {
+namespace pelkrechargeformtest {
 
 using pelktest::jsonReply;
 using pelktest::toastTexts;
@@ -391,4 +391,4 @@ TEST_F(PelkRechargeForm, TheAttributedLabelTakesOnlyRangesInsideItsText)
     EXPECT_TRUE(label.attString().attributes.empty());
 }
 
-}  // namespace
+}  // namespace pelkrechargeformtest

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace devserverdungeontest {
 
 using devtest::Reply;
 
@@ -290,4 +290,4 @@ TEST(DevServerDungeonWorld, AnOfferedStageMissingFromTheStageTableIsAFault) {
     EXPECT_EQ(8u, world.dungeon.stageMorale.at(30003));
 }
 
-}  // namespace
+}  // namespace devserverdungeontest

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace devservergrowthtest {
 
 using devtest::Reply;
 
@@ -277,4 +277,4 @@ TEST_F(DevServerGrowthFigures, WornItemsCountInTheWearersFiguresAndEachChangeIsP
     EXPECT_EQ(listed(308).power, fed.power);
 }
 
-}  // namespace
+}  // namespace devservergrowthtest

@@ -25,7 +25,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace devserverprogramtest {
 
 /// The program running with pipes on its standard input and output.
 class Program {
@@ -268,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/nonexistent/settings.json: cannot open"}),
     [](const ::testing::TestParamInfo<RefusedRun>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace devserverprogramtest
 
-namespace {
+namespace devserverprogramtest {
 
 using devtest::sendAll;
 
@@ -358,4 +358,4 @@ TEST_F(DevServerProgram, WithFewDescriptorsSlowRequestsGiveWayToTheNext) {
     for (int fd : slow) ::close(fd);
 }
 
-}  // namespace
+}  // namespace devserverprogramtest

@@ -14,7 +14,7 @@
 #include "player/RewardTemplete.h"
 #include "player/RewardTempleteValue.h"
 
-namespace {
+namespace itemmanagertest {
 
 using playertest::Bytes;
 using playertest::deliver;
@@ -294,4 +294,4 @@ TEST_F(ItemStore, SmallTablesRewardsRanksAndUseRules)
     EXPECT_EQ(0, s->getTresureOtherAttributeValue(14, 0));
 }
 
-}  // namespace
+}  // namespace itemmanagertest
