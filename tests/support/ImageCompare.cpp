@@ -35,25 +35,31 @@ void fillRect(Frame& frame, int x, int y, int width, int height, Rgba8 colour) {
                                              << ", expected " << expected.width << "x"
                                              << expected.height;
     }
-    Frame diff = solidFrame(actual.width, actual.height, Rgba8{0, 0, 0, 255});
+    const auto differs = [&](int x, int y) {
+        const Rgba8 a = actual.at(x, y);
+        const Rgba8 e = expected.at(x, y);
+        return std::abs(a.r - e.r) > tolerance || std::abs(a.g - e.g) > tolerance ||
+               std::abs(a.b - e.b) > tolerance || std::abs(a.a - e.a) > tolerance;
+    };
     long differing = 0;
     int firstX = -1, firstY = -1;
     for (int y = 0; y < actual.height; ++y) {
         for (int x = 0; x < actual.width; ++x) {
-            const Rgba8 a = actual.at(x, y);
-            const Rgba8 e = expected.at(x, y);
-            if (std::abs(a.r - e.r) > tolerance || std::abs(a.g - e.g) > tolerance ||
-                std::abs(a.b - e.b) > tolerance || std::abs(a.a - e.a) > tolerance) {
-                if (differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-                fillRect(diff, x, y, 1, 1, Rgba8{255, 255, 255, 255});
+            if (differs(x, y) && differing++ == 0) {
+                firstX = x;
+                firstY = y;
             }
         }
     }
     if (differing == 0) {
         return ::testing::AssertionSuccess();
+    }
+    // Only a failing comparison pays for the picture of where it differs.
+    Frame diff = solidFrame(actual.width, actual.height, Rgba8{0, 0, 0, 255});
+    for (int y = firstY; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            if (differs(x, y)) fillRect(diff, x, y, 1, 1, Rgba8{255, 255, 255, 255});
+        }
     }
     return ::testing::AssertionFailure()
            << differing << " pixels differ by more than " << tolerance << "; first at (" << firstX

@@ -25,9 +25,7 @@
 #include "tasks/QD_LayerAllEvent.h"
 #include "textures/CCTextureCache.h"
 
-namespace {
-
-using namespace treasuretest;
+namespace treasuretest::treasurepaneltest {
 
 class TreasurePanel : public TreasureTest {
 protected:
@@ -78,7 +76,9 @@ protected:
     /// until the panel is idle, at most `seconds`.
     void playOut(double seconds = 60)
     {
-        for (double t = 0; t < seconds && panel() && panel()->isAnimating(); t += kStep) frame(kStep);
+        undrawn([&] {
+            for (double t = 0; t < seconds && panel() && panel()->isAnimating(); t += kStep) frame(kStep);
+        });
     }
     static constexpr double kStep = 0.25;
 
@@ -363,19 +363,25 @@ TEST_F(TreasurePanel, ATurnPlaysItsRunsWithButtonsDisabledThenAnnouncesAndPauses
     both(13007, exploreBody(false, 0, {Turn{{coins(2, 2)}, {}}}));
     EXPECT_EQ(1u, house()->getPendingTurnCount());
 
+    // The runs are followed frame by frame without drawing them: what is
+    // checked is the panel's state, not its pixels.
     bool fastSeen = false;
-    for (int i = 0; i < 600 && p->getShownCards().size() == 3; ++i) {
-        frame(kStep);
-        fastSeen = fastSeen || p->getSpeedMode() == 2;
-        if (p->getBlinkMark(4) && p->getBlinkMark(8)) break;
-    }
+    undrawn([&] {
+        for (int i = 0; i < 600 && p->getShownCards().size() == 3; ++i) {
+            frame(kStep);
+            fastSeen = fastSeen || p->getSpeedMode() == 2;
+            if (p->getBlinkMark(4) && p->getBlinkMark(8)) break;
+        }
+    });
     EXPECT_TRUE(fastSeen);
     EXPECT_TRUE(p->getBlinkMark(4));
     EXPECT_TRUE(p->getBlinkMark(8));
     EXPECT_TRUE(p->getCell(4)->getBlinkEffectNode()->isVisible());
     // The third run ends on position 12, then the pause: still disabled.
-    for (int i = 0; i < 600 && p->getCurrentPosition() != 11; ++i) frame(kStep);
-    for (int i = 0; i < 600 && p->getStepsDone() < p->getStepsTarget(); ++i) frame(kStep);
+    undrawn([&] {
+        for (int i = 0; i < 600 && p->getCurrentPosition() != 11; ++i) frame(kStep);
+        for (int i = 0; i < 600 && p->getStepsDone() < p->getStepsTarget(); ++i) frame(kStep);
+    });
     frames(0.5, 0.1);
     EXPECT_TRUE(p->isAnimating());
     EXPECT_FALSE(enabled(p->member("explore_one")));
@@ -487,4 +493,4 @@ TEST_F(TreasurePanel, ClosingThePanelMidRunDiscardsTurnsButKeepsTheirCards)
     EXPECT_EQ("60", text(panel()->getCell(5)->getNum()));
 }
 
-}  // namespace
+}  // namespace treasuretest::treasurepaneltest
