@@ -13,11 +13,12 @@
 #include "platform/linux/text/TextRenderer.h"
 #include "support/DirectorGLTest.h"
 #include "support/FramePixels.h"
+#include "support/TestFonts.h"
 
 namespace engine {
 namespace {
 
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using testsupport::kSans;
 const char kCjk[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 class LabelTTFDrawing : public testsupport::DirectorGLTest {};

@@ -15,11 +15,12 @@
 #include "support/PooledGLTest.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
+#include "support/TestFonts.h"
 
 namespace engine {
 namespace {
 
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using testsupport::kSans;
 
 class LabelTTF : public testsupport::PooledGLTest {};
 

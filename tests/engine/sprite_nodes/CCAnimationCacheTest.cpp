@@ -35,7 +35,7 @@ using engine::CCSpriteFrameCache;
 
 namespace {
 
-CCDictionary* parse(const std::string& body) {
+CCDictionary* parseAnimations(const std::string& body) {
     const std::string xml = "<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
     CCDictionary* dictionary =
         engine::CCPropertyList::createDictionaryWithData(xml.data(), xml.size(), "test animations");
@@ -98,7 +98,7 @@ protected:
 }  // namespace
 
 TEST_F(AnimationCache, VersionOneFramesLastOneUnitOfTheDelay) {
-    cache()->addAnimationsWithDictionary(parse(
+    cache()->addAnimationsWithDictionary(parseAnimations(
         "<key>animations</key><dict>"
         "<key>walk</key><dict><key>frames</key>" + names({"a", "b", "c"}) +
         "<key>delay</key><real>0.1</real></dict>"
@@ -125,7 +125,7 @@ TEST_F(AnimationCache, VersionOneFramesLastOneUnitOfTheDelay) {
 }
 
 TEST_F(AnimationCache, VersionTwoFramesCarryUnitsLoopsAndUserInfo) {
-    cache()->addAnimationsWithDictionary(parse(
+    cache()->addAnimationsWithDictionary(parseAnimations(
         "<key>properties</key><dict><key>format</key><integer>2</integer></dict>"
         "<key>animations</key><dict>"
         "<key>jump</key><dict><key>frames</key><array>" +
@@ -159,11 +159,11 @@ TEST_F(AnimationCache, VersionTwoFramesCarryUnitsLoopsAndUserInfo) {
 
 TEST_F(AnimationCache, UnknownFormatsAndMissingAnimationsAddNothing) {
     testsupport::LogCapture log;
-    cache()->addAnimationsWithDictionary(parse(
+    cache()->addAnimationsWithDictionary(parseAnimations(
         "<key>properties</key><dict><key>format</key><integer>3</integer></dict>"
         "<key>animations</key><dict><key>z</key><dict><key>frames</key>" + names({"a"}) +
         "</dict></dict>"));
-    cache()->addAnimationsWithDictionary(parse("<key>nothing</key><string>here</string>"));
+    cache()->addAnimationsWithDictionary(parseAnimations("<key>nothing</key><string>here</string>"));
     cache()->addAnimationsWithDictionary(nullptr);
     cache()->addAnimationsWithFile("missing.plist");
     EXPECT_EQ(cache()->animationByName("z"), nullptr);

@@ -12,11 +12,12 @@
 #include "support/PooledGLTest.h"
 #include "text_input_node/CCIMEDispatcher.h"
 #include "textures/CCTextureCache.h"
+#include "support/TestFonts.h"
 
 namespace engine {
 namespace {
 
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using testsupport::kSans;
 
 /// Records every hook; vetoes what it is told to.
 class RecordingFieldDelegate : public CCTextFieldDelegate {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/text/TextRenderer.h"
+#include "support/TestFonts.h"
 
 namespace engine {
 namespace {
 
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using testsupport::kSans;
 
 int firstInkRow(const CCImage& image)
 {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "support/TempDirs.h"
+#include "support/TestFonts.h"
 
 namespace engine::platform {
 namespace {
 
 // The fixed test fonts (installed by scripts/install-deps.sh).
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using testsupport::kSans;
 const char kMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char kCjk[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
