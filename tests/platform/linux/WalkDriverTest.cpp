@@ -89,6 +89,15 @@ protected:
         }
         return false;
     }
+    /// Frames as the driver loop runs them until the walk has left the step
+    /// of walk-file line `line` (at most 1000 frames).
+    void playWhileOnLine(WalkDriver* driver, int line)
+    {
+        for (int frames = 0; driver->currentStep() && driver->currentStep()->line == line && frames < 1000; ++frames) {
+            view()->pollInputEvents();
+            frame();
+        }
+    }
     bool saved(const std::string& name) const { return ::access((shots.path() + name).c_str(), R_OK) == 0; }
 
     client::ScriptedInputSurface* input = nullptr;
@@ -156,11 +165,7 @@ TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)
         "wait CCLayer 30\n"
         "tap 10 10\n");
     // The second scene comes in the frame after the first wait is met.
-    int frames = 0;
-    while (driver->currentStep() && driver->currentStep()->line == 1 && frames++ < 1000) {
-        view()->pollInputEvents();
-        frame();
-    }
+    playWhileOnLine(driver, 1);
     engine::CCScene* next = engine::CCScene::create();
     next->addChild(engine::CCLayer::create());
     director()->replaceScene(next);
@@ -176,11 +181,7 @@ TEST_F(WalkDriverTest, ANewScreenThatOpensWithABurstIsSavedOnceTheBurstIsOver)
         "wait CCLayerColor 30\n"
         "wait CCLayer 30\n"
         "tap 10 10\n");
-    int frames = 0;
-    while (driver->currentStep() && driver->currentStep()->line == 1 && frames++ < 1000) {
-        view()->pollInputEvents();
-        frame();
-    }
+    playWhileOnLine(driver, 1);
     // The new screen plays a half-second burst as it opens, and an endless
     // emitter that is part of its still look.
     engine::CCScene* next = engine::CCScene::create();
