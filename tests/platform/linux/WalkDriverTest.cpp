@@ -98,6 +98,17 @@ protected:
             frame();
         }
     }
+    /// A walk that waits for the first scene, then for a layer in the next
+    /// one, and taps; returned once it has passed the first wait.
+    WalkDriver* startWaitingForTheNextScene()
+    {
+        WalkDriver* driver = start(
+            "wait CCLayerColor 30\n"
+            "wait CCLayer 30\n"
+            "tap 10 10\n");
+        playWhileOnLine(driver, 1);
+        return driver;
+    }
     bool saved(const std::string& name) const { return ::access((shots.path() + name).c_str(), R_OK) == 0; }
 
     client::ScriptedInputSurface* input = nullptr;
@@ -160,12 +171,8 @@ TEST_F(WalkDriverTest, TheScreenCheckListsEachSavedScreensFindingsAndFailsTheWal
 
 TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)
 {
-    WalkDriver* driver = start(
-        "wait CCLayerColor 30\n"
-        "wait CCLayer 30\n"
-        "tap 10 10\n");
     // The second scene comes in the frame after the first wait is met.
-    playWhileOnLine(driver, 1);
+    WalkDriver* driver = startWaitingForTheNextScene();
     engine::CCScene* next = engine::CCScene::create();
     next->addChild(engine::CCLayer::create());
     director()->replaceScene(next);
@@ -177,11 +184,7 @@ TEST_F(WalkDriverTest, ANewSceneIsSavedOnceItHasSettledAndNumberedInOrder)
 
 TEST_F(WalkDriverTest, ANewScreenThatOpensWithABurstIsSavedOnceTheBurstIsOver)
 {
-    WalkDriver* driver = start(
-        "wait CCLayerColor 30\n"
-        "wait CCLayer 30\n"
-        "tap 10 10\n");
-    playWhileOnLine(driver, 1);
+    WalkDriver* driver = startWaitingForTheNextScene();
     // The new screen plays a half-second burst as it opens, and an endless
     // emitter that is part of its still look.
     engine::CCScene* next = engine::CCScene::create();
