@@ -31,7 +31,8 @@
 // A label is drawn centred on the shape in the system's sans face (the one
 // the client's labels use), so a placeholder button says what it does.
 //
-// Pixels are written as straight-alpha RGBA PNG through the engine's writer;
+// Pixels are written as straight-alpha RGBA PNG through the engine's writer,
+// unfiltered (flat art: small files that decode fast);
 // sheets are packed in rows and described in the sheet format 2 property list.
 // Sounds are 16-bit mono 22050 Hz PCM WAVE files of a sine tone with 5 ms
 // fades at both ends.
@@ -238,7 +239,8 @@ void drawShape(const Shape& shape, std::vector<std::uint8_t>& out, int stride, i
 
 void writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
     std::vector<std::uint8_t> png;
-    if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4, png) ||
+    if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4, png,
+                                        engine::platform::PngRows::Flat) ||
         !engine::platform::writeFileAtomically(path, png))
         throw std::runtime_error("cannot write " + path);
 }

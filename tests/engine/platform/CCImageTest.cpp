@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <zlib.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/linux/image/ImageCodec.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
@@ -305,4 +311,63 @@ TEST(CCImage, SaveReportsFailure) {
     const std::string missingFolder = dir.path() + "no/such/folder/x.png";
     EXPECT_FALSE(image.saveToFile(missingFolder.c_str(), false));
     EXPECT_FALSE(image.saveToFile(nullptr, false));
+}
+
+namespace {
+
+/// The filter type byte that starts each row of a PNG's image data, from its
+/// inflated IDAT chunks; empty when the file cannot be read so.
+std::vector<int> pngRowFilters(const std::vector<std::uint8_t>& png, unsigned width, unsigned height) {
+    std::vector<std::uint8_t> compressed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        if (at + 12 + length > png.size()) return {};
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0)
+            compressed.insert(compressed.end(), png.begin() + static_cast<long>(at + 8),
+                              png.begin() + static_cast<long>(at + 8 + length));
+        at += 12 + length;
+    }
+    const std::size_t stride = 1 + std::size_t{width} * 4;
+    std::vector<std::uint8_t> rows(stride * height);
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (uncompress(rows.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK ||
+        size != rows.size())
+        return {};
+    std::vector<int> filters;
+    for (unsigned y = 0; y < height; ++y) filters.push_back(rows[y * stride]);
+    return filters;
+}
+
+}  // namespace
+
+TEST(CCImage, FlatPngRowsAreStoredUnfilteredAndReadBackTheSame) {
+    // Flat art: bands of one colour, one row a gradient (which an adaptive
+    // encoder would filter).
+    const unsigned width = 64, height = 16;
+    std::vector<std::uint8_t> rgba(width * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            std::uint8_t* p = &rgba[(y * width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(y == 5 ? x * 4 : (x < 20 ? 200 : 30));
+            p[1] = static_cast<std::uint8_t>(y * 10);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    for (const auto rows : {engine::platform::PngRows::Adaptive, engine::platform::PngRows::Flat}) {
+        SCOPED_TRACE(rows == engine::platform::PngRows::Flat ? "flat" : "adaptive");
+        std::vector<std::uint8_t> png;
+        ASSERT_TRUE(engine::platform::encodePng(rgba.data(), width, height, 4, png, rows));
+        engine::platform::DecodedImage decoded;
+        ASSERT_TRUE(engine::platform::decodePng(png.data(), png.size(), decoded));
+        ASSERT_EQ(decoded.width, width);
+        ASSERT_EQ(decoded.height, height);
+        EXPECT_EQ(std::memcmp(decoded.pixels.get(), rgba.data(), rgba.size()), 0);
+        const std::vector<int> filters = pngRowFilters(png, width, height);
+        ASSERT_EQ(filters.size(), height);
+        if (rows == engine::platform::PngRows::Flat)
+            EXPECT_EQ(filters, std::vector<int>(height, 0));
+        else
+            EXPECT_NE(filters, std::vector<int>(height, 0));
+    }
 }

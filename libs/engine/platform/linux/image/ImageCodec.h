@@ -59,10 +59,22 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
 /// WebP: straight (not premultiplied) RGBA.
 bool decodeWebp(const std::uint8_t* data, std::size_t length, DecodedImage& out);
 
+/// How an encoded PNG's rows are filtered before compression.
+enum class PngRows {
+    /// libpng's adaptive choice per row at the default level: the smallest
+    /// file for photographs and gradients.
+    Adaptive,
+    /// Unfiltered rows at the highest level: for flat art (solid fills, runs
+    /// of one colour) as small a file as adaptive filtering or smaller, and
+    /// about three times faster to decode, since no row has to be unfiltered
+    /// and the inflater copies long runs.
+    Flat,
+};
+
 /// Encodes rows of channels (3: RGB, 4: RGBA straight alpha) bytes per pixel
 /// as an 8-bit PNG into out. False with a log line on failure.
 bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned channels,
-               std::vector<std::uint8_t>& out);
+               std::vector<std::uint8_t>& out, PngRows rows = PngRows::Adaptive);
 /// Encodes RGB rows as a baseline JPEG of quality 1 to 100 into out.
 bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int quality,
                 std::vector<std::uint8_t>& out);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "platform/CCCommon.h"
 #include "platform/linux/image/ImageCodec.h"
@@ -179,7 +180,7 @@ void freeEncodeState(EncodeState& state) {
 }  // namespace
 
 bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned channels,
-               std::vector<std::uint8_t>& out) {
+               std::vector<std::uint8_t>& out, PngRows rows) {
     if (!pixels || width == 0 || height == 0 || (channels != 3 && channels != 4)) {
         CCLog("PNG: nothing to write");
         return false;
@@ -203,6 +204,10 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
     png_set_IHDR(state.png, state.info, width, height, 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (rows == PngRows::Flat) {
+        png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(state.png, Z_BEST_COMPRESSION);
+    }
     png_write_info(state.png, state.info);
     const std::size_t stride = std::size_t{width} * channels;
     for (unsigned y = 0; y < height; ++y) {
