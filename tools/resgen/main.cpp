@@ -33,7 +33,7 @@
 //
 // Pixels are written as straight-alpha RGBA PNG through the engine's writer,
 // unfiltered (flat art: small files that decode fast);
-// sheets are packed in rows and described in the sheet format 2 property list.
+// sheets are packed by SheetPacker and described in the sheet format 2 property list.
 // Sounds are 16-bit mono 22050 Hz PCM WAVE files of a sine tone with 5 ms
 // fades at both ends.
 // Every output goes through a temporary file and a rename. Any error names the
@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetPacker.h"
 #include "platform/linux/image/ImageCodec.h"
 #include "platform/linux/text/TextRenderer.h"
 
@@ -320,27 +321,17 @@ void writeSheet(const Json::Value& sheet, const std::string& path, const std::st
             if (other.name == p.name) fail(framePath + ".name", "frame \"" + p.name + "\" given twice");
         placed.push_back(p);
     }
-    // Shelf packing in rows at most 1024 pixels wide, 2 pixels apart, the
-    // tallest frames first: a row then holds frames of about one height, and
-    // the sheet (decoded and uploaded whole by the first layout that names
-    // one of its frames) wastes little area. Equal heights keep file order.
-    constexpr int kGap = 2, kRowLimit = 1024;
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.shape.height > b.shape.height; });
-    int x = 0, y = 0, rowHeight = 0, width = 0;
-    for (Placed& p : placed) {
-        if (x > 0 && x + p.shape.width > kRowLimit) {
-            x = 0;
-            y += rowHeight + kGap;
-            rowHeight = 0;
-        }
-        p.x = x;
-        p.y = y;
-        x += p.shape.width + kGap;
-        rowHeight = std::max(rowHeight, p.shape.height);
-        width = std::max(width, p.x + p.shape.width);
+    // Frames 2 pixels apart (a scaled frame's filtering never reaches its
+    // neighbour), on a sheet at most 2048 pixels wide.
+    constexpr int kGap = 2, kSheetWidthLimit = 2048;
+    std::vector<resgen::FrameSize> sizes;
+    for (const Placed& p : placed) sizes.push_back({p.shape.width, p.shape.height});
+    const resgen::PackedSheet packed = resgen::packFrames(sizes, kGap, kSheetWidthLimit);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        placed[i].x = packed.places[i].x;
+        placed[i].y = packed.places[i].y;
     }
-    const int height = y + rowHeight;
+    const int width = packed.width, height = packed.height;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
     std::ostringstream plist;
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
