@@ -594,16 +594,16 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     const Box logo{320, 700, 420, 180};
     const Box accountLine{320, 420, 440, 64};
     const Box serverLine{320, 330, 440, 64};
-    const Box guest{190, 210, 220, 72};
-    const Box login{450, 210, 220, 72};
+    const Box guest{190, 252, 220, 64};
+    const Box login{450, 252, 220, 64};
     const Box version{540, 34, 180, 32};
     const Box accountTitle{175, 420, 74, 40};
     const Box account{335, 420, 174, 40};
     const Box serverId{175, 330, 74, 40};
     const Box serverName{335, 330, 174, 40};
     const Box serverStatus{500, 330, 40, 40};
-    const Box guestTitle{190, 210, 150, 44};
-    const Box loginTitle{450, 210, 90, 44};
+    const Box guestTitle{190, 252, 150, 44};
+    const Box loginTitle{450, 252, 90, 44};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, logo, 0, logoFill);

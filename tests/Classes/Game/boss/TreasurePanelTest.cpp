@@ -142,6 +142,30 @@ TEST_F(TreasurePanel, CellsShowFramesIconsNumbersAndPieceMarks)
     EXPECT_EQ(before, cell->getIcon()->getTexture());
 }
 
+TEST_F(TreasurePanel, AGeneralsHeadFitsItsCellLikeTheItemIconsAndLamps)
+{
+    // The cell is 80 points with a 3-point frame and a 68-point quality
+    // frame around the icon: every icon, a general's head (80-point art)
+    // as well as an item's or a lamp's (64), stays inside the quality frame.
+    ASSERT_NE(nullptr, open());
+    CPropBox* cell = CPropBox::create();
+    ASSERT_NE(nullptr, cell);
+    const struct {
+        p_treaHouse_card card;
+        const char* what;
+    } cases[] = {{card(2, 1, 1, 1, 11), "a general"}, {card(2, 1, 3, 0, 500), "gold"}, {card(2, 2, 0, 0, 0), "a lamp"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(cell->setCard(&c.card)) << c.what;
+        engine::CCSprite* icon = cell->getIcon();
+        ASSERT_NE(nullptr, icon->getParent()) << c.what;
+        const engine::CCSize box = icon->boundingBox().size;
+        const float scale = icon->getParent()->getScale();
+        EXPECT_GT(box.width * scale, 40.0f) << c.what;
+        EXPECT_LE(box.width * scale, 66.0f) << c.what;
+        EXPECT_LE(box.height * scale, 66.0f) << c.what;
+    }
+}
+
 TEST_F(TreasurePanel, ADamagedIconFileLeavesTheCellsIconAsItWas)
 {
     ASSERT_NE(nullptr, open());

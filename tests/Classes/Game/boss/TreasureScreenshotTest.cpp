@@ -56,7 +56,7 @@ void maskScreen(testsupport::Frame& f)
     paint(f, {320, 822, 640, 136}, kMask);  // the button row
     paint(f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
     paint(f, {600, 145, 90, 130}, kMask);   // the chat button
-    testsupport::layoutframe::maskEdges(f, {320, 450, 600, 600}, 20, kMask);
+    testsupport::layoutframe::maskEdges(f, {320, 475, 600, 550}, 20, kMask);
 }
 
 class TreasureScreenshot : public TreasureTest {
@@ -85,7 +85,7 @@ protected:
 std::vector<std::pair<int, int>> ring()
 {
     const int xs[] = {120, 210, 300, 390, 480};
-    const int ys[] = {530, 440, 350, 260, 170};
+    const int ys[] = {544, 454, 364, 274, 184};
     std::vector<std::pair<int, int>> at;
     for (int i = 0; i < 5; ++i) at.push_back({xs[i], ys[0]});
     for (int j : {1, 2, 3}) at.push_back({xs[4], ys[j]});
@@ -109,13 +109,14 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
     ASSERT_NE(nullptr, dynamic_cast<QD_LayerEventKingTreasure*>(s->getPage(0)));
     testsupport::Frame actual = shot();
 
-    // The page (600 x 600 from (20, 150)); the sixteen cells (80 x 80, a
-    // gold frame at 3, 7, 11 and 15), the highlight on position 1; five
-    // boxes (54 x 40 at y 232, the first two reached) over the bar (504 x
-    // 16 at y 180, green over two and a half segments).
+    // The page's panel (600 x 550 from (20, 200), clear of the chat
+    // button); the sixteen cells (80 x 80, a gold frame at 3, 7, 11 and
+    // 15), the highlight on position 1; five boxes (54 x 40 at y 268, the
+    // first two reached) over the bar (504 x 16 at y 214, green over two and
+    // a half segments).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 page = pageColour();
-    paint(expected, {320, 450, 600, 600}, page);
+    paint(expected, {320, 475, 600, 550}, page);
     const auto cells = ring();
     for (int k = 0; k < 16; ++k) {
         const bool special = k == 2 || k == 6 || k == 10 || k == 14;
@@ -123,19 +124,19 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
         if (special) bordered(expected, cell, 4, Rgba8{0xff, 0xd0, 0x40, 255}, Rgba8{0x7a, 0x4a, 0x18, 255});
         else bordered(expected, cell, 3, Rgba8{0xa0, 0x80, 0x50, 255}, Rgba8{0x4a, 0x3a, 0x28, 255});
     }
-    bordered(expected, {320, 180, 504, 16}, 2, Rgba8{0x80, 0x80, 0x80, 255}, Rgba8{0x20, 0x20, 0x20, 255});
-    paint(expected, {70 + 125, 180, 250, 12}, Rgba8{0x40, 0xd0, 0x60, 255});
+    bordered(expected, {320, 214, 504, 16}, 2, Rgba8{0x80, 0x80, 0x80, 255}, Rgba8{0x20, 0x20, 0x20, 255});
+    paint(expected, {70 + 125, 214, 250, 12}, Rgba8{0x40, 0xd0, 0x60, 255});
     for (int k = 1; k <= 5; ++k) {
         const bool reached = k <= 2;
-        bordered(expected, {40 + 100 * k, 232, 54, 40}, 2,
+        bordered(expected, {40 + 100 * k, 268, 54, 40}, 2,
                  reached ? Rgba8{0xff, 0xf0, 0xc0, 255} : Rgba8{0x90, 0x90, 0x90, 255},
                  reached ? Rgba8{0xd0, 0xa0, 0x30, 255} : Rgba8{0x5a, 0x5a, 0x5a, 255});
-        EXPECT_TRUE(hasInk(actual, {40 + 100 * k, 204, 30, 16}, page)) << "the needed mark of box " << k;
+        EXPECT_TRUE(hasInk(actual, {40 + 100 * k, 237, 30, 16}, page)) << "the needed mark of box " << k;
     }
     const Box first{20 + cells[0].first, 150 + cells[0].second, 96, 96};
     EXPECT_TRUE(hasInk(actual, {first.cx, first.cy + 42, 60, 4}, Rgba8{0xa0, 0x80, 0x50, 255})) << "the highlight";
-    EXPECT_TRUE(hasInk(actual, {320, 612, 220, 20}, page)) << "the exploring time";
-    EXPECT_TRUE(hasInk(actual, {320, 545, 120, 20}, page)) << "the free explorations";
+    EXPECT_TRUE(hasInk(actual, {320, 626, 220, 20}, page)) << "the exploring time";
+    EXPECT_TRUE(hasInk(actual, {320, 559, 120, 20}, page)) << "the free explorations";
     EXPECT_TRUE(hasInk(actual, {95, 787, 60, 20}, kHub)) << "the treasure button's name";
     EXPECT_TRUE(hasInk(actual, {245, 787, 60, 20}, kHub)) << "the firecracker button's name";
     EXPECT_TRUE(hasInk(actual, {148, 860, 24, 24}, Rgba8{0x8a, 0x60, 0x20, 255})) << "the treasure badge";
@@ -147,14 +148,14 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
             paint(*f, {cell.cx, cell.cy, 72, 72}, kMask);  // the icon and its number
         }
         paint(*f, first, kMask);
-        paint(*f, {320, 512, 262, 240}, kMask);  // the labels and buttons inside the ring
-        testsupport::layoutframe::maskEdges(*f, {320, 180, 504, 16}, 6, kMask);
-        testsupport::layoutframe::maskEdges(*f, {195, 180, 250, 12}, 6, kMask);
-        for (int k = 0; k < 6; ++k) paint(*f, {70 + 100 * k, 180, 22, 22}, kMask);  // the marks
+        paint(*f, {320, 526, 262, 240}, kMask);  // the labels and buttons inside the ring
+        testsupport::layoutframe::maskEdges(*f, {320, 214, 504, 16}, 6, kMask);
+        testsupport::layoutframe::maskEdges(*f, {195, 214, 250, 12}, 6, kMask);
+        for (int k = 0; k < 6; ++k) paint(*f, {70 + 100 * k, 214, 22, 22}, kMask);  // the marks
         for (int k = 1; k <= 5; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {40 + 100 * k, 232, 54, 40}, 8, kMask);
-            paint(*f, {40 + 100 * k, 232, 44, 24}, kMask);
-            paint(*f, {40 + 100 * k, 204, 40, 20}, kMask);
+            testsupport::layoutframe::maskEdges(*f, {40 + 100 * k, 268, 54, 40}, 8, kMask);
+            paint(*f, {40 + 100 * k, 268, 44, 24}, kMask);
+            paint(*f, {40 + 100 * k, 237, 40, 20}, kMask);
         }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -178,7 +179,7 @@ TEST_F(TreasureScreenshot, TheBoxInfoWindowOfTheThirdBox)
     // window; three units on the first row (x 220, 350, 480 at y 610), none
     // on the second; the open button at (320, 270).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
-    paint(expected, {320, 450, 600, 600}, pageColour());
+    paint(expected, {320, 475, 600, 550}, pageColour());
     testsupport::layoutframe::dimFrame(expected);
     const Rgba8 window{0x2a, 0x20, 0x18, 255};
     bordered(expected, {320, 440, 460, 560}, 4, Rgba8{0xc0, 0xa0, 0x60, 255}, window);
@@ -224,7 +225,7 @@ TEST_F(TreasureScreenshot, TheRankWindowWithFourRowsAndTheOwnRow)
     // window; rows of 440 x 96 from the list's top (y 720, 620, 520, 420:
     // gold, silver, bronze, plain) and the own row at y 180.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
-    paint(expected, {320, 450, 600, 600}, pageColour());
+    paint(expected, {320, 475, 600, 550}, pageColour());
     testsupport::layoutframe::dimFrame(expected);
     const Rgba8 window{0x1a, 0x20, 0x30, 255};
     bordered(expected, {320, 480, 520, 720}, 4, Rgba8{0x80, 0xa0, 0xc0, 255}, window);
@@ -271,7 +272,7 @@ TEST_F(TreasureScreenshot, TheFirecrackerPageWithTheFirstLampOpen)
     // The red strike (#ff4040) crosses the list price "20/次" (from x 275)
     // only: it neither starts on "原价" nor runs past the price.
     int strikeLeft = 640, strikeRight = -1;
-    for (int y = kHeight - 325 - 4; y <= kHeight - 325 + 4; ++y)
+    for (int y = kHeight - 350 - 4; y <= kHeight - 350 + 4; ++y)
         for (int x = 200; x < 360; ++x) {
             const Rgba8 p = actual.at(x, y);
             if (p.r > 0xf0 && p.g > 0x30 && p.g < 0x50 && p.b > 0x30 && p.b < 0x50) {
@@ -284,24 +285,24 @@ TEST_F(TreasureScreenshot, TheFirecrackerPageWithTheFirstLampOpen)
     EXPECT_GE(strikeRight - strikeLeft, 30) << "the strike covers the price";
 
     // The page; the firecracker (120 x 90 at 320, 550); the bar (424 x 18
-    // at y 400) filled one and a half segments of 140 from x 110; the
+    // at y 412) filled one and a half segments of 140 from x 110; the
     // lamps at x 250, 390 and 530, the first lit.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 page = pageColour();
-    paint(expected, {320, 450, 600, 600}, page);
+    paint(expected, {320, 475, 600, 550}, page);
     bordered(expected, {320, 550, 120, 90}, 3, Rgba8{0xff, 0xd0, 0x40, 255}, Rgba8{0xc0, 0x30, 0x30, 255});
-    bordered(expected, {320, 400, 424, 18}, 2, Rgba8{0x80, 0x80, 0x80, 255}, Rgba8{0x20, 0x20, 0x20, 255});
-    paint(expected, {110 + 105, 400, 210, 14}, Rgba8{0xff, 0x80, 0x40, 255});
+    bordered(expected, {320, 412, 424, 18}, 2, Rgba8{0x80, 0x80, 0x80, 255}, Rgba8{0x20, 0x20, 0x20, 255});
+    paint(expected, {110 + 105, 412, 210, 14}, Rgba8{0xff, 0x80, 0x40, 255});
     const Rgba8 lit{0xff, 0xd0, 0x40, 255}, dark{0x60, 0x60, 0x60, 255};
     for (int k = 0; k < 3; ++k) {
         const Rgba8 lamp = k == 0 ? lit : dark;
-        paint(expected, {250 + 140 * k, 400, 8, 8}, lamp);  // the lamp's middle
-        EXPECT_TRUE(hasInk(actual, {250 + 140 * k, 435, 40, 18}, page)) << "discount " << k + 1;
-        EXPECT_TRUE(hasInk(actual, {250 + 140 * k, 365, 50, 16}, page)) << "count " << k + 1;
+        paint(expected, {250 + 140 * k, 412, 8, 8}, lamp);  // the lamp's middle
+        EXPECT_TRUE(hasInk(actual, {250 + 140 * k, 445, 40, 18}, page)) << "discount " << k + 1;
+        EXPECT_TRUE(hasInk(actual, {250 + 140 * k, 382, 50, 16}, page)) << "count " << k + 1;
     }
     EXPECT_TRUE(hasInk(actual, {320, 648, 200, 22}, page)) << "the countdown";
-    EXPECT_TRUE(hasInk(actual, {400, 325, 60, 20}, page)) << "the current price";
-    for (int x : {220, 420}) EXPECT_TRUE(hasInk(actual, {x, 260, 120, 40}, page)) << "set-off button " << x;
+    EXPECT_TRUE(hasInk(actual, {400, 350, 60, 20}, page)) << "the current price";
+    for (int x : {220, 420}) EXPECT_TRUE(hasInk(actual, {x, 300, 120, 40}, page)) << "set-off button " << x;
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskScreen(*f);
         paint(*f, {320, 715, 200, 36}, kMask);
@@ -310,16 +311,16 @@ TEST_F(TreasureScreenshot, TheFirecrackerPageWithTheFirstLampOpen)
         paint(*f, {320, 480, 300, 24}, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 550, 120, 90}, 8, kMask);
         paint(*f, {320, 550, 70, 40}, kMask);
-        testsupport::layoutframe::maskEdges(*f, {320, 400, 424, 18}, 6, kMask);
-        testsupport::layoutframe::maskEdges(*f, {215, 400, 210, 14}, 6, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 412, 424, 18}, 6, kMask);
+        testsupport::layoutframe::maskEdges(*f, {215, 412, 210, 14}, 6, kMask);
         for (int k = 0; k < 3; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {250 + 140 * k, 400, 30, 30}, 11, kMask);
-            paint(*f, {250 + 140 * k, 435, 60, 22}, kMask);
-            paint(*f, {250 + 140 * k, 365, 70, 20}, kMask);
+            testsupport::layoutframe::maskEdges(*f, {250 + 140 * k, 412, 30, 30}, 11, kMask);
+            paint(*f, {250 + 140 * k, 445, 60, 22}, kMask);
+            paint(*f, {250 + 140 * k, 382, 70, 20}, kMask);
         }
-        paint(*f, {320, 325, 360, 24}, kMask);
-        for (const Box& b : {Box{220, 260, 156, 62}, Box{420, 260, 156, 62}, Box{200, 190, 150, 60},
-                             Box{440, 190, 150, 60}})
+        paint(*f, {320, 350, 360, 24}, kMask);
+        for (const Box& b : {Box{220, 300, 156, 62}, Box{420, 300, 156, 62}, Box{200, 235, 150, 60},
+                             Box{440, 235, 150, 60}})
             paint(*f, b, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -347,7 +348,7 @@ TEST_F(TreasureScreenshot, TheTenBlessingsWindowAfterItsLastRowLanded)
     // blessings 7 to 10 (470 x 106 from x 80) at y 715, 605, 495 and 385; the OK
     // button at (320, 170).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
-    paint(expected, {320, 450, 600, 600}, pageColour());
+    paint(expected, {320, 475, 600, 550}, pageColour());
     const Rgba8 window{0x30, 0x18, 0x18, 255};
     bordered(expected, {320, 480, 520, 720}, 4, Rgba8{0xe0, 0xa0, 0x60, 255}, window);
     const Rgba8 row{0x3a, 0x24, 0x20, 255};

@@ -48,6 +48,24 @@ void maskBorder(testsupport::Frame& actual, testsupport::Frame& expected, const 
     }
 }
 
+/// The number of pixel rows of the area that hold ink on `background`.
+int inkRows(const testsupport::Frame& frame, const Box& area, Rgba8 background)
+{
+    int rows = 0;
+    for (int y = area.cy - area.h / 2; y < area.cy + area.h / 2; ++y)
+        if (hasInk(frame, {area.cx, y, area.w, 1}, background)) ++rows;
+    return rows;
+}
+
+/// Typed text and password dots are drawn at about the size of the field
+/// labels (24: glyphs of at most 22 rows) and stay inside their box.
+void expectFieldText(const testsupport::Frame& actual, const Box& field)
+{
+    const int rows = inkRows(actual, {field.cx, field.cy, field.w - 20, field.h - 4}, kInputFill);
+    EXPECT_GT(rows, 8) << "text in the box at " << field.cy;
+    EXPECT_LE(rows, 22) << "the text of the box at " << field.cy << " is drawn too large";
+}
+
 /// Rounded art (buttons, edit boxes): its fill, edges masked later.
 struct Rounded {
     Box box;
@@ -95,13 +113,14 @@ TEST_F(AccountScreenshot, TheAccountManagerOnItsExistingAccountPage)
     QD_LayerAccountMgr* manager = panel->getSceneAccountMgr();
     ASSERT_NE(manager, nullptr);
     manager->getEditBox("ExistAccount")->setText("alice");
+    manager->getEditBox("ExistPassword")->setText("Abc123");
     frames(0.1);
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The manager's panel (560 x 580 at 320, 610) with three tabs (170 x 64
     // at y 850; the open page's tab disabled, in its yellow frame), two edit
-    // boxes (360 x 56 at 380, 740 and 650), the confirm button (220 x 72 at
+    // boxes (360 x 40 at 380, 740 and 650), the confirm button (220 x 72 at
     // 320, 540), the guest and return buttons (200 x 64 at y 375); the older
     // login scene's rows that share the layout do not show.
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
@@ -112,7 +131,7 @@ TEST_F(AccountScreenshot, TheAccountManagerOnItsExistingAccountPage)
     maskBorder(actual, expected, {320, 610, 560, 580}, 3);
     for (int x : {135, 320, 505}) maskBorder(actual, expected, {x, 850, 170, 64}, 2);
     const std::vector<Rounded> rounded = {
-        {{380, 740, 360, 56}, kInputFill, 9},  {{380, 650, 360, 56}, kInputFill, 9},
+        {{380, 740, 360, 40}, kInputFill, 9},  {{380, 650, 360, 40}, kInputFill, 9},
         {{320, 540, 220, 72}, kYellow, 16},    {{200, 375, 200, 64}, kBlue, 16},
         {{440, 375, 200, 64}, kBlue, 16},
     };
@@ -121,9 +140,11 @@ TEST_F(AccountScreenshot, TheAccountManagerOnItsExistingAccountPage)
         {{505, 850, 120, 40}, {0x3a, 0x4f, 0x7a, 0xff}},
         {{120, 740, 70, 36}, kPanelFill},       {{120, 650, 70, 36}, kPanelFill},
         {{300, 740, 190, 36}, kInputFill},      // the typed account
+        {{330, 650, 250, 36}, kInputFill},      // the password's dots
         {{320, 540, 80, 44}, kYellow},          {{200, 375, 130, 40}, kBlue},
         {{440, 375, 80, 40}, kBlue},
     };
+    for (int y : {740, 650}) expectFieldText(actual, {380, y, 360, 40});
     compare(actual, expected, rounded, texts);
 }
 
@@ -139,7 +160,7 @@ TEST_F(AccountScreenshot, TheRegistrationWindow)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // The panel (560 x 580 at 320, 560), the title at 320, 800, the close
-    // disc (56 x 56 at 572, 822), four edit boxes (360 x 56 at 380, y 710,
+    // disc (56 x 56 at 572, 822), four edit boxes (360 x 40 at 380, y 710,
     // 630, 550 and 470) with their labels, the commit button (220 x 72 at
     // 320, 320).
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kScene);
@@ -151,11 +172,12 @@ TEST_F(AccountScreenshot, TheRegistrationWindow)
     std::vector<Rounded> rounded = {{{320, 320, 220, 72}, kYellow, 16}};
     std::vector<std::pair<Box, Rgba8>> texts = {{{320, 800, 160, 44}, kPanelFill}, {{320, 320, 80, 44}, kYellow}};
     for (int y : {710, 630, 550, 470}) {
-        rounded.push_back({{380, y, 360, 56}, kInputFill, 9});
+        rounded.push_back({{380, y, 360, 40}, kInputFill, 9});
         texts.push_back({{120, y, 110, 36}, kPanelFill});
     }
     texts.push_back({{300, 710, 190, 36}, kInputFill});  // the account
     texts.push_back({{330, 630, 250, 36}, kInputFill});  // the password's dots
+    for (int y : {710, 630}) expectFieldText(actual, {380, y, 360, 40});
     for (testsupport::Frame* frame : {&actual, &expected}) paint(*frame, {close.cx, close.cy, 60, 60}, 0, kMask);
     compare(actual, expected, rounded, texts);
 }

@@ -374,19 +374,19 @@ TEST_F(FirstLogin, ScreenshotOfThePanelWithItsServerLine)
 
     // The layout: the server line ("images/login/login_line.png", 440 x 64 at
     // 320, 330) with its three labels, the guest button (blue) and the login
-    // button (yellow), 220 x 72 at (190, 210) and (450, 210). The account
+    // button (yellow), 220 x 64 at (190, 252) and (450, 252). The account
     // line stays hidden on the publisher channel.
     const Rgba8 lineFill = overTexture(sceneColour, {0x10, 0x18, 0x2a, 0xc0});
     const Rgba8 blueFill = overTexture(sceneColour, {0x3a, 0x78, 0xd0, 0xff});
     const Rgba8 yellowFill = overTexture(sceneColour, {0xe0, 0xa9, 0x3a, 0xff});
     const Box line{320, 330, 440, 64};
-    const Box guest{190, 210, 220, 72};
-    const Box login{450, 210, 220, 72};
+    const Box guest{190, 252, 220, 64};
+    const Box login{450, 252, 220, 64};
     const Box serverId{175, 330, 74, 40};
     const Box serverName{335, 330, 174, 40};
     const Box serverStatus{500, 330, 40, 40};
-    const Box guestTitle{190, 210, 150, 44};
-    const Box loginTitle{450, 210, 90, 44};
+    const Box guestTitle{190, 252, 150, 44};
+    const Box loginTitle{450, 252, 90, 44};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, sceneColour);
     paint(expected, line, 0, lineFill);

@@ -73,7 +73,7 @@ protected:
     static testsupport::Frame hubFrame(testsupport::Frame& actual, int buttons)
     {
         testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
-        paint(expected, {320, 450, 600, 600}, kPanel);
+        paint(expected, {320, 475, 600, 550}, kPanel);
         for (int cx : {80, 260, 430}) EXPECT_TRUE(hasInk(actual, {cx, 915, 60, 24}, kHub)) << "header " << cx;
         for (int i = 0; i < buttons; ++i)
             EXPECT_TRUE(hasInk(actual, {95 + 150 * i, 782, 50, 20}, Rgba8{0x2a, 0x4a, 0x80, 255}) ||
@@ -84,7 +84,7 @@ protected:
             paint(*f, {320, 822, 640, 136}, kMask);  // the strip
             paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
             paint(*f, {600, 160, 90, 90}, kMask);    // and its chat button
-            testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+            testsupport::layoutframe::maskEdges(*f, {320, 475, 600, 550}, 20, kMask);
         }
         return expected;
     }

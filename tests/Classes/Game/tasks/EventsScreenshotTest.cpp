@@ -48,7 +48,7 @@ void paint(testsupport::Frame& frame, const Box& box, Rgba8 colour)
 /// panel, the five day slots and the waiting box.
 void paintWorship(testsupport::Frame& expected, Rgba8 panel, int dy)
 {
-    paint(expected, {320, 480 + dy, 600, 600}, panel);
+    paint(expected, {320, 505 + dy, 600, 550}, panel);
     for (int k = 0; k < 5; ++k) paint(expected, {90 + 115 * k, 520 + dy, 100, 110}, kDaySlot);
     paint(expected, {320, 380 + dy, 130, 90}, kBoxWaiting);
 }
@@ -56,7 +56,7 @@ void paintWorship(testsupport::Frame& expected, Rgba8 panel, int dy)
 /// Masks the worship window's labels, marks, buttons and round edges.
 void maskWorship(testsupport::Frame& f, int dy)
 {
-    testsupport::layoutframe::maskEdges(f, {320, 480 + dy, 600, 600}, 20, kMask);
+    testsupport::layoutframe::maskEdges(f, {320, 505 + dy, 600, 550}, 20, kMask);
     for (const Box& b : {Box{320, 740 + dy, 200, 44}, Box{320, 695 + dy, 420, 36}, Box{320, 635 + dy, 580, 30},
                          Box{320, 580 + dy, 600, 30}, Box{320, 445 + dy, 170, 34}, Box{320, 290 + dy, 210, 70},
                          Box{565, 740 + dy, 90, 54}})
@@ -90,12 +90,12 @@ TEST_F(EventsScreenshot, TheScreenOnItsFirstPageWithoutOptionalPanels)
     ASSERT_NE(dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer()), nullptr);
     testsupport::Frame actual = shot();
 
-    // The hub's picture, the energy page (600 x 600 from (20, 150)), two
+    // The hub's picture, the energy page (its panel 600 x 550 from (20, 200)), two
     // buttons in the row (150 wide from x 20, centre y 825) with their names,
     // the currencies along the top.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 panel = panelOver(kHub);
-    paint(expected, {320, 450, 600, 600}, panel);
+    paint(expected, {320, 475, 600, 550}, panel);
     for (int cx : {95, 245}) EXPECT_TRUE(hasInk(actual, {cx, 787, 60, 20}, kHub)) << "button name " << cx;
     for (int cx : {42, 222, 392}) EXPECT_TRUE(hasInk(actual, {cx, 915, 24, 24}, kHub)) << "currency " << cx;
     EXPECT_TRUE(hasInk(actual, {320, 700, 120, 30}, panel)) << "the page's title";
@@ -104,7 +104,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsFirstPageWithoutOptionalPanels)
         paint(*f, {320, 822, 640, 136}, kMask);  // the button row
         paint(*f, {320, 80, 640, 160}, kMask);   // the main scene's command bar
         paint(*f, {600, 145, 90, 130}, kMask);   // the chat button
-        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 475, 600, 550}, 20, kMask);
         for (const Box& b : {Box{320, 700, 300, 44}, Box{320, 630, 560, 40}, Box{320, 560, 560, 50},
                              Box{320, 450, 600, 40}, Box{180, 360, 210, 70}, Box{460, 360, 210, 70}})
             paint(*f, b, kMask);
@@ -123,7 +123,7 @@ TEST_F(EventsScreenshot, TheWorshipWindowForTheKingOnTheThirdDay)
     ASSERT_NE(dynamic_cast<QD_LayerEventEmperor*>(shown()), nullptr);
     testsupport::Frame actual = shot();
 
-    // The window centred (600 x 600 from (20, 180)) over the empty slot: five
+    // The window centred (its panel 600 x 550 from (20, 230)) over the empty slot: five
     // day slots (100 x 110, centre y 520, 115 apart from x 90) with the
     // king's marks on the first three, the waiting box (130 x 90 at 320,
     // 380) and the prayer button (320, 290).
@@ -170,17 +170,19 @@ TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
     ASSERT_EQ(3, screen->getFixedCount());
     testsupport::Frame actual = shot();
 
-    // The race's page (600 x 600 from (20, 150)): its title plate (300 x 50
-    // at 320, 715), the countdown line (y 668), and four rows 116 apart
-    // from y 584 (576 x 110; the first three on the top ranks' plate).
+    // The race's page (its panel 600 x 550 from (20, 200)): its title plate
+    // (300 x 50 at 320, 715), the countdown line (y 668), and four rows 116
+    // apart from y 584 (576 x 110; the first three on the top ranks' plate),
+    // the table ending at y 206, above the panel's foot.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 panel = panelOver(kHub);
-    paint(expected, {320, 450, 600, 600}, panel);
+    paint(expected, {320, 475, 600, 550}, panel);
     const Rgba8 top{0x3a, 0x2a, 0x60, 255};
     const Rgba8 plain{0x22, 0x34, 0x5a, 255};
     paint(expected, {320, 715, 300, 50}, top);
     const int rows[] = {584, 468, 352, 236};
     for (int k = 0; k < 4; ++k) paint(expected, {320, rows[k], 576, 110}, k < 3 ? top : plain);
+    paint(expected, {320, 187, 640, 26}, kHub);  // below the panel
     EXPECT_TRUE(hasInk(actual, {320, 715, 80, 30}, top)) << "the title";
     EXPECT_TRUE(hasInk(actual, {230, 668, 120, 26}, panel)) << "the countdown";
     for (int k = 0; k < 4; ++k) {
@@ -194,7 +196,7 @@ TEST_F(EventsScreenshot, TheLevelRacePageWithFourRanks)
         paint(*f, {320, 822, 640, 136}, kMask);
         paint(*f, {320, 80, 640, 160}, kMask);
         paint(*f, {600, 145, 90, 130}, kMask);
-        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 475, 600, 550}, 20, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
         paint(*f, {320, 715, 200, 40}, kMask);
         paint(*f, {320, 668, 600, 34}, kMask);
@@ -222,7 +224,7 @@ TEST_F(EventsScreenshot, TheScreenOnItsWorshipPage)
     testsupport::Frame actual = shot();
 
     // The worship window as the screen's first page: as the window opened
-    // alone, 30 points lower (600 x 600 from (20, 150)), under the button
+    // alone, 30 points lower (its panel from (20, 200)), under the button
     // row with the worship button current.
     constexpr int dy = -30;
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
@@ -267,14 +269,14 @@ TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
     screen->changeSubLayer(page);
     testsupport::Frame actual = shot();
 
-    // The page's panel (600 x 600 from (20, 150)) and title plate (300 x 50
+    // The page's panel (600 x 550 from (20, 200)) and title plate (300 x 50
     // at 320, 715) painted; the event's text and the rows below it are
     // masked and their labels checked for ink on their own fills: the
     // countdown, each row's name and status and its collect button.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 panel = panelOver(kHub);
     const Rgba8 plate{0x3a, 0x2a, 0x60, 255};
-    paint(expected, {320, 450, 600, 600}, panel);
+    paint(expected, {320, 475, 600, 550}, panel);
     paint(expected, {320, 715, 300, 50}, plate);
     EXPECT_TRUE(hasInk(actual, {320, 715, 120, 30}, plate)) << "the event's name";
     auto fill = [&](int x, int y) { return actual.at(x, kHeight - y); };
@@ -297,7 +299,7 @@ TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
         paint(*f, {320, 822, 640, 136}, kMask);
         paint(*f, {320, 80, 640, 160}, kMask);
         paint(*f, {600, 145, 90, 130}, kMask);
-        testsupport::layoutframe::maskEdges(*f, {320, 450, 600, 600}, 20, kMask);
+        testsupport::layoutframe::maskEdges(*f, {320, 475, 600, 550}, 20, kMask);
         testsupport::layoutframe::maskEdges(*f, {320, 715, 300, 50}, 12, kMask);
         paint(*f, {320, 715, 200, 40}, kMask);
         paint(*f, {320, 425, 584, 520}, kMask);  // the text and the rows
@@ -310,13 +312,13 @@ TEST_F(EventsScreenshot, TheGiftMoneyPageWithRowsOpenReadyAndTaken)
     ASSERT_NE(list, nullptr);
     list->setContentOffset(engine::CCPoint(0, 0), false);
     testsupport::Frame scrolled = shot();
-    const Rgba8 taken = scrolled.at(380, kHeight - 330);
-    EXPECT_TRUE(hasInk(scrolled, {95, 330, 96, 28}, taken)) << "taken: the name";
-    EXPECT_TRUE(hasInk(scrolled, {502, 330, 70, 28}, taken)) << "taken: the status";
-    const Rgba8 button = scrolled.at(485, kHeight - 240);
+    const Rgba8 taken = scrolled.at(380, kHeight - 376);
+    EXPECT_TRUE(hasInk(scrolled, {95, 376, 96, 28}, taken)) << "taken: the name";
+    EXPECT_TRUE(hasInk(scrolled, {502, 376, 70, 28}, taken)) << "taken: the status";
+    const Rgba8 button = scrolled.at(485, kHeight - 286);
     EXPECT_EQ(std::make_tuple(disabled.r, disabled.g, disabled.b), std::make_tuple(button.r, button.g, button.b))
         << "the taken row's button is disabled";
-    EXPECT_TRUE(hasInk(scrolled, {533, 240, 60, 28}, button)) << "taken: the button";
+    EXPECT_TRUE(hasInk(scrolled, {533, 286, 60, 28}, button)) << "taken: the button";
 }
 
 }  // namespace
