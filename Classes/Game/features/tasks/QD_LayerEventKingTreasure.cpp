@@ -1,5 +1,6 @@
 #include "tasks/QD_LayerEventKingTreasure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,9 @@ QD_LayerEventKingTreasure::~QD_LayerEventKingTreasure()
         SocketClient::getInstance()->unregisterResponseObject(kRankReply, this);
     }
     m_shownCards.clear();
+    // A panel closed while prizes fly drops the references their flights held.
+    for (engine::CCNode* icon : m_flyingIcons) icon->release();
+    m_flyingIcons.clear();
     // The pending turns go with the panel; their new cards stay on the board.
     // (A store released before the panel, at a new login, is not made again.)
     if (QD_KingTreasuresEventManager::hasInstance()) store()->releaseAllTurnInfo();
@@ -708,6 +712,7 @@ void QD_LayerEventKingTreasure::onStartFly()
         engine::CCSprite* icon = nullptr;
         if (!cell || !cell->copyPropSprite(&icon)) continue;
         icon->retain();
+        m_flyingIcons.push_back(icon);
         icon->setPosition(m_pHolders[card.position - 1]->getPosition());
         addChild(icon, 10);
         icon->runAction(engine::CCSequence::create(
@@ -718,7 +723,9 @@ void QD_LayerEventKingTreasure::onStartFly()
 
 void QD_LayerEventKingTreasure::onStopFly(engine::CCNode* icon)
 {
-    if (!icon) return;
+    const auto flying = std::find(m_flyingIcons.begin(), m_flyingIcons.end(), icon);
+    if (!icon || flying == m_flyingIcons.end()) return;
+    m_flyingIcons.erase(flying);
     icon->removeFromParentAndCleanup(true);
     icon->release();
 }

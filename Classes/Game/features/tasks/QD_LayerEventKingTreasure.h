@@ -173,6 +173,9 @@ private:
     engine::CCNode* m_pHighlights[kCells] = {};
     bool m_bBlink[kCells] = {};
     std::vector<p_treaHouse_card> m_shownCards;
+    /// Prize copies still flying to the corner, each holding one reference
+    /// of ours that the end of its flight gives back (or the panel's end).
+    std::vector<engine::CCNode*> m_flyingIcons;
     uint32_t m_nStepsDone = 0;
     uint16_t m_nStepsTarget = 0;
     uint16_t m_nCardIndex = 0;

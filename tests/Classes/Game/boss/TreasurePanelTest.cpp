@@ -517,4 +517,34 @@ TEST_F(TreasurePanel, ClosingThePanelMidRunDiscardsTurnsButKeepsTheirCards)
     EXPECT_EQ("60", text(panel()->getCell(5)->getNum()));
 }
 
+TEST_F(TreasurePanel, ClosingThePanelWhileAPrizeFliesLetsItsCopyGo)
+{
+    ASSERT_NE(nullptr, open());
+    QD_LayerEventKingTreasure* p = panel();
+    ASSERT_NE(nullptr, p);
+    both(13007, exploreBody(false, 0, {Turn{{coins(5, 5)}, {coins(5, 50)}}}));
+    // The prize's copy flies to the corner above the board (z order 10).
+    const auto flyingCopy = [p]() -> engine::CCNode* {
+        engine::CCArray* children = p->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<engine::CCNode*>(children->objectAtIndex(i));
+            if (child->getZOrder() == 10 && dynamic_cast<engine::CCSprite*>(child)) return child;
+        }
+        return nullptr;
+    };
+    engine::CCNode* copy = nullptr;
+    undrawn([&] {
+        for (int i = 0; i < 600 && !copy && p->isAnimating(); ++i) {
+            frame(kStep / 5);
+            copy = flyingCopy();
+        }
+    });
+    ASSERT_NE(nullptr, copy) << "a prize copy took off";
+    copy->retain();
+    main->enterLayer(6, 6);  // a new events screen; the old panel goes mid-flight
+    frame();
+    EXPECT_EQ(1u, copy->retainCount()) << "only the test still holds the copy";
+    copy->release();
+}
+
 }  // namespace treasuretest::treasurepaneltest
