@@ -42,6 +42,7 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/image/ImageCodec.h"
+#include "platform/linux/text/TextRenderer.h"
 #include "support/CCUserDefault.h"
 
 namespace {
@@ -156,12 +157,16 @@ int main(int argc, char* argv[])
     engine::CCFileUtilsLinux::setResourceRoots(resources, scratch);
     engine::CCFileUtils::purgeFileUtils();
 
+    // The font library reads its configuration while the GL driver loads:
+    // the two are independent and each takes a good part of the start.
+    std::thread fontStart([] { engine::platform::TextRenderer::shared(); });
     engine::platform::GLSurfaceOptions surfaceOptions;
     surfaceOptions.width = 640;
     surfaceOptions.height = 960;
     std::unique_ptr<engine::platform::GLSurface> owned = windowed
                                                              ? engine::platform::createWindowedGLSurface(surfaceOptions)
                                                              : engine::platform::createHeadlessGLSurface(surfaceOptions);
+    fontStart.join();
     if (!owned) {
         std::fprintf(stderr, "fightplay: no OpenGL ES 2.0 surface\n");
         return 1;

@@ -60,7 +60,9 @@ constexpr std::size_t kMaxTextBitmapBytes = std::size_t{1} << 28;
 class TextRenderer {
 public:
     /// The one renderer (main thread only). Starts FreeType and fontconfig on
-    /// the first call; when either fails, every call answers false.
+    /// the first call; when either fails, every call answers false. The
+    /// first call alone may come from another thread, so that the start
+    /// runs beside other work, provided the main thread waits for it.
     static TextRenderer& shared();
 
     ~TextRenderer();
