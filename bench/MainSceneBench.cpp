@@ -1,7 +1,8 @@
 // Main-scene costs: building the scene (command bar, main scene with home,
 // headers and chat strip) with cold caches (no texture, sheet or font of it
-// loaded yet; the stores the loading barrier made already exist) and again
-// with its textures cached, each build cleaned up after; decoding the
+// loaded yet; the stores the loading barrier made already exist), alone and
+// with its first drawn frame, and again with its textures cached, each build
+// cleaned up after; decoding the
 // scene's images alone, by the engine and by libpng itself; one idle frame
 // with a broadcast crossing the strip; rendering one template broadcast with
 // six parameters.
@@ -21,6 +22,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "label_nodes/CCLabelBMFont.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "platform/CCGL.h"
 #include "platform/CCImage.h"
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -86,6 +88,32 @@ void BuildMainSceneCold(benchmark::State& state)
 // Two run lengths: the figure must not depend on how many builds came before.
 BENCHMARK(BuildMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BuildMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// What a player waits for: the cold build and its first drawn frame, which
+// decodes and uploads the images the frame shows (a texture's pixels go to
+// GL when it is first drawn).
+void BuildAndDrawMainSceneCold(benchmark::State& state)
+{
+    if (!startWithSampleResources()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    for (auto _ : state) {
+        state.PauseTiming();
+        director->replaceScene(engine::CCScene::create());
+        director->mainLoop();
+        emptyCaches();
+        state.ResumeTiming();
+        director->replaceScene(QD_SceneMain::scene());
+        director->mainLoop();
+        glFinish();
+    }
+    director->replaceScene(engine::CCScene::create());
+    director->mainLoop();
+}
+BENCHMARK(BuildAndDrawMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BuildAndDrawMainSceneCold)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BuildMainSceneWarm(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 namespace testsupport {
 namespace {
@@ -213,6 +214,22 @@ Bytes encodeTestWebpRgba(unsigned width, unsigned height, const Bytes& rgba) {
     Bytes out(output, output + size);
     WebPFree(output);
     return out;
+}
+
+Bytes garbleIdatKeepingChecksums(Bytes png) {
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        if (at + 12 + length > png.size()) break;
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+            for (std::size_t i = 0; i < length; ++i) png[at + 8 + i] ^= 0xFF;
+            const auto crc = static_cast<std::uint32_t>(
+                crc32(crc32(0L, Z_NULL, 0), &png[at + 4], static_cast<uInt>(length + 4)));
+            for (int i = 0; i < 4; ++i) png[at + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        }
+        at += 12 + length;
+    }
+    return png;
 }
 
 Bytes solidRgba(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,

@@ -59,6 +59,10 @@ Bytes encodeTestWebpRgba(unsigned width, unsigned height, const Bytes& rgba);
 Bytes solidRgba(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                 std::uint8_t a);
 
+/// The PNG with every byte of its image data chunks flipped and their
+/// checksums made to match again: whole chunk by chunk, yet not decodable.
+Bytes garbleIdatKeepingChecksums(Bytes png);
+
 /// Bytes as a string (for TempDir::write) and back.
 std::string toString(const Bytes& bytes);
 

@@ -62,7 +62,6 @@ constexpr unsigned int kMaxQuads = 65536 / 4;
 
 /// Quads of one texture and blend function, drawn in one call.
 struct Bucket {
-    GLuint texture = 0;
     /// Not retained: its GL name is deleted only after a flush.
     CCTexture2D* owner = nullptr;
     ccBlendFunc blend;
@@ -128,9 +127,10 @@ bool ccSpriteQuadQueueAccepts(const CCGLProgram* program) {
 
 void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp,
                              CCTexture2D* owner, const ccBlendFunc& blend) {
-    const GLuint texture = owner ? owner->getName() : 0;
+    // Grouped by texture object: its GL name is asked for only when the
+    // bucket is drawn, so that a texture is uploaded by its first drawn frame.
     const auto same = [&](const Bucket& bucket) {
-        return bucket.texture == texture && bucket.blend.src == blend.src && bucket.blend.dst == blend.dst;
+        return bucket.owner == owner && bucket.blend.src == blend.src && bucket.blend.dst == blend.dst;
     };
     Bucket* bucket = nullptr;
     if (g_queue.used != 0) {
@@ -149,7 +149,6 @@ void ccSpriteQuadQueueAppend(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& mvp,
     if (!bucket) {
         if (g_queue.used == g_queue.buckets.size()) g_queue.buckets.emplace_back();
         bucket = &g_queue.buckets[g_queue.used++];
-        bucket->texture = texture;
         bucket->owner = owner;
         bucket->blend = blend;
     }
@@ -192,7 +191,7 @@ void drawBucket(Bucket& bucket) {
         const bool decides = !texture->isAliasTexParameters() && !texture->hasMipmaps();
         texture->prepareFilterForDraw(decides && samplesWholeTexels(bucket, *texture));
     }
-    ccGLBindTexture2D(bucket.texture);
+    ccGLBindTexture2D(bucket.owner ? bucket.owner->getName() : 0);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
     growIndices(quads);
 

@@ -290,10 +290,9 @@ bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame) const {
     if (!frame) {
         return false;
     }
-    const CCTexture2D* texture = frame->getTexture();
-    const GLuint frameName = texture ? texture->getName() : 0;
-    const GLuint ownName = m_pobTexture ? m_pobTexture->getName() : 0;
-    return frame->getRect().equals(m_obRect) && frameName == ownName &&
+    // The same texture object is the same GL texture (each owns its name);
+    // comparing objects asks no texture to upload its pixels.
+    return frame->getRect().equals(m_obRect) && frame->getTexture() == m_pobTexture &&
            frame->getOffset().equals(m_obUnflippedOffsetPositionFromCenter);
 }
 

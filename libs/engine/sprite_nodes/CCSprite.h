@@ -93,7 +93,7 @@ public:
 
     /// Shows the frame: its texture, rectangle, rotation, offset and untrimmed size.
     virtual void setDisplayFrame(CCSpriteFrame* frame);
-    /// The frame's rectangle, texture (GL name) and offset are the sprite's.
+    /// The frame's rectangle, texture and offset are the sprite's.
     virtual bool isFrameDisplayed(CCSpriteFrame* frame) const;
     /// A new autoreleased frame of what the sprite shows.
     virtual CCSpriteFrame* displayFrame();

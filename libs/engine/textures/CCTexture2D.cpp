@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
+#include "shaders/ccSpriteQuadQueue.h"
 #include "textures/CCTexturePVR.h"
 
 namespace engine {
@@ -97,6 +99,9 @@ CCTexture2D::~CCTexture2D() {
     if (m_pShaderProgram) {
         m_pShaderProgram->release();
     }
+    // Quads queued with this texture are drawn before it goes; drawing them
+    // may be what uploads it.
+    ccSpriteQuadQueueFlushIfAny();
     if (m_uName) {
         ccGLDeleteTexture(m_uName);
     }
@@ -110,9 +115,8 @@ CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() {
     return g_defaultAlphaPixelFormat;
 }
 
-bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
-                               unsigned int pixelsWide, unsigned int pixelsHigh,
-                               const CCSize& contentSize) {
+void CCTexture2D::uploadPixels(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
+                               unsigned int pixelsHigh) {
     const bool aligned = format == kCCTexture2DPixelFormat_RGBA8888 ||
                          (isPowerOfTwo(pixelsWide) && isPowerOfTwo(pixelsHigh));
     glPixelStorei(GL_UNPACK_ALIGNMENT, aligned ? 4 : 1);
@@ -130,7 +134,18 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
                      static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh), 0,
                      upload.format, upload.type, data);
     }
+}
 
+bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
+                               unsigned int pixelsWide, unsigned int pixelsHigh,
+                               const CCSize& contentSize) {
+    uploadPixels(data, format, pixelsWide, pixelsHigh);
+    describe(format, pixelsWide, pixelsHigh, contentSize);
+    return true;
+}
+
+void CCTexture2D::describe(CCTexture2DPixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
+                           const CCSize& contentSize) {
     m_tContentSize = contentSize;
     m_uPixelsWide = pixelsWide;
     m_uPixelsHigh = pixelsHigh;
@@ -142,8 +157,39 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat format,
     m_bAliased = false;
     m_bNearestInGL = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTexture"));
+}
+
+namespace {
+
+/// False, with a log line, for an image larger than the GL's largest texture.
+bool fitsLargestTexture(unsigned int width, unsigned int height) {
+    // 0 means the limit is unknown (no context when the configuration was read).
+    const int maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
+    if (maxSize > 0 && (width > static_cast<unsigned>(maxSize) || height > static_cast<unsigned>(maxSize))) {
+        CCLog("CCTexture2D: an image of %ux%u is larger than the largest texture (%d)", width, height,
+              maxSize);
+        return false;
+    }
     return true;
 }
+
+/// The format an image with alpha is stored in: the default alpha format,
+/// or RGBA8888 when the default has no conversion from RGBA pixels.
+CCTexture2DPixelFormat alphaImageFormat() {
+    switch (g_defaultAlphaPixelFormat) {
+    case kCCTexture2DPixelFormat_RGBA8888:
+    case kCCTexture2DPixelFormat_RGB888:
+    case kCCTexture2DPixelFormat_RGB565:
+    case kCCTexture2DPixelFormat_A8:
+    case kCCTexture2DPixelFormat_RGBA4444:
+    case kCCTexture2DPixelFormat_RGB5A1:
+        return g_defaultAlphaPixelFormat;
+    default:
+        return kCCTexture2DPixelFormat_RGBA8888;
+    }
+}
+
+}  // namespace
 
 bool CCTexture2D::initWithImage(CCImage* image) {
     if (!image || !image->getData()) {
@@ -152,15 +198,27 @@ bool CCTexture2D::initWithImage(CCImage* image) {
     }
     const unsigned int width = image->getWidth();
     const unsigned int height = image->getHeight();
-    // 0 means the limit is unknown (no context when the configuration was read).
-    const int maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
-    if (maxSize > 0 && (width > static_cast<unsigned>(maxSize) ||
-                        height > static_cast<unsigned>(maxSize))) {
-        CCLog("CCTexture2D: an image of %ux%u is larger than the largest texture (%d)", width,
-              height, maxSize);
-        return false;
-    }
+    if (!fitsLargestTexture(width, height)) return false;
     return initPremultipliedATextureWithImage(image, width, height);
+}
+
+CCTexture2DPixelFormat CCTexture2D::uploadImagePixels(const CCImage& image, CCTexture2DPixelFormat format) {
+    const unsigned int width = image.getWidth();
+    const unsigned int height = image.getHeight();
+    // Image pixels are always 4 bytes R, G, B, A (opaque images carry alpha
+    // 255), so each conversion reads 4 bytes per pixel.
+    std::unique_ptr<unsigned char[]> converted;
+    if (format != kCCTexture2DPixelFormat_RGBA8888) {
+        converted = convertPixels(image.getData(), std::size_t{width} * height, format);
+        if (!converted) {
+            CCLog("CCTexture2D: no conversion to pixel format %d; the image is uploaded as RGBA8888",
+                  static_cast<int>(format));
+            format = kCCTexture2DPixelFormat_RGBA8888;
+        }
+    }
+    const void* pixels = converted ? converted.get() : static_cast<const void*>(image.getData());
+    uploadPixels(pixels, format, width, height);
+    return format;
 }
 
 bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned int width,
@@ -173,22 +231,48 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
     } else {
         format = kCCTexture2DPixelFormat_RGB565;
     }
-    // Image pixels are always 4 bytes R, G, B, A (opaque images carry alpha
-    // 255), so each conversion reads 4 bytes per pixel.
-    std::unique_ptr<unsigned char[]> converted;
-    if (format != kCCTexture2DPixelFormat_RGBA8888) {
-        converted = convertPixels(image->getData(), std::size_t{width} * height, format);
-        if (!converted) {
-            CCLog("CCTexture2D: no conversion to pixel format %d; the image is uploaded as RGBA8888",
-                  static_cast<int>(format));
-            format = kCCTexture2DPixelFormat_RGBA8888;
-        }
-    }
-    const void* pixels = converted ? converted.get() : static_cast<const void*>(image->getData());
-    initWithData(pixels, format, width, height,
-                 CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
+    format = uploadImagePixels(*image, format);
+    describe(format, width, height, CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
     return true;
+}
+
+bool CCTexture2D::initWithPngFile(std::unique_ptr<unsigned char[]> file, std::size_t bytes,
+                                  unsigned int pixelsWide, unsigned int pixelsHigh, bool premultiplied) {
+    if (!file || bytes == 0 || bytes > 0x7FFFFFFFu || !fitsLargestTexture(pixelsWide, pixelsHigh)) return false;
+    m_pPendingPng = std::move(file);
+    m_uPendingPngBytes = bytes;
+    // Every decoded image has alpha.
+    describe(alphaImageFormat(), pixelsWide, pixelsHigh,
+             CCSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)));
+    m_bHasPremultipliedAlpha = premultiplied;
+    return true;
+}
+
+GLuint CCTexture2D::getName() const {
+    // Asked for to draw: the first drawn frame uploads the pixels, a frame
+    // that is not drawn uploads nothing. Textures are never made const; the
+    // upload only fills in what the texture already promised.
+    if (m_pPendingPng && !ccGLDrawsSkipped()) const_cast<CCTexture2D*>(this)->uploadPendingPng();
+    return m_uName;
+}
+
+void CCTexture2D::uploadPendingPng() {
+    const std::unique_ptr<unsigned char[]> file = std::move(m_pPendingPng);
+    const std::size_t bytes = std::exchange(m_uPendingPngBytes, 0);
+    auto* image = new CCImage;
+    if (!image->initWithImageData(file.get(), static_cast<int>(bytes)) || image->getWidth() != m_uPixelsWide ||
+        image->getHeight() != m_uPixelsHigh) {
+        CCLog("CCTexture2D: a %ux%u image does not decode; it draws nothing", m_uPixelsWide, m_uPixelsHigh);
+    } else {
+        m_ePixelFormat = uploadImagePixels(*image, m_ePixelFormat);
+        // A filter chosen before the upload.
+        if (m_bNearestInGL) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+    }
+    image->release();
 }
 
 bool CCTexture2D::initWithPVRFile(const char* fullPath) {
@@ -234,7 +318,8 @@ void applyFilter(GLuint name, bool nearest, bool mipmaps) {
 void CCTexture2D::setAliasTexParameters() {
     m_bAliased = true;
     if (!m_bNearestInGL) {
-        applyFilter(m_uName, true, m_bHasMipmaps);
+        // A texture not uploaded yet takes the filter with its pixels.
+        if (!m_pPendingPng) applyFilter(m_uName, true, m_bHasMipmaps);
         m_bNearestInGL = true;
     }
 }
@@ -242,14 +327,14 @@ void CCTexture2D::setAliasTexParameters() {
 void CCTexture2D::setAntiAliasTexParameters() {
     m_bAliased = false;
     if (m_bNearestInGL) {
-        applyFilter(m_uName, false, m_bHasMipmaps);
+        if (!m_pPendingPng) applyFilter(m_uName, false, m_bHasMipmaps);
         m_bNearestInGL = false;
     }
 }
 
 void CCTexture2D::prepareFilterForDraw(bool onWholeTexels) {
     const bool nearest = m_bAliased || (onWholeTexels && !m_bHasMipmaps);
-    if (nearest != m_bNearestInGL && m_uName != 0) {
+    if (nearest != m_bNearestInGL && getName() != 0) {
         applyFilter(m_uName, nearest, m_bHasMipmaps);
         m_bNearestInGL = nearest;
     }

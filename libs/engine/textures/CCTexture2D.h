@@ -6,6 +6,9 @@
 // keep their exact size (nothing is padded to a power of two). Main thread
 // only (GL); the GL name lives as long as the object.
 
+#include <cstddef>
+#include <memory>
+
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 #include "label_nodes/CCLabelProtocol.h"
@@ -62,6 +65,17 @@ public:
     bool initWithString(const char* text, const char* fontName, float fontSize,
                         const CCSize& dimensions, CCTextAlignment hAlignment,
                         CCVerticalTextAlignment vAlignment);
+    /// Takes a whole PNG file (bytes, already checked chunk by chunk) of
+    /// pixelsWide x pixelsHigh and makes a texture of it as
+    /// initWithImage would, except that the pixels are decoded and uploaded
+    /// when the GL name is first asked for (the first draw): an image that
+    /// is loaded but never drawn costs only its file. Sizes, format and the
+    /// premultiplied flag are known at once. Should the compressed data
+    /// still fail to decode then, the texture stays empty (name 0, draws
+    /// nothing) after one log line. False for an image larger than the GL's
+    /// largest texture (logged).
+    bool initWithPngFile(std::unique_ptr<unsigned char[]> file, std::size_t bytes, unsigned int pixelsWide,
+                         unsigned int pixelsHigh, bool premultiplied);
     /// Loads a PVR file (plain, ".ccz" or ".gz") and adopts its GL texture;
     /// false for a missing or unreadable file. Never premultiplied.
     bool initWithPVRFile(const char* fullPath);
@@ -86,8 +100,11 @@ public:
     virtual CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
     virtual unsigned int getPixelsWide() const { return m_uPixelsWide; }
     virtual unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
-    /// GL texture name; 0 while empty.
-    virtual GLuint getName() const { return m_uName; }
+    /// GL texture name; 0 while empty. Uploads a PNG given to
+    /// initWithPngFile on the first call.
+    virtual GLuint getName() const;
+    /// Whether a PNG's pixels still wait for their first use.
+    bool isUploadPending() const { return m_pPendingPng != nullptr; }
     /// Texture coordinate where the content ends horizontally (1 when it fills the texture).
     virtual GLfloat getMaxS() const { return m_fMaxS; }
     virtual void setMaxS(GLfloat maxS) { m_fMaxS = maxS; }
@@ -105,6 +122,20 @@ public:
     bool hasMipmaps() const { return m_bHasMipmaps; }
 
 private:
+    /// Generates the GL name, sets linear filtering and clamping and uploads
+    /// level 0.
+    void uploadPixels(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
+                      unsigned int pixelsHigh);
+    /// Converts an image's RGBA pixels to format (RGBA8888 when no
+    /// conversion can be made) and uploads them; answers the format used.
+    CCTexture2DPixelFormat uploadImagePixels(const CCImage& image, CCTexture2DPixelFormat format);
+    /// Sets sizes, format and filter state of a new texture (not
+    /// premultiplied, no mipmaps, linear) and the default program.
+    void describe(CCTexture2DPixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
+                  const CCSize& contentSize);
+    /// Decodes and uploads the pending PNG, once.
+    void uploadPendingPng();
+
     CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
     unsigned int m_uPixelsWide = 0;
     unsigned int m_uPixelsHigh = 0;
@@ -121,6 +152,9 @@ private:
     bool m_bNearestInGL = false;
     /// Retained.
     CCGLProgram* m_pShaderProgram = nullptr;
+    /// The PNG file whose pixels are uploaded on first use; null after.
+    std::unique_ptr<unsigned char[]> m_pPendingPng;
+    std::size_t m_uPendingPngBytes = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "platform/linux/image/ImageCodec.h"
 #include "textures/CCTexture2D.h"
 
 namespace engine {
@@ -123,29 +125,39 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     }
 
     unsigned long size = 0;
-    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size);
+    std::unique_ptr<unsigned char[]> data(CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size));
     if (!data) {
         CCLog("CCTextureCache: cannot read %s", key.c_str());
         return nullptr;
     }
-    CCTexture2D* texture = nullptr;
-    auto* image = new CCImage;
     if (size > 0x7FFFFFFFul) {
         CCLog("CCTextureCache: %s is too large", key.c_str());
-    } else if (!image->initWithImageData(data, static_cast<int>(size), formatForName(lower), 0, 0, 8)) {
-        CCLog("CCTextureCache: %s is not an image that can be decoded", key.c_str());
-    } else {
-        texture = new CCTexture2D;
-        if (texture->initWithImage(image)) {
-            m_pTextures->setObject(texture, key);
-            texture->release();  // the dictionary keeps it
-        } else {
-            texture->release();
-            texture = nullptr;
-        }
+        return nullptr;
     }
-    delete[] data;
-    image->release();
+    const CCImage::EImageFormat format = formatForName(lower);
+    auto* texture = new CCTexture2D;
+    bool made = false;
+    if (format != CCImage::kFmtWebp &&
+        platform::sniffImageContainer(data.get(), size) == platform::ImageContainer::Png) {
+        // A PNG is decoded when first drawn; its chunks are checked now, so
+        // that a truncated or damaged file is refused here as before.
+        platform::PngOutline outline;
+        made = platform::outlinePng(data.get(), size, outline) &&
+               texture->initWithPngFile(std::move(data), size, outline.width, outline.height,
+                                        outline.premultiplied);
+    } else {
+        auto* image = new CCImage;
+        made = image->initWithImageData(data.get(), static_cast<int>(size), format, 0, 0, 8) &&
+               texture->initWithImage(image);
+        image->release();
+    }
+    if (!made) {
+        CCLog("CCTextureCache: %s is not an image that can be decoded", key.c_str());
+        texture->release();
+        return nullptr;
+    }
+    m_pTextures->setObject(texture, key);
+    texture->release();  // the dictionary keeps it
     return texture;
 }
 

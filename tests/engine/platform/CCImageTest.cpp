@@ -73,6 +73,15 @@ TEST_P(PngDecoding, ExpandsToRgba8WithTheRightAlphaRules) {
     EXPECT_EQ(image->isPremultipliedAlpha(), c.premultiplied);
     EXPECT_TRUE(near(pixelAt(*image, 0, 0), c.first, 0));
     image->release();
+
+    // Read from the chunks alone, the outline tells what decoding gives.
+    const Bytes png = testsupport::encodeTestPng(2, 1, c.colourType, c.bitDepth, c.samples, c.palette,
+                                                 c.transparency, c.interlaced);
+    engine::platform::PngOutline outline;
+    ASSERT_TRUE(engine::platform::outlinePng(png.data(), png.size(), outline));
+    EXPECT_EQ(outline.width, 2u);
+    EXPECT_EQ(outline.height, 1u);
+    EXPECT_EQ(outline.premultiplied, c.premultiplied);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,6 +186,62 @@ TEST(CCImage, TruncatedOrDamagedDataFailsAndLeavesTheImageEmpty) {
     CCImage image;
     EXPECT_FALSE(decode(image, damaged));
     EXPECT_FALSE(log.lines().empty());
+}
+
+// The outline refuses what decoding would refuse for the file's structure,
+// reading no pixel; only damage under intact checksums gets past it.
+TEST(CCImage, APngOutlineRefusesCutOrDamagedChunks) {
+    const Bytes png = testsupport::encodeTestPngRgba(16, 16, testsupport::solidRgba(16, 16, 9, 9, 9, 9));
+    const auto chunkAt = [&png](const char* type) {
+        for (std::size_t at = 8; at + 8 <= png.size(); at += 12 + ((std::size_t{png[at]} << 24) |
+                                                                  (std::size_t{png[at + 1]} << 16) |
+                                                                  (std::size_t{png[at + 2]} << 8) | png[at + 3]))
+            if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+        return std::size_t{0};
+    };
+    const std::size_t idat = chunkAt("IDAT");
+    const std::size_t iend = chunkAt("IEND");
+    ASSERT_GT(idat, 0u);
+    ASSERT_GT(iend, idat);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (std::size_t cut : {std::size_t{7}, std::size_t{20}, idat + 6, png.size() / 2, png.size() - 1})
+        cases.push_back({"cut", Bytes(png.begin(), png.begin() + static_cast<long>(cut))});
+    Bytes flipped = png;
+    flipped[idat + 9] ^= 0x5A;
+    cases.push_back({"image data changed under its checksum", flipped});
+    Bytes noEnd(png.begin(), png.begin() + static_cast<long>(iend));
+    cases.push_back({"no end chunk", noEnd});
+    Bytes noData(png.begin(), png.begin() + static_cast<long>(idat));
+    noData.insert(noData.end(), png.begin() + static_cast<long>(iend), png.end());
+    cases.push_back({"no image data", noData});
+    Bytes headerLater(png.begin(), png.begin() + 8);
+    headerLater.insert(headerLater.end(), png.begin() + static_cast<long>(idat), png.begin() + static_cast<long>(iend));
+    headerLater.insert(headerLater.end(), png.begin() + 8, png.begin() + static_cast<long>(idat));
+    headerLater.insert(headerLater.end(), png.begin() + static_cast<long>(iend), png.end());
+    cases.push_back({"header after the image data", headerLater});
+    Bytes badDepth = testsupport::encodeTestPngRgba(1, 1, Bytes(4, 0));
+    badDepth[8 + 8 + 8] = 3;  // RGBA at 3 bits, under a matching checksum
+    const auto headerCrc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), &badDepth[12], 17));
+    for (int i = 0; i < 4; ++i) badDepth[29 + i] = static_cast<std::uint8_t>(headerCrc >> (24 - 8 * i));
+    cases.push_back({"a bit depth the format has not", badDepth});
+
+    testsupport::LogCapture log;
+    for (const Case& c : cases) {
+        engine::platform::PngOutline outline;
+        EXPECT_FALSE(engine::platform::outlinePng(c.bytes.data(), c.bytes.size(), outline)) << c.what;
+        EXPECT_EQ(outline.width, 0u) << c.what;
+    }
+    EXPECT_FALSE(log.lines().empty());
+
+    const Bytes garbled = testsupport::garbleIdatKeepingChecksums(png);
+    engine::platform::PngOutline outline;
+    EXPECT_TRUE(engine::platform::outlinePng(garbled.data(), garbled.size(), outline));
+    CCImage image;
+    EXPECT_FALSE(decode(image, garbled));
 }
 
 TEST(CCImage, NoDataOrUnknownDataIsRefused) {

@@ -4,7 +4,9 @@
 
 #include "platform/CCConfiguration.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "CCDirector.h"
 #include "platform/CCImage.h"
@@ -101,6 +103,66 @@ TEST_F(Texture2D, PngKeepsItsExactSizeWithoutPadding) {
     ASSERT_TRUE(readTexel(*texture, texel));
     EXPECT_EQ(texel[0], 128);
     EXPECT_EQ(texel[3], 128);
+}
+
+namespace {
+
+std::unique_ptr<unsigned char[]> copyOf(const Bytes& bytes) {
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return copy;
+}
+
+}  // namespace
+
+// A PNG file texture knows its sizes at once; frames that are not drawn
+// leave its pixels alone, and the first draw uploads them with the filter
+// chosen meanwhile.
+TEST_F(Texture2D, APngFileIsUploadedByTheFirstDrawThatAsksForItsName) {
+    const Bytes png = testsupport::encodeTestPngRgba(3, 2, testsupport::solidRgba(3, 2, 255, 0, 0, 128));
+    CCTexture2D* texture = newTexture();
+    ASSERT_TRUE(texture->initWithPngFile(copyOf(png), png.size(), 3, 2, true));
+    EXPECT_TRUE(texture->isUploadPending());
+    EXPECT_EQ(texture->getPixelsWide(), 3u);
+    EXPECT_EQ(texture->getPixelsHigh(), 2u);
+    EXPECT_EQ(texture->getContentSizeInPixels().width, 3.0f);
+    EXPECT_EQ(texture->getMaxS(), 1.0f);
+    EXPECT_EQ(texture->getPixelFormat(), engine::kCCTexture2DPixelFormat_RGBA8888);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
+    EXPECT_NE(texture->getShaderProgram(), nullptr);
+
+    texture->setAliasTexParameters();
+    engine::ccGLSetDrawsSkipped(true);
+    EXPECT_EQ(texture->getName(), 0u) << "a frame that is not drawn uploads nothing";
+    texture->prepareFilterForDraw(false);
+    engine::ccGLSetDrawsSkipped(false);
+    EXPECT_TRUE(texture->isUploadPending());
+
+    const GLuint name = texture->getName();
+    ASSERT_NE(name, 0u);
+    EXPECT_FALSE(texture->isUploadPending());
+    EXPECT_EQ(texture->getName(), name);
+    unsigned char texel[4] = {};
+    ASSERT_TRUE(readTexel(*texture, texel));
+    EXPECT_EQ(texel[0], 128);
+    EXPECT_EQ(texel[1], 0);
+    EXPECT_EQ(texel[3], 128);
+    engine::ccGLBindTexture2D(name);
+    GLint minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_NEAREST) << "the filter chosen before the upload";
+}
+
+TEST_F(Texture2D, APngWhoseDataDoesNotDecodeAtItsFirstDrawStaysEmpty) {
+    const Bytes png = testsupport::garbleIdatKeepingChecksums(
+        testsupport::encodeTestPngRgba(4, 4, testsupport::solidRgba(4, 4, 1, 2, 3, 255)));
+    CCTexture2D* texture = newTexture();
+    ASSERT_TRUE(texture->initWithPngFile(copyOf(png), png.size(), 4, 4, false));
+    testsupport::LogCapture log;
+    EXPECT_EQ(texture->getName(), 0u);
+    EXPECT_FALSE(texture->isUploadPending()) << "tried once";
+    EXPECT_TRUE(log.contains("does not decode"));
+    EXPECT_EQ(texture->getName(), 0u);
 }
 
 TEST_F(Texture2D, JpegIsUploadedAsRgba8888WithoutPremultipliedAlpha) {

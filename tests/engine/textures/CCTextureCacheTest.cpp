@@ -48,6 +48,17 @@ TEST_F(TextureCache, SameImageTwiceGivesTheSameTexture) {
     EXPECT_EQ(first->retainCount(), 1u);
 }
 
+TEST_F(TextureCache, APngTextureHasItsSizesAtOnceAndItsPixelsWhenFirstDrawn) {
+    CCTexture2D* texture = cache()->addImage("bg.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->isUploadPending());
+    EXPECT_EQ(texture->getPixelsWide(), 8u);
+    EXPECT_EQ(texture->getPixelsHigh(), 4u);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha()) << "RGBA rows, as decoding them tells";
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_FALSE(texture->isUploadPending());
+}
+
 TEST_F(TextureCache, UnusedTexturesAreDroppedAndLoadedAgainAsNewObjects) {
     CCTexture2D* kept = cache()->addImage("bg.png");
     ASSERT_NE(kept, nullptr);
@@ -75,6 +86,9 @@ TEST_F(TextureCache, MissingOrUndecodableFilesGiveNullAndCacheNothing) {
     EXPECT_EQ(cache()->addImage(nullptr), nullptr);
     roots_.bundle.write("broken.png", "not really a png");
     EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    const testsupport::Bytes whole = testsupport::encodeTestPngRgba(8, 8, testsupport::solidRgba(8, 8, 1, 1, 1, 1));
+    roots_.bundle.write("cut.png", testsupport::toString(testsupport::Bytes(whole.begin(), whole.end() - 30)));
+    EXPECT_EQ(cache()->addImage("cut.png"), nullptr) << "a cut PNG is refused before any pixel is decoded";
 
     // Nothing was remembered: the same name loads once the file is good.
     roots_.bundle.write("missing.png", testsupport::toString(testsupport::encodeTestPngRgba(

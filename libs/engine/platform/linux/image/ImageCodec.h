@@ -50,6 +50,20 @@ std::unique_ptr<std::uint8_t[]> allocatePixels(unsigned width, unsigned height);
 /// premultiplied; grey, palette, 16-bit and opaque images expand to RGBA8
 /// with alpha 255 and premultiplied false.
 bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out);
+/// What a PNG's chunks tell without decoding its pixels.
+struct PngOutline {
+    unsigned width = 0;
+    unsigned height = 0;
+    /// decodePng will answer premultiplied pixels (alpha channel or
+    /// transparency chunk).
+    bool premultiplied = false;
+};
+/// Walks a PNG's chunks without inflating them: the signature, a valid header
+/// first, every chunk whole with a matching checksum, image data present and
+/// the end chunk last, sizes within the limits above. False after one log
+/// line otherwise. A file that passes fails to decode only when its
+/// compressed data itself is damaged under intact checksums.
+bool outlinePng(const std::uint8_t* data, std::size_t length, PngOutline& out);
 /// JPEG (grey, YCbCr/RGB, CMYK/YCCK): alpha 255, premultiplied false.
 bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out);
 /// TIFF: the first directory, strips or tiles; with an alpha sample the

@@ -69,6 +69,87 @@ void freeDecodeState(DecodeState& state) {
 
 }  // namespace
 
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+/// The bit depths the PNG format allows for a colour type.
+bool bitDepthAllowed(unsigned colourType, unsigned bitDepth) {
+    switch (colourType) {
+    case 0: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case 3: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case 2:
+    case 4:
+    case 6: return bitDepth == 8 || bitDepth == 16;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool outlinePng(const std::uint8_t* data, std::size_t length, PngOutline& out) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!data || length < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
+        CCLog("PNG: the data does not start with the PNG signature");
+        return false;
+    }
+    PngOutline outline;
+    bool header = false;
+    bool imageData = false;
+    std::size_t offset = sizeof kSignature;
+    while (true) {
+        if (length - offset < 12) {
+            CCLog("PNG: the data ends inside a chunk");
+            return false;
+        }
+        const std::uint32_t size = bigEndian32(data + offset);
+        const std::uint8_t* type = data + offset + 4;
+        if (size > 0x7FFFFFFFu || length - offset - 12 < size) {
+            CCLog("PNG: the data ends inside a chunk");
+            return false;
+        }
+        const std::uint8_t* body = type + 4;
+        const auto expected = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), type, size + 4));
+        if (bigEndian32(body + size) != expected) {
+            CCLog("PNG: a chunk's checksum does not match");
+            return false;
+        }
+        const bool isHeader = std::memcmp(type, "IHDR", 4) == 0;
+        if (header == isHeader) {
+            CCLog(isHeader ? "PNG: a second header chunk" : "PNG: the header chunk does not come first");
+            return false;
+        }
+        if (isHeader) {
+            const unsigned bitDepth = size == 13 ? body[8] : 0;
+            const unsigned colourType = size == 13 ? body[9] : 0;
+            if (size != 13 || !bitDepthAllowed(colourType, bitDepth) || body[10] != 0 || body[11] != 0 ||
+                body[12] > 1) {
+                CCLog("PNG: the header chunk is not valid");
+                return false;
+            }
+            outline.width = bigEndian32(body);
+            outline.height = bigEndian32(body + 4);
+            if (!imageSizeAllowed(outline.width, outline.height, "PNG")) return false;
+            outline.premultiplied = (colourType & 4) != 0;
+            header = true;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            outline.premultiplied = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            imageData = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            if (!imageData) {
+                CCLog("PNG: the image has no image data");
+                return false;
+            }
+            out = outline;
+            return true;
+        }
+        offset += 12 + std::size_t{size};
+    }
+}
+
 bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) {
     ByteReader reader{data, length, 0};
     // On the heap: members set after setjmp must keep their values when
