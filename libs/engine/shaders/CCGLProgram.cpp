@@ -66,6 +66,7 @@ CCGLProgram::~CCGLProgram() {
 
 bool CCGLProgram::initWithVertexShaderByteArray(const char* vertexSource,
                                                 const char* fragmentSource) {
+    m_pRecipe.reset();
     m_uProgram = glCreateProgram();
     m_bValid = false;
     if (!m_uProgram) {
@@ -88,6 +89,43 @@ bool CCGLProgram::initWithVertexShaderByteArray(const char* vertexSource,
     forgetSentValues();
     m_bCompiled = compiled;
     return compiled;
+}
+
+void CCGLProgram::initWithSourcesOnFirstUse(const char* vertexSource, const char* fragmentSource) {
+    m_pRecipe = std::make_unique<Recipe>();
+    m_pRecipe->vertex = vertexSource ? vertexSource : "";
+    m_pRecipe->fragment = fragmentSource ? fragmentSource : "";
+    m_bValid = false;
+}
+
+void CCGLProgram::build() {
+    const std::unique_ptr<Recipe> recipe = std::move(m_pRecipe);
+    initWithVertexShaderByteArray(recipe->vertex.empty() ? nullptr : recipe->vertex.c_str(),
+                                  recipe->fragment.empty() ? nullptr : recipe->fragment.c_str());
+    for (const auto& attribute : recipe->attributes) addAttribute(attribute.first.c_str(), attribute.second);
+    if (recipe->link) link();
+    if (recipe->updateUniforms) updateUniforms();
+}
+
+bool CCGLProgram::waitsInUndrawnFrame() const {
+    return m_pRecipe && ccGLDrawsSkipped();
+}
+
+GLuint CCGLProgram::getProgram() const {
+    // Asking for the name needs the program; it is never made const.
+    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    return m_uProgram;
+}
+
+bool CCGLProgram::isValid() const {
+    if (waitsInUndrawnFrame()) return true;
+    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    return m_bValid;
+}
+
+bool CCGLProgram::usesTime() const {
+    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    return m_bUsesTime;
 }
 
 bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const char* source) {
@@ -119,12 +157,20 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const char* source)
 }
 
 void CCGLProgram::addAttribute(const char* name, GLuint index) {
+    if (m_pRecipe) {
+        if (name) m_pRecipe->attributes.emplace_back(name, index);
+        return;
+    }
     if (m_uProgram && name) {
         glBindAttribLocation(m_uProgram, index, name);
     }
 }
 
 bool CCGLProgram::link() {
+    if (m_pRecipe) {
+        m_pRecipe->link = true;
+        return true;
+    }
     if (!m_uProgram) {
         return false;
     }
@@ -151,6 +197,10 @@ bool CCGLProgram::link() {
 }
 
 void CCGLProgram::updateUniforms() {
+    if (m_pRecipe) {
+        m_pRecipe->updateUniforms = true;
+        return;
+    }
     if (!m_bValid) {
         return;
     }
@@ -165,10 +215,15 @@ void CCGLProgram::updateUniforms() {
 }
 
 void CCGLProgram::use() {
+    if (m_pRecipe) {
+        if (ccGLDrawsSkipped()) return;
+        build();
+    }
     ccGLUseProgram(m_uProgram);
 }
 
 GLint CCGLProgram::getUniformLocation(unsigned int slot) const {
+    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
     return slot < kCCUniform_MAX ? m_uUniforms[slot] : -1;
 }
 
@@ -191,6 +246,8 @@ int CCGLProgram::builtinMatrixSlot(GLint location) const {
 }
 
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
+    if (waitsInUndrawnFrame()) return false;
+    if (m_pRecipe) build();
     if (location < 0 || !data) {
         return false;
     }
@@ -265,6 +322,8 @@ void CCGLProgram::sendBuiltinMatrix(int slot, const GLfloat* values) {
 }
 
 void CCGLProgram::setUniformsForBuiltins() {
+    if (waitsInUndrawnFrame()) return;
+    if (m_pRecipe) build();
     // A drawn sprite has a model-view of its own: the product is computed
     // once per change and sent without comparing it with the last one.
     std::uint64_t projectionStamp = 0;

@@ -7,7 +7,10 @@
 // value makes no GL call. Main thread only (GL).
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cocoa/CCObject.h"
@@ -43,6 +46,15 @@ public:
     /// and empties the uniform cache. False (the program stays invalid) when
     /// a source fails to compile; the shader's info log is logged.
     bool initWithVertexShaderByteArray(const char* vertexSource, const char* fragmentSource);
+    /// Keeps copies of the sources; addAttribute, link and updateUniforms
+    /// are remembered, and the whole is built (and its failures logged)
+    /// when the program is first needed: by use() in a drawn frame, or by
+    /// anything that asks for its GL name, a uniform location, whether it
+    /// uses time or, in a drawn frame, whether it is valid. A frame that is
+    /// not drawn builds nothing: there use() and the uniform setters do
+    /// nothing, and isValid answers true. A program that is never drawn
+    /// costs no compilation.
+    void initWithSourcesOnFirstUse(const char* vertexSource, const char* fragmentSource);
     /// Binds an attribute name to a location; only effective before link().
     void addAttribute(const char* name, GLuint index);
     /// Links, then deletes the shader objects. False, with the info log
@@ -74,16 +86,20 @@ public:
     void setUniformsForBuiltins();
 
     /// The GL program name; 0 before init.
-    GLuint getProgram() const { return m_uProgram; }
+    GLuint getProgram() const;
     /// Location of a built-in uniform slot (kCCUniform*); -1 when unused.
     GLint getUniformLocation(unsigned int slot) const;
     /// Compiled and linked without error.
-    bool isValid() const { return m_bValid; }
+    bool isValid() const;
     /// Some time uniform is used by the sources.
-    bool usesTime() const { return m_bUsesTime; }
+    bool usesTime() const;
 
 private:
     bool compileShader(GLuint* shader, GLenum type, const char* source);
+    /// Builds a program made by initWithSourcesOnFirstUse, once.
+    void build();
+    /// Still to be built, and this frame is not drawn.
+    bool waitsInUndrawnFrame() const;
     /// Forgets every value sent (after compiling or linking anew).
     void forgetSentValues();
     /// Built-in matrix slot (kCCUniformPMatrix..kCCUniformMVPMatrix) whose
@@ -114,6 +130,17 @@ private:
     /// Every given source compiled.
     bool m_bCompiled = false;
     bool m_bValid = false;
+
+    /// What initWithSourcesOnFirstUse keeps until the program is built.
+    struct Recipe {
+        std::string vertex;
+        std::string fragment;
+        std::vector<std::pair<std::string, GLuint>> attributes;
+        bool link = false;
+        bool updateUniforms = false;
+    };
+    /// Set while the program waits to be built.
+    std::unique_ptr<Recipe> m_pRecipe;
 };
 
 }  // namespace engine

@@ -92,22 +92,40 @@ bool CCShaderCache::init() {
     return true;
 }
 
-void CCShaderCache::buildBuiltin(int type) const {
+void CCShaderCache::buildBuiltin(int type, bool now) const {
     const unsigned bit = 1u << type;
-    if (m_uBuiltinsTried & bit) return;
-    m_uBuiltinsTried |= bit;
     if (!m_pPrograms) m_pPrograms = new CCDictionary;
+    const BuiltinProgram& builtin = kBuiltins[type];
+    if (m_uBuiltinsTried & bit) {
+        // Asked for before and kept to be built on its first draw: built now.
+        if (now)
+            if (auto* program = static_cast<CCGLProgram*>(m_pPrograms->objectForKey(builtin.key)))
+                program->getProgram();
+        return;
+    }
+    m_uBuiltinsTried |= bit;
     auto* program = new CCGLProgram;
-    if (const_cast<CCShaderCache*>(this)->loadDefaultShader(program, type)) {
-        m_pPrograms->setObject(program, kBuiltins[type].key);
+    if (now) {
+        if (const_cast<CCShaderCache*>(this)->loadDefaultShader(program, type)) {
+            m_pPrograms->setObject(program, builtin.key);
+        } else {
+            CCLog("CCShaderCache: the built-in program \"%s\" is not available", builtin.key);
+        }
     } else {
-        CCLog("CCShaderCache: the built-in program \"%s\" is not available", kBuiltins[type].key);
+        // Compiled when a drawn frame first uses it: a process that draws
+        // nothing compiles nothing.
+        program->initWithSourcesOnFirstUse(*builtin.vertex, *builtin.fragment);
+        for (int i = 0; i < builtin.attributeCount; ++i)
+            program->addAttribute(builtin.attributes[i].name, builtin.attributes[i].location);
+        program->link();
+        program->updateUniforms();
+        m_pPrograms->setObject(program, builtin.key);
     }
     program->release();
 }
 
 void CCShaderCache::loadDefaultShaders() {
-    for (int type = 0; type < kBuiltinCount; ++type) buildBuiltin(type);
+    for (int type = 0; type < kBuiltinCount; ++type) buildBuiltin(type, true);
 }
 
 bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
@@ -133,7 +151,7 @@ CCGLProgram* CCShaderCache::programForKey(const char* key) const {
     }
     for (int type = 0; type < kBuiltinCount; ++type) {
         if (std::strcmp(key, kBuiltins[type].key) == 0) {
-            buildBuiltin(type);
+            buildBuiltin(type, false);
             break;
         }
     }

@@ -23,8 +23,8 @@ constexpr const char* kCCShader_PositionLengthTexureColor = "ShaderPositionLengt
 
 class CCShaderCache : public CCObject {
 public:
-    /// The one cache. Built-in programs are built when first asked for
-    /// (programForKey needs a current GL context then).
+    /// The one cache. A built-in program asked for is compiled when a drawn
+    /// frame first uses it (or something asks for its GL name).
     static CCShaderCache* sharedShaderCache();
     /// Releases the cache and every program nobody else holds; the programs
     /// asked for afterwards are built anew.
@@ -34,8 +34,9 @@ public:
 
     /// Makes the dictionary; builds no program. True.
     bool init();
-    /// Builds the eight built-in programs not built yet and stores the ones
-    /// that compile and link under their keys.
+    /// Builds now the eight built-in programs not built yet (also those asked
+    /// for and waiting for their first draw) and stores the ones that
+    /// compile and link under their keys.
     void loadDefaultShaders();
     /// Compiles built-in program number type (0 to 7) into program: sources,
     /// attribute names, link, uniforms. False when it does not compile or
@@ -43,14 +44,17 @@ public:
     bool loadDefaultShader(CCGLProgram* program, int type);
 
     /// The program stored under key, not retained for the caller; a built-in
-    /// program is built on the first request. Null when there is none (also
-    /// for a built-in program that failed to build, logged once).
+    /// program is made on the first request and compiled on its first drawn
+    /// use (CCGLProgram::initWithSourcesOnFirstUse). Null when there is none,
+    /// or for a built-in program that loadDefaultShaders failed to build; one
+    /// that fails at its first use is logged then and stays invalid.
     CCGLProgram* programForKey(const char* key) const;
 
 private:
-    /// Builds built-in program number type once and stores it when it
-    /// compiles and links; logs a failure.
-    void buildBuiltin(int type) const;
+    /// Makes built-in program number type once and stores it: built now
+    /// (stored only when it compiles and links; a failure is logged), or
+    /// kept to be built on its first drawn use. Now also builds one kept.
+    void buildBuiltin(int type, bool now) const;
 
     /// Key -> CCGLProgram, retained. Filled on demand by the const lookup.
     mutable CCDictionary* m_pPrograms = nullptr;

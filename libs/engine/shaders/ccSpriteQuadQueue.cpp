@@ -89,7 +89,8 @@ Queue g_queue;
 CCGLProgram* mergedProgram() {
     if (!g_queue.program) {
         auto* program = new CCGLProgram;
-        program->initWithVertexShaderByteArray(kMergedSpriteVertexSource, ccPositionTextureColor_frag);
+        // Compiled by the first drawn flush.
+        program->initWithSourcesOnFirstUse(kMergedSpriteVertexSource, ccPositionTextureColor_frag);
         program->addAttribute(kCCAttributeNamePosition, kCCVertexAttrib_Position);
         program->addAttribute(kCCAttributeNameColor, kCCVertexAttrib_Color);
         program->addAttribute(kCCAttributeNameTexCoord, kCCVertexAttrib_TexCoords);

@@ -94,20 +94,40 @@ int livePrograms() {
 
 }  // namespace
 
-// Start-up compiles nothing: each built-in program is built when first asked
-// for, once, and a later request answers the same program.
-TEST_F(ShaderCache, EachBuiltinProgramIsBuiltOnItsFirstRequestOnly) {
+// Start-up compiles nothing: a built-in program asked for is made once, and
+// compiled by the first drawn frame that uses it; a frame that is not drawn
+// compiles nothing. loadDefaultShaders builds every one at once.
+TEST_F(ShaderCache, EachBuiltinProgramIsCompiledByItsFirstDrawnUseOnly) {
     CCShaderCache::purgeSharedShaderCache();
     const int before = livePrograms();
     CCShaderCache* cache = CCShaderCache::sharedShaderCache();
     EXPECT_EQ(livePrograms(), before) << "making the cache builds no program";
     CCGLProgram* first = cache->programForKey("ShaderPositionColor");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(livePrograms(), before + 1);
     EXPECT_EQ(cache->programForKey("ShaderPositionColor"), first);
     EXPECT_EQ(cache->programForKey("NoSuchShader"), nullptr);
+    EXPECT_EQ(livePrograms(), before) << "asked for, not yet drawn";
+
+    engine::ccGLSetDrawsSkipped(true);
+    first->use();
+    first->setUniformsForBuiltins();
+    EXPECT_TRUE(first->isValid());
+    engine::ccGLSetDrawsSkipped(false);
+    EXPECT_EQ(livePrograms(), before) << "a frame that is not drawn compiles nothing";
+
+    first->use();
     EXPECT_EQ(livePrograms(), before + 1);
+    EXPECT_TRUE(first->isValid());
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), first->getProgram());
+
+    CCGLProgram* textured = cache->programForKey("ShaderPositionTexture");
+    ASSERT_NE(textured, nullptr);
+    EXPECT_EQ(livePrograms(), before + 1);
+    EXPECT_NE(textured->getProgram(), 0u) << "asking for its GL name builds it";
+    EXPECT_EQ(livePrograms(), before + 2);
     cache->loadDefaultShaders();
-    EXPECT_EQ(livePrograms(), before + 8) << "the seven others, and not the first again";
+    EXPECT_EQ(livePrograms(), before + 8) << "the six others, and none again";
     EXPECT_EQ(cache->programForKey("ShaderPositionColor"), first);
 }
