@@ -51,8 +51,8 @@ void setFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
 
 }  // namespace
 
-const uint16_t QD_LayerRoleInfoHeader::kReplyIds[11] = {10114, 10109, 10111, 10112, 10106, 10107,
-                                                        10108, 10113, 10110, 10186, 10158};
+const uint16_t QD_LayerRoleInfoHeader::kReplyIds[15] = {10114, 10109, 10111, 10112, 10106, 10107, 10108, 10113,
+                                                        10110, 10186, 10158, 10405, 10408, 10412, 10440};
 
 QD_LayerRoleInfoHeader* QD_LayerRoleInfoHeader::create()
 {
@@ -140,7 +140,7 @@ bool QD_LayerRoleInfoHeader::init()
     showGold();
     showCoin();
     showReputation();
-    setFormatted(ttf_FightPower, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
+    showFightPower();
     const float exp = showExpText();
     m_pExpTimer = makeBar(spriteExp, roleExp, exp);
     m_pEnergyTimer = makeBar(spriteEnergy, roleEnergy, energyPercent());
@@ -249,6 +249,11 @@ void QD_LayerRoleInfoHeader::showReputation()
     setFormatted(rolereputation, "%d", QD_RoleData::getInstance()->getReputation());
 }
 
+void QD_LayerRoleInfoHeader::showFightPower()
+{
+    setFormatted(ttf_FightPower, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
+}
+
 void QD_LayerRoleInfoHeader::showVip() { NSGameHelper::setVIPNumber(QD_RoleData::getInstance()->getVipLevel(), roleVip); }
 
 void QD_LayerRoleInfoHeader::runLevelUpBar(float target)
@@ -304,6 +309,12 @@ void QD_LayerRoleInfoHeader::onServerMsgRecv(engine::CCNode*, void* response)
     case 10111:
     case 10112: showGold(); break;
     case 10113: showVip(); break;
+    // A general changed, one joined the line-up, the positions were sent
+    // again, or new fight powers: the team store has already applied it.
+    case 10405:
+    case 10408:
+    case 10412:
+    case 10440: showFightPower(); break;
     case 10158: {
         playermsg::WireReader in(buf);
         uint8_t result = 0;

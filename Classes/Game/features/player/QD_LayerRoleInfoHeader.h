@@ -17,15 +17,18 @@ class CCSprite;
 // portrait, name, level, VIP digits, experience and energy bars with their
 // texts, diamonds, coins, badges and the line-up's fight power. It listens to
 // the role pushes the role record stores first (the record registered
-// earlier) and re-reads the record. Its buttons open the role detail window,
-// the energy purchase and the top-up page. Main thread only.
+// earlier) and re-reads the record; the fight power follows the general and
+// line-up replies that the general and team stores apply first. Its buttons
+// open the role detail window, the energy purchase and the top-up page. Main
+// thread only.
 class QD_LayerRoleInfoHeader : public QD_LayerWindow,
                                public engine::extension::CCBMemberVariableAssigner,
                                public engine::extension::CCBSelectorResolver {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_role_header.ccbi";
-    /// The pushes it listens to, in registration order.
-    static const uint16_t kReplyIds[11];
+    /// The pushes it listens to, in registration order: the role pushes, then
+    /// the general and line-up replies that change the line-up's fight power.
+    static const uint16_t kReplyIds[15];
     /// Seconds: the pause before the experience bar moves, one fill step, one energy move.
     static constexpr float kExpDelay = 0.4f;
     static constexpr float kExpStep = 0.1f;
@@ -90,6 +93,7 @@ private:
     void showGold();
     void showCoin();
     void showReputation();
+    void showFightPower();
     void showVip();
     /// The level push: after the pause, to full, then from 0 to the new share.
     void runLevelUpBar(float target);

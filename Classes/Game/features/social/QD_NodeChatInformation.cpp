@@ -79,7 +79,8 @@ bool QD_NodeChatInformation::init(QD_ChatData* message)
     content->height = row.height;
     content->scrollable = 0;
     content->text = formatLine(*m_pMessage);
-    m_pRichBox->setPositionY(kTextY);
+    // The line's box is the row less the margin: half of it on each side.
+    m_pRichBox->setPosition(kTextMargin / 2, kTextY);
     m_pRoot->addChild(m_pRichBox);
     m_pRichBox->reparse();
     return true;

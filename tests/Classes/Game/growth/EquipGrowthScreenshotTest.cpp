@@ -30,9 +30,10 @@ using namespace testsupport::layoutframe;
 const Rgba8 kPanel{0x18, 0x22, 0x3a, 0xff};
 const Rgba8 kButton{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kMask{255, 0, 255, 255};
-const Box kPanelBox{320, 480, 600, 920};
-// The reinforce window's panel ends below the role-info header it adds.
-const Box kReinforcePanelBox{320, 425, 600, 810};
+// The panels end above the command bar (its top at y 120).
+const Box kPanelBox{320, 532, 600, 816};
+// The reinforce window's panel also ends below the role-info header it adds.
+const Box kReinforcePanelBox{320, 477, 600, 706};
 
 class EquipGrowthScreenshot : public equipgrowthtest::GrowthTest {
 protected:
@@ -159,7 +160,7 @@ TEST_F(EquipGrowthScreenshot, RankUpWithAProposedFood)
     QD_LayerItemEnhance* window = QD_LayerItemEnhance::create(21);
     ASSERT_NE(nullptr, window);
     testsupport::Frame actual = shoot(window);
-    const std::vector<Box> buttons{{200, 160, 150, 50}, {440, 160, 150, 50}};
+    const std::vector<Box> buttons{{200, 172, 150, 50}, {440, 172, 150, 50}};
     testsupport::Frame expected = panelFrame(buttons);
     const Box cost{320, 265, 560, 120};
     const Rgba8 costBox{0x10, 0x18, 0x2a, 0xff};

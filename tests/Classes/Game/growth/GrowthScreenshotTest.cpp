@@ -119,7 +119,7 @@ TEST_F(GrowthScreenshot, TheRestoreWindow)
     JN_LayerGerRestore* window = openOver(JN_LayerGerRestore::create(1));
     ASSERT_NE(nullptr, window);
     LayoutPainter painter("gui_enhance_gerrestore", {"m_pNodeAni"});
-    expectLayout(painter, {kCard, kStars, Box{130, 405, 150, 130}});  // the reward view with its caption
+    expectLayout(painter, {kCard, kStars, Box{130, 410, 150, 140}});  // the reward view with its caption
 }
 
 TEST_F(GrowthScreenshot, TheSaleWindow)

@@ -120,7 +120,7 @@ TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
     engine::CCNode* info = homeland()->createMachineInfoByNumber(homeland()->getFriendStead(), 1);
     ASSERT_NE(nullptr, info);
     const testsupport::Frame actual = shoot(info, "homeland-machine");
-    compareShot(actual, {{320, 480, 600, 760}}, {},
+    compareShot(actual, {{320, 494, 600, 736}}, {},
                 {{320, 830, 130, 36}, {170, 520, 170, 30}, {245, 460, 100, 30}, {245, 410, 100, 30},
                  {240, 350, 90, 36}, {445, 640, 100, 30}, {440, 216, 80, 28}, {440, 186, 150, 26}},
                 {{170, 640, 280, 220}, {360, 720, 80, 80}, {470, 720, 140, 36}, {360, 640, 56, 56},
@@ -155,7 +155,7 @@ TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
     const testsupport::Frame actual = shoot(list, "homeland-pets");
     // The panel with its title; the current guardian's cell and the rows
     // (pictures, stars, names) are masked, the title carries ink.
-    compareShot(actual, {{320, 490, 580, 760}}, {}, {{320, 830, 220, 40}},
+    compareShot(actual, {{320, 497, 580, 746}}, {}, {{320, 830, 220, 40}},
                 {{552, 830, 100, 56}, {320, 460, 560, 700}});
 }
 

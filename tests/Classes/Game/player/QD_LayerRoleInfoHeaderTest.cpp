@@ -196,6 +196,28 @@ TEST_F(RoleHeader, TheHeaderReadsThePushTheRecordStoredFirst)
     EXPECT_EQ(77, role()->getEnergy());
 }
 
+TEST_F(RoleHeader, TheFightPowerFollowsTheLineUpOnceTheTeamStoreHasTheNewPowers)
+{
+    connect();
+    role();
+    auto* ger = new GerData();
+    ger->setGerID(5);
+    ger->setGerFightPower(6438);
+    QD_TeamData::getInstance()->setPositionGer(1, ger);  // the team store registers before the header
+    ger->release();
+    ASSERT_NE(nullptr, header());
+    EXPECT_EQ("6438", text(header()->getFightPowerLabel()));
+
+    role()->cs_role_info();  // opens the connection
+    ASSERT_TRUE(server.waitForFrames(1));
+    // 10440: one position (2) with its new power, as after a reinforced item.
+    ASSERT_TRUE(server.push(10440, Bytes().u16(1).u8(2).u64(6516).data));
+    testsupport::FramePump pump([this](float dt) { frame(dt); });
+    ASSERT_TRUE(pump.runUntil([&] { return text(header()->getFightPowerLabel()) != "6438"; }));
+    EXPECT_EQ("6516", text(header()->getFightPowerLabel()));
+    EXPECT_EQ(6516u, QD_TeamData::getInstance()->getFightPower());
+}
+
 TEST_F(RoleHeader, PortraitFromTheHeadOrTheTitlesCardFrame)
 {
     ASSERT_NE(nullptr, header());

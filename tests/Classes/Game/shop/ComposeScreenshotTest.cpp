@@ -53,18 +53,18 @@ TEST_F(ComposeScreenshot, RulesPopUp)
     JN_LayerComposeRule* rules = JN_LayerComposeRule::create(1);
     ASSERT_NE(nullptr, rules);
     testsupport::Frame actual = shoot(rules);
-    const Box panel{320, 500, 520, 520};
+    const Box panel{320, 610, 520, 300};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
     dimFrame(expected);  // the window's dimming over the black scene
     paint(expected, panel, 0, kPanel);
     EXPECT_TRUE(hasInk(actual, Box{320, 720, 200, 30}, kPanel)) << "the title";
     EXPECT_TRUE(hasInk(actual, Box{320, 600, 420, 140}, kPanel)) << "the rules";
-    EXPECT_TRUE(hasInk(actual, Box{320, 290, 80, 40}, kPanel)) << "the close button";
+    EXPECT_TRUE(hasInk(actual, Box{320, 510, 80, 40}, kPanel)) << "the close button";
     for (testsupport::Frame* f : {&actual, &expected}) {
         maskEdges(*f, panel, 16, kMask);
         paint(*f, Box{320, 720, 320, 40}, 0, kMask);
-        paint(*f, Box{320, 480, 460, 420}, 0, kMask);
-        paint(*f, Box{320, 290, 100, 56}, 0, kMask);
+        paint(*f, Box{320, 615, 460, 150}, 0, kMask);
+        paint(*f, Box{320, 510, 100, 56}, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

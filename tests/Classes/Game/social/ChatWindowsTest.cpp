@@ -159,6 +159,7 @@ TEST_F(ChatWindows, TheCellLaysItsLineOutInsideTheRowAndOnlyAnothersLineOpensThe
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->getRichBox(), nullptr);
     EXPECT_FLOAT_EQ(cell->getRichBox()->getPositionY(), 5);
+    EXPECT_FLOAT_EQ(cell->getRichBox()->getPositionX(), 14) << "the line stands inside the row, not on its edge";
     EXPECT_FLOAT_EQ(cell->getRichBox()->getRbContent()->width, cell->getNodeSize().width - 28);
     QD_NodeChatInformation* sample = QD_NodeChatInformation::create(nullptr);
     ASSERT_NE(sample, nullptr);
