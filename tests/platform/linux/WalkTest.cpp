@@ -612,8 +612,12 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     paint(expected, guest, 0, blueFill);
     paint(expected, login, 0, yellowFill);
     const Rgba8 mask{255, 0, 255, 255};
+    // The logo's title, checked for ink, then masked.
+    const Box logoTitle{320, 700, 320, 90};
+    EXPECT_TRUE(hasInk(actual, logoTitle, logoFill)) << "the logo's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, logo, 30, mask);
+        paint(*frame, logoTitle, 0, mask);
         maskEdges(*frame, accountLine, 14, mask);
         maskEdges(*frame, serverLine, 14, mask);
         maskEdges(*frame, guest, 16, mask);

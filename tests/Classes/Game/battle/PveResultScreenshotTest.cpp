@@ -27,7 +27,6 @@ constexpr int kHeight = testsupport::layoutframe::kFrameHeight;
 const Rgba8 kMask{255, 0, 255, 255};
 const Rgba8 kBackground{20, 20, 30, 255};
 const Rgba8 kBody{40, 40, 70, 255};
-const Rgba8 kStar{230, 200, 40, 255};
 
 class PveResultScreenshot : public BattleStage {
 protected:
@@ -71,12 +70,14 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
     // The window's dark backdrop, the body (600 x 640 from 20, 160) under its
     // title, the two drops' icons in the first two of five 90-point drop
     // places centred from (100, 535) every 110 points (the three places
-    // without a drop draw nothing), three 90 x 80 stars centred at 860, and
-    // one back button at the body's top right (40 points at scale 1.5); the
-    // layout's second back button, bound but unused, is hidden.
+    // without a drop draw nothing), three star glyphs centred at 860 every
+    // 105 points, and one back button at the body's top right (40 points at
+    // scale 1.5); the layout's second back button, bound but unused, is
+    // hidden.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackground);
     testsupport::layoutframe::paint(expected, Box{320, 480, 600, 640}, 0, kBody);
-    for (int i = 0; i < 3; ++i) testsupport::layoutframe::paint(expected, Box{215 + i * 105, 860, 90, 80}, 0, kStar);
+    const Box stars[] = {{215, 860, 100, 100}, {320, 860, 100, 100}, {425, 860, 100, 100}};
+    for (const Box& b : stars) EXPECT_TRUE(hasInk(actual, b, kBackground)) << "star drawn at " << b.cx;
     const Rgba8 blue = overTexture(kBody, {0x3a, 0x78, 0xd0, 0xff});
     const Box backButton{560, 760, 60, 60};
     testsupport::layoutframe::paint(expected, backButton, 0, blue);
@@ -100,7 +101,7 @@ TEST_F(PveResultScreenshot, BodyAfterAThreeStarWinWithTwoDrops)
         testsupport::layoutframe::maskEdges(*f, backButton, 18, kMask);
         testsupport::layoutframe::paint(*f, Box{backButton.cx, backButton.cy, 48, 30}, 0, kMask);  // its label
         testsupport::layoutframe::maskEdges(*f, Box{320, 480, 600, 640}, 2, kMask);
-        for (int i = 0; i < 3; ++i) testsupport::layoutframe::maskEdges(*f, Box{215 + i * 105, 860, 90, 80}, 2, kMask);
+        for (const Box& b : stars) testsupport::layoutframe::paint(*f, b, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

@@ -226,6 +226,30 @@ TEST_F(PveResult, ThreeStarsWithoutLevelUpShowTheBodyAtOnce)
     EXPECT_EQ(text(w->getCoinLabel()), "+250");
 }
 
+TEST_F(PveResult, AWinShowsAsManyStarsAsItsScore)
+{
+    for (uint8_t score = 1; score <= 3; ++score) {
+        p_reward* r = reward(12, score);
+        r->expBefore = ~0ULL;
+        QD_LayerResultPve* w = ended(1, r);
+        ASSERT_NE(w, nullptr) << int(score);
+        ASSERT_EQ(w->getStarHolder()->getChildrenCount(), 1u) << int(score);
+        auto* layout = static_cast<engine::CCNode*>(w->getStarHolder()->getChildren()->objectAtIndex(0));
+        ASSERT_EQ(layout->getChildrenCount(), 1u);
+        auto* row = static_cast<engine::CCNode*>(layout->getChildren()->objectAtIndex(0));
+        ASSERT_EQ(row->getChildrenCount(), 3u);
+        int shown = 0;
+        for (unsigned int i = 0; i < 3; ++i) {
+            auto* star = static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(i));
+            if (star->isVisible()) {
+                ++shown;
+                EXPECT_LT(static_cast<int>(i), score) << "the stars fill from the left";
+            }
+        }
+        EXPECT_EQ(shown, score);
+    }
+}
+
 TEST_F(PveResult, LossShowsNoCoinsAndTipsByBestScoreAndLevel)
 {
     struct Case {

@@ -162,7 +162,7 @@ TEST_F(ChapterPage, EntriesShowTheirIconStarsAndGlowByProgress)
     EXPECT_TRUE(shows(passed, "chapter_1_on.png"));
     EXPECT_EQ(starsShown(current), 1);
     EXPECT_TRUE(current->isActive());
-    EXPECT_EQ(current->getNameLabel()->getString(), std::string("尼比道场"));
+    EXPECT_EQ(current->getNameLabel()->getString(), std::string("白溪道场"));
 
     // In the perfect set: three stars.
     progress({{1, 5, 2}}, {1});

@@ -49,7 +49,7 @@ TEST_F(ChapterWindow, TheTableFillsFromTheBottomWithTheFirstDungeonOnTopAndOneTu
         EXPECT_EQ(unit->getDungeon()->getID(), k + 1) << "cell " << idx << " shows dungeon " << k + 1;
         EXPECT_EQ(unit->getShowTutorial(), k == tutorialRow) << idx;
     }
-    EXPECT_EQ(window->getTitle()->getString(), std::string("常青森林"));
+    EXPECT_EQ(window->getTitle()->getString(), std::string("雾松林"));
     EXPECT_EQ(window->getCellSize().height, 146);
 }
 
@@ -243,7 +243,7 @@ TEST_F(ChapterWindow, ClearingTheChapterAtThreeStarsQueuesThePerfectAndNextChapt
     box()->removeFromParentAndCleanup(true);
     JN_GlobelModalDlgMsgQueue::getInstance()->popFront();
     EXPECT_EQ(boxTexts(), std::make_pair(std::string("战报"),
-                                         std::string("训练师你已经成功通关了\"常青森林\".\n可以开始下一章节")));
+                                         std::string("训练师你已经成功通关了\"雾松林\".\n可以开始下一章节")));
     box()->removeFromParentAndCleanup(true);
 
     // A second clear: the perfect box again (not taken yet), no next-chapter box.

@@ -57,8 +57,8 @@ protected:
     static constexpr Box kField{320, 580, 600, 440};
     static constexpr Box kCounter{200, 322, 220, 32};
     static constexpr Box kSwitchTitle{530, 326, 72, 24};
-    const Sprite sprites[4] = {{{140, 740, 120, 80}, {0xa0, 0x60, 0x30, 255}},
-                               {{500, 740, 120, 80}, {0x30, 0x70, 0xa0, 255}},
+    const Sprite sprites[4] = {{{140, 740, 120, 80}, {0x2c, 0x56, 0x49, 255}},
+                               {{500, 740, 120, 80}, {0x2c, 0x56, 0x49, 255}},
                                {{530, 326, 80, 44}, {0x60, 0x60, 0x60, 255}},
                                {{320, 200, 200, 80}, {0xe0, 0xa0, 0x20, 255}}};
     testsupport::Frame windowFrame() const

@@ -43,8 +43,8 @@ TEST_F(AbsolvedConfigure, SamplePagesChaptersAndRewardsForEveryDifficulty)
     JN_ChapterData* chapter = nullptr;
     ASSERT_EQ(1, configure()->queryChapterData(1, 1, 2, &chapter));
     EXPECT_EQ(2, chapter->getChapterId());
-    EXPECT_EQ("尼比道场", chapter->getName());
-    EXPECT_EQ("岩石与坚持", chapter->getDescription());
+    EXPECT_EQ("白溪道场", chapter->getName());
+    EXPECT_EQ("溪水边的考验", chapter->getDescription());
     EXPECT_EQ("chapter_2_on.png", chapter->getActovateIcon());
     EXPECT_EQ("chapter_2_off.png", chapter->getDisableIcon());
     EXPECT_EQ(5, chapter->getNeedLevel());

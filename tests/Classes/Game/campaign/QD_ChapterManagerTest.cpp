@@ -32,8 +32,8 @@ TEST_F(ChapterManager, SampleListsReadEveryChapterAttributeAndTheSecondListIsTyp
     ASSERT_NE(nullptr, chapter);
     EXPECT_EQ(2, chapter->getID());
     EXPECT_EQ(2, chapter->getNumber());
-    EXPECT_EQ("尼比道场", chapter->name);
-    EXPECT_EQ("岩石与坚持", chapter->description);
+    EXPECT_EQ("白溪道场", chapter->name);
+    EXPECT_EQ("溪水边的考验", chapter->description);
     EXPECT_EQ("chapter_2_on.png", chapter->icon);
     EXPECT_EQ(1, chapter->getType());
     EXPECT_EQ(5, chapter->getNeedLevel());
@@ -51,7 +51,7 @@ TEST_F(ChapterManager, SampleListsReadEveryChapterAttributeAndTheSecondListIsTyp
     ASSERT_EQ(2u, second->count());
     for (unsigned int i = 0; i < second->count(); ++i)
         EXPECT_EQ(12, static_cast<QD_ChapterData*>(second->objectAtIndex(i))->getType());
-    EXPECT_EQ("常青森林·精英", manager()->getChapterDataByID2(1)->name);
+    EXPECT_EQ("雾松林·精英", manager()->getChapterDataByID2(1)->name);
     EXPECT_EQ(nullptr, manager()->getChapterDataByID(9));
 }
 

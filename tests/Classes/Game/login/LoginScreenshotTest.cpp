@@ -52,8 +52,12 @@ TEST_F(LoginScreenshot, TheLoginBackgroundWithTheUpdateWindowOverIt)
     paint(expected, logo, 0, logoFill);
     paint(expected, panel, 0, panelFill);
     const Rgba8 mask{255, 0, 255, 255};
+    // The logo's title, checked for ink, then masked.
+    const Box logoTitle{320, 700, 320, 90};
+    EXPECT_TRUE(hasInk(actual, logoTitle, logoFill)) << "the logo's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, logo, 30, mask);
+        paint(*frame, logoTitle, 0, mask);
         maskEdges(*frame, panel, 18, mask);
     }
     EXPECT_TRUE(hasInk(actual, version, background)) << "the version is drawn";

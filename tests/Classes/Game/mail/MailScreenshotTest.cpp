@@ -146,7 +146,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // The writing window (gui_mail_edit): the frame (320, 455, 620 x 740),
+    // The writing window (gui_mail_edit): the frame (320, 475, 620 x 700),
     // the two tabs (140 x 56) at (110 | 260, 740), the personal one lit, the
     // close button at (574, 800), the recipient box (300 x 40) at (330, 660),
     // the friend button (84 x 46) at (540, 660), the body area (560 x 320) at
@@ -155,7 +155,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     const Rgba8 background = kBackground, panel = kPanel, tab = kTab, lit = kLit, close = kClose;
     const Rgba8 input = kInput, blue = kBlue, mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
-    paint(expected, Box{320, 455, 620, 740}, 0, panel);
+    paint(expected, Box{320, 475, 620, 700}, 0, panel);
     paint(expected, Box{110, 740, 140, 56}, 0, lit);
     paint(expected, Box{260, 740, 140, 56}, 0, tab);
     paint(expected, Box{574, 800, 64, 56}, 0, close);
@@ -164,7 +164,7 @@ TEST_F(MailScreenshot, TheWritingWindowWithATypedLetter)
     paint(expected, Box{320, 430, 560, 320}, 0, input);
     paint(expected, Box{320, 200, 200, 64}, 0, lit);
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 455, 620, 740}, 10, mask);
+        maskEdges(frame, Box{320, 475, 620, 700}, 10, mask);
         for (int x : {110, 260}) {
             maskEdges(frame, Box{x, 740, 140, 56}, 8, mask);
             paint(frame, Box{x, 740, 60, 30}, 0, mask);

@@ -73,13 +73,14 @@ TEST_F(PeripheryScreenshot, HandbookMonsterTab)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // A colour layer; the frame (620 x 720, rounded) at (320, 470); three
-    // tabs (160 x 56) at (130 + 190 i, 840), the first selected; the close
-    // button (56 x 56) at (590, 910). The grid's one row: cells 120 x 136
-    // from x = 20, faces (80-point discs) centred at (80 + 120 k, 744); the
-    // two not collected are darkened by the "invalid" cover.
+    // A colour layer; the frame (620 x 706, rounded) at (320, 477), ending
+    // above the command bar; three tabs (160 x 56) at (130 + 190 i, 840), the
+    // first selected; the close button (56 x 56) at (590, 910). The grid's
+    // one row: cells 120 x 136 from x = 20, faces (80-point discs) centred at
+    // (80 + 120 k, 744); the two not collected are darkened by the "invalid"
+    // cover.
     const Rgba8 background{24, 40, 64, 255};
-    const Box panel{320, 470, 620, 720};
+    const Box panel{320, 477, 620, 706};
     const Box close{590, 910, 56, 56};
     const Rgba8 panelFill{0x30, 0x48, 0x6e, 0xff};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);

@@ -88,7 +88,7 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     ASSERT_NE(nullptr, card);
     EXPECT_EQ("card_10_2.png", card->getCardFile());
 
-    EXPECT_EQ("御三家", text(window->getDestinyLabel(0, 0)));
+    EXPECT_EQ("启程三友", text(window->getDestinyLabel(0, 0)));
     EXPECT_EQ("同焰尾狐,泡泡鳍,芽叶小獭组队", text(window->getDestinyLabel(1, 0)));
     EXPECT_EQ("攻击 +200 生命 +200 ", text(window->getDestinyLabel(2, 0)));
     EXPECT_EQ("装备火焰之剑", text(window->getDestinyLabel(1, 1)));
@@ -99,7 +99,7 @@ TEST_F(GerDetailWindow, TemplateFormInFormTwo)
     EXPECT_EQ("等级 : 1", text(window->getLevelLabel()));
     EXPECT_EQ("攻击 : 320", text(window->getAttackLabel()));
     EXPECT_EQ("生命 : 2400", text(window->getLifeLabel()));
-    EXPECT_EQ("尾巴上的火焰显示它的生命力", text(window->getDescribeLabel()));
+    EXPECT_EQ("奔跑时身后会留下点点火星", text(window->getDescribeLabel()));
     EXPECT_EQ("天赋：攻击 +150 命中 +5% ", text(window->getTalentLabel()));
     EXPECT_EQ("攻击:320", text(window->getAttributeLabel(1)));
     EXPECT_EQ("生命:2400", text(window->getAttributeLabel(2)));

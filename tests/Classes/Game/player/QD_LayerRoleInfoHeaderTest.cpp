@@ -334,6 +334,9 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
     const Box energyText{335, 870, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
     const Box vip{224, 915, 64, 44};
+    // The VIP caption left of the digits.
+    const Box vipCaption{184, 915, 32, 24};
+    EXPECT_TRUE(hasInk(actual, vipCaption, band)) << "the VIP caption";
     // The plus buttons' "+" labels.
     const Box plusSigns[] = {{462, 876, 24, 24}, {612, 942, 24, 24}};
     for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
@@ -343,6 +346,7 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
         paint(*f, expText, 0, mask);
         paint(*f, energyText, 0, mask);
         paint(*f, vip, 0, mask);
+        paint(*f, vipCaption, 0, mask);
         maskEdges(*f, face, 5, mask);
         maskEdges(*f, plusEnergy, 4, mask);
         maskEdges(*f, plusCharge, 4, mask);

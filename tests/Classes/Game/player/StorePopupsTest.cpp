@@ -104,7 +104,7 @@ TEST_F(StorePopups, SampleTablesLoadAndTheGeneralTableShipsOnlyScrambled)
     EXPECT_EQ("攻击", static_cast<QD_DestinyAttribute*>(emberFox->getTalentList()->objectAtIndex(0))->getName());
     EXPECT_EQ(100u, gers()->getExpByLevel(1));
     EXPECT_EQ("火花", QD_SkillManager::getInstance()->getSkillDataByID(1001)->getSkillName());
-    EXPECT_EQ("御三家", QD_DestinyManager::getInstance()->getDestinyDataByID(1)->getDestinyName());
+    EXPECT_EQ("启程三友", QD_DestinyManager::getInstance()->getDestinyDataByID(1)->getDestinyName());
 
     for (uint16_t id : {1001, 1002, 1003, 4001, 2010, 2102, 21141, 21146, 20006, 20007, 20008, 21103, 21104, 24001})
         EXPECT_NE(nullptr, items()->getItemTempleteByID(id)) << id;

@@ -189,7 +189,7 @@ TEST_F(EqCompareView, DestiniesSlotsAndBonuses)
     wearAt(0, 1, 1001, 10);  // the sword, perfect
     for (uint16_t type : {10, 11, 12}) lieutenant(type);
     QD_LayerEqCompare* view = open(0, 1250, 0);
-    EXPECT_STREQ("[御三家]", view->getDestiny(0)->getString());
+    EXPECT_STREQ("[启程三友]", view->getDestiny(0)->getString());
     EXPECT_TRUE(same(kBlue, view->getDestiny(0)->getColor())) << "all its needs are lieutenants";
     EXPECT_STREQ("[火之剑]", view->getDestiny(1)->getString());
     EXPECT_TRUE(same(kYellow, view->getDestiny(1)->getColor())) << "the sword is worn";

@@ -142,7 +142,7 @@ TEST_F(EquipmentPage, ViewShowsTheGeneralItsDestiniesAndItems)
     EXPECT_STREQ("1500", page->getLife()->getString());
     EXPECT_STREQ("7", page->getLevel()->getString());
     EXPECT_STREQ("777", page->getFightPower()->getString());
-    EXPECT_STREQ("[御三家]", page->getDestiny(0)->getString());
+    EXPECT_STREQ("[启程三友]", page->getDestiny(0)->getString());
     EXPECT_TRUE(sameColour(engine::ccColor3B{200, 200, 200}, page->getDestiny(0)->getColor()))
         << "its partners are not in the line-up";
     EXPECT_STREQ("[火之剑]", page->getDestiny(1)->getString());
