@@ -59,17 +59,25 @@ std::vector<std::string> neededLibraries(const std::string& path) {
     return names;
 }
 
-/// The client program running headless, its standard output read line by line.
+/// The client program running headless, its standard output read line by
+/// line. With the dynamic loader's trace, each library the loader opens shows
+/// as a line ("file=NAME") in the same stream, in the order the program did
+/// things: the client flushes every log line, the loader writes unbuffered.
 class HeadlessClient {
 public:
-    explicit HeadlessClient(const std::string& dataDir) {
+    explicit HeadlessClient(const std::string& dataDir, bool loaderTrace = false) {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(output[1], STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) ::dup2(null, STDERR_FILENO);
+            if (loaderTrace) {
+                ::dup2(output[1], STDERR_FILENO);
+                ::setenv("LD_DEBUG", "files", 1);
+            } else {
+                const int null = ::open("/dev/null", O_WRONLY);
+                if (null >= 0) ::dup2(null, STDERR_FILENO);
+            }
             ::setenv("CLIENT_DATA_DIR", dataDir.c_str(), 1);
             // Frames enough to outlast the test, which stops it.
             ::execl(CLIENT_PROGRAM, CLIENT_PROGRAM, "--headless", "--frames", "10000000", static_cast<char*>(nullptr));
@@ -88,14 +96,16 @@ public:
     bool started() const { return pid_ > 0 && output_ >= 0; }
 
     /// Reads lines until one contains `text`; false when the output ends or
-    /// the hang bound passes first.
-    bool waitForLine(const std::string& text) {
+    /// the hang bound passes first. The lines read before it are kept in
+    /// `before` when given.
+    bool waitForLine(const std::string& text, std::vector<std::string>* before = nullptr) {
         const auto deadline = Clock::now() + testsupport::kHangBound;
         for (;;) {
             for (std::size_t end; (end = text_.find('\n')) != std::string::npos;) {
-                const bool found = text_.substr(0, end).find(text) != std::string::npos;
+                const std::string line = text_.substr(0, end);
                 text_.erase(0, end + 1);
-                if (found) return true;
+                if (line.find(text) != std::string::npos) return true;
+                if (before) before->push_back(line);
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             pollfd fd{output_, POLLIN, 0};
@@ -134,17 +144,27 @@ TEST(ProgramLibraries, NeitherProgramNeedsTheLibrariesItOpensWhenFirstUsed) {
 
 TEST(ProgramLibraries, AHeadlessClientLoadsNoWindowLibraryAndLibcurlOnlyForItsFirstRequest) {
     testsupport::TempDir data;
-    HeadlessClient client(data.path());
+    HeadlessClient client(data.path(), true);
     ASSERT_TRUE(client.started());
-    ASSERT_TRUE(client.waitForLine("GL surface: headless"));
+    // Everything up to the launch's version check, its first request, in
+    // the order it happened.
+    std::vector<std::string> before;
+    ASSERT_TRUE(client.waitForLine("sendMainVersionCheck", &before));
+    const auto surface = std::find_if(before.begin(), before.end(), [](const std::string& line) {
+        return line.find("GL surface: headless") != std::string::npos;
+    });
+    EXPECT_NE(surface, before.end()) << "the surface was made before the first request";
+    const auto opened = [&before](const char* library) {
+        return std::any_of(before.begin(), before.end(), [library](const std::string& line) {
+            return line.find("file=") != std::string::npos && line.find(library) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(opened("libEGL")) << "the loader's trace is read";
     // The GL driver brings X11's client library; SDL2 would add the
     // keyboard tables and the window decorations.
-    for (const char* library : {"/libSDL2", "/libxkbcommon", "/libdecor", "/libcurl"})
-        EXPECT_FALSE(client.maps(library)) << library;
-    // The launch's version check is the first request: libcurl comes with it.
-    ASSERT_TRUE(client.waitForLine("sendMainVersionCheck"));
-    const auto deadline = Clock::now() + testsupport::kHangBound;
-    while (!client.maps("/libcurl") && Clock::now() < deadline) ::usleep(10000);
-    EXPECT_TRUE(client.maps("/libcurl"));
+    for (const char* library : {"libSDL2", "libxkbcommon", "libdecor", "libcurl"})
+        EXPECT_FALSE(opened(library)) << library;
+    // libcurl comes with the request.
+    ASSERT_TRUE(client.waitForLine("file=libcurl"));
     EXPECT_FALSE(client.maps("/libSDL2"));
 }
