@@ -106,12 +106,13 @@ protected:
     }
 };
 
-/// The labels of the counters and the name.
+/// The labels of the counters and the name; the first two captions say the
+/// counts are the remaining ones (剩余融合, 剩余充能).
 std::vector<Box> counterLabels()
 {
     std::vector<Box> labels{{320, 905, 200, 36}};
     for (int i = 0; i < 5; ++i) {
-        labels.push_back({80 + i * 120, 862, 48, 26});
+        labels.push_back({80 + i * 120, 862, i < 2 ? 88 : 48, 26});
         labels.push_back({80 + i * 120, 830, 30, 26});
     }
     return labels;

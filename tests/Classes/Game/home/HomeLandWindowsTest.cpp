@@ -211,8 +211,9 @@ TEST_F(HomeLandWindows, ScreenshotOfTheLogWithThreeRowsOfBothTypes)
         const engine::CCPoint corner = cell->convertToWorldSpace(engine::CCPoint(0, 0));
         rows.push_back({static_cast<int>(corner.x) + 300, static_cast<int>(corner.y) + 60, 600, 120});
     }
-    compareWindow(actual, sceneColour, {320, 480, 624, 700}, {320, 160, 140, 60},
-                  {{320, 790, 260, 40}, {320, 160, 70, 34}}, rows);
+    // The close button sits inside the box, clear of its bottom border.
+    compareWindow(actual, sceneColour, {320, 480, 624, 700}, {320, 168, 140, 60},
+                  {{320, 790, 260, 40}, {320, 168, 70, 34}}, rows);
 }
 
 TEST_F(HomeLandWindows, ScreenshotOfTheRules)

@@ -124,17 +124,18 @@ TEST_F(ReportList, ScreenshotOfTwoReportsAndTheNextPageRow)
     // filled from its top: reports (576 x 104 inside 580 x 110) centred at
     // (320, 585) and (320, 475), the next-page row (576 x 74 inside 580 x
     // 110) at (320, 365) with its button (200 x 56). The reports' buttons
-    // (84 x 46) stand at (+150 | +240, -28): replay and strike back for the
-    // first (0xD0), replay alone for the second (0x90).
+    // (84 x 46) stand at (+150 | +240, -24), clear of the row's bottom
+    // border: replay and strike back for the first (0xD0), replay alone for
+    // the second (0x90).
     using namespace mailtest::palette;
     const Rgba8 background = kBackground, rowFill = kRow, moreFill = kMore, blue = kBlue, orange = kOrange;
     const Rgba8 mask = kMask;
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, background);
     paint(expected, Box{320, 585, 576, 104}, 0, rowFill);
-    paint(expected, Box{470, 557, 84, 46}, 0, blue);
-    paint(expected, Box{560, 557, 84, 46}, 0, orange);
+    paint(expected, Box{470, 561, 84, 46}, 0, blue);
+    paint(expected, Box{560, 561, 84, 46}, 0, orange);
     paint(expected, Box{320, 475, 576, 104}, 0, rowFill);
-    paint(expected, Box{470, 447, 84, 46}, 0, blue);
+    paint(expected, Box{470, 451, 84, 46}, 0, blue);
     paint(expected, Box{320, 365, 576, 74}, 0, moreFill);
     paint(expected, Box{320, 365, 200, 56}, 0, blue);
     auto maskBoth = [&](testsupport::Frame& frame) {
@@ -143,8 +144,8 @@ TEST_F(ReportList, ScreenshotOfTwoReportsAndTheNextPageRow)
             paint(frame, Box{222, y + 10, 380, 84}, 0, mask);  // the report's text
             paint(frame, Box{560, y + 35, 80, 26}, 0, mask);   // its age
             for (int x : {470, 560}) {
-                maskEdges(frame, Box{x, y - 28, 84, 46}, 8, mask);
-                paint(frame, Box{x, y - 28, 50, 28}, 0, mask);
+                maskEdges(frame, Box{x, y - 24, 84, 46}, 8, mask);
+                paint(frame, Box{x, y - 24, 50, 28}, 0, mask);
             }
         }
         maskEdges(frame, Box{320, 365, 576, 74}, 12, mask);

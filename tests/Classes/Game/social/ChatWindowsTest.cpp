@@ -8,6 +8,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "ChatFixture.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "frame/RichBox.h"
@@ -161,6 +162,20 @@ TEST_F(ChatWindows, TheCellLaysItsLineOutInsideTheRowAndOnlyAnothersLineOpensThe
     EXPECT_FLOAT_EQ(cell->getRichBox()->getPositionY(), 5);
     EXPECT_FLOAT_EQ(cell->getRichBox()->getPositionX(), 14) << "the line stands inside the row, not on its edge";
     EXPECT_FLOAT_EQ(cell->getRichBox()->getRbContent()->width, cell->getNodeSize().width - 28);
+    // The line starts inside its row's band, clear of the band's left edge,
+    // and band and line both lie within the cell the table gives the row.
+    engine::CCNode* root = cell->getRichBox()->getParent();
+    ASSERT_NE(root, nullptr);
+    engine::extension::CCScale9Sprite* band = nullptr;
+    for (unsigned int i = 0; root->getChildren() && i < root->getChildren()->count() && !band; ++i)
+        band = dynamic_cast<engine::extension::CCScale9Sprite*>(root->getChildren()->objectAtIndex(i));
+    ASSERT_NE(band, nullptr);
+    const engine::CCRect bandBox = band->boundingBox();
+    const float lineLeft = cell->getRichBox()->getPositionX();
+    EXPECT_GE(lineLeft - bandBox.getMinX(), 6.0f);
+    EXPECT_GE(root->getPositionX() + bandBox.getMinX(), 0.0f);
+    EXPECT_LE(root->getPositionX() + bandBox.getMaxX(), cell->getNodeSize().width);
+    EXPECT_LE(lineLeft + cell->getRichBox()->getRbContent()->width, bandBox.getMaxX());
     QD_NodeChatInformation* sample = QD_NodeChatInformation::create(nullptr);
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->getRichBox(), nullptr);
