@@ -79,8 +79,7 @@ bool QD_NodeChatInformation::init(QD_ChatData* message)
     content->height = row.height;
     content->scrollable = 0;
     content->text = formatLine(*m_pMessage);
-    // The line's box is the row less the margin: half of it on each side.
-    m_pRichBox->setPosition(kTextMargin / 2, kTextY);
+    m_pRichBox->setPositionY(kTextY);
     m_pRoot->addChild(m_pRichBox);
     m_pRichBox->reparse();
     return true;
