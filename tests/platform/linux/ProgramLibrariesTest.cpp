@@ -146,25 +146,27 @@ TEST(ProgramLibraries, AHeadlessClientLoadsNoWindowLibraryAndLibcurlOnlyForItsFi
     testsupport::TempDir data;
     HeadlessClient client(data.path(), true);
     ASSERT_TRUE(client.started());
-    // Everything up to the launch's version check, its first request, in
-    // the order it happened.
-    std::vector<std::string> before;
-    ASSERT_TRUE(client.waitForLine("sendMainVersionCheck", &before));
-    const auto surface = std::find_if(before.begin(), before.end(), [](const std::string& line) {
-        return line.find("GL surface: headless") != std::string::npos;
-    });
-    EXPECT_NE(surface, before.end()) << "the surface was made before the first request";
-    const auto opened = [&before](const char* library) {
-        return std::any_of(before.begin(), before.end(), [library](const std::string& line) {
+    // What the loader opened up to the GL surface, and then up to the
+    // launch's version check, in the order it happened.
+    std::vector<std::string> start;
+    ASSERT_TRUE(client.waitForLine("GL surface: headless", &start));
+    std::vector<std::string> road;
+    ASSERT_TRUE(client.waitForLine("sendMainVersionCheck", &road));
+    const auto opened = [](const std::vector<std::string>& lines, const char* library) {
+        return std::any_of(lines.begin(), lines.end(), [library](const std::string& line) {
             return line.find("file=") != std::string::npos && line.find(library) != std::string::npos;
         });
     };
-    EXPECT_TRUE(opened("libEGL")) << "the loader's trace is read";
+    EXPECT_TRUE(opened(start, "libEGL")) << "the loader's trace is read";
     // The GL driver brings X11's client library; SDL2 would add the
     // keyboard tables and the window decorations.
-    for (const char* library : {"libSDL2", "libxkbcommon", "libdecor", "libcurl"})
-        EXPECT_FALSE(opened(library)) << library;
-    // libcurl comes with the request.
-    ASSERT_TRUE(client.waitForLine("file=libcurl"));
+    for (const char* library : {"libSDL2", "libxkbcommon", "libdecor"})
+        EXPECT_FALSE(opened(start, library) || opened(road, library)) << library;
+    // No request before the surface; libcurl comes with the first one, which
+    // is the version check or, on a first launch, the publisher SDK's.
+    EXPECT_FALSE(opened(start, "libcurl"));
+    if (!opened(road, "libcurl")) {
+        EXPECT_TRUE(client.waitForLine("file=libcurl"));
+    }
     EXPECT_FALSE(client.maps("/libSDL2"));
 }
