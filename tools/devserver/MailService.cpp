@@ -4,6 +4,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,23 +173,12 @@ Bytes MailService::take(Box& b, Role* role, const Bytes& body, peernet::FrameSer
     if (!BodyReader(body).u64(uid)) return BodyWriter().u8(kBadRequest).bytes();
     auto it = std::find_if(b.letters.begin(), b.letters.end(), [&](const MailLetter& l) { return l.uid == uid; });
     if (it == b.letters.end() || role == nullptr) return BodyWriter().u8(kNoSuchMail).bytes();
-    // Items join the bag as new stacks, generals as new records.
-    if (!it->items.empty()) {
-        uint64_t lastItemUid = 0;
-        for (const Item& item : role->items) lastItemUid = std::max(lastItemUid, item.uid);
-        for (const WornItem& item : role->worn) lastItemUid = std::max(lastItemUid, item.uid);
-        BodyWriter pushed;
-        pushed.u16(it->items.size());
-        for (const auto& attachment : it->items) {
-            Item item;
-            item.uid = ++lastItemUid;
-            item.id = attachment.first;
-            item.count = static_cast<uint16_t>(std::min<uint32_t>(attachment.second, 0xFFFF));
-            role->items.push_back(item);
-            pushed.u64(item.uid).u16(item.id).u8(item.level).u8(item.rank).u16(item.count).u32(item.rankExpiry).u16(item.exp);
-        }
-        replier.send(10613, pushed.bytes());
-    }
+    // Items join the role's stack of a stacking template or come as new
+    // records; generals come as new records.
+    BagGain gain;
+    for (const auto& attachment : it->items)
+        addToBag(*role, attachment.first, attachment.second, m_state.world().itemGrowth.stacking, gain);
+    sendBagGain(gain, replier);
     for (const auto& attachment : it->generals) {
         for (uint32_t n = 0; n < std::min<uint32_t>(attachment.second, 10); ++n) {
             General g;

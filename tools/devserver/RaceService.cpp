@@ -16,6 +16,7 @@ constexpr uint8_t kLevelTooLow = 2;
 constexpr uint8_t kAlreadySigned = 3;
 // Guess result codes (13432).
 constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kGuessTooFewCoins = 1;
 constexpr uint8_t kGuessClosed = 2;
 constexpr uint8_t kGuessTwice = 3;
 constexpr uint8_t kGuessNoFinalist = 4;
@@ -463,9 +464,13 @@ void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Repli
     else if (e.guessRole != 0) result = kGuessTwice;
     else if (!finalist) result = kGuessNoFinalist;
     else if (std::find(coins.begin(), coins.end(), coin) == coins.end()) result = kGuessBadCoin;
+    else if (account->account.role->coin < coin) result = kGuessTooFewCoins;
     if (result == kGuessPlaced) {
+        // The stake leaves the purse as the guess is placed.
         e.guessRole = roleId;
         e.guessCoin = coin;
+        account->account.role->coin -= coin;
+        replier.send(10109, BodyWriter().u32(account->account.role->coin).bytes());
     } else {
         m_log("tcp 13431 refused with " + std::to_string(result));
     }

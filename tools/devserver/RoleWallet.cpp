@@ -49,4 +49,49 @@ void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<
     if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
 }
 
+void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain) {
+    if (stacking.count(id) != 0) {
+        auto stack = std::find_if(role.items.begin(), role.items.end(),
+                                  [id](const Item& i) { return i.id == id && i.count < UINT16_MAX; });
+        if (stack != role.items.end() && count != 0) {
+            const uint32_t room = UINT16_MAX - stack->count;
+            const uint32_t put = std::min(room, count);
+            stack->count = static_cast<uint16_t>(stack->count + put);
+            count -= put;
+            auto told = std::find_if(gain.grown.begin(), gain.grown.end(),
+                                     [&](const std::pair<uint64_t, uint16_t>& g) { return g.first == stack->uid; });
+            if (told != gain.grown.end()) told->second = stack->count;
+            else gain.grown.emplace_back(stack->uid, stack->count);
+        }
+    }
+    while (count != 0) {
+        uint64_t top = 0;
+        for (const Item& item : role.items) top = std::max(top, item.uid);
+        for (const WornItem& item : role.worn) top = std::max(top, item.uid);
+        Item item;
+        item.uid = top + 1;
+        item.id = id;
+        item.count = static_cast<uint16_t>(std::min<uint32_t>(count, UINT16_MAX));
+        count -= item.count;
+        role.items.push_back(item);
+        gain.added.push_back(item);
+    }
+}
+
+void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier) {
+    if (!gain.grown.empty()) {
+        BodyWriter out;
+        out.u16(gain.grown.size());
+        for (const auto& [uid, count] : gain.grown) out.u64(uid).u16(count);
+        replier.send(10614, out.bytes());
+    }
+    if (!gain.added.empty()) {
+        BodyWriter out;
+        out.u16(gain.added.size());
+        for (const Item& i : gain.added)
+            out.u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u16(i.count).u32(i.rankExpiry).u16(i.exp);
+        replier.send(10613, out.bytes());
+    }
+}
+
 }  // namespace devserver

@@ -7,6 +7,8 @@
 #include "net/FrameServer.h"
 
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -28,5 +30,22 @@ void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputatio
 
 void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
                      peernet::FrameServer::Replier& replier);
+
+/// Items going into a role's bag and what the client must be told of them.
+struct BagGain {
+    /// New records (10613).
+    std::vector<Item> added;
+    /// Stacks that grew: unique id and new count (10614).
+    std::vector<std::pair<uint64_t, uint16_t>> grown;
+};
+
+/// Puts `count` of template `id` into the role's bag. A template of
+/// `stacking` first fills the role's stack of it (up to 65535); what is left,
+/// or any other template, becomes a new record with the next unique id.
+void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain);
+
+/// Tells the client of `gain`: the grown stacks (10614), then the new
+/// records (10613); nothing for an empty side.
+void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier);
 
 }  // namespace devserver

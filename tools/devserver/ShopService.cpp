@@ -75,13 +75,6 @@ bool takeItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Re
     return true;
 }
 
-uint64_t nextItemUid(const Role& role) {
-    uint64_t top = 0;
-    for (const Item& item : role.items) top = std::max(top, item.uid);
-    for (const WornItem& item : role.worn) top = std::max(top, item.uid);
-    return top + 1;
-}
-
 uint64_t nextGeneralUid(const Role& role) {
     uint64_t top = 0;
     for (const General& g : role.generals) top = std::max(top, g.uid);
@@ -376,7 +369,7 @@ bool ShopService::pay(Role& role, uint8_t money, uint32_t price, peernet::FrameS
 }
 
 void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::FrameServer::Replier& replier) {
-    std::vector<Item> items;
+    BagGain items;
     std::vector<General> generals;
     bool coin = false, gold = false, reputation = false, exp = false;
     for (const Prize& p : prizes) {
@@ -386,15 +379,7 @@ void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::Fr
             case 3: role.reputation += p.count; reputation = true; break;
             case 4: role.exp += p.count; exp = true; break;
             case 5: break;  // general experience goes to no one here
-            case 6: {
-                Item item;
-                item.uid = nextItemUid(role);
-                item.id = p.id;
-                item.count = p.count;
-                role.items.push_back(item);
-                items.push_back(item);
-                break;
-            }
+            case 6: addToBag(role, p.id, p.count, m_world.itemGrowth.stacking, items); break;
             case 7:
                 for (uint16_t i = 0; i < p.count; ++i) {
                     General g;
@@ -411,12 +396,7 @@ void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::Fr
     if (gold) replier.send(10111, BodyWriter().u32(role.gold).bytes());
     if (reputation) replier.send(10110, BodyWriter().u32(role.reputation).bytes());
     if (exp) replier.send(10108, BodyWriter().u64(role.exp).bytes());
-    if (!items.empty()) {
-        BodyWriter out;
-        out.u16(items.size());
-        for (const Item& i : items) out.u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u16(i.count).u32(0).u16(0);
-        replier.send(10613, out.bytes());
-    }
+    sendBagGain(items, replier);
     if (!generals.empty()) {
         BodyWriter out;
         out.u16(generals.size());

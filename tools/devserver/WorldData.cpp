@@ -2127,7 +2127,11 @@ void readClientTable(Checker& c, const Json::Value& at, const std::string& folde
         }
         for (const auto& [attribute, out] : columns) {
             unsigned int value = 0;
-            e->QueryUnsignedAttribute(attribute, &value);
+            bool flag = false;
+            // A "true"/"false" column reads as 1/0.
+            if (e->QueryUnsignedAttribute(attribute, &value) != tinyxml2::XML_SUCCESS &&
+                e->QueryBoolAttribute(attribute, &flag) == tinyxml2::XML_SUCCESS)
+                value = flag ? 1 : 0;
             (*out)[static_cast<uint16_t>(key)] = value;
         }
     }
@@ -2139,11 +2143,14 @@ void readReinforceTables(Checker& c, const Json::Value& at, const std::string& f
     readClientTable(c, at, folder, "description/itemtype.xml", "item", "id", {{"EnhanceCostRatio", &g.typeRatio}});
     readClientTable(c, at, folder, "description/enhance_star_ratio.xml", "item", "id",
                     {{"EnhanceCostRatio", &g.starRatio}});
-    std::map<uint16_t, uint32_t> types, stars;
-    readClientTable(c, at, folder, "item/item.xml", "Item", "Id", {{"Type", &types}, {"Star", &stars}});
+    std::map<uint16_t, uint32_t> types, stars, stacks;
+    readClientTable(c, at, folder, "item/item.xml", "Item", "Id",
+                    {{"Type", &types}, {"Star", &stars}, {"Stack", &stacks}});
     for (const auto& [item, type] : types)
         g.itemTypeStar[item] = {static_cast<uint16_t>(std::min<uint32_t>(type, 0xFFFF)),
                                 static_cast<uint16_t>(std::min<uint32_t>(stars[item], 0xFFFF))};
+    for (const auto& [item, stack] : stacks)
+        if (stack != 0) g.stacking.insert(item);
     g.reinforceTables = true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -643,6 +644,9 @@ struct ItemGrowth {
     std::map<uint16_t, uint32_t> typeRatio;
     std::map<uint16_t, uint32_t> starRatio;
     std::map<uint16_t, std::pair<uint16_t, uint16_t>> itemTypeStar;
+    /// The item templates whose copies share one stack in the bag (the
+    /// table's Stack "true"), from the same tables.
+    std::set<uint16_t> stacking;
 };
 /// One item or general an activity entry pays.
 struct ActivityPay {

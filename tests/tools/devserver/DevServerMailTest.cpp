@@ -38,9 +38,26 @@ std::string mailWorld() {
   })");
 }
 
+/// mailWorld with the client's item tables (which templates stack) and
+/// letter 12 bringing four potions (20001, a stacking template Ivo holds five
+/// of as record 701) and a sword (1001, which does not stack).
+std::string stackingMailWorld() {
+    const std::string world = DEVSERVER_WORLD;
+    const std::string tables = world.substr(0, world.rfind('/')) + "/../xml";
+    std::string text = mailWorld();
+    const std::string mail = R"(  "mail": {)";
+    text.replace(text.find(mail), mail.size(), R"(  "item_growth": { "tables": ")" + tables + R"(",
+    "treasure_exp": [50, 120, 250, 450, 700, 1000, 1400, 1900, 2500, 3200],
+    "treasure_exp5": [100, 240, 500, 900, 1400, 2000, 2800, 3800, 5000, 6400] },
+)" + mail);
+    const std::string items = "[ [ 1001, 2 ], [ 2010, 5 ] ]";
+    text.replace(text.find(items), items.size(), "[ [ 20001, 4 ], [ 1001, 1 ] ]");
+    return text;
+}
+
 class DevServerMail : public devtest::LoggedInGame {
 protected:
-    DevServerMail() : LoggedInGame(mailWorld()) {}
+    explicit DevServerMail(const std::string& world = mailWorld()) : LoggedInGame(world) {}
 
     static std::function<void(SerBuffer&)> list(uint8_t table, uint64_t uid) {
         return [=](SerBuffer& b) {
@@ -183,6 +200,41 @@ TEST_F(DevServerMail, TakingPutsTheAttachmentsInTheBagDeletingAndAgreeingDropThe
     Reply personal = call(11401, 11402, list(2, 0));
     EXPECT_TRUE(letterUids(personal, 2).empty());
     EXPECT_EQ(unread(), (std::vector<int>{0, 0, 0, 1, 1}));
+}
+
+class DevServerMailStacking : public DevServerMail {
+protected:
+    DevServerMailStacking() : DevServerMail(stackingMailWorld()) {}
+};
+
+TEST_F(DevServerMailStacking, AStackingAttachmentJoinsTheHeldStackAndAnyOtherComesAsANewRecord) {
+    std::vector<Reply> frames = exchange(11406, 11407, uidOnly(12));
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ(10614, frames[0].id) << "the grown stack first";
+    EXPECT_EQ(1, u16(frames[0]));
+    EXPECT_EQ(701u, u64(frames[0]));
+    EXPECT_EQ(9, u16(frames[0]));
+    EXPECT_EQ(10613, frames[1].id);
+    ASSERT_EQ(1, u16(frames[1]));
+    EXPECT_NE(701u, u64(frames[1]));
+    EXPECT_EQ(1001, u16(frames[1]));
+    EXPECT_EQ(10406, frames[2].id);
+    EXPECT_EQ(1, u8(frames[3]));
+
+    // The bag holds one potion record of nine.
+    Reply bag = call(10601, 10602);
+    std::vector<uint16_t> potions;
+    for (uint16_t i = u16(bag); i > 0; --i) {
+        u64(bag);
+        const uint16_t id = u16(bag);
+        u8(bag);
+        u8(bag);
+        const uint16_t count = u16(bag);
+        u32(bag);
+        u16(bag);
+        if (id == 20001) potions.push_back(count);
+    }
+    EXPECT_EQ(potions, (std::vector<uint16_t>{9}));
 }
 
 TEST_F(DevServerMail, AnUnknownNameOrAnEmptyLetterIsRefusedAndALetterReachesItsRole) {

@@ -322,15 +322,49 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
         uint8_t result;
     };
     for (const Guess& g : {Guess{100, 99, 4}, Guess{300, 32, 5}, Guess{500, 32, 0}, Guess{100, 33, 3}}) {
-        Reply r = call(13431, 13432, [&](SerBuffer& b) {
+        // A placed guess pushes the purse (10109) before its answer.
+        std::vector<Reply> frames = exchange(13431, 13432, [&](SerBuffer& b) {
             b.WriteUINT32(g.coin);
             b.WriteUINT32(g.role);
         });
-        EXPECT_EQ(g.result, field<uint8_t>(r.buffer)) << g.coin << " on " << g.role;
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(g.result, field<uint8_t>(frames.back().buffer)) << g.coin << " on " << g.role;
     }
     Reply guessed = call(13429, 13430);
     EXPECT_EQ(500u, field<uint32_t>(guessed.buffer));
     EXPECT_EQ(32u, field<uint32_t>(guessed.buffer));
+}
+
+TEST_F(DevServerRace, AGuessTakesItsStakeFromThePurseAndOneAboveThePurseIsRefused)
+{
+    start(raceWorld(std::to_string(devserver::RaceService::kSemiFinalWaiting)));
+    const auto guess = [this](uint32_t coin) {
+        return exchange(13431, 13432, [coin](SerBuffer& b) {
+            b.WriteUINT32(coin);
+            b.WriteUINT32(32);
+        });
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        account.account.role->coin = 300;
+    }
+    std::vector<Reply> refused = guess(500);
+    ASSERT_EQ(1u, refused.size()) << "no purse change is pushed";
+    EXPECT_EQ(1, field<uint8_t>(refused[0].buffer)) << "too few coins";
+    Reply info = call(13429, 13430);
+    EXPECT_EQ(0u, field<uint32_t>(info.buffer)) << "no guess placed";
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        account.account.role->coin = 600;
+    }
+    std::vector<Reply> placed = guess(500);
+    ASSERT_EQ(2u, placed.size());
+    EXPECT_EQ(10109, placed[0].id);
+    EXPECT_EQ(100u, field<uint32_t>(placed[0].buffer)) << "the purse after the stake";
+    EXPECT_EQ(0, field<uint8_t>(placed[1].buffer));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(100u, account.account.role->coin);
 }
 
 TEST_F(DevServerRace, AnAccountTheDataSignsUpStartsAtItsStep)

@@ -137,6 +137,23 @@ TEST(WorldData, ReadsTheSampleWorld) {
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
 }
 
+TEST(WorldData, TheSamplePiecesStackAndTheirStarNamesTheUniversalPieceThatCompletesThem) {
+    // The union window names a piece's universal piece by the piece's star
+    // (general pieces 2-4: 21141-21143, others 2-4: 21144-21146); the dev
+    // server completes a stack with the one its data names.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(world.bag.pieces.empty());
+    for (const auto& piece : world.bag.pieces) {
+        const auto typeStar = world.itemGrowth.itemTypeStar.find(piece.item);
+        ASSERT_NE(world.itemGrowth.itemTypeStar.end(), typeStar) << piece.item;
+        const int star = typeStar->second.second;
+        EXPECT_EQ((piece.general ? 21141 : 21144) + star - 2, piece.universal) << piece.item;
+        EXPECT_EQ(1u, world.itemGrowth.stacking.count(piece.item)) << piece.item;
+    }
+}
+
 TEST(WorldData, EncodesBroadcastsAndChecksumsResources) {
     const devserver::World world = devtest::world();
     ASSERT_EQ(2u, world.broadcasts.size());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "LadderKit.h"
 #include "RaceKit.h"
@@ -242,6 +244,36 @@ TEST_F(PerfectRaceWindows, AGroupButtonTakesTheRoadOfItsGroupsStatus)
     deliver(r, 13420, Body().u8(19).u32(0).bytes);
     w->onLiveClicked(nullptr, 0);
     EXPECT_EQ("final-live:0", r->asked.back()) << "the live final's own road";
+}
+
+/// The group buttons of `node`'s tree (menu items tagged 1-8) by group.
+void collectGroupButtons(engine::CCNode* node, std::map<int, engine::CCNode*>& out)
+{
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+        if (item->getTag() >= 1 && item->getTag() <= 8) out[item->getTag()] = item;
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectGroupButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+engine::CCPoint onScreen(engine::CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+TEST_F(PerfectRaceWindows, EachGroupButtonSitsUnderTheHeadOfItsGroupsFinalist)
+{
+    // Group g's winner is the finalist of position g, so the button that
+    // names group g belongs under that position's head.
+    JN_LayerPerfectRaceMain* w = mainWindow(Info());
+    ASSERT_NE(nullptr, w);
+    std::map<int, engine::CCNode*> buttons;
+    collectGroupButtons(w, buttons);
+    ASSERT_EQ(8u, buttons.size());
+    for (const auto& [group, button] : buttons) {
+        ASSERT_NE(nullptr, w->getHolder(group));
+        const engine::CCPoint head = onScreen(w->getHolder(group));
+        const engine::CCPoint under = onScreen(button);
+        EXPECT_NEAR(head.x, under.x, button->getContentSize().width / 4) << "group " << group;
+        EXPECT_LT(under.y, head.y) << "group " << group;
+    }
 }
 
 TEST_F(PerfectRaceWindows, HeadsCompareLineUpsExceptTheOwn)

@@ -284,6 +284,24 @@ TEST_F(TreasurePanel, RankRowsReadTheirLayoutAndTheListStacksRowsFromTheTop)
     EXPECT_EQ(nullptr, QD_LayerKingHouseRankList::create()) << "no entries, no list";
 }
 
+TEST_F(TreasurePanel, TheRewardCaptionsOfARowStandApart)
+{
+    std::vector<Ranker> four(4);
+    for (uint16_t i = 0; i < 4; ++i) four[i].rank = static_cast<uint16_t>(i + 1);
+    four[3].reward.coin = 20000;
+    four[3].reward.gold = 200;
+    houseReply(13017, rankBody(0, Ranker{}, four));
+    QD_LayerKingHouseRankList* list = QD_LayerKingHouseRankList::create();
+    ASSERT_NE(nullptr, list);
+    auto* fourth = static_cast<QD_NodeKingHouseRankUint*>(list->getChildByTag(3));
+    ASSERT_NE(nullptr, fourth);
+    ASSERT_TRUE(fourth->getItemName(1)->isVisible());
+    EXPECT_EQ("钻石*200", text(fourth->getItemName(1)));
+    const float gap =
+            fourth->getItemName(1)->boundingBox().getMinX() - fourth->getItemName(0)->boundingBox().getMaxX();
+    EXPECT_GE(gap, 8.f) << text(fourth->getItemName(0)) << " runs into the next caption";
+}
+
 TEST_F(TreasurePanel, LabelsGroupsAndBarFollowTheStore)
 {
     HouseList list = withBoard();

@@ -119,7 +119,7 @@ TEST_F(GeneralAndItemIcons, ItemIconLevelCountRankAndPieceByKind)
               {2, 20001, 1, 0, 5},  // a potion of level 1, five of them
               {3, 20001, 2, 12, 0}, // level 2, rank 12, none left
               {4, 1002, 0, 10, 3},  // equipment, rank 10
-              {5, 2010, 0, 0, 30}}); // a piece
+              {5, 2010, 0, 0, 30}}); // a piece (three stars, one below its general)
     struct Case {
         uint64_t uid;
         const char* level;  // null: hidden
@@ -132,7 +132,7 @@ TEST_F(GeneralAndItemIcons, ItemIconLevelCountRankAndPieceByKind)
                           {2, nullptr, "5", nullptr, false, "head_item_2.png"},
                           {3, "2", nullptr, "+2", false, "head_item_2.png"},
                           {4, nullptr, nullptr, nullptr, false, "head_item_4.png"},
-                          {5, nullptr, "30", nullptr, true, "head_item_4.png"}};
+                          {5, nullptr, "30", nullptr, true, "head_item_3.png"}};
     auto expectText = [](engine::CCLabelTTF* label, const char* text, const char* what, uint64_t uid) {
         EXPECT_EQ(text != nullptr, label->isVisible()) << what << " of " << uid;
         if (text) {

@@ -85,23 +85,24 @@ TEST_F(SharingScreenshot, TheBindingWindow)
     scene->addChild(band);
     testsupport::Frame shot = shoot();
 
-    // gui_warning_share_2: the frame (320, 500, 480 x 360); the title at
-    // (320, 640), the text at (320, 530), the service buttons at (220, 420)
-    // and (420, 420), the close item (72 x 52) at (516, 650), inside the frame.
+    // gui_warning_share_2: the frame (320, 480, 520 x 420), the share
+    // window's own, so nothing of that window shows round it; the title at
+    // (320, 650), the text at (320, 540), the service buttons at (220, 400)
+    // and (420, 400), the close item (72 x 52) at (540, 654), inside the frame.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
-    paint(expected, Box{320, 500, 480, 360}, 0, panel);
-    EXPECT_TRUE(hasInk(shot, Box{320, 640, 100, 40}, panel)) << "the title";
-    EXPECT_TRUE(hasInk(shot, Box{320, 530, 420, 90}, panel)) << "the text";
-    EXPECT_TRUE(hasInk(shot, Box{220, 420, 120, 40}, panel)) << "the Sina button";
-    EXPECT_TRUE(hasInk(shot, Box{420, 420, 120, 40}, panel)) << "the Tencent button";
+    paint(expected, Box{320, 480, 520, 420}, 0, panel);
+    EXPECT_TRUE(hasInk(shot, Box{320, 650, 100, 40}, panel)) << "the title";
+    EXPECT_TRUE(hasInk(shot, Box{320, 540, 420, 90}, panel)) << "the text";
+    EXPECT_TRUE(hasInk(shot, Box{220, 400, 120, 40}, panel)) << "the Sina button";
+    EXPECT_TRUE(hasInk(shot, Box{420, 400, 120, 40}, panel)) << "the Tencent button";
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 500, 480, 360}, 14, kMask);
-        paint(frame, Box{320, 640, 440, 44}, 0, kMask);
-        paint(frame, Box{320, 530, 440, 100}, 0, kMask);
-        paint(frame, Box{220, 420, 170, 66}, 0, kMask);
-        paint(frame, Box{420, 420, 170, 66}, 0, kMask);
-        paint(frame, Box{516, 650, 84, 64}, 0, kMask);
+        maskEdges(frame, Box{320, 480, 520, 420}, 14, kMask);
+        paint(frame, Box{320, 650, 440, 44}, 0, kMask);
+        paint(frame, Box{320, 540, 440, 100}, 0, kMask);
+        paint(frame, Box{220, 400, 170, 66}, 0, kMask);
+        paint(frame, Box{420, 400, 170, 66}, 0, kMask);
+        paint(frame, Box{540, 654, 84, 64}, 0, kMask);
     };
     maskBoth(shot);
     maskBoth(expected);

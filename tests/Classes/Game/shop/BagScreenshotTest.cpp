@@ -175,6 +175,10 @@ TEST_F(BagScreenshot, TheUnionWindow)
     ASSERT_EQ(2u, window->getList().size());
     const Rgba8 row{0x30, 0x3c, 0x5c, 0xff};
     EXPECT_TRUE(hasInk(actual, Box{180, 796, 100, 24}, row)) << "the first stack's name";
+    // The union tab (110 x 48 at 400, 800) is the page shown: it wears the
+    // chosen look (lu_btn_change), not the list's blue button.
+    const Rgba8 chosen{0xd0, 0x80, 0x20, 0xff};
+    EXPECT_TRUE(actual.at(400 - 48, kFrameHeight - 800) == chosen) << "the union tab reads as chosen";
 }
 
 TEST_F(BagScreenshot, TheSaleWindows)

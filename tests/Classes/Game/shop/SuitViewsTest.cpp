@@ -103,6 +103,9 @@ TEST_F(SuitViews, AWornPartLightsTheStepsItsWearerReached)
     EXPECT_EQ("+3护甲", text(steps[1]->getLabel(2)));
     EXPECT_EQ("+4暴击", text(steps[1]->getLabel(3)));
     EXPECT_FALSE(steps[0]->getLabel(1)->isVisible()) << "one attribute, one label";
+    for (JN_NodeSuitProperty* step : steps)
+        EXPECT_EQ(step->getUnActivatedMark()->getPositionY(), step->getLabel(0)->getPositionY())
+                << "a step's first attributes read on the line of its mark";
 
     EXPECT_EQ(0.f, block->getContentSize().width);
     EXPECT_GT(block->getContentSize().height, 0.f);

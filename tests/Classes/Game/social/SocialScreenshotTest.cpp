@@ -130,12 +130,13 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
     testsupport::Frame shot = shoot();
 
     // gui_invent_help: the frame (320, 520, 600 x 780) and the share area's
-    // ground (320, 560, 560 x 220); the code (220, 790), the count (60, 740)
+    // ground (320, 550, 560 x 240, round the share buttons' lower row); the
+    // code (220, 790), the count (60, 740)
     // and the inviter (160, 380) are texts; the code input is hidden.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kVeiled);
     paint(expected, Box{320, 520, 600, 780}, 0, panel);
-    paint(expected, Box{320, 560, 560, 220}, 0, kListFill);
+    paint(expected, Box{320, 550, 560, 240}, 0, kListFill);
     EXPECT_TRUE(hasInk(shot, Box{270, 790, 100, 30}, panel)) << "the own code";
     EXPECT_TRUE(hasInk(shot, Box{130, 740, 140, 30}, panel)) << "the count";
     EXPECT_TRUE(hasInk(shot, Box{190, 380, 60, 30}, panel)) << "the inviter";
@@ -143,7 +144,7 @@ TEST_F(SocialScreenshot, TheInvitationWindowWithACodeEntered)
         << "no code input button";
     auto maskBoth = [&](testsupport::Frame& frame) {
         maskEdges(frame, Box{320, 520, 600, 780}, 14, kMask);
-        maskEdges(frame, Box{320, 560, 560, 220}, 12, kMask);
+        maskEdges(frame, Box{320, 550, 560, 240}, 12, kMask);
         paint(frame, Box{320, 870, 600, 60}, 0, kMask);   // title and close
         paint(frame, Box{320, 765, 560, 90}, 0, kMask);   // code, count and share mark
         paint(frame, Box{320, 560, 560, 220}, 0, kMask);  // the share texts and buttons
