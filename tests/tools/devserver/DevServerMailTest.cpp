@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,21 @@ protected:
             b.WriteUINT64(uid);
             b.WriteUINT8(table);
         };
+    }
+    /// Item template id and count of each record of a bag reply (10602).
+    static std::vector<std::pair<uint16_t, uint16_t>> bagRecords(Reply& bag) {
+        std::vector<std::pair<uint16_t, uint16_t>> records;
+        for (uint16_t i = u16(bag); i > 0; --i) {
+            u64(bag);
+            const uint16_t id = u16(bag);
+            u8(bag);
+            u8(bag);
+            const uint16_t count = u16(bag);
+            u32(bag);
+            u16(bag);
+            records.emplace_back(id, count);
+        }
+        return records;
     }
     static std::function<void(SerBuffer&)> uidOnly(uint64_t uid) {
         return [=](SerBuffer& b) { b.WriteUINT64(uid); };
@@ -171,18 +187,9 @@ TEST_F(DevServerMail, TakingPutsTheAttachmentsInTheBagDeletingAndAgreeingDropThe
     EXPECT_EQ(1, u8(frames[2]));
     // The bag holds them now.
     Reply bag = call(10601, 10602);
-    const uint16_t items = u16(bag);
     int found = 0;
-    for (uint16_t i = 0; i < items; ++i) {
-        u64(bag);
-        const uint16_t id = u16(bag);
-        u8(bag);
-        u8(bag);
-        const uint16_t count = u16(bag);
-        u32(bag);
-        u16(bag);
+    for (const auto& [id, count] : bagRecords(bag))
         if ((id == 1001 && count == 2) || (id == 2010 && count == 5)) ++found;
-    }
     EXPECT_EQ(2, found);
     Reply again = call(11406, 11407, uidOnly(12));
     EXPECT_EQ(2, u8(again)) << "taken already";
@@ -224,16 +231,8 @@ TEST_F(DevServerMailStacking, AStackingAttachmentJoinsTheHeldStackAndAnyOtherCom
     // The bag holds one potion record of nine.
     Reply bag = call(10601, 10602);
     std::vector<uint16_t> potions;
-    for (uint16_t i = u16(bag); i > 0; --i) {
-        u64(bag);
-        const uint16_t id = u16(bag);
-        u8(bag);
-        u8(bag);
-        const uint16_t count = u16(bag);
-        u32(bag);
-        u16(bag);
+    for (const auto& [id, count] : bagRecords(bag))
         if (id == 20001) potions.push_back(count);
-    }
     EXPECT_EQ(potions, (std::vector<uint16_t>{9}));
 }
 
