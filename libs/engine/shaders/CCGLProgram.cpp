@@ -111,20 +111,24 @@ bool CCGLProgram::waitsInUndrawnFrame() const {
     return m_pRecipe && ccGLDrawsSkipped();
 }
 
-GLuint CCGLProgram::getProgram() const {
-    // Asking for the name needs the program; it is never made const.
+void CCGLProgram::buildIfWaiting() const {
+    // Answering needs the program; programs are never made const.
     if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+}
+
+GLuint CCGLProgram::getProgram() const {
+    buildIfWaiting();
     return m_uProgram;
 }
 
 bool CCGLProgram::isValid() const {
     if (waitsInUndrawnFrame()) return true;
-    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    buildIfWaiting();
     return m_bValid;
 }
 
 bool CCGLProgram::usesTime() const {
-    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    buildIfWaiting();
     return m_bUsesTime;
 }
 
@@ -223,7 +227,7 @@ void CCGLProgram::use() {
 }
 
 GLint CCGLProgram::getUniformLocation(unsigned int slot) const {
-    if (m_pRecipe) const_cast<CCGLProgram*>(this)->build();
+    buildIfWaiting();
     return slot < kCCUniform_MAX ? m_uUniforms[slot] : -1;
 }
 
@@ -247,7 +251,7 @@ int CCGLProgram::builtinMatrixSlot(GLint location) const {
 
 bool CCGLProgram::updateUniformLocation(GLint location, const void* data, unsigned int bytes) {
     if (waitsInUndrawnFrame()) return false;
-    if (m_pRecipe) build();
+    buildIfWaiting();
     if (location < 0 || !data) {
         return false;
     }
@@ -323,7 +327,7 @@ void CCGLProgram::sendBuiltinMatrix(int slot, const GLfloat* values) {
 
 void CCGLProgram::setUniformsForBuiltins() {
     if (waitsInUndrawnFrame()) return;
-    if (m_pRecipe) build();
+    buildIfWaiting();
     // A drawn sprite has a model-view of its own: the product is computed
     // once per change and sent without comparing it with the last one.
     std::uint64_t projectionStamp = 0;

@@ -98,6 +98,8 @@ private:
     bool compileShader(GLuint* shader, GLenum type, const char* source);
     /// Builds a program made by initWithSourcesOnFirstUse, once.
     void build();
+    /// build() when the program still waits to be built.
+    void buildIfWaiting() const;
     /// Still to be built, and this frame is not drawn.
     bool waitsInUndrawnFrame() const;
     /// Forgets every value sent (after compiling or linking anew).

@@ -58,6 +58,17 @@ const BuiltinProgram kBuiltins[] = {
 
 constexpr int kBuiltinCount = sizeof kBuiltins / sizeof kBuiltins[0];
 
+/// Binds a built-in's attribute names, links and reads its uniforms (or
+/// remembers all three for a program built on first use); the link's answer.
+bool bindAndLink(CCGLProgram& program, const BuiltinProgram& builtin) {
+    for (int i = 0; i < builtin.attributeCount; ++i) {
+        program.addAttribute(builtin.attributes[i].name, builtin.attributes[i].location);
+    }
+    const bool linked = program.link();
+    program.updateUniforms();
+    return linked;
+}
+
 }  // namespace
 
 CCShaderCache* CCShaderCache::sharedShaderCache() {
@@ -115,10 +126,7 @@ void CCShaderCache::buildBuiltin(int type, bool now) const {
         // Compiled when a drawn frame first uses it: a process that draws
         // nothing compiles nothing.
         program->initWithSourcesOnFirstUse(*builtin.vertex, *builtin.fragment);
-        for (int i = 0; i < builtin.attributeCount; ++i)
-            program->addAttribute(builtin.attributes[i].name, builtin.attributes[i].location);
-        program->link();
-        program->updateUniforms();
+        bindAndLink(*program, builtin);
         m_pPrograms->setObject(program, builtin.key);
     }
     program->release();
@@ -133,13 +141,8 @@ bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
         return false;
     }
     const BuiltinProgram& builtin = kBuiltins[type];
-    bool ok = program->initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment);
-    for (int i = 0; i < builtin.attributeCount; ++i) {
-        program->addAttribute(builtin.attributes[i].name, builtin.attributes[i].location);
-    }
-    ok = program->link() && ok;
-    program->updateUniforms();
-    return ok;
+    const bool compiled = program->initWithVertexShaderByteArray(*builtin.vertex, *builtin.fragment);
+    return bindAndLink(*program, builtin) && compiled;
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key) const {

@@ -237,6 +237,18 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
     return true;
 }
 
+namespace {
+
+void applyFilter(GLuint name, bool nearest, bool mipmaps) {
+    ccGLBindTexture2D(name);
+    GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    if (mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+}
+
+}  // namespace
+
 bool CCTexture2D::initWithPngFile(std::unique_ptr<unsigned char[]> file, std::size_t bytes,
                                   unsigned int pixelsWide, unsigned int pixelsHigh, bool premultiplied) {
     if (!file || bytes == 0 || bytes > 0x7FFFFFFFu || !fitsLargestTexture(pixelsWide, pixelsHigh)) return false;
@@ -267,10 +279,7 @@ void CCTexture2D::uploadPendingPng() {
     } else {
         m_ePixelFormat = uploadImagePixels(*image, m_ePixelFormat);
         // A filter chosen before the upload.
-        if (m_bNearestInGL) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
+        if (m_bNearestInGL) applyFilter(m_uName, true, m_bHasMipmaps);
     }
     image->release();
 }
@@ -303,17 +312,6 @@ bool CCTexture2D::initWithPVRFile(const char* fullPath) {
     return true;
 }
 
-namespace {
-
-void applyFilter(GLuint name, bool nearest, bool mipmaps) {
-    ccGLBindTexture2D(name);
-    GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
-    if (mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-}
-
-}  // namespace
 
 void CCTexture2D::setAliasTexParameters() {
     m_bAliased = true;
