@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,13 +36,6 @@ void take(Role& role, uint16_t id, uint32_t count) {
     }
     role.items.erase(std::remove_if(role.items.begin(), role.items.end(), [](const Item& i) { return i.count == 0; }),
                      role.items.end());
-}
-
-uint64_t topItemUid(const Role& role) {
-    uint64_t top = 0;
-    for (const Item& item : role.items) top = std::max(top, item.uid);
-    for (const WornItem& item : role.worn) top = std::max(top, item.uid);
-    return top;
 }
 
 uint64_t topGeneralUid(const Role& role) {

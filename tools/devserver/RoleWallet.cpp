@@ -49,6 +49,13 @@ void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<
     if (role.level != levelBefore) replier.send(10107, BodyWriter().u16(role.level).bytes());
 }
 
+uint64_t topItemUid(const Role& role) {
+    uint64_t top = 0;
+    for (const Item& item : role.items) top = std::max(top, item.uid);
+    for (const WornItem& item : role.worn) top = std::max(top, item.uid);
+    return top;
+}
+
 void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain) {
     if (stacking.count(id) != 0) {
         auto stack = std::find_if(role.items.begin(), role.items.end(),
@@ -64,12 +71,9 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>&
             else gain.grown.emplace_back(stack->uid, stack->count);
         }
     }
-    while (count != 0) {
-        uint64_t top = 0;
-        for (const Item& item : role.items) top = std::max(top, item.uid);
-        for (const WornItem& item : role.worn) top = std::max(top, item.uid);
+    for (uint64_t top = topItemUid(role); count != 0;) {
         Item item;
-        item.uid = top + 1;
+        item.uid = ++top;
         item.id = id;
         item.count = static_cast<uint16_t>(std::min<uint32_t>(count, UINT16_MAX));
         count -= item.count;

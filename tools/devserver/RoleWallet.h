@@ -39,6 +39,9 @@ struct BagGain {
     std::vector<std::pair<uint64_t, uint16_t>> grown;
 };
 
+/// The largest unique id of the role's items, worn ones included; 0 for none.
+uint64_t topItemUid(const Role& role);
+
 /// Puts `count` of template `id` into the role's bag. A template of
 /// `stacking` first fills the role's stack of it (up to 65535); what is left,
 /// or any other template, becomes a new record with the next unique id.
