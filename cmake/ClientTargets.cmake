@@ -79,6 +79,7 @@ set(CLIENT_TEST_ENVIRONMENT
   "ALSOFT_CONF=${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf"
   "LP_NUM_THREADS=0"
   "MESA_SHADER_CACHE_DISABLE=true"
+  "GALLIVM_PERF=nopt"
   CACHE INTERNAL "")
 
 # client_add_test_executable(<name> SOURCES ... [DEPS ...] [TIMEOUT s]

@@ -37,6 +37,11 @@ struct TestEnvironment {
         // checker's tracer crashed on under load, and tests have no business
         // writing into the user's cache folder.
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        // Every test process compiles the software driver's shaders anew,
+        // and LLVM's optimisation passes over them cost a quarter of the
+        // suite's CPU. Unoptimised, the driver draws the same pixels; its
+        // slower fill does not show in frames this small and this few.
+        setenv("GALLIVM_PERF", "nopt", 0);
     }
 };
 
