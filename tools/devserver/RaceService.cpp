@@ -53,6 +53,11 @@ constexpr uint32_t firstOfRound(uint8_t round) { return (1u << (round - 1)) - 1;
 /// The rounds a group's live room shows whole; of the earlier ones it shows
 /// the first match.
 constexpr uint8_t kWholeRounds = 3;
+/// The listed matches of a group's last eight (its quarter-finals, semi-finals and final).
+constexpr uint32_t kLastEightMatches = firstOfRound(kWholeRounds + 1);
+
+/// Group `group` waits at step 2 x group and plays at the step after.
+constexpr uint8_t liveStepOf(uint8_t group) { return static_cast<uint8_t>(2 * group + 1); }
 static_assert(RaceService::kOwnFall == firstOfRound(roundOf(kGroupHistory - 1)),
               "the role falls in the earliest round the group's history lists");
 
@@ -161,7 +166,10 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
                 return true;
             }
             if (!inGame(frame, account)) return true;
-            const uint32_t first = std::min<uint32_t>(start, kGroupHistory);
+            // Only the played matches are listed, newest first: page `start`
+            // begins that many matches below the newest one played.
+            const uint32_t newest = kGroupHistory - playedMatches(entry(*account), group);
+            const uint32_t first = newest + std::min<uint32_t>(start, kGroupHistory - newest);
             const uint32_t last = std::min<uint32_t>(first + count, kGroupHistory);
             BodyWriter w;
             w.u8(first == 0 ? 0 : roundOf(first - 1)).u8(group).u16(last - first);
@@ -221,12 +229,21 @@ bool RaceService::refuseBody(const peernet::Frame& frame) {
 
 uint32_t RaceService::roleAt(const Entry& e, uint8_t pos) const {
     const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
-    if (e.step < kQuarterFinalLive) return 0;
-    if (pos >= 1 && pos <= 8) return pos <= finalists.size() ? finalists[pos - 1].roleId : 0;
+    // Position p holds group p's finalist once its group is decided.
+    if (pos >= 1 && pos <= 8) return pos <= finalists.size() && groupDecided(e, pos) ? finalists[pos - 1].roleId : 0;
     if (e.step < kSemiFinalWaiting) return 0;
     if (pos >= 9 && pos <= 12 && pos - 9u < m_world.race.quarterWinners.size())
         return roleAt(e, m_world.race.quarterWinners[pos - 9]);
     return 0;
+}
+
+bool RaceService::groupDecided(const Entry& e, uint8_t group) const {
+    return e.step > liveStepOf(group) || (e.step == liveStepOf(group) && group == kOwnGroup && e.ownGroupPlayed);
+}
+
+uint32_t RaceService::playedMatches(const Entry& e, uint8_t group) const {
+    if (groupDecided(e, group)) return kGroupHistory;
+    return e.step == liveStepOf(group) ? kGroupHistory - kLastEightMatches : 0;
 }
 
 void RaceService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
@@ -363,6 +380,16 @@ void RaceService::tick(const std::vector<const AccountEntry*>& players, std::vec
                     ++e.pushed;
                 }
             }
+            // The last eight have now played: the group's finalist takes its
+            // final position (13419), once.
+            const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
+            if (!e.ownGroupPlayed && kOwnGroup <= finalists.size()) {
+                const RaceFinalist& f = finalists[kOwnGroup - 1];
+                out.push_back({i, 13419,
+                               BodyWriter().u32(f.roleId).string(f.name).u8(f.male).u8(f.title).u32(f.head).u8(
+                                       kOwnGroup).bytes()});
+            }
+            e.ownGroupPlayed = true;
             continue;
         }
         // The quarter-finals, a match a second while the player watches.

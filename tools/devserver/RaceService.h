@@ -2,9 +2,11 @@
 
 // The perfect race side of the game server: one scripted edition per
 // account while the server runs. Sign-up opens at the server's start; a
-// signed player's edition moves to the semi-final's waiting step (20) a few
-// seconds after the sign-up, pushed with 13420, and its info (13413) then
-// carries the data's finalists and quarter-final winners. It answers the
+// signed player's edition moves to the own group's waiting step (6) a few
+// seconds after the sign-up, pushed with 13420, and goes on from there as
+// the player looks (README). A group's matches are played at its live step,
+// so its history, its finalist in the info (13413) and the final positions
+// show only what the edition's step has decided. It answers the
 // open flag (13422), the info, the sign-up (13411 with its codes), the
 // automatic sign-up toggle (13424, 13426), the decided matches (13418), the
 // replay of their fights (13407), the guess (13430, 13432), the group lists
@@ -68,6 +70,8 @@ private:
         uint8_t quietStep = 0;
         /// The quiet room was entered again at the new step (back from the replay).
         bool quietBack = false;
+        /// The own group's last eight have played (in the live room at its live step).
+        bool ownGroupPlayed = false;
     };
 
     Entry& entry(const AccountEntry& account);
@@ -78,6 +82,13 @@ private:
     void guess(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
     /// The role id of final position 1-12 at this step, 0 when undecided.
     uint32_t roleAt(const Entry& e, uint8_t pos) const;
+    /// Whether group `group` (1-8) has played down to its final: after its
+    /// live step, or at it once the own group's last eight have played.
+    bool groupDecided(const Entry& e, uint8_t group) const;
+    /// How many of group `group`'s listed matches (the oldest ones) are
+    /// played at this step: all once decided; at its live step the rounds
+    /// before its last eight; none before.
+    uint32_t playedMatches(const Entry& e, uint8_t group) const;
     /// The decided match of position 9-12 (a quarter-final) into `w`.
     void writeMatch(BodyWriter& w, uint8_t pos) const;
     /// The winner and the loser of one group match.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -223,17 +224,20 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ(0, first.group);
 
     // Before the sign-up the role plays in no group: its own record holds
-    // only its early wins, and the own group's bracket does not name it.
+    // only its early wins, and the own group's bracket does not name it (no
+    // group has played yet).
     Reply early = call(13427, 13428);
     EXPECT_EQ(3, field<uint16_t>(early.buffer));
     Reply unsignedGroup = call(13404, 13405, [](SerBuffer& b) {
         b.WriteUINT8(0);
         b.WriteUINT8(3);
-        b.WriteUINT16(20);
+        b.WriteUINT16(0);
         b.WriteUINT16(20);
     });
     unsignedGroup.buffer.m_nReadPos += 1 + 1;
-    for (uint16_t n = field<uint16_t>(unsignedGroup.buffer); n > 0; --n) {
+    const uint16_t playedAtSignUp = field<uint16_t>(unsignedGroup.buffer);
+    EXPECT_EQ(0, playedAtSignUp) << "no group plays before the sign-up ends";
+    for (uint16_t n = playedAtSignUp; n > 0; --n) {
         const Match m = readMatch(unsignedGroup.buffer);
         EXPECT_NE("Ivo", m.atk);
         EXPECT_NE("Ivo", m.def);
@@ -259,6 +263,8 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     const Info waiting = readInfo(waitingBody);
     EXPECT_EQ(1, waiting.signedUp);
     EXPECT_EQ(3, waiting.group);
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint8_t>>{{31, 1}, {32, 2}}), waiting.placed)
+            << "the finalists of the groups played before the own one";
     EXPECT_TRUE(tick().empty()) << "one move";
 
     // Looking at the own group's players brings its live step.
@@ -383,7 +389,7 @@ TEST_F(DevServerRace, AnAccountTheDataSignsUpStartsAtItsStep)
 
 TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
 {
-    start(raceWorld("6"));
+    start(raceWorld());
     auto page = [this](uint16_t start) {
         return call(13404, 13405, [start](SerBuffer& b) {
             b.WriteUINT8(0);
@@ -428,7 +434,7 @@ TEST_F(DevServerRace, TheGroupHistoryPagesItsFortyMatchesNewestFirst)
 
 TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOwnRecordFitsIt)
 {
-    start(raceWorld("7"));
+    start(raceWorld());
     // The forty listed matches of every group.
     std::vector<std::vector<Match>> groups;
     for (uint8_t group = 1; group <= 8; ++group) {
@@ -502,6 +508,91 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
     EXPECT_EQ(lastEight, listedPlayers);
 }
 
+/// The matches of group `group` the history lists, paged by 20 as the client asks.
+std::vector<Match> playedOf(const std::function<Reply(uint8_t, uint16_t)>& page, uint8_t group,
+                            std::vector<uint8_t>* lastSteps = nullptr)
+{
+    std::vector<Match> all;
+    // A group's history holds forty matches at most: three pages, the last empty.
+    for (uint16_t start = 0; start <= 40; start += 20) {
+        Reply r = page(group, start);
+        const uint8_t lastStep = field<uint8_t>(r.buffer);
+        if (lastSteps) lastSteps->push_back(lastStep);
+        EXPECT_EQ(group, field<uint8_t>(r.buffer));
+        const uint16_t n = field<uint16_t>(r.buffer);
+        for (uint16_t i = 0; i < n; ++i) all.push_back(readMatch(r.buffer));
+        if (n < 20) break;
+    }
+    return all;
+}
+
+using Placed = std::vector<std::pair<uint32_t, uint8_t>>;
+
+class DevServerRaceGroups : public DevServerRace {
+protected:
+    Reply page(uint8_t group, uint16_t first)
+    {
+        return call(13404, 13405, [&](SerBuffer& b) {
+            b.WriteUINT8(0);
+            b.WriteUINT8(group);
+            b.WriteUINT16(first);
+            b.WriteUINT16(20);
+        });
+    }
+    std::vector<Match> played(uint8_t group, std::vector<uint8_t>* lastSteps = nullptr)
+    {
+        return playedOf([this](uint8_t g, uint16_t first) { return page(g, first); }, group, lastSteps);
+    }
+    /// The final positions the info fills, by role id.
+    Placed placed()
+    {
+        Placed ids = info().placed;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(DevServerRaceGroups, WaitingForItsLiveStepAGroupListsNoMatchAndHoldsNoFinalPosition)
+{
+    // Step 6: groups 1 and 2 have played, group 3 waits.
+    start(raceWorld(std::to_string(devserver::RaceService::kGroupWaiting)));
+    EXPECT_EQ(40u, played(2).size());
+    EXPECT_TRUE(played(3).empty());
+    EXPECT_TRUE(played(8).empty());
+    EXPECT_EQ((Placed{{31, 1}, {32, 2}}), placed());
+}
+
+TEST_F(DevServerRaceGroups, AtItsLiveStepAGroupShowsItsLastEightOnlyOnceTheyHavePlayedInTheRoom)
+{
+    // The own group's live step (7): its rounds before the last eight have
+    // played, so its history shows no quarter-final, semi-final or final
+    // and names no group winner; later groups have not played.
+    start(raceWorld(std::to_string(devserver::RaceService::kGroupLive)));
+    std::vector<uint8_t> lastSteps;
+    const std::vector<Match> live = played(3, &lastSteps);
+    ASSERT_EQ(33u, live.size());
+    EXPECT_EQ(4, live.front().step) << "the newest played round: sixteen to eight";
+    EXPECT_EQ(3, lastSteps.front()) << "the page's first match opens its round's heading";
+    for (const Match& m : live) EXPECT_GE(m.step, 4) << m.atk << " - " << m.def;
+    EXPECT_EQ((std::vector<uint64_t>{5007}), live.front().replays) << "the bracket's own match numbers";
+    EXPECT_EQ("Ivo", loserOf(live[devserver::RaceService::kOwnFall - 7]));
+    EXPECT_TRUE(played(4).empty());
+    EXPECT_EQ(40u, played(2).size());
+    EXPECT_EQ((Placed{{31, 1}, {32, 2}}), placed());
+
+    // In the live room the last eight play; then the history holds the
+    // group's whole bracket, won by its finalist, who holds position 3.
+    sendQuietly(13414);
+    EXPECT_EQ(11u, tick().size());
+    const std::vector<Match> over = played(3);
+    ASSERT_EQ(40u, over.size());
+    EXPECT_EQ(1, over.front().step);
+    EXPECT_EQ("F3", winnerOf(over.front()));
+    for (size_t i = 7; i < over.size(); ++i) EXPECT_EQ(live[i - 7].replays, over[i].replays) << i;
+    EXPECT_EQ((Placed{{31, 1}, {32, 2}, {33, 3}}), placed());
+    EXPECT_TRUE(played(4).empty()) << "group 4 plays at step 9";
+}
+
 TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
 {
     start(raceWorld("7"));
@@ -511,6 +602,16 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
     // round down to the group's final, won by its attacker.
     sendQuietly(13414);
     std::vector<devserver::PlayerPush> caughtUp = tick();
+    // Once the final has played, the group's finalist takes position 3.
+    ASSERT_FALSE(caughtUp.empty());
+    ASSERT_EQ(13419, caughtUp.back().id);
+    SerBuffer first = bufferOf(caughtUp.back().body);
+    EXPECT_EQ(33u, field<uint32_t>(first));
+    EXPECT_EQ("F3", devtest::readString(first));
+    first.m_nReadPos += 1 + 1 + 4;
+    EXPECT_EQ(3, field<uint8_t>(first)) << "the position";
+    EXPECT_EQ(0u, first.remaining());
+    caughtUp.pop_back();
     std::vector<uint8_t> rounds;
     for (const devserver::PlayerPush& push : caughtUp) {
         EXPECT_EQ(13401, push.id);
@@ -543,7 +644,7 @@ TEST_F(DevServerRace, TheLiveRoomGetsMatchesOnlyWhileThePlayerIsInIt)
     sendQuietly(13415);
     EXPECT_TRUE(tick().empty());
     sendQuietly(13414);
-    EXPECT_EQ(10u, tick().size()) << "a player back in the room catches up again";
+    EXPECT_EQ(10u, tick().size()) << "a player back in the room catches up again, the finalist known";
     sendQuietly(13415);
     EXPECT_TRUE(tick().empty());
 }

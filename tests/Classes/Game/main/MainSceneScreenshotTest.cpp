@@ -3,6 +3,8 @@
 // the strip (the expected frame: support/MainSceneFrame.h); the text areas
 // are checked for ink.
 
+#include <cstdlib>
+
 #include "MainSceneKit.h"
 #include "main/QD_LayerWarningHeader.h"
 #include "player/QD_RoleData.h"
@@ -43,6 +45,19 @@ TEST_F(MainSceneScreenshot, TheHomeWithItsEntrancesTheBarsAndABroadcastMidStrip)
                        testsupport::layoutframe::overTexture(mainscene::kClear, {0x10, 0x10, 0x18, 0xdd})))
         << "the broadcast";
     EXPECT_TRUE(hasInk(actual, mainscene::kStripCloseLabel, {0x80, 0x30, 0x30, 255})) << "the strip's close label";
+    // The three hub buttons wear one unchosen look: none reads as chosen.
+    // Their art is compared left of the captions, on the middle row.
+    const int row = testsupport::layoutframe::kFrameHeight - mainscene::kHubButtons[0].cy;
+    const testsupport::Rgba8 pve = actual.at(mainscene::kHubButtons[0].cx - 32, row);
+    for (const testsupport::layoutframe::Box& hub : mainscene::kHubButtons) {
+        const testsupport::Rgba8 art = actual.at(hub.cx - 32, row);
+        EXPECT_EQ(pve.r, art.r) << "hub button at x " << hub.cx;
+        EXPECT_EQ(pve.g, art.g) << "hub button at x " << hub.cx;
+        EXPECT_EQ(pve.b, art.b) << "hub button at x " << hub.cx;
+    }
+    const testsupport::Rgba8 home = mainscene::kHomeFill;
+    EXPECT_GT(std::abs(pve.r - home.r) + std::abs(pve.g - home.g) + std::abs(pve.b - home.b), 90)
+            << "the buttons stand out from the home";
     mainscene::maskLike(expected, actual);
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

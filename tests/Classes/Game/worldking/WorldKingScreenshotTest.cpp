@@ -24,6 +24,8 @@ using testsupport::Rgba8;
 using namespace testsupport::layoutframe;
 
 const Rgba8 kScene{40, 70, 90, 255};
+/// The battlefield's ground (images/worldking/field_bg.png).
+const Rgba8 kFieldGround{0x14, 0x1a, 0x2c, 0xff};
 const Rgba8 kBoxFill{0x1e, 0x2a, 0x44, 0xff};
 const Rgba8 kYellow{0xe0, 0xa9, 0x3a, 0xff};
 const Rgba8 kBlue{0x3a, 0x78, 0xd0, 0xff};
@@ -78,7 +80,10 @@ TEST_F(WorldKingScreenshot, TheSignUpWindowWithItsCountdown)
     ASSERT_NE(nullptr, join);
     const testsupport::Frame shot = shoot(join, ".join.png");
     EXPECT_STREQ("01:01:01", join->getTimeLabel()->getString());
-    compare(shot, kScene, {320, 480, 580, 600}, {{{320, 350, 200, 64}, kYellow}, {{320, 250, 140, 60}, kBlue, 44}},
+    // A page of the main scene's slot: the battlefield's ground covers the
+    // whole screen around the box, nothing of the scene shows through.
+    compare(shot, kFieldGround, {320, 480, 580, 600},
+            {{{320, 350, 200, 64}, kYellow}, {{320, 250, 140, 60}, kBlue, 44}},
             {{320, 740, 220, 40}, {320, 660, 420, 40}, {320, 590, 420, 40}, {320, 520, 420, 40},
              {320, 450, 420, 40}, {320, 350, 90, 34}, {320, 250, 70, 34}});
 }
