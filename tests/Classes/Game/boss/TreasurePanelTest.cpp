@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "TreasureKit.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
@@ -16,6 +17,7 @@
 #include "boss/QD_LayerKingStoreHouseRank.h"
 #include "boss/QD_NodeKingHouseRankUint.h"
 #include "frame/ModalDimming.h"
+#include "frame/QD_MessageListWnd.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "main/QD_SceneMain.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -453,6 +455,55 @@ TEST_F(TreasurePanel, ADoubleCardDoublesTheNextRowAndSkippingPlaysEverythingAtOn
     EXPECT_EQ(1, p->getMultiplier());
     frames(3, 0.1);
     EXPECT_FALSE(p->isAnimating()) << "no run continues";
+}
+
+TEST_F(TreasurePanel, TheTenResultRowsOfATenExploreStayInsideThePage)
+{
+    ASSERT_NE(nullptr, open());
+    QD_LayerEventKingTreasure* p = panel();
+    std::vector<Turn> turns;
+    for (uint8_t position = 1; position <= 10; ++position) turns.push_back(Turn{{coins(position, position)}, {}});
+    both(13010, exploreBody(true, 0, turns));
+    ASSERT_TRUE(p->isAnimating());
+    p->onPassAnimationClick(nullptr);
+    QD_MessageListWnd* list = nullptr;
+    if (engine::CCArray* children = screen()->getChildren())
+        for (engine::CCObject* child : *children)
+            if (auto* found = dynamic_cast<QD_MessageListWnd*>(child)) list = found;
+    ASSERT_NE(nullptr, list) << "the rows show on the events screen";
+    frames(2.3, 0.1);  // the last row has landed (at 2.0 s), the first not yet left (at 3.7 s)
+
+    // The page's panel: its largest picture.
+    engine::CCRect page;
+    std::function<void(engine::CCNode*)> largest = [&](engine::CCNode* node) {
+        if (!node->getChildren()) return;
+        for (engine::CCObject* object : *node->getChildren()) {
+            auto* child = static_cast<engine::CCNode*>(object);
+            if (dynamic_cast<engine::CCSprite*>(child) && child->isVisible()) {
+                const engine::CCRect box = child->boundingBox();
+                const engine::CCPoint low = node->convertToWorldSpace(box.origin);
+                if (box.size.width * box.size.height > page.size.width * page.size.height)
+                    page = engine::CCRect(low.x, low.y, box.size.width, box.size.height);
+            }
+            largest(child);
+        }
+    };
+    largest(p);
+    ASSERT_GT(page.size.height, 400.f);
+    int rows = 0;
+    for (int tag = 0; tag < 10; ++tag) {
+        engine::CCNode* row = list->getChildByTag(tag);
+        ASSERT_NE(nullptr, row) << tag;
+        ASSERT_TRUE(row->isVisible()) << tag;
+        const engine::CCPoint low = list->convertToWorldSpace(row->getPosition());
+        const engine::CCSize size = row->getContentSize();
+        EXPECT_GE(low.x, page.getMinX()) << "row " << tag;
+        EXPECT_LE(low.x + size.width, page.getMaxX()) << "row " << tag;
+        EXPECT_GE(low.y, page.getMinY()) << "row " << tag << " above the page's lower border";
+        EXPECT_LE(low.y + size.height, page.getMaxY()) << "row " << tag << " below the page's upper border";
+        ++rows;
+    }
+    EXPECT_EQ(10, rows);
 }
 
 TEST_F(TreasurePanel, TurnsWithoutHitCardsOnTheBoardPlayNothing)

@@ -424,11 +424,11 @@ TEST_F(PopupService, RowsInPlaceFormOneOpaqueBlockThroughWhichNothingShows)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // Rows of 448 x 56, centred, stacked down from 0.7 of the height: their
+    // Rows of 448 x 44, centred, stacked down from 0.7 of the height: their
     // right ends (clear of the texts and the rounded corners) run without a
-    // gap from 560 to 728.
-    const int top = shot.height - 728;
-    for (int y = top; y < top + 3 * 56; ++y) {
+    // gap from 584 to 716.
+    const int top = shot.height - 716;
+    for (int y = top; y < top + 3 * 44; ++y) {
         const testsupport::Rgba8 p = shot.at(530, y);
         ASSERT_LT(p.g, p.b) << "the ground shows at 530, " << shot.height - y;
     }

@@ -90,7 +90,7 @@ TEST_F(GrowthScreenshot, TheRankUpWindowWithAFood)
     QD_LayerGerEnhance* window = openOver(QD_LayerGerEnhance::create(1, 1));
     ASSERT_NE(nullptr, window);
     LayoutPainter painter("gui_enhance_gerrank", {"m_pNodeGod", "m_pNodeSaint", "m_pNodeRankMaxTip", "nodeCover"});
-    expectLayout(painter, {kCard, kStars, Box{110, 450, 96, 96}});
+    expectLayout(painter, {kCard, kStars, Box{300, 700, 96, 96}});  // the food's icon
 }
 
 TEST_F(GrowthScreenshot, TheGodStepWithOneCostSlotShort)

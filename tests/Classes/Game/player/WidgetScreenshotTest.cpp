@@ -310,19 +310,19 @@ TEST_F(WidgetScreenshot, SeveralRewardsPopUpWithThreeItemCells)
     scene->addChild(popup);
     testsupport::Frame actual = shot();
 
-    // The layout: a black veil at 160; the opaque panel (620 x 420 at 320,
-    // 410, a 3-point border) with its title at 320, 590; the row's frame (600
-    // x 160 from 20, 400) holding three 120-point cells centred in it (at
-    // 200, 320 and 440, 480), each a 112 x 152 colour layer with the item's
+    // The layout: a black veil at 160; the opaque panel (620 x 360 at 320,
+    // 408, a 3-point border) with its title at 320, 553; the row's frame (600
+    // x 160 from 20, 366) holding three 120-point cells centred in it (at
+    // 200, 320 and 440, 446), each a 112 x 152 colour layer with the item's
     // picture (64 x 64, rounded 10) inside the head frame of its star (72 x
     // 72, a 4-point border) 14 points above the centre and the name 48 below;
-    // the button (180 x 64 at 320, 260).
+    // the button (180 x 64 at 320, 280).
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 160 / 255.0);
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, veiled);
     const Rgba8 panelFill{0x1e, 0x2a, 0x44, 0xff};
-    const Box panel{320, 410, 620, 420};
+    const Box panel{320, 408, 620, 360};
     paint(expected, panel, 0, panelFill);
-    maskLabel(actual, expected, Box{320, 590, 160, 40}, panelFill, "the pop-up's title");
+    maskLabel(actual, expected, Box{320, 553, 160, 40}, panelFill, "the pop-up's title");
     const Rgba8 cellFill{60, 70, 100, 255};
     struct Cell {
         int cx;
@@ -332,23 +332,23 @@ TEST_F(WidgetScreenshot, SeveralRewardsPopUpWithThreeItemCells)
                           {320, {0xb0, 0x50, 0xff, 0xff}, {0x5a, 0x86, 0xc8, 0xff}},
                           {440, {0xff, 0xa0, 0x00, 0xff}, {0x7a, 0x7a, 0x8a, 0xff}}};
     for (const Cell& c : cells) {
-        paint(expected, Box{c.cx, 480, 112, 152}, 0, cellFill);
-        paint(expected, Box{c.cx, 494, 72, 72}, 0, c.frame);
-        paint(expected, Box{c.cx, 494, 64, 64}, 0, c.picture);
-        maskLabel(actual, expected, Box{c.cx, 432, 110, 22}, cellFill, "a cell's name and count");
+        paint(expected, Box{c.cx, 446, 112, 152}, 0, cellFill);
+        paint(expected, Box{c.cx, 460, 72, 72}, 0, c.frame);
+        paint(expected, Box{c.cx, 460, 64, 64}, 0, c.picture);
+        maskLabel(actual, expected, Box{c.cx, 398, 110, 22}, cellFill, "a cell's name and count");
     }
     const Rgba8 buttonFill = overTexture(panelFill, {0xe0, 0xa9, 0x3a, 0xff});
-    const Box button{320, 260, 180, 64};
-    const Box buttonTitle{320, 260, 120, 40};
+    const Box button{320, 280, 180, 64};
+    const Box buttonTitle{320, 280, 120, 40};
     paint(expected, button, 0, buttonFill);
     EXPECT_TRUE(hasInk(actual, buttonTitle, buttonFill)) << "the button's title";
     maskBoth(actual, expected, buttonTitle);
     maskEdgesBoth(actual, expected, button, 16);
     maskEdgesBoth(actual, expected, panel, 16);  // the border and rounded corners
     for (const Cell& c : cells) {
-        maskEdgesBoth(actual, expected, Box{c.cx, 480, 112, 152}, 1);
-        maskEdgesBoth(actual, expected, Box{c.cx, 494, 64, 64}, 5);
-        maskEdgesBoth(actual, expected, Box{c.cx, 494, 72, 72}, 1);
+        maskEdgesBoth(actual, expected, Box{c.cx, 446, 112, 152}, 1);
+        maskEdgesBoth(actual, expected, Box{c.cx, 460, 64, 64}, 5);
+        maskEdgesBoth(actual, expected, Box{c.cx, 460, 72, 72}, 1);
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
 }

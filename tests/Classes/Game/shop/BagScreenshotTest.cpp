@@ -183,12 +183,16 @@ TEST_F(BagScreenshot, TheUnionWindow)
 
 TEST_F(BagScreenshot, TheSaleWindows)
 {
+    // Both windows share one layout, titled between the automatic choice
+    // (to x 185) and the sale button (from x 442) on the ground (list_bg).
+    const Box title{320, 795, 200, 36};
+    const Rgba8 ground{0x10, 0x18, 0x28, 0xff};
     QD_LayerListItemSale* equipment = QD_LayerListItemSale::create(8);
-    shoot(equipment, "equipment_sale");
+    EXPECT_TRUE(hasInk(shoot(equipment, "equipment_sale"), title, ground)) << "the equipment sale's title";
     EXPECT_EQ(2u, equipment->getListed().size()) << "the worn sword and helm are not for sale";
     equipment->removeFromParentAndCleanup(true);
     JN_LayerSale* formulas = JN_LayerSale::create(JN_LayerSale::kShowFormulas);
-    shoot(formulas, "formula_sale");
+    EXPECT_TRUE(hasInk(shoot(formulas, "formula_sale"), title, ground)) << "the formula sale's title";
     EXPECT_EQ(3u, formulas->getSaleList()->getUnits().size());
 }
 
