@@ -1,6 +1,7 @@
 #include "WorldKingService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
@@ -189,7 +190,11 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
     BodyWriter head;
     head.u8(kFought).u16(1);
     Bytes body = head.bytes();
-    body.insert(body.end(), m_world.arena.fight.begin(), m_world.arena.fight.end());
+    // The record's fight as the player's line-up plays it against the target's team.
+    const FightBuilder builder(m_world);
+    const std::vector<FightSeat> against = builder.team(fighter(roleId)->generals);
+    const Bytes fight = builder.withLineup(m_world.arena.fight, 0, *account->account.role, &against);
+    body.insert(body.end(), fight.begin(), fight.end());
     BodyWriter tail;
     tail.u16(static_cast<uint16_t>(now - e.order.begin() + 1)).u32(kReputationPerFight);
     writeLadder(tail, *account);
