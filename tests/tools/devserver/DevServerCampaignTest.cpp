@@ -287,16 +287,7 @@ TEST_F(DevServerCampaignOwnReward, TheFightPaysAndAnnouncesTheDungeonsOwnReward)
 /// opponents, and the rows end with the record's winner.
 class DevServerCampaignLineup : public DevServerCampaign {
 protected:
-    static std::string world() {
-        std::string text = campaignWorld();
-        const std::string generals = R"("generals": [ { "uid": 501,)";
-        const size_t at = text.find(generals);
-        if (at != std::string::npos)
-            text.replace(at, generals.size(),
-                         R"("lineup": [ 501, 0, 502 ], "generals": [ { "uid": 502, "type": 1002, "rank": 1, "level": 3 }, { "uid": 501,)");
-        return text;
-    }
-    DevServerCampaignLineup() : DevServerCampaign(world()) {}
+    DevServerCampaignLineup() : DevServerCampaign(devtest::withIvoLineup(campaignWorld())) {}
 
     struct Fighter {
         uint64_t id = 0;
