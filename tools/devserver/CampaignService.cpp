@@ -206,7 +206,8 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     const size_t rewardAt = played.size() - (fight.body.size() - fight.rewardAt);
     Bytes reply(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(rewardAt));
     std::vector<std::pair<uint8_t, uint8_t>> entries;
-    for (const FightSeat& seat : builder.lineup(*role)) entries.emplace_back(static_cast<uint8_t>(seat.position - 1), 0);
+    for (const FightSeat& seat : builder.lineup(*role))
+        entries.emplace_back(static_cast<uint8_t>(seat.position - 1), 0);
     if (entries.empty()) entries = fight.gerEntries;
     BodyWriter w;
     w.u16(1).u32(dungeon->coin).u32(dungeon->roleExp).u16(entries.size());

@@ -31,7 +31,10 @@ constexpr uint8_t kBuyNoRun = 4;
 }  // namespace
 
 DungeonService::DungeonService(const World& world, LogSink log, Clock clock)
-    : m_world(world), m_event(world.dungeon), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)) {
+    : m_world(world),
+      m_event(world.dungeon),
+      m_log(std::move(log)),
+      m_clock(clock ? std::move(clock) : Clock(systemNow)) {
     // Without dungeon data the event never opens (the latest time the client's signed field holds).
     const int64_t begin = m_event.present ? static_cast<int64_t>(m_clock()) + m_event.beginAfter : kNever;
     m_begin = static_cast<uint32_t>(std::clamp<int64_t>(begin, 0, kNever));

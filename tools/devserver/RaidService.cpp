@@ -198,8 +198,8 @@ void RaidService::fight(Raid& raid, const AccountEntry* account, peernet::FrameS
     // this fight's damage, and falls to it as the record does.
     RecordedFight record;
     const FightBuilder builder(m_world);
-    const std::vector<FightSeat> own =
-            account != nullptr && account->account.role ? builder.lineup(*account->account.role) : std::vector<FightSeat>{};
+    const bool hasRole = account != nullptr && account->account.role;
+    const std::vector<FightSeat> own = hasRole ? builder.lineup(*account->account.role) : std::vector<FightSeat>{};
     if (!own.empty() && FightBuilder::readFight(body, 3, record)) {
         std::vector<FightSeat> boss;
         for (const FightSeat& seat : record.seats)

@@ -47,7 +47,8 @@ std::string withIvoLineup(std::string world) {
     const size_t at = world.find(generals);
     if (at != std::string::npos)
         world.replace(at, generals.size(),
-                      R"("lineup": [ 501, 0, 502 ], "generals": [ { "uid": 502, "type": 1002, "rank": 1, "level": 3 }, { "uid": 501,)");
+                      R"("lineup": [ 501, 0, 502 ], )"
+                      R"("generals": [ { "uid": 502, "type": 1002, "rank": 1, "level": 3 }, { "uid": 501,)");
     return world;
 }
 
