@@ -1,6 +1,7 @@
 #include "ArenaService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
@@ -118,7 +119,9 @@ Bytes ArenaService::challenge(Ladder* l, Role* role, const Bytes& body) {
     BodyWriter w;
     w.u8(kFought).u16(1);
     Bytes out = w.bytes();
-    out.insert(out.end(), m_world.arena.fight.begin(), m_world.arena.fight.end());
+    // The record's fight as the challenger's line-up plays it.
+    const Bytes fight = FightBuilder(m_world).withLineup(m_world.arena.fight, 0, *role);
+    out.insert(out.end(), fight.begin(), fight.end());
     out.push_back(static_cast<uint8_t>(l->rank >> 8));
     out.push_back(static_cast<uint8_t>(l->rank));
     return out;

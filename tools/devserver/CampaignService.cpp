@@ -1,15 +1,19 @@
 #include "CampaignService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace devserver {
 namespace {
 
+/// Where a 10207 reply's fight starts: after the result and a skipped field.
+constexpr size_t kFightAt = 3;
 /// The difficulty a sweep fights in: the request names none.
 constexpr uint8_t kSweepType = 1;
 
@@ -170,7 +174,10 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
         return BodyWriter().u8(kFightNoAttempts).u16(0).bytes();
     if (role->energy < dungeon->cost) return BodyWriter().u8(kFightNoEnergy).u16(0).bytes();
     const CampaignFight& fight = m_world.campaign.fights[dungeon->fight];
-    if (fight.score == 0) return fight.body;  // a lost fight changes nothing
+    // The record's fight as the role's line-up plays it.
+    const FightBuilder builder(m_world);
+    const Bytes played = builder.withLineup(fight.body, kFightAt, *role);
+    if (fight.score == 0) return played;  // a lost fight changes nothing
 
     DungeonState& d = dungeonState(*s, type, *chapter, *dungeon);
     d.rest = static_cast<uint16_t>(d.rest - 1);
@@ -189,16 +196,22 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     role->energy = static_cast<uint16_t>(role->energy - dungeon->cost);
     if (!dungeon->ownReward) {
         gainAndPush(*role, fight.roleExp, fight.coin, replier);
-        return fight.body;
+        return played;
     }
     gainAndPush(*role, dungeon->roleExp, dungeon->coin, replier);
-    // The record's fight with the dungeon's own reward: present, coins, role
-    // experience, the record's general entries with the dungeon's general
-    // experience, the reserved field, no items, no generals; then the score.
-    Bytes reply(fight.body.begin(), fight.body.begin() + static_cast<std::ptrdiff_t>(fight.rewardAt));
+    // The fight with the dungeon's own reward: present, coins, role
+    // experience, an entry with the dungeon's general experience for each
+    // general of the line-up (the record's entries without one), the
+    // reserved field, no items, no generals; then the score.
+    const size_t rewardAt = played.size() - (fight.body.size() - fight.rewardAt);
+    Bytes reply(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(rewardAt));
+    std::vector<std::pair<uint8_t, uint8_t>> entries;
+    for (const FightSeat& seat : builder.lineup(*role))
+        entries.emplace_back(static_cast<uint8_t>(seat.position - 1), 0);
+    if (entries.empty()) entries = fight.gerEntries;
     BodyWriter w;
-    w.u16(1).u32(dungeon->coin).u32(dungeon->roleExp).u16(fight.gerEntries.size());
-    for (const auto& [index, levelUp] : fight.gerEntries) w.u8(index).u32(dungeon->gerExp).u8(levelUp);
+    w.u16(1).u32(dungeon->coin).u32(dungeon->roleExp).u16(entries.size());
+    for (const auto& [index, levelUp] : entries) w.u8(index).u32(dungeon->gerExp).u8(levelUp);
     w.u32(0).u16(0).u16(0).u8(fight.score);
     reply.insert(reply.end(), w.bytes().begin(), w.bytes().end());
     return reply;

@@ -3,6 +3,7 @@
 #include "SystemClock.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 
 #include <algorithm>
@@ -30,7 +31,10 @@ constexpr uint8_t kBuyNoRun = 4;
 }  // namespace
 
 DungeonService::DungeonService(const World& world, LogSink log, Clock clock)
-    : m_event(world.dungeon), m_log(std::move(log)), m_clock(clock ? std::move(clock) : Clock(systemNow)) {
+    : m_world(world),
+      m_event(world.dungeon),
+      m_log(std::move(log)),
+      m_clock(clock ? std::move(clock) : Clock(systemNow)) {
     // Without dungeon data the event never opens (the latest time the client's signed field holds).
     const int64_t begin = m_event.present ? static_cast<int64_t>(m_clock()) + m_event.beginAfter : kNever;
     m_begin = static_cast<uint32_t>(std::clamp<int64_t>(begin, 0, kNever));
@@ -96,7 +100,7 @@ bool DungeonService::answer(const peernet::Frame& frame, peernet::FrameServer::R
         case 11311:
         case 11313: rankList(frame.id, m_event.star, frame.body, replier); break;
         case 11321: buy(r, frame.body, replier); break;
-        case 11331: fight(r, frame.body, replier); break;
+        case 11331: fight(r, *account->account.role, frame.body, replier); break;
         case 11370: draw(r, replier); break;
         default: break;
     }
@@ -148,7 +152,7 @@ void DungeonService::start(Run& r, peernet::FrameServer::Replier& replier) {
     sendRun(r, replier);
 }
 
-void DungeonService::fight(Run& r, const Bytes& body, peernet::FrameServer::Replier& replier) {
+void DungeonService::fight(Run& r, const Role& role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     BodyReader in(body);
     uint8_t choice = 0;
     uint8_t refusal = 0;
@@ -161,7 +165,8 @@ void DungeonService::fight(Run& r, const Bytes& body, peernet::FrameServer::Repl
         return;
     }
     m_log("tcp 11331 " + std::to_string(choice) + ": stage " + std::to_string(r.stage) + " won");
-    replier.send(11332, m_event.fight);
+    // The record's fight (result, a skipped field, then the fight) as the role's line-up plays it.
+    replier.send(11332, FightBuilder(m_world).withLineup(m_event.fight, 3, role));
     // The chosen stage pays the courage its card promises.
     const auto staged = m_event.stageMorale.find(choicesOf(r.stage)[choice - 1u]);
     const uint32_t morale = staged != m_event.stageMorale.end() ? staged->second : m_event.moralePerWin;

@@ -64,11 +64,13 @@ private:
     void info(Run& run, peernet::FrameServer::Replier& replier) const;
     void sendRun(const Run& run, peernet::FrameServer::Replier& replier) const;
     void start(Run& run, peernet::FrameServer::Replier& replier);
-    void fight(Run& run, const Bytes& body, peernet::FrameServer::Replier& replier);
+    /// Plays the stage with `role`'s line-up.
+    void fight(Run& run, const Role& role, const Bytes& body, peernet::FrameServer::Replier& replier);
     void buy(Run& run, const Bytes& body, peernet::FrameServer::Replier& replier);
     void rankList(uint16_t id, uint8_t fallbackStar, const Bytes& body, peernet::FrameServer::Replier& replier) const;
     void draw(Run& run, peernet::FrameServer::Replier& replier);
 
+    const World& m_world;
     const DungeonEvent& m_event;
     LogSink m_log;
     Clock m_clock;

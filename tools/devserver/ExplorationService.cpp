@@ -3,6 +3,7 @@
 #include "SystemClock.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 
@@ -274,7 +275,9 @@ Bytes ExplorationService::challenge(RoleState& s, Role* role, const Bytes& body,
         if (index > 0 && e.best[index - 1] == 0) return BodyWriter().u8(4).u16(0).bytes();
         if (m_world.exploration.fight.empty()) return BodyWriter().u8(6).u16(0).bytes();
         e.best[index] = 1;
-        Bytes reply = m_world.exploration.fight;
+        // The record's fight as the role's line-up plays it (result, a skipped field, then the fight).
+        Bytes reply = role != nullptr ? FightBuilder(m_world).withLineup(m_world.exploration.fight, 3, *role)
+                                      : m_world.exploration.fight;
         if (index < c->dungeonRewards.size()) {
             const auto [coin, exp] = c->dungeonRewards[index];
             writeReward(reply, coin, exp);

@@ -3,6 +3,7 @@
 #include "SystemClock.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 
 #include <algorithm>
@@ -193,6 +194,21 @@ void RaidService::fight(Raid& raid, const AccountEntry* account, peernet::FrameS
     p.badges += raid.boss->badges;
     // The recorded fight with this fight's reborn time, coins and badges.
     Bytes body = raid.boss->fight;
+    // The role's line-up strikes the boss, standing at the HP it had, for
+    // this fight's damage, and falls to it as the record does.
+    RecordedFight record;
+    const FightBuilder builder(m_world);
+    const bool hasRole = account != nullptr && account->account.role;
+    const std::vector<FightSeat> own = hasRole ? builder.lineup(*account->account.role) : std::vector<FightSeat>{};
+    if (!own.empty() && FightBuilder::readFight(body, 3, record)) {
+        std::vector<FightSeat> boss;
+        for (const FightSeat& seat : record.seats)
+            if (seat.position < 0 && boss.empty()) boss.push_back(seat);
+        if (!boss.empty()) {
+            boss.front().hp = static_cast<uint32_t>(std::min<uint64_t>(raid.hp + damage, 0x7FFFFFFF));
+            body = FightBuilder::splice(body, record, FightBuilder::build(own, boss, record.result == 1, damage));
+        }
+    }
     const Bytes tail = BodyWriter().u32(p.reborn).u32(raid.boss->coins).u32(raid.boss->badges).bytes();
     std::copy(tail.begin(), tail.end(), body.end() - static_cast<long>(tail.size()));
     replier.send(raid.base + 32, body);

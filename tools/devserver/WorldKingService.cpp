@@ -1,6 +1,7 @@
 #include "WorldKingService.h"
 
 #include "BodyReader.h"
+#include "FightBuilder.h"
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
@@ -189,7 +190,11 @@ void WorldKingService::fight(const peernet::Frame& frame, peernet::FrameServer::
     BodyWriter head;
     head.u8(kFought).u16(1);
     Bytes body = head.bytes();
-    body.insert(body.end(), m_world.arena.fight.begin(), m_world.arena.fight.end());
+    // The record's fight as the player's line-up plays it against the target's team.
+    const FightBuilder builder(m_world);
+    const std::vector<FightSeat> against = builder.team(fighter(roleId)->generals);
+    const Bytes fight = builder.withLineup(m_world.arena.fight, 0, *account->account.role, &against);
+    body.insert(body.end(), fight.begin(), fight.end());
     BodyWriter tail;
     tail.u16(static_cast<uint16_t>(now - e.order.begin() + 1)).u32(kReputationPerFight);
     writeLadder(tail, *account);
@@ -377,8 +382,11 @@ void WorldKingService::replay(const peernet::Frame& frame, peernet::FrameServer:
     }
     const bool own = frame.id == 13630;
     bool known = false;
+    const WorldKingRecordLine* ownLine = nullptr;
     if (own) {
-        for (const auto& line : entry(*account).ownRecords) known |= line.first.replayId == replayId;
+        for (const auto& line : entry(*account).ownRecords)
+            if (line.first.replayId == replayId) ownLine = &line.first;
+        known = ownLine != nullptr;
     } else {
         for (const WorldKingRecordLine& line : m_world.worldking.records) known |= line.replayId == replayId;
     }
@@ -386,8 +394,17 @@ void WorldKingService::replay(const peernet::Frame& frame, peernet::FrameServer:
         m_log("tcp " + std::to_string(frame.id) + " for replay " + std::to_string(replayId) + " not recorded, not answered");
         return;
     }
-    // Every recorded fight replays the one fight record the data holds.
-    replier.send(own ? 13631 : 13633, m_world.arena.fight);
+    // Every recorded fight replays the one fight record the data holds; one's
+    // own as it was played: the line-up against the other fighter's team.
+    if (!own) {
+        replier.send(13633, m_world.arena.fight);
+        return;
+    }
+    const FightBuilder builder(m_world);
+    std::vector<FightSeat> against;
+    for (const WorldKingFighter& f : m_world.worldking.ladder)
+        if (f.name == ownLine->attacker) against = builder.team(f.generals);
+    replier.send(13631, builder.withLineup(m_world.arena.fight, 0, *account->account.role, &against));
 }
 
 void WorldKingService::info(const peernet::Frame& frame, peernet::FrameServer::Replier& replier,

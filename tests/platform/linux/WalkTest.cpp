@@ -990,8 +990,8 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-result.png",
-                             "boss-tower-revive.png"})
+    for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-battle.png",
+                             "boss-tower-result.png", "boss-tower-revive.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait());
@@ -1147,8 +1147,9 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
     const std::vector<std::string> saved = savedPngs();
     std::string all;
     for (const std::string& name : saved) all += name + " ";
-    for (const char* shot : {"dungeon-lobby.png", "dungeon-rank.png", "dungeon-node.png", "dungeon-result.png",
-                             "dungeon-pass-reward.png", "dungeon-cards.png", "dungeon-node-after.png"})
+    for (const char* shot : {"dungeon-lobby.png", "dungeon-rank.png", "dungeon-node.png", "dungeon-battle.png",
+                             "dungeon-result.png", "dungeon-pass-reward.png", "dungeon-cards.png",
+                             "dungeon-node-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     server->closeInput();
     ASSERT_TRUE(server->wait());

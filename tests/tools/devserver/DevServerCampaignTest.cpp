@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -279,6 +280,81 @@ TEST_F(DevServerCampaignOwnReward, TheFightPaysAndAnnouncesTheDungeonsOwnReward)
     frames = exchange(10206, 10207, typed(1, 2));
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(46u - 5, frames.back().buffer.remaining());
+}
+
+/// A role with a line-up fights with it: the reply's first side is the
+/// line-up's generals at their positions, the second side as many
+/// opponents, and the rows end with the record's winner.
+class DevServerCampaignLineup : public DevServerCampaign {
+protected:
+    DevServerCampaignLineup() : DevServerCampaign(devtest::withIvoLineup(campaignWorld())) {}
+
+    struct Fighter {
+        uint64_t id = 0;
+        uint64_t type = 0;
+        int position = 0;
+        uint64_t rank = 0;
+    };
+    struct Fight {
+        std::vector<Fighter> fighters;
+        /// Positions of the rows that fall, in wire order.
+        std::vector<int> fallen;
+        uint64_t result = 0;
+    };
+    /// The fight body of the reply, after its result and skipped field.
+    static Fight readFight(Reply& r) {
+        Fight f;
+        EXPECT_EQ(1u, fields(r, {1, 2})[0]);
+        const uint64_t count = fields(r, {2})[0];
+        for (uint64_t i = 0; i < count; ++i) {
+            const std::vector<uint64_t> v = fields(r, {8, 2, 1, 4, 4, 4, 1});
+            f.fighters.push_back({v[0], v[1], static_cast<int8_t>(v[2]), v[6]});
+        }
+        const uint64_t rows = fields(r, {2})[0];
+        for (uint64_t i = 0; i < rows; ++i) {
+            const std::vector<uint64_t> head = fields(r, {1, 1, 2});
+            for (uint64_t t = 0; t < head[2]; ++t) fields(r, {1});
+            const std::vector<uint64_t> rest = fields(r, {1, 4, 1});
+            if ((rest[2] & 0x10) != 0) f.fallen.push_back(static_cast<int8_t>(head[0]));
+        }
+        f.result = fields(r, {1})[0];
+        return f;
+    }
+};
+
+TEST_F(DevServerCampaignLineup, TheFightFieldsTheLineupAgainstAsManyOpponents) {
+    struct Case {
+        const char* name;
+        uint16_t dungeon;
+        uint64_t result;
+        /// The reply's bytes after the fight: the record's reward and score.
+        size_t tail;
+    };
+    for (const Case& c : {Case{"a won fight", 1, 1, 21}, Case{"a lost fight", 3, 0, 3}}) {
+        SCOPED_TRACE(c.name);
+        if (c.dungeon == 3) fight(1, 2);  // wins chapter 1, which opens chapter 2
+        std::vector<Reply> frames = exchange(10206, 10207, typed(1, c.dungeon));
+        ASSERT_FALSE(frames.empty());
+        Reply& reply = frames.back();
+        const Fight f = readFight(reply);
+        ASSERT_EQ(4u, f.fighters.size());
+        EXPECT_EQ(501u, f.fighters[0].id);
+        EXPECT_EQ(1001u, f.fighters[0].type);
+        EXPECT_EQ(1, f.fighters[0].position);
+        EXPECT_EQ(2u, f.fighters[0].rank);
+        EXPECT_EQ(502u, f.fighters[1].id);
+        EXPECT_EQ(1002u, f.fighters[1].type);
+        EXPECT_EQ(3, f.fighters[1].position) << "the line-up's own position";
+        EXPECT_EQ(1u, f.fighters[1].rank);
+        EXPECT_EQ(-1, f.fighters[2].position);
+        EXPECT_EQ(-2, f.fighters[3].position);
+        EXPECT_EQ(c.result, f.result);
+        // Every fighter of the losing side falls once; none of the winners.
+        std::vector<int> fallen = f.fallen;
+        std::sort(fallen.begin(), fallen.end());
+        EXPECT_EQ(c.result == 1 ? (std::vector<int>{-2, -1}) : (std::vector<int>{1, 3}), fallen);
+        EXPECT_EQ(c.tail, reply.buffer.remaining());
+    }
 }
 
 TEST(DevServerCampaignData, TheSampleWorldsFightsAreReadWithTheirRewardsAndScores) {

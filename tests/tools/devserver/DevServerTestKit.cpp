@@ -42,6 +42,16 @@ const char* const kWorld = R"({
     { "template": 4, "params": [ { "u8": 9 }, { "string": "x" }, { "item": { "id": 20001, "level": 1, "rank": 2, "count": 3 } } ] } ] }
 })";
 
+std::string withIvoLineup(std::string world) {
+    const std::string generals = R"("generals": [ { "uid": 501,)";
+    const size_t at = world.find(generals);
+    if (at != std::string::npos)
+        world.replace(at, generals.size(),
+                      R"("lineup": [ 501, 0, 502 ], )"
+                      R"("generals": [ { "uid": 502, "type": 1002, "rank": 1, "level": 3 }, { "uid": 501,)");
+    return world;
+}
+
 devserver::Salts testSalts() { return devserver::Salts{"0123456789abcde", "fedcba987654"}; }
 
 std::string defaultsText() { return R"({"passwordSalt": "0123456789abcde", "loginSalt": "fedcba987654"})"; }

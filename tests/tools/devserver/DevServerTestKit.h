@@ -31,6 +31,11 @@ std::string defaultsText();
 /// kWorld with `members` (JSON members, "\"key\": value, ...") added at the end of its root object.
 std::string worldWith(const std::string& members);
 
+/// `world` (built on kWorld) with Ivo's role fielding a line-up: general 501
+/// (type 1001, rank 2) at position 1 and general 502 (type 1002, rank 1) at
+/// position 3.
+std::string withIvoLineup(std::string world);
+
 /// Parses `text` as the world (the test fails when it does not parse).
 devserver::World world(const std::string& text = kWorld);
 

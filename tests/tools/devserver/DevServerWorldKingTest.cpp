@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,78 @@ TEST_F(DevServerWorldKingRecords, RecordPagesListTheLinesAndTheirReplaysPlayTheR
     const uint64_t id = take<uint64_t>(after);
     Reply again = call(13630, 13631, [&](SerBuffer& b) { b.WriteUINT64(id); });
     EXPECT_GT(again.buffer.remaining(), 0u);
+}
+
+/// The battlefield of a role with a line-up, the target fielding a team of
+/// three generals as the data gives it ([type, level, rank]).
+class DevServerWorldKingLineup : public devtest::LoggedInGame {
+protected:
+    static std::string world() {
+        std::string text = devtest::withIvoLineup(worldKingRecordsWorld());
+        const std::string kest = R"("name": "Kest", "level": 50, "power": 9000)";
+        const size_t at = text.find(kest);
+        if (at != std::string::npos)
+            text.insert(at + kest.size(), R"(, "generals": [ [ 10, 50, 6 ], [ 11, 48, 5 ], [ 12, 45, 4 ] ])");
+        return text;
+    }
+    DevServerWorldKingLineup() : LoggedInGame(world()) {}
+};
+
+TEST_F(DevServerWorldKingLineup, TheFightAndItsOwnReplayFieldTheLineupAgainstTheTargetsTeam) {
+    call(13621, 13622);
+    Reply fight = call(13619, 13620, [](SerBuffer& b) { b.WriteUINT32(901); b.WriteUINT16(1); });
+    ASSERT_EQ(1, take<uint8_t>(fight));
+    take<uint16_t>(fight);
+    const size_t begin = fight.buffer.m_nReadPos;
+    // Fighters: id, type, position, HP, max HP, SP, rank.
+    struct Seat {
+        uint64_t id;
+        uint16_t type;
+        int position;
+        uint8_t rank;
+    };
+    std::vector<Seat> seats;
+    for (uint16_t n = take<uint16_t>(fight); n > 0; --n) {
+        Seat s{take<uint64_t>(fight), take<uint16_t>(fight), static_cast<int8_t>(take<uint8_t>(fight)), 0};
+        take<uint32_t>(fight);
+        take<uint32_t>(fight);
+        take<uint32_t>(fight);
+        s.rank = take<uint8_t>(fight);
+        seats.push_back(s);
+    }
+    ASSERT_EQ(5u, seats.size());
+    EXPECT_EQ(501u, seats[0].id);
+    EXPECT_EQ(1, seats[0].position);
+    EXPECT_EQ(502u, seats[1].id);
+    EXPECT_EQ(3, seats[1].position);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(10 + i, seats[2 + i].type) << i;
+        EXPECT_EQ(-1 - i, seats[2 + i].position) << i;
+        EXPECT_EQ(6 - i, seats[2 + i].rank) << i;
+    }
+    // The rest of the fight: the rows and the result, won as recorded.
+    for (uint16_t rows = take<uint16_t>(fight); rows > 0; --rows) {
+        take<uint16_t>(fight);
+        for (uint16_t targets = take<uint16_t>(fight); targets > 0; --targets) take<uint8_t>(fight);
+        take<uint8_t>(fight);
+        take<uint32_t>(fight);
+        take<uint8_t>(fight);
+    }
+    EXPECT_EQ(1, take<uint8_t>(fight));
+    const std::vector<uint8_t> played(fight.buffer.m_vecData.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      fight.buffer.m_vecData.begin() + fight.buffer.m_nReadPos);
+
+    Reply after = call(13623, 13624, [](SerBuffer& b) { b.WriteUINT8(0); b.WriteUINT8(20); });
+    ASSERT_EQ(2, take<uint16_t>(after));
+    take<uint8_t>(after);
+    take<uint8_t>(after);
+    devtest::readString(after.buffer);
+    take<uint16_t>(after);
+    const uint64_t id = take<uint64_t>(after);
+    Reply replay = call(13630, 13631, [&](SerBuffer& b) { b.WriteUINT64(id); });
+    const std::vector<uint8_t> replayed(replay.buffer.m_vecData.begin() + replay.buffer.m_nReadPos,
+                                        replay.buffer.m_vecData.end());
+    EXPECT_EQ(played, replayed) << "the own replay shows the fight as it was played";
 }
 
 TEST_F(DevServerWorldKingRecords, AWonFightCountsInTheKillAndStreakTablesAndBreaksTheLosersStreak) {

@@ -50,14 +50,16 @@ TEST_F(BattleScreenshot, BothCardsAndTheEmptyHoldersAtReady)
         int x, y, width, height;  // top-left origin, 960 points high
         Rgba8 colour;
     };
-    // Holder a1 at (160, 300) and b1 at (160, 660); a card's picture is
-    // 56 x 72 centred 32 right of and 52 above its holder, and the anger
-    // aura (a 72 x 88 ring, clear inside) is centred on the picture.
-    for (const Region& r : {Region{"card of position 1", 172, 960 - 378, 40, 46, card},
-                            Region{"card of position -1 inside its aura", 172, 960 - 738, 40, 46, card},
-                            Region{"field left of card -1", 126, 960 - 700, 20, 60, field},
-                            Region{"empty holder 2", 330, 960 - 380, 40, 50, field},
-                            Region{"empty holder -5", 330, 960 - 880, 40, 50, field}}) {
+    // Holder a1 at (136, 310) and b1 at (136, 520), both scaled by 0.75
+    // so that two rows of a side fit apart; a card's picture is 56 x 72
+    // centred 32 right of and 52 above its holder before that scale (42 x 54,
+    // 24 right and 39 above after it), and the anger aura (a ring, clear
+    // inside) is centred on the picture.
+    for (const Region& r : {Region{"card of position 1", 145, 960 - 368, 30, 34, card},
+                            Region{"card of position -1 inside its aura", 145, 960 - 578, 30, 34, card},
+                            Region{"field left of card -1", 111, 960 - 550, 15, 45, field},
+                            Region{"empty holder 2", 305, 960 - 368, 30, 34, field},
+                            Region{"empty holder -5", 305, 960 - 758, 30, 34, field}}) {
         const Frame expected = testsupport::solidFrame(r.width, r.height, r.colour);
         EXPECT_TRUE(testsupport::framesMatch(crop(actual, r.x, r.y, r.width, r.height), expected, 2)) << r.what;
     }

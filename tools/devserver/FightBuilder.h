@@ -1,0 +1,83 @@
+#pragma once
+
+// Fights as the game server plays them for the dev server: the role's
+// line-up on the first side, a like number of opponents on the second, and
+// rows that end with the side the data's record names as the winner. The
+// record of a fight reply keeps everything around its fight (result, reward,
+// score, the reply's own fields); only the fight body in it is replaced.
+
+#include "WorldData.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace devserver {
+
+/// One fighter of a fight body.
+struct FightSeat {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    /// 1 to 6 on the first side, -1 to -6 on the second.
+    int8_t position = 0;
+    uint32_t hp = 0;
+    uint8_t rank = 0;
+};
+
+/// The fight body of a recorded reply and where it lies in it.
+struct RecordedFight {
+    size_t begin = 0;
+    size_t end = 0;
+    std::vector<FightSeat> seats;
+    /// 1 when the first side won.
+    uint8_t result = 0;
+};
+
+class FightBuilder {
+public:
+    /// `world` is not owned and outlives the builder; its general table gives
+    /// a general kind's HP where a general carries none.
+    explicit FightBuilder(const World& world);
+
+    /// Reads the fight body that starts at `at` in `reply`; false when the
+    /// reply is too short to hold a whole one there.
+    static bool readFight(const Bytes& reply, size_t at, RecordedFight& out);
+
+    /// The generals of the role's line-up, each at its position 1 to 6.
+    std::vector<FightSeat> lineup(const Role& role) const;
+
+    /// As many opponents as `own` fields, at positions -1, -2, ...: the
+    /// record's own second side in turn, then further general kinds of the
+    /// general table (without one, the kinds of `own`), each with its kind's HP.
+    std::vector<FightSeat> opponents(const RecordedFight& record, const std::vector<FightSeat>& own) const;
+
+    /// A team of {type, level, rank} generals (another player's, as the data
+    /// gives it) as second-side fighters at -1, -2, ... (at most six).
+    std::vector<FightSeat> team(const std::vector<std::array<uint16_t, 3>>& generals) const;
+
+    /// A fight body: every fighter of the losing side strikes once and falls
+    /// to the winning side, which keeps every fighter standing. `firstWins`
+    /// names the winner. A losing side's strikes share `strikeDamage` when it
+    /// is above 0 (else each takes a fifth of the target's HP, never all of it).
+    static Bytes build(const std::vector<FightSeat>& first, const std::vector<FightSeat>& second, bool firstWins,
+                       uint64_t strikeDamage = 0);
+
+    /// `reply` with its recorded fight (read by readFight) replaced by `fight`.
+    static Bytes splice(const Bytes& reply, const RecordedFight& record, const Bytes& fight);
+
+    /// `reply` with the recorded fight at `at` replaced by one between the
+    /// role's line-up and as many opponents, with the record's winner. The
+    /// reply stays as it is when the role has no line-up or the record holds
+    /// no whole fight at `at`. `against`, when given and not empty, is the
+    /// second side instead.
+    Bytes withLineup(const Bytes& reply, size_t at, const Role& role,
+                     const std::vector<FightSeat>* against = nullptr) const;
+
+private:
+    uint32_t kindHp(uint16_t type, uint32_t fallback) const;
+
+    const World& m_world;
+};
+
+}  // namespace devserver
