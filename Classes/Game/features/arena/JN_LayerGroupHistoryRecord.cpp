@@ -14,6 +14,7 @@
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItem.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ JN_LayerGroupHistoryRecord::~JN_LayerGroupHistoryRecord()
     if (m_pTable) m_pTable->release();
     releaseMember(m_pNodeContainer);
     releaseMember(m_pTitle);
+    for (engine::CCMenuItem*& button : m_pGroupButtons) releaseMember(button);
 }
 
 bool JN_LayerGroupHistoryRecord::setDataSource(NSGameFunction::CCFunctionDataSource* source)
@@ -93,7 +95,15 @@ void JN_LayerGroupHistoryRecord::selectGroup(int group)
     m_nReceived = 0;
     m_nLastStep = 0;
     m_pEntries->removeAllObjects();
+    showChosenGroup();
     if (m_pInterface) m_pInterface->cs_race_history(0, static_cast<uint8_t>(group), 0, kPage);
+}
+
+void JN_LayerGroupHistoryRecord::showChosenGroup()
+{
+    // The shown group's button takes its chosen (disabled) look; the others stay to be tapped.
+    for (int group = 1; group <= 8; ++group)
+        if (engine::CCMenuItem* button = m_pGroupButtons[group - 1]) button->setEnabled(group != m_nGroup);
 }
 
 void JN_LayerGroupHistoryRecord::onGroupClicked(engine::CCObject* sender)
@@ -163,7 +173,8 @@ bool JN_LayerGroupHistoryRecord::onAssignCCBMemberVariable(engine::CCObject* tar
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this) return false;
     return bindMember(name, "node_container", node, m_pNodeContainer) ||
-           bindMember(name, "ttf_grouptitle", node, m_pTitle);
+           bindMember(name, "ttf_grouptitle", node, m_pTitle) ||
+           bindNumbered(name, "btn_group", node, m_pGroupButtons);
 }
 
 engine::CallFuncOSelector JN_LayerGroupHistoryRecord::onResolveCCBCCMenuItemSelector(engine::CCObject* target,

@@ -9,6 +9,7 @@
 namespace engine {
 class CCArray;
 class CCLabelTTF;
+class CCMenuItem;
 }  // namespace engine
 class JN_PerfectRaceInterface;
 
@@ -45,7 +46,8 @@ public:
                                                          unsigned int idx) override;
     unsigned int numberOfCellsInTableView(engine::extension::CCTableView* table) override;
 
-    /// Starts the group again from its first page (the one request awaited).
+    /// Starts the group again from its first page (the one request awaited);
+    /// the group's button shows it chosen.
     void selectGroup(int group);
     void onGroupClicked(engine::CCObject* sender);
     void sc_race_history(SerBuffer* buffer);
@@ -63,8 +65,15 @@ public:
     engine::CCLabelTTF* getTitle() const { return m_pTitle; }
     engine::extension::CCTableView* getTable() const { return m_pTable; }
     engine::CCSize getRowSize() const { return m_rowSize; }
+    /// The button of group 1-8 ("btn_group%d"), null when the layout has none.
+    engine::CCMenuItem* getGroupButton(int group) const
+    {
+        return group >= 1 && group <= 8 ? m_pGroupButtons[group - 1] : nullptr;
+    }
 
 private:
+    void showChosenGroup();
+
     JN_PerfectRaceInterface* m_pInterface = nullptr;       // held by the window base
     int m_nGroup = 0;
     engine::CCArray* m_pEntries = nullptr;                 // owned
@@ -74,6 +83,7 @@ private:
     bool m_bFirstPage = false;
     engine::CCNode* m_pNodeContainer = nullptr;            // retained
     engine::CCLabelTTF* m_pTitle = nullptr;                // retained
+    engine::CCMenuItem* m_pGroupButtons[8] = {};           // retained
     engine::extension::CCTableView* m_pTable = nullptr;    // retained
     engine::CCSize m_rowSize;
 };

@@ -20,6 +20,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenuItemSprite.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace perfectracerecordwindowstest {
@@ -357,6 +358,30 @@ TEST_F(PerfectRaceRecordWindows, TheGroupHistoryPagesFromItsTopAndSwitchesGroups
     EXPECT_EQ(3u, w->getEntries()->count());
     w->onPreRecordClicked(nullptr, 0);
     EXPECT_EQ("本功能暂时未开放", shownToast());
+}
+
+TEST_F(PerfectRaceRecordWindows, TheGroupHistoryShowsTheShownGroupsButtonChosen)
+{
+    auto* w = shown<JN_LayerGroupHistoryRecord>(race()->createGroupRecordDialogByGroupID(3));
+    ASSERT_NE(nullptr, w);
+    auto chosen = [w]() {
+        std::vector<int> groups;
+        for (int group = 1; group <= 8; ++group) {
+            auto* button = dynamic_cast<engine::CCMenuItemSprite*>(w->getGroupButton(group));
+            if (!button) {
+                ADD_FAILURE() << "group " << group << " has no button";
+                continue;
+            }
+            const bool shownChosen = button->getDisabledImage() && button->getDisabledImage()->isVisible();
+            EXPECT_EQ(!button->isEnabled(), shownChosen) << "group " << group;
+            if (!button->isEnabled()) groups.push_back(group);
+        }
+        return groups;
+    };
+    EXPECT_EQ(std::vector<int>{3}, chosen()) << "the group the window opened with";
+    w->onGroupClicked(w->getGroupButton(6));
+    EXPECT_EQ(6, w->getGroup());
+    EXPECT_EQ(std::vector<int>{6}, chosen()) << "the tapped group's button";
 }
 
 TEST_F(PerfectRaceRecordWindows, TheFinalHistoryShowsTheWinnerFirstOverTheFights)

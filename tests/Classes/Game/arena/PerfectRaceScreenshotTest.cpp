@@ -67,7 +67,7 @@ TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
     };
     const std::vector<Button> buttons = {{{320, 495, 220, 70}, kYellow}, {{140, 355, 130, 50}, kBlue},
                                          {{320, 355, 130, 50}, kBlue},   {{500, 355, 130, 50}, kBlue},
-                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 163, 120, 56}, kBlue}};
+                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 163, 140, 60}, kBlue}};
     const Box kingPanel{320, 635, 520, 60};
     const std::vector<Box> labels = {{320, 795, 220, 40}, {180, 715, 130, 34}, {430, 715, 190, 36},
                                      {140, 635, 110, 32}, {520, 635, 60, 32}};
@@ -104,18 +104,21 @@ TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
     ASSERT_TRUE(window->getLine(2)->isVisible());
     ASSERT_FALSE(window->getLine(1)->isVisible());
 
-    // Line 2 runs up from position 2's head (x 123, top 329) to the height of
-    // the winner point (84, 385), then across under its record button; line
-    // 1 (from position 1 at x 45) is hidden, so the box shows there.
+    // Line 2 runs up from position 2's head (x 140, top 329) to the height of
+    // the winner point (104, 385), then across under its record button; line
+    // 1 (from position 1 at x 68) is hidden, so the box shows there.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     auto at = [&](int x, int y) { return actual.at(x, kFrameHeight - y); };
     auto near = [](Rgba8 a, Rgba8 b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
     };
-    EXPECT_TRUE(near(at(123, 355), kLine)) << "line 2 upright";
-    EXPECT_TRUE(near(at(45, 355), boxFill)) << "line 1 hidden";
-    EXPECT_TRUE(near(at(201, 355), boxFill)) << "position 11 undecided";
-    EXPECT_TRUE(hasInk(actual, Box{123, 237, 70, 18}, boxFill)) << "position 2's name";
+    EXPECT_TRUE(near(at(140, 355), kLine)) << "line 2 upright";
+    EXPECT_TRUE(near(at(68, 355), boxFill)) << "line 1 hidden";
+    EXPECT_TRUE(near(at(212, 355), boxFill)) << "position 11 undecided";
+    EXPECT_TRUE(hasInk(actual, Box{140, 252, 64, 16}, boxFill)) << "position 2's name";
+    // The eight head slots keep inside the box's borders (x 2-638).
+    EXPECT_TRUE(near(at(20, 295), boxFill)) << "left of the first slot";
+    EXPECT_TRUE(near(at(620, 295), boxFill)) << "right of the last slot";
 }
 
 /// What the two history windows share, painted into `expected` and masked
@@ -126,8 +129,8 @@ void paintHistoryWindow(testsupport::Frame& actual, testsupport::Frame& expected
     const Box box{320, 475, 620, 710};
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     const Rgba8 blue = overTexture(boxFill, kBlue);
-    const std::vector<Box> buttons = {{120, 215, 150, 44}, {320, 215, 150, 44}, {520, 215, 150, 44}};
-    const Box close{320, 155, 150, 80};
+    const std::vector<Box> buttons = {{120, 224, 150, 44}, {320, 224, 150, 44}, {520, 224, 150, 44}};
+    const Box close{320, 160, 150, 72};
     expected = testsupport::solidFrame(640, kFrameHeight, kBackdrop);
     paint(expected, box, 0, boxFill);
     for (const Box& b : buttons) paint(expected, b, 0, blue);
@@ -192,11 +195,12 @@ TEST_F(PerfectRaceScreenshot, TheGroupHistorysFirstPageUnderItsHeadings)
 
     testsupport::Frame expected;
     paintHistoryWindow(actual, expected);
-    // The eight group buttons along the top.
-    const Rgba8 groupFill = overTexture(boxFill, kGroupButton);
+    // The eight group buttons along the top, inside the box; the shown
+    // group's (2) in the chosen gold.
     for (int i = 0; i < 8; ++i) {
-        const Box button{45 + 78 * i, 740, 70, 44};
-        EXPECT_TRUE(hasInk(actual, Box{button.cx, button.cy, 44, 20}, groupFill)) << "group button " << i + 1;
+        const Box button{72 + 71 * i, 740, 63, 40};
+        const Rgba8 groupFill = overTexture(boxFill, i == 1 ? kYellow : kGroupButton);
+        EXPECT_TRUE(hasInk(actual, Box{button.cx, button.cy, 40, 18}, groupFill)) << "group button " << i + 1;
         paint(expected, button, 0, groupFill);
         for (testsupport::Frame* frame : {&actual, &expected}) {
             maskEdges(*frame, button, 12, kMask);
