@@ -258,9 +258,10 @@ TEST_F(TeamMatchScreenshot, TheRulesWindow)
     JN_Layer3v3MatchRule* rules = JN_Layer3v3MatchRule::create();
     ASSERT_NE(nullptr, rules);
     const testsupport::Frame shot = shoot(rules, ".3v3-rules.png");
-    std::vector<Box> labels = {{320, 790, 200, 40}, {320, 300, 70, 34}};
-    for (int i = 0; i < 6; ++i) labels.push_back({320, 720 - 58 * i, 560, 30});
-    compare(shot, {{320, 480, 600, 760}, kPanel, 18}, {{{320, 300, 140, 60}, kBlue, 44}}, labels, {}, kVeiledScene);
+    // The panel art is drawn at 0.868 of its height, so the window ends above the command bar.
+    std::vector<Box> labels = {{320, 770, 200, 40}, {320, 320, 70, 34}};
+    for (int i = 0; i < 6; ++i) labels.push_back({320, 710 - 55 * i, 560, 30});
+    compare(shot, {{320, 480, 600, 660}, kPanel, 18}, {{{320, 320, 140, 60}, kBlue, 44}}, labels, {}, kVeiledScene);
 }
 
 }  // namespace
