@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -289,36 +288,10 @@ class DevServerCampaignLineup : public DevServerCampaign {
 protected:
     DevServerCampaignLineup() : DevServerCampaign(devtest::withIvoLineup(campaignWorld())) {}
 
-    struct Fighter {
-        uint64_t id = 0;
-        uint64_t type = 0;
-        int position = 0;
-        uint64_t rank = 0;
-    };
-    struct Fight {
-        std::vector<Fighter> fighters;
-        /// Positions of the rows that fall, in wire order.
-        std::vector<int> fallen;
-        uint64_t result = 0;
-    };
     /// The fight body of the reply, after its result and skipped field.
-    static Fight readFight(Reply& r) {
-        Fight f;
+    static devtest::FightBody readFight(Reply& r) {
         EXPECT_EQ(1u, fields(r, {1, 2})[0]);
-        const uint64_t count = fields(r, {2})[0];
-        for (uint64_t i = 0; i < count; ++i) {
-            const std::vector<uint64_t> v = fields(r, {8, 2, 1, 4, 4, 4, 1});
-            f.fighters.push_back({v[0], v[1], static_cast<int8_t>(v[2]), v[6]});
-        }
-        const uint64_t rows = fields(r, {2})[0];
-        for (uint64_t i = 0; i < rows; ++i) {
-            const std::vector<uint64_t> head = fields(r, {1, 1, 2});
-            for (uint64_t t = 0; t < head[2]; ++t) fields(r, {1});
-            const std::vector<uint64_t> rest = fields(r, {1, 4, 1});
-            if ((rest[2] & 0x10) != 0) f.fallen.push_back(static_cast<int8_t>(head[0]));
-        }
-        f.result = fields(r, {1})[0];
-        return f;
+        return devtest::readFightBody(r);
     }
 };
 
@@ -336,23 +309,21 @@ TEST_F(DevServerCampaignLineup, TheFightFieldsTheLineupAgainstAsManyOpponents) {
         std::vector<Reply> frames = exchange(10206, 10207, typed(1, c.dungeon));
         ASSERT_FALSE(frames.empty());
         Reply& reply = frames.back();
-        const Fight f = readFight(reply);
-        ASSERT_EQ(4u, f.fighters.size());
-        EXPECT_EQ(501u, f.fighters[0].id);
-        EXPECT_EQ(1001u, f.fighters[0].type);
-        EXPECT_EQ(1, f.fighters[0].position);
-        EXPECT_EQ(2u, f.fighters[0].rank);
-        EXPECT_EQ(502u, f.fighters[1].id);
-        EXPECT_EQ(1002u, f.fighters[1].type);
-        EXPECT_EQ(3, f.fighters[1].position) << "the line-up's own position";
-        EXPECT_EQ(1u, f.fighters[1].rank);
-        EXPECT_EQ(-1, f.fighters[2].position);
-        EXPECT_EQ(-2, f.fighters[3].position);
+        const devtest::FightBody f = readFight(reply);
+        ASSERT_EQ(4u, f.seats.size());
+        EXPECT_EQ(501u, f.seats[0].id);
+        EXPECT_EQ(1001u, f.seats[0].type);
+        EXPECT_EQ(1, f.seats[0].position);
+        EXPECT_EQ(2u, f.seats[0].rank);
+        EXPECT_EQ(502u, f.seats[1].id);
+        EXPECT_EQ(1002u, f.seats[1].type);
+        EXPECT_EQ(3, f.seats[1].position) << "the line-up's own position";
+        EXPECT_EQ(1u, f.seats[1].rank);
+        EXPECT_EQ(-1, f.seats[2].position);
+        EXPECT_EQ(-2, f.seats[3].position);
         EXPECT_EQ(c.result, f.result);
         // Every fighter of the losing side falls once; none of the winners.
-        std::vector<int> fallen = f.fallen;
-        std::sort(fallen.begin(), fallen.end());
-        EXPECT_EQ(c.result == 1 ? (std::vector<int>{-2, -1}) : (std::vector<int>{1, 3}), fallen);
+        EXPECT_EQ(c.result == 1 ? (std::vector<int>{-2, -1}) : (std::vector<int>{1, 3}), f.fallen());
         EXPECT_EQ(c.tail, reply.buffer.remaining());
     }
 }

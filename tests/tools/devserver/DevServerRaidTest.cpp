@@ -98,22 +98,8 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     Reply fight = call(11231, 11232);
     ASSERT_EQ(1, u8(fight));
     u16(fight);  // skipped
-    struct Seat {
-        uint64_t id;
-        int position;
-        uint32_t hp;
-    };
-    std::vector<Seat> seats;
-    for (uint16_t n = u16(fight); n > 0; --n) {
-        Seat s{u64(fight), 0, 0};
-        u16(fight);  // type
-        s.position = static_cast<int8_t>(u8(fight));
-        s.hp = u32(fight);
-        u32(fight);  // max HP
-        u32(fight);  // SP
-        u8(fight);   // rank
-        seats.push_back(s);
-    }
+    const devtest::FightBody body = devtest::readFightBody(fight);
+    const std::vector<devtest::FightSeat>& seats = body.seats;
     ASSERT_EQ(3u, seats.size());
     EXPECT_EQ(501u, seats[0].id);
     EXPECT_EQ(1, seats[0].position);
@@ -122,20 +108,11 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     EXPECT_EQ(-1, seats[2].position);
     EXPECT_EQ(1000000u, seats[2].hp) << "the boss as the raid had it";
     int64_t bossDamage = 0;
-    std::vector<int> fallen;
-    for (uint16_t rows = u16(fight); rows > 0; --rows) {
-        const int position = static_cast<int8_t>(u8(fight));
-        u8(fight);  // action
-        for (uint16_t targets = u16(fight); targets > 0; --targets) u8(fight);
-        u8(fight);  // SP
-        const auto hp = static_cast<int32_t>(u32(fight));
-        if ((u8(fight) & 0x10) != 0) fallen.push_back(position);
-        if (position == -1) bossDamage -= hp;
-    }
-    EXPECT_EQ(0, u8(fight)) << "the boss stands";
+    for (const devtest::FightRow& row : body.rows)
+        if (row.position == -1) bossDamage -= row.hp;
+    EXPECT_EQ(0, body.result) << "the boss stands";
     EXPECT_EQ(20000, bossDamage) << "the raid's fight damage";
-    std::sort(fallen.begin(), fallen.end());
-    EXPECT_EQ((std::vector<int>{1, 3}), fallen);
+    EXPECT_EQ((std::vector<int>{1, 3}), body.fallen());
     EXPECT_EQ(12u, fight.buffer.remaining()) << "reborn time, coins and badges";
 }
 

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -219,6 +220,43 @@ std::string readString(SerBuffer& buffer) {
     const std::string out = text != nullptr ? text : "";
     std::free(text);
     return out;
+}
+
+std::vector<int> FightBody::fallen() const {
+    std::vector<int> out;
+    for (const FightRow& row : rows)
+        if (row.falls) out.push_back(row.position);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FightBody readFightBody(Reply& r) {
+    FightBody body;
+    // Fighters: id, type, position, HP, max HP, SP, rank.
+    for (uint16_t n = take<uint16_t>(r); n > 0; --n) {
+        FightSeat seat;
+        seat.id = take<uint64_t>(r);
+        seat.type = take<uint16_t>(r);
+        seat.position = static_cast<int8_t>(take<uint8_t>(r));
+        seat.hp = take<uint32_t>(r);
+        take<uint32_t>(r);
+        take<uint32_t>(r);
+        seat.rank = take<uint8_t>(r);
+        body.seats.push_back(seat);
+    }
+    // Rows: position, action, targets, SP, HP change, flags (0x10: falls).
+    for (uint16_t n = take<uint16_t>(r); n > 0; --n) {
+        FightRow row;
+        row.position = static_cast<int8_t>(take<uint8_t>(r));
+        take<uint8_t>(r);
+        for (uint16_t targets = take<uint16_t>(r); targets > 0; --targets) take<uint8_t>(r);
+        take<uint8_t>(r);
+        row.hp = static_cast<int32_t>(take<uint32_t>(r));
+        row.falls = (take<uint8_t>(r) & 0x10) != 0;
+        body.rows.push_back(row);
+    }
+    body.result = take<uint8_t>(r);
+    return body;
 }
 
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,

@@ -115,6 +115,33 @@ T take(Reply& r) {
     return value;
 }
 
+/// One fighter of a fight body.
+struct FightSeat {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    /// 1 to 6 on the first side, -1 to -6 on the second.
+    int position = 0;
+    uint32_t hp = 0;
+    uint8_t rank = 0;
+};
+/// One row of a fight body: who acts, the HP change it carries and whether it falls.
+struct FightRow {
+    int position = 0;
+    int32_t hp = 0;
+    bool falls = false;
+};
+/// A fight body: the fighters, the rows in wire order and the result byte.
+struct FightBody {
+    std::vector<FightSeat> seats;
+    std::vector<FightRow> rows;
+    uint8_t result = 0;
+    /// The positions of the rows that fall, sorted.
+    std::vector<int> fallen() const;
+};
+/// Reads the fight body at the reply's read position (the test fails on a
+/// missing field).
+FightBody readFightBody(Reply& r);
+
 /// Logs in over HTTP and on the socket; returns the 10002 reply.
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
             bool guest = false);

@@ -411,22 +411,8 @@ TEST_F(DevServerWorldKingLineup, TheFightAndItsOwnReplayFieldTheLineupAgainstThe
     ASSERT_EQ(1, take<uint8_t>(fight));
     take<uint16_t>(fight);
     const size_t begin = fight.buffer.m_nReadPos;
-    // Fighters: id, type, position, HP, max HP, SP, rank.
-    struct Seat {
-        uint64_t id;
-        uint16_t type;
-        int position;
-        uint8_t rank;
-    };
-    std::vector<Seat> seats;
-    for (uint16_t n = take<uint16_t>(fight); n > 0; --n) {
-        Seat s{take<uint64_t>(fight), take<uint16_t>(fight), static_cast<int8_t>(take<uint8_t>(fight)), 0};
-        take<uint32_t>(fight);
-        take<uint32_t>(fight);
-        take<uint32_t>(fight);
-        s.rank = take<uint8_t>(fight);
-        seats.push_back(s);
-    }
+    const devtest::FightBody body = devtest::readFightBody(fight);
+    const std::vector<devtest::FightSeat>& seats = body.seats;
     ASSERT_EQ(5u, seats.size());
     EXPECT_EQ(501u, seats[0].id);
     EXPECT_EQ(1, seats[0].position);
@@ -437,15 +423,7 @@ TEST_F(DevServerWorldKingLineup, TheFightAndItsOwnReplayFieldTheLineupAgainstThe
         EXPECT_EQ(-1 - i, seats[2 + i].position) << i;
         EXPECT_EQ(6 - i, seats[2 + i].rank) << i;
     }
-    // The rest of the fight: the rows and the result, won as recorded.
-    for (uint16_t rows = take<uint16_t>(fight); rows > 0; --rows) {
-        take<uint16_t>(fight);
-        for (uint16_t targets = take<uint16_t>(fight); targets > 0; --targets) take<uint8_t>(fight);
-        take<uint8_t>(fight);
-        take<uint32_t>(fight);
-        take<uint8_t>(fight);
-    }
-    EXPECT_EQ(1, take<uint8_t>(fight));
+    EXPECT_EQ(1, body.result) << "won as recorded";
     const std::vector<uint8_t> played(fight.buffer.m_vecData.begin() + static_cast<std::ptrdiff_t>(begin),
                                       fight.buffer.m_vecData.begin() + fight.buffer.m_nReadPos);
 
