@@ -311,14 +311,7 @@ TEST_F(DevServerCampaignLineup, TheFightFieldsTheLineupAgainstAsManyOpponents) {
         Reply& reply = frames.back();
         const devtest::FightBody f = readFight(reply);
         ASSERT_EQ(4u, f.seats.size());
-        EXPECT_EQ(501u, f.seats[0].id);
-        EXPECT_EQ(1001u, f.seats[0].type);
-        EXPECT_EQ(1, f.seats[0].position);
-        EXPECT_EQ(2u, f.seats[0].rank);
-        EXPECT_EQ(502u, f.seats[1].id);
-        EXPECT_EQ(1002u, f.seats[1].type);
-        EXPECT_EQ(3, f.seats[1].position) << "the line-up's own position";
-        EXPECT_EQ(1u, f.seats[1].rank);
+        devtest::expectIvoLineup(f.seats);
         EXPECT_EQ(-1, f.seats[2].position);
         EXPECT_EQ(-2, f.seats[3].position);
         EXPECT_EQ(c.result, f.result);

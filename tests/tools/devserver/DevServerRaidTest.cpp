@@ -101,10 +101,7 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     const devtest::FightBody body = devtest::readFightBody(fight);
     const std::vector<devtest::FightSeat>& seats = body.seats;
     ASSERT_EQ(3u, seats.size());
-    EXPECT_EQ(501u, seats[0].id);
-    EXPECT_EQ(1, seats[0].position);
-    EXPECT_EQ(502u, seats[1].id);
-    EXPECT_EQ(3, seats[1].position);
+    devtest::expectIvoLineup(seats);
     EXPECT_EQ(-1, seats[2].position);
     EXPECT_EQ(1000000u, seats[2].hp) << "the boss as the raid had it";
     int64_t bossDamage = 0;

@@ -259,6 +259,18 @@ FightBody readFightBody(Reply& r) {
     return body;
 }
 
+void expectIvoLineup(const std::vector<FightSeat>& seats) {
+    ASSERT_GE(seats.size(), 2u);
+    EXPECT_EQ(501u, seats[0].id);
+    EXPECT_EQ(1001u, seats[0].type);
+    EXPECT_EQ(1, seats[0].position);
+    EXPECT_EQ(2u, seats[0].rank);
+    EXPECT_EQ(502u, seats[1].id);
+    EXPECT_EQ(1002u, seats[1].type);
+    EXPECT_EQ(3, seats[1].position) << "the line-up's own position";
+    EXPECT_EQ(1u, seats[1].rank);
+}
+
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,
             bool guest) {
     const std::string key = guest ? password : md5(password + testSalts().password);

@@ -141,6 +141,9 @@ struct FightBody {
 /// Reads the fight body at the reply's read position (the test fails on a
 /// missing field).
 FightBody readFightBody(Reply& r);
+/// Checks that the first side of `seats` is Ivo's line-up of withIvoLineup,
+/// general by general at its own position.
+void expectIvoLineup(const std::vector<FightSeat>& seats);
 
 /// Logs in over HTTP and on the socket; returns the 10002 reply.
 Reply login(devserver::DevServer& server, GameClient& client, const std::string& account, const std::string& password,

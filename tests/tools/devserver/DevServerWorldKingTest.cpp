@@ -414,10 +414,7 @@ TEST_F(DevServerWorldKingLineup, TheFightAndItsOwnReplayFieldTheLineupAgainstThe
     const devtest::FightBody body = devtest::readFightBody(fight);
     const std::vector<devtest::FightSeat>& seats = body.seats;
     ASSERT_EQ(5u, seats.size());
-    EXPECT_EQ(501u, seats[0].id);
-    EXPECT_EQ(1, seats[0].position);
-    EXPECT_EQ(502u, seats[1].id);
-    EXPECT_EQ(3, seats[1].position);
+    devtest::expectIvoLineup(seats);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(10 + i, seats[2 + i].type) << i;
         EXPECT_EQ(-1 - i, seats[2 + i].position) << i;
