@@ -38,46 +38,6 @@ struct Standing {
 
 FightBuilder::FightBuilder(const World& world) : m_world(world) {}
 
-bool FightBuilder::readFight(const Bytes& reply, size_t at, RecordedFight& out) {
-    out = RecordedFight{};
-    out.begin = at;
-    const auto has = [&](size_t n) { return at <= reply.size() && reply.size() - at >= n; };
-    const auto number = [&](size_t width) {
-        uint64_t v = 0;
-        for (size_t i = 0; i < width; ++i) v = v << 8 | reply[at + i];
-        at += width;
-        return v;
-    };
-    if (!has(2)) return false;
-    const size_t fighters = static_cast<size_t>(number(2));
-    if (!has(fighters * 24)) return false;
-    for (size_t i = 0; i < fighters; ++i) {
-        FightSeat seat;
-        seat.id = number(8);
-        seat.type = static_cast<uint16_t>(number(2));
-        seat.position = static_cast<int8_t>(number(1));
-        seat.hp = static_cast<uint32_t>(number(4));
-        number(4);  // max HP
-        number(4);  // SP
-        const auto rank = static_cast<int8_t>(number(1));
-        seat.rank = static_cast<uint8_t>(std::max<int8_t>(0, rank));
-        out.seats.push_back(seat);
-    }
-    if (!has(2)) return false;
-    for (size_t actions = static_cast<size_t>(number(2)); actions > 0; --actions) {
-        if (!has(4)) return false;
-        number(2);  // position, action id
-        const auto targets = static_cast<int16_t>(number(2));
-        const size_t rest = static_cast<size_t>(std::max<int16_t>(0, targets)) + 1 + 4 + 1;
-        if (!has(rest)) return false;
-        at += rest;
-    }
-    if (!has(1)) return false;
-    out.result = static_cast<uint8_t>(number(1));
-    out.end = at;
-    return true;
-}
-
 uint32_t FightBuilder::kindHp(uint16_t type, uint32_t fallback) const {
     const auto found = m_world.growth.kindBase.find(type);
     return found != m_world.growth.kindBase.end() && found->second.second > 0 ? found->second.second : fallback;
@@ -188,7 +148,7 @@ Bytes FightBuilder::withLineup(const Bytes& reply, size_t at, const Role& role,
                                const std::vector<FightSeat>* against) const {
     const std::vector<FightSeat> own = lineup(role);
     RecordedFight record;
-    if (own.empty() || !readFight(reply, at, record)) return reply;
+    if (own.empty() || readFightRecord(reply, at, record) != nullptr) return reply;
     const Bytes fight = build(own, against != nullptr && !against->empty() ? *against : opponents(record, own),
                               record.result == 1);
     return splice(reply, record, fight);

@@ -15,34 +15,11 @@
 
 namespace devserver {
 
-/// One fighter of a fight body.
-struct FightSeat {
-    uint64_t id = 0;
-    uint16_t type = 0;
-    /// 1 to 6 on the first side, -1 to -6 on the second.
-    int8_t position = 0;
-    uint32_t hp = 0;
-    uint8_t rank = 0;
-};
-
-/// The fight body of a recorded reply and where it lies in it.
-struct RecordedFight {
-    size_t begin = 0;
-    size_t end = 0;
-    std::vector<FightSeat> seats;
-    /// 1 when the first side won.
-    uint8_t result = 0;
-};
-
 class FightBuilder {
 public:
     /// `world` is not owned and outlives the builder; its general table gives
     /// a general kind's HP where a general carries none.
     explicit FightBuilder(const World& world);
-
-    /// Reads the fight body that starts at `at` in `reply`; false when the
-    /// reply is too short to hold a whole one there.
-    static bool readFight(const Bytes& reply, size_t at, RecordedFight& out);
 
     /// The generals of the role's line-up, each at its position 1 to 6.
     std::vector<FightSeat> lineup(const Role& role) const;
@@ -63,7 +40,7 @@ public:
     static Bytes build(const std::vector<FightSeat>& first, const std::vector<FightSeat>& second, bool firstWins,
                        uint64_t strikeDamage = 0);
 
-    /// `reply` with its recorded fight (read by readFight) replaced by `fight`.
+    /// `reply` with its recorded fight (read by readFightRecord) replaced by `fight`.
     static Bytes splice(const Bytes& reply, const RecordedFight& record, const Bytes& fight);
 
     /// `reply` with the recorded fight at `at` replaced by one between the

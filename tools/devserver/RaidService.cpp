@@ -200,7 +200,7 @@ void RaidService::fight(Raid& raid, const AccountEntry* account, peernet::FrameS
     const FightBuilder builder(m_world);
     const bool hasRole = account != nullptr && account->account.role;
     const std::vector<FightSeat> own = hasRole ? builder.lineup(*account->account.role) : std::vector<FightSeat>{};
-    if (!own.empty() && FightBuilder::readFight(body, 3, record)) {
+    if (!own.empty() && readFightRecord(body, 3, record) == nullptr) {
         std::vector<FightSeat> boss;
         for (const FightSeat& seat : record.seats)
             if (seat.position < 0 && boss.empty()) boss.push_back(seat);

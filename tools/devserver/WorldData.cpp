@@ -3016,24 +3016,57 @@ struct FightCursor {
     }
 };
 
-/// Moves past one fight record (fighters, actions, the fight result); the
-/// part that ends early, or null.
+/// Moves past one fight record; the part that ends early, or null.
 const char* skipFightRecord(FightCursor& in) {
-    uint64_t v = 0;
-    if (!in.take(2, &v)) return "the fighter count";
-    if (!in.take(v * 24)) return "the fighters";
-    if (!in.take(2, &v)) return "the action count";
-    for (uint64_t actions = v; actions > 0; --actions) {
-        uint64_t targets = 0;
-        if (!in.take(2) || !in.take(2, &targets)) return "an action";
-        const int16_t signedTargets = static_cast<int16_t>(targets);
-        if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6)) return "an action";
-    }
-    if (!in.take(1)) return "the fight result";
-    return nullptr;
+    RecordedFight record;
+    const char* part = readFightRecord(in.bytes, in.pos, record);
+    in.pos = record.end;
+    return part;
 }
 
 }  // namespace
+
+const char* readFightRecord(const Bytes& body, size_t at, RecordedFight& out) {
+    out = RecordedFight{};
+    out.begin = at;
+    out.end = at;
+    if (at > body.size()) return "the fighter count";
+    FightCursor in{body, at};
+    const char* part = [&]() -> const char* {
+        uint64_t v = 0;
+        if (!in.take(2, &v)) return "the fighter count";
+        if (body.size() - in.pos < v * 24) return "the fighters";
+        for (uint64_t i = 0; i < v; ++i) {
+            uint64_t id = 0, type = 0, position = 0, hp = 0, rank = 0;
+            in.take(8, &id);
+            in.take(2, &type);
+            in.take(1, &position);
+            in.take(4, &hp);
+            in.take(8);  // max HP, SP
+            in.take(1, &rank);
+            FightSeat seat;
+            seat.id = id;
+            seat.type = static_cast<uint16_t>(type);
+            seat.position = static_cast<int8_t>(position);
+            seat.hp = static_cast<uint32_t>(hp);
+            seat.rank = static_cast<uint8_t>(std::max<int8_t>(0, static_cast<int8_t>(rank)));
+            out.seats.push_back(seat);
+        }
+        if (!in.take(2, &v)) return "the action count";
+        for (uint64_t actions = v; actions > 0; --actions) {
+            uint64_t targets = 0;
+            if (!in.take(2) || !in.take(2, &targets)) return "an action";
+            const int16_t signedTargets = static_cast<int16_t>(targets);
+            if (!in.take(signedTargets > 0 ? static_cast<size_t>(signedTargets) : 0) || !in.take(6)) return "an action";
+        }
+        uint64_t result = 0;
+        if (!in.take(1, &result)) return "the fight result";
+        out.result = static_cast<uint8_t>(result);
+        return nullptr;
+    }();
+    out.end = in.pos;
+    return part;
+}
 
 bool readRaidFight(const Bytes& frame, Bytes& out, std::string& why) {
     constexpr uint16_t kReplyId = 11232;

@@ -1372,6 +1372,30 @@ struct World {
     TreasureEvents treasureEvents;
 };
 
+/// One fighter of a fight body.
+struct FightSeat {
+    uint64_t id = 0;
+    uint16_t type = 0;
+    /// 1 to 6 on the first side, -1 to -6 on the second.
+    int8_t position = 0;
+    uint32_t hp = 0;
+    uint8_t rank = 0;
+};
+
+/// A fight record in a reply body and where it lies in it.
+struct RecordedFight {
+    size_t begin = 0;
+    /// Past the record; where the reading stopped when it ends early.
+    size_t end = 0;
+    std::vector<FightSeat> seats;
+    /// 1 when the first side won.
+    uint8_t result = 0;
+};
+
+/// Reads the fight record (fighters, actions, the fight result) that starts
+/// at `at` in `body`: null when it is whole, else the part that ends early.
+const char* readFightRecord(const Bytes& body, size_t at, RecordedFight& out);
+
 /// Reads a whole 10207 reply frame (u16 length, flag, u16 id, body) into
 /// `out`: the body, its reward's coin and role experience, and its score.
 /// False with `why` set when the frame is not a well-formed result-1 reply.
