@@ -37,6 +37,26 @@ function(client_link_at_fixed_address target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
+# Every C++ file of the project includes much of the standard library, and a
+# file of the game spends about a fifth of its compile time parsing it again.
+# Each target compiles these headers once into a precompiled header that its
+# C++ files take first (CLIENT_PCH, on by default). The list holds only the
+# standard library: a project header there would hide a missing include.
+# With a compiler cache, set its sloppiness to
+# "pch_defines,time_macros,include_file_mtime,include_file_ctime" or it
+# compiles such files without caching them.
+option(CLIENT_PCH "Precompile the standard library headers of every C++ target" ON)
+set(CLIENT_PCH_HEADERS <algorithm> <deque> <functional> <map> <memory> <mutex> <set> <string>
+    <thread> <unordered_map> <vector>)
+
+function(client_precompile_headers target)
+  if(CLIENT_PCH)
+    foreach(header IN LISTS CLIENT_PCH_HEADERS ARGN)
+      target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+  endif()
+endfunction()
+
 function(client_apply_settings target)
   target_compile_features(${target} PUBLIC cxx_std_17)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -55,6 +75,7 @@ function(client_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   add_library(client::${name} ALIAS ${name})
   client_apply_settings(${name})
+  client_precompile_headers(${name})
   if(ARG_INCLUDE_DIRS)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE_DIRS})
   endif()
@@ -66,6 +87,7 @@ function(client_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   client_apply_settings(${name})
+  client_precompile_headers(${name})
   if(CLIENT_SANITIZE)
     client_link_at_fixed_address(${name})
   endif()
@@ -126,6 +148,7 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
+  client_precompile_headers(${name} <gtest/gtest.h>)
   if(ARG_UNITY AND CLIENT_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A test file included into a batch counts as a header to GCC, which then

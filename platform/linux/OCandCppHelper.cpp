@@ -150,24 +150,24 @@ void OCandCppHelper::RequestCityName() {
 
 std::string OCandCppHelper::advertisingIdentifier() {
     const std::string path = engine::CCFileUtils::sharedFileUtils()->getWritablePath() + ClientStateFiles::kAdvertisingIdentifier;
+    std::string identifier;
     {
         std::ifstream in(path);
-        std::string kept;
-        if (in && std::getline(in, kept) && looksLikeUuid(kept)) return kept;
+        if (in && std::getline(in, identifier) && looksLikeUuid(identifier)) return identifier;
     }
-    const std::string made = newUuid();
-    if (made.empty()) return "";
+    identifier = newUuid();
+    if (identifier.empty()) return identifier;
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << made << '\n';
+        out << identifier << '\n';
         if (!out.flush()) {
             std::remove(temporary.c_str());
-            return made;
+            return identifier;
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
-    return made;
+    return identifier;
 }
 
 void OCandCppHelper::setWindowed(bool windowed) { g_windowed = windowed; }
