@@ -114,11 +114,12 @@ set(CLIENT_TEST_ENVIRONMENT
 # they are not registered with CTest.
 #
 # Before the tests run, CTest lists the program's tests and registers them in
-# batches of up to BATCH tests (default 8) of one suite, one process a batch
-# (cmake/GTestBatches.cmake says why); the suites named in SOLO, and every
-# suite when BATCH is 1, run one process a test. TIMEOUT is per test;
-# PROCESSORS tells CTest how many processors each test keeps busy (a test
-# that runs other programs beside itself).
+# batches, one process a batch (cmake/GTestBatches.cmake says why and how):
+# up to BATCH tests (default 16) and about five seconds of tests by the cost
+# table tests/suite-costs.txt. The suites named in SOLO, and every suite when
+# BATCH is 1, run one process a test. TIMEOUT is per test; PROCESSORS tells
+# CTest how many processors each test keeps busy (a test that runs other
+# programs beside itself).
 #
 # UNITY compiles the program's files eight to a translation unit (when
 # CLIENT_UNITY_TESTS is on, the default): a test file spends most of its
@@ -130,6 +131,7 @@ set(CLIENT_TEST_ENVIRONMENT
 # namespace instead of a using-directive for the kit).
 option(CLIENT_UNITY_TESTS "Compile the large test programs as unity batches" ON)
 set(CLIENT_GTEST_BATCHES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GTestBatches.cmake" CACHE INTERNAL "")
+set(CLIENT_TEST_COSTS "${CMAKE_SOURCE_DIR}/tests/suite-costs.txt" CACHE INTERNAL "")
 
 function(client_add_test_executable name)
   cmake_parse_arguments(ARG "UNITY" "TIMEOUT;BATCH;PROCESSORS" "SOURCES;DEPS;SOLO" ${ARGN})
@@ -137,7 +139,7 @@ function(client_add_test_executable name)
     set(ARG_TIMEOUT 60)
   endif()
   if(NOT ARG_BATCH)
-    set(ARG_BATCH 8)
+    set(ARG_BATCH 16)
   endif()
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
@@ -167,12 +169,16 @@ function(client_add_test_executable name)
     "  if(NOT EXISTS [==[${tests_file}]==] OR\n"
     "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
     "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${CLIENT_GTEST_BATCHES_SCRIPT}]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${CLIENT_TEST_COSTS}]==] OR\n"
     "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])\n"
     "    set(CTEST_FILE [==[${tests_file}]==])\n"
     "    set(FILTER [==[-*.DISABLED_*:DISABLED_*.*]==])\n"
     "    set(BATCH ${ARG_BATCH})\n"
     "    set(SOLO [==[${ARG_SOLO}]==])\n"
+    "    set(PROGRAM [==[${name}]==])\n"
+    "    set(COSTS [==[${CLIENT_TEST_COSTS}]==])\n"
+    "    set(BUDGET 5000)\n"
     "    set(TIMEOUT ${ARG_TIMEOUT})\n"
     "    set(PROCESSORS ${ARG_PROCESSORS})\n"
     "    set(DISCOVERY_TIMEOUT 120)\n"
