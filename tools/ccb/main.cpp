@@ -1,9 +1,11 @@
 // ccbtool: compiles the readable JSON form of a UI document into a ".ccbi"
 // file and dumps a ".ccbi" file back to that form.
-//   ccbtool compile <layout.json> <layout.ccbi>
+//   ccbtool compile <layout.json> <layout.ccbi> [<layout.json> <layout.ccbi> ...]
 //   ccbtool dump <layout.ccbi> [layout.json]     (standard output without a second name)
 // Exit status 0 on success, 1 on any error (one line on standard error naming
-// the file and the cause), 2 on a usage error. A file output is written to a
+// the file and the cause), 2 on a usage error. Compiling several pairs in one
+// run (the build compiles a few hundred layouts) compiles every pair, reports
+// each failed one and exits 1 if any failed. A file output is written to a
 // temporary file beside it and renamed over it, so a failed run leaves an
 // existing output untouched.
 
@@ -28,7 +30,7 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 16u << 20;
 
 int usage() {
-    std::fputs("usage: ccbtool compile <layout.json> <layout.ccbi>\n"
+    std::fputs("usage: ccbtool compile <layout.json> <layout.ccbi> [<layout.json> <layout.ccbi> ...]\n"
                "       ccbtool dump <layout.ccbi> [layout.json]\n",
                stderr);
     return 2;
@@ -191,7 +193,13 @@ int dump(const char* ccbiPath, const char* jsonPath) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 4 && std::strcmp(argv[1], "compile") == 0) return compile(argv[2], argv[3]);
+        if (argc >= 4 && argc % 2 == 0 && std::strcmp(argv[1], "compile") == 0) {
+            int status = 0;
+            for (int i = 2; i < argc; i += 2) {
+                if (compile(argv[i], argv[i + 1]) != 0) status = 1;
+            }
+            return status;
+        }
         if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "dump") == 0)
             return dump(argv[2], argc == 4 ? argv[3] : nullptr);
         return usage();

@@ -63,6 +63,24 @@ TEST_F(CCBTool, CarelessInputsAndOutputsEndInAnErrorNamingTheCause) {
     EXPECT_EQ(run({"compile", json}).status, 2);
 }
 
+TEST_F(CCBTool, SeveralPairsCompileEachAndABadOneFailsOnlyItself) {
+    const std::string first = work.write("first.json", kWindow);
+    const std::string bad = work.write("bad.json", R"({"root": {"class": "CCLayer", "childs": []}})");
+    const std::string last = work.write("last.json", kWindow);
+    const ToolRun result = run({"compile", first, work.path() + "first.ccbi", bad, work.path() + "bad.ccbi",
+                                last, work.path() + "last.ccbi"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("bad.json"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("first.json"), std::string::npos) << result.err;
+    EXPECT_FALSE(exists(work.path() + "bad.ccbi"));
+    for (const char* name : {"first.ccbi", "last.ccbi"}) {
+        EXPECT_EQ(testsupport::readFile(work.path() + name).substr(0, 4), "ibcc") << name;
+    }
+    // A pair cut short is a usage error, and nothing is compiled.
+    EXPECT_EQ(run({"compile", first, work.path() + "again.ccbi", last}).status, 2);
+    EXPECT_FALSE(exists(work.path() + "again.ccbi"));
+}
+
 TEST_F(CCBTool, DumpToAFullDiskFails) {
     const std::string json = work.write("window.json", kWindow);
     ASSERT_EQ(run({"compile", json, work.path() + "window.ccbi"}).status, 0);
