@@ -2,12 +2,12 @@
 
 #include "CCDirector.h"
 #include "base/QD_Message.h"
+#include "cocoa/CCArray.h"
 #include "frame/MainSceneNavigator.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
 #include "frame/QD_MessageBox5.h"
-#include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace messageboxbuilders {

@@ -48,8 +48,6 @@ void QD_MessageBox4::setText(const char* text)
 
 void QD_MessageBox4::setRestHeight(float y) { setPositionY(y - m_fLayoutRestY); }
 
-float QD_MessageBox4::getRestHeight() const { return getPositionY() + m_fLayoutRestY; }
-
 void QD_MessageBox4::onTimelineEnded()
 {
     m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);

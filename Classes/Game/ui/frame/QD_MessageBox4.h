@@ -30,9 +30,6 @@ public:
     /// Moves the toast so that its box rests centred at height `y` of its
     /// parent (points); the timeline's moves keep their distance to the rest.
     void setRestHeight(float y);
-    /// The height of its parent at which the box rests (the layout's place
-    /// until setRestHeight moves it).
-    float getRestHeight() const;
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     engine::CallFuncOSelector onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*) override
