@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
+#include "frame/MainSceneNavigator.h"
 #include "frame/QD_LayerWindow.h"
 
 // The row of command buttons over every main-scene window
@@ -11,7 +12,7 @@
 // are bound once and refresh themselves through the registry.
 class JN_LayerCommand : public QD_LayerWindow, public engine::extension::CCBMemberVariableAssigner {
 public:
-    static constexpr int kTag = 107;
+    static constexpr int kTag = MainSceneNavigator::kCommandBarTag;
     static constexpr int kZOrder = 1;
 
     /// One command slot of the layout and the function bound into it.

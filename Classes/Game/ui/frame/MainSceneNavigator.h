@@ -26,6 +26,9 @@ public:
         int (*loadingBarriers)() = nullptr;
     };
 
+    /// Tag of the command bar among the running scene's children.
+    static constexpr int kCommandBarTag = 107;
+
     virtual ~MainSceneNavigator() = default;
 
     /// The main scene as a window: its sub-layer slot (getSubLayer,

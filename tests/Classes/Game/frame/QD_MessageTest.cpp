@@ -12,6 +12,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "base/PopupTags.h"
+#include "frame/MainSceneNavigator.h"
 #include "frame/QD_MessageBox2.h"
 #include "frame/QD_MessageBox3.h"
 #include "frame/QD_MessageBox4.h"
@@ -21,6 +22,7 @@
 #include "frame/QD_MessageTitleWithDetail.h"
 #include "frame/QD_MsgListDelegate.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"
@@ -114,6 +116,59 @@ TEST_F(PopupService, TheToastRemovesItselfWhenItsTimelineEnds)
     EXPECT_EQ(childrenTagged(popup::kToastTag), 1);
     frames(1.5);
     EXPECT_EQ(childrenTagged(popup::kToastTag), 0);
+}
+
+/// Where the toast's text stands in the scene (its centre's height, points)
+/// once the toast has come to rest.
+float restingTextHeight(engine::CCScene* scene)
+{
+    auto* toast = dynamic_cast<QD_MessageBox4*>(scene->getChildByTag(popup::kToastTag));
+    if (!toast) return -1;
+    engine::CCLabelTTF* text = toast->getTextLabel();
+    const engine::CCSize size = text->getContentSize();
+    return text->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2)).y;
+}
+
+TEST_F(PopupService, AToastRestsOverTheCommandBarWhereTheSceneShowsOneAndAtItsLayoutPlaceElsewhere)
+{
+    service()->showMessage("no bar");
+    frames(0.5);
+    const float layoutPlace = restingTextHeight(scene);
+    ASSERT_GT(layoutPlace, 0);
+    frames(2.0);
+
+    struct Case {
+        const char* name;
+        float barBottom, barHeight;  // the bar's own layout, in scene points
+        bool visible;
+        float expected;              // < 0: the layout's place
+    };
+    const Case cases[] = {
+        {"a bar along the screen's foot", 0, 120, true, 60},
+        {"a lower, lifted bar", 20, 80, true, 60},
+        {"a taller bar", 0, 160, true, 80},
+        {"a hidden bar", 0, 120, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The bar as the main scene builds it: a window-sized layer whose first
+        // child is its own layout; a tutorial layer over the whole screen after it.
+        engine::CCLayer* bar = engine::CCLayer::create();
+        engine::CCLayer* layout = engine::CCLayer::create();
+        layout->setContentSize(engine::CCSize(640, c.barHeight));
+        layout->setPosition(engine::CCPoint(0, c.barBottom));
+        bar->addChild(layout);
+        bar->addChild(engine::CCLayer::create(), 4);
+        bar->setVisible(c.visible);
+        scene->addChild(bar, 1, MainSceneNavigator::kCommandBarTag);
+
+        service()->showMessage("over the bar");
+        frames(0.5);
+        EXPECT_FLOAT_EQ(restingTextHeight(scene), c.expected < 0 ? layoutPlace : c.expected);
+        frames(2.0);
+        EXPECT_EQ(childrenTagged(popup::kToastTag), 0) << "the timeline still ends the toast";
+        bar->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(PopupService, TheIndicatorGoesAtOnceOnRemoveAllOrAfterItsTimeAndFade)
