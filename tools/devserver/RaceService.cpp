@@ -120,20 +120,22 @@ bool RaceService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 13431: guess(frame, replier, account); return true;
         case 13427: {
             if (refuseBody(frame) || !inGame(frame, account)) return true;
-            // The own group's first three rounds, won by the role against
-            // players of the group's early rounds; once signed up, the match
-            // it falls in, as the group's bracket lists it.
-            const std::string own = account->account.role->name;
-            const bool fallen = !ownInBracket(*account).empty();
+            // The role plays only in the own group, whose early rounds are
+            // played at its live step: from then on, the own group's first
+            // three rounds, won by the role against players of the group's
+            // early rounds, then the match it falls in, as the group's
+            // bracket lists it. Before that, or unsigned, it has no match.
+            const std::string own = ownInBracket(*account);
+            const bool played = !own.empty() && entry(*account).step >= liveStepOf(kOwnGroup);
             BodyWriter w;
-            w.u16(fallen ? 4 : 3);
-            for (uint8_t round = 9; round >= 7; --round) {
+            w.u16(played ? 4 : 0);
+            for (uint8_t round = 9; played && round >= 7; --round) {
                 w.string(own).string(playerName(kOwnOpponentNames + 9u - round));
                 w.u16(1).u64(kOwnReplayBase + round).u32(account->account.accid).u32(1);
                 w.u64(30000).u64(28000).u8(round).u8(kOwnGroup).u8(1).u8(1).u8(0).u8(0).u32(0).u32(0);
                 w.u16(1).u8(1);
             }
-            if (fallen) writeGroupMatch(w, kOwnGroup, kOwnFall, own);
+            if (played) writeGroupMatch(w, kOwnGroup, kOwnFall, own);
             replier.send(13428, w.bytes());
             return true;
         }

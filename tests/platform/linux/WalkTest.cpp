@@ -601,7 +601,8 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     const Box account{335, 420, 174, 40};
     const Box serverId{175, 330, 74, 40};
     const Box serverName{335, 330, 174, 40};
-    const Box serverStatus{500, 330, 40, 40};
+    // Wide enough for the state's two-character texts ("爆满", "维护").
+    const Box serverStatus{500, 330, 60, 40};
     const Box guestTitle{190, 252, 150, 44};
     const Box loginTitle{450, 252, 90, 44};
 

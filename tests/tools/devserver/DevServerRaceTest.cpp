@@ -195,6 +195,15 @@ protected:
         Reply r = call(13412, 13413);
         return readInfo(r.buffer);
     }
+    /// The number of matches of the role's own record (13428), all of them read.
+    size_t ownRecordSize()
+    {
+        Reply r = call(13427, 13428);
+        std::vector<Match> matches;
+        for (uint16_t n = field<uint16_t>(r.buffer); n > 0; --n) matches.push_back(readMatch(r.buffer));
+        EXPECT_EQ(0u, r.buffer.remaining());
+        return matches.size();
+    }
     static uint16_t ids(const std::vector<Reply>& frames, size_t i) { return i < frames.size() ? frames[i].id : 0; }
 
     devserver::World world;
@@ -223,11 +232,10 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ("Quill", first.champion);
     EXPECT_EQ(0, first.group);
 
-    // Before the sign-up the role plays in no group: its own record holds
-    // only its early wins, and the own group's bracket does not name it (no
-    // group has played yet).
-    Reply early = call(13427, 13428);
-    EXPECT_EQ(3, field<uint16_t>(early.buffer));
+    // Before the sign-up the role plays in no group and no group has played
+    // yet: its own record is empty, and the own group's bracket does not
+    // name it.
+    EXPECT_EQ(0u, ownRecordSize()) << "at the sign-up, unsigned";
     Reply unsignedGroup = call(13404, 13405, [](SerBuffer& b) {
         b.WriteUINT8(0);
         b.WriteUINT8(3);
@@ -266,6 +274,7 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ((std::vector<std::pair<uint32_t, uint8_t>>{{31, 1}, {32, 2}}), waiting.placed)
             << "the finalists of the groups played before the own one";
     EXPECT_TRUE(tick().empty()) << "one move";
+    EXPECT_EQ(0u, ownRecordSize()) << "signed, the own group waiting to play";
 
     // Looking at the own group's players brings its live step.
     std::vector<Reply> players = exchange(13408, 13413, [](SerBuffer& b) { b.WriteUINT8(3); });
@@ -275,6 +284,7 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
     EXPECT_EQ(8, field<uint16_t>(players[0].buffer));
     EXPECT_EQ(13420, players[1].id);
     EXPECT_EQ(devserver::RaceService::kGroupLive, field<uint8_t>(players[1].buffer));
+    EXPECT_EQ(4u, ownRecordSize()) << "the own group's early rounds played: three wins and the fall";
 
     // A replay watched from the live room moves on to the quarter-final's
     // live step, whose info places the eight finalists.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include <fstream>
@@ -135,6 +136,26 @@ TEST(WorldData, ReadsTheSampleWorld) {
     EXPECT_TRUE(std::any_of(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.state == 1; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return a.role; }));
     EXPECT_TRUE(std::any_of(world.accounts.begin(), world.accounts.end(), [](const auto& a) { return !a.role; }));
+}
+
+TEST(WorldData, TheSampleWorldsNewestServerIsOpenAndAnOlderOneIsInMaintenance) {
+    // A first login picks the largest id; the walks choose server 1. Both can
+    // be logged into (state 1 is maintenance), and the server in maintenance
+    // is an older one.
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(world.servers.empty());
+    const auto newest = std::max_element(world.servers.begin(), world.servers.end(),
+                                         [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_NE(1, newest->state) << "the first login's server " << newest->id << " is in maintenance";
+    const auto first = std::find_if(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.id == 1; });
+    ASSERT_NE(world.servers.end(), first) << "the walks' server 1";
+    EXPECT_NE(1, first->state) << "the walks' server 1 is in maintenance";
+    const auto maintained =
+            std::find_if(world.servers.begin(), world.servers.end(), [](const auto& s) { return s.state == 1; });
+    ASSERT_NE(world.servers.end(), maintained);
+    EXPECT_LT(maintained->id, newest->id);
 }
 
 TEST(WorldData, TheSamplePiecesStackAndTheirStarNamesTheUniversalPieceThatCompletesThem) {
