@@ -63,7 +63,9 @@ void buildAndDrop()
 }
 
 /// Forgets every texture, sheet, animation and bitmap font loaded so far, as
-/// before the first build of a run.
+/// before the first build of a run. As after a scene switch, the GL storage
+/// of the textures let go is kept for the next textures of the same shapes
+/// (TextureStoragePool); a memory purge would delete it.
 void emptyCaches()
 {
     engine::CCAnimationCache::purgeSharedAnimationCache();

@@ -2,6 +2,7 @@
 
 #include "platform/CCGL.h"
 #include "shaders/ccGLStateCache.h"
+#include "textures/TextureStoragePool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -100,6 +101,8 @@ void HeadlessGLTest::SetUp() {
     glClearColor(0, 0, 0, 0);
     // The engine's shadows now match GL's defaults again.
     engine::ccGLInvalidateStateCache();
+    // Texture storage an earlier test left for reuse.
+    engine::TextureStoragePool::empty();
     engine::ccGLBindVAO(0);
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }

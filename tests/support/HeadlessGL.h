@@ -20,8 +20,8 @@ engine::platform::GLSurface* sharedHeadlessSurface();
 
 /// Fixture for tests that need a current context. SetUp makes the shared
 /// surface current, binds its framebuffer and viewport, puts the GL state the
-/// engine caches back to GL's defaults and empties the engine's state cache
-/// and matrix stacks, so tests do not see each other's state.
+/// engine caches back to GL's defaults and empties the engine's state cache,
+/// matrix stacks and kept texture storage: tests never see each other's state.
 class HeadlessGLTest : public ::testing::Test {
 protected:
     void SetUp() override;

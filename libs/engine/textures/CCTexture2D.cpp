@@ -16,6 +16,7 @@
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccSpriteQuadQueue.h"
 #include "textures/CCTexturePVR.h"
+#include "textures/TextureStoragePool.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,20 @@ bool uploadFormatOf(CCTexture2DPixelFormat format, UploadFormat& out) {
     case kCCTexture2DPixelFormat_RGBA4444: out = {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4}; return true;
     case kCCTexture2DPixelFormat_RGB5A1: out = {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1}; return true;
     default: return false;
+    }
+}
+
+/// Gives a texture's GL name up: level-0 storage of a plain format without
+/// mipmaps waits in the pool for the next texture of its shape; any other
+/// name (compressed or mipmapped levels) is deleted.
+void giveUpName(GLuint name, CCTexture2DPixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
+                bool mipmaps) {
+    if (name == 0) return;
+    UploadFormat upload{};
+    if (!mipmaps && uploadFormatOf(format, upload)) {
+        TextureStoragePool::keep(name, TextureStorageShape{pixelsWide, pixelsHigh, upload.format, upload.type});
+    } else {
+        ccGLDeleteTexture(name);
     }
 }
 
@@ -102,9 +117,7 @@ CCTexture2D::~CCTexture2D() {
     // Quads queued with this texture are drawn before it goes; drawing them
     // may be what uploads it.
     ccSpriteQuadQueueFlushIfAny();
-    if (m_uName) {
-        ccGLDeleteTexture(m_uName);
-    }
+    giveUpName(m_uName, m_ePixelFormat, m_uPixelsWide, m_uPixelsHigh, m_bHasMipmaps);
 }
 
 void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
@@ -117,19 +130,32 @@ CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() {
 
 void CCTexture2D::uploadPixels(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
                                unsigned int pixelsHigh) {
+    // A texture initialised again: the fields still describe its old storage.
+    giveUpName(m_uName, m_ePixelFormat, m_uPixelsWide, m_uPixelsHigh, m_bHasMipmaps);
     const bool aligned = format == kCCTexture2DPixelFormat_RGBA8888 ||
                          (isPowerOfTwo(pixelsWide) && isPowerOfTwo(pixelsHigh));
     glPixelStorei(GL_UNPACK_ALIGNMENT, aligned ? 4 : 1);
 
-    glGenTextures(1, &m_uName);
+    UploadFormat upload{};
+    const bool plain = uploadFormatOf(format, upload);
+    const TextureStorageShape shape{pixelsWide, pixelsHigh, upload.format, upload.type};
+    // Storage a texture that went left behind is filled in place; without
+    // pixels to fill it with, new storage is asked for, as its old content
+    // must not show.
+    m_uName = plain && data ? TextureStoragePool::take(shape) : 0;
+    const bool reused = m_uName != 0;
+    if (!reused) glGenTextures(1, &m_uName);
+    // Also resets what the storage's last owner set.
     ccGLBindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    UploadFormat upload{};
-    if (uploadFormatOf(format, upload)) {
+    if (reused) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh),
+                        upload.format, upload.type, data);
+    } else if (plain) {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format),
                      static_cast<GLsizei>(pixelsWide), static_cast<GLsizei>(pixelsHigh), 0,
                      upload.format, upload.type, data);
@@ -295,6 +321,7 @@ bool CCTexture2D::initWithPVRFile(const char* fullPath) {
         return false;  // the loader has released itself
     }
     pvr->setRetainName(true);
+    giveUpName(m_uName, m_ePixelFormat, m_uPixelsWide, m_uPixelsHigh, m_bHasMipmaps);
     m_uName = pvr->getName();
     m_fMaxS = 1.0f;
     m_fMaxT = 1.0f;

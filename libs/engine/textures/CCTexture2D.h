@@ -37,7 +37,7 @@ enum CCTexture2DPixelFormat {
 class CCTexture2D : public CCObject {
 public:
     CCTexture2D() = default;
-    /// Releases the program and deletes the GL name (through the state cache).
+    /// Releases the program; the GL name's storage goes to TextureStoragePool or is deleted.
     ~CCTexture2D() override;
 
     /// Format used for images with alpha (every decoded image); RGBA8888
@@ -122,8 +122,8 @@ public:
     bool hasMipmaps() const { return m_bHasMipmaps; }
 
 private:
-    /// Generates the GL name, sets linear filtering and clamping and uploads
-    /// level 0.
+    /// Takes kept storage of the same shape (TextureStoragePool) or a new GL
+    /// name, sets linear filtering and clamping and uploads level 0.
     void uploadPixels(const void* data, CCTexture2DPixelFormat format, unsigned int pixelsWide,
                       unsigned int pixelsHigh);
     /// Converts an image's RGBA pixels to format (RGBA8888 when no

@@ -13,6 +13,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/image/ImageCodec.h"
 #include "textures/CCTexture2D.h"
+#include "textures/TextureStoragePool.h"
 
 namespace engine {
 namespace {
@@ -45,10 +46,12 @@ CCTextureCache* CCTextureCache::sharedTextureCache() {
         g_sharedTextureCache = new CCTextureCache;
         CCSharedCacheHooks hooks;
         hooks.purge = &CCTextureCache::purgeSharedTextureCache;
+        // Short of memory: the storage kept for reuse goes too.
         hooks.purgeCachedData = [] {
             if (g_sharedTextureCache) {
                 g_sharedTextureCache->removeUnusedTextures();
             }
+            TextureStoragePool::empty();
         };
         CCDirector::setSharedCacheHooks(CCSharedCache::TextureCache, hooks);
     }
@@ -61,6 +64,7 @@ void CCTextureCache::purgeSharedTextureCache() {
         g_sharedTextureCache = nullptr;
         cache->release();
     }
+    TextureStoragePool::empty();
 }
 
 CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary) {}

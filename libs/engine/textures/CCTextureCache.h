@@ -20,7 +20,10 @@ class CCTextureCache : public CCObject {
 public:
     /// The one cache, made empty on the first call.
     static CCTextureCache* sharedTextureCache();
-    /// Releases the cache; textures held elsewhere survive.
+    /// Releases the cache (textures held elsewhere survive) and deletes the
+    /// texture storage kept for reuse (TextureStoragePool). The director's
+    /// memory purge (purgeCachedData) drops the unused textures and deletes
+    /// that storage too.
     static void purgeSharedTextureCache();
 
     CCTextureCache();
@@ -51,7 +54,9 @@ public:
 
     /// Empties the cache.
     void removeAllTextures();
-    /// Drops every texture only the cache holds (reference count 1).
+    /// Drops every texture only the cache holds (reference count 1); the
+    /// texture storage pool may keep their GL storage for the next textures
+    /// of the same shapes.
     void removeUnusedTextures();
     /// The images cached (rendered texts not counted).
     unsigned int count() const;

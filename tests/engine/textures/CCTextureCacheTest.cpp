@@ -13,6 +13,7 @@
 #include "support/TempDirs.h"
 #include "support/TestImages.h"
 #include "textures/CCTexture2D.h"
+#include "textures/TextureStoragePool.h"
 
 using engine::CCTexture2D;
 using engine::CCTextureCache;
@@ -62,8 +63,9 @@ TEST_F(TextureCache, APngTextureHasItsSizesAtOnceAndItsPixelsWhenFirstDrawn) {
 TEST_F(TextureCache, UnusedTexturesAreDroppedAndLoadedAgainAsNewObjects) {
     CCTexture2D* kept = cache()->addImage("bg.png");
     ASSERT_NE(kept, nullptr);
+    // Large enough for its storage to be kept for reuse.
     roots_.bundle.write("other.jpg", testsupport::toString(testsupport::encodeTestJpeg(
-                                         4, 4, testsupport::Bytes(48, 90))));
+                                         96, 64, testsupport::Bytes(96 * 64 * 3, 90))));
     CCTexture2D* unused = cache()->addImage("other.jpg");
     ASSERT_NE(unused, nullptr);
     const GLuint unusedName = unused->getName();
@@ -71,11 +73,18 @@ TEST_F(TextureCache, UnusedTexturesAreDroppedAndLoadedAgainAsNewObjects) {
 
     EXPECT_EQ(cache()->textureForKey("other.jpg"), unused);
     cache()->removeUnusedTextures();
-    EXPECT_EQ(glIsTexture(unusedName), GL_FALSE) << "the dropped texture's GL name is deleted";
+    EXPECT_EQ(engine::TextureStoragePool::count(), 1u) << "the dropped texture's storage is kept for reuse";
     EXPECT_EQ(cache()->textureForKey("other.jpg"), nullptr) << "looking up loads nothing";
     EXPECT_EQ(cache()->textureForKey("bg.png"), kept);
     EXPECT_EQ(cache()->addImage("bg.png"), kept);
-    EXPECT_NE(cache()->addImage("other.jpg"), nullptr);
+    CCTexture2D* again = cache()->addImage("other.jpg");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getName(), unusedName) << "loaded again into the storage it left";
+    EXPECT_EQ(engine::TextureStoragePool::count(), 0u);
+
+    // A purged cache leaves no storage behind.
+    CCTextureCache::purgeSharedTextureCache();
+    EXPECT_EQ(glIsTexture(unusedName), GL_FALSE) << "the dropped texture's GL name is deleted";
     kept->release();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
+#include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
 namespace {
@@ -48,6 +49,8 @@ GLSurface::GLSurface() {
 }
 
 GLSurface::~GLSurface() {
+    // The names of texture storage kept from its context went with it.
+    TextureStoragePool::contextClosed(this);
     if (--g_openSurfaces == 0) {
         ccGLLoadExtensions(nullptr);
     }

@@ -14,6 +14,7 @@
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/gl/detail/GLDriverPin.h"
 #include "shaders/ccGLViewport.h"
+#include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
 namespace {
@@ -225,6 +226,7 @@ bool HeadlessGLSurface::makeCurrent() {
     }
     // The table is the current context's: another surface may have filled it.
     ccGLLoadExtensions(&loadEntryPoint);
+    TextureStoragePool::contextMadeCurrent(this);
     return true;
 }
 

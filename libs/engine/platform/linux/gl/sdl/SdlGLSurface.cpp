@@ -25,6 +25,7 @@
 #include "platform/linux/gl/detail/GLDriverPin.h"
 #include "platform/linux/gl/sdl/SdlLibrary.h"
 #include "shaders/ccGLViewport.h"
+#include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
 namespace {
@@ -230,6 +231,7 @@ bool SdlGLSurface::makeCurrent() {
     }
     // The table is the current context's: another surface may have filled it.
     ccGLLoadExtensions(&loadEntryPoint);
+    TextureStoragePool::contextMadeCurrent(this);
     return true;
 }
 
