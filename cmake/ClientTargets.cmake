@@ -37,15 +37,17 @@ function(client_link_at_fixed_address target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
-# Every C++ file of the project includes much of the standard library, and a
-# file of the game spends about a fifth of its compile time parsing it again.
-# Each target compiles these headers once into a precompiled header that its
-# C++ files take first (CLIENT_PCH, on by default). The list holds only the
-# standard library: a project header there would hide a missing include.
-# With a compiler cache, set its sloppiness to
+# A file of the game spends about a fifth of its compile time parsing the
+# same standard library headers. client_precompile_headers(<target> [header
+# ...]) compiles them, and the headers named, once into a precompiled header
+# that the target's C++ files take first (CLIENT_PCH, on by default). Building
+# it costs as much as four or five files save, so only the targets of
+# twenty-five translation units or more use it. The list holds only the
+# standard library (and a test program's GoogleTest): a project header there
+# would hide a missing include. With a compiler cache, set its sloppiness to
 # "pch_defines,time_macros,include_file_mtime,include_file_ctime" or it
 # compiles such files without caching them.
-option(CLIENT_PCH "Precompile the standard library headers of every C++ target" ON)
+option(CLIENT_PCH "Precompile the standard library headers of the largest C++ targets" ON)
 set(CLIENT_PCH_HEADERS <algorithm> <deque> <functional> <map> <memory> <mutex> <set> <string>
     <thread> <unordered_map> <vector>)
 
@@ -75,7 +77,6 @@ function(client_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   add_library(client::${name} ALIAS ${name})
   client_apply_settings(${name})
-  client_precompile_headers(${name})
   if(ARG_INCLUDE_DIRS)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE_DIRS})
   endif()
@@ -87,7 +88,6 @@ function(client_add_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   client_apply_settings(${name})
-  client_precompile_headers(${name})
   if(CLIENT_SANITIZE)
     client_link_at_fixed_address(${name})
   endif()
@@ -150,7 +150,6 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
-  client_precompile_headers(${name} <gtest/gtest.h>)
   if(ARG_UNITY AND CLIENT_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A test file included into a batch counts as a header to GCC, which then
