@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/CCGL.h"
 #include "platform/linux/gl/GLSurface.h"
 
 namespace testsupport {
@@ -17,6 +21,11 @@ constexpr int kHeadlessHeight = 960;
 /// The program's shared headless surface, or null (after a log line) when this
 /// machine can make no GL context. Lives until the program exits.
 engine::platform::GLSurface* sharedHeadlessSurface();
+
+/// The RGBA pixels of the texture's bottom-left width x height texels, read
+/// back through a framebuffer of its own (the bound one is bound again);
+/// empty when the texture cannot be drawn into (its format).
+std::vector<std::uint8_t> readTexturePixels(GLuint texture, int width, int height);
 
 /// Fixture for tests that need a current context. SetUp makes the shared
 /// surface current, binds its framebuffer and viewport, puts the GL state the

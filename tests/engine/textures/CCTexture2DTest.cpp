@@ -62,17 +62,10 @@ protected:
 
     /// The texture's top-left texel as read back through a frame buffer.
     static bool readTexel(const CCTexture2D& texture, unsigned char out[4]) {
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.getName(), 0);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (complete) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        glDeleteFramebuffers(1, &framebuffer);
-        return complete;
+        const std::vector<std::uint8_t> texel = testsupport::readTexturePixels(texture.getName(), 1, 1);
+        if (texel.empty()) return false;
+        std::copy(texel.begin(), texel.end(), out);
+        return true;
     }
 
     std::vector<CCTexture2D*> textures_;

@@ -74,23 +74,8 @@ protected:
 
     /// Every pixel of an RGBA8888 texture, read back through a framebuffer.
     static Pixels readBack(const CCTexture2D& made) {
-        Pixels rgba(std::size_t{made.getPixelsWide()} * made.getPixelsHigh() * 4, 0);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.getName(), 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(0, 0, static_cast<GLsizei>(made.getPixelsWide()),
-                         static_cast<GLsizei>(made.getPixelsHigh()), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        } else {
-            rgba.clear();
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        glDeleteFramebuffers(1, &framebuffer);
-        return rgba;
+        return testsupport::readTexturePixels(made.getName(), static_cast<int>(made.getPixelsWide()),
+                                              static_cast<int>(made.getPixelsHigh()));
     }
 
     static GLint parameter(GLuint name, GLenum which) {
