@@ -54,6 +54,8 @@ public:
 
     /// Toast with `text`.
     void showMessage(const char* text);
+    /// Toast with `text` through the shared service.
+    static void toast(const char* text) { sharedQD_Message()->showMessage(text); }
     /// Invisible touch blocker for `seconds`.
     void showMessage(float seconds);
     /// Waiting indicator for `seconds` (text and position are not shown).
