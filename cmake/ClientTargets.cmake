@@ -115,7 +115,7 @@ set(CLIENT_TEST_ENVIRONMENT
 #
 # Before the tests run, CTest lists the program's tests and registers them in
 # batches, one process a batch (cmake/GTestBatches.cmake says why and how):
-# up to BATCH tests (default 16) and about five seconds of tests by the cost
+# up to BATCH tests (default 48) and about five seconds of tests by the cost
 # table tests/suite-costs.txt. The suites named in SOLO, and every suite when
 # BATCH is 1, run one process a test. TIMEOUT is per test; PROCESSORS tells
 # CTest how many processors each test keeps busy (a test that runs other
@@ -139,7 +139,7 @@ function(client_add_test_executable name)
     set(ARG_TIMEOUT 60)
   endif()
   if(NOT ARG_BATCH)
-    set(ARG_BATCH 16)
+    set(ARG_BATCH 48)
   endif()
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)

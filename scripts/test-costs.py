@@ -9,7 +9,10 @@ A process of the sanitized build pays a fixed start (the sanitizer runtime,
 the GL surface) before its first test; what an entry took beyond that start
 is shared among its tests in proportion to their suites' costs in the table
 the run was batched by (one second a test where the table has none). The
-table lists seconds a test per suite of each program, rounded up to tenths.
+table lists seconds a test per suite of each program, rounded up to
+hundredths: a light test costs a few hundredths once its process has
+started, and a coarser table would fill batches with start-up it does not
+repeat.
 """
 
 import collections
@@ -18,8 +21,8 @@ import pathlib
 import re
 import sys
 
-PROCESS_START = 0.6  # seconds before the first test of a process
-FLOOR = 0.1          # no test is free
+PROCESS_START = 1.1  # seconds before the first test of a process that draws
+FLOOR = 0.02         # no test is free
 TABLE = pathlib.Path(__file__).resolve().parent.parent / "tests" / "suite-costs.txt"
 
 
@@ -70,8 +73,8 @@ def main():
              "# program's tests into batches by these (cmake/GTestBatches.cmake).",
              "# <program> <suite> <seconds>"]
     for key in sorted(spent):
-        cost = max(FLOOR, math.ceil(spent[key] / counted[key] * 10) / 10)
-        lines.append(f"{key[0]} {key[1]} {cost:.1f}")
+        cost = max(FLOOR, math.ceil(spent[key] / counted[key] * 100) / 100)
+        lines.append(f"{key[0]} {key[1]} {cost:.2f}")
     TABLE.write_text("\n".join(lines) + "\n")
     print(f"{len(spent)} suites written to {TABLE}")
 
