@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kTopEightWaitSeconds = 15.0f;
+constexpr float kChampionshipTopEightWaitSeconds = 15.0f;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void JN_Championship::onEntryClicked(engine::CCObject*)
 void JN_Championship::cs_pvp_get_first_eight_replays()
 {
     playermsg::send(kTopEightRequest, kTopEightReply);
-    QD_Message::sharedQD_Message()->showMessage(" ", kTopEightWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage(" ", kChampionshipTopEightWaitSeconds);
 }
 
 void JN_Championship::cs_pvp_eight_replay(unsigned long long replayId)

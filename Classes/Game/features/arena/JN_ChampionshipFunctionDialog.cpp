@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr float kTickSeconds = 1.0f;
-constexpr time_t kDay = 86400;
+constexpr float kChampionshipTickSeconds = 1.0f;
+constexpr time_t kChampionshipDay = 86400;
 constexpr uint16_t kClaimReply = 11006;
 /// The daily reward of titles in the item store's daily list.
 constexpr uint8_t kTitleRewardType = 1;
@@ -71,7 +71,7 @@ time_t JN_ChampionshipFunctionDialog::nextLocalMidnight(time_t serverTime)
     day.tm_min = 0;
     day.tm_sec = 0;
     day.tm_isdst = -1;
-    return mktime(&day) + kDay;
+    return mktime(&day) + kChampionshipDay;
 }
 
 bool JN_ChampionshipFunctionDialog::init()
@@ -84,7 +84,7 @@ bool JN_ChampionshipFunctionDialog::init()
     m_page.prepareTabs();
     OnClickScramble(nullptr);
     dirty();
-    schedule(static_cast<engine::ScheduleSelector>(&JN_ChampionshipFunctionDialog::timeTick), kTickSeconds);
+    schedule(static_cast<engine::ScheduleSelector>(&JN_ChampionshipFunctionDialog::timeTick), kChampionshipTickSeconds);
     updateRewardState();
     if (m_pTitle)
         if (QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(QD_RoleData::getInstance()->getTitle()))
@@ -191,7 +191,7 @@ void JN_ChampionshipFunctionDialog::timeTick(float)
     time_t left = m_nextRewardTime - now;
     if (left <= 0) {
         updateRewardState();
-        m_nextRewardTime += kDay;
+        m_nextRewardTime += kChampionshipDay;
         left = m_nextRewardTime - now;
     }
     if (m_pRewardTime) m_pRewardTime->setString(NSGameHelper::formatTimeStringHMS_colon(left).c_str());

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kGroupReplies[] = {JN_LayerGroupHistoryRecord::kHistoryReply, JN_RaceRecordDelegate::kReplayReply};
 
-engine::CCArray* newArray()
+engine::CCArray* newHistoryArray()
 {
     auto* array = new engine::CCArray();
     array->init();
@@ -48,7 +48,7 @@ const char* JN_LayerGroupHistoryRecord::groupName(int group)
     return group >= 1 && group <= 8 ? kNames[group] : kNames[0];
 }
 
-JN_LayerGroupHistoryRecord::JN_LayerGroupHistoryRecord() : m_pEntries(newArray())
+JN_LayerGroupHistoryRecord::JN_LayerGroupHistoryRecord() : m_pEntries(newHistoryArray())
 {
     SocketClient* socket = SocketClient::getInstance();
     for (int id : kGroupReplies)
@@ -237,7 +237,7 @@ engine::extension::CCTableViewCell* JN_LayerGroupHistoryRecord::tableCellAtIndex
 
 // ---- The final's match ---------------------------------------------------------
 
-JN_LayerFinalHistoryRecord::JN_LayerFinalHistoryRecord() : m_pFights(newArray())
+JN_LayerFinalHistoryRecord::JN_LayerFinalHistoryRecord() : m_pFights(newHistoryArray())
 {
     SocketClient::getInstance()->registerResponseObject(
             kReplayReply, static_cast<engine::NodeDataSelector>(&JN_LayerFinalHistoryRecord::onServerMsgRecv), this);

@@ -18,7 +18,7 @@
 #include "label_nodes/CCLabelTTF.h"
 
 namespace {
-constexpr int kFightListReply = 13409;
+constexpr int kGroupPlayerFightListReply = 13409;
 }  // namespace
 
 JN_LayerGroupPlayerList::~JN_LayerGroupPlayerList()
@@ -33,7 +33,7 @@ JN_LayerGroupPlayerList::~JN_LayerGroupPlayerList()
 void JN_LayerGroupPlayerList::stopWaiting()
 {
     if (m_bRegistered && SocketClient::isAlive())
-        SocketClient::getInstance()->unregisterResponseObject(kFightListReply, this);
+        SocketClient::getInstance()->unregisterResponseObject(kGroupPlayerFightListReply, this);
     m_bRegistered = false;
 }
 
@@ -67,15 +67,15 @@ void JN_LayerGroupPlayerList::requestPlayerList(int group)
     QD_Message::sharedQD_Message()->showMessage("", JN_PerfectRaceInterface::kWaitSeconds);
     if (!m_bRegistered)
         SocketClient::getInstance()->registerResponseObject(
-                kFightListReply, static_cast<engine::NodeDataSelector>(&JN_LayerGroupPlayerList::onServerMsgRecv),
-                this);
+                kGroupPlayerFightListReply,
+                static_cast<engine::NodeDataSelector>(&JN_LayerGroupPlayerList::onServerMsgRecv), this);
     m_bRegistered = true;
     m_pInterface->cs_race_fight_list(static_cast<uint8_t>(group));
 }
 
 void JN_LayerGroupPlayerList::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
-    if (messageId == kFightListReply) sc_race_fight_list(buffer);
+    if (messageId == kGroupPlayerFightListReply) sc_race_fight_list(buffer);
 }
 
 void JN_LayerGroupPlayerList::sc_race_fight_list(SerBuffer*)

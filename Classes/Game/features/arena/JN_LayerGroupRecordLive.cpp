@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kNewFightPush = 13401;
-constexpr int kReplies[] = {kNewFightPush, JN_RaceRecordDelegate::kReplayReply};
-constexpr int kGroups = 8;
+constexpr int kGroupLiveReplies[] = {kNewFightPush, JN_RaceRecordDelegate::kReplayReply};
+constexpr int kGroupLiveGroups = 8;
 
 int g_lastAnnouncedStep = 0;
 
@@ -35,7 +35,7 @@ JN_LayerGroupRecordLive::JN_LayerGroupRecordLive()
     m_pEntries = new engine::CCArray();
     m_pEntries->init();
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies)
+    for (int id : kGroupLiveReplies)
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_LayerGroupRecordLive::onServerMsgRecv), this);
 }
@@ -43,7 +43,7 @@ JN_LayerGroupRecordLive::JN_LayerGroupRecordLive()
 JN_LayerGroupRecordLive::~JN_LayerGroupRecordLive()
 {
     if (SocketClient::isAlive())
-        for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : kGroupLiveReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pEntries->release();
     if (m_pTable) m_pTable->release();
     releaseMember(m_pNodeContainer);
@@ -138,7 +138,7 @@ engine::extension::CCTableViewCell* JN_LayerGroupRecordLive::tableCellAtIndex(en
 void JN_LayerGroupRecordLive::sc_race_new_fight(SerBuffer* buffer)
 {
     auto* record = new JN_RaceRecord();
-    if (!record->read(buffer) || record->getGroupId() > kGroups) {
+    if (!record->read(buffer) || record->getGroupId() > kGroupLiveGroups) {
         record->release();
         return;
     }

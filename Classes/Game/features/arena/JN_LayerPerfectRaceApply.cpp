@@ -7,6 +7,7 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "arena/JN_PerfectRaceInterface.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"
@@ -21,21 +22,15 @@
 
 namespace {
 
-constexpr int kSignReply = 13411;
-constexpr int kInfoReply = 13413;
-constexpr int kAutoSignReply = 13424;
-constexpr int kAutoUnsignReply = 13426;
-constexpr int kReplies[] = {kInfoReply, kAutoUnsignReply, kAutoSignReply, kSignReply};
-constexpr int kWorldFunction = 402;
-constexpr int kSignUpStep = 1;
-constexpr long long kDay = 86400;
-
-void showNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+constexpr int kRaceApplySignReply = 13411;
+constexpr int kRaceApplyInfoReply = 13413;
+constexpr int kRaceApplyAutoSignReply = 13424;
+constexpr int kRaceApplyAutoUnsignReply = 13426;
+constexpr int kRaceApplyReplies[] = {kRaceApplyInfoReply, kRaceApplyAutoUnsignReply, kRaceApplyAutoSignReply,
+                                     kRaceApplySignReply};
+constexpr int kRaceApplyWorldFunction = 402;
+constexpr int kRaceApplySignUpStep = 1;
+constexpr long long kRaceApplyDay = 86400;
 
 }  // namespace
 
@@ -50,7 +45,7 @@ const char* JN_LayerPerfectRaceApply::errorText(int code)
 JN_LayerPerfectRaceApply::JN_LayerPerfectRaceApply()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies)
+    for (int id : kRaceApplyReplies)
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_LayerPerfectRaceApply::onServerMsgRecv), this);
 }
@@ -59,7 +54,7 @@ JN_LayerPerfectRaceApply::~JN_LayerPerfectRaceApply()
 {
     if (m_pInterface && m_bMarkedOpen) m_pInterface->setOpenRaceMainOrRaceApply(false);
     if (SocketClient::isAlive())
-        for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : kRaceApplyReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pMenuAuto);
     releaseMember(m_pTimeTitle);
     releaseMember(m_pTime);
@@ -97,11 +92,11 @@ void JN_LayerPerfectRaceApply::onResetWnd()
 {
     if (!m_pInterface) return;
     const std::string king = m_pInterface->getKingName();
-    showNode(m_pLastKing, !king.empty());
+    nodetext::show(m_pLastKing, !king.empty());
     if (!king.empty() && m_pLastKingName) m_pLastKingName->setString(king.c_str());
     const bool signedUp = m_pInterface->getIsSign();
-    showNode(m_pSigned, signedUp);
-    showNode(m_pBtnSign, !signedUp);
+    nodetext::show(m_pSigned, signedUp);
+    nodetext::show(m_pBtnSign, !signedUp);
     showToggle();
     updateTime();
 }
@@ -116,15 +111,17 @@ void JN_LayerPerfectRaceApply::showToggle()
 void JN_LayerPerfectRaceApply::updateTime(float)
 {
     if (!m_pInterface) return;
-    const bool signUp = m_pInterface->getStep() == kSignUpStep;
-    showNode(m_pTimeTitle, signUp);
-    showNode(m_pTime, signUp);
+    const bool signUp = m_pInterface->getStep() == kRaceApplySignUpStep;
+    nodetext::show(m_pTimeTitle, signUp);
+    nodetext::show(m_pTime, signUp);
     if (!signUp || !m_pTime) return;
     const long long left =
             static_cast<long long>(m_pInterface->getTimeStap()) - SocketClient::getInstance()->getServerTime();
     if (left <= 0) m_pTime->setString("00:00:00");
-    else if (left < kDay) m_pTime->setString(NSGameHelper::formatTimeStringHMS(left).c_str());
-    else m_pTime->setString(engine::CCString::createWithFormat("%d天", static_cast<int>(left / kDay))->getCString());
+    else if (left < kRaceApplyDay) m_pTime->setString(NSGameHelper::formatTimeStringHMS(left).c_str());
+    else
+        m_pTime->setString(
+                engine::CCString::createWithFormat("%d天", static_cast<int>(left / kRaceApplyDay))->getCString());
 }
 
 bool JN_LayerPerfectRaceApply::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
@@ -167,7 +164,7 @@ engine::ControlSelector JN_LayerPerfectRaceApply::onResolveCCBCCControlSelector(
 
 void JN_LayerPerfectRaceApply::onCloseClick(engine::CCObject*)
 {
-    JN_FunctionManager::getInstance()->goFunction(kWorldFunction, this);
+    JN_FunctionManager::getInstance()->goFunction(kRaceApplyWorldFunction, this);
 }
 
 void JN_LayerPerfectRaceApply::onAutoSignClicked(engine::CCObject*)
@@ -204,27 +201,27 @@ void JN_LayerPerfectRaceApply::onMsgDeliver(int messageId, SerBuffer* buffer)
     if (!buffer || !m_pInterface) return;
     uint8_t result = 0;
     switch (messageId) {
-        case kSignReply:
+        case kRaceApplySignReply:
             QD_Message::sharedQD_Message()->removeALLMessage();
             if (buffer->ReadUINT8(&result)) {
                 if (result == 0) {
-                    toast("已报名参加彩曜大赛");
+                    QD_Message::toast("已报名参加彩曜大赛");
                     m_pInterface->setIsSign(true);
                 } else if (const char* text = errorText(result)) {
-                    toast(text);
+                    QD_Message::toast(text);
                 }
             }
             onResetWnd();
             break;
-        case kInfoReply:
-            if (getParent() && m_pInterface->getStep() != kSignUpStep) m_pInterface->goNormalLayer();
+        case kRaceApplyInfoReply:
+            if (getParent() && m_pInterface->getStep() != kRaceApplySignUpStep) m_pInterface->goNormalLayer();
             break;
-        case kAutoSignReply:
-        case kAutoUnsignReply:
+        case kRaceApplyAutoSignReply:
+        case kRaceApplyAutoUnsignReply:
             QD_Message::sharedQD_Message()->removeALLMessage();
             showToggle();
             if (buffer->ReadUINT8(&result))
-                if (const char* text = errorText(result)) toast(text);
+                if (const char* text = errorText(result)) QD_Message::toast(text);
             break;
         default: break;
     }

@@ -10,6 +10,7 @@
 #include "arena/JN_NodePerfectRacePlayerHead.h"
 #include "arena/JN_PerfectRaceInterface.h"
 #include "arena/JN_PerfectRaceProtocol.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"
@@ -24,20 +25,16 @@
 
 namespace {
 
-constexpr int kInfoReply = 13413;
-constexpr int kNewFirstPush = 13419;
-constexpr int kNewStatusPush = 13420;
-constexpr int kGuessInfoReply = 13430;
-constexpr int kReplies[] = {kInfoReply, kNewFirstPush, kNewStatusPush, kGuessInfoReply};
-constexpr int kWorldFunction = 402;
-constexpr int kFinalStartStep = 18;
+constexpr int kRaceMainInfoReply = 13413;
+constexpr int kRaceMainNewFirstPush = 13419;
+constexpr int kRaceMainNewStatusPush = 13420;
+constexpr int kRaceMainGuessInfoReply = 13430;
+constexpr int kRaceMainReplies[] = {kRaceMainInfoReply, kRaceMainNewFirstPush, kRaceMainNewStatusPush,
+                                    kRaceMainGuessInfoReply};
+constexpr int kRaceMainWorldFunction = 402;
+constexpr int kRaceMainFinalStartStep = 18;
 constexpr int kChampionPos = 15;
-constexpr long long kDay = 86400;
-
-void showNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
+constexpr long long kRaceMainDay = 86400;
 
 /// The bracket: the two lines of each final match, its two positions and the
 /// position its winner takes.
@@ -54,7 +51,7 @@ constexpr BracketRow kBracket[7] = {
 JN_LayerPerfectRaceMain::JN_LayerPerfectRaceMain()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies)
+    for (int id : kRaceMainReplies)
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_LayerPerfectRaceMain::onServerMsgRecv), this);
 }
@@ -63,7 +60,7 @@ JN_LayerPerfectRaceMain::~JN_LayerPerfectRaceMain()
 {
     if (m_pInterface && m_bMarkedOpen) m_pInterface->setOpenRaceMainOrRaceApply(false);
     if (SocketClient::isAlive())
-        for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : kRaceMainReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pTimeTitle);
     releaseMember(m_pTime);
     releaseMember(m_pDirectView);
@@ -95,7 +92,7 @@ bool JN_LayerPerfectRaceMain::init()
     addChild(root);
     // The window's menus and buttons take their touches before the shield.
     worldkingshield::raiseAboveShield(root);
-    showNode(m_pKingName, false);
+    nodetext::show(m_pKingName, false);
     onResetWnd();
     schedule(static_cast<engine::ScheduleSelector>(&JN_LayerPerfectRaceMain::updateTime), kTimeStep);
     m_bCounting = true;
@@ -128,8 +125,10 @@ void JN_LayerPerfectRaceMain::updateTime(float)
     if (!m_pTime) return;
     const long long left = static_cast<long long>(end) - SocketClient::getInstance()->getServerTime();
     if (left <= 0) m_pTime->setString("00:00:00");
-    else if (left <= kDay) m_pTime->setString(NSGameHelper::formatTimeStringHMS(left).c_str());
-    else m_pTime->setString(engine::CCString::createWithFormat("%d天", static_cast<int>(left / kDay))->getCString());
+    else if (left <= kRaceMainDay) m_pTime->setString(NSGameHelper::formatTimeStringHMS(left).c_str());
+    else
+        m_pTime->setString(
+                engine::CCString::createWithFormat("%d天", static_cast<int>(left / kRaceMainDay))->getCString());
 }
 
 void JN_LayerPerfectRaceMain::updateSelfDetail()
@@ -138,9 +137,9 @@ void JN_LayerPerfectRaceMain::updateSelfDetail()
     const bool placed = group != 0;
     if (placed && m_pOwnGroup)
         m_pOwnGroup->setString(engine::CCString::createWithFormat("您被分到第%d组", group)->getCString());
-    showNode(m_pOwnGroup, placed);
-    showNode(m_pBtnViewSelfRecord, placed);
-    showNode(m_pNodeSelfInfo, placed);
+    nodetext::show(m_pOwnGroup, placed);
+    nodetext::show(m_pBtnViewSelfRecord, placed);
+    nodetext::show(m_pNodeSelfInfo, placed);
 }
 
 void JN_LayerPerfectRaceMain::updateAllPlayer()
@@ -159,15 +158,15 @@ void JN_LayerPerfectRaceMain::updatePlayer(JN_RacePos* player)
     const int pos = player->getPos();
     if (pos >= 1 && pos <= 8) {
         if (JN_NodePerfectRacePlayerHead* head = JN_NodePerfectRacePlayerHead::create(player)) {
-            showNode(head->getMenu(), false);
+            nodetext::show(head->getMenu(), false);
             if (engine::CCNode* holder = m_pNodes[pos - 1]) {
                 holder->removeAllChildrenWithCleanup(true);
                 holder->addChild(head);
             }
         }
     }
-    showNode(m_pKingName, false);
-    showNode(m_pNameBg, false);
+    nodetext::show(m_pKingName, false);
+    nodetext::show(m_pNameBg, false);
     if (pos != kChampionPos) return;
     JN_NodePerfectRacePlayerHead* head = JN_NodePerfectRacePlayerHead::create(player);
     if (!head) return;
@@ -176,19 +175,20 @@ void JN_LayerPerfectRaceMain::updatePlayer(JN_RacePos* player)
         holder->addChild(head);
     }
     if (m_pKingName && head->getRoleName()) m_pKingName->setString(head->getRoleName()->getString());
-    showNode(m_pKingName, true);
-    showNode(m_pNameBg, true);
-    showNode(head->getRoleName(), false);
+    nodetext::show(m_pKingName, true);
+    nodetext::show(m_pNameBg, true);
+    nodetext::show(head->getRoleName(), false);
 }
 
 void JN_LayerPerfectRaceMain::updaetRecordButton()
 {
-    for (int n = 1; n <= 7; ++n) showNode(m_pRecordButtons[n - 1], m_pInterface->queryFinalPlayerByPos(n + 8) != nullptr);
+    for (int n = 1; n <= 7; ++n)
+        nodetext::show(m_pRecordButtons[n - 1], m_pInterface->queryFinalPlayerByPos(n + 8) != nullptr);
     const bool living = m_pInterface->getIsLiving();
     // Every live step shows the way to its live window, the final's included.
-    showNode(m_pBtnLive, living);
-    showNode(m_pBtnGuess, m_pInterface->getStep() >= kFinalStartStep && !living);
-    showNode(m_pTime, !living);
+    nodetext::show(m_pBtnLive, living);
+    nodetext::show(m_pBtnGuess, m_pInterface->getStep() >= kRaceMainFinalStartStep && !living);
+    nodetext::show(m_pTime, !living);
 }
 
 void JN_LayerPerfectRaceMain::updateLine()
@@ -201,15 +201,15 @@ void JN_LayerPerfectRaceMain::checkLine(int a, engine::CCNode* lineA, int b, eng
 {
     JN_RacePos* winner = m_pInterface->queryFinalPlayerByPos(d);
     if (!winner) {
-        showNode(lineA, false);
-        showNode(lineB, false);
+        nodetext::show(lineA, false);
+        nodetext::show(lineB, false);
         return;
     }
     JN_RacePos* first = m_pInterface->queryFinalPlayerByPos(a);
     JN_RacePos* second = m_pInterface->queryFinalPlayerByPos(b);
     if (!first || !second) return;
-    showNode(lineA, winner->getRoleId() == first->getRoleId());
-    showNode(lineB, winner->getRoleId() == second->getRoleId());
+    nodetext::show(lineA, winner->getRoleId() == first->getRoleId());
+    nodetext::show(lineB, winner->getRoleId() == second->getRoleId());
 }
 
 bool JN_LayerPerfectRaceMain::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
@@ -264,7 +264,7 @@ engine::ControlSelector JN_LayerPerfectRaceMain::onResolveCCBCCControlSelector(e
 
 void JN_LayerPerfectRaceMain::onCloseClick(engine::CCObject*)
 {
-    JN_FunctionManager::getInstance()->goFunction(kWorldFunction, this);
+    JN_FunctionManager::getInstance()->goFunction(kRaceMainWorldFunction, this);
 }
 
 void JN_LayerPerfectRaceMain::onGroupClicked(engine::CCObject* sender)
@@ -324,15 +324,15 @@ void JN_LayerPerfectRaceMain::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer || !m_pInterface) return;
     switch (messageId) {
-        case kInfoReply:
+        case kRaceMainInfoReply:
             // A window the interface has already replaced stays out of it.
             if (!getParent()) return;
             if (m_pInterface->getStep() == 1) m_pInterface->goNormalLayer();
             else onResetWnd();
             break;
-        case kNewFirstPush:
-        case kNewStatusPush: onResetWnd(); break;
-        case kGuessInfoReply: sc_race_guess_info(buffer); break;
+        case kRaceMainNewFirstPush:
+        case kRaceMainNewStatusPush: onResetWnd(); break;
+        case kRaceMainGuessInfoReply: sc_race_guess_info(buffer); break;
         default: break;
     }
 }

@@ -18,9 +18,7 @@
 #include "widgets/detail/Shield.h"
 
 namespace {
-constexpr int kGuessReply = 13432;
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+constexpr int kRaceGuessLayerReply = 13432;
 
 JN_NodeSelectControl* controlOf(engine::CCNode* holder, int tag)
 {
@@ -39,12 +37,12 @@ const char* JN_LayerRaceGuess::resultText(int code)
 JN_LayerRaceGuess::JN_LayerRaceGuess()
 {
     SocketClient::getInstance()->registerResponseObject(
-            kGuessReply, static_cast<engine::NodeDataSelector>(&JN_LayerRaceGuess::onServerMsgRecv), this);
+            kRaceGuessLayerReply, static_cast<engine::NodeDataSelector>(&JN_LayerRaceGuess::onServerMsgRecv), this);
 }
 
 JN_LayerRaceGuess::~JN_LayerRaceGuess()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kGuessReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRaceGuessLayerReply, this);
     for (engine::CCNode*& node : m_pNodes) releaseMember(node);
     for (engine::CCNode*& node : m_pNodeCoins) releaseMember(node);
     releaseMember(m_pBtnGuess);
@@ -166,7 +164,7 @@ void JN_LayerRaceGuess::setGuessedCoin(uint32_t coin)
 void JN_LayerRaceGuess::getSelectInfo(uint32_t& roleId, uint32_t& coin)
 {
     if (!m_pInterface) {
-        toast("数据异常");
+        QD_Message::toast("数据异常");
         return;
     }
     JN_RacePos* finalist = m_pInterface->queryFinalPlayerByPos(m_nSelectedPos);
@@ -203,7 +201,7 @@ void JN_LayerRaceGuess::onNewMoneySelect(int choice)
 void JN_LayerRaceGuess::onControlClicked(engine::CCObject* control)
 {
     if (m_bGuessed) {
-        toast("已竞猜，不可再选择");
+        QD_Message::toast("已竞猜，不可再选择");
         return;
     }
     auto* node = dynamic_cast<engine::CCNode*>(control);
@@ -253,10 +251,10 @@ void JN_LayerRaceGuess::onBetClick(engine::CCObject*, unsigned int)
 void JN_LayerRaceGuess::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     QD_Message::sharedQD_Message()->removeALLMessage();
-    if (messageId != kGuessReply || !buffer) return;
+    if (messageId != kRaceGuessLayerReply || !buffer) return;
     uint8_t result = 0;
     if (!buffer->ReadUINT8(&result)) return;
-    if (const char* text = resultText(result)) toast(text);
+    if (const char* text = resultText(result)) QD_Message::toast(text);
     if (result == 0) {
         m_bGuessed = true;
         enableGuess(false);

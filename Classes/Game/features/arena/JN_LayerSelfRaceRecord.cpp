@@ -14,8 +14,8 @@
 #include "base/QD_Message.h"
 
 namespace {
-constexpr int kSelfRecordReply = 13428;
-constexpr int kReplies[] = {kSelfRecordReply, JN_RaceRecordDelegate::kReplayReply};
+constexpr int kSelfRecordLayerReply = 13428;
+constexpr int kSelfRecordLayerReplies[] = {kSelfRecordLayerReply, JN_RaceRecordDelegate::kReplayReply};
 }  // namespace
 
 JN_LayerSelfRaceRecord::JN_LayerSelfRaceRecord()
@@ -23,7 +23,7 @@ JN_LayerSelfRaceRecord::JN_LayerSelfRaceRecord()
     m_pEntries = new engine::CCArray();
     m_pEntries->init();
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies)
+    for (int id : kSelfRecordLayerReplies)
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_LayerSelfRaceRecord::onServerMsgRecv), this);
 }
@@ -31,7 +31,7 @@ JN_LayerSelfRaceRecord::JN_LayerSelfRaceRecord()
 JN_LayerSelfRaceRecord::~JN_LayerSelfRaceRecord()
 {
     if (SocketClient::isAlive())
-        for (int id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : kSelfRecordLayerReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pEntries->release();
     if (m_pTable) m_pTable->release();
     releaseMember(m_pScale9);
@@ -78,7 +78,7 @@ void JN_LayerSelfRaceRecord::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (messageId == kReplayReply) sc_race_replay(buffer);
-    else if (messageId == kSelfRecordReply && m_pInterface) setData(m_pInterface->getSelfRecords());
+    else if (messageId == kSelfRecordLayerReply && m_pInterface) setData(m_pInterface->getSelfRecords());
 }
 
 bool JN_LayerSelfRaceRecord::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,

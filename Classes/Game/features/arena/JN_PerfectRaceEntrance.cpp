@@ -5,7 +5,7 @@
 
 namespace {
 constexpr int kLevelPush = 10107;
-constexpr int kInfoReply = 13413;
+constexpr int kRaceEntranceInfoReply = 13413;
 }  // namespace
 
 JN_PerfectRaceEntrance* JN_PerfectRaceEntrance::create(NSGameFunction::CCFunctionDataSource* dataSource)
@@ -25,7 +25,7 @@ JN_PerfectRaceEntrance* JN_PerfectRaceEntrance::create(NSGameFunction::CCFunctio
 JN_PerfectRaceEntrance::JN_PerfectRaceEntrance()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : {kLevelPush, kInfoReply})
+    for (int id : {kLevelPush, kRaceEntranceInfoReply})
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_PerfectRaceEntrance::onServerMsgRecv), this);
 }
@@ -33,7 +33,8 @@ JN_PerfectRaceEntrance::JN_PerfectRaceEntrance()
 JN_PerfectRaceEntrance::~JN_PerfectRaceEntrance()
 {
     if (SocketClient::isAlive())
-        for (int id : {kLevelPush, kInfoReply}) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : {kLevelPush, kRaceEntranceInfoReply})
+            SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
 void JN_PerfectRaceEntrance::onResetWnd()
@@ -51,5 +52,5 @@ bool JN_PerfectRaceEntrance::setDataSource(NSGameFunction::CCFunctionDataSource*
 
 void JN_PerfectRaceEntrance::onMsgDeliver(int messageId, SerBuffer*)
 {
-    if (messageId == kLevelPush || messageId == kInfoReply) onResetWnd();
+    if (messageId == kLevelPush || messageId == kRaceEntranceInfoReply) onResetWnd();
 }

@@ -25,52 +25,50 @@
 namespace {
 
 // Requests and the replies they await.
-constexpr uint16_t kHistory = 13404;
-constexpr uint16_t kHistoryReply = 13405;
-constexpr uint16_t kReplay = 13406;
-constexpr uint16_t kReplayReply = 13407;
-constexpr uint16_t kFightList = 13408;
-constexpr uint16_t kFightListReply = 13409;
-constexpr uint16_t kSign = 13410;
-constexpr uint16_t kSignReply = 13411;
-constexpr uint16_t kInfo = 13412;
-constexpr uint16_t kInfoReply = 13413;
-constexpr uint16_t kEnter = 13414;
-constexpr uint16_t kLeave = 13415;
-constexpr uint16_t kPosHistory = 13417;
-constexpr uint16_t kPosHistoryReply = 13418;
-constexpr uint16_t kNewFirstPush = 13419;
-constexpr uint16_t kNewStatusPush = 13420;
-constexpr uint16_t kIsOpen = 13421;
-constexpr uint16_t kIsOpenReply = 13422;
-constexpr uint16_t kAutoSign = 13423;
-constexpr uint16_t kAutoSignReply = 13424;
-constexpr uint16_t kAutoUnsign = 13425;
-constexpr uint16_t kAutoUnsignReply = 13426;
-constexpr uint16_t kSelfRecord = 13427;
-constexpr uint16_t kSelfRecordReply = 13428;
-constexpr uint16_t kGuessInfo = 13429;
-constexpr uint16_t kGuessInfoReply = 13430;
-constexpr uint16_t kGuess = 13431;
-constexpr uint16_t kGuessReply = 13432;
+constexpr uint16_t kRaceHistory = 13404;
+constexpr uint16_t kRaceHistoryReply = 13405;
+constexpr uint16_t kRaceReplay = 13406;
+constexpr uint16_t kRaceReplayReply = 13407;
+constexpr uint16_t kRaceFightList = 13408;
+constexpr uint16_t kRaceFightListReply = 13409;
+constexpr uint16_t kRaceSign = 13410;
+constexpr uint16_t kRaceSignReply = 13411;
+constexpr uint16_t kRaceInfo = 13412;
+constexpr uint16_t kRaceInfoReply = 13413;
+constexpr uint16_t kRaceEnter = 13414;
+constexpr uint16_t kRaceLeave = 13415;
+constexpr uint16_t kRacePosHistory = 13417;
+constexpr uint16_t kRacePosHistoryReply = 13418;
+constexpr uint16_t kRaceNewFirstPush = 13419;
+constexpr uint16_t kRaceNewStatusPush = 13420;
+constexpr uint16_t kRaceIsOpen = 13421;
+constexpr uint16_t kRaceIsOpenReply = 13422;
+constexpr uint16_t kRaceAutoSign = 13423;
+constexpr uint16_t kRaceAutoSignReply = 13424;
+constexpr uint16_t kRaceAutoUnsign = 13425;
+constexpr uint16_t kRaceAutoUnsignReply = 13426;
+constexpr uint16_t kRaceSelfRecord = 13427;
+constexpr uint16_t kRaceSelfRecordReply = 13428;
+constexpr uint16_t kRaceGuessInfo = 13429;
+constexpr uint16_t kRaceGuessInfoReply = 13430;
+constexpr uint16_t kRaceGuess = 13431;
+constexpr uint16_t kRaceGuessReply = 13432;
 
-constexpr int kGroups = 8;
-constexpr int kSignUpStep = 1;
-constexpr int kFinalStartStep = 18;
+constexpr int kRaceGroups = 8;
+constexpr int kRaceSignUpStep = 1;
+constexpr int kRaceFinalStartStep = 18;
 
-engine::NodeDataSelector handler()
+engine::NodeDataSelector raceHandler()
 {
     return static_cast<engine::NodeDataSelector>(&JN_PerfectRaceInterface::onServerMsgRecv);
 }
 
-engine::CCArray* newArray()
+engine::CCArray* newRaceArray()
 {
     auto* array = new engine::CCArray();
     array->init();
     return array;
 }
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 void wait() { QD_Message::sharedQD_Message()->showMessage("", JN_PerfectRaceInterface::kWaitSeconds); }
 
@@ -92,15 +90,15 @@ void readRecords(SerBuffer* buf, engine::CCArray* list)
 }  // namespace
 
 const int JN_PerfectRaceInterface::kReplies[9] = {
-        kInfoReply,       kFightListReply, kPosHistoryReply, kNewFirstPush,   kNewStatusPush,
-        kIsOpenReply,     kAutoSignReply,  kAutoUnsignReply, kSelfRecordReply,
+        kRaceInfoReply,   kRaceFightListReply, kRacePosHistoryReply, kRaceNewFirstPush,    kRaceNewStatusPush,
+        kRaceIsOpenReply, kRaceAutoSignReply,  kRaceAutoUnsignReply, kRaceSelfRecordReply,
 };
 
 JN_PerfectRaceInterface::JN_PerfectRaceInterface()
-    : m_pFinalPlayers(newArray()), m_pPosRecords(newArray()), m_pSelfRecords(newArray())
+    : m_pFinalPlayers(newRaceArray()), m_pPosRecords(newRaceArray()), m_pSelfRecords(newRaceArray())
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies) socket->registerResponseObject(id, handler(), this);
+    for (int id : kReplies) socket->registerResponseObject(id, raceHandler(), this);
 }
 
 JN_PerfectRaceInterface::~JN_PerfectRaceInterface()
@@ -208,11 +206,11 @@ bool JN_PerfectRaceInterface::checkEnableFunction()
     const JN_FunctionItem* item = JN_FunctionConfigure::getInstance()->queryFunctionItemByType(kType);
     const int needLevel = item ? item->getNeedLevel() : 0;
     if (QD_RoleData::getInstance()->getLevel() < needLevel) {
-        toast(engine::CCString::createWithFormat("%d级以上才能参加", needLevel)->getCString());
+        QD_Message::toast(engine::CCString::createWithFormat("%d级以上才能参加", needLevel)->getCString());
         return false;
     }
     if (m_nCanEnter == 0) {
-        toast("彩曜大赛还未开始报名");
+        QD_Message::toast("彩曜大赛还未开始报名");
         return false;
     }
     return true;
@@ -238,7 +236,7 @@ void JN_PerfectRaceInterface::onEntryClicked(engine::CCObject* sender)
 
 void JN_PerfectRaceInterface::goNormalLayer()
 {
-    QD_LayerWindow* window = m_nStep == kSignUpStep ? createApplyDialog() : createFunctionDialog();
+    QD_LayerWindow* window = m_nStep == kRaceSignUpStep ? createApplyDialog() : createFunctionDialog();
     if (!window) return;
     replaceMainSceneSubLayer(window);
     JN_RoleSoundSystem::getInstance()->playRoleSound(kRoleSound);
@@ -254,7 +252,7 @@ void JN_PerfectRaceInterface::goGroupRecordLayer(int group) { show(createGroupRe
 
 void JN_PerfectRaceInterface::goLiving(engine::CCObject*)
 {
-    if (m_nStep == 0 || m_nStep >= kFinalStartStep) show(createFinalLivingDialog());
+    if (m_nStep == 0 || m_nStep >= kRaceFinalStartStep) show(createFinalLivingDialog());
     else show(createGroupLivingDialog());
 }
 
@@ -272,7 +270,7 @@ void JN_PerfectRaceInterface::onFinalRecordClicked(int pos)
     cs_race_pos_history(static_cast<uint8_t>(pos));
 }
 
-void JN_PerfectRaceInterface::onPreRecordClicked(engine::CCObject*) { toast("本功能暂时未开放"); }
+void JN_PerfectRaceInterface::onPreRecordClicked(engine::CCObject*) { QD_Message::toast("本功能暂时未开放"); }
 
 void JN_PerfectRaceInterface::onLoadingScene()
 {
@@ -311,7 +309,7 @@ JN_RaceRecordWithPos* JN_PerfectRaceInterface::queryFinalRecordByPos(uint8_t pos
 
 engine::CCArray* JN_PerfectRaceInterface::queryFightPlayerListByGroupId(int group) const
 {
-    if (group < 1 || group > kGroups) return nullptr;
+    if (group < 1 || group > kRaceGroups) return nullptr;
     return m_pGroupFighters[group - 1];
 }
 
@@ -331,13 +329,13 @@ int JN_PerfectRaceInterface::getGroupRaceStatus(int group) const
 
 // ---- Requests --------------------------------------------------------------
 
-void JN_PerfectRaceInterface::cs_race_is_open() { playermsg::send(kIsOpen, kIsOpenReply); }
+void JN_PerfectRaceInterface::cs_race_is_open() { playermsg::send(kRaceIsOpen, kRaceIsOpenReply); }
 
-void JN_PerfectRaceInterface::cs_race_info() { playermsg::send(kInfo, kInfoReply); }
+void JN_PerfectRaceInterface::cs_race_info() { playermsg::send(kRaceInfo, kRaceInfoReply); }
 
 void JN_PerfectRaceInterface::cs_race_history(uint8_t kind, uint8_t group, uint16_t start, uint16_t count)
 {
-    playermsg::send(kHistory, kHistoryReply, [&](SerBuffer& body) {
+    playermsg::send(kRaceHistory, kRaceHistoryReply, [&](SerBuffer& body) {
         body.WriteUINT8(kind);
         body.WriteUINT8(group);
         body.WriteUINT16(start);
@@ -347,40 +345,40 @@ void JN_PerfectRaceInterface::cs_race_history(uint8_t kind, uint8_t group, uint1
 
 void JN_PerfectRaceInterface::cs_race_replay(uint64_t replayId)
 {
-    playermsg::send(kReplay, kReplayReply, [&](SerBuffer& body) { body.WriteUINT64(replayId); });
+    playermsg::send(kRaceReplay, kRaceReplayReply, [&](SerBuffer& body) { body.WriteUINT64(replayId); });
 }
 
 void JN_PerfectRaceInterface::cs_race_fight_list(uint8_t group)
 {
-    playermsg::send(kFightList, kFightListReply, [&](SerBuffer& body) { body.WriteUINT8(group); });
+    playermsg::send(kRaceFightList, kRaceFightListReply, [&](SerBuffer& body) { body.WriteUINT8(group); });
 }
 
-void JN_PerfectRaceInterface::cs_race_sign() { playermsg::send(kSign, kSignReply); }
+void JN_PerfectRaceInterface::cs_race_sign() { playermsg::send(kRaceSign, kRaceSignReply); }
 
-void JN_PerfectRaceInterface::cs_race_enter() { playermsg::send(kEnter, kEnter); }
+void JN_PerfectRaceInterface::cs_race_enter() { playermsg::send(kRaceEnter, kRaceEnter); }
 
-void JN_PerfectRaceInterface::cs_race_leave() { playermsg::send(kLeave, kLeave); }
+void JN_PerfectRaceInterface::cs_race_leave() { playermsg::send(kRaceLeave, kRaceLeave); }
 
 void JN_PerfectRaceInterface::cs_race_pos_history(uint8_t pos)
 {
-    playermsg::send(kPosHistory, kPosHistoryReply, [&](SerBuffer& body) { body.WriteUINT8(pos); });
+    playermsg::send(kRacePosHistory, kRacePosHistoryReply, [&](SerBuffer& body) { body.WriteUINT8(pos); });
 }
 
-void JN_PerfectRaceInterface::cs_race_guess_info() { playermsg::send(kGuessInfo, kGuessInfoReply); }
+void JN_PerfectRaceInterface::cs_race_guess_info() { playermsg::send(kRaceGuessInfo, kRaceGuessInfoReply); }
 
 void JN_PerfectRaceInterface::cs_race_guess(uint32_t roleId, uint32_t coin)
 {
-    playermsg::send(kGuess, kGuessReply, [&](SerBuffer& body) {
+    playermsg::send(kRaceGuess, kRaceGuessReply, [&](SerBuffer& body) {
         body.WriteUINT32(coin);
         body.WriteUINT32(roleId);
     });
 }
 
-void JN_PerfectRaceInterface::cs_race_self_record() { playermsg::send(kSelfRecord, kSelfRecordReply); }
+void JN_PerfectRaceInterface::cs_race_self_record() { playermsg::send(kRaceSelfRecord, kRaceSelfRecordReply); }
 
-void JN_PerfectRaceInterface::cs_race_auto_sign() { playermsg::send(kAutoSign, kAutoSignReply); }
+void JN_PerfectRaceInterface::cs_race_auto_sign() { playermsg::send(kRaceAutoSign, kRaceAutoSignReply); }
 
-void JN_PerfectRaceInterface::cs_race_auto_unsign() { playermsg::send(kAutoUnsign, kAutoUnsignReply); }
+void JN_PerfectRaceInterface::cs_race_auto_unsign() { playermsg::send(kRaceAutoUnsign, kRaceAutoUnsignReply); }
 
 // ---- Replies and pushes ----------------------------------------------------
 
@@ -388,19 +386,19 @@ void JN_PerfectRaceInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer) return;
     switch (messageId) {
-        case kInfoReply: sc_race_info(buffer); break;
-        case kFightListReply: sc_race_fight_list(buffer); break;
-        case kPosHistoryReply: sc_race_pos_history(buffer); break;
-        case kNewFirstPush: sc_race_new_first(buffer); break;
-        case kNewStatusPush: sc_race_new_status(buffer); break;
-        case kIsOpenReply: buffer->ReadUINT8(&m_nCanEnter); break;
-        case kAutoSignReply:
-        case kAutoUnsignReply: {
+        case kRaceInfoReply: sc_race_info(buffer); break;
+        case kRaceFightListReply: sc_race_fight_list(buffer); break;
+        case kRacePosHistoryReply: sc_race_pos_history(buffer); break;
+        case kRaceNewFirstPush: sc_race_new_first(buffer); break;
+        case kRaceNewStatusPush: sc_race_new_status(buffer); break;
+        case kRaceIsOpenReply: buffer->ReadUINT8(&m_nCanEnter); break;
+        case kRaceAutoSignReply:
+        case kRaceAutoUnsignReply: {
             uint8_t result = 0;
-            if (buffer->ReadUINT8(&result) && result == 0) m_nAutoSign = messageId == kAutoSignReply ? 1 : 0;
+            if (buffer->ReadUINT8(&result) && result == 0) m_nAutoSign = messageId == kRaceAutoSignReply ? 1 : 0;
             break;
         }
-        case kSelfRecordReply: sc_race_self_record(buffer); break;
+        case kRaceSelfRecordReply: sc_race_self_record(buffer); break;
         default: break;
     }
 }
@@ -456,9 +454,9 @@ void JN_PerfectRaceInterface::sc_race_info(SerBuffer* buf)
 void JN_PerfectRaceInterface::sc_race_fight_list(SerBuffer* buf)
 {
     uint8_t group = 0;
-    if (!buf->ReadUINT8(&group) || group < 1 || group > kGroups) return;
+    if (!buf->ReadUINT8(&group) || group < 1 || group > kRaceGroups) return;
     engine::CCArray*& list = m_pGroupFighters[group - 1];
-    if (!list) list = newArray();
+    if (!list) list = newRaceArray();
     list->removeAllObjects();
     readRecords<JN_RaceFighter>(buf, list);
 }

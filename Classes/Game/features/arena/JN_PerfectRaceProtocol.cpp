@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr float kWaitSeconds = 15.0f;
-constexpr uint8_t kReplayExpired = 2;
+constexpr float kRaceProtocolWaitSeconds = 15.0f;
+constexpr uint8_t kRaceReplayExpired = 2;
 
 const char* const kStepTexts[24] = {
         "下次报名倒计时:",     "火热报名中...",       "等待预选赛第一场:", "预选赛第一场直播中:",
@@ -257,7 +257,7 @@ void JN_RaceRecordDelegate::onRecrodRequest(uint64_t replayId, const std::string
     m_nReplayId = replayId;
     m_szFirstName = firstName;
     m_szSecondName = secondName;
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kRaceProtocolWaitSeconds);
     race->cs_race_replay(replayId);
 }
 
@@ -266,7 +266,7 @@ void JN_RaceRecordDelegate::sc_race_replay(SerBuffer* buffer)
     QD_Message::sharedQD_Message()->removeALLMessage();
     uint8_t result = 0;
     if (!buffer || !buffer->ReadUINT8(&result)) return;
-    if (result == kReplayExpired) {
+    if (result == kRaceReplayExpired) {
         QD_Message::sharedQD_Message()->showMessage("战报已过期");
         return;
     }

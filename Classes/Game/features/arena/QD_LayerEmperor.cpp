@@ -26,6 +26,7 @@
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"
@@ -35,52 +36,43 @@ int QD_LayerEmperor::LayerId = 0;
 
 namespace {
 
-using Manager = QD_EmperorDataManager;
+using EmperorManager = QD_EmperorDataManager;
 
-constexpr uint16_t kReplyIds[] = {Manager::kOfferReply,    Manager::kGuessListReply, Manager::kReplayListReply,
-                                  Manager::kLiveFightPush, Manager::kBroadcastOverPush, Manager::kStateReply};
+constexpr uint16_t kEmperorReplyIds[] = {EmperorManager::kOfferReply,        EmperorManager::kGuessListReply,
+                                         EmperorManager::kReplayListReply,   EmperorManager::kLiveFightPush,
+                                         EmperorManager::kBroadcastOverPush, EmperorManager::kStateReply};
 
-constexpr const char* kReplayNames[] = {"m_pReplay1_1Bt", "m_pReplay1_2Bt", "m_pReplay1_3Bt", "m_pReplay1_4Bt",
-                                        "m_pReplay2_1Bt", "m_pReplay2_2Bt", "m_pReplay3_1Bt"};
-constexpr const char* kBetNames[] = {"m_pBet1_1Bt", "m_pBet1_2Bt", "m_pBet1_3Bt", "m_pBet1_4Bt",
-                                     "m_pBet2_1Bt", "m_pBet2_2Bt", "m_pBet3_1Bt"};
+constexpr const char* kEmperorReplayNames[] = {"m_pReplay1_1Bt", "m_pReplay1_2Bt", "m_pReplay1_3Bt", "m_pReplay1_4Bt",
+                                               "m_pReplay2_1Bt", "m_pReplay2_2Bt", "m_pReplay3_1Bt"};
+constexpr const char* kEmperorBetNames[] = {"m_pBet1_1Bt", "m_pBet1_2Bt", "m_pBet1_3Bt", "m_pBet1_4Bt",
+                                            "m_pBet2_1Bt", "m_pBet2_2Bt", "m_pBet3_1Bt"};
 
-struct ControlEntry {
+struct EmperorControl {
     const char* name;
     engine::ControlSelector selector;
 };
 
 template <int P>
-constexpr engine::ControlSelector replayAt()
+constexpr engine::ControlSelector emperorReplayAt()
 {
     return static_cast<engine::ControlSelector>(&QD_LayerEmperor::onReplayClick<P>);
 }
 template <int P>
-constexpr engine::ControlSelector betAt()
+constexpr engine::ControlSelector emperorBetAt()
 {
     return static_cast<engine::ControlSelector>(&QD_LayerEmperor::onBetClick<P>);
 }
 
-const ControlEntry kControls[] = {
+const EmperorControl kEmperorControls[] = {
         {"onDetailClick", static_cast<engine::ControlSelector>(&QD_LayerEmperor::onDetailClick)},
         {"onBetResultClick", static_cast<engine::ControlSelector>(&QD_LayerEmperor::onBetResultClick)},
-        {"onReplay1_1Click", replayAt<1>()}, {"onReplay1_2Click", replayAt<2>()},
-        {"onReplay1_3Click", replayAt<3>()}, {"onReplay1_4Click", replayAt<4>()},
-        {"onReplay2_1Click", replayAt<5>()}, {"onReplay2_2Click", replayAt<6>()},
-        {"onReplay3_1Click", replayAt<7>()}, {"onBet1_1Click", betAt<1>()},
-        {"onBet1_2Click", betAt<2>()},       {"onBet1_3Click", betAt<3>()},
-        {"onBet1_4Click", betAt<4>()},       {"onBet2_1Click", betAt<5>()},
-        {"onBet2_2Click", betAt<6>()},       {"onBet3_1Click", betAt<7>()}};
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
+        {"onReplay1_1Click", emperorReplayAt<1>()}, {"onReplay1_2Click", emperorReplayAt<2>()},
+        {"onReplay1_3Click", emperorReplayAt<3>()}, {"onReplay1_4Click", emperorReplayAt<4>()},
+        {"onReplay2_1Click", emperorReplayAt<5>()}, {"onReplay2_2Click", emperorReplayAt<6>()},
+        {"onReplay3_1Click", emperorReplayAt<7>()}, {"onBet1_1Click", emperorBetAt<1>()},
+        {"onBet1_2Click", emperorBetAt<2>()},       {"onBet1_3Click", emperorBetAt<3>()},
+        {"onBet1_4Click", emperorBetAt<4>()},       {"onBet2_1Click", emperorBetAt<5>()},
+        {"onBet2_2Click", emperorBetAt<6>()},       {"onBet3_1Click", emperorBetAt<7>()}};
 
 const char* stageWord(uint8_t round)
 {
@@ -92,8 +84,6 @@ const char* stageWord(uint8_t round)
     }
 }
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
 }  // namespace
 
 QD_LayerEmperor* QD_LayerEmperor::create() { return createWithInit<QD_LayerEmperor>(); }
@@ -102,15 +92,15 @@ QD_LayerEmperor::QD_LayerEmperor() : m_nInstanceId(LayerId++)
 {
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerEmperor::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kEmperorReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_LayerEmperor::~QD_LayerEmperor()
 {
     // Only the newest page leaves the tournament: an older one going while
     // a newer stands leaves nothing.
-    if (LayerId == m_nInstanceId + 1 && SocketClient::isAlive() && Manager::hasInstance())
-        Manager::getInstance()->cs_emperor_quit();
+    if (LayerId == m_nInstanceId + 1 && SocketClient::isAlive() && EmperorManager::hasInstance())
+        EmperorManager::getInstance()->cs_emperor_quit();
     releaseMember(m_pTimeCount);
     releaseMember(m_pRound);
     releaseMember(m_pBetRole);
@@ -131,7 +121,7 @@ QD_LayerEmperor::~QD_LayerEmperor()
         m_pLiveList->release();
     }
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kEmperorReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
 bool QD_LayerEmperor::init()
@@ -140,7 +130,7 @@ bool QD_LayerEmperor::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    show(m_pNodeLive, false);
+    nodetext::show(m_pNodeLive, false);
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerEmperor::tickTime), kTickSeconds);
     tickTime(0);
     onResetWnd();
@@ -149,14 +139,14 @@ bool QD_LayerEmperor::init()
 
 int64_t QD_LayerEmperor::secondsLeft() const
 {
-    return Manager::getInstance()->secondsLeft(SocketClient::getInstance()->getServerTime());
+    return EmperorManager::getInstance()->secondsLeft(SocketClient::getInstance()->getServerTime());
 }
 
 void QD_LayerEmperor::tickTime(float dt)
 {
     m_fSinceReask += dt;
     const int64_t t = secondsLeft();
-    Manager* manager = Manager::getInstance();
+    EmperorManager* manager = EmperorManager::getInstance();
     if (t > 0) {
         char text[48];
         if (t >= 86400)
@@ -164,28 +154,28 @@ void QD_LayerEmperor::tickTime(float dt)
         else
             std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t / 3600),
                           static_cast<int>(t % 3600 / 60), static_cast<int>(t % 60));
-        setText(m_pTimeCount, text);
+        nodetext::setText(m_pTimeCount, text);
         showBetButtonsOfToday();
         return;
     }
-    if (manager->getRound() == Manager::kOver) {
+    if (manager->getRound() == EmperorManager::kOver) {
         // A refused state leaves the countdown expired: ask again, but not
         // on every reply.
         if (m_fSinceReask < kReaskSeconds) return;
         unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerEmperor::tickTime));
         m_fSinceReask = 0;
-        QD_Message::sharedQD_Message()->showMessage("", Manager::kWaitSeconds);
+        QD_Message::sharedQD_Message()->showMessage("", EmperorManager::kWaitSeconds);
         manager->cs_emperor_enter();
         return;
     }
     unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerEmperor::tickTime));
-    setText(m_pTimeCount, "比赛中");
+    nodetext::setText(m_pTimeCount, "比赛中");
     hideBetButtons();
 }
 
 void QD_LayerEmperor::showBetButtonsOfToday()
 {
-    if (!Manager::getInstance()->betOpen()) return;
+    if (!EmperorManager::getInstance()->betOpen()) return;
     const time_t now = static_cast<time_t>(SocketClient::getInstance()->getServerTime());
     struct tm local {};
     if (!localtime_r(&now, &local) || local.tm_hour >= kBetCloseHour) return;
@@ -196,38 +186,38 @@ void QD_LayerEmperor::showBetButtonsOfToday()
     case 6: first = 7, last = 7; break;  // Saturday: the final
     default: break;
     }
-    for (int pos = first; pos <= last; ++pos) show(m_pBetBt[pos - 1], true);
+    for (int pos = first; pos <= last; ++pos) nodetext::show(m_pBetBt[pos - 1], true);
 }
 
 void QD_LayerEmperor::hideBetButtons()
 {
-    for (auto* button : m_pBetBt) show(button, false);
+    for (auto* button : m_pBetBt) nodetext::show(button, false);
 }
 
 void QD_LayerEmperor::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
-    show(m_pEmperorName, false);
-    for (auto* line : m_pLine) show(line, true);
-    for (auto* line : m_pLine2) show(line, true);
-    for (auto* line : m_pLine3) show(line, true);
+    nodetext::show(m_pEmperorName, false);
+    for (auto* line : m_pLine) nodetext::show(line, true);
+    for (auto* line : m_pLine2) nodetext::show(line, true);
+    for (auto* line : m_pLine3) nodetext::show(line, true);
     for (auto* holder : m_pNode)
         if (holder) holder->removeAllChildrenWithCleanup(true);
 
-    Manager* manager = Manager::getInstance();
+    EmperorManager* manager = EmperorManager::getInstance();
     const uint8_t round = manager->getRound();
     const uint8_t lround = manager->getLround();
     const int64_t t = secondsLeft();
 
     if (round > 3) {
-        setText(m_pRound, "下一届开始时间");
+        nodetext::setText(m_pRound, "下一届开始时间");
     } else {
         char title[64];
         if (t > 0 || lround == 0)
             std::snprintf(title, sizeof title, "%s  第%d局", stageWord(round), lround + 1);
         else
             std::snprintf(title, sizeof title, "%s 第%d局", stageWord(round), static_cast<int>(lround));
-        setText(m_pRound, title);
+        nodetext::setText(m_pRound, title);
     }
 
     QD_EmperorData* guessed = nullptr;
@@ -241,22 +231,22 @@ void QD_LayerEmperor::onResetWnd()
             if (QD_NodeEmperorHead* head = QD_NodeEmperorHead::create(player)) m_pNode[i]->addChild(head);
         if (player->getRoleID() == manager->getBetRoleID()) guessed = player;
         if (player->getRoleID() == manager->getemperorID()) {
-            show(m_pLine3[place <= 4 ? 0 : 1], false);
+            nodetext::show(m_pLine3[place <= 4 ? 0 : 1], false);
             champion = player;
         }
         const uint8_t came = player->getRoundNum();
-        if (came == 2 || came == 3 || came == 4) show(m_pLine[i], false);
-        if (came == 3 || came == 4) show(m_pLine2[(place + 1) / 2 - 1], false);
+        if (came == 2 || came == 3 || came == 4) nodetext::show(m_pLine[i], false);
+        if (came == 3 || came == 4) nodetext::show(m_pLine2[(place + 1) / 2 - 1], false);
     }
 
     if (manager->betOpen()) {
-        setText(m_pBetRole, "--");
-        setText(m_pBetCoin, "--");
+        nodetext::setText(m_pBetRole, "--");
+        nodetext::setText(m_pBetCoin, "--");
     } else if (guessed) {
-        setText(m_pBetRole, guessed->name.c_str());
+        nodetext::setText(m_pBetRole, guessed->name.c_str());
         char money[16];
         std::snprintf(money, sizeof money, "%u", manager->getBetMoney());
-        setText(m_pBetCoin, money);
+        nodetext::setText(m_pBetCoin, money);
     }
 
     if (m_pNodeEmperor) {
@@ -269,12 +259,12 @@ void QD_LayerEmperor::onResetWnd()
         }
     }
     if (champion) {
-        setText(m_pEmperorName, champion->name.c_str());
-        show(m_pEmperorName, true);
+        nodetext::setText(m_pEmperorName, champion->name.c_str());
+        nodetext::show(m_pEmperorName, true);
     }
 
     hideBetButtons();
-    for (auto* button : m_pReplayBt) show(button, false);
+    for (auto* button : m_pReplayBt) nodetext::show(button, false);
     const bool played = lround > 1 || (lround == 1 && t > 0);
     int shown = 0;
     switch (round) {
@@ -284,13 +274,13 @@ void QD_LayerEmperor::onResetWnd()
     case 4: shown = 7; break;
     default: break;
     }
-    for (int pos = 0; pos < shown; ++pos) show(m_pReplayBt[pos], true);
+    for (int pos = 0; pos < shown; ++pos) nodetext::show(m_pReplayBt[pos], true);
     showBetButtonsOfToday();
 }
 
-void QD_LayerEmperor::openReplays(uint8_t pos) { Manager::getInstance()->cs_emperor_replay(pos); }
+void QD_LayerEmperor::openReplays(uint8_t pos) { EmperorManager::getInstance()->cs_emperor_replay(pos); }
 
-void QD_LayerEmperor::askOffer(uint8_t pos) { Manager::getInstance()->cs_emperor_bet_info(pos); }
+void QD_LayerEmperor::askOffer(uint8_t pos) { EmperorManager::getInstance()->cs_emperor_bet_info(pos); }
 
 void QD_LayerEmperor::onDetailClick(engine::CCObject*, unsigned int)
 {
@@ -299,12 +289,12 @@ void QD_LayerEmperor::onDetailClick(engine::CCObject*, unsigned int)
 
 void QD_LayerEmperor::onBetResultClick(engine::CCObject*, unsigned int)
 {
-    Manager* manager = Manager::getInstance();
+    EmperorManager* manager = EmperorManager::getInstance();
     if ((manager->getIsBet() & 0xFF) == 0) {
-        toast("训练师您尚未参与竞猜");
+        QD_Message::toast("训练师您尚未参与竞猜");
         return;
     }
-    QD_Message::sharedQD_Message()->showMessage(" ", Manager::kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage(" ", EmperorManager::kWaitSeconds);
     manager->cs_emperor_get_bet_info();
 }
 
@@ -314,17 +304,17 @@ void QD_LayerEmperor::onServerMsgRecv(engine::CCNode*, void* response)
 {
     SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
     switch (playermsg::openReply(data)) {
-    case Manager::kStateReply:
+    case EmperorManager::kStateReply:
         QD_Message::sharedQD_Message()->removeALLMessage();
         schedule(static_cast<engine::ScheduleSelector>(&QD_LayerEmperor::tickTime), kTickSeconds);
         tickTime(0);
         dirty();
         break;
-    case Manager::kLiveFightPush: sc_emperor_broadcast_fightinfo(data); break;
-    case Manager::kReplayListReply: sc_emperor_replay(data); break;
-    case Manager::kGuessListReply: sc_emperor_get_bet_info(data); break;
-    case Manager::kOfferReply: sc_emperor_bet_info(data); break;
-    case Manager::kBroadcastOverPush: onBroadcastOver(); break;
+    case EmperorManager::kLiveFightPush: sc_emperor_broadcast_fightinfo(data); break;
+    case EmperorManager::kReplayListReply: sc_emperor_replay(data); break;
+    case EmperorManager::kGuessListReply: sc_emperor_get_bet_info(data); break;
+    case EmperorManager::kOfferReply: sc_emperor_bet_info(data); break;
+    case EmperorManager::kBroadcastOverPush: onBroadcastOver(); break;
     default: break;
     }
 }
@@ -336,7 +326,7 @@ void QD_LayerEmperor::sc_emperor_replay(SerBuffer* buffer)
     if (!emperorwire::readReplayList(buffer, fights))
         engine::CCLog("[Error]:emperor replay list 12808 cut short; %u fights read", fights->count());
     if (fights->count() == 0) {
-        toast("本轮尚未结束");
+        QD_Message::toast("本轮尚未结束");
         return;
     }
     QD_LayerEmperorReplay* replay = QD_LayerEmperorReplay::create(fights);
@@ -353,7 +343,7 @@ void QD_LayerEmperor::sc_emperor_get_bet_info(SerBuffer* buffer)
     uint8_t result = 0;
     playermsg::WireReader(buffer).u8(result);
     if (result != 1) {
-        toast("训练师您尚未参与竞猜");
+        QD_Message::toast("训练师您尚未参与竞猜");
         return;
     }
     engine::CCArray* guesses = engine::CCArray::create();
@@ -374,9 +364,9 @@ void QD_LayerEmperor::sc_emperor_bet_info(SerBuffer* buffer)
     playermsg::WireReader(buffer).u8(result);
     switch (result) {
     case 1: break;
-    case 2: toast("该位置不存在"); return;
-    case 3: toast("已下过注"); return;
-    case 4: toast("不在下注时间内"); return;
+    case 2: QD_Message::toast("该位置不存在"); return;
+    case 3: QD_Message::toast("已下过注"); return;
+    case 4: QD_Message::toast("不在下注时间内"); return;
     default: engine::CCLog("betinfo error code %d", static_cast<int>(result)); return;
     }
     EmperorBetOffer offer;
@@ -405,10 +395,10 @@ void QD_LayerEmperor::sc_emperor_broadcast_fightinfo(SerBuffer* buffer)
     if (m_pNodeLive && !m_pNodeLive->isVisible()) clearLive();
     if (!m_pLiveList) {
         // A new broadcast: the panel opens on an empty list.
-        show(m_pNodeClose, false);
+        nodetext::show(m_pNodeClose, false);
         m_pLiveList = new engine::CCArray();
         m_pLiveList->init();
-        show(m_pNodeLive, true);
+        nodetext::show(m_pNodeLive, true);
         m_nLiveShownCount = 0;
         if (QD_NodeEmperorRpUnit* probe = QD_NodeEmperorRpUnit::create(nullptr)) m_liveCellSize = probe->getUnitSize();
         if (m_pNodeGoing) {
@@ -466,8 +456,8 @@ void QD_LayerEmperor::tableCellWillRecycle(engine::extension::CCTableView*, engi
 
 void QD_LayerEmperor::onBroadcastOver()
 {
-    toast("1分钟后自动或点按钮关闭");
-    show(m_pNodeClose, true);
+    QD_Message::toast("1分钟后自动或点按钮关闭");
+    nodetext::show(m_pNodeClose, true);
     stopActionByTag(kLiveCloseTag);
     engine::CCAction* close = engine::CCSequence::create(
             engine::CCDelayTime::create(kLiveCloseSeconds),
@@ -494,10 +484,10 @@ void QD_LayerEmperor::onLiveOver()
 {
     stopActionByTag(kLiveCloseTag);
     if (!m_pNodeLive || !m_pNodeLive->isVisible()) return;
-    show(m_pNodeLive, false);
+    nodetext::show(m_pNodeLive, false);
     clearLive();
-    QD_Message::sharedQD_Message()->showMessage("", Manager::kWaitSeconds);
-    Manager::getInstance()->cs_emperor_enter();
+    QD_Message::sharedQD_Message()->showMessage("", EmperorManager::kWaitSeconds);
+    EmperorManager::getInstance()->cs_emperor_enter();
 }
 
 bool QD_LayerEmperor::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -514,7 +504,8 @@ bool QD_LayerEmperor::onAssignCCBMemberVariable(engine::CCObject* target, const 
         bindMember(name, "m_pNodeClose", node, m_pNodeClose))
         return true;
     for (int i = 0; i < kPositions; ++i)
-        if (bindMember(name, kReplayNames[i], node, m_pReplayBt[i]) || bindMember(name, kBetNames[i], node, m_pBetBt[i]))
+        if (bindMember(name, kEmperorReplayNames[i], node, m_pReplayBt[i]) ||
+            bindMember(name, kEmperorBetNames[i], node, m_pBetBt[i]))
             return true;
     return false;
 }
@@ -530,7 +521,7 @@ engine::CallFuncOSelector QD_LayerEmperor::onResolveCCBCCMenuItemSelector(engine
 engine::ControlSelector QD_LayerEmperor::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
-    for (const ControlEntry& entry : kControls)
+    for (const EmperorControl& entry : kEmperorControls)
         if (std::strcmp(name, entry.name) == 0) return entry.selector;
     return nullptr;
 }

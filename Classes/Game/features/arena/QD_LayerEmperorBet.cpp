@@ -22,7 +22,7 @@
 
 namespace {
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* emperorBetFrame(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     engine::CCSpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
@@ -83,13 +83,13 @@ bool QD_LayerEmperorBet::init()
     addChild(root);
     for (int i = 0; i < 2; ++i) {
         if (!m_pRoleBt[i]) continue;
-        m_pRoleNormal[i] = frameOf(m_pRoleBt[i]->getNormalImage());
-        m_pRoleSelected[i] = frameOf(m_pRoleBt[i]->getSelectedImage());
+        m_pRoleNormal[i] = emperorBetFrame(m_pRoleBt[i]->getNormalImage());
+        m_pRoleSelected[i] = emperorBetFrame(m_pRoleBt[i]->getSelectedImage());
     }
     for (int i = 0; i < 3; ++i) {
         if (!m_pFiCoinBt[i]) continue;
-        m_pCoinNormal[i] = frameOf(m_pFiCoinBt[i]->getNormalImage());
-        m_pCoinSelected[i] = frameOf(m_pFiCoinBt[i]->getSelectedImage());
+        m_pCoinNormal[i] = emperorBetFrame(m_pFiCoinBt[i]->getNormalImage());
+        m_pCoinSelected[i] = emperorBetFrame(m_pFiCoinBt[i]->getSelectedImage());
     }
     // Either candidate, from the program's one seedable source.
     m_nSelectedRole = static_cast<uint8_t>(std::rand() % 2);

@@ -25,6 +25,7 @@
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
 #include "platform/CCCommon.h"
@@ -33,31 +34,19 @@
 
 namespace {
 
-using Manager = QD_KingDataManager;
+using KingManager = QD_KingDataManager;
 
-constexpr uint16_t kReplyIds[] = {Manager::kStateReply,  Manager::kNotOpenPush,   Manager::kSignReply,
-                                  Manager::kNewFightPush, Manager::kHistoryReply, Manager::kRankReply,
-                                  Manager::kReplayReply};
-constexpr uint8_t kPreviousPeriod = 1, kCurrentPeriod = 2;
+constexpr uint16_t kKingReplyIds[] = {KingManager::kStateReply,   KingManager::kNotOpenPush,  KingManager::kSignReply,
+                                      KingManager::kNewFightPush, KingManager::kHistoryReply, KingManager::kRankReply,
+                                      KingManager::kReplayReply};
+constexpr uint8_t kKingPreviousPeriod = 1, kKingCurrentPeriod = 2;
 constexpr uint8_t kPageSize = 64;
 constexpr unsigned int kLastPlace = 512;
 /// A king replay: fight kind 7, table 0, replay type 1, slid in from the right.
-constexpr int kReplayKind = 7;
-constexpr unsigned char kReplayTable = 0, kReplayType = 1;
-constexpr float kReplaySlideSeconds = 0.2f;
-constexpr float kTickSeconds = 1.0f;
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
+constexpr int kKingReplayKind = 7;
+constexpr unsigned char kKingReplayTable = 0, kKingReplayType = 1;
+constexpr float kKingReplaySlideSeconds = 0.2f;
+constexpr float kKingTickSeconds = 1.0f;
 
 }  // namespace
 
@@ -68,7 +57,7 @@ QD_LayerKing* QD_LayerKing::create() { return createWithInit<QD_LayerKing>(); }
 QD_LayerKing::~QD_LayerKing()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kKingReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     if (m_pReportWindow) m_pReportWindow->forgetOpener();
     if (m_pRankWindow) m_pRankWindow->forgetOpener();
     if (m_pLiveTable) {
@@ -94,7 +83,7 @@ QD_LayerKing::~QD_LayerKing()
     releaseMember(m_pFightDiscribe);
     releaseMember(m_pNext);
     // Only the newest king page says the player left the event.
-    if (m_nLayerID + 1 == ms_nLayerID && Manager::hasInstance()) Manager::getInstance()->cs_king_quit();
+    if (m_nLayerID + 1 == ms_nLayerID && KingManager::hasInstance()) KingManager::getInstance()->cs_king_quit();
 }
 
 bool QD_LayerKing::init()
@@ -102,10 +91,10 @@ bool QD_LayerKing::init()
     if (!QD_LayerWindow::init()) return false;
     m_nLayerID = ms_nLayerID++;
     // The manager reads each reply before this page does.
-    Manager::getInstance();
+    KingManager::getInstance();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerKing::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kKingReplyIds) socket->registerResponseObject(id, handler, this);
 
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
@@ -198,15 +187,16 @@ std::string QD_LayerKing::countdownText(long long seconds)
 
 long long QD_LayerKing::secondsToBegin() const
 {
-    return static_cast<long long>(Manager::getInstance()->getBeginTime())
+    return static_cast<long long>(KingManager::getInstance()->getBeginTime())
            - static_cast<long long>(SocketClient::getInstance()->getServerTime());
 }
 
 void QD_LayerKing::onResetWnd()
 {
-    Manager* king = Manager::getInstance();
-    setText(m_pChapterTile, "第" + std::to_string(static_cast<long long>(king->getLastPeriodId()) + 1) + "届 彩曜大赛");
-    setText(m_pRand, "第" + std::to_string(king->getRound()) + "轮");
+    KingManager* king = KingManager::getInstance();
+    nodetext::setText(m_pChapterTile,
+                      "第" + std::to_string(static_cast<long long>(king->getLastPeriodId()) + 1) + "届 彩曜大赛");
+    nodetext::setText(m_pRand, "第" + std::to_string(king->getRound()) + "轮");
     if (m_pNext) {
         const char* title = king->getRound() < 2 ? "上届战报" : "本届战报";
         for (unsigned int state : {engine::extension::CCControlStateNormal, engine::extension::CCControlStateHighlighted,
@@ -214,20 +204,20 @@ void QD_LayerKing::onResetWnd()
             m_pNext->setTitleForState(engine::CCString::create(title), state);
     }
     if (king->getLastPeriodId() != 0) {
-        setText(m_pLastRank, "第" + std::to_string(king->getLastPeriodId()) + "届");
-        setText(m_pLastRankName, king->lastChampionName);
+        nodetext::setText(m_pLastRank, "第" + std::to_string(king->getLastPeriodId()) + "届");
+        nodetext::setText(m_pLastRankName, king->lastChampionName);
     } else {
-        setText(m_pLastRank, "--");
-        setText(m_pLastRankName, "--");
+        nodetext::setText(m_pLastRank, "--");
+        nodetext::setText(m_pLastRankName, "--");
     }
-    setText(m_pNowRank, lastResultText(king->getMyLastRank()));
+    nodetext::setText(m_pNowRank, lastResultText(king->getMyLastRank()));
     for (engine::CCNode* panel : {m_pNodeNeedVip, m_pNodeFull, m_pNodeJoin, m_pNodeJoined, m_pGoing})
-        show(panel, false);
+        nodetext::show(panel, false);
 
-    if (king->getState() == Manager::kFighting) {
-        show(m_pGoing, true);
-        setText(m_pFightDiscribe, "战斗进行中");
-        setText(m_pTimeStr, " ");
+    if (king->getState() == KingManager::kFighting) {
+        nodetext::show(m_pGoing, true);
+        nodetext::setText(m_pFightDiscribe, "战斗进行中");
+        nodetext::setText(m_pTimeStr, " ");
         showLiveList();
         return;
     }
@@ -236,34 +226,34 @@ void QD_LayerKing::onResetWnd()
         m_pLiveTable->release();
         m_pLiveTable = nullptr;
     }
-    setText(m_pFightDiscribe, "战斗开始倒计时");
-    setText(m_pTimeStr, countdownText(secondsToBegin()));
+    nodetext::setText(m_pFightDiscribe, "战斗开始倒计时");
+    nodetext::setText(m_pTimeStr, countdownText(secondsToBegin()));
     // A timer holds its target: a page not yet on stage starts it as it enters.
-    if (isRunning()) schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kTickSeconds);
+    if (isRunning()) schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kKingTickSeconds);
     if (QD_RoleData::getInstance()->getVipLevel() < king->getVipLimit()) {
-        show(m_pNodeNeedVip, true);
-        setText(m_pNowRank, "--");
+        nodetext::show(m_pNodeNeedVip, true);
+        nodetext::setText(m_pNowRank, "--");
     } else if (king->getIsJoin()) {
-        show(m_pNodeJoined, true);
-        setText(m_pScore, std::to_string(king->getScore()));
-        setText(m_pRank, king->getRound() == 1 ? "-" : std::to_string(king->getMyCurRank()));
-        setText(m_pAddBuff, "+" + std::to_string(king->getBufferLevel() * 10) + "%战斗力");
+        nodetext::show(m_pNodeJoined, true);
+        nodetext::setText(m_pScore, std::to_string(king->getScore()));
+        nodetext::setText(m_pRank, king->getRound() == 1 ? "-" : std::to_string(king->getMyCurRank()));
+        nodetext::setText(m_pAddBuff, "+" + std::to_string(king->getBufferLevel() * 10) + "%战斗力");
     } else {
-        show(king->getState() == Manager::kSignUpOpen ? m_pNodeJoin : m_pNodeFull, true);
+        nodetext::show(king->getState() == KingManager::kSignUpOpen ? m_pNodeJoin : m_pNodeFull, true);
     }
 }
 
 void QD_LayerKing::onEnter()
 {
     QD_LayerWindow::onEnter();
-    if (Manager::getInstance()->getState() != Manager::kFighting)
-        schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kTickSeconds);
+    if (KingManager::getInstance()->getState() != KingManager::kFighting)
+        schedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick), kKingTickSeconds);
 }
 
 void QD_LayerKing::showLiveList()
 {
     const unsigned int old = m_nLiveRows;
-    m_nLiveRows = Manager::getInstance()->getFightList()->count();
+    m_nLiveRows = KingManager::getInstance()->getFightList()->count();
     if (m_pLiveTable) {
         const engine::CCPoint offset = m_pLiveTable->getContentOffset();
         const float h = m_pLiveTable->getViewSize().height;
@@ -292,9 +282,9 @@ void QD_LayerKing::showLiveList()
 void QD_LayerKing::timeTick(float)
 {
     const long long left = secondsToBegin();
-    setText(m_pTimeStr, countdownText(left));
+    nodetext::setText(m_pTimeStr, countdownText(left));
     if (left > 0) return;
-    Manager::getInstance()->cs_king_enter();
+    KingManager::getInstance()->cs_king_enter();
     unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerKing::timeTick));
 }
 
@@ -310,26 +300,26 @@ void QD_LayerKing::onDetailClick(engine::CCObject*, unsigned int)
 void QD_LayerKing::onLastRankClick(engine::CCObject*, unsigned int)
 {
     waitForReply();
-    Manager::getInstance()->cs_king_rank(kPreviousPeriod, 0, kPageSize);
+    KingManager::getInstance()->cs_king_rank(kKingPreviousPeriod, 0, kPageSize);
 }
 
 void QD_LayerKing::onRankClick(engine::CCObject*, unsigned int)
 {
     waitForReply();
-    Manager::getInstance()->cs_king_rank(kCurrentPeriod, 0, kPageSize);
+    KingManager::getInstance()->cs_king_rank(kKingCurrentPeriod, 0, kPageSize);
 }
 
 void QD_LayerKing::onReportClick(engine::CCObject*, unsigned int)
 {
     waitForReply();
-    Manager* king = Manager::getInstance();
-    king->cs_king_history(king->getRound() == 1 ? kPreviousPeriod : kCurrentPeriod, 1, 0, kPageSize);
+    KingManager* king = KingManager::getInstance();
+    king->cs_king_history(king->getRound() == 1 ? kKingPreviousPeriod : kKingCurrentPeriod, 1, 0, kPageSize);
 }
 
 void QD_LayerKing::onJoinClick(engine::CCObject*, unsigned int)
 {
     waitForReply();
-    Manager::getInstance()->cs_king_sign();
+    KingManager::getInstance()->cs_king_sign();
 }
 
 void QD_LayerKing::onChargeClick(engine::CCObject*, unsigned int) { QD_RoleData::getInstance()->goCharge(); }
@@ -339,7 +329,7 @@ void QD_LayerKing::onAddBuffClick(engine::CCObject*, unsigned int)
     if (QD_LayerKingAddBuffer* buffer = QD_LayerKingAddBuffer::create()) pushLayer(buffer, false);
 }
 
-void QD_LayerKing::onFullClick(engine::CCObject*, unsigned int) { toast("所有名额已经饱满，下届请早。"); }
+void QD_LayerKing::onFullClick(engine::CCObject*, unsigned int) { QD_Message::toast("所有名额已经饱满，下届请早。"); }
 
 void QD_LayerKing::removeReport() { m_pReportWindow = nullptr; }
 
@@ -349,7 +339,7 @@ void QD_LayerKing::sc_King_history(SerBuffer* buffer)
 {
     auto* list = engine::CCArray::create();
     if (kinglists::readHistory(buffer, list) == 0) {
-        toast("没有更多战报信息");
+        QD_Message::toast("没有更多战报信息");
         return;
     }
     if (list->count() == 0) {
@@ -366,7 +356,7 @@ void QD_LayerKing::sc_King_history(SerBuffer* buffer)
         report->setOpener(this);
         pushLayer(report, true);
     }
-    Manager* king = Manager::getInstance();
+    KingManager* king = KingManager::getInstance();
     m_pReportWindow->reSetData(list, king->getLastRequestType(), king->getLastRequestRound(), king->getLastStartPos());
 }
 
@@ -374,7 +364,7 @@ void QD_LayerKing::sc_king_rank(SerBuffer* buffer)
 {
     auto* list = engine::CCArray::create();
     if (kinglists::readRank(buffer, list) == 0) {
-        toast("没有更多排名信息");
+        QD_Message::toast("没有更多排名信息");
         return;
     }
     if (list->count() == 0) {
@@ -391,7 +381,7 @@ void QD_LayerKing::sc_king_rank(SerBuffer* buffer)
         rank->setOpener(this);
         pushLayer(rank, true);
     }
-    Manager* king = Manager::getInstance();
+    KingManager* king = KingManager::getInstance();
     m_pRankWindow->resetData(king->getLastRequestType(), list, king->getLastStartPos());
 }
 
@@ -399,45 +389,45 @@ void QD_LayerKing::onServerMsgRecv(engine::CCNode*, void* response)
 {
     SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
     switch (playermsg::openReply(data)) {
-    case Manager::kStateReply: dirty(); break;
-    case Manager::kNotOpenPush:
+    case KingManager::kStateReply: dirty(); break;
+    case KingManager::kNotOpenPush:
         popLayer(false);
-        toast("活动未开启");
+        QD_Message::toast("活动未开启");
         break;
-    case Manager::kSignReply:
+    case KingManager::kSignReply:
         QD_Message::sharedQD_Message()->removeALLMessage();
         dirty();
         break;
-    case Manager::kNewFightPush:
-        Manager::getInstance()->sc_king_new_fight(data);
+    case KingManager::kNewFightPush:
+        KingManager::getInstance()->sc_king_new_fight(data);
         dirty();
         break;
-    case Manager::kReplayReply: {
+    case KingManager::kReplayReply: {
         QD_Message::sharedQD_Message()->removeALLMessage();
         QD_NetStructFight reader;
         sc_fight* fight = reader.sc_fight_request(data);
-        QD_KingFightUnit* chosen = Manager::getInstance()->getNowReplayData();
+        QD_KingFightUnit* chosen = KingManager::getInstance()->getNowReplayData();
         if (!fight || !chosen) {
             // No fight asked for, or a record cut short: nothing to play.
             engine::CCLog("[Error]:king replay 12141 without %s; no battle", fight ? "a chosen fight" : "a whole record");
             if (fight) freeFightRecord(fight);
             break;
         }
-        fight->kind = kReplayKind;
+        fight->kind = kKingReplayKind;
         engine::CCScene* battle = QD_SceneGame::scene(fight, chosen->nameB.c_str(), chosen->nameA.c_str(),
-                                                      chosen->getFightReplayUID(), kReplayTable, kReplayType);
+                                                      chosen->getFightReplayUID(), kKingReplayTable, kKingReplayType);
         if (!battle) break;
-        if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kReplaySlideSeconds, battle))
+        if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kKingReplaySlideSeconds, battle))
             engine::CCDirector::sharedDirector()->pushScene(slide);
         else
             engine::CCDirector::sharedDirector()->pushScene(battle);
         break;
     }
-    case Manager::kHistoryReply:
+    case KingManager::kHistoryReply:
         QD_Message::sharedQD_Message()->removeALLMessage();
         sc_King_history(data);
         break;
-    case Manager::kRankReply:
+    case KingManager::kRankReply:
         QD_Message::sharedQD_Message()->removeALLMessage();
         sc_king_rank(data);
         break;
@@ -452,6 +442,6 @@ unsigned int QD_LayerKing::numberOfCellsInTableView(engine::extension::CCTableVi
 engine::extension::CCTableViewCell* QD_LayerKing::tableCellAtIndex(engine::extension::CCTableView* table,
                                                                   unsigned int idx)
 {
-    engine::CCArray* live = Manager::getInstance()->getFightList();
+    engine::CCArray* live = KingManager::getInstance()->getFightList();
     return QD_LayerRpUnit::tableCell(table, idx < live->count() ? live->objectAtIndex(idx) : nullptr, m_rowSize);
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_king_addbuff.ccbi";
-constexpr float kRequestWait = 60.0f;
+constexpr const char* kKingAddBufferLayout = "ccbfiles/gui_king_addbuff.ccbi";
+constexpr float kKingAddBufferRequestWait = 60.0f;
 
 bool named(const xmlAttr* attribute, const char* name)
 {
@@ -62,7 +62,7 @@ bool QD_LayerKingAddBuffer::init()
     SocketClient::getInstance()->registerResponseObject(
             QD_KingDataManager::kBuffReply,
             static_cast<engine::NodeDataSelector>(&QD_LayerKingAddBuffer::onServerMsgRecv), this);
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kKingAddBufferLayout);
     if (!root) return false;
     addChild(root);
     onRestWnd();
@@ -130,13 +130,13 @@ void QD_LayerKingAddBuffer::onRestWnd()
 
 void QD_LayerKingAddBuffer::onBufferOneClick(engine::CCObject*, unsigned int)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kKingAddBufferRequestWait);
     QD_KingDataManager::getInstance()->cs_king_buff(1);
 }
 
 void QD_LayerKingAddBuffer::onBufferTowClick(engine::CCObject*, unsigned int)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kKingAddBufferRequestWait);
     QD_KingDataManager::getInstance()->cs_king_buff(2);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_king_help.ccbi";
+constexpr const char* kKingHelpLayout = "ccbfiles/gui_king_help.ccbi";
 
 }  // namespace
 
@@ -21,7 +21,7 @@ QD_LayerKingHelp::~QD_LayerKingHelp() { releaseMember(m_pNodeDetail); }
 bool QD_LayerKingHelp::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kKingHelpLayout);
     if (!root || !m_pNodeDetail) return false;
     addChild(root);
     m_pRichBox = RichBox::create();

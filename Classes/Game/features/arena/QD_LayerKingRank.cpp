@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_king_rank.ccbi";
-constexpr float kRequestWait = 60.0f;
-constexpr uint8_t kCurrentPeriod = 2;
+constexpr const char* kKingRankLayout = "ccbfiles/gui_king_rank.ccbi";
+constexpr float kKingRankRequestWait = 60.0f;
+constexpr uint8_t kKingRankCurrentPeriod = 2;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ QD_LayerKingRank::~QD_LayerKingRank()
 bool QD_LayerKingRank::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kKingRankLayout);
     if (!root || !m_pNodeSize) return false;
     addChild(root);
     QD_LayerKingRankUnit* measure = QD_LayerKingRankUnit::create();
@@ -76,7 +76,7 @@ void QD_LayerKingRank::resetData(uint8_t type, engine::CCArray* list, uint16_t s
     m_nRowCount = m_pList ? m_pList->count() : 0;
     m_nStart = start;
     m_nType = type;
-    const int period = QD_KingDataManager::getInstance()->getLastPeriodId() + (type == kCurrentPeriod ? 1 : 0);
+    const int period = QD_KingDataManager::getInstance()->getLastPeriodId() + (type == kKingRankCurrentPeriod ? 1 : 0);
     if (m_pChapterTitle) m_pChapterTitle->setString(("第" + std::to_string(period) + "届 排名").c_str());
     m_pTable->reloadData();
 }
@@ -90,7 +90,7 @@ void QD_LayerKingRank::onCloseClick(engine::CCObject*)
 
 void QD_LayerKingRank::askPage(uint16_t start, float containerY)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kKingRankRequestWait);
     QD_KingDataManager::getInstance()->cs_king_rank(m_nType, start, kPageSize);
     // The list stops coasting and stays where the pull left it until the page comes.
     m_pTable->stopAllActions();

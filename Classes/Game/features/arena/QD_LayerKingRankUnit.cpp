@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/obj_king_rank_unit.ccbi";
+constexpr const char* kKingRankUnitLayout = "ccbfiles/obj_king_rank_unit.ccbi";
 const engine::ccColor3B kOwnRow{0, 255, 0};
 
 /// The nine-slice sprite keeps a colour it does not pass to its slices once
@@ -51,7 +51,7 @@ QD_LayerKingRankUnit::~QD_LayerKingRankUnit()
 bool QD_LayerKingRankUnit::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kKingRankUnitLayout);
     if (!root) return false;
     addChild(root);
     if (m_pBoard) tintBoard(m_pBoard, m_pBoard->getColor());

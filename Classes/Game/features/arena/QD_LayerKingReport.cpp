@@ -20,24 +20,24 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_king_rp.ccbi";
-constexpr float kRequestWait = 60.0f;
-constexpr uint8_t kCurrentPeriod = 2;
+constexpr const char* kKingReportLayout = "ccbfiles/gui_king_rp.ccbi";
+constexpr float kKingReportRequestWait = 60.0f;
+constexpr uint8_t kKingReportCurrentPeriod = 2;
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* kingReportFrame(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     return sprite ? sprite->displayFrame() : nullptr;
 }
 
-void keepFrame(engine::CCSpriteFrame*& slot, engine::CCSpriteFrame* frame)
+void keepKingReportFrame(engine::CCSpriteFrame*& slot, engine::CCSpriteFrame* frame)
 {
     if (frame) frame->retain();
     if (slot) slot->release();
     slot = frame;
 }
 
-unsigned int countFights(engine::CCArray* list)
+unsigned int countKingFights(engine::CCArray* list)
 {
     unsigned int fights = 0;
     for (unsigned int i = 0; list && i < list->count(); ++i)
@@ -60,8 +60,8 @@ QD_LayerKingReport::~QD_LayerKingReport()
     releaseMember(m_pAll);
     if (m_pList) m_pList->release();
     if (m_pOwnList) m_pOwnList->release();
-    keepFrame(m_pNormalMark, nullptr);
-    keepFrame(m_pSelectedMark, nullptr);
+    keepKingReportFrame(m_pNormalMark, nullptr);
+    keepKingReportFrame(m_pSelectedMark, nullptr);
 }
 
 bool QD_LayerKingReport::init()
@@ -69,7 +69,7 @@ bool QD_LayerKingReport::init()
     if (!QD_LayerWindow::init()) return false;
     m_pOwnList = new engine::CCArray();
     m_pOwnList->init();
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kKingReportLayout);
     if (!root || !m_pNodeSize) return false;
     addChild(root);
     QD_LayerRpUnit* measure = QD_LayerRpUnit::create(nullptr);
@@ -85,8 +85,8 @@ bool QD_LayerKingReport::init()
     m_pTable->reloadData();
 
     if (m_pStarItem[0]) {
-        keepFrame(m_pNormalMark, frameOf(m_pStarItem[0]->getNormalImage()));
-        keepFrame(m_pSelectedMark, frameOf(m_pStarItem[0]->getSelectedImage()));
+        keepKingReportFrame(m_pNormalMark, kingReportFrame(m_pStarItem[0]->getNormalImage()));
+        keepKingReportFrame(m_pSelectedMark, kingReportFrame(m_pStarItem[0]->getSelectedImage()));
     }
     return true;
 }
@@ -137,7 +137,7 @@ void QD_LayerKingReport::reSetData(engine::CCArray* list, uint8_t type, uint8_t 
     m_nStart = start;
 
     QD_KingDataManager* king = QD_KingDataManager::getInstance();
-    const int period = king->getLastPeriodId() + (type == kCurrentPeriod ? 1 : 0);
+    const int period = king->getLastPeriodId() + (type == kKingReportCurrentPeriod ? 1 : 0);
     if (m_pChapterTitle) m_pChapterTitle->setString(("第" + std::to_string(period) + "届 战报").c_str());
 
     if (m_nSelectedTab >= 0 && m_pStarItem[m_nSelectedTab] && m_pNormalMark)
@@ -179,7 +179,7 @@ void QD_LayerKingReport::onCloseClick(engine::CCObject*)
 
 void QD_LayerKingReport::askRound(uint8_t round)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kKingReportRequestWait);
     QD_KingDataManager::getInstance()->cs_king_history(m_nType, round, 0, kPageSize);
 }
 
@@ -187,7 +187,7 @@ void QD_LayerKingReport::onStarOneListClick(engine::CCObject*) { askRound(1); }
 
 void QD_LayerKingReport::onStarTowListClick(engine::CCObject*)
 {
-    if (m_nType == kCurrentPeriod && QD_KingDataManager::getInstance()->getRound() <= 2) {
+    if (m_nType == kKingReportCurrentPeriod && QD_KingDataManager::getInstance()->getRound() <= 2) {
         QD_Message::sharedQD_Message()->showMessage("本轮还未结束不能查看");
         return;
     }
@@ -196,7 +196,7 @@ void QD_LayerKingReport::onStarTowListClick(engine::CCObject*)
 
 void QD_LayerKingReport::onStarThreeListClick(engine::CCObject*)
 {
-    if (m_nType == kCurrentPeriod && QD_KingDataManager::getInstance()->getRound() <= 3) {
+    if (m_nType == kKingReportCurrentPeriod && QD_KingDataManager::getInstance()->getRound() <= 3) {
         QD_Message::sharedQD_Message()->showMessage("本轮还未结束不能查看");
         return;
     }
@@ -209,7 +209,7 @@ void QD_LayerKingReport::onRankSelfClick(engine::CCObject*, unsigned int) { show
 
 void QD_LayerKingReport::askPage(uint16_t start, float containerY)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kKingReportRequestWait);
     QD_KingDataManager::getInstance()->cs_king_history(m_nType, static_cast<uint8_t>(m_nSelectedTab + 1), start,
                                                         kPageSize);
     // The list stops coasting and stays where the pull left it until the page comes.
@@ -230,7 +230,7 @@ void QD_LayerKingReport::scrollViewDidScroll(engine::extension::CCScrollView* vi
         if (m_nStart == 0) return;
         askPage(m_nStart < kPageSize ? 0 : m_nStart - kPageSize, 0);
     } else if (y < h - c * (n + 0.5f)) {
-        if (m_nStart > kLastStart || countFights(m_pList) < kPageSize) return;
+        if (m_nStart > kLastStart || countKingFights(m_pList) < kPageSize) return;
         askPage(m_nStart + kPageSize, h - c * n);
     }
 }

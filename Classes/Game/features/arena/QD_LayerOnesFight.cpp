@@ -35,50 +35,47 @@ int QD_LayerOnesFight::LayerId = 0;
 
 namespace {
 
-using onesui::setText;
-using onesui::show;
-
 constexpr uint16_t kGuessListReply = QD_EmperorDataManager::kGuessListReply;
-constexpr uint16_t kReplyIds[] = {QD_OnesData::kInfoReply, QD_OnesData::kHistoryReply, QD_OnesData::kPriceListReply,
-                                  kGuessListReply};
+constexpr uint16_t kOnesFightReplyIds[] = {QD_OnesData::kInfoReply, QD_OnesData::kHistoryReply,
+                                           QD_OnesData::kPriceListReply, kGuessListReply};
 constexpr int kQuarter = 0, kSemi = 4, kFinal = 6;
 enum Frame { kSkySelected = 0, kEarthSelected = 1, kSkyNormal = 2, kEarthNormal = 3 };
 
-constexpr const char* kReplayNames[] = {"m_pReplay1_1Bt", "m_pReplay1_2Bt", "m_pReplay1_3Bt", "m_pReplay1_4Bt",
-                                        "m_pReplay2_1Bt", "m_pReplay2_2Bt", "m_pReplay3_1Bt"};
+constexpr const char* kOnesFightReplayNames[] = {"m_pReplay1_1Bt", "m_pReplay1_2Bt", "m_pReplay1_3Bt", "m_pReplay1_4Bt",
+                                                 "m_pReplay2_1Bt", "m_pReplay2_2Bt", "m_pReplay3_1Bt"};
 
-struct ControlEntry {
+struct OnesFightControl {
     const char* name;
     engine::ControlSelector selector;
 };
 
 template <int S>
-constexpr engine::ControlSelector replayAt()
+constexpr engine::ControlSelector onesFightReplayAt()
 {
     return static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onReplayClick<S>);
 }
 
-const ControlEntry kControls[] = {
+const OnesFightControl kOnesFightControls[] = {
         {"onDetailClick", static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onDetailClick)},
         {"onBetResultClick", static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onBetResultClick)},
-        {"onReplay1_1Click", replayAt<0>()},
-        {"onReplay1_2Click", replayAt<1>()},
-        {"onReplay1_3Click", replayAt<2>()},
-        {"onReplay1_4Click", replayAt<3>()},
-        {"onReplay2_1Click", replayAt<4>()},
-        {"onReplay2_2Click", replayAt<5>()},
-        {"onReplay3_1Click", replayAt<6>()},
+        {"onReplay1_1Click", onesFightReplayAt<0>()},
+        {"onReplay1_2Click", onesFightReplayAt<1>()},
+        {"onReplay1_3Click", onesFightReplayAt<2>()},
+        {"onReplay1_4Click", onesFightReplayAt<3>()},
+        {"onReplay2_1Click", onesFightReplayAt<4>()},
+        {"onReplay2_2Click", onesFightReplayAt<5>()},
+        {"onReplay3_1Click", onesFightReplayAt<6>()},
         {"onPreClick", static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onPreClick)},
         {"onPriceClick", static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onPriceClick)},
         {"onEightClick", static_cast<engine::ControlSelector>(&QD_LayerOnesFight::onEightClick)}};
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* onesFightFrame(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     return sprite ? sprite->displayFrame() : nullptr;
 }
 
-void keepFrame(engine::CCSpriteFrame*& slot, engine::CCSpriteFrame* frame)
+void keepOnesFightFrame(engine::CCSpriteFrame*& slot, engine::CCSpriteFrame* frame)
 {
     if (frame) frame->retain();
     if (slot) slot->release();
@@ -100,7 +97,7 @@ QD_LayerOnesFight::QD_LayerOnesFight() : m_nLayerId(LayerId++)
 {
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerOnesFight::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kOnesFightReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_LayerOnesFight::~QD_LayerOnesFight()
@@ -127,9 +124,9 @@ QD_LayerOnesFight::~QD_LayerOnesFight()
     releaseMember(m_pTitle);
     releaseMember(m_pSkyButton);
     releaseMember(m_pEarthButton);
-    for (auto*& frame : m_pFrames) keepFrame(frame, nullptr);
+    for (auto*& frame : m_pFrames) keepOnesFightFrame(frame, nullptr);
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kOnesFightReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
 bool QD_LayerOnesFight::init()
@@ -139,12 +136,12 @@ bool QD_LayerOnesFight::init()
     if (!root) return false;
     addChild(root);
     if (m_pSkyButton) {
-        keepFrame(m_pFrames[kSkySelected], frameOf(m_pSkyButton->getSelectedImage()));
-        keepFrame(m_pFrames[kSkyNormal], frameOf(m_pSkyButton->getNormalImage()));
+        keepOnesFightFrame(m_pFrames[kSkySelected], onesFightFrame(m_pSkyButton->getSelectedImage()));
+        keepOnesFightFrame(m_pFrames[kSkyNormal], onesFightFrame(m_pSkyButton->getNormalImage()));
     }
     if (m_pEarthButton) {
-        keepFrame(m_pFrames[kEarthSelected], frameOf(m_pEarthButton->getSelectedImage()));
-        keepFrame(m_pFrames[kEarthNormal], frameOf(m_pEarthButton->getNormalImage()));
+        keepOnesFightFrame(m_pFrames[kEarthSelected], onesFightFrame(m_pEarthButton->getSelectedImage()));
+        keepOnesFightFrame(m_pFrames[kEarthNormal], onesFightFrame(m_pEarthButton->getNormalImage()));
     }
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerOnesFight::tickTime), kFirstTickSeconds);
     tickTime(0);
@@ -163,49 +160,50 @@ void QD_LayerOnesFight::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
     QD_OnesData* ones = QD_OnesData::getInstance();
-    show(m_pTimeCount, true);
-    show(m_pDes, true);
+    onesui::show(m_pTimeCount, true);
+    onesui::show(m_pDes, true);
     const bool earth = m_nType == 1;
     if (m_pEarthButton && m_pFrames[earth ? kEarthSelected : kEarthNormal])
         m_pEarthButton->setNormalSpriteFrame(m_pFrames[earth ? kEarthSelected : kEarthNormal]);
     if (m_pSkyButton && m_pFrames[earth ? kSkyNormal : kSkySelected])
         m_pSkyButton->setNormalSpriteFrame(m_pFrames[earth ? kSkyNormal : kSkySelected]);
-    setText(m_pTitle, "第" + std::to_string(ones->getSessionID()) + "届 联盟大赛");
+    onesui::setText(m_pTitle, "第" + std::to_string(ones->getSessionID()) + "届 联盟大赛");
 
-    setText(m_pBetRole, "--");
-    setText(m_pBetCoin, "--");
-    setText(m_pEmperorName, " ");
+    onesui::setText(m_pBetRole, "--");
+    onesui::setText(m_pBetCoin, "--");
+    onesui::setText(m_pEmperorName, " ");
     if (!ones->supportName.empty()) {
-        setText(m_pBetCoin, std::to_string(ones->getSupportPrice()));
-        setText(m_pBetRole, onesui::withServer(ones->supportName, static_cast<uint16_t>(ones->getSupportServerID())));
+        onesui::setText(m_pBetCoin, std::to_string(ones->getSupportPrice()));
+        onesui::setText(m_pBetRole,
+                        onesui::withServer(ones->supportName, static_cast<uint16_t>(ones->getSupportServerID())));
     }
 
-    for (auto* line : m_pLine) show(line, true);
-    for (auto* line : m_pLine2) show(line, true);
-    for (auto* line : m_pLine3) show(line, true);
+    for (auto* line : m_pLine) onesui::show(line, true);
+    for (auto* line : m_pLine2) onesui::show(line, true);
+    for (auto* line : m_pLine3) onesui::show(line, true);
     for (auto* holder : m_pNode)
         if (holder) holder->removeAllChildrenWithCleanup(true);
     if (m_pNodeEmperor) m_pNodeEmperor->removeAllChildrenWithCleanup(true);
-    for (auto* button : m_pReplayBt) show(button, false);
+    for (auto* button : m_pReplayBt) onesui::show(button, false);
     for (int i = 0; i < kSlots; ++i) setSlot(i, nullptr);
 
     const uint8_t status = ones->getStatus();
     if (status == 5 || status == 6) {
-        setText(m_pRound, status == 5 ? "八强资格争夺战" : "距离八强资格争夺战");
+        onesui::setText(m_pRound, status == 5 ? "八强资格争夺战" : "距离八强资格争夺战");
     } else {
         buildBracket();
         int buttons = 0;
         switch (status) {
-        case 7: setText(m_pRound, "距离四强赛"); break;
-        case 8: setText(m_pRound, "四强赛"); break;
-        case 9: setText(m_pRound, "距离半决赛"), buttons = 4; break;
-        case 10: setText(m_pRound, "半决赛"), buttons = 4; break;
-        case 11: setText(m_pRound, "距离决赛"), buttons = 6; break;
-        case 12: setText(m_pRound, "决赛"), buttons = 6; break;
+        case 7: onesui::setText(m_pRound, "距离四强赛"); break;
+        case 8: onesui::setText(m_pRound, "四强赛"); break;
+        case 9: onesui::setText(m_pRound, "距离半决赛"), buttons = 4; break;
+        case 10: onesui::setText(m_pRound, "半决赛"), buttons = 4; break;
+        case 11: onesui::setText(m_pRound, "距离决赛"), buttons = 6; break;
+        case 12: onesui::setText(m_pRound, "决赛"), buttons = 6; break;
         default: {
-            setText(m_pRound, "本届已结束");
-            show(m_pTimeCount, false);
-            show(m_pDes, false);
+            onesui::setText(m_pRound, "本届已结束");
+            onesui::show(m_pTimeCount, false);
+            onesui::show(m_pDes, false);
             buttons = kSlots;
             if (QD_OnesRec* final = m_pSlots[kFinal]) {
                 QD_OnesRole* champion = final->crowned();
@@ -213,17 +211,17 @@ void QD_LayerOnesFight::onResetWnd()
                     if (m_pNodeEmperor) m_pNodeEmperor->addChild(head);
                     head->setRoleName(" ");
                 }
-                setText(m_pEmperorName, champion->name);
-                show(m_pEmperorName, true);
+                onesui::setText(m_pEmperorName, champion->name);
+                onesui::show(m_pEmperorName, true);
             }
             break;
         }
         }
-        for (int i = 0; i < buttons; ++i) show(m_pReplayBt[i], true);
+        for (int i = 0; i < buttons; ++i) onesui::show(m_pReplayBt[i], true);
     }
     if (ones->getIsAllServerOK() == 0) {
-        setText(m_pRound, "正在同步其他服务器");
-        show(m_pDes, false);
+        onesui::setText(m_pRound, "正在同步其他服务器");
+        onesui::show(m_pDes, false);
     }
 }
 
@@ -258,7 +256,7 @@ void QD_LayerOnesFight::buildBracket()
         for (int j = 0; j < 4; ++j) {
             const uint32_t won = winnerId(m_pSlots[kQuarter + j]);
             if (won == 0 || won != players[i]->getRoleID()) continue;
-            show(m_pLine[i], false);
+            onesui::show(m_pLine[i], false);
             if (j != i / 2) std::swap(m_pSlots[kQuarter + i / 2], m_pSlots[kQuarter + j]);
             break;
         }
@@ -268,7 +266,7 @@ void QD_LayerOnesFight::buildBracket()
         if (quarterWon == 0) continue;
         for (int j = 0; j < 2; ++j) {
             if (winnerId(m_pSlots[kSemi + j]) != quarterWon) continue;
-            show(m_pLine2[i], false);
+            onesui::show(m_pLine2[i], false);
             if (j != i / 2) std::swap(m_pSlots[kSemi + i / 2], m_pSlots[kSemi + j]);
             break;
         }
@@ -277,7 +275,7 @@ void QD_LayerOnesFight::buildBracket()
     if (finalWon == 0) return;
     for (int j = 0; j < 2; ++j) {
         if (winnerId(m_pSlots[kSemi + j]) != finalWon) continue;
-        show(m_pLine3[j], false);
+        onesui::show(m_pLine3[j], false);
         break;
     }
 }
@@ -286,7 +284,7 @@ void QD_LayerOnesFight::tickTime(float)
 {
     QD_OnesData* ones = QD_OnesData::getInstance();
     if (ones->getLeftSeconds() == 0) {
-        setText(m_pTimeCount, " ");
+        onesui::setText(m_pTimeCount, " ");
         return;
     }
     int64_t s = static_cast<int64_t>(ones->getLeftSeconds()) -
@@ -297,11 +295,12 @@ void QD_LayerOnesFight::tickTime(float)
         s = 0;
     }
     if (ones->getIsAllServerOK() == 0) {
-        setText(m_pTimeCount, " ");
+        onesui::setText(m_pTimeCount, " ");
         return;
     }
     // Whole days counted up above a day, else the clock.
-    setText(m_pTimeCount, s > 86399 ? std::to_string(s / 86400 + 1) + "天后" : NSGameHelper::formatTimeStringHMS_colon(s));
+    onesui::setText(m_pTimeCount,
+                    s > 86399 ? std::to_string(s / 86400 + 1) + "天后" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 
 void QD_LayerOnesFight::onRequestInfo()
@@ -545,7 +544,7 @@ bool QD_LayerOnesFight::onAssignCCBMemberVariable(engine::CCObject* target, cons
         || bindMember(name, "m_pEarthButton", node, m_pEarthButton))
         return true;
     for (int i = 0; i < kSlots; ++i)
-        if (bindMember(name, kReplayNames[i], node, m_pReplayBt[i])) return true;
+        if (bindMember(name, kOnesFightReplayNames[i], node, m_pReplayBt[i])) return true;
     return false;
 }
 
@@ -565,7 +564,7 @@ engine::CallFuncOSelector QD_LayerOnesFight::onResolveCCBCCMenuItemSelector(engi
 engine::ControlSelector QD_LayerOnesFight::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
-    for (const ControlEntry& entry : kControls)
+    for (const OnesFightControl& entry : kOnesFightControls)
         if (std::strcmp(name, entry.name) == 0) return entry.selector;
     return nullptr;
 }

@@ -31,18 +31,15 @@ int QD_LayerOnesJonin::LayerId = 0;
 
 namespace {
 
-using onesui::setText;
-using onesui::show;
+constexpr uint16_t kOnesJoinReplyIds[] = {QD_OnesData::kInfoReply, QD_OnesData::kNewFightPush, QD_OnesData::kSignReply,
+                                          QD_OnesData::kViewListReply, QD_OnesData::kEntrantsPush};
 
-constexpr uint16_t kReplyIds[] = {QD_OnesData::kInfoReply, QD_OnesData::kNewFightPush, QD_OnesData::kSignReply,
-                                  QD_OnesData::kViewListReply, QD_OnesData::kEntrantsPush};
-
-struct ControlEntry {
+struct OnesJoinControl {
     const char* name;
     engine::ControlSelector selector;
 };
 
-const ControlEntry kControls[] = {
+const OnesJoinControl kOnesJoinControls[] = {
         {"onJoinClick", static_cast<engine::ControlSelector>(&QD_LayerOnesJonin::onJoinClick)},
         {"onLastSkyClick", static_cast<engine::ControlSelector>(&QD_LayerOnesJonin::onLastSkyClick)},
         {"onLastEarthClick", static_cast<engine::ControlSelector>(&QD_LayerOnesJonin::onLastEarthClick)},
@@ -50,7 +47,7 @@ const ControlEntry kControls[] = {
         {"onReportClick", static_cast<engine::ControlSelector>(&QD_LayerOnesJonin::onReportClick)},
         {"onEarthClick", static_cast<engine::ControlSelector>(&QD_LayerOnesJonin::onEarthClick)}};
 
-std::string format(const char* pattern, int value)
+std::string formatJoinText(const char* pattern, int value)
 {
     char text[96];
     std::snprintf(text, sizeof text, pattern, value);
@@ -90,7 +87,7 @@ QD_LayerOnesJonin::QD_LayerOnesJonin() : m_nLayerId(LayerId++)
     m_pRows->init();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerOnesJonin::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kOnesJoinReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_LayerOnesJonin::~QD_LayerOnesJonin()
@@ -111,7 +108,7 @@ QD_LayerOnesJonin::~QD_LayerOnesJonin()
     releaseMember(m_pNodeOver);
     m_pRows->release();
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kOnesJoinReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
 bool QD_LayerOnesJonin::init()
@@ -120,10 +117,10 @@ bool QD_LayerOnesJonin::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    show(m_pNodeNow, false);
-    show(m_pNodeGoing, false);
-    show(m_pNodeLive, false);
-    show(m_pNodeOver, false);
+    onesui::show(m_pNodeNow, false);
+    onesui::show(m_pNodeGoing, false);
+    onesui::show(m_pNodeLive, false);
+    onesui::show(m_pNodeOver, false);
     onResetWnd();
     return true;
 }
@@ -132,43 +129,43 @@ void QD_LayerOnesJonin::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
     QD_OnesData* ones = QD_OnesData::getInstance();
-    setText(m_pOnesTitle, format("第%d届 联盟大赛预选赛", ones->getSessionID()));
-    show(m_pNodeSign, true);
+    onesui::setText(m_pOnesTitle, formatJoinText("第%d届 联盟大赛预选赛", ones->getSessionID()));
+    onesui::show(m_pNodeSign, true);
     const uint8_t status = ones->getStatus();
     const bool signedUp = ones->getIsSign() == 1;
     bool syncCheck = true;
     if (status == 2 && ones->getIsSign() == 0) {
-        show(m_pButton, true);
-        setText(m_pLabelSignLimit,
-                format("%d级以上训练师可报名参加", QD_RoleData::getInstance()->getRoleOnesSignLimit()));
-        setText(m_pLabelDes, "报名剩余时间");
+        onesui::show(m_pButton, true);
+        onesui::setText(m_pLabelSignLimit,
+                formatJoinText("%d级以上训练师可报名参加", QD_RoleData::getInstance()->getRoleOnesSignLimit()));
+        onesui::setText(m_pLabelDes, "报名剩余时间");
         syncCheck = false;
     } else {
-        setText(m_pLabelDes, "报名剩余时间");
-        show(m_pButton, false);
+        onesui::setText(m_pLabelDes, "报名剩余时间");
+        onesui::show(m_pButton, false);
         if (status == 1) {
-            setText(m_pLabelDes, "距离报名开始时间还剩");
+            onesui::setText(m_pLabelDes, "距离报名开始时间还剩");
         } else if (status == 3) {
-            setText(m_pLabelDes, "距离预选赛开始还剩");
-            if (signedUp) setText(m_pLabelSignLimit, "已报名");
+            onesui::setText(m_pLabelDes, "距离预选赛开始还剩");
+            if (signedUp) onesui::setText(m_pLabelSignLimit, "已报名");
         } else if (status == 4) {
-            setText(m_pLabelDes, "预选赛进行中");
-            setText(m_pTimeTick, " ");
+            onesui::setText(m_pLabelDes, "预选赛进行中");
+            onesui::setText(m_pTimeTick, " ");
             m_bLeaveOnClose = true;
-            if (signedUp) setText(m_pLabelSignLimit, "  ");
+            if (signedUp) onesui::setText(m_pLabelSignLimit, "  ");
             if (ones->getIsPreOver() == 1) {
-                setText(m_pLabelSignLimit, "  ");
+                onesui::setText(m_pLabelSignLimit, "  ");
                 showList();
-                setText(m_pLabelDes, "正赛开始倒计时:");
+                onesui::setText(m_pLabelDes, "正赛开始倒计时:");
             }
-            if (ones->getIsAllServerOK() == 0) setText(m_pLabelDes, "等待其他服务器结果");
+            if (ones->getIsAllServerOK() == 0) onesui::setText(m_pLabelDes, "等待其他服务器结果");
             syncCheck = false;
         } else if (signedUp) {
-            setText(m_pLabelSignLimit, "已报名");
+            onesui::setText(m_pLabelSignLimit, "已报名");
         }
     }
-    if (syncCheck && ones->getIsAllServerOK() == 0) setText(m_pLabelDes, "正在同步其他服务器");
-    show(m_pNodeLast, true);
+    if (syncCheck && ones->getIsAllServerOK() == 0) onesui::setText(m_pLabelDes, "正在同步其他服务器");
+    onesui::show(m_pNodeLast, true);
     // Scheduled before the first run, so a stage already over asks once.
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerOnesJonin::timeTick), kTickSeconds);
     timeTick(0);
@@ -178,7 +175,7 @@ void QD_LayerOnesJonin::timeTick(float)
 {
     QD_OnesData* ones = QD_OnesData::getInstance();
     if (ones->getLeftSeconds() == 0) {
-        setText(m_pTimeTick, " ");
+        onesui::setText(m_pTimeTick, " ");
         return;
     }
     int64_t s = static_cast<int64_t>(ones->getLeftSeconds()) -
@@ -190,13 +187,14 @@ void QD_LayerOnesJonin::timeTick(float)
         s = 0;
     }
     if (ones->getIsAllServerOK() == 0) {
-        setText(m_pTimeTick, " ");
-        setText(m_pLabelDes, "正在同步其他服务器");
+        onesui::setText(m_pTimeTick, " ");
+        onesui::setText(m_pLabelDes, "正在同步其他服务器");
         return;
     }
     if (ones->getStatus() == 4 && ones->getIsPreOver() == 0) return;
     // Whole days counted up above a day, else the clock.
-    setText(m_pTimeTick, s > 86399 ? std::to_string(s / 86400 + 1) + "天" : NSGameHelper::formatTimeStringHMS_colon(s));
+    onesui::setText(m_pTimeTick,
+                    s > 86399 ? std::to_string(s / 86400 + 1) + "天" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 
 void QD_LayerOnesJonin::onEnter()
@@ -238,8 +236,8 @@ void QD_LayerOnesJonin::onServerMsgRecv(engine::CCNode*, void* response)
     case QD_OnesData::kEntrantsPush: sc_cross_fight_list(data); break;
     case QD_OnesData::kSignReply:
         if (QD_OnesData::getInstance()->getIsSign() == 1) {
-            show(m_pButton, false);
-            setText(m_pLabelSignLimit, "已报名");
+            onesui::show(m_pButton, false);
+            onesui::setText(m_pLabelSignLimit, "已报名");
         }
         break;
     case QD_OnesData::kViewListReply: sc_cross_view_list(data); break;
@@ -269,14 +267,14 @@ void QD_LayerOnesJonin::newTable(engine::CCNode* holder)
 void QD_LayerOnesJonin::setUpLive()
 {
     if (m_pNodeGoing && m_pNodeGoing->isVisible()) return;
-    show(m_pNodeLive, true);
+    onesui::show(m_pNodeLive, true);
     // One holder shows the rows: the entrants' gives way to the live list.
-    show(m_pNodeOver, false);
+    onesui::show(m_pNodeOver, false);
     if (m_pTable && m_pTable->getParent() == m_pNodeOver) m_pTable = nullptr;
     if (m_pNodeOver) m_pNodeOver->removeAllChildrenWithCleanup(true);
     if (m_pTable && m_pTable->getParent() == m_pNodeGoing) m_pTable = nullptr;
     if (m_pNodeGoing) m_pNodeGoing->removeAllChildrenWithCleanup(true);
-    show(m_pNodeGoing, true);
+    onesui::show(m_pNodeGoing, true);
     newTable(m_pNodeGoing);
 }
 
@@ -327,7 +325,7 @@ void QD_LayerOnesJonin::showList()
     // A window showing the live list keeps it.
     if (m_pNodeGoing && m_pNodeGoing->isVisible()) return;
     if (m_pNodeOver && !m_pNodeOver->isVisible()) {
-        show(m_pNodeOver, true);
+        onesui::show(m_pNodeOver, true);
         m_pTable = nullptr;
         if (m_pNodeGoing) m_pNodeGoing->removeAllChildrenWithCleanup(true);
         m_pNodeOver->removeAllChildrenWithCleanup(true);
@@ -439,7 +437,7 @@ bool QD_LayerOnesJonin::onAssignCCBMemberVariable(engine::CCObject* target, cons
 engine::ControlSelector QD_LayerOnesJonin::onResolveCCBCCControlSelector(engine::CCObject* target, const char* name)
 {
     if (target != this || !name) return nullptr;
-    for (const ControlEntry& entry : kControls)
+    for (const OnesJoinControl& entry : kOnesJoinControls)
         if (std::strcmp(name, entry.name) == 0) return entry.selector;
     return nullptr;
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kRowTag = 1;
 
-unsigned int countFights(engine::CCArray* list)
+unsigned int countOnesFights(engine::CCArray* list)
 {
     unsigned int fights = 0;
     for (unsigned int i = 0; list && i < list->count(); ++i)
@@ -111,7 +111,7 @@ void QD_LayerOnesReport::scrollViewDidScroll(engine::extension::CCScrollView* vi
     const float v = m_pTable->getViewSize().height;
     const float n = static_cast<float>(m_nRowCount);
     if (y > h * 0.5f) {
-        const unsigned int fights = countFights(m_pRecords);
+        const unsigned int fights = countOnesFights(m_pRecords);
         if (m_nPos > kLastStart || fights == 0 || fights < QD_OnesData::kPageSize) return;
         askPage(m_nPos + static_cast<int>(fights), 0);
     } else if (y < v - h * (n + 0.5f) && m_nPos >= 1) {

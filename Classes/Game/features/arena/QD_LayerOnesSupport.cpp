@@ -19,9 +19,9 @@
 
 namespace {
 
-const char* const kRefusals[] = {"已经支持过训练师",   "已经支持过榜单",   "所选训练师不存在",
-                                 "金币不足",           "本服联盟大赛关闭", "主联盟大赛服务器关闭",
-                                 "服务器配置错误",     "所选训练师信息错误", "已经过了可以支持训练师的时间"};
+const char* const kOnesSupportRefusals[] = {"已经支持过训练师", "已经支持过榜单",     "所选训练师不存在",
+                                            "金币不足",         "本服联盟大赛关闭",   "主联盟大赛服务器关闭",
+                                            "服务器配置错误",   "所选训练师信息错误", "已经过了可以支持训练师的时间"};
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void QD_LayerOnesSupport::sc_cross_support(SerBuffer* buffer)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result >= 1 && result <= 9) {
-        onesui::toast(kRefusals[result - 1]);
+        onesui::toast(kOnesSupportRefusals[result - 1]);
         return;
     }
     if (result != 0) {

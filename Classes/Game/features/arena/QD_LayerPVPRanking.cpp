@@ -15,10 +15,10 @@
 namespace {
 
 constexpr const char* kCellLayout = "ccbfiles/obj_role_unit.ccbi";
-constexpr const char* kLayout = "ccbfiles/gui_main_pvp_1.ccbi";
+constexpr const char* kPvpRankingLayout = "ccbfiles/gui_main_pvp_1.ccbi";
 
 /// Reads only the cell size of the cell layout ("cellSize").
-class CellSizeReader : public engine::CCObject, public engine::extension::CCBMemberVariableAssigner {
+class PvpRankingCellSizeReader : public engine::CCObject, public engine::extension::CCBMemberVariableAssigner {
 public:
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override
     {
@@ -59,12 +59,12 @@ QD_LayerPVPRanking::~QD_LayerPVPRanking()
 bool QD_LayerPVPRanking::init(const engine::CCSize& size)
 {
     if (!QD_LayerWindow::init()) return false;
-    auto* measure = new CellSizeReader();
+    auto* measure = new PvpRankingCellSizeReader();
     engine::CCNode* sample = readLayout(kCellLayout, measure);
     m_cellSize = measure->size;
     measure->release();
     if (!sample) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kPvpRankingLayout);
     if (!root || !m_pSubItemPosition) return false;
     addChild(root);
 

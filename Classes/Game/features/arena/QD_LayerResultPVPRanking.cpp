@@ -28,8 +28,8 @@ constexpr float kFightAgainWaitSeconds = 10.0f;
 constexpr int kToyShopLayer = 8;
 constexpr int kPowerUpLayer = 4;
 
-constexpr const char* kMemberNames[] = {"rank_old",   "rank_to",      "rank_new",    "reputation",
-                                         "button_fight", "node_toyhsop", "node_powerup"};
+constexpr const char* kPvpResultMemberNames[] = {"rank_old",     "rank_to",      "rank_new",    "reputation",
+                                                 "button_fight", "node_toyhsop", "node_powerup"};
 
 void setLabel(engine::CCNode* node, const char* text)
 {
@@ -119,15 +119,15 @@ bool QD_LayerResultPVPRanking::onAssignCCBMemberVariable(engine::CCObject* targe
     } else {
         return false;
     }
-    for (size_t i = 0; i < sizeof kMemberNames / sizeof kMemberNames[0]; ++i)
-        if (std::strcmp(name, kMemberNames[i]) == 0) m_pMembers[i] = node;
+    for (size_t i = 0; i < sizeof kPvpResultMemberNames / sizeof kPvpResultMemberNames[0]; ++i)
+        if (std::strcmp(name, kPvpResultMemberNames[i]) == 0) m_pMembers[i] = node;
     return true;
 }
 
 engine::CCNode* QD_LayerResultPVPRanking::getMember(const char* name) const
 {
-    for (size_t i = 0; name && i < sizeof kMemberNames / sizeof kMemberNames[0]; ++i)
-        if (std::strcmp(name, kMemberNames[i]) == 0) return m_pMembers[i];
+    for (size_t i = 0; name && i < sizeof kPvpResultMemberNames / sizeof kPvpResultMemberNames[0]; ++i)
+        if (std::strcmp(name, kPvpResultMemberNames[i]) == 0) return m_pMembers[i];
     return nullptr;
 }
 

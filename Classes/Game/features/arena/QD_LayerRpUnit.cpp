@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr const char* kFightLayout = "ccbfiles/obj_king_rp_unit.ccbi";
+constexpr const char* kRpUnitFightLayout = "ccbfiles/obj_king_rp_unit.ccbi";
 constexpr const char* kHeaderLayout = "ccbfiles/obj_king_rp_unit2.ccbi";
 constexpr const char* kChampionLayout = "ccbfiles/obj_king_rp_unit3.ccbi";
-constexpr const char* kNewFightTimeline = "Default Timeline";
+constexpr const char* kRpUnitNewFightTimeline = "Default Timeline";
 /// Seconds the replay request's waiting indicator stands at most.
 constexpr float kReplayWait = 60.0f;
 
@@ -61,13 +61,13 @@ bool QD_LayerRpUnit::init(engine::CCObject* record)
 {
     if (!QD_LayerWindow::init()) return false;
     if (!record) {
-        engine::CCNode* root = loadResource(kFightLayout);
+        engine::CCNode* root = loadResource(kRpUnitFightLayout);
         if (!root) return false;
         addChild(root);
         return true;
     }
     if (auto* fight = dynamic_cast<QD_KingFightUnit*>(record)) {
-        engine::CCNode* root = readLayout(kFightLayout, this, &m_pTimelines);
+        engine::CCNode* root = readLayout(kRpUnitFightLayout, this, &m_pTimelines);
         if (!root) return false;
         addChild(root);
         structData(fight, m_pTimelines);
@@ -115,8 +115,8 @@ void QD_LayerRpUnit::structData(QD_KingFightUnit* fight, engine::extension::CCBA
     m_pFight = fight;
     if (fight->getIsNew()) {
         // Only the first row built for a fight just announced plays it.
-        if (timelines && timelines->getSequenceId(kNewFightTimeline) >= 0)
-            timelines->runAnimationsForSequenceNamed(kNewFightTimeline);
+        if (timelines && timelines->getSequenceId(kRpUnitNewFightTimeline) >= 0)
+            timelines->runAnimationsForSequenceNamed(kRpUnitNewFightTimeline);
         fight->setIsNew(false);
     } else {
         if (m_pLabelWait) m_pLabelWait->setVisible(false);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_main_pvprc_1.ccbi";
+constexpr const char* kReportTop8Layout = "ccbfiles/gui_main_pvprc_1.ccbi";
 
 }  // namespace
 
@@ -28,7 +28,7 @@ QD_LyaerReportTop8::~QD_LyaerReportTop8()
 bool QD_LyaerReportTop8::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kReportTop8Layout);
     if (!root) return false;
     addChild(root);
     return true;

@@ -5,16 +5,8 @@
 #include "arena/QD_EmperorData.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
-
-namespace {
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-}  // namespace
 
 QD_NodeEmperorGuess* QD_NodeEmperorGuess::create(engine::CCObject* record)
 {
@@ -46,27 +38,27 @@ bool QD_NodeEmperorGuess::init(engine::CCObject* record)
     auto* guess = dynamic_cast<QD_EmperorBetInfoData*>(record);
     if (!guess) return true;
     const std::string match = guess->nameA + "  对阵  " + guess->nameB;
-    setText(m_pBetInfo, match.c_str());
-    setText(m_pBetRole, guess->betRoleName.c_str());
+    nodetext::setText(m_pBetInfo, match.c_str());
+    nodetext::setText(m_pBetRole, guess->betRoleName.c_str());
     // Right: the stake comes back doubled; wrong: half of it.
     char coins[48];
     switch (guess->getIsRight()) {
     case QD_EmperorBetInfoData::kRight:
         std::snprintf(coins, sizeof coins, "%llu 金币", 2ull * guess->getBetMoney());
-        setText(m_pLabelResult, "获得");
-        setText(m_pResult, "正确");
-        setText(m_pCoin, coins);
+        nodetext::setText(m_pLabelResult, "获得");
+        nodetext::setText(m_pResult, "正确");
+        nodetext::setText(m_pCoin, coins);
         break;
     case QD_EmperorBetInfoData::kWrong:
         std::snprintf(coins, sizeof coins, "%u 金币", guess->getBetMoney() / 2);
-        setText(m_pResult, "错误");
-        setText(m_pCoin, coins);
-        setText(m_pLabelResult, "返还");
+        nodetext::setText(m_pResult, "错误");
+        nodetext::setText(m_pCoin, coins);
+        nodetext::setText(m_pLabelResult, "返还");
         break;
     case QD_EmperorBetInfoData::kUndecided:
-        setText(m_pResult, "还没结束");
-        setText(m_pLabelResult, " ");
-        setText(m_pCoin, " ");
+        nodetext::setText(m_pResult, "还没结束");
+        nodetext::setText(m_pLabelResult, " ");
+        nodetext::setText(m_pCoin, " ");
         break;
     default: break;
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kFaceSheet = "pic_2.plist";
+constexpr const char* kEmperorHeadFaceSheet = "pic_2.plist";
 
 }  // namespace
 
@@ -53,7 +53,7 @@ bool QD_NodeEmperorHead::init(engine::CCObject* object)
     if (title && m_pRoleIcon) {
         // A title without a frame in the sheet keeps the layout's portrait.
         engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile(kFaceSheet);
+        frames->addSpriteFramesWithFile(kEmperorHeadFaceSheet);
         const char* name = player->getSex() == 1 ? title->getMFaceFrame() : title->getFFaceFrame();
         if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(name)) m_pRoleIcon->setDisplayFrame(frame);
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kFaceSheet = "pic_2.plist";
+constexpr const char* kOnesBetFaceSheet = "pic_2.plist";
 constexpr float kCompareWait = 15.0f;
 
 }  // namespace
@@ -57,7 +57,7 @@ bool QD_NodeOnesBet::init(engine::CCObject* object)
     if (title && m_pRoleIcon) {
         // A title without a frame in the sheet keeps the layout's portrait.
         engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile(kFaceSheet);
+        frames->addSpriteFramesWithFile(kOnesBetFaceSheet);
         const char* name = role->getIsMale() == 1 ? title->getMFaceFrame() : title->getFFaceFrame();
         if (engine::CCSpriteFrame* frame = frames->spriteFrameByName(name)) {
             m_pRoleIcon->setDisplayFrame(frame);

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kFightLayout = "ccbfiles/obj_king_rp_unit.ccbi";
-constexpr const char* kNewFightTimeline = "Default Timeline";
+constexpr const char* kOnesRpUnitFightLayout = "ccbfiles/obj_king_rp_unit.ccbi";
+constexpr const char* kOnesRpUnitNewFightTimeline = "Default Timeline";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ bool QD_NodeOnesRpUnit::init(engine::CCObject* entry)
 {
     if (!QD_LayerWindow::init()) return false;
     if (auto* fight = dynamic_cast<QD_OnesRec*>(entry)) {
-        engine::CCNode* root = readLayout(kFightLayout, this, &m_pTimelines);
+        engine::CCNode* root = readLayout(kOnesRpUnitFightLayout, this, &m_pTimelines);
         if (!root) return false;
         addChild(root);
         structData(fight, m_pTimelines);
@@ -59,7 +59,7 @@ bool QD_NodeOnesRpUnit::init(engine::CCObject* entry)
         if (m_pFighter) m_pFighter->setString(line->text.c_str());
         return true;
     }
-    engine::CCNode* root = loadResource(kFightLayout);
+    engine::CCNode* root = loadResource(kOnesRpUnitFightLayout);
     if (!root) return false;
     addChild(root);
     return true;
@@ -95,8 +95,8 @@ void QD_NodeOnesRpUnit::structData(QD_OnesRec* fight, engine::extension::CCBAnim
     if (m_pFight) m_pFight->release();
     m_pFight = fight;
     if (fight->getIsNew()) {
-        if (timelines && timelines->getSequenceId(kNewFightTimeline) >= 0)
-            timelines->runAnimationsForSequenceNamed(kNewFightTimeline);
+        if (timelines && timelines->getSequenceId(kOnesRpUnitNewFightTimeline) >= 0)
+            timelines->runAnimationsForSequenceNamed(kOnesRpUnitNewFightTimeline);
         fight->setIsNew(false);
     } else {
         if (m_pLabelWait) m_pLabelWait->setVisible(false);

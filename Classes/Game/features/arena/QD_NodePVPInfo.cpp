@@ -8,6 +8,7 @@
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
 #include "arena/detail/TitleReward.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
@@ -28,23 +29,13 @@
 
 namespace {
 
-constexpr unsigned int kFaceVariant = 10000000;
+constexpr unsigned int kPvpInfoFaceVariant = 10000000;
 /// The portrait fits a square of this many points, whatever its image.
 constexpr float kPortraitSize = 80.0f;
 
 void fitPortrait(engine::CCSprite* sprite)
 {
     NSGameHelper::fitSprite(sprite, kPortraitSize);
-}
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -144,31 +135,32 @@ void QD_NodePVPInfo::refreshData(QD_DataPVPRank* entry)
         releaseMember(m_pEntry);
         m_pEntry = entry;
     }
-    for (engine::CCNode* node : {m_pNodeCheck, m_pNodeBattle, m_pNodeFriend, m_pNodeEnemy}) show(node, false);
+    for (engine::CCNode* node : {m_pNodeCheck, m_pNodeBattle, m_pNodeFriend, m_pNodeEnemy})
+        nodetext::show(node, false);
     drawPortrait();
     if (QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(m_pEntry->getRoleTitle()))
-        setText(m_pRoleTitle, title->getTitleName());
+        nodetext::setText(m_pRoleTitle, title->getTitleName());
     drawTitleReward();
 
     char text[32];
     std::snprintf(text, sizeof text, "%" PRIu64, static_cast<uint64_t>(m_pEntry->getRoleFightPower()));
-    setText(m_pFightPower, text);
+    nodetext::setText(m_pFightPower, text);
     std::snprintf(text, sizeof text, "Lv.%d", static_cast<int>(m_pEntry->getRoleLevel()));
-    setText(m_pRoleLevel, text);
+    nodetext::setText(m_pRoleLevel, text);
     std::snprintf(text, sizeof text, "%d", static_cast<int>(m_pEntry->getRoleRank()));
-    setText(m_pRoleRank, text);
-    setText(m_pRoleName, m_pEntry->m_sRoleName.c_str());
+    nodetext::setText(m_pRoleRank, text);
+    nodetext::setText(m_pRoleName, m_pEntry->m_sRoleName.c_str());
 
     QD_FriendManager* friends = QD_FriendManager::getInstance();
     if (friends->isListed(QD_FriendManager::kFriendList, m_pEntry->getRoleID()))
-        show(m_pNodeFriend, true);
+        nodetext::show(m_pNodeFriend, true);
     else if (friends->isListed(QD_FriendManager::kEnemyList, m_pEntry->getRoleID()))
-        show(m_pNodeEnemy, true);
+        nodetext::show(m_pNodeEnemy, true);
 
     if (m_pEntry->getCanFight())
-        show(m_pNodeBattle, true);
+        nodetext::show(m_pNodeBattle, true);
     else if (!isOwnRow())
-        show(m_pNodeCheck, true);
+        nodetext::show(m_pNodeCheck, true);
 }
 
 void QD_NodePVPInfo::drawPortrait()
@@ -176,11 +168,11 @@ void QD_NodePVPInfo::drawPortrait()
     if (!m_pRoleIcon) return;
     const uint32_t head = isOwnRow() ? QD_RoleData::getInstance()->getHead() : m_pEntry->getHead();
     if (head != 0) {
-        GerTemplete* general =
-                QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kFaceVariant));
+        GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(
+                static_cast<unsigned short>(head % kPvpInfoFaceVariant));
         if (general)
             NSGameHelper::setSpriteFrame(m_pRoleIcon,
-                                         general->getGerFace(static_cast<unsigned short>(head / kFaceVariant)));
+                                         general->getGerFace(static_cast<unsigned short>(head / kPvpInfoFaceVariant)));
         fitPortrait(m_pRoleIcon);
         return;
     }

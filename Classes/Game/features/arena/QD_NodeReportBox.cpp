@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/obj_battlemail_type_1.ccbi";
+constexpr const char* kReportBoxLayout = "ccbfiles/obj_battlemail_type_1.ccbi";
 /// The description of a top-eight fight in "email_content.xml".
 constexpr unsigned short kTopEightText = 301;
-constexpr unsigned int kDay = 86400;
+constexpr unsigned int kReportBoxDay = 86400;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ QD_NodeReportBox::~QD_NodeReportBox()
 bool QD_NodeReportBox::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kReportBoxLayout);
     if (!root) return false;
     addChild(root);
     m_pRichBox = RichBox::create();
@@ -123,9 +123,9 @@ void QD_NodeReportBox::setTime(unsigned int time)
     // thousands of days old.
     const unsigned int age = time < now ? now - time : 0;
     if (!m_pTime) return;
-    if (age >= kDay) {
+    if (age >= kReportBoxDay) {
         char text[32];
-        std::snprintf(text, sizeof text, "%u天前", age / kDay);
+        std::snprintf(text, sizeof text, "%u天前", age / kReportBoxDay);
         m_pTime->setString(text);
     } else {
         m_pTime->setString("今日");

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr float kTickSeconds = 1.0f;
-constexpr float kTopEightWaitSeconds = 15.0f;
-constexpr uint16_t kConstructionReplies[] = {arena::ArenaPage::kChallengesPush, arena::ArenaPage::kBuyReply,
-                                             JN_Championship::kReplayReply};
+constexpr float kPvpTableTickSeconds = 1.0f;
+constexpr float kPvpTableTopEightWaitSeconds = 15.0f;
+constexpr uint16_t kPvpTableConstructionReplies[] = {arena::ArenaPage::kChallengesPush, arena::ArenaPage::kBuyReply,
+                                                     JN_Championship::kReplayReply};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ QD_PvpTable::~QD_PvpTable()
 {
     if (!SocketClient::isAlive()) return;
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kConstructionReplies) socket->unregisterResponseObject(id, this);
+    for (uint16_t id : kPvpTableConstructionReplies) socket->unregisterResponseObject(id, this);
     socket->unregisterResponseObject(JN_Championship::kTopEightReply, this);
 }
 
@@ -34,7 +34,7 @@ bool QD_PvpTable::init()
 {
     if (!QD_LayerWindow::init()) return false;
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kConstructionReplies)
+    for (uint16_t id : kPvpTableConstructionReplies)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_PvpTable::onServerMsgRecv), this);
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
@@ -43,7 +43,7 @@ bool QD_PvpTable::init()
     OnClickScramble(nullptr);
     dirty();
     timeTick(0);
-    schedule(static_cast<engine::ScheduleSelector>(&QD_PvpTable::timeTick), kTickSeconds);
+    schedule(static_cast<engine::ScheduleSelector>(&QD_PvpTable::timeTick), kPvpTableTickSeconds);
     return true;
 }
 
@@ -105,7 +105,7 @@ void QD_PvpTable::cs_pvp_get_first_eight_replays()
             JN_Championship::kTopEightReply, static_cast<engine::NodeDataSelector>(&QD_PvpTable::onServerMsgRecv),
             this);
     playermsg::send(JN_Championship::kTopEightRequest, JN_Championship::kTopEightReply);
-    QD_Message::sharedQD_Message()->showMessage(" ", kTopEightWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage(" ", kPvpTableTopEightWaitSeconds);
 }
 
 void QD_PvpTable::cs_pvp_eight_replay(uint64_t replayId)

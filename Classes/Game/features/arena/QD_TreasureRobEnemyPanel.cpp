@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr uint16_t kReplyIds[] = {QD_TreasureScrambleManager::kTargetReply, QD_TreasureScrambleManager::kFightReply,
-                                  QD_TreasureScrambleManager::kTargetByComposeReply};
+constexpr uint16_t kRobEnemyReplyIds[] = {QD_TreasureScrambleManager::kTargetReply,
+                                          QD_TreasureScrambleManager::kFightReply,
+                                          QD_TreasureScrambleManager::kTargetByComposeReply};
 /// "gameinfo.xml" entry naming the piece robbed last ("%s").
 constexpr unsigned short kRobbedPieceText = 11;
 
@@ -43,14 +44,14 @@ QD_TreasureRobEnemyPanel::QD_TreasureRobEnemyPanel()
     setWndccb(kLayout);
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_TreasureRobEnemyPanel::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kRobEnemyReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_TreasureRobEnemyPanel::~QD_TreasureRobEnemyPanel()
 {
     m_pDelegate = nullptr;
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kRobEnemyReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pRobTimes);
     releaseMember(m_pRobSuccess);
     releaseMember(m_pPlace);

@@ -7,6 +7,7 @@
 #include "arena/QD_TreasureScrambleManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "player/ItemManager.h"
@@ -14,20 +15,6 @@
 #include "player/QD_TitleTemplete.h"
 #include "social/QD_FriendManager.h"
 #include "sprite_nodes/CCSprite.h"
-
-namespace {
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-}  // namespace
 
 QD_TreasureRobEnemySubItem* QD_TreasureRobEnemySubItem::create()
 {
@@ -93,19 +80,19 @@ void QD_TreasureRobEnemySubItem::onResetWnd()
 {
     const auto& list = QD_TreasureScrambleManager::getInstance()->getFightRoleList121();
     if (m_nIndex >= list.size()) return;
-    show(m_pNodeFight, false);
-    show(m_pNodeFriend, false);
-    show(m_pNodeEnemy, false);
+    nodetext::show(m_pNodeFight, false);
+    nodetext::show(m_pNodeFriend, false);
+    nodetext::show(m_pNodeEnemy, false);
 
     const sRoleInformation121& role = list[m_nIndex];
-    setText(m_pRoleName, role.name.c_str());
+    nodetext::setText(m_pRoleName, role.name.c_str());
     char text[32];
     std::snprintf(text, sizeof text, "Lv.%d", static_cast<int>(role.level));
-    setText(m_pRoleLevel, text);
+    nodetext::setText(m_pRoleLevel, text);
     // The whole power: its low 32 bits as a signed number turn negative.
     std::snprintf(text, sizeof text, "%" PRIu64, role.fightPower);
-    setText(m_pFightPower, text);
-    show(m_pCannotFight, false);
+    nodetext::setText(m_pFightPower, text);
+    nodetext::show(m_pCannotFight, false);
 
     if (const QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role.titleId))
         if (m_pRoleIcon)
@@ -114,12 +101,12 @@ void QD_TreasureRobEnemySubItem::onResetWnd()
 
     QD_FriendManager* friends = QD_FriendManager::getInstance();
     if (friends->isListed(QD_FriendManager::kFriendList, role.roleId))
-        show(m_pNodeFriend, true);
+        nodetext::show(m_pNodeFriend, true);
     else if (friends->isListed(QD_FriendManager::kEnemyList, role.roleId))
-        show(m_pNodeEnemy, true);
+        nodetext::show(m_pNodeEnemy, true);
 
-    show(m_pNodeFight, true);
-    setText(m_pItemName, ItemManager::getInstance()->getItemNameByTid(role.pieceItemId).c_str());
+    nodetext::show(m_pNodeFight, true);
+    nodetext::setText(m_pItemName, ItemManager::getInstance()->getItemNameByTid(role.pieceItemId).c_str());
 }
 
 void QD_TreasureRobEnemySubItem::onClickItem(engine::CCObject*)

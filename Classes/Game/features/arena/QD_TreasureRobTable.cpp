@@ -28,23 +28,24 @@
 
 namespace {
 
-constexpr float kTickSeconds = 1.0f;
+constexpr float kRobTableTickSeconds = 1.0f;
 constexpr float kTargetWaitSeconds = 15.0f;
-constexpr int kBadgeMax = 99;
+constexpr int kRobTableBadgeMax = 99;
 /// The purchase kind of rob count.
 constexpr int kBuyKind = 4;
 /// VIP levels above this have no higher level to charge for.
-constexpr int kTopVipLevel = 15;
+constexpr int kRobTableTopVipLevel = 15;
 /// What the composed treasure's pop-up shares.
 constexpr uint16_t kComposeShareType = 10005;
 /// Replies the tab hears while it lives: the purchase, the rob count push,
 /// the rob fight and the collected treasure.
-constexpr uint16_t kBuyReply = 10106;
+constexpr uint16_t kRobTableBuyReply = 10106;
 constexpr uint16_t kRobCountPush = 10117;
-constexpr uint16_t kConstructionReplies[] = {kBuyReply, kRobCountPush, QD_TreasureScrambleManager::kFightReply,
-                                             QD_TreasureScrambleManager::kCollectReply};
+constexpr uint16_t kRobTableConstructionReplies[] = {kRobTableBuyReply, kRobCountPush,
+                                                     QD_TreasureScrambleManager::kFightReply,
+                                                     QD_TreasureScrambleManager::kCollectReply};
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* robTableFrame(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     engine::CCSpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
@@ -77,7 +78,7 @@ QD_TreasureRobTable::QD_TreasureRobTable()
     QD_TreasureDelegate::setCurrent(this);
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_TreasureRobTable::onServerMsgRecv);
-    for (uint16_t id : kConstructionReplies) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kRobTableConstructionReplies) socket->registerResponseObject(id, handler, this);
 }
 
 QD_TreasureRobTable::~QD_TreasureRobTable()
@@ -85,7 +86,7 @@ QD_TreasureRobTable::~QD_TreasureRobTable()
     if (QD_TreasureDelegate::current() == this) QD_TreasureDelegate::setCurrent(nullptr);
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
-        for (uint16_t id : kConstructionReplies) socket->unregisterResponseObject(id, this);
+        for (uint16_t id : kRobTableConstructionReplies) socket->unregisterResponseObject(id, this);
         if (m_bListeningForTargets)
             socket->unregisterResponseObject(QD_TreasureScrambleManager::kTargetByComposeReply, this);
     }
@@ -111,19 +112,19 @@ bool QD_TreasureRobTable::init()
     if (!root) return false;
     addChild(root);
     if (m_pRobMail) {
-        m_pMailSelected = frameOf(m_pRobMail->getSelectedImage());
-        m_pMailNormal = frameOf(m_pRobMail->getNormalImage());
+        m_pMailSelected = robTableFrame(m_pRobMail->getSelectedImage());
+        m_pMailNormal = robTableFrame(m_pRobMail->getNormalImage());
         m_pRobMail->setIsScale(false);
     }
     if (m_pTreasureRob) {
-        m_pRobSelected = frameOf(m_pTreasureRob->getSelectedImage());
-        m_pRobNormal = frameOf(m_pTreasureRob->getNormalImage());
+        m_pRobSelected = robTableFrame(m_pTreasureRob->getSelectedImage());
+        m_pRobNormal = robTableFrame(m_pTreasureRob->getNormalImage());
         m_pTreasureRob->setIsScale(false);
     }
     OnClickRob(nullptr);
     dirty();
     timeTick(0);
-    schedule(static_cast<engine::ScheduleSelector>(&QD_TreasureRobTable::timeTick), kTickSeconds);
+    schedule(static_cast<engine::ScheduleSelector>(&QD_TreasureRobTable::timeTick), kRobTableTickSeconds);
     return true;
 }
 
@@ -193,7 +194,7 @@ void QD_TreasureRobTable::onResetWnd()
     if (m_pNodeMailNum) m_pNodeMailNum->setVisible(unread > 0);
     if (unread > 0 && m_pMailNum) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", std::min(unread, kBadgeMax));
+        std::snprintf(text, sizeof text, "%d", std::min(unread, kRobTableBadgeMax));
         m_pMailNum->setString(text);
     }
     refreshRobCount();
@@ -267,7 +268,7 @@ void QD_TreasureRobTable::offerRobCount()
     const int limit = role->getNowBuyLimit(kBuyKind);
     const int bought = role->getPlunderBuyTimes();
     if (limit - bought < 1) {
-        if (role->getVipLevel() > kTopVipLevel) {
+        if (role->getVipLevel() > kRobTableTopVipLevel) {
             messages->showMessage("今日的夺宝次数已经达到上限");
             return;
         }
@@ -335,7 +336,7 @@ void QD_TreasureRobTable::onServerMsgRecv(engine::CCNode*, void* response)
 {
     SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
     switch (playermsg::openReply(data)) {
-    case kBuyReply:
+    case kRobTableBuyReply:
     case kRobCountPush: refreshRobCount(); break;
     case QD_TreasureScrambleManager::kFightReply: updateComposeItem(); break;
     case QD_TreasureScrambleManager::kCollectReply: {

@@ -37,7 +37,7 @@ QD_LayerWindow* (*g_registrationMaker)() = nullptr;
 constexpr unsigned short kExplorationFunction = 304;
 constexpr uint64_t kNoExpBefore = ~0ULL;
 
-void setNumber(engine::CCLabelTTF* label, const char* format, long long value)
+void setResultNumber(engine::CCLabelTTF* label, const char* format, long long value)
 {
     if (!label) return;
     char text[160];
@@ -45,7 +45,7 @@ void setNumber(engine::CCLabelTTF* label, const char* format, long long value)
     label->setString(text);
 }
 
-void show(engine::CCNode* node, bool visible)
+void showResultNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -108,13 +108,13 @@ bool QD_LayerResultPve::init(sc_fight* fight, p_reward* reward)
     engine::CCNode* root = readLayout("ccbfiles/gui_result_pve.ccbi", this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
-    show(m_pNodeTip, false);
+    showResultNode(m_pNodeTip, false);
 
     QD_RoleData* role = QD_RoleData::getInstance();
     uint32_t coins = reward->coin;
     if (fight->result == 1) {
-        show(m_pShopToy, false);
-        show(m_pNodeTip, false);
+        showResultNode(m_pShopToy, false);
+        showResultNode(m_pNodeTip, false);
         if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("win");
         fillGerPanel(reward);
         if (reward->levelBefore < static_cast<int>(role->getLevel()) && reward->expBefore != kNoExpBefore)
@@ -136,28 +136,28 @@ bool QD_LayerResultPve::init(sc_fight* fight, p_reward* reward)
         if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("lose");
         coins = 0;
         if (reward->bestScoreBefore < 0) {
-            show(m_pNodeTip, false);
+            showResultNode(m_pNodeTip, false);
         } else {
-            show(m_pBtnPowerUp, true);
-            show(m_pShopToy, true);
-            show(m_pNodeTip, true);
+            showResultNode(m_pBtnPowerUp, true);
+            showResultNode(m_pShopToy, true);
+            showResultNode(m_pNodeTip, true);
             if (static_cast<int>(role->getLevel())
                 < JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction)) {
-                show(m_pAdvenTureTip, false);
-                show(m_pLabelAdventure, false);
+                showResultNode(m_pAdvenTureTip, false);
+                showResultNode(m_pLabelAdventure, false);
             }
         }
     }
-    setNumber(m_pTextExp, "+%lld", reward->roleExp);
-    setNumber(m_pTextGerExp, "+%lld", reward->gerExps ? reward->gerExps->exp : 0);
-    setNumber(m_pTextCoin, "+%lld", coins);
+    setResultNumber(m_pTextExp, "+%lld", reward->roleExp);
+    setResultNumber(m_pTextGerExp, "+%lld", reward->gerExps ? reward->gerExps->exp : 0);
+    setResultNumber(m_pTextCoin, "+%lld", coins);
     fillDrops(reward);
 
-    show(m_pNodeFinalResult, false);
+    showResultNode(m_pNodeFinalResult, false);
     if (m_pRolePanel)
-        show(m_pGerPanel, false);
+        showResultNode(m_pGerPanel, false);
     else if (!m_pGerPanel)
-        show(m_pNodeFinalResult, true);
+        showResultNode(m_pNodeFinalResult, true);
     return true;
 }
 
@@ -177,14 +177,14 @@ void QD_LayerResultPve::fillGerPanel(const p_reward* reward)
             m_pGerPanel = readLayout("ccbfiles/gui_result_gerlvup.ccbi", this);
             if (!m_pGerPanel) return;
             addChild(m_pGerPanel);
-            for (engine::CCNode* row : m_pNode) show(row, false);
+            for (engine::CCNode* row : m_pNode) showResultNode(row, false);
         }
         const uint64_t now = ger->getGerExp();
         const uint64_t before = now > entry->exp ? now - entry->exp : 0;
         if (m_pGerName[k]) m_pGerName[k]->setString(gers->getGerRealName(static_cast<long long>(ger->getGerID())).c_str());
-        setNumber(m_pExpPre[k], "%lld", gers->calLevelByExp(before));
-        setNumber(m_pExpNow[k], "%lld", ger->getGerLevel());
-        show(m_pNode[k], true);
+        setResultNumber(m_pExpPre[k], "%lld", gers->calLevelByExp(before));
+        setResultNumber(m_pExpNow[k], "%lld", ger->getGerLevel());
+        showResultNode(m_pNode[k], true);
         ++k;
     }
 }
@@ -315,19 +315,19 @@ void QD_LayerResultPve::starOver()
 {
     if (m_pStarTimelines) m_pStarTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     if (m_pRolePanel)
-        show(m_pRolePanel, true);
+        showResultNode(m_pRolePanel, true);
     else if (m_pGerPanel)
-        show(m_pGerPanel, true);
+        showResultNode(m_pGerPanel, true);
     else
-        show(m_pNodeFinalResult, true);
+        showResultNode(m_pNodeFinalResult, true);
 }
 
 void QD_LayerResultPve::showNext()
 {
     if (m_pGerPanel)
-        show(m_pGerPanel, true);
+        showResultNode(m_pGerPanel, true);
     else
-        show(m_pNodeFinalResult, true);
+        showResultNode(m_pNodeFinalResult, true);
 }
 
 bool QD_LayerResultPve::askGuestRegistration()
@@ -367,9 +367,9 @@ void QD_LayerResultPve::onShareClick(engine::CCObject*, unsigned int)
             m_pRolePanel->removeFromParentAndCleanup(true);
             m_pRolePanel = nullptr;
         }
-        show(m_pGerPanel, true);
+        showResultNode(m_pGerPanel, true);
     } else {
-        show(m_pNodeFinalResult, true);
+        showResultNode(m_pNodeFinalResult, true);
     }
 }
 
@@ -379,7 +379,7 @@ void QD_LayerResultPve::onConfirmClicked2(engine::CCObject*, unsigned int)
         m_pGerPanel->removeFromParentAndCleanup(true);
         m_pGerPanel = nullptr;
     }
-    show(m_pNodeFinalResult, true);
+    showResultNode(m_pNodeFinalResult, true);
 }
 
 void QD_LayerResultPve::writeCode(int code)

@@ -67,9 +67,15 @@ void requestReplayOf(int functionType, int fightKind)
 }
 
 /// Music entries of "background_music.xml".
-enum Music { kMusicMain = 0, kMusicBattle = 1, kMusicWon = 2, kMusicLost = 3, kMusicBoss = 8 };
+enum SceneMusic {
+    kSceneMusicMain = 0,
+    kSceneMusicBattle = 1,
+    kSceneMusicWon = 2,
+    kSceneMusicLost = 3,
+    kSceneMusicBoss = 8
+};
 
-void playMusic(int entry, bool loop)
+void playSceneMusic(int entry, bool loop)
 {
     const std::string path =
         QD_GameInfo::GetConfigValue("background_music.xml", static_cast<unsigned short>(entry), "filepath");
@@ -86,10 +92,10 @@ std::string speedUpKey()
     return key;
 }
 
-constexpr float kEnterInterval = 0.2f;
+constexpr float kSceneEnterInterval = 0.2f;
 constexpr float kOverDelay = 1.0f;
 constexpr float kDelayOverDelay = 2.0f;
-constexpr int kResultZOrder = 20;
+constexpr int kSceneResultZOrder = 20;
 
 bool isBossKind(uint32_t kind) { return kind == 4 || kind == 5; }
 
@@ -323,11 +329,11 @@ bool QD_SceneGame::init(sc_fight* fight)
     setTouch(false);
     if (m_pMoreHide) m_pMoreHide->setVisible(false);
     if (m_pMoreShow) m_pMoreShow->setVisible(false);
-    schedule(static_cast<engine::ScheduleSelector>(&QD_SceneGame::tickInEnter), kEnterInterval);
+    schedule(static_cast<engine::ScheduleSelector>(&QD_SceneGame::tickInEnter), kSceneEnterInterval);
 
     bool boss = false;
     for (int i = 0; i < kBattleSidePositions; ++i) boss = boss || fight->bossMarks[i] == '1';
-    playMusic(boss ? kMusicBoss : kMusicBattle, true);
+    playSceneMusic(boss ? kSceneMusicBoss : kSceneMusicBattle, true);
     applySpeedUpLook(speedUpStored() && QD_RoleData::getInstance()->getVipLevel() >= 2);
     return true;
 }
@@ -651,11 +657,11 @@ int QD_SceneGame::getBossDamage() const
 void QD_SceneGame::delayOver()
 {
     setTimeScale(1.0f);
-    playMusic(m_pFight->result == 1 ? kMusicWon : kMusicLost, false);
+    playSceneMusic(m_pFight->result == 1 ? kSceneMusicWon : kSceneMusicLost, false);
     auto found = creators().find(m_pFight->kind);
     engine::CCNode* layer = found != creators().end() ? found->second(this) : nullptr;
     if (layer) {
-        addChild(layer, kResultZOrder);
+        addChild(layer, kSceneResultZOrder);
     } else {
         if (found == creators().end())
             engine::CCLog("battle of kind %u ends without a result layer", static_cast<unsigned>(m_pFight->kind));
@@ -720,7 +726,7 @@ void QD_SceneGame::leaveBattle()
     if (m_pAnimationManager) m_pAnimationManager->setAnimationCompletedCallback(nullptr, nullptr);
     retain();  // popping the scene may release this layer
     removeAllChildrenWithCleanup(true);
-    playMusic(kMusicMain, true);
+    playSceneMusic(kSceneMusicMain, true);
     engine::CCDirector::sharedDirector()->popScene();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     engine::CCTextureCache::sharedTextureCache()->removeUnusedTextures();

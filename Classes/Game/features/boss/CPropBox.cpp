@@ -8,6 +8,7 @@
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "frame/NSGameHelperUi.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
@@ -25,11 +26,6 @@
 namespace {
 
 bool isPieceItemType(int type) { return type >= 20 && type <= 23; }
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 }  // namespace
 
@@ -68,8 +64,8 @@ bool CPropBox::init()
         m_pIcon->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
     }
     if (num) num->setZOrder(2);
-    show(piece, false);
-    show(BlinkEffectNode, false);
+    nodetext::show(piece, false);
+    nodetext::show(BlinkEffectNode, false);
     return true;
 }
 
@@ -131,8 +127,8 @@ bool CPropBox::setCard(const p_treaHouse_card* card)
 {
     if (!m_pIcon || !card) return false;
     const bool special = isSpecialPosition(card->position);
-    show(special_box, special);
-    show(normal_box, !special);
+    nodetext::show(special_box, special);
+    nodetext::show(normal_box, !special);
 
     bool iconSet = false;
     if (card->kind == p_treaHouse_card::kPrize) {
@@ -151,8 +147,8 @@ bool CPropBox::setCard(const p_treaHouse_card* card)
     if (card->rewardType == 1 || card->rewardType == 2) {
         std::snprintf(text, sizeof text, "%d", card->count);
         if (num) num->setString(text);
-        show(num, true);
-        show(sprite_quality, true);
+        nodetext::show(num, true);
+        nodetext::show(sprite_quality, true);
         setQuality(card);
     } else {
         const bool number = card->kind != p_treaHouse_card::kLampBurst && card->kind != p_treaHouse_card::kDouble;
@@ -160,9 +156,9 @@ bool CPropBox::setCard(const p_treaHouse_card* card)
             std::snprintf(text, sizeof text, "%u", card->value);
             if (num) num->setString(text);
         }
-        show(num, number);
-        show(sprite_quality, false);
-        show(piece, false);
+        nodetext::show(num, number);
+        nodetext::show(sprite_quality, false);
+        nodetext::show(piece, false);
     }
     m_card = *card;
     if (changePropEffectNode) {
@@ -179,11 +175,11 @@ void CPropBox::setQuality(const p_treaHouse_card* card)
     if (card->rewardType == 2) {
         ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(card->value & 0xFFFF);
         star = item ? item->getItemStar() : 0;
-        show(piece, item && isPieceItemType(item->getItemType()));
+        nodetext::show(piece, item && isPieceItemType(item->getItemType()));
     } else if (card->rewardType == 1) {
         GerTemplete* ger = QD_GerManager::getInstance()->getGerTempleteByID(card->value & 0xFFFF);
         star = ger ? ger->getGerStar() : 0;
-        show(piece, false);
+        nodetext::show(piece, false);
     } else {
         return;
     }
@@ -213,7 +209,7 @@ bool CPropBox::copyPropSprite(engine::CCSprite** out) const
     return true;
 }
 
-void CPropBox::visableBlink(bool on) { show(BlinkEffectNode, on); }
+void CPropBox::visableBlink(bool on) { nodetext::show(BlinkEffectNode, on); }
 
 void CPropBox::onCheckClicked(engine::CCObject*)
 {

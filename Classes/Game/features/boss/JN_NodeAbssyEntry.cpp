@@ -7,7 +7,7 @@
 namespace {
 
 /// The role level push the banner refreshes on.
-constexpr uint16_t kRoleLevelPush = 10107;
+constexpr uint16_t kAbssyRoleLevelPush = 10107;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ JN_NodeAbssyEntry* JN_NodeAbssyEntry::create()
 
 JN_NodeAbssyEntry::~JN_NodeAbssyEntry()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRoleLevelPush, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kAbssyRoleLevelPush, this);
 }
 
 bool JN_NodeAbssyEntry::init()
@@ -34,7 +34,7 @@ bool JN_NodeAbssyEntry::init()
     // A banner is its layout's size, as the rows that hold it are.
     setContentSize(getUnitSize());
     SocketClient::getInstance()->registerResponseObject(
-            kRoleLevelPush, static_cast<engine::NodeDataSelector>(&JN_NodeAbssyEntry::onLevelMsg), this);
+            kAbssyRoleLevelPush, static_cast<engine::NodeDataSelector>(&JN_NodeAbssyEntry::onLevelMsg), this);
     return true;
 }
 

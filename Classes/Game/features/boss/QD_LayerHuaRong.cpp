@@ -11,6 +11,7 @@
 #include "boss/QD_HuarongFightReply.h"
 #include "boss/QD_LayerHuarongReward.h"
 #include "boss/QD_NodeHuaRong.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"
@@ -29,21 +30,11 @@ namespace {
 constexpr float kStartWait = 15;
 constexpr float kRankWait = 600;
 /// The world map, where leaving the event goes.
-constexpr int kWorldMap = 402;
+constexpr int kHuarongWorldMap = 402;
 /// Z-order of the pass-reward layer the lobby puts over the scene.
-constexpr int kRewardZOrder = 5;
+constexpr int kHuarongRewardZOrder = 5;
 
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void completeTutorialStep()
+void completeHuarongTutorialStep()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
@@ -107,13 +98,13 @@ bool QD_LayerHuaRong::init()
 void QD_LayerHuaRong::onResetWnd()
 {
     if (!m_pRecord) return;
-    for (auto* star : m_stars) show(star, false);
+    for (auto* star : m_stars) nodetext::show(star, false);
     if (m_pNext) m_pNext->setEnabled(true);
     if (m_pNextGoOn) m_pNextGoOn->setEnabled(true);
-    show(m_pTTFGoOn, false);
+    nodetext::show(m_pTTFGoOn, false);
     if (m_pRecord->getBeginTime() > 0) {
-        show(m_pNodeActive, false);
-        show(m_pNotActive, true);
+        nodetext::show(m_pNodeActive, false);
+        nodetext::show(m_pNotActive, true);
         if (!m_bCounting) {
             schedule(static_cast<engine::ScheduleSelector>(&QD_LayerHuaRong::tickCount), 1.0f);
             m_bCounting = true;
@@ -121,21 +112,21 @@ void QD_LayerHuaRong::onResetWnd()
         tickCount(0);
     } else {
         stopCount();
-        show(m_pNodeActive, true);
-        show(m_pNotActive, false);
+        nodetext::show(m_pNodeActive, true);
+        nodetext::show(m_pNotActive, false);
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_pRecord->getChallengeTimes());
-        setText(m_pNowTotalDamage, text);
-        setText(m_pNowRank, QD_HuarongBoard::stageText(m_pRecord->getCurDungeonNum()));
-        for (int i = 0; i < 4; ++i) show(m_stars[i], i < m_pRecord->getStar());
+        nodetext::setText(m_pNowTotalDamage, text);
+        nodetext::setText(m_pNowRank, QD_HuarongBoard::stageText(m_pRecord->getCurDungeonNum()));
+        for (int i = 0; i < 4; ++i) nodetext::show(m_stars[i], i < m_pRecord->getStar());
         if (m_pRecord->getChallengeTimes() == 0) {
             if (m_pNext) m_pNext->setEnabled(false);
             if (m_pNextGoOn) m_pNextGoOn->setEnabled(false);
         }
         const bool running = m_pRecord->getCurDungeonNum() != 0;
-        show(m_pNextGoOn, running);
-        show(m_pNormal, !running);
-        show(m_pTTFGoOn, running && m_pRecord->getLastFightResult() == 2);
+        nodetext::show(m_pNextGoOn, running);
+        nodetext::show(m_pNormal, !running);
+        nodetext::show(m_pTTFGoOn, running && m_pRecord->getLastFightResult() == 2);
     }
     if (m_bStop) {
         const std::string text = QD_HuarongBoard::lobbyStopText(m_pRecord->getCurDungeonNum(),
@@ -158,7 +149,7 @@ void QD_LayerHuaRong::tickCount(float)
     if (!m_pRecord) return;
     const long long now = SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0;
     const long long left = static_cast<long long>(m_pRecord->getBeginTime()) - now;
-    setText(m_pTimeStart, QD_HuarongBoard::countdownText(left > 0 ? static_cast<int>(left) : 0));
+    nodetext::setText(m_pTimeStart, QD_HuarongBoard::countdownText(left > 0 ? static_cast<int>(left) : 0));
     if (left > 0) return;
     stopCount();
     cs_huarong_info();
@@ -200,7 +191,7 @@ void QD_LayerHuaRong::sc_hron_info_on()
     if (m_pRecord && m_pRecord->getIsHaveSyccReward() != 0) {
         engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
         if (QD_LayerHuarongReward* reward = QD_LayerHuarongReward::create())
-            if (scene) scene->addChild(reward, kRewardZOrder);
+            if (scene) scene->addChild(reward, kHuarongRewardZOrder);
     }
 }
 
@@ -288,7 +279,7 @@ void QD_LayerHuaRong::onRankClick(engine::CCObject*)
 
 void QD_LayerHuaRong::onCloseClick(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kWorldMap, sender);
+    JN_FunctionManager::getInstance()->goFunction(kHuarongWorldMap, sender);
 }
 
 void QD_LayerHuaRong::onStopConfirm(engine::CCObject* sender) { onCloseClick(sender); }
@@ -308,7 +299,7 @@ void QD_LayerHuaRong::onDetailCloseClick(engine::CCObject*)
 
 void QD_LayerHuaRong::onBattleClick(engine::CCObject*, unsigned int)
 {
-    completeTutorialStep();
+    completeHuarongTutorialStep();
     if (m_rank.isOpen() || !m_pRecord) return;
     if (m_pRecord->getCurDungeonNum() != 0) {
         retain();

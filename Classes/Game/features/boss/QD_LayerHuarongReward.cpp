@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kDrawReply = 11371;
+constexpr uint16_t kHuarongDrawReply = 11371;
 
 }  // namespace
 
@@ -33,12 +33,12 @@ QD_LayerHuarongReward* QD_LayerHuarongReward::create() { return createWithInit<Q
 QD_LayerHuarongReward::QD_LayerHuarongReward()
 {
     SocketClient::getInstance()->registerResponseObject(
-            kDrawReply, static_cast<engine::NodeDataSelector>(&QD_LayerHuarongReward::onServerMsgRecv), this);
+            kHuarongDrawReply, static_cast<engine::NodeDataSelector>(&QD_LayerHuarongReward::onServerMsgRecv), this);
 }
 
 QD_LayerHuarongReward::~QD_LayerHuarongReward()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kDrawReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kHuarongDrawReply, this);
     releaseMember(m_pNodeCommit);
     releaseMember(m_pNextRewardLevel);
     for (auto*& holder : m_holders) releaseMember(holder);
@@ -104,7 +104,7 @@ void QD_LayerHuarongReward::onServerMsgRecv(engine::CCNode*, void* response)
     int messageId = 0;
     SerBuffer* body = nullptr;
     if (!NSGameFunction::readReplyHeader(static_cast<SocketResponse*>(response), messageId, body)) return;
-    if (messageId == kDrawReply) onDraw(body);
+    if (messageId == kHuarongDrawReply) onDraw(body);
 }
 
 void QD_LayerHuarongReward::onDraw(SerBuffer* body)

@@ -18,7 +18,7 @@
 
 namespace {
 
-void setNumber(engine::CCLabelTTF* label, const char* format, int value)
+void setHuLaoNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[32];
@@ -76,9 +76,9 @@ bool QD_LayerResultHuLao::init(int coins, int badges, char result, int damage)
                 this, static_cast<engine::CallFuncSelector>(&QD_LayerResultHuLao::animationOver));
         m_pTimelines->runAnimationsForSequenceNamed(m_bWon ? "win" : "lose");
     }
-    setNumber(m_pTextRep, "%d", badges);
-    setNumber(m_pTextCoin, "+%d", coins);
-    setNumber(m_pAttack, "%d", damage);
+    setHuLaoNumber(m_pTextRep, "%d", badges);
+    setHuLaoNumber(m_pTextCoin, "+%d", coins);
+    setHuLaoNumber(m_pAttack, "%d", damage);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "boss/QD_LayerHuarongReward.h"
 #include "campaign/QD_DungeonData.h"
 #include "campaign/QD_LayerMainCampaign.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"
@@ -36,25 +37,20 @@ namespace {
 
 /// Waiting-indicator limit of the node's requests, seconds.
 constexpr float kNodeWait = 600;
-constexpr int kWorldMap = 402;
+constexpr int kHuarongNodeWorldMap = 402;
 /// Z-order of the pass-reward layer the node puts over the scene.
-constexpr int kRewardZOrder = 4;
+constexpr int kHuarongNodeRewardZOrder = 4;
 /// Courage at or below which an open bonus panel closes after a purchase.
 constexpr unsigned kLowCourage = 9;
 
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void setNumber(engine::CCLabelTTF* label, const char* format, long long value)
+void setHuarongNumber(engine::CCLabelTTF* label, const char* format, long long value)
 {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    setText(label, text);
+    nodetext::setText(label, text);
 }
 
-void completeTutorialStep()
+void completeHuarongNodeTutorialStep()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
@@ -108,18 +104,18 @@ bool QD_NodeHuaRong::init()
 void QD_NodeHuaRong::onResetWnd()
 {
     if (!m_pRecord) return;
-    setNumber(m_pCurDungeonNum, "%lld", m_pRecord->getCurDungeonNum());
-    setNumber(m_pMoroll, "%lld", m_pRecord->getMorale());
-    setNumber(m_pBuffAttack, "+%lld%%", m_pRecord->getAttackAdd());
-    setNumber(m_pBuffLife, "+%lld%%", m_pRecord->getHpAdd());
+    setHuarongNumber(m_pCurDungeonNum, "%lld", m_pRecord->getCurDungeonNum());
+    setHuarongNumber(m_pMoroll, "%lld", m_pRecord->getMorale());
+    setHuarongNumber(m_pBuffAttack, "+%lld%%", m_pRecord->getAttackAdd());
+    setHuarongNumber(m_pBuffLife, "+%lld%%", m_pRecord->getHpAdd());
     const uint16_t ids[kChoices] = {m_pRecord->getDungeonID1(), m_pRecord->getDungeonID2(),
                                     m_pRecord->getDungeonID3()};
     for (int k = 0; k < kChoices; ++k) {
         const QD_DungeonData* row = m_pRecord->getDungeonByID(ids[k]);
         if (!row) continue;
-        setNumber(m_morale[k], "勇气+%lld", row->getAddMorale());
+        setHuarongNumber(m_morale[k], "勇气+%lld", row->getAddMorale());
         if (ItemTemplete* drop = ItemManager::getInstance()->getItemTempleteByID(row->getDropItem1())) {
-            setText(m_items[k], drop->getName().c_str());
+            nodetext::setText(m_items[k], drop->getName().c_str());
             if (m_items[k]) NSGameHelper::setColorByStar(m_items[k], drop->getItemStar());
         }
         const int icon = row->getDungeon_icon();
@@ -148,7 +144,7 @@ void QD_NodeHuaRong::onResetWnd()
     if (m_pRecord->getIsHaveSyccReward() != 0) {
         engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
         if (QD_LayerHuarongReward* reward = QD_LayerHuarongReward::create())
-            if (scene) scene->addChild(reward, kRewardZOrder);
+            if (scene) scene->addChild(reward, kHuarongNodeRewardZOrder);
     }
 }
 
@@ -325,13 +321,13 @@ void QD_NodeHuaRong::onRankListClick(engine::CCObject*)
 
 void QD_NodeHuaRong::onColseClicked(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kWorldMap, sender);
+    JN_FunctionManager::getInstance()->goFunction(kHuarongNodeWorldMap, sender);
 }
 
 void QD_NodeHuaRong::onOneClick(engine::CCObject*)
 {
     choose(1);
-    completeTutorialStep();
+    completeHuarongNodeTutorialStep();
 }
 
 void QD_NodeHuaRong::onTwoClick(engine::CCObject*) { choose(2); }
@@ -339,7 +335,7 @@ void QD_NodeHuaRong::onThreeClick(engine::CCObject*) { choose(3); }
 
 void QD_NodeHuaRong::onBuffClick(engine::CCObject*, unsigned int)
 {
-    completeTutorialStep();
+    completeHuarongNodeTutorialStep();
     if (m_rank.isOpen()) return;
     if (m_pBuff) {
         closeBuffPanel();

@@ -30,7 +30,7 @@
 namespace {
 
 /// Waiting-indicator limit of the draw request, seconds.
-constexpr float kDrawWait = 15;
+constexpr float kCardDrawWait = 15;
 /// Reward kind of a general.
 constexpr uint16_t kGeneralKind = 1;
 
@@ -159,7 +159,7 @@ void QD_NodeHuarongCard::onClickCard(engine::CCObject*)
     m_bIsFront = true;
     m_bReady = false;
     if (m_pReward) m_pReward->setVisible(true);
-    QD_Message::sharedQD_Message()->showMessage("", kDrawWait);
+    QD_Message::sharedQD_Message()->showMessage("", kCardDrawWait);
     QD_EventManager* events = QD_EventManager::getInstence();
     events->setHRClickIndex(static_cast<unsigned char>(m_nIndex));
     events->cs_hron_succ_reward();

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kPageFile = "xml/chapter/chapterpage1.xml";
 
-JN_AbsolvedConfigure* g_instance = nullptr;
+JN_AbsolvedConfigure* g_absolvedConfigure = nullptr;
 
 bool validType(int type) { return type >= 1 && type <= 3; }
 
@@ -19,20 +19,20 @@ bool validType(int type) { return type >= 1 && type <= 3; }
 
 JN_AbsolvedConfigure* JN_AbsolvedConfigure::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_AbsolvedConfigure();
-        if (!g_instance->init()) engine::CCLog("[error]:init absolved configure failed");
+    if (!g_absolvedConfigure) {
+        g_absolvedConfigure = new JN_AbsolvedConfigure();
+        if (!g_absolvedConfigure->init()) engine::CCLog("[error]:init absolved configure failed");
     }
-    return g_instance;
+    return g_absolvedConfigure;
 }
 
 void JN_AbsolvedConfigure::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_absolvedConfigure;
+    g_absolvedConfigure = nullptr;
 }
 
-bool JN_AbsolvedConfigure::hasInstance() { return g_instance != nullptr; }
+bool JN_AbsolvedConfigure::hasInstance() { return g_absolvedConfigure != nullptr; }
 
 JN_AbsolvedConfigure::JN_AbsolvedConfigure()
 {

@@ -16,9 +16,9 @@ namespace {
 constexpr uint16_t kProgressRequest = 10201;
 constexpr uint16_t kProgressReply = 10202;
 constexpr uint16_t kBattleInfoRequest = 10203;
-constexpr uint16_t kBattleInfoReply = 10204;
+constexpr uint16_t kCampaignBattleInfoReply = 10204;
 constexpr uint16_t kChallengeRequest = 10206;
-constexpr uint16_t kChallengeReply = 10207;
+constexpr uint16_t kCampaignChallengeReply = 10207;
 
 /// Wire size of one progress record: u8 type, u16 dungeon, u16 chapter, u16 count.
 constexpr uint32_t kProgressBytes = 7;
@@ -32,7 +32,7 @@ JN_AbsolvedInterface::JN_AbsolvedInterface()
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&JN_AbsolvedInterface::onServerMsgRecv);
     socket->registerResponseObject(kProgressReply, handler, this);
-    socket->registerResponseObject(kBattleInfoReply, handler, this);
+    socket->registerResponseObject(kCampaignBattleInfoReply, handler, this);
 }
 
 JN_AbsolvedInterface::~JN_AbsolvedInterface()
@@ -40,7 +40,7 @@ JN_AbsolvedInterface::~JN_AbsolvedInterface()
     m_pProgress->release();
     if (SocketClient::isAlive()) {
         SocketClient::getInstance()->unregisterResponseObject(kProgressReply, this);
-        SocketClient::getInstance()->unregisterResponseObject(kBattleInfoReply, this);
+        SocketClient::getInstance()->unregisterResponseObject(kCampaignBattleInfoReply, this);
     }
     m_perfect.clear();
     JN_AbsolvedConfigure::destroyInstance();
@@ -61,7 +61,7 @@ void JN_AbsolvedInterface::cs_battle_progress() { playermsg::send(kProgressReque
 
 void JN_AbsolvedInterface::cs_battle_info(uint8_t type, uint16_t chapterId)
 {
-    playermsg::send(kBattleInfoRequest, kBattleInfoReply, [&](SerBuffer& body) {
+    playermsg::send(kBattleInfoRequest, kCampaignBattleInfoReply, [&](SerBuffer& body) {
         body.WriteUINT8(type);
         body.WriteUINT16(chapterId);
     });
@@ -69,7 +69,7 @@ void JN_AbsolvedInterface::cs_battle_info(uint8_t type, uint16_t chapterId)
 
 void JN_AbsolvedInterface::cs_battle_challenge(uint8_t type, uint16_t dungeonId)
 {
-    playermsg::send(kChallengeRequest, kChallengeReply, [&](SerBuffer& body) {
+    playermsg::send(kChallengeRequest, kCampaignChallengeReply, [&](SerBuffer& body) {
         body.WriteUINT8(type);
         body.WriteUINT16(dungeonId);
     });

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr uint16_t kBattleInfoReply = 10204;
+constexpr uint16_t kChapterBattleInfoReply = 10204;
 /// Seconds the waiting indicator of a battle-info request stays at most.
 constexpr float kBattleInfoWait = 15.0f;
 
-JN_AbsolvedInterface* campaignFunction()
+JN_AbsolvedInterface* chapterCampaign()
 {
     if (!JN_FunctionManager::hasInstance()) return nullptr;
     return JN_FunctionManager::getInstance()->queryFunctionByType<JN_AbsolvedInterface>(JN_AbsolvedInterface::kType);
@@ -43,7 +43,7 @@ JN_ChapterInterface::JN_ChapterInterface(int type, int pageId, int chapterId)
 
 JN_ChapterInterface::~JN_ChapterInterface()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBattleInfoReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kChapterBattleInfoReply, this);
     if (m_pBattleInfo) m_pBattleInfo->release();
 }
 
@@ -61,19 +61,20 @@ void JN_ChapterInterface::onEntryClicked(engine::CCObject*)
     }
     QD_Message::sharedQD_Message()->showMessage("", kBattleInfoWait);
     SocketClient::getInstance()->registerResponseObject(
-            kBattleInfoReply, static_cast<engine::NodeDataSelector>(&JN_ChapterInterface::onServerMsgRecv), this);
+            kChapterBattleInfoReply, static_cast<engine::NodeDataSelector>(&JN_ChapterInterface::onServerMsgRecv),
+            this);
     JN_AbsolvedInterface::cs_battle_info(static_cast<uint8_t>(m_nType), static_cast<uint16_t>(m_nChapterId));
 }
 
 void JN_ChapterInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
-    if (messageId == kBattleInfoReply) sc_battle_info(buffer);
+    if (messageId == kChapterBattleInfoReply) sc_battle_info(buffer);
 }
 
 void JN_ChapterInterface::sc_battle_info(SerBuffer* buf)
 {
     QD_Message::sharedQD_Message()->removeALLMessage();
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBattleInfoReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kChapterBattleInfoReply, this);
     uint8_t type = 0;
     if (buf) buf->ReadUINT8(&type);
     if (!m_pBattleInfo) m_pBattleInfo = new JN_BattleInfo();
@@ -103,7 +104,7 @@ int JN_ChapterInterface::enterChapter()
 
 JN_ChapterProgress* JN_ChapterInterface::getChapterProgress() const
 {
-    JN_AbsolvedInterface* campaign = campaignFunction();
+    JN_AbsolvedInterface* campaign = chapterCampaign();
     return campaign ? campaign->getChapterProgressByType(m_nType) : nullptr;
 }
 

@@ -16,7 +16,7 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {
-constexpr const char* kLayout = "ccbfiles/gui_main_command_2.ccbi";
+constexpr const char* kPveMainLayout = "ccbfiles/gui_main_command_2.ccbi";
 constexpr const char* kPveList = "ccbfiles/obj_command_list_pve.ccbi";
 }  // namespace
 
@@ -38,7 +38,7 @@ bool JN_FunctionPveMain::init() { return initWithList(kPveList); }
 bool JN_FunctionPveMain::initWithList(const char* listLayout)
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines);
+    engine::CCNode* root = readLayout(kPveMainLayout, this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
     if (!m_pCommandList) return false;

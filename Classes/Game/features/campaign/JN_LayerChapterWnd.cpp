@@ -66,7 +66,7 @@ constexpr const char* kPreLevelKey = "PreLevel";
 constexpr uint8_t kRewardItem = 1;
 constexpr uint8_t kRewardGeneral = 2;
 
-JN_AbsolvedInterface* campaignFunction()
+JN_AbsolvedInterface* chapterWndCampaign()
 {
     if (!JN_FunctionManager::hasInstance()) return nullptr;
     return JN_FunctionManager::getInstance()->queryFunctionByType<JN_AbsolvedInterface>(kFunctionType);
@@ -426,7 +426,7 @@ void JN_LayerChapterWnd::showNextPrompt()
 
 void JN_LayerChapterWnd::onCloseClicked(engine::CCObject* sender)
 {
-    JN_AbsolvedInterface* campaign = campaignFunction();
+    JN_AbsolvedInterface* campaign = chapterWndCampaign();
     if (!campaign || !m_pInterface) return;
     const int type = m_pInterface->getType();
     const int pageId = m_pInterface->getPageId();
@@ -480,7 +480,7 @@ void JN_LayerChapterWnd::requestBattle(engine::CCObject*)
     if (!m_pCurrentDungeon || !m_pInterface) return;
     QD_Message::sharedQD_Message()->showMessage("", kBattleWait);
     m_nCurrentDungeonId = m_pCurrentDungeon->getID();
-    if (JN_AbsolvedInterface* campaign = campaignFunction())
+    if (JN_AbsolvedInterface* campaign = chapterWndCampaign())
         campaign->cs_battle_challenge(static_cast<uint8_t>(m_pInterface->getType()), m_nCurrentDungeonId);
     QD_TutorialManager::getInstance()->setIsPause(true);
 }
@@ -625,7 +625,7 @@ void JN_LayerChapterWnd::queueChapterClearedPrompts(JN_ChapterProgress* progress
     const auto next = static_cast<engine::CallFuncOSelector>(&JN_LayerChapterWnd::goMessageShow);
     const int chapterId = m_pInterface->getChapterId();
     if (m_pInterface->getChapterStar() == 3) {
-        if (JN_AbsolvedInterface* campaign = campaignFunction())
+        if (JN_AbsolvedInterface* campaign = chapterWndCampaign())
             campaign->addPerfectDungeonID(static_cast<uint16_t>(chapterId));
         if (!m_bPerfectRewarded)
             queue->addMsgWnd(messages->createMessageBox2(

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_main_story.ccbi";
+constexpr const char* kStoryPlayerLayout = "ccbfiles/gui_main_story.ccbi";
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -70,7 +70,7 @@ bool JN_LayerStoryPlayer::initWithPlots(engine::CCArray* plots)
     plots->retain();
     m_pPlots = plots;
     if (engine::CCNode* blocker = NSGameHelper::createDisableTouchLayer()) addChild(blocker);
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kStoryPlayerLayout);
     if (!root) return false;
     addChild(root);
     setNextDialogue();

@@ -16,7 +16,7 @@
 #include "player/QD_RoleData.h"
 
 namespace {
-constexpr const char* kLayout = "ccbfiles/gui_main_boss.ccbi";
+constexpr const char* kWorldLayout = "ccbfiles/gui_main_boss.ccbi";
 /// Below this the saved offset is a real position (it starts far above).
 constexpr float kNoSavedOffset = 9000.0f;
 float g_savedOffset = 10000.0f;
@@ -38,7 +38,7 @@ JN_LayerWorld::~JN_LayerWorld()
 bool JN_LayerWorld::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kWorldLayout);
     if (!root || !m_pContainer) return false;
     addChild(root);
     NSGameHelper::adjustScrollNode(m_pContainer);

@@ -37,9 +37,9 @@
 
 namespace {
 
-constexpr int kCollectReply = 10515;
-constexpr int kLevelUpZOrder = 4;
-constexpr const char* kBlockingName = "QD_LayerAdventureCollectReward";
+constexpr int kCollectRewardReply = 10515;
+constexpr int kCollectRewardLevelUpZOrder = 4;
+constexpr const char* kCollectRewardBlockingName = "QD_LayerAdventureCollectReward";
 
 bool autoExplore() { return engine::CCUserDefault::sharedUserDefault()->getBoolForKey(JN_AdventureWnd::kAutoKey); }
 
@@ -58,7 +58,7 @@ QD_LayerAdventureCollectReward* QD_LayerAdventureCollectReward::create(QD_Explor
 
 QD_LayerAdventureCollectReward::~QD_LayerAdventureCollectReward()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kCollectReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kCollectRewardReply, this);
     if (m_pTimelines) {
         m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
         m_pTimelines->release();
@@ -119,7 +119,7 @@ engine::ControlSelector QD_LayerAdventureCollectReward::onResolveCCBCCControlSel
 void QD_LayerAdventureCollectReward::onEnter()
 {
     QD_LayerWindow::onEnter();
-    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, true);
+    QD_TutorialManager::getInstance()->setPopupFlag(kCollectRewardBlockingName, true);
     // Installed while on the scene only: the timeline player holds its target.
     if (m_pTimelines && !m_bAnimationOver)
         m_pTimelines->setAnimationCompletedCallback(
@@ -128,7 +128,7 @@ void QD_LayerAdventureCollectReward::onEnter()
 
 void QD_LayerAdventureCollectReward::onExit()
 {
-    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, false);
+    QD_TutorialManager::getInstance()->setPopupFlag(kCollectRewardBlockingName, false);
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     QD_LayerWindow::onExit();
 }
@@ -139,8 +139,9 @@ void QD_LayerAdventureCollectReward::cs_explore_collect(uint16_t chapterId)
 {
     QD_Message::sharedQD_Message()->showMessage(" ", kWaitSeconds);
     SocketClient::getInstance()->registerResponseObject(
-        kCollectReply, static_cast<engine::NodeDataSelector>(&QD_LayerAdventureCollectReward::onServerMsgRecv), this);
-    playermsg::send(10514, kCollectReply, [chapterId](SerBuffer& out) { out.WriteUINT16(chapterId); });
+        kCollectRewardReply, static_cast<engine::NodeDataSelector>(&QD_LayerAdventureCollectReward::onServerMsgRecv),
+        this);
+    playermsg::send(10514, kCollectRewardReply, [chapterId](SerBuffer& out) { out.WriteUINT16(chapterId); });
 }
 
 void QD_LayerAdventureCollectReward::onServerMsgRecv(engine::CCNode*, void* response)
@@ -148,8 +149,8 @@ void QD_LayerAdventureCollectReward::onServerMsgRecv(engine::CCNode*, void* resp
     int messageId = 0;
     SerBuffer* body = nullptr;
     if (!NSGameFunction::readReplyHeader(static_cast<SocketResponse*>(response), messageId, body)) return;
-    if (messageId != kCollectReply) return;
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kCollectReply, this);
+    if (messageId != kCollectRewardReply) return;
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kCollectRewardReply, this);
     QD_Message::sharedQD_Message()->removeALLMessage();
     playermsg::WireReader in(body);
     uint16_t chapterId = 0;
@@ -188,7 +189,7 @@ void QD_LayerAdventureCollectReward::onCommitClicked(engine::CCObject*, unsigned
         engine::CCScene* scene =
             engine::CCDirector::hasSharedDirector() ? engine::CCDirector::sharedDirector()->getRunningScene() : nullptr;
         if (auto* levelUp = QD_LayerRoleLevelUp::create(m_nPreLevel, m_nPreDis, m_nPreEnergy))
-            if (scene) scene->addChild(levelUp, kLevelUpZOrder);
+            if (scene) scene->addChild(levelUp, kCollectRewardLevelUpZOrder);
     } else if (autoExplore()) {
         if (JN_AdventureWnd* window = JN_AdventureWnd::current()) {
             window->onResetWnd();

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kBlockingName = "QD_LayerAdventureReward";
+constexpr const char* kAdventureRewardBlockingName = "QD_LayerAdventureReward";
 
 void writeNumber(engine::CCLabelTTF* label, int value)
 {
@@ -34,7 +34,7 @@ void writeNumber(engine::CCLabelTTF* label, int value)
     label->setString(text);
 }
 
-engine::CCScene* runningScene()
+engine::CCScene* rewardRunningScene()
 {
     return engine::CCDirector::hasSharedDirector() ? engine::CCDirector::sharedDirector()->getRunningScene() : nullptr;
 }
@@ -86,7 +86,7 @@ bool QD_LayerAdventureReward::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
 void QD_LayerAdventureReward::onEnter()
 {
     QD_LayerWindow::onEnter();
-    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, true);
+    QD_TutorialManager::getInstance()->setPopupFlag(kAdventureRewardBlockingName, true);
     // The timeline player holds its callback target: installed while on the
     // scene only, so a window that never shows is not kept alive by it.
     if (m_pTimelines)
@@ -96,7 +96,7 @@ void QD_LayerAdventureReward::onEnter()
 
 void QD_LayerAdventureReward::onExit()
 {
-    QD_TutorialManager::getInstance()->setPopupFlag(kBlockingName, false);
+    QD_TutorialManager::getInstance()->setPopupFlag(kAdventureRewardBlockingName, false);
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     QD_LayerWindow::onExit();
 }
@@ -136,7 +136,7 @@ void QD_LayerAdventureReward::setIsUpdate(int preLevel, int preDis, int preEnerg
 void QD_LayerAdventureReward::onAnimationOver()
 {
     if (m_pTimelines) m_pTimelines->setAnimationCompletedCallback(nullptr, nullptr);
-    engine::CCScene* scene = runningScene();
+    engine::CCScene* scene = rewardRunningScene();
     engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
     QD_RoleData* role = QD_RoleData::getInstance();
     // Closing removes this window from its parent: keep it alive to the end.

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kBlockingName = "QD_LayerRoleLevelUp";
+constexpr const char* kRoleLevelUpBlockingName = "QD_LayerRoleLevelUp";
 
 }  // namespace
 
@@ -78,14 +78,14 @@ engine::ControlSelector QD_LayerRoleLevelUp::onResolveCCBCCControlSelector(engin
 
 void QD_LayerRoleLevelUp::onEnter()
 {
-    QD_TutorialManager::getInstance()->getBlockingTable()[kBlockingName] = true;
+    QD_TutorialManager::getInstance()->getBlockingTable()[kRoleLevelUpBlockingName] = true;
     QD_LayerWindow::onEnter();
     onResetWnd();
 }
 
 void QD_LayerRoleLevelUp::onExit()
 {
-    QD_TutorialManager::getInstance()->getBlockingTable()[kBlockingName] = false;
+    QD_TutorialManager::getInstance()->getBlockingTable()[kRoleLevelUpBlockingName] = false;
     QD_LayerWindow::onExit();
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kDungeonListReply = 10505;
 constexpr int kGiveUpReply = 10511;
-constexpr int kLevelUpZOrder = 4;
+constexpr int kAdventureDetailLevelUpZOrder = 4;
 
 QD_ExplorerData* newestEncounter()
 {
@@ -183,7 +183,7 @@ void QD_NodeAdventureDetail::onOKClick(engine::CCObject*, unsigned int)
         engine::CCScene* scene =
             engine::CCDirector::hasSharedDirector() ? engine::CCDirector::sharedDirector()->getRunningScene() : nullptr;
         if (auto* levelUp = QD_LayerRoleLevelUp::create(m_nPreLevel, m_nPreDis, m_nPreEnergy))
-            if (scene) scene->addChild(levelUp, kLevelUpZOrder);
+            if (scene) scene->addChild(levelUp, kAdventureDetailLevelUpZOrder);
     } else if (JN_AdventureWnd* window = JN_AdventureWnd::current()) {
         if (engine::CCUserDefault::sharedUserDefault()->getBoolForKey(JN_AdventureWnd::kAutoKey)) {
             window->onResetWnd();

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr uint16_t kChallenge = 10507;
-constexpr uint16_t kChallengeReply = 10508;
+constexpr uint16_t kDungeonChallengeReply = 10508;
 constexpr uint16_t kRemovedPush = 10509;
 constexpr uint16_t kPassRewardReply = 10521;
 constexpr uint8_t kDungeonEncounter = 1;
@@ -89,7 +89,8 @@ QD_NodeDowninfo::~QD_NodeDowninfo()
     }
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
-        for (uint16_t id : {kPassRewardReply, kRemovedPush, kChallengeReply}) socket->unregisterResponseObject(id, this);
+        for (uint16_t id : {kPassRewardReply, kRemovedPush, kDungeonChallengeReply})
+            socket->unregisterResponseObject(id, this);
     }
     releaseMember(text_title);
     releaseMember(chapterText);
@@ -239,9 +240,9 @@ void QD_NodeDowninfo::onGoBattle(QD_DungeonData* dungeon)
 void QD_NodeDowninfo::cs_explore_challenge_encounter(uint16_t dungeonId)
 {
     SocketClient::getInstance()->registerResponseObject(
-        kChallengeReply, static_cast<engine::NodeDataSelector>(&QD_NodeDowninfo::onServerMsgRecv), this);
+        kDungeonChallengeReply, static_cast<engine::NodeDataSelector>(&QD_NodeDowninfo::onServerMsgRecv), this);
     m_nLastChallenged = dungeonId;
-    playermsg::send(kChallenge, kChallengeReply, [dungeonId](SerBuffer& data) { data.WriteUINT16(dungeonId); });
+    playermsg::send(kChallenge, kDungeonChallengeReply, [dungeonId](SerBuffer& data) { data.WriteUINT16(dungeonId); });
 }
 
 void QD_NodeDowninfo::onServerMsgRecv(engine::CCNode*, void* response)
@@ -252,7 +253,7 @@ void QD_NodeDowninfo::onServerMsgRecv(engine::CCNode*, void* response)
     // A handler may take the list off the stack; it lives until the handler is done.
     retain();
     switch (id) {
-    case kChallengeReply: sc_explore_challenge_encounter(data); break;
+    case kDungeonChallengeReply: sc_explore_challenge_encounter(data); break;
     case kPassRewardReply: sc_explore_encounter_pass_reward(data); break;
     case kRemovedPush: sc_explore_encounter_removed(data); break;
     default: break;
@@ -264,7 +265,7 @@ void QD_NodeDowninfo::sc_explore_challenge_encounter(SerBuffer* data)
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
-    SocketClient::getInstance()->unregisterResponseObject(kChallengeReply, this);
+    SocketClient::getInstance()->unregisterResponseObject(kDungeonChallengeReply, this);
     QD_DungeonData* dungeon = m_pCurDungeon;
     if (!dungeon) return;
     QD_NetStructFight reader(m_nSnapLevel, static_cast<int64_t>(m_nSnapExp), dungeon->bossPosition.c_str(),

@@ -32,9 +32,9 @@ namespace {
 constexpr float kDropIconScale = 0.4f;
 constexpr float kBossIconScale = 0.6f;
 /// VIP level from which a role out of energy purchases gets the toast only.
-constexpr int kTopVipLevel = 15;
+constexpr int kDungeonTopVipLevel = 15;
 
-void setNumber(engine::CCLabelTTF* label, long long value)
+void setDungeonNumber(engine::CCLabelTTF* label, long long value)
 {
     if (!label) return;
     char text[24];
@@ -115,8 +115,8 @@ bool QD_NodeDungeonUnit::init()
                 m_pNodeGer->addChild(icon);
             }
         }
-        setNumber(m_pMoney, m_pDungeon->getCoin());
-        setNumber(m_pExp, m_pDungeon->getExpRole());
+        setDungeonNumber(m_pMoney, m_pDungeon->getCoin());
+        setDungeonNumber(m_pExp, m_pDungeon->getExpRole());
     }
     onResetWnd();
     return true;
@@ -151,7 +151,7 @@ void QD_NodeDungeonUnit::onResetWnd()
                       static_cast<int>(m_pDungeon->getMaxTimes()));
         lefttimes->setString(text);
     }
-    setNumber(costEnergy, m_pDungeon->getCostEnergy());
+    setDungeonNumber(costEnergy, m_pDungeon->getCostEnergy());
     if (!resetExplorationRow()) resetCampaignRow();
 
     if (m_pNodeBattleWarn) m_pNodeBattleWarn->setVisible(false);
@@ -299,7 +299,7 @@ void QD_NodeDungeonUnit::onSweepClick(engine::CCObject*)
         return;
     const int left = role->getNowBuyLimit(kBuyTimes_Energy) - role->getEnergyBuyTimes();
     const auto charge = static_cast<engine::CallFuncOSelector>(&QD_RoleData::onGoCharge);
-    if (left <= 0 && role->getVipLevel() > kTopVipLevel) {
+    if (left <= 0 && role->getVipLevel() > kDungeonTopVipLevel) {
         messages->showMessage("您的体力不足了,今日的购买体力次数已经达到上限");
     } else if (left <= 0) {
         messages->showMessage("购买体力",

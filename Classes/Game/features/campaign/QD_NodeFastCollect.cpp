@@ -24,17 +24,17 @@
 namespace {
 
 constexpr uint16_t kCollect = 10514;
-constexpr uint16_t kCollectReply = 10515;
+constexpr uint16_t kFastCollectReply = 10515;
 constexpr uint16_t kForce = 10516;
 constexpr uint16_t kForceReply = 10517;
-constexpr uint16_t kGiveup = 10510;
-constexpr uint16_t kGiveupReply = 10511;
+constexpr uint16_t kFastCollectGiveup = 10510;
+constexpr uint16_t kFastCollectGiveupReply = 10511;
 constexpr uint8_t kLevy = 4;
 constexpr uint8_t kTreasure = 5;
 constexpr uint16_t kBadgeIcon = 20006;
 constexpr uint16_t kDiamondIcon = 20008;
 constexpr uint16_t kTreasureShareType = 10004;
-constexpr float kLongWait = 600.0f;
+constexpr float kFastCollectLongWait = 600.0f;
 
 const char* failureText(int result, bool force)
 {
@@ -48,7 +48,7 @@ const char* failureText(int result, bool force)
     }
 }
 
-void setText(engine::CCLabelTTF* label, const char* format, long long value)
+void setCollectNumber(engine::CCLabelTTF* label, const char* format, long long value)
 {
     if (!label) return;
     char text[96];
@@ -56,7 +56,7 @@ void setText(engine::CCLabelTTF* label, const char* format, long long value)
     label->setString(text);
 }
 
-int64_t diamonds()
+int64_t fastCollectDiamonds()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
     return static_cast<int64_t>(role->getGold()) + role->getGoldBoune();
@@ -78,15 +78,15 @@ QD_NodeFastCollect* QD_NodeFastCollect::create(int chapterId)
 QD_NodeFastCollect::QD_NodeFastCollect()
 {
     SocketClient::getInstance()->registerResponseObject(
-        kCollectReply, static_cast<engine::NodeDataSelector>(&QD_NodeFastCollect::onServerMsgRecv), this);
+        kFastCollectReply, static_cast<engine::NodeDataSelector>(&QD_NodeFastCollect::onServerMsgRecv), this);
 }
 
 QD_NodeFastCollect::~QD_NodeFastCollect()
 {
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
-        socket->unregisterResponseObject(kCollectReply, this);
-        socket->unregisterResponseObject(kGiveupReply, this);
+        socket->unregisterResponseObject(kFastCollectReply, this);
+        socket->unregisterResponseObject(kFastCollectGiveupReply, this);
         socket->unregisterResponseObject(kForceReply, this);
     }
     for (int i = 0; i < 3; ++i) {
@@ -119,7 +119,7 @@ bool QD_NodeFastCollect::init(int chapterId)
     QD_RoleData* role = QD_RoleData::getInstance();
     const uint16_t item = type == kLevy ? kLevyItem : kTreasureItem;
     const int64_t held[3] = {static_cast<int64_t>(ItemManager::getInstance()->getItemEntityCount(item)),
-                             role->getReputation(), diamonds()};
+                             role->getReputation(), fastCollectDiamonds()};
     if (type == kLevy || type == kTreasure) {
         engine::CCNode* root = loadResource(type == kLevy ? kLayoutLevy : kLayoutTreasure);
         if (!root) return false;
@@ -129,11 +129,11 @@ bool QD_NodeFastCollect::init(int chapterId)
             if (m_pItemType[i])
                 if (QD_NodeItem* icon = QD_NodeItem::create(static_cast<unsigned short>(icons[i])))
                     m_pItemType[i]->addChild(icon);
-        setText(m_pCostType[0], type == kLevy ? "使用感恩书：%lld" : "使用探宝令：%lld", record->getCostType1());
-        setText(m_pCostType[1], "使用徽章：%lld", record->getCostType2());
-        setText(m_pCostType[2], "使用钻石：%lld", record->getCostType3());
-        for (int i = 0; i < 3; ++i) setText(m_pOwnType[i], "拥有：%lld", held[i]);
-        if (type == kLevy) setText(m_pCoin, "金币：%lld", record->getCollectNum());
+        setCollectNumber(m_pCostType[0], type == kLevy ? "使用感恩书：%lld" : "使用探宝令：%lld", record->getCostType1());
+        setCollectNumber(m_pCostType[1], "使用徽章：%lld", record->getCostType2());
+        setCollectNumber(m_pCostType[2], "使用钻石：%lld", record->getCostType3());
+        for (int i = 0; i < 3; ++i) setCollectNumber(m_pOwnType[i], "拥有：%lld", held[i]);
+        if (type == kLevy) setCollectNumber(m_pCoin, "金币：%lld", record->getCollectNum());
         if (m_pBtGiveup) m_pBtGiveup->setVisible(record->getChapterisgiveup() != 0);
         m_bCanPay[0] = held[0] >= record->getCostType1();
     }
@@ -227,7 +227,7 @@ void QD_NodeFastCollect::forceCollect(uint8_t kind)
         message->showMessage("资源不足");
         return;
     }
-    message->showMessage(isLevy() ? "强行征收中" : "快速探险中", kLongWait);
+    message->showMessage(isLevy() ? "强行征收中" : "快速探险中", kFastCollectLongWait);
     cs_explore_force_collect(m_nChapterID, kind);
 }
 
@@ -249,18 +249,18 @@ void QD_NodeFastCollect::onGiveupClick(engine::CCObject*, unsigned int)
 
 void QD_NodeFastCollect::onGiveUpGo(engine::CCObject*)
 {
-    QD_Message::sharedQD_Message()->showMessage("放弃章节", kLongWait);
+    QD_Message::sharedQD_Message()->showMessage("放弃章节", kFastCollectLongWait);
     SocketClient::getInstance()->registerResponseObject(
-        kGiveupReply, static_cast<engine::NodeDataSelector>(&QD_NodeFastCollect::onServerMsgRecv), this);
+        kFastCollectGiveupReply, static_cast<engine::NodeDataSelector>(&QD_NodeFastCollect::onServerMsgRecv), this);
     const auto id = static_cast<uint16_t>(m_nChapterID);
-    playermsg::send(kGiveup, kGiveupReply, [id](SerBuffer& data) { data.WriteUINT16(id); });
+    playermsg::send(kFastCollectGiveup, kFastCollectGiveupReply, [id](SerBuffer& data) { data.WriteUINT16(id); });
 }
 
 void QD_NodeFastCollect::cs_explore_collect(int chapterId)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kLongWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kFastCollectLongWait);
     const auto id = static_cast<uint16_t>(chapterId);
-    playermsg::send(kCollect, kCollectReply, [id](SerBuffer& data) { data.WriteUINT16(id); });
+    playermsg::send(kCollect, kFastCollectReply, [id](SerBuffer& data) { data.WriteUINT16(id); });
 }
 
 void QD_NodeFastCollect::cs_explore_force_collect(int chapterId, uint8_t kind)
@@ -282,11 +282,11 @@ void QD_NodeFastCollect::onServerMsgRecv(engine::CCNode*, void* response)
     // The handlers may take the panel off the stack; it stays alive until done.
     retain();
     switch (id) {
-    case kGiveupReply:
-        SocketClient::getInstance()->unregisterResponseObject(kGiveupReply, this);
+    case kFastCollectGiveupReply:
+        SocketClient::getInstance()->unregisterResponseObject(kFastCollectGiveupReply, this);
         sc_explore_giveup_encounter(data);
         break;
-    case kCollectReply: sc_explore_collect(data); break;
+    case kFastCollectReply: sc_explore_collect(data); break;
     case kForceReply:
         sc_explore_force_collect(data);
         if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kForceReply, this);

@@ -32,12 +32,12 @@
 namespace {
 
 constexpr uint16_t kBuyNumReply = 10702;
-constexpr uint16_t kBuyReply = 10705;
-constexpr uint16_t kRefreshReply = 10721;
+constexpr uint16_t kGerShopBuyReply = 10705;
+constexpr uint16_t kGerShopRefreshReply = 10721;
 constexpr uint16_t kAutoRefreshPush = 10730;
 constexpr const char* kCurrencyTable = "currency.xml";
-constexpr float kShortWait = 60.0f;
-constexpr float kLongWait = 600.0f;
+constexpr float kGerShopShortWait = 60.0f;
+constexpr float kGerShopLongWait = 600.0f;
 const engine::ccColor3B kUnaffordable = {128, 0, 0};
 
 /// The goods row of a good, or null when the goods tables do not know it.
@@ -54,7 +54,7 @@ unsigned int generalOf(const QD_ShopGoodsItem* goods)
     return static_cast<QD_ShopGoodsReward*>(rewards->objectAtIndex(0))->getRewardValue();
 }
 
-int64_t diamonds()
+int64_t gerShopDiamonds()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
     return static_cast<int64_t>(role->getGold()) + role->getGoldBoune();
@@ -79,7 +79,7 @@ QD_NodeGerShop::QD_NodeGerShop()
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_NodeGerShop::onServerMsgRecv);
     socket->registerResponseObject(kBuyNumReply, handler, this);
-    socket->registerResponseObject(kRefreshReply, handler, this);
+    socket->registerResponseObject(kGerShopRefreshReply, handler, this);
     socket->registerResponseObject(kAutoRefreshPush, handler, this);
 }
 
@@ -87,7 +87,7 @@ QD_NodeGerShop::~QD_NodeGerShop()
 {
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
-        for (uint16_t id : {kBuyReply, kBuyNumReply, kRefreshReply, kAutoRefreshPush})
+        for (uint16_t id : {kGerShopBuyReply, kBuyNumReply, kGerShopRefreshReply, kAutoRefreshPush})
             socket->unregisterResponseObject(id, this);
     }
     for (int i = 0; i < kSlots; ++i) {
@@ -116,7 +116,7 @@ bool QD_NodeGerShop::init(QD_ExplorerShop* shop)
         onResetWnd();
     } else {
         m_pRoot->setVisible(false);
-        QD_Message::sharedQD_Message()->showMessage(" ", kShortWait);
+        QD_Message::sharedQD_Message()->showMessage(" ", kGerShopShortWait);
         QD_ExplorerManager::getInstance()->cs_shop_buy_num();
     }
     return true;
@@ -189,7 +189,7 @@ void QD_NodeGerShop::tickFresh(float)
     }
     if (m_pRefreshTime) m_pRefreshTime->setString("00:00:00");
     // The server's refresh push (10730) rebuilds the panel.
-    QD_Message::sharedQD_Message()->showMessage(" ", kShortWait);
+    QD_Message::sharedQD_Message()->showMessage(" ", kGerShopShortWait);
     unschedule(static_cast<engine::ScheduleSelector>(&QD_NodeGerShop::tickFresh));
 }
 
@@ -298,11 +298,11 @@ void QD_NodeGerShop::onCloseClick(engine::CCObject*, unsigned int) { explorepane
 void QD_NodeGerShop::onQuickFreeClick(engine::CCObject*, unsigned int)
 {
     QD_Message* message = QD_Message::sharedQD_Message();
-    if (ItemManager::getInstance()->getItemEntityCount(kRefreshTicket) < 1 && diamonds() <= 9) {
+    if (ItemManager::getInstance()->getItemEntityCount(kRefreshTicket) < 1 && gerShopDiamonds() <= 9) {
         message->showMessage("钻石和黑市货币都不足");
         return;
     }
-    message->showMessage(" ", kShortWait);
+    message->showMessage(" ", kGerShopShortWait);
     QD_ExplorerManager::getInstance()->cs_shop_refresh(static_cast<uint16_t>(m_pShop->getShop()));
     unschedule(static_cast<engine::ScheduleSelector>(&QD_NodeGerShop::tickFresh));
 }
@@ -310,8 +310,8 @@ void QD_NodeGerShop::onQuickFreeClick(engine::CCObject*, unsigned int)
 void QD_NodeGerShop::cs_shop_buy(uint16_t shopId, uint16_t sellId, uint8_t count)
 {
     SocketClient::getInstance()->registerResponseObject(
-        kBuyReply, static_cast<engine::NodeDataSelector>(&QD_NodeGerShop::onServerMsgRecv), this);
-    QD_Message::sharedQD_Message()->showMessage("", kLongWait);
+        kGerShopBuyReply, static_cast<engine::NodeDataSelector>(&QD_NodeGerShop::onServerMsgRecv), this);
+    QD_Message::sharedQD_Message()->showMessage("", kGerShopLongWait);
     QD_ExplorerManager::getInstance()->cs_shop_buy(shopId, sellId, count);
 }
 
@@ -322,8 +322,8 @@ void QD_NodeGerShop::onServerMsgRecv(engine::CCNode*, void* response)
     if (!data) return;
     QD_Message* message = QD_Message::sharedQD_Message();
     switch (id) {
-    case kBuyReply: {
-        SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
+    case kGerShopBuyReply: {
+        SocketClient::getInstance()->unregisterResponseObject(kGerShopBuyReply, this);
         uint8_t result = 0;
         if (!data->ReadUINT8(&result) || result != 1) return;
         for (size_t i = 0; i < m_displayed.size(); ++i) fillPrice(static_cast<int>(i), m_displayed[i]);
@@ -331,7 +331,7 @@ void QD_NodeGerShop::onServerMsgRecv(engine::CCNode*, void* response)
         message->showMessage("购买成功");
         break;
     }
-    case kRefreshReply: {
+    case kGerShopRefreshReply: {
         uint8_t result = 0;
         if (!data->ReadUINT8(&result) || result != 1) return;
         dirty();

@@ -28,7 +28,7 @@ namespace {
 constexpr int kExploreRequest = 10501;
 constexpr int kExploreReply = 10502;
 /// VIP levels above this one cannot buy more explore times.
-constexpr int kTopVip = 15;
+constexpr int kQuickSearchTopVip = 15;
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void QD_NodeQuickSearch::onActivityClicked(engine::CCObject*)
     const int limit = role->getNowBuyLimit(kBuyTimes_Discovery);
     QD_Message* message = QD_Message::sharedQD_Message();
     if (limit - role->getDiscoveryBuyTimes() < 1) {
-        if (role->getVipLevel() > kTopVip) {
+        if (role->getVipLevel() > kQuickSearchTopVip) {
             message->showMessage("今日的探险次数已经达到上限");
         } else {
             message->showMessage("购买次数达到上限",

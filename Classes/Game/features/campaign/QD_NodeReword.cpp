@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr uint16_t kGiveup = 10510;
-constexpr uint16_t kGiveupReply = 10511;
-constexpr float kLongWait = 600.0f;
+constexpr uint16_t kRewardGiveup = 10510;
+constexpr uint16_t kRewardGiveupReply = 10511;
+constexpr float kRewardLongWait = 600.0f;
 
 void showAmount(engine::CCLabelTTF* label, long long amount)
 {
@@ -59,7 +59,7 @@ QD_NodeReword::QD_NodeReword() = default;
 
 QD_NodeReword::~QD_NodeReword()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kGiveupReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRewardGiveupReply, this);
     releaseMember(rewordText);
     releaseMember(rewordNum1);
     releaseMember(rewordNum2);
@@ -187,7 +187,7 @@ engine::ControlSelector QD_NodeReword::onResolveCCBCCControlSelector(engine::CCO
 
 void QD_NodeReword::onGetRewardClick(engine::CCObject*, unsigned int)
 {
-    QD_Message::sharedQD_Message()->showMessage("获取完美奖励", kLongWait);
+    QD_Message::sharedQD_Message()->showMessage("获取完美奖励", kRewardLongWait);
     if (QD_NodeDowninfo* list = explorepanel::nearestAncestor<QD_NodeDowninfo>(this)) list->getReward(this);
 }
 
@@ -203,26 +203,26 @@ void QD_NodeReword::onGiveUpGo(engine::CCObject*)
 {
     QD_Message* message = QD_Message::sharedQD_Message();
     message->removeALLMessage();
-    message->showMessage("放弃章节", kLongWait);
+    message->showMessage("放弃章节", kRewardLongWait);
     if (m_pChapter) cs_explore_giveup_encounter(m_pChapter->getID());
 }
 
 void QD_NodeReword::cs_explore_giveup_encounter(uint16_t chapterId)
 {
     SocketClient::getInstance()->registerResponseObject(
-        kGiveupReply, static_cast<engine::NodeDataSelector>(&QD_NodeReword::onServerMsgRecv), this);
-    playermsg::send(kGiveup, kGiveupReply, [chapterId](SerBuffer& data) { data.WriteUINT16(chapterId); });
+        kRewardGiveupReply, static_cast<engine::NodeDataSelector>(&QD_NodeReword::onServerMsgRecv), this);
+    playermsg::send(kRewardGiveup, kRewardGiveupReply, [chapterId](SerBuffer& data) { data.WriteUINT16(chapterId); });
 }
 
 void QD_NodeReword::onServerMsgRecv(engine::CCNode*, void* response)
 {
     uint16_t id = 0;
     SerBuffer* data = explorepanel::openReply(response, &id);
-    if (!data || id != kGiveupReply) return;
+    if (!data || id != kRewardGiveupReply) return;
     // The give-up closes the list this row lies in; the row lives until done.
     retain();
     sc_explore_giveup_encounter(data);
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kGiveupReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRewardGiveupReply, this);
     release();
 }
 

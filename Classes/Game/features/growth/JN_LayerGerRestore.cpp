@@ -33,9 +33,9 @@
 namespace {
 
 constexpr uint16_t kRestoreReply = 10476;
-const engine::ccColor3B kRed{255, 0, 0};
+const engine::ccColor3B kRestoreRed{255, 0, 0};
 
-void setText(engine::CCLabelTTF* label, const char* format, int value)
+void setRestoreNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[64];
@@ -155,7 +155,7 @@ void JN_LayerGerRestore::onResetWnd()
     if (!ger) {
         if (m_pTextCostName) {
             m_pTextCostName->setString("当前你不拥有该精灵");
-            m_pTextCostName->setColor(kRed);
+            m_pTextCostName->setColor(kRestoreRed);
         }
         if (m_pNodeCommit) m_pNodeCommit->setVisible(false);
         setStars(0);
@@ -170,12 +170,12 @@ void JN_LayerGerRestore::onResetWnd()
     const int hp = templete ? static_cast<int>(templete->getGerHpMax()) : 0;
     const char* name = templete ? templete->getGerName() : " ";
     const int after = rank > 0 && templete ? rank - 1 : rank;
-    setText(m_pTextAttackSrc, "攻击:%d", QD_GerManager::calGerAttack(attack, level, rank));
-    setText(m_pTextAttackDes, "攻击:%d", QD_GerManager::calGerAttack(attack, level, after));
-    setText(m_pTextLifeSrc, "生命:%d", QD_GerManager::calGerHP(hp, level, rank));
-    setText(m_pTextLifeDes, "生命:%d", QD_GerManager::calGerHP(hp, level, after));
-    setText(m_pTextLevelSrc, "等级:%d", level);
-    setText(m_pTextLevelDes, "等级:%d", level);
+    setRestoreNumber(m_pTextAttackSrc, "攻击:%d", QD_GerManager::calGerAttack(attack, level, rank));
+    setRestoreNumber(m_pTextAttackDes, "攻击:%d", QD_GerManager::calGerAttack(attack, level, after));
+    setRestoreNumber(m_pTextLifeSrc, "生命:%d", QD_GerManager::calGerHP(hp, level, rank));
+    setRestoreNumber(m_pTextLifeDes, "生命:%d", QD_GerManager::calGerHP(hp, level, after));
+    setRestoreNumber(m_pTextLevelSrc, "等级:%d", level);
+    setRestoreNumber(m_pTextLevelDes, "等级:%d", level);
     setName(m_pGerNameSrc, name, rank);
     setName(m_pGerNameDes, name, after);
     if (rank > 0 && templete) {
@@ -185,7 +185,7 @@ void JN_LayerGerRestore::onResetWnd()
     } else {
         if (m_pTextCostName) {
             m_pTextCostName->setString("已经退化到最小品阶，无法继续退化");
-            m_pTextCostName->setColor(kRed);
+            m_pTextCostName->setColor(kRestoreRed);
         }
         if (m_pNodeCommit) m_pNodeCommit->setVisible(false);
     }

@@ -17,6 +17,7 @@
 #include "growth/GrowthWindows.h"
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhanceSpecial.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/JN_RoleSoundSystem.h"
 #include "player/GerData.h"
@@ -33,26 +34,16 @@
 
 namespace {
 
-constexpr uint16_t kRankUpReply = 10425;
-const engine::ccColor3B kWhite{255, 255, 255};
-const engine::ccColor3B kRed{255, 0, 0};
+constexpr uint16_t kEnhanceRankUpReply = 10425;
+const engine::ccColor3B kEnhanceWhite{255, 255, 255};
+const engine::ccColor3B kEnhanceRed{255, 0, 0};
 
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const char* format, int value)
+void setEnhanceNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     label->setString(text);
-}
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
 }
 
 void empty(engine::CCNode* holder)
@@ -76,12 +67,12 @@ QD_LayerGerEnhance* QD_LayerGerEnhance::create(GerEnhanceEntr entry, unsigned lo
 QD_LayerGerEnhance::QD_LayerGerEnhance()
 {
     SocketClient::getInstance()->registerResponseObject(
-        kRankUpReply, static_cast<engine::NodeDataSelector>(&QD_LayerGerEnhance::onServerMsgRecv), this);
+        kEnhanceRankUpReply, static_cast<engine::NodeDataSelector>(&QD_LayerGerEnhance::onServerMsgRecv), this);
 }
 
 QD_LayerGerEnhance::~QD_LayerGerEnhance()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRankUpReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kEnhanceRankUpReply, this);
     generalgrowth::forgetTimeline(m_pTimelines);
     if (m_pTimelines) m_pTimelines->release();
     for (auto*& star : m_pStars) releaseMember(star);
@@ -170,25 +161,25 @@ void QD_LayerGerEnhance::onResetWnd()
     QD_GerManager* gers = QD_GerManager::getInstance();
     if (m_nUID == 0) {
         for (engine::CCLabelTTF* name : {m_pGerName1, m_pGerName2}) {
-            setText(name, "");
-            show(name, false);
+            nodetext::setText(name, "");
+            nodetext::show(name, false);
         }
-        for (engine::CCSprite* star : m_pStars) show(star, false);
-        show(m_pExpBar, false);
+        for (engine::CCSprite* star : m_pStars) nodetext::show(star, false);
+        nodetext::show(m_pExpBar, false);
         for (engine::CCLabelTTF* label : {m_pTextLevel1, m_pTextAttack1, m_pTextLife1, m_pTextLevel2, m_pTextAttack2,
                                           m_pTextLife2, m_pTextCostName, m_pTextCostCoin})
-            setText(label, "");
+            nodetext::setText(label, "");
         empty(m_pCostIcon);
-        show(m_pCostIcon, false);
+        nodetext::show(m_pCostIcon, false);
         if (m_pButtonCommit) m_pButtonCommit->setEnabled(false);
         if (m_pButtonChange) m_pButtonChange->setEnabled(false);
-        show(nodeCover, false);
-        show(m_pNodeRank, true);
-        show(node_costger, true);
-        show(node_coin, true);
-        show(m_pNodeRankMaxTip, false);
-        show(m_pNodeGod, false);
-        show(m_pNodeSaint, false);
+        nodetext::show(nodeCover, false);
+        nodetext::show(m_pNodeRank, true);
+        nodetext::show(node_costger, true);
+        nodetext::show(node_coin, true);
+        nodetext::show(m_pNodeRankMaxTip, false);
+        nodetext::show(m_pNodeGod, false);
+        nodetext::show(m_pNodeSaint, false);
         return;
     }
     GerData* trainee = gers->getGerDataByUID(m_nUID);
@@ -207,22 +198,22 @@ void QD_LayerGerEnhance::onResetWnd()
 
     if (m_pButtonCommit) m_pButtonCommit->setEnabled(true);
     if (m_pButtonChange) m_pButtonChange->setEnabled(true);
-    show(m_pExpBar, true);
+    nodetext::show(m_pExpBar, true);
     showStars(star);
 
     const bool special = rank == 9 || rank == 19 || rank >= generalgrowth::kMaxRank;
-    show(m_pNodeGod, rank == 9);
-    show(m_pNodeSaint, rank == 19);
-    show(m_pNodeRankMaxTip, rank >= generalgrowth::kMaxRank);
-    show(node_costger, !special);
-    show(node_coin, !special);
-    show(m_pButtonCommit, !special);
-    show(m_pNodeRank, true);
+    nodetext::show(m_pNodeGod, rank == 9);
+    nodetext::show(m_pNodeSaint, rank == 19);
+    nodetext::show(m_pNodeRankMaxTip, rank >= generalgrowth::kMaxRank);
+    nodetext::show(node_costger, !special);
+    nodetext::show(node_coin, !special);
+    nodetext::show(m_pButtonCommit, !special);
+    nodetext::show(m_pNodeRank, true);
 
     empty(m_pCard);
     if (m_pCard)
         if (QD_NodeGerCard* card = QD_NodeGerCard::create(static_cast<long long>(m_nUID))) m_pCard->addChild(card);
-    show(m_pCard, true);
+    nodetext::show(m_pCard, true);
 
     GerData* food = nullptr;
     if (special)
@@ -239,59 +230,59 @@ void QD_LayerGerEnhance::onResetWnd()
     if (food) {
         const int foodRank = food->getGerQuallity();
         const int newRank = generalgrowth::rankAfter(rank, foodRank);
-        setText(m_pGerName1, gers->getGerRealName(type, static_cast<unsigned short>(rank)));
-        setText(m_pGerName2, gers->getGerRealName(type, static_cast<unsigned short>(newRank)));
-        show(m_pGerName1, true);
-        show(m_pGerName2, true);
-        show(nodeCover, false);
+        nodetext::setText(m_pGerName1, gers->getGerRealName(type, static_cast<unsigned short>(rank)));
+        nodetext::setText(m_pGerName2, gers->getGerRealName(type, static_cast<unsigned short>(newRank)));
+        nodetext::show(m_pGerName1, true);
+        nodetext::show(m_pGerName2, true);
+        nodetext::show(nodeCover, false);
         m_nFood = food->getGerID();
         empty(m_pCostIcon);
         if (m_pCostIcon)
             if (QD_NodeGer* icon = QD_NodeGer::create(static_cast<unsigned long long>(food->getGerID())))
                 m_pCostIcon->addChild(icon);
-        show(m_pCostIcon, true);
+        nodetext::show(m_pCostIcon, true);
         if (m_pTextCostName) {
-            m_pTextCostName->setColor(kWhite);
+            m_pTextCostName->setColor(kEnhanceWhite);
             m_pTextCostName->setString(
                 gers->getGerRealName(food->getGerTypeID(), static_cast<unsigned short>(foodRank)).c_str());
         }
-        show(m_pTextCostName, true);
+        nodetext::show(m_pTextCostName, true);
         const int newLevel = gers->calLevelByExp(trainee->getGerExp() + food->getGerExp());
-        setText(m_pTextLevel1, "等级:%d", level);
-        setText(m_pTextLevel2, "等级:%d", newLevel);
-        setText(m_pTextAttack1, "攻击:%d", QD_GerManager::calGerAttack(attack, level, rank));
-        setText(m_pTextAttack2, "攻击:%d", QD_GerManager::calGerAttack(attack, newLevel, newRank));
-        setText(m_pTextLife1, "生命:%d", QD_GerManager::calGerHP(hp, level, rank));
-        setText(m_pTextLife2, "生命:%d", QD_GerManager::calGerHP(hp, newLevel, newRank));
+        setEnhanceNumber(m_pTextLevel1, "等级:%d", level);
+        setEnhanceNumber(m_pTextLevel2, "等级:%d", newLevel);
+        setEnhanceNumber(m_pTextAttack1, "攻击:%d", QD_GerManager::calGerAttack(attack, level, rank));
+        setEnhanceNumber(m_pTextAttack2, "攻击:%d", QD_GerManager::calGerAttack(attack, newLevel, newRank));
+        setEnhanceNumber(m_pTextLife1, "生命:%d", QD_GerManager::calGerHP(hp, level, rank));
+        setEnhanceNumber(m_pTextLife2, "生命:%d", QD_GerManager::calGerHP(hp, newLevel, newRank));
         m_nCost = generalgrowth::rankUpCost(star, rank, food->getTemplateStar(), foodRank, newRank);
     } else {
         const int newRank = generalgrowth::rankAfter(rank, -1);
-        setText(m_pGerName1, gers->getGerRealName(type, static_cast<unsigned short>(rank)));
-        setText(m_pGerName2, gers->getGerRealName(type, static_cast<unsigned short>(newRank)));
-        show(m_pGerName1, true);
-        show(m_pGerName2, true);
-        show(nodeCover, true);
+        nodetext::setText(m_pGerName1, gers->getGerRealName(type, static_cast<unsigned short>(rank)));
+        nodetext::setText(m_pGerName2, gers->getGerRealName(type, static_cast<unsigned short>(newRank)));
+        nodetext::show(m_pGerName1, true);
+        nodetext::show(m_pGerName2, true);
+        nodetext::show(nodeCover, true);
         if (!special) m_nFood = kNoFood;
         empty(m_pCostIcon);
         if (m_pCostIcon)
             if (QD_NodeGer* icon = QD_NodeGer::create(type, 0, 0)) m_pCostIcon->addChild(icon);
-        show(m_pCostIcon, true);
+        nodetext::show(m_pCostIcon, true);
         if (m_pTextCostName) {
-            m_pTextCostName->setColor(kRed);
+            m_pTextCostName->setColor(kEnhanceRed);
             m_pTextCostName->setString(gers->getGerRealName(type, 0).c_str());
         }
-        show(m_pTextCostName, true);
-        setText(m_pTextLevel1, "等级：%d", level);
-        setText(m_pTextLevel2, "等级：%d", level);
-        setText(m_pTextAttack1, "攻击：%d", QD_GerManager::calGerAttack(attack, level, rank));
-        setText(m_pTextAttack2, "攻击：%d", QD_GerManager::calGerAttack(attack, level, newRank));
-        setText(m_pTextLife1, "生命：%d", QD_GerManager::calGerHP(hp, level, rank));
-        setText(m_pTextLife2, "生命：%d", QD_GerManager::calGerHP(hp, level, newRank));
+        nodetext::show(m_pTextCostName, true);
+        setEnhanceNumber(m_pTextLevel1, "等级：%d", level);
+        setEnhanceNumber(m_pTextLevel2, "等级：%d", level);
+        setEnhanceNumber(m_pTextAttack1, "攻击：%d", QD_GerManager::calGerAttack(attack, level, rank));
+        setEnhanceNumber(m_pTextAttack2, "攻击：%d", QD_GerManager::calGerAttack(attack, level, newRank));
+        setEnhanceNumber(m_pTextLife1, "生命：%d", QD_GerManager::calGerHP(hp, level, rank));
+        setEnhanceNumber(m_pTextLife2, "生命：%d", QD_GerManager::calGerHP(hp, level, newRank));
         m_nCost = generalgrowth::rankUpCost(star, rank, 0, -1, newRank);
     }
     if (m_pTextCostCoin) {
         NSGameHelper::LabelFormatNumber(m_pTextCostCoin, m_nCost, true, "金币：");
-        m_pTextCostCoin->setColor(QD_RoleData::getInstance()->getCoin() < m_nCost ? kRed : kWhite);
+        m_pTextCostCoin->setColor(QD_RoleData::getInstance()->getCoin() < m_nCost ? kEnhanceRed : kEnhanceWhite);
         m_pTextCostCoin->setVisible(true);
     }
 }
@@ -334,7 +325,7 @@ void QD_LayerGerEnhance::onCommit(engine::CCObject*)
 void QD_LayerGerEnhance::onServerMsgRecv(engine::CCNode*, void* response)
 {
     auto* reply = static_cast<SocketResponse*>(response);
-    if (!reply || playermsg::openReply(reply->getData()) != kRankUpReply) return;
+    if (!reply || playermsg::openReply(reply->getData()) != kEnhanceRankUpReply) return;
     uint8_t result = 0;
     playermsg::WireReader reader(reply->getData());
     if (!reader.u8(result) || result != 1) return;

@@ -17,6 +17,7 @@
 #include "growth/GrowthTimeline.h"
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhance.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "base/JN_RoleSoundSystem.h"
@@ -36,19 +37,14 @@
 
 namespace {
 
-constexpr uint16_t kRankUpReply = 10425;
+constexpr uint16_t kSpecialRankUpReply = 10425;
 constexpr unsigned short kCoin = 20007;
 constexpr unsigned short kReputation = 20006;
 constexpr unsigned short kGold = 20008;
 constexpr int kGodVoice = 19;
 constexpr int kSaintVoice = 20;
-const engine::ccColor3B kShort{195, 200, 206};
-const engine::ccColor3B kEnough{0, 246, 142};
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
+const engine::ccColor3B kSpecialShort{195, 200, 206};
+const engine::ccColor3B kSpecialEnough{0, 246, 142};
 
 int bandOf(int rank) { return NSGameHelper::getShapeTypeByRank(rank); }
 
@@ -88,12 +84,12 @@ QD_LayerGerEnhanceSpecial* QD_LayerGerEnhanceSpecial::create(unsigned long long 
 QD_LayerGerEnhanceSpecial::QD_LayerGerEnhanceSpecial()
 {
     SocketClient::getInstance()->registerResponseObject(
-        kRankUpReply, static_cast<engine::NodeDataSelector>(&QD_LayerGerEnhanceSpecial::onServerMsgRecv), this);
+        kSpecialRankUpReply, static_cast<engine::NodeDataSelector>(&QD_LayerGerEnhanceSpecial::onServerMsgRecv), this);
 }
 
 QD_LayerGerEnhanceSpecial::~QD_LayerGerEnhanceSpecial()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kRankUpReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kSpecialRankUpReply, this);
     generalgrowth::forgetTimeline(m_pTimelines);
     if (m_pTimelines) m_pTimelines->release();
     releaseMember(m_pCard);
@@ -131,7 +127,7 @@ bool QD_LayerGerEnhanceSpecial::init(unsigned long long uid)
     const int rank = ger->getGerQuallity();
     m_nBand = bandOf(rank);
     m_nTargetBand = rank % 10 == 9 ? m_nBand + 1 : m_nBand;
-    show(m_pNodeEff, false);
+    nodetext::show(m_pNodeEff, false);
     onResetWnd();
     return true;
 }
@@ -154,16 +150,16 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
     QD_GerManager* gers = QD_GerManager::getInstance();
     if (m_nUID == 0) {
         if (m_pGerName) m_pGerName->setString("");
-        show(m_pGerName, false);
-        for (engine::CCSprite* star : m_pStars) show(star, false);
-        show(m_pExpBar, false);
+        nodetext::show(m_pGerName, false);
+        for (engine::CCSprite* star : m_pStars) nodetext::show(star, false);
+        nodetext::show(m_pExpBar, false);
         for (engine::CCLabelTTF* label : {m_pTextLevel, m_pTextAttack, m_pTextLife})
             if (label) label->setString("");
         clearCostSlots();
-        show(m_pNodeRank, true);
-        show(m_pNodeRankMaxTip, false);
-        show(m_pNodeGod, false);
-        show(m_pNodeSaint, false);
+        nodetext::show(m_pNodeRank, true);
+        nodetext::show(m_pNodeRankMaxTip, false);
+        nodetext::show(m_pNodeGod, false);
+        nodetext::show(m_pNodeSaint, false);
         return;
     }
     GerData* ger = gers->getGerDataByUID(m_nUID);
@@ -188,7 +184,7 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
         std::snprintf(text, sizeof text, "等级:%d->%d", level, level);
         m_pTextLevel->setString(text);
     }
-    for (int k = 0; k < kStars; ++k) show(m_pStars[k], k < star);
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k < star);
     if (m_nTargetBand > 0) {
         if (m_pGerNextName) {
             m_pGerNextName->setString(templete ? templete->getGerName(static_cast<unsigned short>(m_nTargetBand)) : " ");
@@ -200,10 +196,10 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
             m_pNewCard->setVisible(true);
         }
     }
-    show(m_pNodeGod, rank == 9);
-    show(m_pNodeSaint, rank == 19);
-    show(m_pNodeRankMaxTip, rank >= generalgrowth::kMaxRank);
-    show(m_pNodeRank, rank != 9 && rank != 19 && rank < generalgrowth::kMaxRank);
+    nodetext::show(m_pNodeGod, rank == 9);
+    nodetext::show(m_pNodeSaint, rank == 19);
+    nodetext::show(m_pNodeRankMaxTip, rank >= generalgrowth::kMaxRank);
+    nodetext::show(m_pNodeRank, rank != 9 && rank != 19 && rank < generalgrowth::kMaxRank);
     if (m_pCard) {
         m_pCard->removeAllChildrenWithCleanup(true);
         if (QD_NodeGerCard* card = QD_NodeGerCard::create(type, m_nBand * 10 - 10)) m_pCard->addChild(card);
@@ -246,11 +242,11 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
         }
         const long long have = held(id);
         const long long need = item->getNum();
-        show(nodeCover[k], have < need);
+        nodetext::show(nodeCover[k], have < need);
         if (m_pTextCostName[k]) {
             std::snprintf(text, sizeof text, "%s* %lld/%lld", bag->getItemNameByTid(id).c_str(), have, need);
             m_pTextCostName[k]->setString(text);
-            m_pTextCostName[k]->setColor(have < need ? kShort : kEnough);
+            m_pTextCostName[k]->setColor(have < need ? kSpecialShort : kSpecialEnough);
         }
     }
 }
@@ -258,10 +254,10 @@ void QD_LayerGerEnhanceSpecial::onResetWnd()
 void QD_LayerGerEnhanceSpecial::clearCostSlots()
 {
     for (int k = 0; k < kSlots; ++k) {
-        show(m_pCostIcon[k], false);
+        nodetext::show(m_pCostIcon[k], false);
         if (m_pCostIcon[k]) m_pCostIcon[k]->removeAllChildrenWithCleanup(true);
         if (m_pTextCostName[k]) m_pTextCostName[k]->setString("");
-        show(nodeCover[k], false);
+        nodetext::show(nodeCover[k], false);
     }
 }
 
@@ -285,12 +281,12 @@ void QD_LayerGerEnhanceSpecial::onSaintClicked(engine::CCObject*, unsigned int) 
 void QD_LayerGerEnhanceSpecial::onServerMsgRecv(engine::CCNode*, void* response)
 {
     auto* reply = static_cast<SocketResponse*>(response);
-    if (!reply || playermsg::openReply(reply->getData()) != kRankUpReply) return;
+    if (!reply || playermsg::openReply(reply->getData()) != kSpecialRankUpReply) return;
     uint8_t result = 0;
     playermsg::WireReader reader(reply->getData());
     if (!reader.u8(result) || result != 1) return;
     dirty();
-    show(m_pNodeEff, true);
+    nodetext::show(m_pNodeEff, true);
     generalgrowth::playTimeline(m_pTimelines, kTimeline, this, this,
                                 static_cast<engine::CallFuncSelector>(&QD_LayerGerEnhanceSpecial::OnAnimationOver));
 }
@@ -298,14 +294,14 @@ void QD_LayerGerEnhanceSpecial::onServerMsgRecv(engine::CCNode*, void* response)
 void QD_LayerGerEnhanceSpecial::OnAnimationOver()
 {
     generalgrowth::forgetTimeline(m_pTimelines);
-    show(m_pNodeEff, false);
+    nodetext::show(m_pNodeEff, false);
     if (GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(m_nUID)) {
         m_nBand = bandOf(ger->getGerQuallity());
         m_nTargetBand = m_nBand;
     }
     onResetWnd();
     if (m_nBand >= 3)
-        for (engine::CCNode* slot : NodeCost) show(slot, false);
+        for (engine::CCNode* slot : NodeCost) nodetext::show(slot, false);
 }
 
 void QD_LayerGerEnhanceSpecial::showDetail(int slot)

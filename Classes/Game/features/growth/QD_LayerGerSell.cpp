@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint16_t kSaleReply = 10415;
 
-GerData* gerAt(engine::CCArray* array, unsigned int index)
+GerData* sellGerAt(engine::CCArray* array, unsigned int index)
 {
     return static_cast<GerData*>(array->objectAtIndex(index));
 }
@@ -98,7 +98,8 @@ void QD_LayerGerSell::showCount()
 void QD_LayerGerSell::recount()
 {
     m_nChosen = 0;
-    for (unsigned int i = 0; i < m_pCandidates->count(); ++i) m_nChosen += gerAt(m_pCandidates, i)->getReadyForSold();
+    for (unsigned int i = 0; i < m_pCandidates->count(); ++i)
+        m_nChosen += sellGerAt(m_pCandidates, i)->getReadyForSold();
     showCount();
 }
 
@@ -123,7 +124,7 @@ void QD_LayerGerSell::removeFromSell(long long uid)
 void QD_LayerGerSell::onAutoClicked(engine::CCObject*)
 {
     for (unsigned int i = 0; i < m_pCandidates->count(); ++i) {
-        GerData* ger = gerAt(m_pCandidates, i);
+        GerData* ger = sellGerAt(m_pCandidates, i);
         if (ger->getTemplateStar() == 3 && !ger->getReadyForSold()) {
             ger->setReadyForSold(true);
             ++m_nChosen;
@@ -142,7 +143,7 @@ void QD_LayerGerSell::onCommitClicked(engine::CCObject*)
     }
     std::vector<unsigned long long> uids;
     for (unsigned int i = 0; i < m_pCandidates->count(); ++i)
-        if (gerAt(m_pCandidates, i)->getReadyForSold()) uids.push_back(gerAt(m_pCandidates, i)->getGerID());
+        if (sellGerAt(m_pCandidates, i)->getReadyForSold()) uids.push_back(sellGerAt(m_pCandidates, i)->getGerID());
     QD_Message::sharedQD_Message()->showMessage("出售中", kWaitSeconds);
     generalgrowth::sendSale(uids);
 }
@@ -196,7 +197,7 @@ engine::extension::CCTableViewCell* QD_LayerGerSell::tableCellAtIndex(engine::ex
     auto* cell = new engine::extension::CCTableViewCell();
     cell->autorelease();
     if (index >= m_pCandidates->count()) return cell;
-    GerData* ger = gerAt(m_pCandidates, index);
+    GerData* ger = sellGerAt(m_pCandidates, index);
     QD_NodeGerUnit* row = QD_NodeGerUnit::create(ger->getGerID(), false, false);
     if (!row) return cell;
     const float width = scrollsize ? scrollsize->getContentSize().width : m_cellSize.width;

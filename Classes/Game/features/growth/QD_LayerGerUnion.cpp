@@ -14,6 +14,7 @@
 #include "base/QD_Message.h"
 #include "growth/PieceOrder.h"
 #include "growth/QD_LayerItemUnionUnit.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "nav/JN_FunctionManager.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-void show(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
-}
-
-void setNumber(engine::CCLabelTTF* label, unsigned int value)
+void setUnionNumber(engine::CCLabelTTF* label, unsigned int value)
 {
     if (label) label->setString(std::to_string(value).c_str());
 }
@@ -68,12 +64,12 @@ bool QD_LayerGerUnion::init()
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);
-    show(m_pListCmd, false);
+    nodetext::show(m_pListCmd, false);
     if (m_pUnion) {
         m_pUnion->setEnabled(false);
-        show(m_pUnion->getNormalImage(), false);
-        show(m_pUnion->getDisabledImage(), false);
-        show(m_pUnion->getSelectedImage(), true);
+        nodetext::show(m_pUnion->getNormalImage(), false);
+        nodetext::show(m_pUnion->getDisabledImage(), false);
+        nodetext::show(m_pUnion->getSelectedImage(), true);
     }
     getListAndSort();
     if (QD_LayerItemUnionUnit* probe = QD_LayerItemUnionUnit::create()) m_cellSize = probe->getContentSize();
@@ -100,11 +96,12 @@ void QD_LayerGerUnion::onResetWnd()
     getListAndSort();
     if (m_pTable) m_pTable->reloadData();
     ItemManager* items = ItemManager::getInstance();
-    setNumber(now_show_node, static_cast<unsigned int>(m_list.size()));
-    for (int i = 0; i < 3; ++i) setNumber(m_pPieceNums[i], items->getItemEntityCount(ItemManager::kUniversalGerPiece3 + i));
+    setUnionNumber(now_show_node, static_cast<unsigned int>(m_list.size()));
+    for (int i = 0; i < 3; ++i)
+        setUnionNumber(m_pPieceNums[i], items->getItemEntityCount(ItemManager::kUniversalGerPiece3 + i));
     const unsigned int generals = items->getCanComposGerNum();
-    show(m_pNodeGer, generals > 0);
-    if (generals > 0) setNumber(m_pGerNumber, generals);
+    nodetext::show(m_pNodeGer, generals > 0);
+    if (generals > 0) setUnionNumber(m_pGerNumber, generals);
 }
 
 unsigned int QD_LayerGerUnion::numberOfCellsInTableView(engine::extension::CCTableView*)

@@ -11,6 +11,7 @@
 #include "actions/CCActionProgressTimer.h"
 #include "actions/CCCallFunc.h"
 #include "actions/CCSequence.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "base/LayoutReading.h"
@@ -40,15 +41,10 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {10421, 10405, 10423};
+constexpr uint16_t kGerUpdateReplies[] = {10421, 10405, 10423};
 constexpr uint16_t kEatReply = 10423;
 
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-GerData* gerAt(engine::CCArray* array, unsigned int index)
+GerData* updateGerAt(engine::CCArray* array, unsigned int index)
 {
     return static_cast<GerData*>(array->objectAtIndex(index));
 }
@@ -71,7 +67,7 @@ QD_LayerGerUpdate* QD_LayerGerUpdate::create(unsigned long long uid)
 QD_LayerGerUpdate::QD_LayerGerUpdate() : m_pFoods(new engine::CCArray())
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kGerUpdateReplies)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_LayerGerUpdate::onServerMsgRecv),
                                        this);
 }
@@ -79,7 +75,7 @@ QD_LayerGerUpdate::QD_LayerGerUpdate() : m_pFoods(new engine::CCArray())
 QD_LayerGerUpdate::~QD_LayerGerUpdate()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kGerUpdateReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMembers();
     m_pFoods->release();
 }
@@ -160,12 +156,12 @@ bool QD_LayerGerUpdate::build()
 bool QD_LayerGerUpdate::setGerUid(unsigned long long uid)
 {
     if (m_pBar) m_pBar->setPercentage(0);
-    setText(m_pTextAttack, "攻击：");
-    setText(m_pTextLife, "生命：");
-    setText(m_pTextLevel, "等级：");
-    setText(m_pTextExp, "可获取经验：0");
-    setText(m_pTextNextExp, "下级需要经验：");
-    setText(m_pGerName, " ");
+    nodetext::setText(m_pTextAttack, "攻击：");
+    nodetext::setText(m_pTextLife, "生命：");
+    nodetext::setText(m_pTextLevel, "等级：");
+    nodetext::setText(m_pTextExp, "可获取经验：0");
+    nodetext::setText(m_pTextNextExp, "下级需要经验：");
+    nodetext::setText(m_pGerName, " ");
     if (!QD_GerManager::getInstance()->isGerExist(uid)) return false;
     m_nUID = uid;
     onResetWnd();
@@ -183,26 +179,26 @@ void QD_LayerGerUpdate::onResetWnd()
         if (QD_NodeGerCard* card = QD_NodeGerCard::create(static_cast<long long>(m_nUID)))
             m_pCard->addChild(card, 0, kCardTag);
     }
-    setText(m_pGerName, gers->getGerRealName(static_cast<long long>(m_nUID)).c_str());
+    nodetext::setText(m_pGerName, gers->getGerRealName(static_cast<long long>(m_nUID)).c_str());
     const int attack = templete ? static_cast<int>(templete->getGerAttack()) : 0;
     const int hp = templete ? static_cast<int>(templete->getGerHpMax()) : 0;
     const int level = trainee->getGerLevel();
     const int rank = trainee->getGerQuallity();
     char text[96];
     std::snprintf(text, sizeof text, "%s%d", "攻击：", QD_GerManager::calGerAttack(attack, level, rank));
-    setText(m_pTextAttack, text);
+    nodetext::setText(m_pTextAttack, text);
     std::snprintf(text, sizeof text, "%s%d", "生命：", QD_GerManager::calGerHP(hp, level, rank));
-    setText(m_pTextLife, text);
+    nodetext::setText(m_pTextLife, text);
     std::snprintf(text, sizeof text, "%s%d", "等级：", level);
-    setText(m_pTextLevel, text);
-    setText(m_pTextExp, "可获取经验：0");
+    nodetext::setText(m_pTextLevel, text);
+    nodetext::setText(m_pTextExp, "可获取经验：0");
     reloadData();
     m_nCurrentExp = trainee->getGerExp();
     m_nShownLevel = level;
     m_nNextExp = gers->getExpByLevel(level);
     std::snprintf(text, sizeof text, "下级需要经验：%lld",
                   static_cast<long long>(m_nNextExp) - static_cast<long long>(m_nCurrentExp));
-    setText(m_pTextNextExp, text);
+    nodetext::setText(m_pTextNextExp, text);
     if (m_pBar) m_pBar->setPercentage(generalgrowth::levelProgress(m_nCurrentExp, level));
     if (m_pGerName && templete) NSGameHelper::setColorByStar(m_pGerName, templete->getGerStar());
 }
@@ -214,12 +210,13 @@ void QD_LayerGerUpdate::reloadData()
     const unsigned int count = m_pFoods->count() < static_cast<unsigned int>(kSlots) ? m_pFoods->count() : kSlots;
     for (unsigned int i = 0; i < count; ++i)
         if (m_pGer[i])
-            if (QD_NodeGer* icon = QD_NodeGer::create(static_cast<unsigned long long>(gerAt(m_pFoods, i)->getGerID())))
+            if (QD_NodeGer* icon =
+                        QD_NodeGer::create(static_cast<unsigned long long>(updateGerAt(m_pFoods, i)->getGerID())))
                 m_pGer[i]->addChild(icon);
     m_nFoodExp = generalgrowth::foodExperience(m_pFoods);
     char text[96];
     std::snprintf(text, sizeof text, "可获取经验：%lld", static_cast<long long>(m_nFoodExp));
-    setText(m_pTextExp, text);
+    nodetext::setText(m_pTextExp, text);
 
     QD_GerManager* gers = QD_GerManager::getInstance();
     GerData* trainee = gers->getGerDataByUID(m_nUID);
@@ -231,13 +228,13 @@ void QD_LayerGerUpdate::reloadData()
     const int rank = trainee->getGerQuallity();
     const int newLevel = generalgrowth::previewLevel(trainee->getGerExp() + m_nFoodExp, roleLevel());
     std::snprintf(text, sizeof text, "等级：%u -> %u", static_cast<unsigned>(level), static_cast<unsigned>(newLevel));
-    setText(m_pTextLevel, text);
+    nodetext::setText(m_pTextLevel, text);
     std::snprintf(text, sizeof text, "攻击：%u -> %u", static_cast<unsigned>(QD_GerManager::calGerAttack(attack, level, rank)),
                   static_cast<unsigned>(QD_GerManager::calGerAttack(attack, newLevel, rank)));
-    setText(m_pTextAttack, text);
+    nodetext::setText(m_pTextAttack, text);
     std::snprintf(text, sizeof text, "生命：%u -> %u", static_cast<unsigned>(QD_GerManager::calGerHP(hp, level, rank)),
                   static_cast<unsigned>(QD_GerManager::calGerHP(hp, newLevel, rank)));
-    setText(m_pTextLife, text);
+    nodetext::setText(m_pTextLife, text);
 }
 
 void QD_LayerGerUpdate::completeTutorialStep()
@@ -264,7 +261,7 @@ void QD_LayerGerUpdate::onUpdateClick(engine::CCObject*, unsigned int)
         return;
     }
     for (unsigned int i = 0; i < m_pFoods->count(); ++i) {
-        if (gerAt(m_pFoods, i)->getTemplateStar() >= 3) {
+        if (updateGerAt(m_pFoods, i)->getTemplateStar() >= 3) {
             message->showMessage("消耗提示", "训练师，消耗精灵中包含了3星以上的精灵，您是否需要继续？", "继续", "取消", this,
                                  static_cast<engine::CallFuncOSelector>(&QD_LayerGerUpdate::cs_ger_eat), nullptr);
             return;
@@ -370,15 +367,15 @@ void QD_LayerGerUpdate::reloadShow()
         char text[96];
         std::snprintf(text, sizeof text, "下级需要经验：%lld",
                       static_cast<long long>(m_nNextExp) - static_cast<long long>(m_nCurrentExp));
-        setText(m_pTextNextExp, text);
+        nodetext::setText(m_pTextNextExp, text);
         std::snprintf(text, sizeof text, "%s%d", "攻击：",
                       QD_GerManager::calGerAttack(attack, level, trainee->getGerQuallity()));
-        setText(m_pTextAttack, text);
+        nodetext::setText(m_pTextAttack, text);
         std::snprintf(text, sizeof text, "%s%d", "生命：", QD_GerManager::calGerHP(hp, level, trainee->getGerQuallity()));
-        setText(m_pTextLife, text);
+        nodetext::setText(m_pTextLife, text);
         std::snprintf(text, sizeof text, "%s%d", "等级：", m_nShownLevel);
-        setText(m_pTextLevel, text);
-        setText(m_pTextExp, "可获取经验：0");
+        nodetext::setText(m_pTextLevel, text);
+        nodetext::setText(m_pTextExp, "可获取经验：0");
     }
     m_pFoods->removeAllObjects();
     reloadData();
@@ -386,7 +383,7 @@ void QD_LayerGerUpdate::reloadShow()
         // The preview's level text gives way to the level shown by the steps.
         char text[32];
         std::snprintf(text, sizeof text, "%s%d", "等级：", m_nShownLevel);
-        setText(m_pTextLevel, text);
+        nodetext::setText(m_pTextLevel, text);
     }
 }
 
@@ -396,7 +393,7 @@ void QD_LayerGerUpdate::changeLevel()
     if (trainee && m_nShownLevel < trainee->getGerLevel()) ++m_nShownLevel;
     char text[32];
     std::snprintf(text, sizeof text, "%s%d", "等级：", m_nShownLevel);
-    setText(m_pTextLevel, text);
+    nodetext::setText(m_pTextLevel, text);
     if (parLevelUp) parLevelUp->resetSystem();
     generalgrowth::playSoundEntry(kLevelSound);
 }

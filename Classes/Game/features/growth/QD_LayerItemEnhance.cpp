@@ -18,6 +18,7 @@
 #include "base/QD_Message.h"
 #include "growth/GrowthWindows.h"
 #include "growth/QD_LayerListItemEnhance.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/JN_RoleSoundSystem.h"
 #include "player/ItemData.h"
@@ -33,19 +34,9 @@
 
 namespace {
 
-const engine::ccColor3B kRed = {255, 0, 0};
-const engine::ccColor3B kWhite = {255, 255, 255};
-constexpr int kCardTag = 0;
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
+const engine::ccColor3B kItemEnhanceRed = {255, 0, 0};
+const engine::ccColor3B kItemEnhanceWhite = {255, 255, 255};
+constexpr int kItemEnhanceCardTag = 0;
 
 bool rankable(int type) { return type == 1 || type == 2 || (type >= 33 && type <= 36); }
 
@@ -163,17 +154,17 @@ void QD_LayerItemEnhance::showEmpty()
 {
     for (engine::CCLabelTTF* label : {m_pItemName1, m_pItemName2, m_pTextRank1, m_pTextRank2, m_pDetailA1, m_pDetailA2,
                                       m_pDetailB1, m_pDetailB2, m_pCostName, m_pCostCoin})
-        setText(label, "");
-    show(m_pItemName1, false);
-    show(m_pItemName2, false);
-    for (engine::CCNode* star : m_pStars) show(star, false);
-    show(m_pExpBar, false);
+        nodetext::setText(label, "");
+    nodetext::show(m_pItemName1, false);
+    nodetext::show(m_pItemName2, false);
+    for (engine::CCNode* star : m_pStars) nodetext::show(star, false);
+    nodetext::show(m_pExpBar, false);
     if (m_pCostIcon) m_pCostIcon->removeAllChildrenWithCleanup(true);
-    show(m_pCostIcon, false);
-    show(m_pNodeCover, false);
-    show(m_pMaxRank, false);
-    show(m_pNodeCost1, true);
-    show(m_pNodeCost2, true);
+    nodetext::show(m_pCostIcon, false);
+    nodetext::show(m_pNodeCover, false);
+    nodetext::show(m_pMaxRank, false);
+    nodetext::show(m_pNodeCost1, true);
+    nodetext::show(m_pNodeCost2, true);
     if (m_pCommit) m_pCommit->setEnabled(false);
     if (m_pChangeCost) m_pChangeCost->setEnabled(false);
 }
@@ -188,16 +179,17 @@ void QD_LayerItemEnhance::showAttributes(ItemData* item, int nextLevel, int next
     auto kind = templ->getAtrributeMap().begin();
     for (int i = 0; i < 2; ++i) {
         const bool present = kind != templ->getAtrributeMap().end();
-        show(a[i], present);
-        show(b[i], present);
+        nodetext::show(a[i], present);
+        nodetext::show(b[i], present);
         if (!present) continue;
         const std::string now = items->attrConvertToDes(kind->first, templ->getAtrribute(kind->first, item));
-        setText(a[i], now);
-        setText(b[i], same ? now
+        nodetext::setText(a[i], now);
+        nodetext::setText(
+                b[i], same ? now
                            : items->attrConvertToDes(kind->first,
                                                      templ->getAtrribute(kind->first, static_cast<uint8_t>(nextLevel),
                                                                          static_cast<uint8_t>(nextRank))));
-        show(rows[i], true);
+        nodetext::show(rows[i], true);
         ++kind;
     }
 }
@@ -209,8 +201,8 @@ void QD_LayerItemEnhance::onResetWnd()
         showEmpty();
         return;
     }
-    show(m_pDetail1, false);
-    show(m_pDetail2, false);
+    nodetext::show(m_pDetail1, false);
+    nodetext::show(m_pDetail2, false);
     ItemManager* items = ItemManager::getInstance();
     ItemData* item = items->getItemDataByUID(m_nItemUID);
     if (!item) {
@@ -231,32 +223,32 @@ void QD_LayerItemEnhance::onResetWnd()
     }
     NSGameHelper::centerStars(m_pStars, kStars, star);
     if (m_pCard) {
-        m_pCard->removeChildByTag(kCardTag, true);
-        if (QD_ItemCard* card = QD_ItemCard::create(m_nItemUID)) m_pCard->addChild(card, 1, kCardTag);
+        m_pCard->removeChildByTag(kItemEnhanceCardTag, true);
+        if (QD_ItemCard* card = QD_ItemCard::create(m_nItemUID)) m_pCard->addChild(card, 1, kItemEnhanceCardTag);
         m_pCard->setVisible(true);
     }
     ItemData* food = m_nFoodUID != 0 ? items->getItemDataByUID(m_nFoodUID) : getCostItem();
-    setText(m_pItemName1, items->realName(m_nItemUID));
-    show(m_pItemName1, true);
-    show(m_pItemName2, true);
+    nodetext::setText(m_pItemName1, items->realName(m_nItemUID));
+    nodetext::show(m_pItemName1, true);
+    nodetext::show(m_pItemName2, true);
     if (m_pItemName1) NSGameHelper::setColorByStar(m_pItemName1, star);
     const int rank = item->getItemRank();
     if (rank == kTopRank) {
-        setText(m_pItemName2, nameAtRank(templ->getName(), kTopRank));
+        nodetext::setText(m_pItemName2, nameAtRank(templ->getName(), kTopRank));
         if (m_pItemName2) NSGameHelper::setColorByStar(m_pItemName2, star);
-        show(m_pNodeCost1, false);
-        show(m_pNodeCost2, false);
-        show(m_pCommit, false);
-        show(m_pMaxRank, true);
-        setText(m_pTextRank1, rankText("品阶:%d", kTopRank));
-        setText(m_pTextRank2, rankText("品阶:%d", kTopRank));
+        nodetext::show(m_pNodeCost1, false);
+        nodetext::show(m_pNodeCost2, false);
+        nodetext::show(m_pCommit, false);
+        nodetext::show(m_pMaxRank, true);
+        nodetext::setText(m_pTextRank1, rankText("品阶:%d", kTopRank));
+        nodetext::setText(m_pTextRank2, rankText("品阶:%d", kTopRank));
         showAttributes(item, item->getItemLevel(), rank, true);
         return;
     }
-    show(m_pMaxRank, false);
-    show(m_pNodeCost1, true);
-    show(m_pNodeCost2, true);
-    show(m_pCommit, true);
+    nodetext::show(m_pMaxRank, false);
+    nodetext::show(m_pNodeCost1, true);
+    nodetext::show(m_pNodeCost2, true);
+    nodetext::show(m_pCommit, true);
     if (m_pCostIcon) {
         m_pCostIcon->removeAllChildrenWithCleanup(true);
         m_pCostIcon->setVisible(true);
@@ -264,42 +256,42 @@ void QD_LayerItemEnhance::onResetWnd()
     long long cost = 0;
     if (!food) {
         const int next = std::min(rank + 1, kTopRank);
-        setText(m_pItemName2, nameAtRank(templ->getName(), next));
-        show(m_pNodeCover, true);
+        nodetext::setText(m_pItemName2, nameAtRank(templ->getName(), next));
+        nodetext::show(m_pNodeCover, true);
         m_nFoodUID = 0;
         if (m_pCostIcon)
             if (QD_NodeItem* icon = QD_NodeItem::create(static_cast<unsigned short>(item->getItemID())))
                 m_pCostIcon->addChild(icon);
-        setText(m_pCostName, items->realNameByTypeID(item->getItemID()));
-        if (m_pCostName) m_pCostName->setColor(kRed);
-        setText(m_pTextRank1, rankText("品阶：%d", std::min(rank, kTopRank)));
-        setText(m_pTextRank2, rankText("品阶：%d", next));
+        nodetext::setText(m_pCostName, items->realNameByTypeID(item->getItemID()));
+        if (m_pCostName) m_pCostName->setColor(kItemEnhanceRed);
+        nodetext::setText(m_pTextRank1, rankText("品阶：%d", std::min(rank, kTopRank)));
+        nodetext::setText(m_pTextRank2, rankText("品阶：%d", next));
         showAttributes(item, item->getItemLevel(), next, false);
         cost = price(rank, star, next, false, 0, 0);
         char text[64];
         std::snprintf(text, sizeof text, "金币:%llu", static_cast<unsigned long long>(cost));
-        setText(m_pCostCoin, text);
+        nodetext::setText(m_pCostCoin, text);
     } else {
         const int next = std::min(rank + food->getItemRank() + 1, kTopRank);
-        setText(m_pItemName2, nameAtRank(templ->getName(), next));
-        show(m_pNodeCover, false);
+        nodetext::setText(m_pItemName2, nameAtRank(templ->getName(), next));
+        nodetext::show(m_pNodeCover, false);
         m_nFoodUID = food->getItemUID();
         if (m_pCostIcon)
             if (QD_NodeItem* icon = QD_NodeItem::create(static_cast<unsigned long long>(m_nFoodUID)))
                 m_pCostIcon->addChild(icon);
-        setText(m_pCostName, items->realName(m_nFoodUID));
+        nodetext::setText(m_pCostName, items->realName(m_nFoodUID));
         if (m_pCostName) NSGameHelper::setColorByStar(m_pCostName, food->getTemplateStar());
         const int level = std::min<int>(std::max(item->getItemLevel(), food->getItemLevel()),
                                         QD_RoleData::getInstance()->getLevel());
-        setText(m_pTextRank1, rankText("品阶:%d", std::min(rank, kTopRank)));
-        setText(m_pTextRank2, rankText("品阶:%d", next));
+        nodetext::setText(m_pTextRank1, rankText("品阶:%d", std::min(rank, kTopRank)));
+        nodetext::setText(m_pTextRank2, rankText("品阶:%d", next));
         showAttributes(item, level, next, false);
         cost = price(rank, star, next, true, food->getItemRank(), food->getTemplateStar());
         if (m_pCostCoin) NSGameHelper::LabelFormatNumber(m_pCostCoin, cost, true, "金币：");
     }
     if (m_pItemName2) NSGameHelper::setColorByStar(m_pItemName2, star);
     m_bCoinShort = QD_RoleData::getInstance()->getCoin() < cost;
-    if (m_pCostCoin) m_pCostCoin->setColor(m_bCoinShort ? kRed : kWhite);
+    if (m_pCostCoin) m_pCostCoin->setColor(m_bCoinShort ? kItemEnhanceRed : kItemEnhanceWhite);
     if (m_pCommit) m_pCommit->setEnabled(true);
 }
 

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kDetailZOrder = 4;
-constexpr int kRewardZOrder = 4;
-constexpr float kWaitSeconds = 15;
+constexpr int kUnionDetailZOrder = 4;
+constexpr int kUnionRewardZOrder = 4;
+constexpr float kUnionWaitSeconds = 15;
 
 }  // namespace
 
@@ -148,14 +148,14 @@ void QD_LayerItemUnionUnit::onCheckClick(engine::CCObject*)
         detail = QD_LayerGerDetail::create(templ->getComposeItemID(), 1);
     else
         detail = JN_LayerItemDetail::createByType(templ->getComposeItemID());
-    if (detail) scene->addChild(detail, kDetailZOrder);
+    if (detail) scene->addChild(detail, kUnionDetailZOrder);
 }
 
 void QD_LayerItemUnionUnit::onSoldClick(engine::CCObject*)
 {
     if (m_pPiece == nullptr) return;
     const uint16_t id = m_pPiece->getItemID();
-    QD_Message::sharedQD_Message()->showMessage(" ", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage(" ", kUnionWaitSeconds);
     playermsg::send(kUnionRequest, kUnionReply, [id](SerBuffer& out) { out.WriteUINT16(id); });
 }
 
@@ -175,7 +175,7 @@ void QD_LayerItemUnionUnit::showUnionResult(SerBuffer* body, uint8_t rewardType,
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (templ == nullptr || scene == nullptr) return;
     if (QD_LayerRewardOne* reward = QD_LayerRewardOne::createGer(rewardType, templ->getComposeItemID(), 1, 0))
-        scene->addChild(reward, kRewardZOrder);
+        scene->addChild(reward, kUnionRewardZOrder);
 }
 
 bool QD_LayerItemUnionUnit::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -9,6 +9,7 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
@@ -30,13 +31,8 @@
 namespace {
 
 constexpr int kNoAttribute = 17;
-const engine::ccColor3B kRed = {255, 0, 0};
-const engine::ccColor3B kWhite = {255, 255, 255};
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
+const engine::ccColor3B kItemUpdateRed = {255, 0, 0};
+const engine::ccColor3B kItemUpdateWhite = {255, 255, 255};
 
 }  // namespace
 
@@ -89,7 +85,7 @@ bool QD_LayerItemUpdate::init(unsigned long long itemUid)
         m_pCard->retain();
         if (m_pPositionSign) m_pPositionSign->addChild(m_pCard);
     }
-    for (engine::CCNode* mark : m_pMarks) show(mark, false);
+    for (engine::CCNode* mark : m_pMarks) nodetext::show(mark, false);
     if (m_pPreAnim) m_pPreAnim->stopSystem();
     onResetWnd();
     return true;
@@ -137,8 +133,8 @@ void QD_LayerItemUpdate::onRefreshNameAndLevel()
 void QD_LayerItemUpdate::onRefreshAtrr()
 {
     for (int i = 0; i < 2; ++i) {
-        show(m_pAttrIcons[i], false);
-        show(m_pAttrTexts[i], false);
+        nodetext::show(m_pAttrIcons[i], false);
+        nodetext::show(m_pAttrTexts[i], false);
     }
     ItemManager* items = ItemManager::getInstance();
     ItemData* item = items->getItemDataByUID(m_nItemUID);
@@ -154,8 +150,8 @@ void QD_LayerItemUpdate::onRefreshAtrr()
     for (int i = 0; i < 2 && kinds[i] != kNoAttribute; ++i) {
         DescriptionCommonUnit* row = items->getItemAttributeCommon(static_cast<uint16_t>(kinds[i]));
         if (!row) continue;
-        show(m_pAttrIcons[i], true);
-        show(m_pAttrTexts[i], true);
+        nodetext::show(m_pAttrIcons[i], true);
+        nodetext::show(m_pAttrTexts[i], true);
         if (m_pAttrIcons[i]) items->setSpriteFrame(m_pAttrIcons[i], row->queryValue("Icon")->toString());
         std::string text = items->attrConvertToDes(kinds[i], templ->getAtrribute(kinds[i], item));
         if (grows) {
@@ -184,7 +180,7 @@ void QD_LayerItemUpdate::onRefreshCost()
     if (!m_pCost) return;
     NSGameHelper::LabelFormatNumber(m_pCost, cost, false, "");
     const bool short_ = QD_RoleData::getInstance()->getCurrency(kmCurrency_Coin) < cost;
-    m_pCost->setColor(short_ ? kRed : kWhite);
+    m_pCost->setColor(short_ ? kItemUpdateRed : kItemUpdateWhite);
     if (short_) setButtonsEnabled(false);
 }
 
@@ -272,7 +268,7 @@ void QD_LayerItemUpdate::playEnhanceAnimation()
         generalgrowth::playSoundEntry(kStepSound);
         ++m_nStep;
     } else {
-        for (engine::CCNode* mark : m_pMarks) show(mark, false);
+        for (engine::CCNode* mark : m_pMarks) nodetext::show(mark, false);
         m_nStep = 0;
         m_bAnimating = false;
         gains.clear();
@@ -288,8 +284,8 @@ void QD_LayerItemUpdate::timelineMissing(float)
 
 void QD_LayerItemUpdate::onRefreshAnimation(int gain)
 {
-    for (engine::CCNode* mark : m_pMarks) show(mark, false);
-    show(m_pMarks[markForGain(gain) - 1], true);
+    for (engine::CCNode* mark : m_pMarks) nodetext::show(mark, false);
+    nodetext::show(m_pMarks[markForGain(gain) - 1], true);
 }
 
 // ------------------------------------------------------------------ binding

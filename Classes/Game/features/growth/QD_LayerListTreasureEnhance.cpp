@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kFoodSubType = 11;
 constexpr int kChangeSubType = 1;
-constexpr int kFoodStarLimit = 4;
+constexpr int kListFoodStarLimit = 4;
 
 }  // namespace
 
@@ -51,8 +51,8 @@ bool QD_LayerListTreasureEnhance::init(unsigned long long treasureUid, engine::C
         engine::CCArray* all = ItemManager::getInstance()->m_pTreasureArray;
         for (unsigned int i = all ? all->count() : 0; i > 0; --i) {
             auto* item = static_cast<ItemData*>(all->objectAtIndex(i - 1));
-            if (item->getItemGerID() != 0 || item->getTemplateStar() > kFoodStarLimit ||
-                item->getItemUID() == m_nTreasureUID)
+            if (item->getItemGerID() != 0 || item->getTemplateStar() > kListFoodStarLimit
+                || item->getItemUID() == m_nTreasureUID)
                 continue;
             m_pCandidates->addObject(item);
         }

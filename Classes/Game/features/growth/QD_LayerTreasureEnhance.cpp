@@ -20,6 +20,7 @@
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
 #include "growth/QD_LayerListTreasureEnhance.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"
@@ -33,19 +34,9 @@
 
 namespace {
 
-constexpr int kCardTag = 0;
+constexpr int kTreasureCardTag = 0;
 constexpr int kFoodBonus = 10;
-constexpr int kFoodStarLimit = 4;
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
+constexpr int kTreasureFoodStarLimit = 4;
 
 float barPercent(int rank) { return static_cast<float>(rank % 10) / 9.0f * 100.0f; }
 
@@ -128,13 +119,13 @@ bool QD_LayerTreasureEnhance::init(unsigned long long treasureUid)
     if (m_pLevelUp) m_pLevelUp->stopSystem();
     if (m_pRankParticle) m_pRankParticle->stopSystem();
     if (!ItemManager::getInstance()->getTreasureByUID(treasureUid)) {
-        for (engine::CCLabelTTF* name : m_pItemNames) setText(name, "");
-        setText(m_pTextExp, "可获经验：0");
-        setText(m_pTextNextExp, " ");
+        for (engine::CCLabelTTF* name : m_pItemNames) nodetext::setText(name, "");
+        nodetext::setText(m_pTextExp, "可获经验：0");
+        nodetext::setText(m_pTextNextExp, " ");
         m_nTreasureUID = 0;
         return false;
     }
-    for (engine::CCNode* par : m_pPars) show(par, false);
+    for (engine::CCNode* par : m_pPars) nodetext::show(par, false);
     if (m_pExpBar && m_pExpBar->getParent()) {
         m_pRankBar = engine::CCProgressTimer::create(m_pExpBar);
         if (m_pRankBar) {
@@ -163,7 +154,7 @@ void QD_LayerTreasureEnhance::writeLines(ItemData* treasure, int rank, int previ
 {
     ItemManager* items = ItemManager::getInstance();
     ItemTemplete* templ = items->getItemTempleteByID(treasure->getItemID());
-    for (engine::CCLabelTTF* line : m_pLines) setText(line, "");
+    for (engine::CCLabelTTF* line : m_pLines) nodetext::setText(line, "");
     if (!templ) return;
     int next = 0;
     char text[256];
@@ -185,7 +176,7 @@ void QD_LayerTreasureEnhance::writeLines(ItemData* treasure, int rank, int previ
         else
             std::snprintf(text, sizeof text, "%s : %d->%d", name.c_str(), now, then);
         // A fifth line and later overwrite the fourth.
-        setText(m_pLines[std::min(next, kMaxFoods - 1)], text);
+        nodetext::setText(m_pLines[std::min(next, kMaxFoods - 1)], text);
         ++next;
     }
 }
@@ -204,8 +195,8 @@ void QD_LayerTreasureEnhance::onResetWnd()
         m_pGerName->setVisible(true);
     }
     if (m_pCard) {
-        m_pCard->removeChildByTag(kCardTag, true);
-        if (QD_ItemCard* card = QD_ItemCard::create(m_nTreasureUID)) m_pCard->addChild(card, 1, kCardTag);
+        m_pCard->removeChildByTag(kTreasureCardTag, true);
+        if (QD_ItemCard* card = QD_ItemCard::create(m_nTreasureUID)) m_pCard->addChild(card, 1, kTreasureCardTag);
         m_pCard->setVisible(true);
     }
     m_nShownExp = treasure->getExp();
@@ -213,8 +204,8 @@ void QD_LayerTreasureEnhance::onResetWnd()
     if (m_pRankBar) m_pRankBar->setPercentage(barPercent(m_nShownRank));
     for (int i = 0; i < kMaxFoods; ++i) {
         if (m_pGers[i]) m_pGers[i]->removeAllChildrenWithCleanup(true);
-        setText(m_pItemNames[i], "");
-        setText(m_pLines[i], "");
+        nodetext::setText(m_pItemNames[i], "");
+        nodetext::setText(m_pLines[i], "");
     }
     unsigned int slot = 0;
     for (engine::CCObject* object : *m_pFoods) {
@@ -232,24 +223,24 @@ void QD_LayerTreasureEnhance::onResetWnd()
         const unsigned int high = threshold(rank, star);
         std::snprintf(text, sizeof text, "经验：%u/%u", QD_NodeItemUnit::expGap(m_nShownExp, low),
                       QD_NodeItemUnit::expGap(high, low));
-        setText(m_pExp, text);
+        nodetext::setText(m_pExp, text);
         const int preview = std::min(rankByExp(m_nShownExp + gained, star), kTopRank);
         std::snprintf(text, sizeof text, "品阶：+%u -> +%u", rank, preview);
-        setText(m_pRank, text);
+        nodetext::setText(m_pRank, text);
         std::snprintf(text, sizeof text, "可获经验：%u", gained);
-        setText(m_pTextExp, text);
+        nodetext::setText(m_pTextExp, text);
         std::snprintf(text, sizeof text, "下阶需要:%u", QD_NodeItemUnit::expGap(high, m_nShownExp));
-        setText(m_pTextNextExp, text);
-        show(m_pTextNextExp, true);
+        nodetext::setText(m_pTextNextExp, text);
+        nodetext::show(m_pTextNextExp, true);
         writeLines(treasure, rank, preview, false);
         setButtonsTouchable(true);
     } else {
-        setText(m_pExp, "经验：--/--");
+        nodetext::setText(m_pExp, "经验：--/--");
         std::snprintf(text, sizeof text, "品阶：+%u", rank);
-        setText(m_pRank, text);
+        nodetext::setText(m_pRank, text);
         std::snprintf(text, sizeof text, "可获经验：%u", gained);
-        setText(m_pTextExp, text);
-        show(m_pTextNextExp, false);
+        nodetext::setText(m_pTextExp, text);
+        nodetext::show(m_pTextNextExp, false);
         writeLines(treasure, rank, rank, true);
     }
 }
@@ -333,7 +324,7 @@ void QD_LayerTreasureEnhance::onAutoComplete()
             if (candidate == treasure || candidate->getItemGerID() != 0) continue;
             if (need < 0) break;
             if (m_pFoods->containsObject(candidate) || candidate->getItemRank() != 0 ||
-                candidate->getTemplateStar() > kFoodStarLimit || need <= 0)
+                candidate->getTemplateStar() > kTreasureFoodStarLimit || need <= 0)
                 continue;
             m_pFoods->addObject(candidate);
             need -= candidate->getExp() + kFoodBonus;
@@ -362,12 +353,12 @@ void QD_LayerTreasureEnhance::onServerMsgRecv(engine::CCNode*, void* response)
     const int newRank = treasure->getItemRank();
     m_nNextThreshold = threshold(newRank, star);
     for (int i = 0; i < kMaxFoods; ++i) {
-        show(m_pPars[i], false);
+        nodetext::show(m_pPars[i], false);
         if (m_pGers[i]) m_pGers[i]->removeAllChildrenWithCleanup(true);
-        setText(m_pItemNames[i], "");
+        nodetext::setText(m_pItemNames[i], "");
     }
     const unsigned int eaten = std::min<unsigned int>(m_pFoods->count(), kMaxFoods);
-    for (unsigned int i = 0; i < eaten; ++i) show(m_pPars[i], true);
+    for (unsigned int i = 0; i < eaten; ++i) nodetext::show(m_pPars[i], true);
     if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("par1");
     if (m_nShownRank < newRank) {
         engine::CCArray* stages = engine::CCArray::create();
@@ -390,8 +381,8 @@ void QD_LayerTreasureEnhance::onServerMsgRecv(engine::CCNode*, void* response)
     char text[64];
     std::snprintf(text, sizeof text, "下阶需要经验：%u",
                   QD_NodeItemUnit::expGap(m_nNextThreshold, m_nShownExp));
-    setText(m_pTextNextExp, text);
-    setText(m_pTextExp, "可获取经验：0");
+    nodetext::setText(m_pTextNextExp, text);
+    nodetext::setText(m_pTextExp, "可获取经验：0");
     m_pFoods->removeAllObjects();
 }
 
@@ -403,7 +394,7 @@ void QD_LayerTreasureEnhance::changeRank()
     if (treasure && m_nShownRank < recordRank) {
         char text[64];
         std::snprintf(text, sizeof text, "品阶：+%u", m_nShownRank);
-        setText(m_pRank, text);
+        nodetext::setText(m_pRank, text);
         restart(m_pLevelUp);
         restart(m_pRankParticle);
         writeLines(treasure, m_nShownRank, m_nShownRank, true);

@@ -11,6 +11,7 @@
 #include "base/NSGameHelper.h"
 #include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
@@ -31,12 +32,7 @@ namespace {
 
 constexpr uint16_t kStandUpReplies[] = {10408, 10453};
 
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-GerData* gerAt(engine::CCArray* array, unsigned int index)
+GerData* listGerAt(engine::CCArray* array, unsigned int index)
 {
     return static_cast<GerData*>(array->objectAtIndex(index));
 }
@@ -48,7 +44,7 @@ void exchangeSort(engine::CCArray* array, unsigned int from, unsigned int to, Gr
 {
     for (unsigned int m = from; m < to; ++m)
         for (unsigned int n = m + 1; n < to; ++n)
-            if (greater(gerAt(array, m), gerAt(array, n))) array->exchangeObjectAtIndex(m, n);
+            if (greater(listGerAt(array, m), listGerAt(array, n))) array->exchangeObjectAtIndex(m, n);
 }
 
 }  // namespace
@@ -115,13 +111,13 @@ bool QD_NodeGerList::init(int layerType, int pos, int type, unsigned short typeI
     if (m_bRoomLayout) {
         if (Preson) {
             Preson->setEnabled(false);
-            show(Preson->getDisabledImage(), false);
-            show(Preson->getNormalImage(), false);
-            show(Preson->getSelectedImage(), true);
+            nodetext::show(Preson->getDisabledImage(), false);
+            nodetext::show(Preson->getNormalImage(), false);
+            nodetext::show(Preson->getSelectedImage(), true);
         }
-        show(nodePiece, false);
+        nodetext::show(nodePiece, false);
         const unsigned int pieces = ItemManager::getInstance()->getCanComposGerNum();
-        show(m_pNodeGer, pieces > 0);
+        nodetext::show(m_pNodeGer, pieces > 0);
         if (pieces > 0 && m_pGerNumber) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(pieces));
@@ -188,7 +184,7 @@ void QD_NodeGerList::sortArray()
     const unsigned int count = m_pGers->count();
     unsigned int same = 0;
     for (unsigned int m = 0; m < count; ++m) {
-        if (gerAt(m_pGers, m)->getGerTypeID() == m_nTypeID) {
+        if (listGerAt(m_pGers, m)->getGerTypeID() == m_nTypeID) {
             if (m != same) m_pGers->exchangeObjectAtIndex(m, same);
             ++same;
         }
@@ -248,7 +244,7 @@ engine::extension::CCTableViewCell* QD_NodeGerList::tableCellAtIndex(engine::ext
 void QD_NodeGerList::reloadCellData(engine::extension::CCTableViewCell* cell, int index)
 {
     if (!cell || index < 0 || index >= static_cast<int>(m_pGers->count())) return;
-    GerData* ger = gerAt(m_pGers, static_cast<unsigned int>(index));
+    GerData* ger = listGerAt(m_pGers, static_cast<unsigned int>(index));
     QD_NodeGerUnit* row =
         QD_NodeGerUnit::create(ger->getGerID(), QD_TeamData::getInstance()->checkInTeam(ger), false);
     if (!row) return;

@@ -8,6 +8,7 @@
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "actions/CCCallFunc.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
@@ -31,12 +32,7 @@
 
 namespace {
 
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setNumber(engine::CCLabelTTF* label, int value)
+void setGerUnitNumber(engine::CCLabelTTF* label, int value)
 {
     if (!label) return;
     char text[32];
@@ -44,7 +40,7 @@ void setNumber(engine::CCLabelTTF* label, int value)
     label->setString(text);
 }
 
-void completeOpenStep()
+void completeGerOpenStep()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
@@ -101,7 +97,7 @@ bool QD_NodeGerUnit::init(unsigned long long uid, bool inLineUp)
         m_pIcon->setPosition(node_icon->getPosition());
         node_icon->getParent()->addChild(m_pIcon, node_icon->getZOrder());
     }
-    show(sprite_inbattle, inLineUp);
+    nodetext::show(sprite_inbattle, inLineUp);
 
     GerData* ger = gers->getGerDataByUID(uid);
     GerTemplete* templ = ger ? gers->getGerTempleteByID(ger->getGerTypeID()) : nullptr;
@@ -110,11 +106,11 @@ bool QD_NodeGerUnit::init(unsigned long long uid, bool inLineUp)
         if (templ) NSGameHelper::setQualityColor(level_name, templ->getGerStar());
     }
     if (ger) {
-        setNumber(text_attack, static_cast<int>(ger->getGerAttack()));
-        setNumber(text_hp, static_cast<int>(ger->getGerHpMax()));
+        setGerUnitNumber(text_attack, static_cast<int>(ger->getGerAttack()));
+        setGerUnitNumber(text_hp, static_cast<int>(ger->getGerHpMax()));
     }
     const int star = templ ? templ->getGerStar() : 0;
-    for (int k = 0; k < kStars; ++k) show(m_pStars[k], k + 1 <= star);
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k + 1 <= star);
 
     engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile("pic_1.plist");
@@ -125,13 +121,13 @@ bool QD_NodeGerUnit::init(unsigned long long uid, bool inLineUp)
             sprite_country->setDisplayFrame(frame);
     }
 
-    show(onSoldSelect, false);
-    show(m_pNodeNomal, false);
-    show(m_pNodeChange, false);
-    show(m_pNodeSale, false);
-    show(m_pNodeChoose, false);
-    show(m_pNodeChooseNone, false);
-    show(onSoldSelect2, false);
+    nodetext::show(onSoldSelect, false);
+    nodetext::show(m_pNodeNomal, false);
+    nodetext::show(m_pNodeChange, false);
+    nodetext::show(m_pNodeSale, false);
+    nodetext::show(m_pNodeChoose, false);
+    nodetext::show(m_pNodeChooseNone, false);
+    nodetext::show(onSoldSelect2, false);
     if (m_pIcon) m_pIcon->setMenuTouch(false);
     return true;
 }
@@ -139,27 +135,28 @@ bool QD_NodeGerUnit::init(unsigned long long uid, bool inLineUp)
 void QD_NodeGerUnit::setUnitType(int type)
 {
     m_nUnitType = type;
-    show(m_pNodeNomal, false);
-    show(m_pNodeChange, false);
-    show(m_pNodeSale, false);
-    show(m_pNodeChoose, false);
-    show(m_pNodeChooseNone, false);
+    nodetext::show(m_pNodeNomal, false);
+    nodetext::show(m_pNodeChange, false);
+    nodetext::show(m_pNodeSale, false);
+    nodetext::show(m_pNodeChoose, false);
+    nodetext::show(m_pNodeChooseNone, false);
     switch (type) {
-    case 0: show(m_pNodeNomal, true); break;
+    case 0: nodetext::show(m_pNodeNomal, true); break;
     case 1:
-    case 7: show(m_pNodeChange, !m_bInLineUp); break;
+    case 7: nodetext::show(m_pNodeChange, !m_bInLineUp); break;
     case 2:
     case 3:
     case 4:
-        show(m_pNodeChooseNone, true);
+        nodetext::show(m_pNodeChooseNone, true);
         m_bHeadCanClick = false;
         break;
-    case 5: show(m_pNodeChoose, true); break;
-    case 6: show(m_pNodeSale, true); break;
+    case 5: nodetext::show(m_pNodeChoose, true); break;
+    case 6: nodetext::show(m_pNodeSale, true); break;
     default: break;
     }
     GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(m_nUID);
-    if (ger && NSGameHelper::checkIsExperienceCard(static_cast<int>(ger->getGerTypeID()))) show(m_pNodeNomal, false);
+    if (ger && NSGameHelper::checkIsExperienceCard(static_cast<int>(ger->getGerTypeID())))
+        nodetext::show(m_pNodeNomal, false);
 }
 
 bool QD_NodeGerUnit::changeSel()
@@ -194,7 +191,7 @@ void QD_NodeGerUnit::onGerClick(engine::CCObject*)
 
 void QD_NodeGerUnit::onChangeClick(engine::CCObject*)
 {
-    completeOpenStep();
+    completeGerOpenStep();
     if (QD_NodeGerList* list = enclosing<QD_NodeGerList>()) list->cs_ger_standup(m_nUID);
 }
 

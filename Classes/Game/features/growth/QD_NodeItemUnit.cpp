@@ -9,6 +9,7 @@
 #include "Common/SocketResponse.h"
 #include "actions/CCCallFunc.h"
 #include "CCDirector.h"
+#include "growth/detail/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
@@ -42,24 +43,14 @@ namespace {
 constexpr int kBoxType = 24;
 constexpr int kRefillType = 38;
 constexpr int kMaterialType = 19;
-constexpr int kDetailZOrder = 4;
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
+constexpr int kItemDetailZOrder = 4;
 
 bool boardShown(int subType)
 {
     return subType == 0 || subType == 1 || (subType >= 4 && subType <= 7) || subType == 10;
 }
 
-const char* const kGroups[] = {"normal1", "normal2", "change", "sale", "choose", "choose2", "open", "use"};
+const char* const kItemUnitGroups[] = {"normal1", "normal2", "change", "sale", "choose", "choose2", "open", "use"};
 
 }  // namespace
 
@@ -105,7 +96,7 @@ bool QD_NodeItemUnit::init(int subType, unsigned long long itemUid)
     m_nSubType = subType;
     m_nItemUID = itemUid;
     if (engine::CCNode* root = readLayout(kLayout, this, &m_pTimelines)) addChild(root);
-    show(m_pBoard, boardShown(m_nSubType));
+    nodetext::show(m_pBoard, boardShown(m_nSubType));
     onResetWnd();
     return true;
 }
@@ -133,7 +124,7 @@ engine::CCNode* QD_NodeItemUnit::getGroup(const char* name) const
 {
     engine::CCNode* const groups[] = {m_pNormal1, m_pNormal2, m_pChange, m_pSale, m_pChoose, m_pChoose2, m_pOpen, m_pUse};
     for (size_t i = 0; i < sizeof groups / sizeof groups[0]; ++i)
-        if (std::strcmp(name, kGroups[i]) == 0) return groups[i];
+        if (std::strcmp(name, kItemUnitGroups[i]) == 0) return groups[i];
     return nullptr;
 }
 
@@ -168,7 +159,7 @@ std::string QD_NodeItemUnit::treasureExpText(const ItemData& item, int star)
     return text;
 }
 
-void QD_NodeItemUnit::onInitSelect(bool shown) { show(m_pIsTreChecked, shown); }
+void QD_NodeItemUnit::onInitSelect(bool shown) { nodetext::show(m_pIsTreChecked, shown); }
 
 void QD_NodeItemUnit::onResetWnd()
 {
@@ -176,14 +167,14 @@ void QD_NodeItemUnit::onResetWnd()
     // `choose` is left as the layout has it (hidden): only its own sub type shows it.
     for (engine::CCNode* node : {m_pChange, m_pNormal1, m_pNormal2, m_pSale, m_pOpen, m_pUse, m_pChoose2,
                                  m_pIsChecked, m_pIsTreChecked, m_pOverTime})
-        show(node, false);
-    show(m_pBeEquip, false);
-    show(m_pDescription, false);
-    show(m_pExp, false);
-    for (engine::CCNode* star : m_pStars) show(star, false);
+        nodetext::show(node, false);
+    nodetext::show(m_pBeEquip, false);
+    nodetext::show(m_pDescription, false);
+    nodetext::show(m_pExp, false);
+    for (engine::CCNode* star : m_pStars) nodetext::show(star, false);
     for (int i = 0; i < kAttributeSlots; ++i) {
-        show(m_pAttrIcons[i], false);
-        show(m_pAttrTexts[i], false);
+        nodetext::show(m_pAttrIcons[i], false);
+        nodetext::show(m_pAttrTexts[i], false);
     }
     ItemManager* items = ItemManager::getInstance();
     ItemData* owned = item();
@@ -191,46 +182,46 @@ void QD_NodeItemUnit::onResetWnd()
     ItemTemplete* templ = items->getItemTempleteByID(owned->getItemID());
     const int type = templ ? templ->getItemType() : 0;
 
-    if (m_nSubType == 0 || m_nSubType == 1) show(m_pNormal1, true);
-    if (m_nSubType == 2 && type == kBoxType) show(m_pOpen, true);
+    if (m_nSubType == 0 || m_nSubType == 1) nodetext::show(m_pNormal1, true);
+    if (m_nSubType == 2 && type == kBoxType) nodetext::show(m_pOpen, true);
     if (m_nSubType == 2 && type == kRefillType) {
         const int left = items->getUseItemLastTimesByTID(owned->getItemID());
-        setText(m_pLastTimes, left < 0 ? std::string() : std::to_string(left));
-        show(m_pUse, true);
+        nodetext::setText(m_pLastTimes, left < 0 ? std::string() : std::to_string(left));
+        nodetext::show(m_pUse, true);
     }
-    if (m_nSubType >= 4 && m_nSubType <= 7) show(m_pChange, true);
+    if (m_nSubType >= 4 && m_nSubType <= 7) nodetext::show(m_pChange, true);
     if (m_nSubType == 8 || m_nSubType == 9) {
-        show(m_pSale, true);
-        show(m_pIsChecked, owned->getReadyForSell());
+        nodetext::show(m_pSale, true);
+        nodetext::show(m_pIsChecked, owned->getReadyForSell());
     }
-    if (m_nSubType == 10) show(m_pChoose, true);
-    if (m_nSubType == 11) show(m_pChoose2, true);
+    if (m_nSubType == 10) nodetext::show(m_pChoose, true);
+    if (m_nSubType == 11) nodetext::show(m_pChoose2, true);
 
     if (m_pPositionSign) {
         m_pPositionSign->removeAllChildrenWithCleanup(true);
         if (QD_NodeItem* icon = QD_NodeItem::create(static_cast<unsigned long long>(m_nItemUID)))
             m_pPositionSign->addChild(icon);
     }
-    setText(m_pName, items->realName(m_nItemUID));
+    nodetext::setText(m_pName, items->realName(m_nItemUID));
     if (m_pName && templ) NSGameHelper::setQualityColor(m_pName, templ->getItemStar());
     if (!templ) return;
     fillAttributes(owned, templ);
     const int star = templ->getItemStar();
-    for (int k = 0; k < kStars; ++k) show(m_pStars[k], k + 1 <= star);
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k + 1 <= star);
     if (owned->getItemGerID() != 0 && m_pBeEquip) {
         const std::string wearer =
             QD_GerManager::getInstance()->getGerRealName(static_cast<long long>(owned->getItemGerID()));
-        setText(m_pBeEquip, "已被\"" + wearer + "\"装备");
+        nodetext::setText(m_pBeEquip, "已被\"" + wearer + "\"装备");
         m_pBeEquip->setVisible(true);
         if (isRunning()) playWornTimeline();
     }
     if (type == kMaterialType || type == kBoxType || type == kRefillType) {
-        setText(m_pDescription, templ->getDesc());
-        show(m_pDescription, true);
+        nodetext::setText(m_pDescription, templ->getDesc());
+        nodetext::show(m_pDescription, true);
     }
     if (isTreasureType(type)) {
-        setText(m_pExp, treasureExpText(*owned, star));
-        show(m_pExp, true);
+        nodetext::setText(m_pExp, treasureExpText(*owned, star));
+        nodetext::show(m_pExp, true);
     }
 }
 
@@ -260,8 +251,8 @@ void QD_NodeItemUnit::fillAttributes(ItemData* owned, ItemTemplete* templ)
                 items->setSpriteFrame(icon, row->queryValue("Icon")->toString());
             icon->setVisible(true);
         }
-        setText(m_pAttrTexts[slot], text);
-        show(m_pAttrTexts[slot], true);
+        nodetext::setText(m_pAttrTexts[slot], text);
+        nodetext::show(m_pAttrTexts[slot], true);
         ++slot;
     };
     char text[32];
@@ -284,7 +275,7 @@ void QD_NodeItemUnit::onDetailClicked(engine::CCObject*)
     if (!item()) return;
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!scene) return;
-    if (JN_LayerItemDetail* detail = QD_LayerItemDetail::create(m_nItemUID)) scene->addChild(detail, kDetailZOrder);
+    if (JN_LayerItemDetail* detail = QD_LayerItemDetail::create(m_nItemUID)) scene->addChild(detail, kItemDetailZOrder);
 }
 
 void QD_NodeItemUnit::onEnhanceClicked(engine::CCObject*)
@@ -322,7 +313,7 @@ void QD_NodeItemUnit::onSaleClicked(engine::CCObject*)
     ItemData* owned = item();
     if (!owned) return;
     owned->setReadyForSell(!owned->getReadyForSell());
-    show(m_pIsChecked, owned->getReadyForSell());
+    nodetext::show(m_pIsChecked, owned->getReadyForSell());
     nearestHost([](ItemCellHost* host) { return host->onSaleMarkChanged(); });
 }
 
@@ -358,7 +349,7 @@ void QD_NodeItemUnit::onTreChooseClicked(engine::CCObject*)
     QD_LayerListTreasureEnhance* list = nearest<QD_LayerListTreasureEnhance>();
     ItemData* owned = item();
     if (!list || !owned) return;
-    show(m_pIsTreChecked, list->changeSelect(owned));
+    nodetext::show(m_pIsTreChecked, list->changeSelect(owned));
 }
 
 void QD_NodeItemUnit::onUseClicked(engine::CCObject*)
@@ -416,7 +407,7 @@ bool QD_NodeItemUnit::onAssignCCBMemberVariable(engine::CCObject* target, const 
     engine::CCNode** const groups[] = {&m_pNormal1, &m_pNormal2, &m_pChange, &m_pSale,
                                        &m_pChoose,  &m_pChoose2, &m_pOpen,   &m_pUse};
     for (size_t i = 0; i < sizeof groups / sizeof groups[0]; ++i)
-        if (bindMember(name, kGroups[i], node, *groups[i])) return true;
+        if (bindMember(name, kItemUnitGroups[i], node, *groups[i])) return true;
     char expected[32];
     for (int i = 0; i < kAttributeSlots; ++i) {
         std::snprintf(expected, sizeof expected, "EffetType%d", i + 1);

@@ -26,13 +26,13 @@
 namespace arena {
 namespace {
 
-constexpr float kReplaySlideSeconds = 0.2f;
+constexpr float kArenaReplaySlideSeconds = 0.2f;
 /// The replay of a top-eight fight: fight kind, mailbox table, replay type.
-constexpr uint32_t kReplayKind = 7;
-constexpr unsigned char kReplayTable = 4;
-constexpr unsigned char kReplayType = 3;
-constexpr uint8_t kReplayExpired = 2;
-constexpr int kBadgeMax = 99;
+constexpr uint32_t kArenaReplayKind = 7;
+constexpr unsigned char kArenaReplayTable = 4;
+constexpr unsigned char kArenaReplayType = 3;
+constexpr uint8_t kArenaReplayExpired = 2;
+constexpr int kArenaBadgeMax = 99;
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void ArenaPage::refreshBadge()
     if (m_pNodeMailNum) m_pNodeMailNum->setVisible(unread > 0);
     if (unread > 0 && m_pMailNum) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", std::min(unread, kBadgeMax));
+        std::snprintf(text, sizeof text, "%d", std::min(unread, kArenaBadgeMax));
         m_pMailNum->setString(text);
     }
 }
@@ -193,7 +193,7 @@ void ArenaPage::playReplay(SerBuffer* buffer)
 {
     uint8_t result = 0;
     if (!playermsg::WireReader(buffer).u8(result)) return;
-    if (result == kReplayExpired) {
+    if (result == kArenaReplayExpired) {
         QD_Message::sharedQD_Message()->showMessage("战报已经过期");
         return;
     }
@@ -204,11 +204,11 @@ void ArenaPage::playReplay(SerBuffer* buffer)
         engine::CCLog("[Error]:top-eight replay 10810 cut short; no battle");
         return;
     }
-    fight->kind = kReplayKind;
+    fight->kind = kArenaReplayKind;
     engine::CCScene* battle = QD_SceneGame::scene(fight, m_chosen.secondName.c_str(), m_chosen.firstName.c_str(),
-                                                  m_chosen.replayId, kReplayTable, kReplayType);
+                                                  m_chosen.replayId, kArenaReplayTable, kArenaReplayType);
     if (!battle) return;
-    if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kReplaySlideSeconds, battle))
+    if (engine::CCScene* slide = engine::CCTransitionSlideInR::create(kArenaReplaySlideSeconds, battle))
         engine::CCDirector::sharedDirector()->pushScene(slide);
     else
         engine::CCDirector::sharedDirector()->pushScene(battle);

@@ -14,8 +14,8 @@
 namespace raceface {
 
 namespace {
-constexpr uint32_t kFaceVariant = 10000000;
-constexpr float kWaitSeconds = 15.0f;
+constexpr uint32_t kRaceFaceVariant = 10000000;
+constexpr float kRaceFaceWaitSeconds = 15.0f;
 /// Faces fill a square of this many points, whatever their texture's size.
 constexpr float kFaceSize = 64.0f;
 }  // namespace
@@ -32,9 +32,10 @@ void showFace(engine::CCSprite* sprite, uint32_t roleId, uint32_t head, uint8_t 
     if (roleId != 0 && roleId == static_cast<uint32_t>(role->getUID())) head = role->getHead();
     if (head != 0) {
         GerTemplete* general =
-                QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kFaceVariant));
+                QD_GerManager::getInstance()->getGerTempleteByID(static_cast<unsigned short>(head % kRaceFaceVariant));
         if (general)
-            NSGameHelper::setSpriteFrame(sprite, general->getGerFace(static_cast<unsigned short>(head / kFaceVariant)));
+            NSGameHelper::setSpriteFrame(sprite,
+                                         general->getGerFace(static_cast<unsigned short>(head / kRaceFaceVariant)));
         fitFace(sprite);
         return;
     }
@@ -53,7 +54,7 @@ void compareWith(uint32_t roleId)
         QD_Message::sharedQD_Message()->showMessage("不能对比自己");
         return;
     }
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kRaceFaceWaitSeconds);
     QD_TeamData::getInstance()->cs_ger_view_other(roleId, 0);
 }
 

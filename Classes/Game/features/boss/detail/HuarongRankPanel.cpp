@@ -13,6 +13,7 @@
 #include "frame/MemberBinding.h"
 #include "frame/QD_LayerWindow.h"
 #include "base/QD_Message.h"
+#include "growth/detail/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"
@@ -30,11 +31,6 @@ constexpr const char* kNormalFrame = "normalItem";
 constexpr const char* kSelectFrame = "selectItem";
 /// The waiting indicator's limit for the day switch.
 constexpr float kSwitchWait = 600;
-
-void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 /// A row's board in `colour`: the node and each of its sliced pieces (a
 /// sliced sprite keeps its pieces' colour when only the node's changes).
@@ -154,19 +150,19 @@ void HuarongRankPanel::fill()
     for (; row < kRows && row < static_cast<int>(list->count()); ++row) {
         auto* entry = dynamic_cast<QD_EventRole*>(list->objectAtIndex(static_cast<unsigned>(row)));
         if (!entry) break;
-        setText(m_names[row], entry->name.c_str());
-        setText(m_scores[row], QD_HuarongBoard::stageText(entry->getSore()).c_str());
+        nodetext::setText(m_names[row], entry->name.c_str());
+        nodetext::setText(m_scores[row], QD_HuarongBoard::stageText(entry->getSore()).c_str());
         tint(m_boards[row], entry->name == own ? m_ownColour : m_normalColour);
     }
     for (; row < kRows; ++row) {
-        setText(m_names[row], " ");
-        setText(m_scores[row], " ");
+        nodetext::setText(m_names[row], " ");
+        nodetext::setText(m_scores[row], " ");
         tint(m_boards[row], m_normalColour);
     }
     const int star = yesterday ? record->getLastStar() : record->getCurStar();
-    setText(m_pTitle, yesterday ? "昨日排行" : "今日排行");
+    nodetext::setText(m_pTitle, yesterday ? "昨日排行" : "今日排行");
     const int tab = QD_HuarongBoard::starIndex(star);
-    for (int j = 0; j < kRows; ++j) setText(m_rewards[j], record->getReward(tab, j).c_str());
+    for (int j = 0; j < kRows; ++j) nodetext::setText(m_rewards[j], record->getReward(tab, j).c_str());
     showTab(tab, kSelectFrame);
 }
 

@@ -13,8 +13,8 @@ namespace boss_detail {
 namespace {
 
 /// The role level push every banner refreshes on.
-constexpr uint16_t kRoleLevelPush = 10107;
-constexpr int kSecondsPerDay = 86400;
+constexpr uint16_t kBannerRoleLevelPush = 10107;
+constexpr int kBannerSecondsPerDay = 86400;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ RaidBanner::~RaidBanner()
 
 std::vector<uint16_t> RaidBanner::ids() const
 {
-    std::vector<uint16_t> all = {kRoleLevelPush};
+    std::vector<uint16_t> all = {kBannerRoleLevelPush};
     all.insert(all.end(), m_spec.refreshIds.begin(), m_spec.refreshIds.end());
     if (m_spec.stateId) all.push_back(m_spec.stateId);
     all.push_back(m_spec.overId);
@@ -85,7 +85,7 @@ void RaidBanner::UpDataState(float)
 {
     const int now = SocketClient::isAlive() ? static_cast<int>(SocketClient::getInstance()->getServerTime()) : 0;
     // Days truncate toward zero, as the server counts them.
-    if (beginTime() / kSecondsPerDay != now / kSecondsPerDay) {
+    if (beginTime() / kBannerSecondsPerDay != now / kBannerSecondsPerDay) {
         unschedule(static_cast<engine::ScheduleSelector>(&RaidBanner::UpDataState));
         m_bTimer = false;
     }

@@ -59,14 +59,18 @@ namespace {
 
 /// Waiting-indicator limits, seconds.
 constexpr float kOpenWait = 15;
-constexpr float kRequestWait = 30;
+constexpr float kRaidRequestWait = 30;
 constexpr float kInspirationWait = 600;
 /// VIP level from which the auto-fight area shows.
 constexpr int kAutoVipLevel = 3;
 /// Tower ids of the replies the window handles besides 11202 and 11203.
-constexpr int kReplies[] = {11214, 11213, 11212, 11206, 11232, 11242, 11220, 11227, 11224, 11221, 11217, 11218, 11225};
+constexpr int kRaidReplies[] = {11214, 11213, 11212, 11206, 11232, 11242, 11220,
+                                11227, 11224, 11221, 11217, 11218, 11225};
 
-int serverNow() { return SocketClient::isAlive() ? static_cast<int>(SocketClient::getInstance()->getServerTime()) : 0; }
+int raidServerNow()
+{
+    return SocketClient::isAlive() ? static_cast<int>(SocketClient::getInstance()->getServerTime()) : 0;
+}
 
 void clock(char* out, size_t size, long long seconds)
 {
@@ -75,7 +79,7 @@ void clock(char* out, size_t size, long long seconds)
                   static_cast<int>(seconds % 60));
 }
 
-void waiting(float seconds) { QD_Message::sharedQD_Message()->showMessage("", seconds); }
+void raidWaiting(float seconds) { QD_Message::sharedQD_Message()->showMessage("", seconds); }
 
 }  // namespace
 
@@ -120,7 +124,7 @@ void RaidWindow::registerReplies(bool on)
 {
     if (!SocketClient::isAlive() && !on) return;
     SocketClient* socket = SocketClient::getInstance();
-    for (int reply : kReplies) {
+    for (int reply : kRaidReplies) {
         if (on) socket->registerResponseObject(id(reply), m_hooks.reply, m_pWindow);
         else socket->unregisterResponseObject(id(reply), m_pWindow);
     }
@@ -177,7 +181,7 @@ bool RaidWindow::init()
     m_bAutoFight = engine::CCUserDefault::sharedUserDefault()->getBoolForKey(m_spec.autoKey);
     reset();
     sendOpen();
-    waiting(kOpenWait);
+    raidWaiting(kOpenWait);
     return true;
 }
 
@@ -312,13 +316,13 @@ void RaidWindow::sendFight() { playermsg::send(id(11231), id(11232)); }
 
 void RaidWindow::onBattle()
 {
-    waiting(kRequestWait);
+    raidWaiting(kRaidRequestWait);
     sendFight();
 }
 
 void RaidWindow::onRelife()
 {
-    waiting(kRequestWait);
+    raidWaiting(kRaidRequestWait);
     playermsg::send(id(11241), id(11242));
 }
 
@@ -340,7 +344,7 @@ void RaidWindow::onAutoBattle()
         }
         m_bAutoFight = true;
         if (m_pRecord->getRebornTime() == 0) {
-            waiting(kRequestWait);
+            raidWaiting(kRaidRequestWait);
             sendFight();
         }
     }
@@ -372,7 +376,7 @@ void RaidWindow::onDetailClose() { removeBuffDialog(); }
 
 void RaidWindow::onBuffer(uint8_t kind)
 {
-    waiting(kInspirationWait);
+    raidWaiting(kInspirationWait);
     playermsg::send(id(11205), id(11206), [kind](SerBuffer& out) { out.WriteUINT8(kind); });
 }
 
@@ -383,13 +387,13 @@ void RaidWindow::onReport()
         m_pReportNode = nullptr;
         return;
     }
-    waiting(kRequestWait);
+    raidWaiting(kRaidRequestWait);
     sendCurInfo();
 }
 
 void RaidWindow::onPreReport()
 {
-    waiting(kRequestWait);
+    raidWaiting(kRaidRequestWait);
     sendLastInfo();
 }
 
@@ -409,19 +413,19 @@ void RaidWindow::onClose()
 
 void RaidWindow::tickCountToStart()
 {
-    const long long left = static_cast<long long>(m_pRecord->getBeginTime()) - serverNow();
+    const long long left = static_cast<long long>(m_pRecord->getBeginTime()) - raidServerNow();
     char text[32];
     clock(text, sizeof text, left);
     setText(kTimeStart, text);
     if (left > 0) return;
-    waiting(kRequestWait);
+    raidWaiting(kRaidRequestWait);
     sendOpen();
     m_pWindow->unschedule(m_hooks.countToStart);
 }
 
 void RaidWindow::tickReborn()
 {
-    const long long left = static_cast<long long>(m_pRecord->getRebornTime()) - serverNow();
+    const long long left = static_cast<long long>(m_pRecord->getRebornTime()) - raidServerNow();
     char text[32];
     clock(text, sizeof text, left);
     setText(kAutoRellifeTime, text);
@@ -430,7 +434,7 @@ void RaidWindow::tickReborn()
     show(kNodeDie, false);
     m_pRecord->setRebornTime(0);
     if (m_bAutoFight) {
-        waiting(kOpenWait);
+        raidWaiting(kOpenWait);
         sendFight();
     }
     m_pWindow->unschedule(m_hooks.reborn);

@@ -1,0 +1,27 @@
+#pragma once
+
+// Null-safe visibility and label text for the nodes a window binds from its
+// layout, any of which may be missing.
+
+#include <string>
+
+#include "label_nodes/CCLabelTTF.h"
+
+namespace nodetext {
+
+inline void show(engine::CCNode* node, bool visible)
+{
+    if (node) node->setVisible(visible);
+}
+
+inline void setText(engine::CCLabelTTF* label, const char* text)
+{
+    if (label) label->setString(text);
+}
+
+inline void setText(engine::CCLabelTTF* label, const std::string& text)
+{
+    if (label) label->setString(text.c_str());
+}
+
+}  // namespace nodetext
