@@ -58,7 +58,7 @@ constexpr uint16_t kLogs = 20227;
 constexpr uint16_t kGetFriendLog = 20228;
 constexpr uint16_t kFriendLogs = 20229;
 
-engine::NodeDataSelector handler()
+engine::NodeDataSelector homeLandReplyHandler()
 {
     return static_cast<engine::NodeDataSelector>(&JN_HomeLandInterface::onServerMsgRecv);
 }
@@ -81,7 +81,7 @@ JN_HomeLandInterface::JN_HomeLandInterface()
     m_pLogs->init();
     m_pConfigure->init(kConfigureFile);
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies) socket->registerResponseObject(id, handler(), this);
+    for (int id : kReplies) socket->registerResponseObject(id, homeLandReplyHandler(), this);
 }
 
 JN_HomeLandInterface::~JN_HomeLandInterface()
@@ -209,7 +209,7 @@ bool JN_HomeLandInterface::isOpened() const
 void JN_HomeLandInterface::goFriendStead(uint32_t roleId)
 {
     QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
-    SocketClient::getInstance()->registerResponseObject(kFriendStead, handler(), this);
+    SocketClient::getInstance()->registerResponseObject(kFriendStead, homeLandReplyHandler(), this);
     cs_homestead_get_friend_info(roleId);
 }
 

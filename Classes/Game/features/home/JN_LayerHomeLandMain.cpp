@@ -34,20 +34,20 @@
 namespace {
 
 constexpr int kError = 20204;
-constexpr int kUnlocked = 20210;
-constexpr int kUprooted = 20212;
-constexpr int kHarvested = 20214;
-constexpr int kSeeded = 20216;
-constexpr int kMachinePush = 20217;
-constexpr int kPetChanged = 20219;
-constexpr int kMated = 20221;
-constexpr int kMatingPush = 20222;
-constexpr int kEnergyAdded = 20224;
-constexpr int kAddEnergyPush = 20225;
-constexpr int kFriendLogs = 20229;
-constexpr int kRoleGold = 10109;
-constexpr int kRoleCoin = 10110;
-constexpr int kRoleReputation = 10111;
+constexpr int kLandUnlocked = 20210;
+constexpr int kLandUprooted = 20212;
+constexpr int kLandHarvested = 20214;
+constexpr int kLandSeeded = 20216;
+constexpr int kLandMachinePush = 20217;
+constexpr int kLandPetChanged = 20219;
+constexpr int kLandMated = 20221;
+constexpr int kLandMatingPush = 20222;
+constexpr int kLandEnergyAdded = 20224;
+constexpr int kLandAddEnergyPush = 20225;
+constexpr int kLandFriendLogs = 20229;
+constexpr int kLandGoldPush = 10109;
+constexpr int kLandCoinPush = 10110;
+constexpr int kLandReputationPush = 10111;
 constexpr int kHomeFunction = 301;
 /// The currency items a harvest pays.
 constexpr uint16_t kReputationItem = 20006;
@@ -55,12 +55,12 @@ constexpr uint16_t kCoinItem = 20007;
 constexpr const char* kOwnName = "我的炼金工厂";
 constexpr const char* kFriendSuffix = "的炼金工厂";
 
-engine::NodeDataSelector handler()
+engine::NodeDataSelector homeLandMainReplyHandler()
 {
     return static_cast<engine::NodeDataSelector>(&JN_LayerHomeLandMain::onServerMsgRecv);
 }
 
-void setText(engine::CCLabelTTF* label, int value)
+void setLandNumber(engine::CCLabelTTF* label, int value)
 {
     if (!label) return;
     char text[16];
@@ -76,14 +76,15 @@ void setShown(engine::CCNode* node, bool shown)
 }  // namespace
 
 const int JN_LayerHomeLandMain::kReplies[14] = {
-        kSeeded,    kUnlocked,   kHarvested,     kUprooted,  kMachinePush, kMated,   kMatingPush,
-        kEnergyAdded, kAddEnergyPush, kError, kFriendLogs, kRoleCoin, kRoleReputation, kRoleGold,
+        kLandSeeded,     kLandUnlocked,    kLandHarvested,     kLandUprooted, kLandMachinePush, kLandMated,
+        kLandMatingPush, kLandEnergyAdded, kLandAddEnergyPush, kError,        kLandFriendLogs,  kLandCoinPush,
+        kLandReputationPush, kLandGoldPush,
 };
 
 JN_LayerHomeLandMain::JN_LayerHomeLandMain()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies) socket->registerResponseObject(id, handler(), this);
+    for (int id : kReplies) socket->registerResponseObject(id, homeLandMainReplyHandler(), this);
 }
 
 JN_LayerHomeLandMain::~JN_LayerHomeLandMain()
@@ -91,7 +92,7 @@ JN_LayerHomeLandMain::~JN_LayerHomeLandMain()
     if (SocketClient::isAlive()) {
         SocketClient* socket = SocketClient::getInstance();
         for (int id : kReplies) socket->unregisterResponseObject(id, this);
-        if (m_bPetChangePending) socket->unregisterResponseObject(kPetChanged, this);
+        if (m_bPetChangePending) socket->unregisterResponseObject(kLandPetChanged, this);
     }
     releaseMember(m_pMonster);
     for (JN_NodeHomeLandMachine*& slot : m_pMachine) releaseMember(slot);
@@ -228,14 +229,14 @@ void JN_LayerHomeLandMain::updateMonster()
 void JN_LayerHomeLandMain::updateHomeLandBaseInfo()
 {
     JN_HomeSteadInformation* own = m_pInterface->getSelfHomeLandInfo();
-    setText(ttf_xunoutimes, own->getMatingTimes());
-    setText(ttf_energy, own->getEnergyTimes());
+    setLandNumber(ttf_xunoutimes, own->getMatingTimes());
+    setLandNumber(ttf_energy, own->getEnergyTimes());
     QD_RoleData* role = QD_RoleData::getInstance();
     if (ttf_coin) NSGameHelper::LabelFormatNumber(ttf_coin, role->getCoin(), false, "");
     if (ttf_goldNum)
         NSGameHelper::LabelFormatNumber(ttf_goldNum, static_cast<long long>(role->getGold()) + role->getGoldBoune(),
                                         false, "");
-    setText(ttf_reputation, role->getReputation());
+    setLandNumber(ttf_reputation, role->getReputation());
     if (ttf_homename) {
         if (isOwnBase())
             ttf_homename->setString(kOwnName);
@@ -321,7 +322,8 @@ void JN_LayerHomeLandMain::onMattingConform()
 
 void JN_LayerHomeLandMain::registerPetChange()
 {
-    if (!m_bPetChangePending) SocketClient::getInstance()->registerResponseObject(kPetChanged, handler(), this);
+    if (!m_bPetChangePending)
+        SocketClient::getInstance()->registerResponseObject(kLandPetChanged, homeLandMainReplyHandler(), this);
     m_bPetChangePending = true;
 }
 
@@ -403,12 +405,12 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
                 QD_Message::sharedQD_Message()->showMessage(getHomeSteadError(code));
             break;
         }
-        case kUnlocked:
+        case kLandUnlocked:
             if (!own) break;
             if (uint8_t number = updateMachineWithSerBuffer(buffer)) updateMachine(number);
             updateHomeLandBaseInfo();
             break;
-        case kUprooted: {
+        case kLandUprooted: {
             uint8_t number = 0;
             if (!own || !buffer->ReadUINT8(&number)) break;
             if (JN_HomeSteadMachine* machine = m_pStead->queryHomeSteadMachineByNumber(number)) {
@@ -417,34 +419,34 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
             }
             break;
         }
-        case kHarvested:
+        case kLandHarvested:
             if (!own) break;
             sc_harvest(buffer);
             updateHomeLandBaseInfo();
             break;
-        case kSeeded:
+        case kLandSeeded:
             if (!own) break;
             updateMachineWithSerBuffer(buffer);
             updateHomeLandBaseInfo();
             break;
-        case kMachinePush: updateMachineWithSerBuffer(buffer); break;
-        case kPetChanged:
-            if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kPetChanged, this);
+        case kLandMachinePush: updateMachineWithSerBuffer(buffer); break;
+        case kLandPetChanged:
+            if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kLandPetChanged, this);
             m_bPetChangePending = false;
             updateMonster();
             break;
-        case kMated: {
+        case kLandMated: {
             uint8_t timesLeft = 0;
             if (buffer->ReadUINT8(&timesLeft)) JN_RewardView::showRewardMoreWithSerbuffer(buffer, this);
             updateMonster();
             updateHomeLandBaseInfo();
             break;
         }
-        case kMatingPush:
+        case kLandMatingPush:
             updateMonster();
             updateHomeLandBaseInfo();
             break;
-        case kEnergyAdded: {
+        case kLandEnergyAdded: {
             updateMonster();
             // The friend, the machine, the own charges left, the machine's
             // added output and stop second (the interface has stored them),
@@ -459,17 +461,17 @@ void JN_LayerHomeLandMain::onMsgDeliver(int messageId, SerBuffer* buffer)
             updateHomeLandBaseInfo();
             break;
         }
-        case kAddEnergyPush: {
+        case kLandAddEnergyPush: {
             uint8_t number = 0;
             if (buffer->ReadUINT8(&number) && number > 0) updateMachine(static_cast<uint8_t>(number - 1));
             updateMonster();
             updateHomeLandBaseInfo();
             break;
         }
-        case kFriendLogs: sc_friend_logs(buffer); break;
-        case kRoleGold:
-        case kRoleCoin:
-        case kRoleReputation: updateHomeLandBaseInfo(); break;
+        case kLandFriendLogs: sc_friend_logs(buffer); break;
+        case kLandGoldPush:
+        case kLandCoinPush:
+        case kLandReputationPush: updateHomeLandBaseInfo(); break;
         default: break;
     }
 }

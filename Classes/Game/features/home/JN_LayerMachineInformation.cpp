@@ -30,11 +30,11 @@
 
 namespace {
 
-constexpr int kUprooted = 20212;
+constexpr int kMachineUprooted = 20212;
 constexpr int kCharged = 20224;
-constexpr int kAnswers[] = {kCharged, kUprooted};
+constexpr int kAnswers[] = {kCharged, kMachineUprooted};
 
-void setFormatted(engine::CCLabelTTF* label, const char* format, int value)
+void setMachineText(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[24];
@@ -42,7 +42,7 @@ void setFormatted(engine::CCLabelTTF* label, const char* format, int value)
     label->setString(text);
 }
 
-void show(engine::CCNode* node, bool visible)
+void showMachineNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -144,7 +144,7 @@ void JN_LayerMachineInformation::updateSeed()
     JN_HomelandProduct* product = configure->getBaseProduct(level);
     if (!product) return;
     m_nBaseProduct = product->getRealProduct(seed, static_cast<uint8_t>(configure->getSeedTypeByTID(seed)));
-    setFormatted(m_pItemProduct, "%d", m_nBaseProduct);
+    setMachineText(m_pItemProduct, "%d", m_nBaseProduct);
 }
 
 void JN_LayerMachineInformation::updateMonster()
@@ -163,29 +163,29 @@ void JN_LayerMachineInformation::updateMonster()
             petBonus = configure ? configure->getMonsterAddPersentByTID(info->getMonsterTypeId()) : 0;
         }
         petBonus += info->getMatingAdd();
-        show(m_pNodeMonster, true);
+        showMachineNode(m_pNodeMonster, true);
     } else {
-        show(m_pNodeMonster, false);
+        showMachineNode(m_pNodeMonster, false);
     }
-    setFormatted(m_pMonsterAddPersents, "%d%%", petBonus);
+    setMachineText(m_pMonsterAddPersents, "%d%%", petBonus);
     const int chargeBonus = m_pMachine ? static_cast<int>(m_pMachine->getAddEnergy()) : 0;
-    setFormatted(m_pEngeryAddPersents, "%d%%", chargeBonus);
-    setFormatted(m_pTotalProduct, "%d", m_nBaseProduct + m_nBaseProduct * (petBonus + chargeBonus) / 100);
+    setMachineText(m_pEngeryAddPersents, "%d%%", chargeBonus);
+    setMachineText(m_pTotalProduct, "%d", m_nBaseProduct + m_nBaseProduct * (petBonus + chargeBonus) / 100);
 }
 
 void JN_LayerMachineInformation::updateButton()
 {
     if (!m_pStead) return;
     const bool own = m_pStead->isOwenData();
-    show(m_pBtnRootUp, own);
+    showMachineNode(m_pBtnRootUp, own);
     if (own) {
-        show(m_pBtnAddEngery, false);
-        show(m_pNodeUnAddEngery, false);
+        showMachineNode(m_pBtnAddEngery, false);
+        showMachineNode(m_pNodeUnAddEngery, false);
         return;
     }
     const bool chargeable = m_pMachine && m_pMachine->canAddEnergy();
-    show(m_pBtnAddEngery, chargeable);
-    show(m_pNodeUnAddEngery, !chargeable);
+    showMachineNode(m_pBtnAddEngery, chargeable);
+    showMachineNode(m_pNodeUnAddEngery, !chargeable);
 }
 
 void JN_LayerMachineInformation::tick(float dt)
@@ -206,7 +206,7 @@ void JN_LayerMachineInformation::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer) return;
     QD_Message::sharedQD_Message()->removeALLMessage();
-    if (messageId == kUprooted) {
+    if (messageId == kMachineUprooted) {
         uint8_t number = 0;
         if (buffer->ReadUINT8(&number) && m_pBtnRootUp) m_pBtnRootUp->setEnabled(number != m_nNumber);
     } else if (messageId == kCharged) {

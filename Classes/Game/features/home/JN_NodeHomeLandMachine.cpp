@@ -31,7 +31,7 @@ namespace {
 /// The bar's smallest x scale: a bar of scale 0 would not draw at all.
 constexpr float kEmptyBar = 0.000001f;
 
-void setShown(engine::CCNode* node, bool shown)
+void showMachinePart(engine::CCNode* node, bool shown)
 {
     if (node) node->setVisible(shown);
 }
@@ -165,42 +165,42 @@ void JN_NodeHomeLandMachine::lockedReset()
 {
     if (menuimage_machine) menuimage_machine->setEnabled(false);
     showPicture(JN_HomeLandMachineCfg::m_szLock);
-    setShown(ttf_cooldown, false);
-    setShown(node_effective, false);
-    setShown(node_star, false);
-    setShown(node_grogress, false);
-    setShown(btn_unlock, m_nFriendID == 0);
-    setShown(btn_addEnergy, false);
-    setShown(btn_uproot, false);
-    setShown(ttf_addpersent, false);
+    showMachinePart(ttf_cooldown, false);
+    showMachinePart(node_effective, false);
+    showMachinePart(node_star, false);
+    showMachinePart(node_grogress, false);
+    showMachinePart(btn_unlock, m_nFriendID == 0);
+    showMachinePart(btn_addEnergy, false);
+    showMachinePart(btn_uproot, false);
+    showMachinePart(ttf_addpersent, false);
 }
 
 void JN_NodeHomeLandMachine::unlockedReset()
 {
     if (!m_pMachine) return;
-    setShown(btn_unlock, false);
-    setShown(ttf_addpersent, false);
+    showMachinePart(btn_unlock, false);
+    showMachinePart(ttf_addpersent, false);
     if (menuimage_machine) menuimage_machine->setEnabled(true);
-    setShown(node_effective, true);
-    setShown(node_star, true);
+    showMachinePart(node_effective, true);
+    showMachinePart(node_star, true);
     const uint16_t seed = m_pMachine->getSeedItemID();
     JN_HomeLandConfigure* configure = m_pInterface->getConfigure();
     m_nRipeTime = configure->getSeedRipeTimeByTID(seed);
     const bool growing = m_pMachine->isGrowning();
     if (m_nFriendID != 0)
-        setShown(btn_addEnergy, m_pMachine->canAddEnergy());
+        showMachinePart(btn_addEnergy, m_pMachine->canAddEnergy());
     else
-        setShown(btn_uproot, growing);
-    setShown(node_grogress, growing);
+        showMachinePart(btn_uproot, growing);
+    showMachinePart(node_grogress, growing);
     if (m_bDisplayOnly) {
-        setShown(btn_addEnergy, false);
-        setShown(btn_uproot, false);
+        showMachinePart(btn_addEnergy, false);
+        showMachinePart(btn_uproot, false);
     }
     const bool coin = configure->isCoinSeed(seed);
     if (m_pMachine->canSeeding()) {
         showPicture(JN_HomeLandMachineCfg::m_szNormal);
-        setShown(node_star, false);
-        setShown(node_grogress, false);
+        showMachinePart(node_star, false);
+        showMachinePart(node_grogress, false);
     } else {
         if (growing || m_pMachine->isBusy())
             showPicture(coin ? JN_HomeLandMachineCfg::m_szProductingCoin : JN_HomeLandMachineCfg::m_szProductingReputation);
@@ -214,9 +214,9 @@ void JN_NodeHomeLandMachine::unlockedReset()
 void JN_NodeHomeLandMachine::updateTick(float)
 {
     if (!m_pMachine) return;
-    setShown(ttf_cooldown, false);
+    showMachinePart(ttf_cooldown, false);
     if (!m_pMachine->isGrowning()) {
-        setShown(node_grogress, false);
+        showMachinePart(node_grogress, false);
         return;
     }
     const long long remaining =
@@ -319,12 +319,12 @@ void JN_NodeHomeLandMachine::setTimeTextProxy(engine::CCLabelTTF* label)
 void JN_NodeHomeLandMachine::setMaxUnlockNumber(uint8_t highest)
 {
     if (m_nFriendID != 0) {
-        setShown(btn_unlock, false);
+        showMachinePart(btn_unlock, false);
         return;
     }
     const uint8_t next = static_cast<uint8_t>(highest + 1);
     if (next > 5) return;
-    setShown(btn_unlock, getNumber() == next);
+    showMachinePart(btn_unlock, getNumber() == next);
 }
 
 void JN_NodeHomeLandMachine::rewardCoin(uint32_t amount)

@@ -24,7 +24,7 @@ namespace {
 
 const auto kTick = static_cast<engine::ScheduleSelector>(&JN_NodeHomeLandPet::updatetime);
 
-void show(engine::CCNode* node, bool shown)
+void showPetPart(engine::CCNode* node, bool shown)
 {
     if (node) node->setVisible(shown);
 }
@@ -95,9 +95,9 @@ void JN_NodeHomeLandPet::onResetWnd()
     }
 
     m_bCooling = !m_pInformation->getCanMating();
-    show(ttf_matingstatus, !m_bCooling);
-    show(ttf_time, m_bCooling);
-    show(ttf_cooldown, m_bCooling);
+    showPetPart(ttf_matingstatus, !m_bCooling);
+    showPetPart(ttf_time, m_bCooling);
+    showPetPart(ttf_cooldown, m_bCooling);
     stopCountDown();
     if (m_bCooling) {
         updatetime(0);
@@ -131,7 +131,7 @@ void JN_NodeHomeLandPet::updatetime(float)
 void JN_NodeHomeLandPet::setStar(uint8_t count)
 {
     const int shown = std::min<int>(count, kStars);
-    for (int i = 0; i < kStars; ++i) show(m_pStars[i], i < shown);
+    for (int i = 0; i < kStars; ++i) showPetPart(m_pStars[i], i < shown);
 }
 
 // The scheduler holds its target: the count-down runs while the cell is on

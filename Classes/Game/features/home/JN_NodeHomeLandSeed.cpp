@@ -19,7 +19,7 @@
 
 namespace {
 
-void setNumber(engine::CCLabelTTF* label, long long value)
+void setSeedNumber(engine::CCLabelTTF* label, long long value)
 {
     if (!label) return;
     char text[24];
@@ -27,7 +27,7 @@ void setNumber(engine::CCLabelTTF* label, long long value)
     label->setString(text);
 }
 
-void show(engine::CCNode* node, bool visible)
+void showSeedPart(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -72,28 +72,28 @@ bool JN_NodeHomeLandSeed::init(JN_HomeLandSeedCfg* seed)
     return true;
 }
 
-void JN_NodeHomeLandSeed::setProduct(uint32_t amount) { setNumber(m_pProductValue, static_cast<int>(amount)); }
+void JN_NodeHomeLandSeed::setProduct(uint32_t amount) { setSeedNumber(m_pProductValue, static_cast<int>(amount)); }
 
 void JN_NodeHomeLandSeed::onResetWnd()
 {
     if (!m_pSeed) return;
     const uint16_t itemId = m_pSeed->getTypeID();
     if (m_pSeed->getPrice() > 0) {
-        show(node_free, false);
+        showSeedPart(node_free, false);
         m_nUsableCount = static_cast<int>(ItemManager::getInstance()->getItemEntityCount(itemId));
         if (m_nUsableCount != 0) {
-            setNumber(ttf_count, m_nUsableCount);
-            show(node_pay, false);
-            show(node_have, true);
+            setSeedNumber(ttf_count, m_nUsableCount);
+            showSeedPart(node_pay, false);
+            showSeedPart(node_have, true);
         } else {
-            show(node_pay, true);
-            show(node_have, false);
-            setNumber(ttf_price, m_pSeed->getPrice());
+            showSeedPart(node_pay, true);
+            showSeedPart(node_have, false);
+            setSeedNumber(ttf_price, m_pSeed->getPrice());
         }
     } else {
-        show(node_free, true);
-        show(node_pay, false);
-        show(node_have, false);
+        showSeedPart(node_free, true);
+        showSeedPart(node_pay, false);
+        showSeedPart(node_have, false);
         m_nUsableCount = 1;
     }
     ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(itemId);

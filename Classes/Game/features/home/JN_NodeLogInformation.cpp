@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/obj_homeland_information.ccbi";
+constexpr const char* kLogRowLayout = "ccbfiles/obj_homeland_information.ccbi";
 
 }  // namespace
 
@@ -34,12 +34,12 @@ JN_NodeLogInformation::~JN_NodeLogInformation()
 bool JN_NodeLogInformation::init(JN_HomeSteadLog* log)
 {
     if (!log || !QD_LayerWindow::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kLogRowLayout);
     if (!root) return false;
     addChild(root);
     setContentSize(root->getContentSize());
     if (!node_attach) {
-        engine::CCLog("%s has no node_attach", kLayout);
+        engine::CCLog("%s has no node_attach", kLogRowLayout);
         return false;
     }
     RichBox* box = RichBox::create();
@@ -75,7 +75,7 @@ bool JN_NodeLogInformation::onAssignCCBMemberVariable(engine::CCObject* target, 
 engine::CCSize JN_NodeLogInformation::getNodeSize()
 {
     auto* reader = new engine::extension::CCBReader(engine::extension::CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary());
-    engine::CCNode* root = reader->readNodeGraphFromFile(kLayout);
+    engine::CCNode* root = reader->readNodeGraphFromFile(kLogRowLayout);
     reader->release();
     return root ? root->getContentSize() : engine::CCSize(0, 0);
 }

@@ -23,12 +23,6 @@
 #include "player/detail/Request.h"
 #include "player/detail/XmlRows.h"
 
-namespace {
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-}  // namespace
-
 JN_LayerSelectMonster* JN_LayerSelectMonster::create()
 {
     auto* window = new JN_LayerSelectMonster();
@@ -120,7 +114,7 @@ void JN_LayerSelectMonster::goConfirm(uint16_t index)
 void JN_LayerSelectMonster::onBackClicked(engine::CCObject*, unsigned int)
 {
     if (QD_ServerList::getInstance()->getisCreateRole()) {
-        toast("请带上一个精灵吧");
+        QD_Message::toast("请带上一个精灵吧");
         return;
     }
     retain();
@@ -174,9 +168,9 @@ void JN_LayerSelectMonster::sc_role_select_ger(SerBuffer* buf)
         }
         if (engine::CCNode* barrier = MainSceneNavigator::newLoadingBarrier()) addChild(barrier);
         break;
-    case 2: toast("已经领取过了."); break;
-    case 3: toast("该精灵不能领取."); break;
-    case 4: toast("未知错误."); break;
+    case 2: QD_Message::toast("已经领取过了."); break;
+    case 3: QD_Message::toast("该精灵不能领取."); break;
+    case 4: QD_Message::toast("未知错误."); break;
     default: break;
     }
 }

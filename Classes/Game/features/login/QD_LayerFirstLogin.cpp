@@ -28,8 +28,8 @@ constexpr const char* kGuestLabel = "游客体验";
 constexpr const char* kConnectFailed = "连接服务器失败,请确认网络连接";
 
 /// Waiting-indicator times, in seconds.
-constexpr float kShortWait = 15.0f;
-constexpr float kLongWait = 600.0f;
+constexpr float kFirstLoginShortWait = 15.0f;
+constexpr float kFirstLoginLongWait = 600.0f;
 
 QD_Message* popups() { return QD_Message::sharedQD_Message(); }
 
@@ -39,7 +39,7 @@ bool ownAccounts() {
 }
 
 template <typename Handler>
-engine::NodeDataSelector handler(Handler method) {
+engine::NodeDataSelector firstLoginHandler(Handler method) {
     return static_cast<engine::NodeDataSelector>(method);
 }
 
@@ -211,7 +211,7 @@ void QD_LayerFirstLogin::onLoginClicked(engine::CCObject*, unsigned int) {
         return;
     }
     if (!m_sAccount.empty()) {
-        popups()->showMessage("", kShortWait);
+        popups()->showMessage("", kFirstLoginShortWait);
         cs_http_account_verify();
         return;
     }
@@ -223,14 +223,14 @@ void QD_LayerFirstLogin::onLoginClicked(engine::CCObject*, unsigned int) {
 void QD_LayerFirstLogin::onGusetLoginClicked(engine::CCObject*, unsigned int) { onGusetLoginStart(); }
 
 void QD_LayerFirstLogin::cs_http_getServerList() {
-    popups()->showMessage("", kShortWait);
+    popups()->showMessage("", kFirstLoginShortWait);
     AccountProtocol::send(AccountProtocol::serverListUrl(), AccountProtocol::kTagServerList, "", this,
-                          handler(&QD_LayerFirstLogin::sc_http_revServerList));
+                          firstLoginHandler(&QD_LayerFirstLogin::sc_http_revServerList));
 }
 
 void QD_LayerFirstLogin::cs_http_notice_request() {
     AccountProtocol::send(AccountProtocol::noticeUrl(), AccountProtocol::kTagNotice, "", this,
-                          handler(&QD_LayerFirstLogin::sc_http_notice));
+                          firstLoginHandler(&QD_LayerFirstLogin::sc_http_notice));
 }
 
 void QD_LayerFirstLogin::cs_http_account_verify() {
@@ -241,22 +241,22 @@ void QD_LayerFirstLogin::cs_http_account_verify() {
     const std::string key = AccountProtocol::passwordKey(m_sPassword, m_bGuest);
     AccountProtocol::send(AccountProtocol::accountLoginUrl(m_sAccount, key, AccountProtocol::currentTime(), true),
                           AccountProtocol::kTagServerList, "", this,
-                          handler(&QD_LayerFirstLogin::sc_http_account_verify));
+                          firstLoginHandler(&QD_LayerFirstLogin::sc_http_account_verify));
 }
 
 void QD_LayerFirstLogin::onGusetLoginStart() {
-    popups()->showMessage("", kLongWait);
+    popups()->showMessage("", kFirstLoginLongWait);
     showRoot(false);
     AccountProtocol::send(AccountProtocol::guestUrl(), AccountProtocol::kTagGuest, "", this,
-                          handler(&QD_LayerFirstLogin::onGuestHttpMsgRecv));
+                          firstLoginHandler(&QD_LayerFirstLogin::onGuestHttpMsgRecv));
 }
 
 void QD_LayerFirstLogin::onLoginStart(const char* name) {
     m_sSdkAccount = name ? name : "";
-    popups()->showMessage("", kLongWait);
+    popups()->showMessage("", kFirstLoginLongWait);
     showRoot(false);
     AccountProtocol::send(AccountProtocol::sessionLoginUrl(m_sSdkAccount), AccountProtocol::kTagServerList, "",
-                          this, handler(&QD_LayerFirstLogin::onHttpMsgRecv));
+                          this, firstLoginHandler(&QD_LayerFirstLogin::onHttpMsgRecv));
 }
 
 void QD_LayerFirstLogin::sc_http_revServerList(engine::CCNode*, void* data) {
@@ -324,7 +324,8 @@ void QD_LayerFirstLogin::onGuestHttpMsgRecv(engine::CCNode*, void* data) {
     list->setIsGuest(true);
     AccountProtocol::send(AccountProtocol::accountLoginUrl(account, AccountProtocol::passwordKey(password, true),
                                                            AccountProtocol::currentTime(), true),
-                          AccountProtocol::kTagServerList, "", this, handler(&QD_LayerFirstLogin::onHttpMsgRecv));
+                          AccountProtocol::kTagServerList, "", this,
+                          firstLoginHandler(&QD_LayerFirstLogin::onHttpMsgRecv));
     m_sSdkAccount = account;
     list->setPassword(password);
 }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kLoginWait = 10.0f;
 constexpr int kAccountMaxLength = 20;
-constexpr const char* kConnectFailed = "连接服务器失败,请确认网络连接";
+constexpr const char* kLoginConnectFailed = "连接服务器失败,请确认网络连接";
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void QD_SceneLogin::onHttpMsgRecv(engine::CCNode*, void* data) {
     Json::Value reply;
     AccountProtocol::LoginReply login;
     if (!AccountProtocol::readResponse(data, reply) || !AccountProtocol::readLoginReply(reply, login)) {
-        popups->showMessage(kConnectFailed);
+        popups->showMessage(kLoginConnectFailed);
         return;
     }
     if (login.result != 0) {

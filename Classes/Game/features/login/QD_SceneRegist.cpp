@@ -17,7 +17,7 @@ using engine::extension::CCEditBox;
 
 namespace {
 
-constexpr float kRequestWait = 30.0f;
+constexpr float kRegistRequestWait = 30.0f;
 
 /// Registration windows alive that registered the loader: the name is
 /// unregistered when the last of them goes.
@@ -118,7 +118,7 @@ void QD_SceneRegist::onCommitClicked(engine::CCObject*, unsigned int) {
         accountforms::showInputError(*error);
         return;
     }
-    QD_Message::sharedQD_Message()->showMessage("", kRequestWait);
+    QD_Message::sharedQD_Message()->showMessage("", kRegistRequestWait);
     m_sSentAccount = account;
     m_sSentPassword = password;
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_SceneRegist::onHttpMsgRecv);

@@ -38,12 +38,10 @@ namespace {
 constexpr const char* kNameFile = "xml/role_name.xml";
 constexpr const char* kIllegalName = "含有非法字符，请修改您的名字";
 
-engine::NodeDataSelector replyHandler()
+engine::NodeDataSelector roleCreateReplyHandler()
 {
     return static_cast<engine::NodeDataSelector>(&QD_SceneRoleCreate::onServerMsgRecv);
 }
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 /// The code points of a UTF-8 text; false for a malformed sequence.
 bool decodeUtf8(const char* text, std::vector<uint32_t>& out)
@@ -141,8 +139,8 @@ QD_SceneRoleCreate::NameLists QD_SceneRoleCreate::readNameLists(const char* file
 QD_SceneRoleCreate::QD_SceneRoleCreate() : m_nameLists(readNameLists(kNameFile))
 {
     SocketClient* client = SocketClient::getInstance();
-    client->registerResponseObject(kCreateReply, replyHandler(), this);
-    client->registerResponseObject(kSelectGerReply, replyHandler(), this);
+    client->registerResponseObject(kCreateReply, roleCreateReplyHandler(), this);
+    client->registerResponseObject(kSelectGerReply, roleCreateReplyHandler(), this);
 }
 
 QD_SceneRoleCreate::~QD_SceneRoleCreate()
@@ -337,7 +335,7 @@ bool QD_SceneRoleCreate::checkUserName(const char* text)
 {
     if (!text) return false;
     if (*text == '\0') {
-        toast("名字不能为空");
+        QD_Message::toast("名字不能为空");
         return false;
     }
     std::vector<uint32_t> codes;
@@ -375,7 +373,7 @@ void QD_SceneRoleCreate::onNextStepClicked(engine::CCObject*, unsigned int)
 
 void QD_SceneRoleCreate::cs_rolename_check(const std::string& name)
 {
-    SocketClient::getInstance()->registerResponseObject(kNameCheckReply, replyHandler(), this);
+    SocketClient::getInstance()->registerResponseObject(kNameCheckReply, roleCreateReplyHandler(), this);
     playermsg::send(kNameCheckRequest, kNameCheckReply, [&name](SerBuffer& data) {
         data.Write(name.data(), static_cast<uint32_t>(name.size()));
     });
@@ -433,9 +431,9 @@ void QD_SceneRoleCreate::sc_rolename_check(SerBuffer* buf)
     case 1:
         if (JN_LayerSelectMonster* starter = JN_LayerSelectMonster::create()) pushLayer(starter, false);
         break;
-    case 3: toast("角色名称已经被使用"); break;
-    case 4: toast("非法字符"); break;
-    case 5: toast("角色名称长度为1~8个汉字"); break;
+    case 3: QD_Message::toast("角色名称已经被使用"); break;
+    case 4: QD_Message::toast("非法字符"); break;
+    case 5: QD_Message::toast("角色名称长度为1~8个汉字"); break;
     default: break;
     }
 }
@@ -453,12 +451,12 @@ void QD_SceneRoleCreate::sc_account_create(SerBuffer* buf)
         return;
     }
     if (const char* text = createFailureText(result)) {
-        toast(text);
+        QD_Message::toast(text);
         return;
     }
     char text[64];
     std::snprintf(text, sizeof text, "训练师创建错误号：%d", static_cast<int>(result));
-    toast(text);
+    QD_Message::toast(text);
 }
 
 void QD_SceneRoleCreate::sc_role_select_ger(SerBuffer* buf)
@@ -477,9 +475,9 @@ void QD_SceneRoleCreate::sc_role_select_ger(SerBuffer* buf)
         }
         if (engine::CCNode* barrier = MainSceneNavigator::newLoadingBarrier()) addChild(barrier);
         break;
-    case 2: toast("已经领取过了."); break;
-    case 3: toast("该精灵不能领取."); break;
-    case 4: toast("未知错误."); break;
+    case 2: QD_Message::toast("已经领取过了."); break;
+    case 3: QD_Message::toast("该精灵不能领取."); break;
+    case 4: QD_Message::toast("未知错误."); break;
     default: break;
     }
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr float kLoginWait = 15.0f;
+constexpr float kServerLoginWait = 15.0f;
 constexpr const char* kLoggingIn = "登陆中...";
 
 engine::NodeDataSelector replyHandler() {
@@ -180,7 +180,7 @@ void QD_SceneServerList::cs_version() {
         return;
     }
     SocketClient::getInstance()->registerResponseObject(kVersionReply, replyHandler(), this);
-    QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kLoginWait);
+    QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kServerLoginWait);
     socketlogin::sendVersion();
     http_cs_server_info(static_cast<int>(id));
 }
@@ -196,7 +196,7 @@ void QD_SceneServerList::http_cs_server_info(int serverId) {
 
 void QD_SceneServerList::cs_account_login() {
     SocketClient::getInstance()->registerResponseObject(kAccountLoginReply, replyHandler(), this);
-    QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kLoginWait);
+    QD_Message::sharedQD_Message()->showMessage(kLoggingIn, kServerLoginWait);
     socketlogin::sendAccountLogin();
 }
 

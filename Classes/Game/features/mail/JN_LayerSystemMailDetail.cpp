@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kMailDetailWaitSeconds = 15.0f;
 
 /// A rich-text box filling `area` (its children replaced), laid out.
 RichBox* boxIn(engine::CCNode* area, const std::string& text)
@@ -210,7 +210,7 @@ void JN_LayerSystemMailDetail::onComitClicked(engine::CCObject*, unsigned int)
 
 void JN_LayerSystemMailDetail::take()
 {
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kMailDetailWaitSeconds);
     SocketClient::getInstance()->registerResponseObject(
         11407, static_cast<engine::NodeDataSelector>(&JN_LayerSystemMailDetail::onServerMsgRecv), this);
     QD_MailData::getInstance()->cs_mail_draw_reward(m_nUid);
@@ -218,7 +218,7 @@ void JN_LayerSystemMailDetail::take()
 
 void JN_LayerSystemMailDetail::deleteEmail()
 {
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kMailDetailWaitSeconds);
     SocketClient::getInstance()->registerResponseObject(
         11409, static_cast<engine::NodeDataSelector>(&JN_LayerSystemMailDetail::onServerMsgRecv), this);
     QD_MailData::getInstance()->cs_mail_delete(m_nUid);

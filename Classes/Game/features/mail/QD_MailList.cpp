@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint16_t kReplyIds[] = {11502, 11511};
+constexpr uint16_t kMailListReplyIds[] = {11502, 11511};
 
 }  // namespace
 
@@ -33,13 +33,13 @@ QD_MailList::QD_MailList()
     setWndccb(kLayout);
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_MailList::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kMailListReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_MailList::~QD_MailList()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kMailListReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pLayout);
     releaseMember(m_pTableView);
     releaseMember(m_pMore);

@@ -25,7 +25,7 @@
 namespace {
 
 /// The replies after which the mailbox refreshes (the model has run first).
-constexpr uint16_t kReplyIds[] = {11407, 11421, 11402, 11409, 11441, 11431, 11748};
+constexpr uint16_t kMailViewReplyIds[] = {11407, 11421, 11402, 11409, 11441, 11431, 11748};
 /// The function the close button opens.
 constexpr int kCloseFunction = 301;
 
@@ -38,13 +38,13 @@ QD_MailMainView::QD_MailMainView()
     m_bShowRoleInfoPanel = true;
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_MailMainView::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kMailViewReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_MailMainView::~QD_MailMainView()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kMailViewReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pMailNumPreson);
     releaseMember(m_pMailNumSystem);
     releaseMember(m_pMailNumUnion);

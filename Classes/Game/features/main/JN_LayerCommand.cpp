@@ -11,7 +11,7 @@
 #include "nav/JN_FunctionManager.h"
 
 namespace {
-constexpr const char* kLayout = "ccbfiles/gui_main_command1.ccbi";
+constexpr const char* kCommandBarLayout = "ccbfiles/gui_main_command1.ccbi";
 }
 
 const JN_LayerCommand::Slot JN_LayerCommand::kSlots[kSlotCount] = {
@@ -29,7 +29,7 @@ JN_LayerCommand::~JN_LayerCommand()
 bool JN_LayerCommand::init()
 {
     if (!QD_LayerWindow::init()) return false;
-    if (engine::CCNode* root = loadResource(kLayout)) addChild(root);
+    if (engine::CCNode* root = loadResource(kCommandBarLayout)) addChild(root);
     initFunctions();
     onResetWnd();
     return true;

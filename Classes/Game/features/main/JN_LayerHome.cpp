@@ -21,7 +21,7 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {
-constexpr const char* kLayout = "ccbfiles/gui_main_index0.ccbi";
+constexpr const char* kHomeLayout = "ccbfiles/gui_main_index0.ccbi";
 }
 
 const JN_LayerHome::Slot JN_LayerHome::kSlots[kSlotCount] = {
@@ -53,7 +53,7 @@ JN_LayerHome::~JN_LayerHome()
 bool JN_LayerHome::init()
 {
     if (!JN_FunctionMainWnd::init()) return false;
-    engine::CCNode* root = loadResource(kLayout);
+    engine::CCNode* root = loadResource(kHomeLayout);
     if (!root) return false;
     removeAllChildrenWithCleanup(true);
     addChild(root);

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kLayout = "ccbfiles/gui_warning_header.ccbi";
+constexpr const char* kWarningHeaderLayout = "ccbfiles/gui_warning_header.ccbi";
 constexpr engine::ccColor3B kNameColour{255, 99, 0};
 constexpr engine::ccColor3B kPlaceColour{0, 255, 0};
 /// Record ids that may stand in the parameter list of push 10308.
@@ -100,7 +100,7 @@ QD_LayerWarningHeader::~QD_LayerWarningHeader()
 bool QD_LayerWarningHeader::init()
 {
     if (!engine::CCLayer::init()) return false;
-    m_pRoot = readLayout(kLayout, this);
+    m_pRoot = readLayout(kWarningHeaderLayout, this);
     if (!m_pRoot || !m_pNode || !m_pHeaderInfo) return false;
     addChild(m_pRoot);
     m_pRoot->setVisible(false);  // shown with the first message

@@ -26,7 +26,7 @@ const char* const kStarNames[JN_LayerItemDetail::kStars] = {"m_pStar1", "m_pStar
 
 bool isEquipment(uint8_t type) { return type == 1 || type == 2 || (type >= 33 && type <= 36); }
 
-void show(engine::CCLabelTTF* label, const char* text)
+void showItemText(engine::CCLabelTTF* label, const char* text)
 {
     if (!label) return;
     label->setString(text);
@@ -139,7 +139,7 @@ void JN_LayerItemDetail::onResetWnd()
         if (isEquipment(item->getItemType())) {
             char text[32];
             std::snprintf(text, sizeof text, "Lv.%d", item->getItemLevel());
-            show(m_pItemLevel, text);
+            showItemText(m_pItemLevel, text);
         } else {
             m_pItemLevel->setVisible(false);
         }
@@ -173,11 +173,11 @@ void JN_LayerItemDetail::fillTemplate(uint16_t itemId, ItemData* item)
     const float life = templ->getAtrribute(2, level, rank);
     if (attack > 0) {
         std::snprintf(text, sizeof text, "攻击:%.0f", attack);
-        show(m_pTextAttack, text);
+        showItemText(m_pTextAttack, text);
     }
     if (life > 0) {
         std::snprintf(text, sizeof text, "生命:%.0f", life);
-        show(m_pTextLife, text);
+        showItemText(m_pTextLife, text);
     }
 
     if (m_pPropertyEx1) m_pPropertyEx1->setVisible(false);
@@ -194,7 +194,7 @@ void JN_LayerItemDetail::fillTemplate(uint16_t itemId, ItemData* item)
             std::snprintf(text, sizeof text, "%s : %.2f%%", name.c_str(), attribute.second / 100.0);
         else
             std::snprintf(text, sizeof text, "%s : %d", name.c_str(), attribute.second);
-        show(written == 0 ? m_pPropertyEx1 : m_pPropertyEx2, text);
+        showItemText(written == 0 ? m_pPropertyEx1 : m_pPropertyEx2, text);
         ++written;
     }
 

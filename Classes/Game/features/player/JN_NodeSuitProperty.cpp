@@ -12,7 +12,7 @@
 
 namespace {
 
-const engine::ccColor3B kGrey{127, 127, 127};
+const engine::ccColor3B kSuitGrey{127, 127, 127};
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void JN_NodeSuitProperty::activate(bool on)
         return;
     }
     for (engine::CCLabelTTF* label : m_pLabels)
-        if (label) label->setColor(kGrey);
+        if (label) label->setColor(kSuitGrey);
 }
 
 engine::CCSize JN_NodeSuitProperty::getNodeSize() const

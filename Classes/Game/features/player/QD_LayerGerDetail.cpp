@@ -47,12 +47,12 @@ const engine::ccColor3B kDestinyByLieutenant = {67, 248, 255};
 
 bool isPercent(int type) { return type == 13 || type == 14; }
 
-void setText(engine::CCLabelTTF* label, const std::string& text)
+void setGerText(engine::CCLabelTTF* label, const std::string& text)
 {
     if (label) label->setString(text.c_str());
 }
 
-std::string format(const char* fmt, const char* text, double value)
+std::string formatGerValue(const char* fmt, const char* text, double value)
 {
     char buf[512];
     std::snprintf(buf, sizeof buf, fmt, text, value);
@@ -232,7 +232,7 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     }
 
     NSGameHelper::setQualityColor(m_pGerName, templ->getGerStar());
-    setText(m_pGerName, ger ? QD_GerManager::getInstance()->getGerRealName(m_nGerUID) : templ->getGerName(form));
+    setGerText(m_pGerName, ger ? QD_GerManager::getInstance()->getGerRealName(m_nGerUID) : templ->getGerName(form));
 
     if (m_pGerCard && m_pGerCard->getParent()) {
         m_pCard = QD_NodeGerCard::create(static_cast<short>(templ->getGerTypeID()), rank);
@@ -248,7 +248,7 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     for (int i = 0; i < 3; ++i) {
         if (!m_pShape[i]) continue;
         const char* name = templ->getGerName(static_cast<unsigned short>(i + 1));
-        setText(m_pShape[i], std::string(kFormTitles[i]) + (name ? name : ""));
+        setGerText(m_pShape[i], std::string(kFormTitles[i]) + (name ? name : ""));
         m_pShape[i]->setColor(NSGameHelper::getCorlorByShape(form == i + 1 ? 1 : 0));
     }
 
@@ -256,13 +256,13 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
 
     char line[64];
     std::snprintf(line, sizeof line, "等级 : %d", ger ? ger->getGerLevel() : 1);
-    setText(m_pTextLevel, line);
+    setGerText(m_pTextLevel, line);
     const long long attack = ger ? ger->getGerAttack() : templ->getGerAttack();
     const long long hp = ger ? ger->getGerHpMax() : templ->getGerHpMax();
     std::snprintf(line, sizeof line, "攻击 : %lld", attack);
-    setText(m_pTextAttack, line);
+    setGerText(m_pTextAttack, line);
     std::snprintf(line, sizeof line, "生命 : %lld", hp);
-    setText(m_pTextLife, line);
+    setGerText(m_pTextLife, line);
 
     if (m_pdiscribe) {
         m_pdiscribe->setString(templ->getGerDescription());
@@ -272,8 +272,8 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     showSkills(templ, ger ? rank : 0);
     showTalents(templ);
 
-    if (m_pAttribute[0]) setText(m_pAttribute[0], formatInt("%s%lld", m_pAttribute[0]->getString(), attack));
-    if (m_pAttribute[1]) setText(m_pAttribute[1], formatInt("%s%lld", m_pAttribute[1]->getString(), hp));
+    if (m_pAttribute[0]) setGerText(m_pAttribute[0], formatInt("%s%lld", m_pAttribute[0]->getString(), attack));
+    if (m_pAttribute[1]) setGerText(m_pAttribute[1], formatInt("%s%lld", m_pAttribute[1]->getString(), hp));
     if (!ger || (m_nInPosition < 0 && m_nInLieutenant < 0)) {
         showTalentAttributes(templ);
     } else {
@@ -309,12 +309,12 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
     for (int i = 0; i < kDestinySlots; ++i) {
         QD_DestinyData* destiny = destinies->getDestinyDataByID(templ->getDestinyByIndex(i));
         if (!destiny) {
-            setText(m_pDestinyName[i], "  ");
-            setText(m_pDestinyNeed[i], "  ");
-            setText(m_pDestinyDetail[i], "  ");
+            setGerText(m_pDestinyName[i], "  ");
+            setGerText(m_pDestinyNeed[i], "  ");
+            setGerText(m_pDestinyDetail[i], "  ");
             continue;
         }
-        setText(m_pDestinyName[i], destiny->getDestinyName());
+        setGerText(m_pDestinyName[i], destiny->getDestinyName());
 
         const bool general = destiny->getDestinyType() == 1;
         std::string need = general ? "同" : "装备";
@@ -333,7 +333,7 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
             need += name;
         }
         if (general) need += "组队";
-        setText(m_pDestinyNeed[i], need);
+        setGerText(m_pDestinyNeed[i], need);
 
         std::string detail;
         engine::CCArray* attributes = destiny->getDestinyAttributeArray();
@@ -342,11 +342,11 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
             if (!(attribute->getValue() > 0)) continue;
             const int type = attribute->getType();
             if (type == 17 || type == 18 || type == 13 || type == 14)
-                detail += format("%s +%.0f%%", attribute->getName().c_str(), attribute->getValue() / 100);
+                detail += formatGerValue("%s +%.0f%%", attribute->getName().c_str(), attribute->getValue() / 100);
             else
-                detail += format("%s +%.0f ", attribute->getName().c_str(), attribute->getValue());
+                detail += formatGerValue("%s +%.0f ", attribute->getName().c_str(), attribute->getValue());
         }
-        setText(m_pDestinyDetail[i], detail);
+        setGerText(m_pDestinyDetail[i], detail);
 
         engine::ccColor3B colour = kDestinyOff;
         if (ger) {
@@ -403,11 +403,11 @@ void QD_LayerGerDetail::showTalents(GerTemplete* templ)
         const int type = talent->getType();
         if (type == 1 || type == 2 || type == 11 || type == 12) continue;
         if (isPercent(type))
-            text += format("%s +%.0f%% ", talent->getName().c_str(), talent->getValue() / 100);
+            text += formatGerValue("%s +%.0f%% ", talent->getName().c_str(), talent->getValue() / 100);
         else
-            text += format("%s +%.0f ", talent->getName().c_str(), talent->getValue());
+            text += formatGerValue("%s +%.0f ", talent->getName().c_str(), talent->getValue());
     }
-    setText(m_pTalent, text);
+    setGerText(m_pTalent, text);
 }
 
 void QD_LayerGerDetail::showTalentAttributes(GerTemplete* templ)
@@ -418,9 +418,9 @@ void QD_LayerGerDetail::showTalentAttributes(GerTemplete* templ)
         QD_DestinyAttribute* talent = firstOfType(templ->getTalentList(), type);
         const int value = talent ? static_cast<int>(talent->getValue()) : 0;
         if (isPercent(type))
-            setText(label, format("%s%.0f%%", label->getString(), static_cast<double>(value) / 100));
+            setGerText(label, formatGerValue("%s%.0f%%", label->getString(), static_cast<double>(value) / 100));
         else
-            setText(label, formatInt("%s%lld", label->getString(), value));
+            setGerText(label, formatInt("%s%lld", label->getString(), value));
     }
 }
 
@@ -430,9 +430,9 @@ void QD_LayerGerDetail::rewriteAttribute(int type, float value, bool fromList)
     if (!label) return;
     const std::string head = fromList ? caption(label) : std::string(label->getString());
     if (isPercent(type))
-        setText(label, format("%s%.0f%%", head.c_str(), value / 100));
+        setGerText(label, formatGerValue("%s%.0f%%", head.c_str(), value / 100));
     else
-        setText(label, format("%s%.0f", head.c_str(), value));
+        setGerText(label, formatGerValue("%s%.0f", head.c_str(), value));
 }
 
 void QD_LayerGerDetail::showExpBar(float percent)

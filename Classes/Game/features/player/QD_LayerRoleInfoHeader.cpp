@@ -34,19 +34,19 @@
 
 namespace {
 
-constexpr const char* kMenuSelectors[] = {"onCommitClicked", "onBuyEnergeClick", "onChargeClick"};
+constexpr const char* kHeaderMenuSelectors[] = {"onCommitClicked", "onBuyEnergeClick", "onChargeClick"};
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setHeaderText(engine::CCLabelTTF* label, const char* text)
 {
     if (label != nullptr) label->setString(text);
 }
 
 template <typename... Args>
-void setFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
+void setHeaderFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, args...);
-    setText(label, text);
+    setHeaderText(label, text);
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ engine::CallFuncOSelector QD_LayerRoleInfoHeader::onResolveCCBCCMenuItemSelector
         static_cast<engine::CallFuncOSelector>(&QD_LayerRoleInfoHeader::onChargeClick),
     };
     for (std::size_t i = 0; i < sizeof handlers / sizeof handlers[0]; ++i)
-        if (std::strcmp(name, kMenuSelectors[i]) == 0) return handlers[i];
+        if (std::strcmp(name, kHeaderMenuSelectors[i]) == 0) return handlers[i];
     return nullptr;
 }
 
@@ -134,7 +134,7 @@ bool QD_LayerRoleInfoHeader::init()
     addChild(root);
 
     QD_RoleData* role = QD_RoleData::getInstance();
-    setText(roleName, role->getName());
+    setHeaderText(roleName, role->getName());
     showLevel();
     showVip();
     showGold();
@@ -208,7 +208,10 @@ float QD_LayerRoleInfoHeader::energyPercent()
     return std::min(100.0f, 100.0f * role->getEnergy() / role->getEnergyMax());
 }
 
-void QD_LayerRoleInfoHeader::showLevel() { setFormatted(roleLevel, "%d", int(QD_RoleData::getInstance()->getLevel())); }
+void QD_LayerRoleInfoHeader::showLevel()
+{
+    setHeaderFormatted(roleLevel, "%d", int(QD_RoleData::getInstance()->getLevel()));
+}
 
 float QD_LayerRoleInfoHeader::showExpText()
 {
@@ -216,14 +219,14 @@ float QD_LayerRoleInfoHeader::showExpText()
     long long into = 0;
     long long span = 0;
     expOfLevel(into, span);
-    setFormatted(roleExp, "%lld/%lld", into, span);
+    setHeaderFormatted(roleExp, "%lld/%lld", into, span);
     return shareOf(into, span);
 }
 
 void QD_LayerRoleInfoHeader::showEnergy(bool animate)
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    setFormatted(roleEnergy, "%hd/%d", static_cast<short>(role->getEnergy()), int(role->getEnergyMax()));
+    setHeaderFormatted(roleEnergy, "%hd/%d", static_cast<short>(role->getEnergy()), int(role->getEnergyMax()));
     if (m_pEnergyTimer == nullptr) return;
     const float target = energyPercent();
     m_pEnergyTimer->stopAllActions();
@@ -236,7 +239,7 @@ void QD_LayerRoleInfoHeader::showEnergy(bool animate)
 void QD_LayerRoleInfoHeader::showGold()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    setFormatted(roletotalgold, "%d", role->getGold() + role->getGoldBoune());
+    setHeaderFormatted(roletotalgold, "%d", role->getGold() + role->getGoldBoune());
 }
 
 void QD_LayerRoleInfoHeader::showCoin()
@@ -246,12 +249,13 @@ void QD_LayerRoleInfoHeader::showCoin()
 
 void QD_LayerRoleInfoHeader::showReputation()
 {
-    setFormatted(rolereputation, "%d", QD_RoleData::getInstance()->getReputation());
+    setHeaderFormatted(rolereputation, "%d", QD_RoleData::getInstance()->getReputation());
 }
 
 void QD_LayerRoleInfoHeader::showFightPower()
 {
-    setFormatted(ttf_FightPower, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
+    setHeaderFormatted(ttf_FightPower, "%llu",
+                       static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
 }
 
 void QD_LayerRoleInfoHeader::showVip() { NSGameHelper::setVIPNumber(QD_RoleData::getInstance()->getVipLevel(), roleVip); }

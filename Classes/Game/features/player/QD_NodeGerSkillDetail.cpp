@@ -27,7 +27,7 @@ constexpr SlotText kSlots[QD_NodeGerSkillDetail::kSlotCount] = {
 };
 
 const engine::ccColor3B kInactive = {195, 200, 206};
-const engine::ccColor3B kActive = {0, 250, 124};
+const engine::ccColor3B kActiveSkillColour = {0, 250, 124};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ bool QD_NodeGerSkillDetail::init(unsigned char slot, int skillID, unsigned char 
     if (!skill || slot >= kSlotCount) return true;  // the layout's texts and colours stay
 
     const SlotText& text = kSlots[slot];
-    const engine::ccColor3B colour = rank >= text.activeFrom ? kActive : kInactive;
+    const engine::ccColor3B colour = rank >= text.activeFrom ? kActiveSkillColour : kInactive;
     if (m_pSkillDes) {
         m_pSkillDes->setString(skill->getSkillDescription().c_str());
         m_pSkillDes->setColor(colour);

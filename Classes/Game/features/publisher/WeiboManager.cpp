@@ -30,8 +30,6 @@ constexpr const char* kTextsFile = "xml/role_weibo.xml";
 
 engine::CCUserDefault* defaults() { return engine::CCUserDefault::sharedUserDefault(); }
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
 /// The integer value of the element's first attribute; false without one.
 bool firstAttributeNumber(const xmlNode* node, int* value)
 {
@@ -252,7 +250,7 @@ std::shared_ptr<uikit::UIMessageComposeView>& openSMSComposer()
 void WeiboManager::postSMS(const char* text)
 {
     if (!uikit::UIMessageComposeView::canSendText()) {
-        toast("设备不支持短信");
+        QD_Message::toast("设备不支持短信");
         return;
     }
     std::shared_ptr<uikit::UIMessageComposeView>& composer = openSMSComposer();
@@ -266,9 +264,9 @@ void WeiboManager::postSMS(const char* text)
 void WeiboManager::onSMSFinished(int result)
 {
     QD_Message::sharedQD_Message()->removeALLMessage();
-    if (result == uikit::UIMessageComposeView::Sent) toast("发送成功");
-    else if (result == uikit::UIMessageComposeView::Failed) toast("发送失败");
-    else toast("取消发送");
+    if (result == uikit::UIMessageComposeView::Sent) QD_Message::toast("发送成功");
+    else if (result == uikit::UIMessageComposeView::Failed) QD_Message::toast("发送失败");
+    else QD_Message::toast("取消发送");
     std::shared_ptr<uikit::UIMessageComposeView> composer = std::move(openSMSComposer());
     if (!composer) return;
     composer->dismiss();
@@ -290,25 +288,25 @@ void WeiboManager::postWithStringAndImageTC(const char* text, const char* imageP
 
 void WeiboManager::onLoginSuccess()
 {
-    toast("登录成功");
+    QD_Message::toast("登录成功");
     defaults()->setIntegerForKey("LastWeiboType", m_nBindType);
     defaults()->flush();
     if (QD_LayerWindow* delegate = getDelegate()) delegate->onResetWnd();
     if (!QD_RoleData::getInstance()->getisBindWeibo()) cs_invite_bind_weibo();
 }
 
-void WeiboManager::onLoginFail() { toast("登录失败"); }
+void WeiboManager::onLoginFail() { QD_Message::toast("登录失败"); }
 
 void WeiboManager::onLogOutSuccess()
 {
-    toast("解除绑定成功");
+    QD_Message::toast("解除绑定成功");
     defaults()->setIntegerForKey("LastWeiboType", 0);
     defaults()->flush();
     if (QD_LayerWindow* delegate = getDelegate()) delegate->onResetWnd();
     m_nBindType = 0;
 }
 
-void WeiboManager::onLogOutFail() { toast("解除绑定失败"); }
+void WeiboManager::onLogOutFail() { QD_Message::toast("解除绑定失败"); }
 
 void WeiboManager::onShareSuccess()
 {
@@ -316,7 +314,7 @@ void WeiboManager::onShareSuccess()
         share->onSuccess();
         return;
     }
-    toast("分享成功");
+    QD_Message::toast("分享成功");
 }
 
 void WeiboManager::onShareFail(const char* text)
@@ -325,7 +323,7 @@ void WeiboManager::onShareFail(const char* text)
         share->onFail();
         return;
     }
-    toast(text != nullptr ? text : "分享失败");
+    QD_Message::toast(text != nullptr ? text : "分享失败");
 }
 
 int WeiboManager::cs_invite_bind_weibo()
@@ -344,7 +342,7 @@ void WeiboManager::onBindRewardMailed(SocketResponse* response)
     uint8_t result = 0;
     // The result is read and not judged: the reward is in the mail either way.
     if (!playermsg::WireReader(data).u8(result)) engine::CCLog("weibo: the binding reward reply has no result");
-    toast("微博绑定成功，奖品已经发放到邮箱！");
+    QD_Message::toast("微博绑定成功，奖品已经发放到邮箱！");
 }
 
 void WeiboManager::resetForTests()

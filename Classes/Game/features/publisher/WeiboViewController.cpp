@@ -14,9 +14,7 @@ namespace {
 
 WeiboManager* manager() { return WeiboManager::getInstance(); }
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-void removePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
+void removeWeiboPopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 /// The bytes of an image of the application bundle; empty for no name or no file.
 std::vector<uint8_t> bundleImage(const std::string& name)
@@ -179,7 +177,7 @@ void WeiboViewController::sinaweiboDidFailLogIn(SinaWeiboClient&) { manager()->o
 void WeiboViewController::sinaweiboAccessTokenInvalidOrExpired(SinaWeiboClient&)
 {
     removeAuthData();
-    toast("登陆过期");
+    QD_Message::toast("登陆过期");
 }
 
 void WeiboViewController::requestDidFinish(const std::string& path, const Json::Value&)
@@ -188,7 +186,7 @@ void WeiboViewController::requestDidFinish(const std::string& path, const Json::
         engine::CCLog("weibo: %s done", path.c_str());
         return;
     }
-    removePopups();
+    removeWeiboPopups();
     manager()->onShareSuccess();
 }
 
@@ -198,7 +196,7 @@ void WeiboViewController::requestDidFail(const std::string& path)
         engine::CCLog("weibo: %s failed", path.c_str());
         return;
     }
-    removePopups();
+    removeWeiboPopups();
     manager()->onShareFail();
 }
 
@@ -217,7 +215,7 @@ void WeiboViewController::postStart() { QD_Message::sharedQD_Message()->showMess
 
 void WeiboViewController::createSuccess(const Json::Value& result)
 {
-    removePopups();
+    removeWeiboPopups();
     const Json::Value& ret = result["ret"];
     if (ret.isInt() && ret.asInt() == 0) {
         manager()->onShareSuccess();
@@ -233,6 +231,6 @@ void WeiboViewController::createSuccess(const Json::Value& result)
 
 void WeiboViewController::createFail(const std::string&)
 {
-    removePopups();
+    removeWeiboPopups();
     manager()->onShareFail();
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kGeneral = 1;
-constexpr int kEquipment = 2;
-const engine::ccColor3B kGrey = {68, 68, 68};
+constexpr int kUnitGeneral = 1;
+constexpr int kUnitEquipment = 2;
+const engine::ccColor3B kUnitGrey = {68, 68, 68};
 
 /// The icon colour of an active slot: the colour the first icon activated
 /// had, shared by every slot.
@@ -38,18 +38,18 @@ void setVisible(engine::CCNode* node, bool visible)
 void ComposeUint::reset()
 {
     if (uid != 0) {
-        if (kind == kEquipment && ItemManager::getInstance()->getItemDataByUID(uid))
+        if (kind == kUnitEquipment && ItemManager::getInstance()->getItemDataByUID(uid))
             NSGameHelper::setItemIconDetailByUid(uid, icon, name, frame);
-        else if (kind == kGeneral && QD_GerManager::getInstance()->getGerDataByUID(uid))
+        else if (kind == kUnitGeneral && QD_GerManager::getInstance()->getGerDataByUID(uid))
             NSGameHelper::setMonsterIconDetailByUid(uid, icon, name, frame);
         setActivated(true);
         return;
     }
     if (frame) frame->removeAllChildrenWithCleanup(true);
     if (templateId != 0) {
-        if (kind == kEquipment && ItemManager::getInstance()->getItemTempleteByID(templateId))
+        if (kind == kUnitEquipment && ItemManager::getInstance()->getItemTempleteByID(templateId))
             NSGameHelper::setItemIconDetailByTid(templateId, 0, icon, name, frame);
-        else if (kind == kGeneral && QD_GerManager::getInstance()->getGerTempleteByID(templateId))
+        else if (kind == kUnitGeneral && QD_GerManager::getInstance()->getGerTempleteByID(templateId))
             NSGameHelper::setMonsterIconDetailByTid(templateId, 0, icon, name, frame);
     } else if (name) {
         name->setString("");
@@ -75,7 +75,7 @@ void ComposeUint::setActivated(bool activated)
         if (icon) icon->setColor(shared.colour);
     } else {
         if (frame) NSGameHelper::setHeadFrame(frame, 1, 1, 0);
-        if (icon) icon->setColor(kGrey);
+        if (icon) icon->setColor(kUnitGrey);
     }
     setVisible(name, activated);
     setVisible(background, activated);
@@ -85,11 +85,11 @@ void ComposeUint::setActivated(bool activated)
 int ComposeUint::getItemRank() const
 {
     if (uid == 0) return 0;
-    if (kind == kEquipment) {
+    if (kind == kUnitEquipment) {
         ItemData* item = ItemManager::getInstance()->getItemDataByUID(uid);
         return item ? item->getItemRank() : 0;
     }
-    if (kind == kGeneral) {
+    if (kind == kUnitGeneral) {
         GerData* ger = QD_GerManager::getInstance()->getGerDataByUID(uid);
         return ger ? ger->getGerQuallity() : 0;
     }

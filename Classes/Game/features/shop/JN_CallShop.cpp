@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr uint16_t kDrawReply = 12004;
-constexpr int kHomeFunction = 301;
+constexpr uint16_t kCallShopDrawReply = 12004;
+constexpr int kCallShopHomeFunction = 301;
 constexpr const char* kHintTimeline = "Default Timeline";
 
 /// A new page of `number`, initialised, autoreleased and reset; null for a
 /// number without a page or a page that fails.
-QD_LayerWindow* buildPage(int number)
+QD_LayerWindow* buildCallShopPage(int number)
 {
     switch (number) {
     case JN_CallShop::kPageGeneral: return shopdetail::readyPage(new JN_ShopCallElf());
@@ -42,12 +42,12 @@ JN_CallShop::JN_CallShop()
 {
     m_bShowRoleInfoPanel = true;
     SocketClient::getInstance()->registerResponseObject(
-        kDrawReply, static_cast<engine::NodeDataSelector>(&JN_CallShop::onServerMsgRecv), this);
+        kCallShopDrawReply, static_cast<engine::NodeDataSelector>(&JN_CallShop::onServerMsgRecv), this);
 }
 
 JN_CallShop::~JN_CallShop()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kDrawReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kCallShopDrawReply, this);
     for (auto*& button : m_pPageButtons) releaseMember(button);
     releaseMember(m_pContainer);
     releaseMember(m_pAniCallGer);
@@ -105,7 +105,7 @@ void JN_CallShop::onResetWnd()
     if (m_nCurrentPage == m_nShownPage) return;
     if (m_pContainer) {
         m_pContainer->removeAllChildrenWithCleanup(true);
-        if (QD_LayerWindow* page = buildPage(m_nCurrentPage)) m_pContainer->addChild(page);
+        if (QD_LayerWindow* page = buildCallShopPage(m_nCurrentPage)) m_pContainer->addChild(page);
     }
     m_nShownPage = m_nCurrentPage;
     showHints();
@@ -142,11 +142,14 @@ void JN_CallShop::onPageClicked(engine::CCObject* sender)
     go2Page(node->getTag());
 }
 
-void JN_CallShop::onCloseClicked(engine::CCObject*) { JN_FunctionManager::getInstance()->goFunction(kHomeFunction, this); }
+void JN_CallShop::onCloseClicked(engine::CCObject*)
+{
+    JN_FunctionManager::getInstance()->goFunction(kCallShopHomeFunction, this);
+}
 
 void JN_CallShop::onMsgDeliver(int messageId, SerBuffer*)
 {
-    if (messageId != kDrawReply) return;
+    if (messageId != kCallShopDrawReply) return;
     QD_ShopManager* model = QD_ShopManager::getInstance();
     if (m_pAniCallGer) m_pAniCallGer->setVisible(model->hasBall());
     if (m_pAniCallItem) m_pAniCallItem->setVisible(model->hasStone());

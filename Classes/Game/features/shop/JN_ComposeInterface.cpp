@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint16_t kInfoRequest = 13207;
-constexpr uint16_t kInfoReply = 13208;
+constexpr uint16_t kComposeInfoReply = 13208;
 
 /// A u16 count and that many star bytes, the first seven kept in `stars`.
 bool readStars(playermsg::WireReader& in, uint8_t (&stars)[JN_ComposeInterface::kMaxLuckyStars])
@@ -30,12 +30,12 @@ bool readStars(playermsg::WireReader& in, uint8_t (&stars)[JN_ComposeInterface::
 JN_ComposeInterface::JN_ComposeInterface()
 {
     const auto handler = static_cast<engine::NodeDataSelector>(&JN_ComposeInterface::onServerMsgRecv);
-    SocketClient::getInstance()->registerResponseObject(kInfoReply, handler, this);
+    SocketClient::getInstance()->registerResponseObject(kComposeInfoReply, handler, this);
 }
 
 JN_ComposeInterface::~JN_ComposeInterface()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kInfoReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kComposeInfoReply, this);
 }
 
 QD_LayerWindow* JN_ComposeInterface::createEntryDialog() { return campaignwnd::make<JN_NodeComposeEntry>(this); }
@@ -56,10 +56,10 @@ void JN_ComposeInterface::onLoadingScene() { cs_combine_info(); }
 
 void JN_ComposeInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
-    if (messageId == kInfoReply) sc_combine_info(buffer);
+    if (messageId == kComposeInfoReply) sc_combine_info(buffer);
 }
 
-void JN_ComposeInterface::cs_combine_info() { playermsg::send(kInfoRequest, kInfoReply); }
+void JN_ComposeInterface::cs_combine_info() { playermsg::send(kInfoRequest, kComposeInfoReply); }
 
 void JN_ComposeInterface::sc_combine_info(SerBuffer* buffer)
 {

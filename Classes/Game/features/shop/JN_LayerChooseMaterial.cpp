@@ -17,7 +17,7 @@
 namespace {
 
 /// Free candidates only: outside the line-up, unworn.
-constexpr int kNotInUse = 2;
+constexpr int kMaterialNotInUse = 2;
 
 }  // namespace
 
@@ -45,9 +45,9 @@ std::vector<uint64_t> JN_LayerChooseMaterial::listCandidates(uint16_t kind)
 {
     std::vector<uint64_t> out;
     if (kind == JN_NodeSelect::kGeneral)
-        NSGameHelper::getAllMonstersUidFromGerManager(out, kMaxStar, kNotInUse);
+        NSGameHelper::getAllMonstersUidFromGerManager(out, kMaxStar, kMaterialNotInUse);
     else
-        NSGameHelper::getAllEquipItemsFromItemManager(out, kMaxStar, kNotInUse);
+        NSGameHelper::getAllEquipItemsFromItemManager(out, kMaxStar, kMaterialNotInUse);
     return out;
 }
 

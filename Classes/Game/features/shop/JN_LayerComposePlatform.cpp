@@ -53,7 +53,7 @@ constexpr int kNotInUse = 2;
 /// Entry of the compose sound in "background_music.xml".
 constexpr unsigned short kComposeSound = 13;
 constexpr int kAutoPasses = 7;
-constexpr int kDetailZOrder = 4;
+constexpr int kPlatformDetailZOrder = 4;
 constexpr int kCardsZOrder = 10;
 
 const char* const kSubLayouts[] = {
@@ -71,14 +71,12 @@ int nextStar(int star)
     return next == 0 ? 1 : next;
 }
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-void setText(engine::CCLabelTTF* label, const char* text)
+void setPlatformText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
 
-void show(engine::CCNode* node, bool visible)
+void showPlatformNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -173,7 +171,7 @@ bool JN_LayerComposePlatform::init(uint16_t composeId, int kind)
     addChild(root);
     m_nComposeId = composeId;
     setSlotKinds(m_nKind);
-    show(m_pEff, false);
+    showPlatformNode(m_pEff, false);
     onResetWnd();
     return true;
 }
@@ -239,9 +237,9 @@ void JN_LayerComposePlatform::cleanAll()
 {
     m_product.clear();
     for (int i = 0; i < slotCount(); ++i) m_slots[i].clear();
-    setText(m_pTargetName, "");
-    setText(m_pTargetStar, "");
-    setText(m_pTargetCost, "0");
+    setPlatformText(m_pTargetName, "");
+    setPlatformText(m_pTargetStar, "");
+    setPlatformText(m_pTargetCost, "0");
 }
 
 void JN_LayerComposePlatform::sortContainer(std::vector<uint64_t>& uids, uint16_t kind)
@@ -307,10 +305,10 @@ void JN_LayerComposePlatform::resetNormal()
     NSGameHelper::LabelFormatNumber(m_pTargetCost, m_pFormula->getCostCoin(), false, "");
     m_product.templateId = m_pFormula->getTargetID();
     m_product.reset();
-    show(m_product.icon, true);
-    show(m_product.name, false);
-    setText(m_pComposeName, ItemManager::getInstance()->getItemNameByTid(m_nComposeId).c_str());
-    setText(m_pTargetLevel, "1");
+    showPlatformNode(m_product.icon, true);
+    showPlatformNode(m_product.name, false);
+    setPlatformText(m_pComposeName, ItemManager::getInstance()->getItemNameByTid(m_nComposeId).c_str());
+    setPlatformText(m_pTargetLevel, "1");
     const uint16_t* materials = m_pFormula->getMaterialsArray();
     for (int i = 0; i < slotCount(); ++i) {
         ComposeUint& slot = m_slots[i];
@@ -340,8 +338,8 @@ void JN_LayerComposePlatform::resetNormal()
         std::snprintf(text, sizeof text, "%s+%d", product.c_str(), calcTargetComposedRank());
     else
         std::snprintf(text, sizeof text, "%s+?", product.c_str());
-    setText(m_pTargetName, text);
-    show(m_pTargetName, true);
+    setPlatformText(m_pTargetName, text);
+    showPlatformNode(m_pTargetName, true);
     int star = -1;
     if (m_nKind == kEquipment) {
         if (ItemTemplete* templ = ItemManager::getInstance()->getItemTempleteByID(m_pFormula->getTargetID()))
@@ -351,9 +349,9 @@ void JN_LayerComposePlatform::resetNormal()
     }
     if (star >= 0) {
         std::snprintf(text, sizeof text, "%d星", star);
-        setText(m_pTargetStar, text);
+        setPlatformText(m_pTargetStar, text);
     }
-    show(m_pTargetStar, star >= 0);
+    showPlatformNode(m_pTargetStar, star >= 0);
 }
 
 void JN_LayerComposePlatform::resetRandom()
@@ -362,18 +360,18 @@ void JN_LayerComposePlatform::resetRandom()
     char text[160];
     const int rank = calcTargetComposedRank();
     std::snprintf(text, sizeof text, "+%d", rank);
-    setText(m_product.name, text);
-    show(m_product.name, false);
-    setText(m_pTargetLevel, "1");
+    setPlatformText(m_product.name, text);
+    showPlatformNode(m_product.name, false);
+    setPlatformText(m_pTargetLevel, "1");
     m_product.setActivated(false);
     const char* name = m_nKind == kGeneral ? "精灵" : "装备";
     const int star = getOneStarForRandom();
     if (star < 1) {
-        setText(m_pTargetCost, "0");
-        show(m_pTargetStar, false);
-        setText(m_pTargetName, "");
-        show(m_pTargetName, false);
-        show(m_pTargetBg, false);
+        setPlatformText(m_pTargetCost, "0");
+        showPlatformNode(m_pTargetStar, false);
+        setPlatformText(m_pTargetName, "");
+        showPlatformNode(m_pTargetName, false);
+        showPlatformNode(m_pTargetBg, false);
     } else {
         NSGameHelper::LabelFormatNumber(m_pTargetCost, JN_ComposeMgr::getInstance()->getRandomCombine(star, m_nKind),
                                         false, "");
@@ -381,14 +379,14 @@ void JN_LayerComposePlatform::resetRandom()
             std::snprintf(text, sizeof text, "%s+%d", name, rank);
         else
             std::snprintf(text, sizeof text, "%s+?", name);
-        setText(m_pTargetName, text);
-        show(m_pTargetName, true);
+        setPlatformText(m_pTargetName, text);
+        showPlatformNode(m_pTargetName, true);
         std::snprintf(text, sizeof text, "%d星", star + 1);
-        setText(m_pTargetStar, text);
-        show(m_pTargetStar, true);
-        show(m_pTargetBg, true);
+        setPlatformText(m_pTargetStar, text);
+        showPlatformNode(m_pTargetStar, true);
+        showPlatformNode(m_pTargetBg, true);
     }
-    setText(m_pComposeName, "");
+    setPlatformText(m_pComposeName, "");
 }
 
 void JN_LayerComposePlatform::onSelectItemClicked(engine::CCObject* sender)
@@ -407,7 +405,7 @@ void JN_LayerComposePlatform::showPicker(const std::vector<uint64_t>& candidates
 {
     JN_LayerSelectMaterial* picker = JN_LayerSelectMaterial::create(candidates, m_slots[slot].uid, m_nKind);
     if (picker == nullptr) {
-        toast("没有找到对应的材料");
+        QD_Message::toast("没有找到对应的材料");
         return;
     }
     picker->setTitle(m_nKind == kGeneral ? "请选择要放入的精灵材料" : "请选择要放入的道具材料");
@@ -426,7 +424,7 @@ void JN_LayerComposePlatform::goSelectItem(int slot)
     else if (m_nKind == kGeneral)
         NSGameHelper::getMonstersFromGerManagerByTid(candidates, wanted, kNotInUse);
     if (candidates.empty()) {
-        toast("没有找到对应的材料");
+        QD_Message::toast("没有找到对应的材料");
         return;
     }
     removeInputedUidFromContainer(candidates);
@@ -438,7 +436,7 @@ void JN_LayerComposePlatform::goSelectItemRandom(int slot)
 {
     if (slot < 0 || slot >= kSlots) return;
     if (m_nKind != kGeneral && m_nKind != kEquipment) {
-        toast("错误的合成类型");
+        QD_Message::toast("错误的合成类型");
         return;
     }
     int star = getInputItemStar();
@@ -455,7 +453,7 @@ void JN_LayerComposePlatform::goSelectItemRandom(int slot)
     }
     std::vector<uint64_t> candidates;
     if (!autoPick4RandomSelected(candidates, star)) {
-        toast("添加失败，没有足够的材料！");
+        QD_Message::toast("添加失败，没有足够的材料！");
         return;
     }
     showPicker(candidates, slot);
@@ -506,7 +504,7 @@ void JN_LayerComposePlatform::onAutoInputClicked(engine::CCObject*)
         if (found && getInputedCount() + static_cast<int>(candidates.size()) >= kSlots) {
             m_nPreviousStar = star;
             if (pass == kAutoPasses - 1) {
-                toast("找不到相同星级的卡牌");
+                QD_Message::toast("找不到相同星级的卡牌");
                 resetRandom();
                 return;
             }
@@ -517,7 +515,7 @@ void JN_LayerComposePlatform::onAutoInputClicked(engine::CCObject*)
         m_nPreviousStar = -1;
         if (getInputedCount() > 0 && !getIsInputComplate()) {
             std::snprintf(text, sizeof text, "%d星材料不足", getInputItemStar());
-            toast(text);
+            QD_Message::toast(text);
         }
         for (ComposeUint& slot : m_slots) slot.clear();
         m_nAutoStar = nextStar(m_nAutoStar);
@@ -533,9 +531,9 @@ void JN_LayerComposePlatform::onAutoInputClicked(engine::CCObject*)
             slot.reset();
         }
         if (getIsInputComplate()) resetRandom();
-        if (startStar == m_nAutoStar) toast("其他星级材料不足");
+        if (startStar == m_nAutoStar) QD_Message::toast("其他星级材料不足");
     } else {
-        toast("材料不足");
+        QD_Message::toast("材料不足");
         resetRandom();
     }
 }
@@ -547,7 +545,7 @@ void JN_LayerComposePlatform::onComposeClicked(engine::CCObject*, unsigned int)
     uint64_t uids[kSlots] = {};
     for (int i = 0; i < count; ++i) {
         if (m_slots[i].uid == 0) {
-            toast("合成材料不足，请放入足够的合成材料");
+            QD_Message::toast("合成材料不足，请放入足够的合成材料");
             return;
         }
         uids[i] = m_slots[i].uid;
@@ -568,7 +566,7 @@ void JN_LayerComposePlatform::onServerMsgRecv(engine::CCNode*, void* data)
     if (id == kFailReply) {
         uint8_t code = 0;
         if (!JN_ComposeMgr::readResultCode(buffer, code)) return;
-        if (const char* text = JN_ComposeMgr::resultText(code)) toast(text);
+        if (const char* text = JN_ComposeMgr::resultText(code)) QD_Message::toast(text);
     } else if (id == kGeneralsMade) {
         sc_combine_ger(buffer);
     } else {
@@ -580,7 +578,7 @@ void JN_LayerComposePlatform::playCompose(SerBuffer* buffer, int kind)
 {
     m_pResults->removeAllObjects();
     JN_ComposeMgr::readProducts(buffer, kind, m_pResults);
-    show(m_pEff, true);
+    showPlatformNode(m_pEff, true);
     m_bBusy = true;
     generalgrowth::playTimeline(m_pAnimation, "Default", this, this,
                                 static_cast<engine::CallFuncSelector>(&JN_LayerComposePlatform::onComposeAnimationEnd));
@@ -593,13 +591,13 @@ void JN_LayerComposePlatform::sc_combine_ger(SerBuffer* buffer) { playCompose(bu
 void JN_LayerComposePlatform::sc_combine_equip(SerBuffer* buffer)
 {
     playCompose(buffer, kEquipment);
-    setText(m_pTargetStar, "");
-    setText(m_pTargetName, "装备");
+    setPlatformText(m_pTargetStar, "");
+    setPlatformText(m_pTargetName, "装备");
 }
 
 void JN_LayerComposePlatform::onComposeAnimationEnd()
 {
-    show(m_pEff, false);
+    showPlatformNode(m_pEff, false);
     generalgrowth::forgetTimeline(m_pAnimation);
     JN_LayerRewardMoreCard* cards =
         m_pResults->count() > 0 ? JN_LayerRewardMoreCard::create(m_pResults) : nullptr;
@@ -639,7 +637,7 @@ void JN_LayerComposePlatform::onProductClicked(engine::CCObject*)
         detail = QD_LayerItemDetail::createByType(m_pFormula->getTargetID());
     if (detail == nullptr) return;
     if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
-        scene->addChild(detail, kDetailZOrder);
+        scene->addChild(detail, kPlatformDetailZOrder);
 }
 
 void JN_LayerComposePlatform::onRuleClicked(engine::CCObject*, unsigned int)

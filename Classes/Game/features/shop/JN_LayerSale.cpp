@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kWaitSeconds = 15;
+constexpr float kSaleWaitSeconds = 15;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void JN_LayerSale::onCommitClicked(engine::CCObject*)
     // Only the chosen formulas are sold, whatever another window marked.
     ItemManager::getInstance()->clearItemForSell();
     for (engine::CCObject* object : *m_pChoice) static_cast<ItemData*>(object)->setReadyForSell(true);
-    popups->showMessage("", kWaitSeconds);
+    popups->showMessage("", kSaleWaitSeconds);
     ItemManager::getInstance()->cs_item_sell();
 }
 

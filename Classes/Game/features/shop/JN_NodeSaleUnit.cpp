@@ -30,10 +30,10 @@
 
 namespace {
 
-const engine::ccColor3B kEnough{0, 255, 0};
-const engine::ccColor3B kShort{166, 166, 166};
+const engine::ccColor3B kSaleEnough{0, 255, 0};
+const engine::ccColor3B kSaleShort{166, 166, 166};
 
-void show(engine::CCNode* node, bool shown)
+void showSaleNode(engine::CCNode* node, bool shown)
 {
     if (node) node->setVisible(shown);
 }
@@ -111,8 +111,8 @@ bool JN_NodeSaleUnit::init(ItemData* item)
 
 void JN_NodeSaleUnit::setForSale(bool forSale)
 {
-    show(m_pSaleNode, forSale);
-    show(m_pItemNode, !forSale);
+    showSaleNode(m_pSaleNode, forSale);
+    showSaleNode(m_pItemNode, !forSale);
 }
 
 void JN_NodeSaleUnit::onResetWnd()
@@ -127,7 +127,7 @@ void JN_NodeSaleUnit::onResetWnd()
         NSGameHelper::setQualityColor(m_pItemName, templ->getItemStar());
     }
     if (m_pItemPrice) m_pItemPrice->setString(std::to_string(templ->getItemCost()).c_str());
-    for (int k = 0; k < kStars; ++k) show(m_pStars[k], k + 1 <= templ->getItemStar());
+    for (int k = 0; k < kStars; ++k) showSaleNode(m_pStars[k], k + 1 <= templ->getItemStar());
     if (m_pDescLabel) m_pDescLabel->setString(templ->getDesc().c_str());
     if (m_pHeadNode) {
         m_pHeadNode->removeAllChildren();
@@ -137,7 +137,7 @@ void JN_NodeSaleUnit::onResetWnd()
     JN_ComposeTemplate* formula = JN_ComposeMgr::getInstance()->getComposeTemplateByID(m_pItem->getItemID());
     if (formula == nullptr) return;
     const sMaterialsHelper materials(*formula);
-    for (engine::CCLabelTTF* line : m_pMaterials) show(line, false);
+    for (engine::CCLabelTTF* line : m_pMaterials) showSaleNode(line, false);
     int next = 0;
     for (const auto& [id, count] : materials.needed) {
         if (next >= kMaterialLines) break;
@@ -145,7 +145,7 @@ void JN_NodeSaleUnit::onResetWnd()
         if (line == nullptr) continue;
         auto found = materials.owned.find(id);
         const int owned = found == materials.owned.end() ? 0 : found->second;
-        line->setColor(owned >= count ? kEnough : kShort);
+        line->setColor(owned >= count ? kSaleEnough : kSaleShort);
         const char* name = nullptr;
         if (formula->getComposeType() == 2) {
             if (ItemTemplete* material = items->getItemTempleteByID(id)) name = material->getName().c_str();
@@ -158,7 +158,7 @@ void JN_NodeSaleUnit::onResetWnd()
         line->setString(text);
         line->setVisible(true);
     }
-    show(m_pUseBtn, materials.enough);
+    showSaleNode(m_pUseBtn, materials.enough);
 }
 
 void JN_NodeSaleUnit::onCheck_Clicked(engine::CCObject* sender)

@@ -23,7 +23,7 @@
 namespace {
 
 /// Reads only the "size" node of a cell layout.
-class CellSizeReader : public engine::CCObject, public engine::extension::CCBMemberVariableAssigner {
+class SelectCellSizeReader : public engine::CCObject, public engine::extension::CCBMemberVariableAssigner {
 public:
     bool onAssignCCBMemberVariable(engine::CCObject*, const char* name, engine::CCNode* node) override
     {
@@ -48,7 +48,7 @@ engine::CCSize JN_NodeSelect::getUintSize(uint16_t kind)
                          : kind == kEquipment ? JN_NodeItemsSelect::kLayout
                                               : nullptr;
     if (layout == nullptr) return engine::CCSize();
-    auto* reader = new CellSizeReader();
+    auto* reader = new SelectCellSizeReader();
     (void)readLayout(layout, reader);
     const engine::CCSize size = reader->size;
     reader->release();

@@ -9,7 +9,7 @@
 
 namespace {
 
-JN_RechargeSystem* g_instance = nullptr;
+JN_RechargeSystem* g_rechargeSystem = nullptr;
 
 struct KindTexts {
     const char* title;
@@ -38,16 +38,16 @@ long long resourceOf(int kind)
 
 JN_RechargeSystem* JN_RechargeSystem::getInstance()
 {
-    if (!g_instance) g_instance = new JN_RechargeSystem();
-    return g_instance;
+    if (!g_rechargeSystem) g_rechargeSystem = new JN_RechargeSystem();
+    return g_rechargeSystem;
 }
 
-bool JN_RechargeSystem::hasInstance() { return g_instance != nullptr; }
+bool JN_RechargeSystem::hasInstance() { return g_rechargeSystem != nullptr; }
 
 void JN_RechargeSystem::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_rechargeSystem;
+    g_rechargeSystem = nullptr;
 }
 
 void JN_RechargeSystem::collectOffer(int kind, std::vector<uint64_t>& out)

@@ -30,23 +30,23 @@ namespace {
 
 constexpr uint16_t kBoxListReply = 12008;
 constexpr uint16_t kBoxPush = 12012;
-constexpr float kDrawWait = 10.0f;
+constexpr float kCallDrawWait = 10.0f;
 constexpr int kDrawWithItem = 0;
 constexpr int kDrawOnce = 1;
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setCallText(engine::CCLabelTTF* label, const char* text)
 {
     if (label && std::strcmp(label->getString(), text) != 0) label->setString(text);
 }
 
-void setNumber(engine::CCLabelTTF* label, long long value)
+void setCallNumber(engine::CCLabelTTF* label, long long value)
 {
     char text[24];
     std::snprintf(text, sizeof text, "%lld", value);
-    setText(label, text);
+    setCallText(label, text);
 }
 
-engine::CCScene* runningScene()
+engine::CCScene* callPageScene()
 {
     if (!engine::CCDirector::hasSharedDirector()) return nullptr;
     return engine::CCDirector::sharedDirector()->getRunningScene();
@@ -126,15 +126,15 @@ void JN_ShopCallPage::onResetWnd()
     QD_ShopBoxTemplete* box = getBox();
     if (!box) return;
     if (m_pDiscountNode) m_pDiscountNode->setVisible(box->getisOpenActivity());
-    if (box->getisOpenActivity()) setNumber(m_pDiscount, box->getDiscount() / 10);
-    setNumber(m_pCost[0], box->getItemCount());
-    setNumber(m_pCost[1], box->getCost1());
-    setNumber(m_pCost[2], box->getCost10());
-    setNumber(m_pNeedCalls, box->getNeedCallTimes());
+    if (box->getisOpenActivity()) setCallNumber(m_pDiscount, box->getDiscount() / 10);
+    setCallNumber(m_pCost[0], box->getItemCount());
+    setCallNumber(m_pCost[1], box->getCost1());
+    setCallNumber(m_pCost[2], box->getCost10());
+    setCallNumber(m_pNeedCalls, box->getNeedCallTimes());
     const unsigned int owned =
         box->getItemID() > 0 ? ItemManager::getInstance()->getItemEntityCount(static_cast<unsigned int>(box->getItemID()))
                              : 0;
-    setNumber(m_pItemCount, owned);
+    setCallNumber(m_pItemCount, owned);
     m_nShownSecs = -1;
     tickFresh();
 }
@@ -155,7 +155,7 @@ void JN_ShopCallPage::tickFresh()
     if (secs < 0) secs = 0;
     if (secs == m_nShownSecs) return;  // no allocation while the shown second holds
     m_nShownSecs = secs;
-    setText(m_pCountdown, NSGameHelper::formatTimeStringHMS(secs).c_str());
+    setCallText(m_pCountdown, NSGameHelper::formatTimeStringHMS(secs).c_str());
 }
 
 void JN_ShopCallPage::onDrawClicked(engine::CCObject* sender)
@@ -175,12 +175,12 @@ void JN_ShopCallPage::onDrawClicked(engine::CCObject* sender)
                 "提示", "你的钻石已不足，是否前往充值", "前往", "取消", this,
                 static_cast<engine::CallFuncOSelector>(&JN_ShopCallPage::goCharge), nullptr);
             if (offer) {
-                if (engine::CCScene* scene = runningScene()) scene->addChild(offer, popup::kZOrder);
+                if (engine::CCScene* scene = callPageScene()) scene->addChild(offer, popup::kZOrder);
             }
             return;
         }
     }
-    QD_Message::sharedQD_Message()->showMessage("", kDrawWait);
+    QD_Message::sharedQD_Message()->showMessage("", kCallDrawWait);
     listenForDraw(true);
     QD_ShopManager::getInstance()->cs_box_shop(box->getID(), static_cast<uint8_t>(type));
 }
@@ -236,7 +236,7 @@ void JN_ShopCallPage::showDraw(SerBuffer* body)
     uint16_t count = 0;
     if (!in.u16(count)) return;
     QD_ShopManager* model = QD_ShopManager::getInstance();
-    engine::CCScene* scene = runningScene();
+    engine::CCScene* scene = callPageScene();
     if (count == 1) {
         if (RewardTempleteValue* prize = model->showRewardFromArray()) {
             QD_LayerRewardOne* popup =

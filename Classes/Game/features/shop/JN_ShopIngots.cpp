@@ -9,7 +9,7 @@
 #include "shop/QD_ShopSubItem.h"
 
 namespace {
-constexpr int kVoice = 14;
+constexpr int kIngotsVoice = 14;
 }  // namespace
 
 bool JN_ShopIngots::init()
@@ -59,7 +59,7 @@ JN_ShopIngots::PackStock JN_ShopIngots::packStock()
 void JN_ShopIngots::onEnter()
 {
     JN_ShopPageBase::onEnter();
-    JN_RoleSoundSystem::getInstance()->playRoleSound(kVoice);
+    JN_RoleSoundSystem::getInstance()->playRoleSound(kIngotsVoice);
 }
 
 unsigned int JN_ShopIngots::numberOfCellsInTableView(engine::extension::CCTableView*)

@@ -18,7 +18,7 @@
 #include "shop/QD_ShopSubItem.h"
 
 namespace {
-constexpr uint16_t kBuyReply = 10705;
+constexpr uint16_t kPageBuyReply = 10705;
 }
 
 JN_ShopPageBase::JN_ShopPageBase()
@@ -29,7 +29,7 @@ JN_ShopPageBase::JN_ShopPageBase()
 
 JN_ShopPageBase::~JN_ShopPageBase()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kPageBuyReply, this);
     if (m_pTable) {
         m_pTable->setDataSource(nullptr);
         m_pTable->setDelegate(nullptr);
@@ -109,14 +109,14 @@ bool JN_ShopPageBase::initGoodsPage(const char* layout, unsigned short settingEn
     addChild(root);
     setShopID(shopIdOfSetting(settingEntry));
     SocketClient::getInstance()->registerResponseObject(
-        kBuyReply, static_cast<engine::NodeDataSelector>(&JN_ShopPageBase::onServerMsgRecv), this);
+        kPageBuyReply, static_cast<engine::NodeDataSelector>(&JN_ShopPageBase::onServerMsgRecv), this);
     return true;
 }
 
 void JN_ShopPageBase::onServerMsgRecv(engine::CCNode*, void* response)
 {
     auto* reply = static_cast<SocketResponse*>(response);
-    if (!reply || !reply->getData() || playermsg::openReply(reply->getData()) != kBuyReply) return;
+    if (!reply || !reply->getData() || playermsg::openReply(reply->getData()) != kPageBuyReply) return;
     uint8_t result = 0;
     if (reply->getData()->ReadUINT8(&result) && result == 1) onResetWnd();
 }

@@ -31,10 +31,10 @@
 namespace {
 
 constexpr uint16_t kPayMaskPush = 10131;
-constexpr int kVoice = 15;
-constexpr int kTopVip = 16;
+constexpr int kPayVoice = 15;
+constexpr int kPayTopVip = 16;
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setPayText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
@@ -95,7 +95,7 @@ bool JN_ShopPay::init()
 void JN_ShopPay::onEnter()
 {
     JN_ShopPageBase::onEnter();
-    JN_RoleSoundSystem::getInstance()->playRoleSound(kVoice);
+    JN_RoleSoundSystem::getInstance()->playRoleSound(kPayVoice);
 }
 
 bool JN_ShopPay::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -142,12 +142,12 @@ void JN_ShopPay::onResetWnd()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
     char text[96];
-    if (role->getVipLevel() < kTopVip)
+    if (role->getVipLevel() < kPayTopVip)
         std::snprintf(text, sizeof text, "再充%d元, 享受vip-%d特权.", role->getVipLevelUpPay() / 10,
                       role->getVipLevel() + 1);
     else
         std::snprintf(text, sizeof text, "vip等级已达到最高.");
-    setText(m_pVipInfo, text);
+    setPayText(m_pVipInfo, text);
     initContianer();
 }
 
@@ -211,7 +211,7 @@ void JN_ShopPay::initContianer()
         m_rows.push_back(row);
         height += h;
         std::snprintf(text, sizeof text, "%d钻石", package->getGold());
-        setText(m_pGold, text);
+        setPayText(m_pGold, text);
         const bool plain = firstPayBitSet(package->getID(), role->getPayInfoId()) || package->getExtreward() < 1;
         if (m_pFirstPay) m_pFirstPay->setVisible(!plain);
         if (plain) {
@@ -228,9 +228,9 @@ void JN_ShopPay::initContianer()
             }
             ++moved;
         }
-        setText(m_pBonus, text);
+        setPayText(m_pBonus, text);
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(package->getPrice()));
-        setText(m_pPrice, text);
+        setPayText(m_pPrice, text);
         if (m_pBuyButton) m_pBuyButton->setTag(static_cast<int>(package->getID()));
     }
     m_pScroll->setContentSize(engine::CCSize(view.width, height));

@@ -31,12 +31,12 @@
 
 namespace {
 
-void show(engine::CCNode* node, bool shown)
+void showListEquipNode(engine::CCNode* node, bool shown)
 {
     if (node) node->setVisible(shown);
 }
 
-void setText(engine::CCLabelTTF* label, const char* format, unsigned int value)
+void setListEquipText(engine::CCLabelTTF* label, const char* format, unsigned int value)
 {
     if (label == nullptr) return;
     char text[32];
@@ -104,7 +104,7 @@ bool QD_LayerListEquip::init(int subType)
             m_pScrollSize2->addChild(m_pTable);
         }
     }
-    show(m_pBtSale, m_nSubType == 0);
+    showListEquipNode(m_pBtSale, m_nSubType == 0);
     onResetWnd();
     return true;
 }
@@ -120,14 +120,14 @@ void QD_LayerListEquip::onResetWnd()
         pieceorder::sortEquipPieces(items->m_pEquipPieceArray);
         m_nRows = items->m_pEquipPieceArray ? items->m_pEquipPieceArray->count() : 0;
     }
-    show(m_pNodePiece, !equipTab);
+    showListEquipNode(m_pNodePiece, !equipTab);
     if (m_pTable) m_pTable->reloadData();
-    setText(m_pItemCount, "数量%d", m_nRows);
+    setListEquipText(m_pItemCount, "数量%d", m_nRows);
     for (int i = 0; i < 3; ++i)
-        setText(m_pNodePieces[i], "%d", items->getItemEntityCount(ItemManager::kUniversalEquipPiece5 - 2 + i));
+        setListEquipText(m_pNodePieces[i], "%d", items->getItemEntityCount(ItemManager::kUniversalEquipPiece5 - 2 + i));
     const unsigned int unitable = items->getCanComposItemNum();
-    show(m_pNodeItem, unitable > 0);
-    if (unitable > 0) setText(m_pItemNumber, "%d", unitable);
+    showListEquipNode(m_pNodeItem, unitable > 0);
+    if (unitable > 0) setListEquipText(m_pItemNumber, "%d", unitable);
     if (m_pBtEquip) equipTab ? m_pBtEquip->selected() : m_pBtEquip->unselected();
     if (m_pBtPiece) equipTab ? m_pBtPiece->unselected() : m_pBtPiece->selected();
 }
@@ -159,7 +159,7 @@ void QD_LayerListEquip::onEquipClicked(engine::CCObject*)
 {
     if (m_nSubType == 0) return;
     m_nSubType = 0;
-    show(m_pBtSale, true);
+    showListEquipNode(m_pBtSale, true);
     dirty();
 }
 
@@ -167,7 +167,7 @@ void QD_LayerListEquip::onPieceClicked(engine::CCObject*)
 {
     if (m_nSubType == kPieceTab) return;
     m_nSubType = kPieceTab;
-    show(m_pBtSale, false);
+    showListEquipNode(m_pBtSale, false);
     dirty();
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kWaitSeconds = 15;
+constexpr float kItemSaleWaitSeconds = 15;
 constexpr int kTreasureSubType = 9;
 
 }  // namespace
@@ -138,7 +138,7 @@ void QD_LayerListItemSale::onAutoClicked(engine::CCObject*)
 
 void QD_LayerListItemSale::onCommitClicked(engine::CCObject*)
 {
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kItemSaleWaitSeconds);
     ItemManager::getInstance()->cs_item_sell();
 }
 

@@ -23,15 +23,15 @@
 
 namespace {
 
-constexpr uint16_t kBuyReply = 10705;
+constexpr uint16_t kShopBuyReply = 10705;
 constexpr uint16_t kVipPush = 10113;
-constexpr uint16_t kDrawReply = 12004;
-constexpr uint16_t kReplies[] = {kBuyReply, kVipPush, kDrawReply};
-constexpr int kHomeFunction = 301;
+constexpr uint16_t kShopDrawReply = 12004;
+constexpr uint16_t kShopReplies[] = {kShopBuyReply, kVipPush, kShopDrawReply};
+constexpr int kShopHomeFunction = 301;
 
 /// A new page of `number`, initialised, autoreleased and reset; null for a
 /// number without a page or a page that fails.
-QD_LayerWindow* buildPage(int number)
+QD_LayerWindow* buildShopPage(int number)
 {
     switch (number) {
     case kShopPageMystery: return shopdetail::readyPage(new QD_ShopMystery());
@@ -48,14 +48,14 @@ QD_ShopMain::QD_ShopMain()
 {
     m_bShowRoleInfoPanel = true;
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kShopReplies)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_ShopMain::onServerMsgRecv), this);
 }
 
 QD_ShopMain::~QD_ShopMain()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kShopReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     for (auto*& button : m_pPageButtons) releaseMember(button);
     releaseMember(m_pNodeNum);
     releaseMember(m_pNum);
@@ -133,11 +133,14 @@ void QD_ShopMain::onPageClicked(engine::CCObject* sender)
     onResetWnd();
 }
 
-void QD_ShopMain::onCloseClicked(engine::CCObject*) { JN_FunctionManager::getInstance()->goFunction(kHomeFunction, this); }
+void QD_ShopMain::onCloseClicked(engine::CCObject*)
+{
+    JN_FunctionManager::getInstance()->goFunction(kShopHomeFunction, this);
+}
 
 void QD_ShopMain::onMsgDeliver(int messageId, SerBuffer*)
 {
-    if (messageId == kBuyReply || messageId == kVipPush) recountBadge();
+    if (messageId == kShopBuyReply || messageId == kVipPush) recountBadge();
 }
 
 engine::CCNode* QD_ShopMain::getPage() const { return shopdetail::shownPage(m_pContainer); }
@@ -170,5 +173,5 @@ void QD_ShopMain::swapPage()
 {
     if (!m_pContainer) return;
     m_pContainer->removeAllChildrenWithCleanup(true);
-    if (QD_LayerWindow* page = buildPage(m_nCurrentPage)) m_pContainer->addChild(page);
+    if (QD_LayerWindow* page = buildShopPage(m_nCurrentPage)) m_pContainer->addChild(page);
 }

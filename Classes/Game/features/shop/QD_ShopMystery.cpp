@@ -33,14 +33,14 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {10705, 10711, 10721, 10730};
-constexpr uint16_t kBuyReply = 10705;
-constexpr int kVoice = 0;
+constexpr uint16_t kMysteryReplies[] = {10705, 10711, 10721, 10730};
+constexpr uint16_t kMysteryBuyReply = 10705;
+constexpr int kMysteryVoice = 0;
 constexpr int kRefreshFloor = 9;  // diamonds at or below which a refresh needs the currency
 constexpr float kRefreshWait = 15.0f;
 
 /// The first reward of the goods-list record of `goodsId`, or null.
-QD_ShopGoodsReward* firstReward(uint16_t goodsId)
+QD_ShopGoodsReward* firstMysteryReward(uint16_t goodsId)
 {
     QD_ShopGoodsItem* goods = goodsId ? QD_ShopManager::getInstance()->getShopGoodsItemByID(goodsId) : nullptr;
     engine::CCArray* rewards = goods ? goods->getRewards() : nullptr;
@@ -48,7 +48,7 @@ QD_ShopGoodsReward* firstReward(uint16_t goodsId)
     return static_cast<QD_ShopGoodsReward*>(rewards->objectAtIndex(0));
 }
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setMysteryText(engine::CCLabelTTF* label, const char* text)
 {
     if (label && std::strcmp(label->getString(), text) != 0) label->setString(text);
 }
@@ -58,7 +58,7 @@ void setText(engine::CCLabelTTF* label, const char* text)
 QD_ShopMystery::QD_ShopMystery()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kMysteryReplies)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_ShopMystery::onServerMsgRecv),
                                        this);
 }
@@ -66,7 +66,7 @@ QD_ShopMystery::QD_ShopMystery()
 QD_ShopMystery::~QD_ShopMystery()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kMysteryReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     for (int i = 0; i < kSlots; ++i) {
         releaseMember(m_pName[i]);
         releaseMember(m_pCost[i]);
@@ -92,7 +92,7 @@ bool QD_ShopMystery::init()
 void QD_ShopMystery::onEnter()
 {
     QD_LayerWindow::onEnter();
-    JN_RoleSoundSystem::getInstance()->playRoleSound(kVoice);
+    JN_RoleSoundSystem::getInstance()->playRoleSound(kMysteryVoice);
 }
 
 bool QD_ShopMystery::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)
@@ -144,7 +144,7 @@ void QD_ShopMystery::onResetWnd()
     for (int slot = 0; slot < shown; ++slot) {
         auto* goods = static_cast<QD_ShopGoodsItem*>(goodsList->objectAtIndex(slot));
         if (m_pIconNode[slot]) m_pIconNode[slot]->removeAllChildrenWithCleanup(true);
-        if (QD_ShopGoodsReward* reward = firstReward(goods->getGoodsID())) {
+        if (QD_ShopGoodsReward* reward = firstMysteryReward(goods->getGoodsID())) {
             const auto id = static_cast<unsigned short>(reward->getRewardValue());
             engine::CCNode* icon = nullptr;
             const char* name = nullptr;
@@ -163,11 +163,11 @@ void QD_ShopMystery::onResetWnd()
             if (name) {
                 if (icon && m_pIconNode[slot]) m_pIconNode[slot]->addChild(icon);
                 if (m_pName[slot]) {
-                    setText(m_pName[slot], name);
+                    setMysteryText(m_pName[slot], name);
                     NSGameHelper::setQualityColor(m_pName[slot], star);
                 }
                 std::snprintf(text, sizeof text, "%d", goods->getPrice());
-                setText(m_pCost[slot], text);
+                setMysteryText(m_pCost[slot], text);
                 if (m_pMoneyIcon[slot])
                     ItemManager::getInstance()->setSpriteFrame(
                         m_pMoneyIcon[slot], QD_GameInfo::GetConfigValue("currency.xml", goods->getCoinType(), "Icon"));
@@ -183,7 +183,7 @@ void QD_ShopMystery::onResetWnd()
         if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(false);
     }
     std::snprintf(text, sizeof text, "%u", ItemManager::getInstance()->getItemEntityCount(QD_ShopManager::kRefreshItemID));
-    setText(m_pFreshCount, text);
+    setMysteryText(m_pFreshCount, text);
     m_nShownSecs = -1;
     tickFresh();
 }
@@ -204,7 +204,7 @@ void QD_ShopMystery::tickFresh()
     if (secs < 0) secs = 0;
     if (secs == m_nShownSecs) return;  // no allocation while the shown second holds
     m_nShownSecs = secs;
-    setText(m_pRefreshTime, NSGameHelper::formatTimeStringHMS(secs).c_str());
+    setMysteryText(m_pRefreshTime, NSGameHelper::formatTimeStringHMS(secs).c_str());
 }
 
 void QD_ShopMystery::onBuyClicked(engine::CCObject* sender, unsigned int)
@@ -238,7 +238,7 @@ void QD_ShopMystery::onDetailIconClicked(engine::CCObject* sender)
     if (!node) return;
     const int slot = node->getTag();
     if (slot < 0 || slot >= kSlots) return;
-    QD_ShopGoodsReward* reward = firstReward(m_nGoods[slot]);
+    QD_ShopGoodsReward* reward = firstMysteryReward(m_nGoods[slot]);
     if (!reward) return;
     shopdetail::openRewardDetail(slot >= kGeneralSlots, static_cast<unsigned short>(reward->getRewardValue()));
 }
@@ -249,5 +249,5 @@ void QD_ShopMystery::onServerMsgRecv(engine::CCNode*, void* response)
     if (!reply || !reply->getData()) return;
     const uint16_t id = playermsg::openReply(reply->getData());
     onResetWnd();
-    if (id != kBuyReply) tickFresh();
+    if (id != kMysteryBuyReply) tickFresh();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kBuyReply = 10705;
+constexpr uint16_t kSubItemBuyReply = 10705;
 constexpr int kIconTag = 7301;
 
 QD_ShopGoodsReward* firstReward(const QD_ShopGoodsItem* goods)
@@ -34,7 +34,7 @@ QD_ShopGoodsReward* firstReward(const QD_ShopGoodsItem* goods)
     return static_cast<QD_ShopGoodsReward*>(rewards->objectAtIndex(0));
 }
 
-void setText(engine::CCLabelTTF* label, const std::string& text)
+void setSubItemText(engine::CCLabelTTF* label, const std::string& text)
 {
     if (label && text != label->getString()) label->setString(text.c_str());
 }
@@ -56,12 +56,12 @@ QD_ShopSubItem* QD_ShopSubItem::create(uint16_t shopId, QD_ShopGoodsItem* goods,
 QD_ShopSubItem::QD_ShopSubItem()
 {
     SocketClient::getInstance()->registerResponseObject(
-        kBuyReply, static_cast<engine::NodeDataSelector>(&QD_ShopSubItem::onServerMsgRecv), this);
+        kSubItemBuyReply, static_cast<engine::NodeDataSelector>(&QD_ShopSubItem::onServerMsgRecv), this);
 }
 
 QD_ShopSubItem::~QD_ShopSubItem()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kSubItemBuyReply, this);
     releaseMember(m_pItemName);
     releaseMember(m_pNum);
     releaseMember(m_pMoneyIcon);
@@ -132,16 +132,16 @@ void QD_ShopSubItem::onResetWnd()
     char text[128];
     const std::string currencyName = QD_GameInfo::GetConfigValue("currency.xml", currency, "Name");
     std::snprintf(text, sizeof text, "%s:%d", currencyName.c_str(), m_pGoods->getPrice());
-    setText(m_pMoney, text);
+    setSubItemText(m_pMoney, text);
     if (m_pGoods->getBuyNum() == -1) {
-        setText(m_pCanBuyNum, QD_GameInfo::GetDescription("gameinfo.xml", 31));
+        setSubItemText(m_pCanBuyNum, QD_GameInfo::GetDescription("gameinfo.xml", 31));
     } else {
         std::snprintf(text, sizeof text, "%d", m_pGoods->getBuyNum() - m_pGoods->getRealBuyNum());
-        setText(m_pCanBuyNum, text);
+        setSubItemText(m_pCanBuyNum, text);
     }
-    setText(m_pItemName, m_pGoods->name);
-    setText(m_pNum, " ");
-    setText(m_pDescribe, m_pGoods->description);
+    setSubItemText(m_pItemName, m_pGoods->name);
+    setSubItemText(m_pNum, " ");
+    setSubItemText(m_pDescribe, m_pGoods->description);
     if (m_pBuy) m_pBuy->setEnabled(QD_ShopManager::getInstance()->shopGoodsCanBuy(m_pGoods));
 }
 

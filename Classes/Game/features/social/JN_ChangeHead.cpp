@@ -28,7 +28,7 @@
 namespace {
 
 template <typename T>
-bool bindWeak(const char* name, const char* expected, engine::CCNode* node, T*& slot)
+bool bindHeadWeak(const char* name, const char* expected, engine::CCNode* node, T*& slot)
 {
     if (!name || !node || std::strcmp(name, expected) != 0) return false;
     slot = dynamic_cast<T*>(node);
@@ -44,8 +44,6 @@ bool collected(QD_PicShow* candidate)
     }
     return false;
 }
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 }  // namespace
 
@@ -164,8 +162,8 @@ bool JN_ChangeHead::onAssignCCBMemberVariable(engine::CCObject* target, const ch
         if (auto* menu = dynamic_cast<engine::CCMenu*>(node)) menu->setSwallowsTouches(false);
         return true;
     }
-    return bindWeak(name, "ItemIcon", node, m_pItemIcon) || bindWeak(name, "IconFrame", node, m_pIconFrame) ||
-           bindWeak(name, "name", node, m_pName) || bindWeak(name, "m_pDetailButton", node, m_pDetailButton) ||
+    return bindHeadWeak(name, "ItemIcon", node, m_pItemIcon) || bindHeadWeak(name, "IconFrame", node, m_pIconFrame) ||
+           bindHeadWeak(name, "name", node, m_pName) || bindHeadWeak(name, "m_pDetailButton", node, m_pDetailButton) ||
            bindMember(name, "ListPic", node, m_pListPic) || bindMember(name, "head", node, m_pHead);
 }
 
@@ -216,9 +214,9 @@ void JN_ChangeHead::onServerMsgRecv(engine::CCNode*, void* response)
         QD_RoleData::getInstance()->setHead(head);
         onResetWnd();
         break;
-    case 2: toast("头像不存在"); break;
-    case 3: toast("请选择4星以上精灵头像"); break;
-    default: toast("未知错误"); break;
+    case 2: QD_Message::toast("头像不存在"); break;
+    case 3: QD_Message::toast("请选择4星以上精灵头像"); break;
+    default: QD_Message::toast("未知错误"); break;
     }
 }
 
@@ -232,8 +230,8 @@ void JN_ChangeHead::onDetailClicked(engine::CCObject* sender)
 }
 
 void JN_ChangeHead::onDefClicked(engine::CCObject*, unsigned int) { cs_role_change_head(0); }
-void JN_ChangeHead::onSelectPhotoClicked(engine::CCObject*, unsigned int) { toast("该功能暂未开放"); }
-void JN_ChangeHead::onPhotoClicked(engine::CCObject*, unsigned int) { toast("该功能暂未开放"); }
+void JN_ChangeHead::onSelectPhotoClicked(engine::CCObject*, unsigned int) { QD_Message::toast("该功能暂未开放"); }
+void JN_ChangeHead::onPhotoClicked(engine::CCObject*, unsigned int) { QD_Message::toast("该功能暂未开放"); }
 
 void JN_ChangeHead::onBreakClicked(engine::CCObject*, unsigned int)
 {

@@ -18,7 +18,7 @@
 namespace {
 
 /// 10135's refusals 1 to 6.
-constexpr const char* kRefusals[] = {"未开放功能", "时间间隔未到", "标题为空", "标题过长", "内容为空", "内容超长"};
+constexpr const char* kFeedBackRefusals[] = {"未开放功能", "时间间隔未到", "标题为空", "标题过长", "内容为空", "内容超长"};
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void JN_LayerFeedBackMain::onMsgDeliver(int messageId, SerBuffer* buffer)
         autorelease();
         return;
     }
-    if (result <= 6) QD_Message::sharedQD_Message()->showMessage(kRefusals[result - 1]);
+    if (result <= 6) QD_Message::sharedQD_Message()->showMessage(kFeedBackRefusals[result - 1]);
 }
 
 bool JN_LayerFeedBackMain::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -26,9 +26,9 @@
 namespace {
 
 /// The friend replies and pushes the window redraws on.
-constexpr uint16_t kReplyIds[] = {11702, 11707, 11709, 11721, 11731, 11732, 11740,
+constexpr uint16_t kFriendsReplyIds[] = {11702, 11707, 11709, 11721, 11731, 11732, 11740,
                                   11742, 11743, 11745, 11746, 20230, 20231};
-constexpr int kHomeFunction = 301;
+constexpr int kFriendsHomeFunction = 301;
 
 }  // namespace
 
@@ -39,13 +39,13 @@ JN_LayerFriend::JN_LayerFriend()
     m_bShowRoleInfoPanel = true;
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&JN_LayerFriend::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kFriendsReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 JN_LayerFriend::~JN_LayerFriend()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kFriendsReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     if (m_pTable) {
         m_pTable->setDataSource(nullptr);
         m_pTable->release();
@@ -229,7 +229,7 @@ void JN_LayerFriend::onSearchClicked(engine::CCObject*)
 
 void JN_LayerFriend::onCloseClick(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kHomeFunction, sender);
+    JN_FunctionManager::getInstance()->goFunction(kFriendsHomeFunction, sender);
 }
 
 void JN_LayerFriend::onGiveMoreFriendClicked(engine::CCObject*, unsigned int)

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr engine::ccColor3B kGrey{0x44, 0x44, 0x44};
-constexpr engine::ccColor3B kWhite{255, 255, 255};
+constexpr engine::ccColor3B kFriendInfoGrey{0x44, 0x44, 0x44};
+constexpr engine::ccColor3B kFriendInfoWhite{255, 255, 255};
 constexpr int kHomeLandFunction = 401;
 
 }  // namespace
@@ -91,11 +91,11 @@ void JN_NodeFriendInformation::onResetWnd()
     } else if (sendState == 0 || sendState == 2) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(false);
         friendrows::setText(m_pTTFSendEnergy, "已赠送");
-        if (m_pGiveEnergyIcon) m_pGiveEnergyIcon->setColor(kGrey);
+        if (m_pGiveEnergyIcon) m_pGiveEnergyIcon->setColor(kFriendInfoGrey);
     }
     if (m_pBtMail) m_pBtMail->setVisible(m_bIsMail);
     if (NodeJiaYuan) NodeJiaYuan->setVisible(friendrows::homeLandShown(m_pData->getLevel()));
-    if (m_pData->getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kGrey);
+    if (m_pData->getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kFriendInfoGrey);
     updateAddStatus();
     showGeneral();
 }
@@ -116,7 +116,7 @@ void JN_NodeFriendInformation::showGeneral()
     if (IconMonster) {
         IconMonster->setDisplayFrame(face);
         const bool cooling = SocketClient::getInstance()->getServerTime() < m_pData->getMatingCoolSecond();
-        IconMonster->setColor(cooling ? kGrey : kWhite);
+        IconMonster->setColor(cooling ? kFriendInfoGrey : kFriendInfoWhite);
         IconMonster->setVisible(true);
     }
     NSGameHelper::setHeadFrame(IconFrame, star, 0, rank);

@@ -16,7 +16,7 @@
 #include "player/QD_TeamData.h"
 
 namespace {
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kChatBoardWaitSeconds = 15.0f;
 }
 
 QD_LayerChatBoard* QD_LayerChatBoard::create(const char* name, uint32_t roleId)
@@ -63,7 +63,7 @@ void QD_LayerChatBoard::onMailClick(engine::CCObject*, unsigned int)
 
 void QD_LayerChatBoard::onAddFriendClick(engine::CCObject*, unsigned int)
 {
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kChatBoardWaitSeconds);
     QD_FriendManager::getInstance()->cs_friend_add(m_nRoleId);
 }
 

@@ -34,9 +34,9 @@
 namespace {
 
 constexpr uint16_t kTalkReply = 12602;
-constexpr uint16_t kTalkPush = 12603;
+constexpr uint16_t kChatListTalkPush = 12603;
 /// U+2006, which some keyboards put between syllables.
-constexpr const char* kSixPerEmSpace = "\xE2\x80\x86";
+constexpr const char* kChatSixPerEmSpace = "\xE2\x80\x86";
 
 void setTitle(engine::extension::CCControlButton* button, const std::string& title)
 {
@@ -55,14 +55,14 @@ QD_LayerChatList::QD_LayerChatList() : m_pShown(new engine::CCArray())
     m_pShown->init();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerChatList::onServerMsgRecv);
-    socket->registerResponseObject(kTalkPush, handler, this);
+    socket->registerResponseObject(kChatListTalkPush, handler, this);
     socket->registerResponseObject(kTalkReply, handler, this);
 }
 
 QD_LayerChatList::~QD_LayerChatList()
 {
     if (SocketClient::isAlive()) {
-        SocketClient::getInstance()->unregisterResponseObject(kTalkPush, this);
+        SocketClient::getInstance()->unregisterResponseObject(kChatListTalkPush, this);
         SocketClient::getInstance()->unregisterResponseObject(kTalkReply, this);
     }
     if (m_pTable) m_pTable->release();
@@ -238,9 +238,9 @@ void QD_LayerChatList::onGogClicked(engine::CCObject*, unsigned int)
 void QD_LayerChatList::editBoxEditingDidEnd(engine::extension::CCEditBox* editBox)
 {
     std::string text = editBox->getText();
-    for (std::string::size_type at = text.find(kSixPerEmSpace); at != std::string::npos;
-         at = text.find(kSixPerEmSpace, at))
-        text.erase(at, std::strlen(kSixPerEmSpace));
+    for (std::string::size_type at = text.find(kChatSixPerEmSpace); at != std::string::npos;
+         at = text.find(kChatSixPerEmSpace, at))
+        text.erase(at, std::strlen(kChatSixPerEmSpace));
     editBox->setText(text.c_str());
 }
 
@@ -314,7 +314,7 @@ void QD_LayerChatList::onServerMsgRecv(engine::CCNode*, void* response)
     SerBuffer* data = static_cast<SocketResponse*>(response)->getData();
     switch (playermsg::openReply(data)) {
     case kTalkReply: onTalkReply(data); break;
-    case kTalkPush: onTalkPush(data); break;
+    case kChatListTalkPush: onTalkPush(data); break;
     default: break;
     }
 }

@@ -36,12 +36,12 @@
 namespace {
 
 /// The friend replies and pushes the window redraws on.
-constexpr uint16_t kReplyIds[] = {11702, 11707, 11709, 11721, 11731, 11732, 11740, 11742, 11743, 11745, 11746};
-constexpr engine::ccColor3B kGrey{0x44, 0x44, 0x44};
-constexpr engine::ccColor3B kWhite{255, 255, 255};
-constexpr int kHomeFunction = 301;
+constexpr uint16_t kFriendReplyIds[] = {11702, 11707, 11709, 11721, 11731, 11732, 11740, 11742, 11743, 11745, 11746};
+constexpr engine::ccColor3B kFriendGrey{0x44, 0x44, 0x44};
+constexpr engine::ccColor3B kFriendWhite{255, 255, 255};
+constexpr int kFriendHomeFunction = 301;
 /// U+2006, which some keyboards put between syllables.
-constexpr const char* kSixPerEmSpace = "\xE2\x80\x86";
+constexpr const char* kFriendSixPerEmSpace = "\xE2\x80\x86";
 
 uint32_t roleOf(engine::CCObject* sender)
 {
@@ -49,7 +49,7 @@ uint32_t roleOf(engine::CCObject* sender)
     return node ? static_cast<uint32_t>(node->getTag()) : 0;
 }
 
-void show(engine::CCNode* node, bool visible)
+void showFriendNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -93,13 +93,13 @@ QD_LayerFriend::QD_LayerFriend(bool mail) : m_bMail(mail), m_pRows(new engine::C
     m_bShowRoleInfoPanel = true;
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_LayerFriend::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kFriendReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_LayerFriend::~QD_LayerFriend()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kFriendReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     if (Account) Account->setDelegate(nullptr);
     if (m_pScrollView) m_pScrollView->release();
     m_pRows->release();
@@ -226,8 +226,8 @@ engine::CCNode* QD_LayerFriend::readRow(const char* layout, const QD_DataFriend&
 
 void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
 {
-    show(m_pNodeMail, m_bMail);
-    show(m_pNodeSend, !m_bMail);
+    showFriendNode(m_pNodeMail, m_bMail);
+    showFriendNode(m_pNodeSend, !m_bMail);
     const uint32_t id = player.getRoleID();
     tag(m_pBtGoFriendHome, id);
     tag(m_pBtHeadInfo, id);
@@ -241,10 +241,10 @@ void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(false);
         friendrows::setText(m_pTTFSendEnergy, "已赠送");
     }
-    show(NodeJiaYuan, friendrows::homeLandShown(player.getLevel()));
-    if (player.getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kGrey);
-    if (!player.getCanGold()) show(gold, false);
-    if (!player.getCanBadge()) show(badge, false);
+    showFriendNode(NodeJiaYuan, friendrows::homeLandShown(player.getLevel()));
+    if (player.getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kFriendGrey);
+    if (!player.getCanGold()) showFriendNode(gold, false);
+    if (!player.getCanBadge()) showFriendNode(badge, false);
     int stars = 0;
     if (GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(player.getMonsterTID())) {
         stars = general->getGerStar();
@@ -253,16 +253,16 @@ void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
             if (IconMonster) {
                 IconMonster->setDisplayFrame(face);
                 const bool cooling = SocketClient::getInstance()->getServerTime() < player.getMatingCoolSecond();
-                IconMonster->setColor(cooling ? kGrey : kWhite);
+                IconMonster->setColor(cooling ? kFriendGrey : kFriendWhite);
             }
             NSGameHelper::setHeadFrame(IconFrame, stars, 0, player.getRank());
         }
-        show(IconMonster, true);
+        showFriendNode(IconMonster, true);
     } else {
-        show(IconMonster, false);
+        showFriendNode(IconMonster, false);
     }
-    show(IconFrame, true);
-    for (int i = 0; i < 7; ++i) show(m_stars[i], i < stars);
+    showFriendNode(IconFrame, true);
+    for (int i = 0; i < 7; ++i) showFriendNode(m_stars[i], i < stars);
 }
 
 engine::extension::CCScrollView* QD_LayerFriend::stackRows(engine::CCNode* host, engine::CCSize size)
@@ -312,15 +312,15 @@ void QD_LayerFriend::entryView()
     for (const QD_DataFriend* f : list)
         if (f->getCanGiveEnergy()) ++waiting;
     waiting = std::min<int>(waiting, friends->getGetEnergyLastTimes());
-    show(Node_GetTimes, waiting != 0);
+    showFriendNode(Node_GetTimes, waiting != 0);
     if (waiting != 0) friendrows::setText(getEnergyTimes, std::to_string(waiting));
 
     switch (m_nFriendType) {
     case kFriends: {
-        show(NodeAddFriend, false);
-        show(m_pNodeChangeFriend, false);
-        show(NodeReceive, false);
-        show(NodeFriendCount, true);
+        showFriendNode(NodeAddFriend, false);
+        showFriendNode(m_pNodeChangeFriend, false);
+        showFriendNode(NodeReceive, false);
+        showFriendNode(NodeFriendCount, true);
         for (QD_DataFriend* f : list)
             if (readRow(kFriendRow, *f)) fillFriendRow(*f);
         if (auto* view = stackRows(m_pContainer, m_pContainer->getContentSize())) view->setSwaller(true);
@@ -328,21 +328,21 @@ void QD_LayerFriend::entryView()
         break;
     }
     case kAddList: {
-        show(NodeReceive, false);
-        show(NodeFriendCount, false);
-        show(NodeAddFriend, true);
-        show(m_pNodeChangeFriend, true);
+        showFriendNode(NodeReceive, false);
+        showFriendNode(NodeFriendCount, false);
+        showFriendNode(NodeAddFriend, true);
+        showFriendNode(m_pNodeChangeFriend, true);
         const uint32_t now = SocketClient::getInstance()->getServerTime();
         for (QD_DataFriend* f : friends->getAddList()) {
             if (!readRow(kPlayerRow, *f)) continue;
-            show(nodeAdd, true);
+            showFriendNode(nodeAdd, true);
             tag(btAdd, f->getRoleID());
             const uint8_t state = f->getCanAdd();
             if (state == 1) friendrows::setText(invite, "邀请");
             if (state == 0) friendrows::setText(invite, "已邀请");
             if (state == 2) friendrows::setText(invite, "已添加");
             if (btAdd) btAdd->setEnabled(state == 1);
-            show(invite, true);
+            showFriendNode(invite, true);
             friendrows::setText(status, onlineText(f->getLogoutTime(), now));
         }
         engine::extension::CCScrollView* view = stackRows(addListSize, m_addListViewSize);
@@ -351,10 +351,10 @@ void QD_LayerFriend::entryView()
         break;
     }
     case kGifts: {
-        show(NodeAddFriend, false);
-        show(m_pNodeChangeFriend, false);
-        show(NodeFriendCount, false);
-        show(NodeReceive, true);
+        showFriendNode(NodeAddFriend, false);
+        showFriendNode(m_pNodeChangeFriend, false);
+        showFriendNode(NodeFriendCount, false);
+        showFriendNode(NodeReceive, true);
         friendrows::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
         if (GetAllEnergy) {
             GetAllEnergy->setSelected(false);
@@ -373,14 +373,14 @@ void QD_LayerFriend::entryView()
         break;
     }
     case kDelete: {
-        show(NodeReceive, false);
-        show(NodeAddFriend, false);
-        show(m_pNodeChangeFriend, false);
-        show(NodeFriendCount, true);
+        showFriendNode(NodeReceive, false);
+        showFriendNode(NodeAddFriend, false);
+        showFriendNode(m_pNodeChangeFriend, false);
+        showFriendNode(NodeFriendCount, true);
         const uint32_t now = SocketClient::getInstance()->getServerTime();
         for (QD_DataFriend* f : list) {
             if (!readRow(kPlayerRow, *f)) continue;
-            show(nodeDel, true);
+            showFriendNode(nodeDel, true);
             tag(btDel, f->getRoleID());
             friendrows::setText(status, onlineText(f->getLogoutTime(), now));
         }
@@ -490,7 +490,7 @@ void QD_LayerFriend::onAddClicked(engine::CCObject* sender)
 
 void QD_LayerFriend::onCloseClick(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kHomeFunction, sender);
+    JN_FunctionManager::getInstance()->goFunction(kFriendHomeFunction, sender);
 }
 
 void QD_LayerFriend::onGetAllEnergyClicked(engine::CCObject*, unsigned int)
@@ -528,9 +528,9 @@ void QD_LayerFriend::onServerMsgRecv(engine::CCNode*, void*)
 void QD_LayerFriend::editBoxEditingDidEnd(engine::extension::CCEditBox* editBox)
 {
     std::string text = editBox->getText() ? editBox->getText() : "";
-    for (std::string::size_type at = text.find(kSixPerEmSpace); at != std::string::npos;
-         at = text.find(kSixPerEmSpace, at))
-        text.erase(at, std::strlen(kSixPerEmSpace));
+    for (std::string::size_type at = text.find(kFriendSixPerEmSpace); at != std::string::npos;
+         at = text.find(kFriendSixPerEmSpace, at))
+        text.erase(at, std::strlen(kFriendSixPerEmSpace));
     editBox->setText(text.c_str());
 }
 

@@ -15,7 +15,7 @@
 namespace {
 constexpr int kLetterZOrder = 4;
 /// The sheet of the title faces.
-constexpr const char* kFaceSheet = "pic_2.plist";
+constexpr const char* kInviteFaceSheet = "pic_2.plist";
 /// A face fills the row's square portrait place.
 constexpr float kFaceSide = 72.0f;
 }
@@ -49,7 +49,7 @@ void QD_LayerInviteUnite::setViteData(inviteData* record)
     if (QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(record->getTitle())) {
         const char* face = record->getisMale() ? title->getMFaceFrame() : title->getFFaceFrame();
         engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile(kFaceSheet);
+        frames->addSpriteFramesWithFile(kInviteFaceSheet);
         engine::CCSpriteFrame* frame = frames->spriteFrameByName(face);
         auto* icon = dynamic_cast<engine::CCSprite*>(member("roleIcon"));
         if (frame && icon) {

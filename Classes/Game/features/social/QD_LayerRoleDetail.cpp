@@ -32,14 +32,14 @@ enum MemberIndex {
     kPlunderNext, kMusicOpen, kMusicClose, kSoundOpen, kSoundClose
 };
 
-const char* const kMemberNames[] = {
+const char* const kRoleMemberNames[] = {
     "m_pRoleCard", "roleName", "roleTitle", "roleLevel", "roleExp", "roleVip", "roleGold", "roleGoldUse",
     "roleCoin", "roleReputation", "roleEnergy", "roleEnergyNextRecoryTime", "roleDiscoveryTime",
     "roleDisNextRecoryTime", "rolePVPTimes", "rolePlunderTimes", "roleSinglePVPTImes", "m_pNextPvp",
     "m_pNextPlunder", "musicOpen", "musicClose", "soundOpen", "soundClose"};
 
 template <typename... Args>
-void write(engine::CCLabelTTF* label, const char* format, Args... args)
+void writeRoleText(engine::CCLabelTTF* label, const char* format, Args... args)
 {
     if (!label) return;
     char text[160];
@@ -47,7 +47,7 @@ void write(engine::CCLabelTTF* label, const char* format, Args... args)
     label->setString(text);
 }
 
-void showNode(engine::CCNode* node, bool visible)
+void showRoleNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -67,8 +67,8 @@ QD_LayerRoleDetail* QD_LayerRoleDetail::create()
 
 QD_LayerRoleDetail::QD_LayerRoleDetail()
 {
-    static_assert(sizeof kMemberNames / sizeof kMemberNames[0] == kMembers, "one name per member");
-    for (int i = 0; i < kMembers; ++i) m_members[i] = {kMemberNames[i], nullptr};
+    static_assert(sizeof kRoleMemberNames / sizeof kRoleMemberNames[0] == kMembers, "one name per member");
+    for (int i = 0; i < kMembers; ++i) m_members[i] = {kRoleMemberNames[i], nullptr};
     SocketClient::getInstance()->registerResponseObject(
         kEnergyReply, static_cast<engine::NodeDataSelector>(&QD_LayerRoleDetail::onServerMsgRecv), this);
 }
@@ -169,23 +169,23 @@ void QD_LayerRoleDetail::onResetWnd()
         name->setString(text.c_str());
     }
     QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
-    write(label(kRoleTitle), "头衔：%s", title ? title->getTitleName() : "");
-    write(label(kRoleLevel), "等级：%d", role->getLevel());
+    writeRoleText(label(kRoleTitle), "头衔：%s", title ? title->getTitleName() : "");
+    writeRoleText(label(kRoleLevel), "等级：%d", role->getLevel());
     long long into = 0;
     long long span = 0;
     QD_LayerRoleInfoHeader::expOfLevel(into, span);
-    write(label(kRoleExp), "经验：%lld/%lld", into, span);
-    write(label(kRoleVip), "VIP等级：%d", role->getVipLevel());
-    write(label(kRoleGold), "钻石：%d", role->getGold() + role->getGoldBoune());
-    write(label(kRoleGoldUse), "消费积分：%d", role->getGoldUsed());
+    writeRoleText(label(kRoleExp), "经验：%lld/%lld", into, span);
+    writeRoleText(label(kRoleVip), "VIP等级：%d", role->getVipLevel());
+    writeRoleText(label(kRoleGold), "钻石：%d", role->getGold() + role->getGoldBoune());
+    writeRoleText(label(kRoleGoldUse), "消费积分：%d", role->getGoldUsed());
     if (engine::CCLabelTTF* coin = label(kRoleCoin)) NSGameHelper::LabelFormatNumber(coin, role->getCoin(), true, "金币：");
-    write(label(kRoleReputation), "徽章：%d", role->getReputation());
+    writeRoleText(label(kRoleReputation), "徽章：%d", role->getReputation());
     writeEnergy();
-    write(label(kEnergyNext), "下一点恢复：%d", static_cast<int>(role->getNextEnergyTime()));
+    writeRoleText(label(kEnergyNext), "下一点恢复：%d", static_cast<int>(role->getNextEnergyTime()));
     writeDiscovery();
     writePvp();
     writePlunder();
-    write(label(kSinglePvp), "讨伐次数:%d/%d", role->getRandomPVPTime(), role->getRandomPVPTimeMax());
+    writeRoleText(label(kSinglePvp), "讨伐次数:%d/%d", role->getRandomPVPTime(), role->getRandomPVPTimeMax());
 
     if (auto* card = dynamic_cast<engine::CCSprite*>(m_members[kRoleCard].node))
         NSGameHelper::setRoleIcon(card, role->getSex() == 1, role->getHead(), role->getTitle());
@@ -198,25 +198,25 @@ void QD_LayerRoleDetail::onResetWnd()
 void QD_LayerRoleDetail::writeEnergy()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    write(label(kRoleEnergy), "体力：%d/%d", role->getEnergy(), role->getEnergyMax());
+    writeRoleText(label(kRoleEnergy), "体力：%d/%d", role->getEnergy(), role->getEnergyMax());
 }
 
 void QD_LayerRoleDetail::writeDiscovery()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    write(label(kDiscovery), "探险次数:%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
+    writeRoleText(label(kDiscovery), "探险次数:%d/%d", role->getDiscoveryTimes(), role->getDiscoveryTimesMax());
 }
 
 void QD_LayerRoleDetail::writePvp()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    write(label(kPvp), "精灵榜次数:%d/%d", role->getPVPTimes(), role->getPVPTimesMax());
+    writeRoleText(label(kPvp), "精灵榜次数:%d/%d", role->getPVPTimes(), role->getPVPTimesMax());
 }
 
 void QD_LayerRoleDetail::writePlunder()
 {
     QD_RoleData* role = QD_RoleData::getInstance();
-    write(label(kPlunder), "夺宝次数:%d/%d", role->getPlunderTimes(), role->getPlunderTimesMax());
+    writeRoleText(label(kPlunder), "夺宝次数:%d/%d", role->getPlunderTimes(), role->getPlunderTimesMax());
 }
 
 void QD_LayerRoleDetail::countdown(int count, int cap, unsigned int next, engine::CCLabelTTF* countLabel,
@@ -231,7 +231,7 @@ void QD_LayerRoleDetail::countdown(int count, int cap, unsigned int next, engine
             seconds = 0;
         }
     }
-    write(text, "下一点恢复：%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+    writeRoleText(text, "下一点恢复：%02d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
 }
 
 void QD_LayerRoleDetail::tickSecond(float)
@@ -293,16 +293,16 @@ void QD_LayerRoleDetail::onInviteClicked(engine::CCObject*, unsigned int)
 void QD_LayerRoleDetail::setMusic(bool on)
 {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicOff", !on);
-    showNode(m_members[kMusicClose].node, on);
-    showNode(m_members[kMusicOpen].node, !on);
+    showRoleNode(m_members[kMusicClose].node, on);
+    showRoleNode(m_members[kMusicOpen].node, !on);
     QD_Audio::getInstance()->setBackGrondOpen(on);
 }
 
 void QD_LayerRoleDetail::setSound(bool on)
 {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("soundOff", !on);
-    showNode(m_members[kSoundClose].node, on);
-    showNode(m_members[kSoundOpen].node, !on);
+    showRoleNode(m_members[kSoundClose].node, on);
+    showRoleNode(m_members[kSoundOpen].node, !on);
     QD_Audio::getInstance()->setEffectsoundOpen(on);
 }
 

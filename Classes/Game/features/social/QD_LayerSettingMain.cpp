@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kSettingWaitSeconds = 15.0f;
 /// The list container's tag inside the scroll view.
 constexpr int kRowsTag = 1;
 
@@ -205,7 +205,7 @@ bool QD_LayerSettingMain::cs_gift_request(const char* code)
         QD_Message::sharedQD_Message()->showMessage("输入为空");
         return false;
     }
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kSettingWaitSeconds);
     m_lastGiftCode = code;
     const std::string body = code;
     playermsg::send(kGiftRequest, kGiftReply, [&body](SerBuffer& data) {

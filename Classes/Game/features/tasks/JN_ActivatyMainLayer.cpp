@@ -24,7 +24,7 @@ namespace {
 
 // 10112 (bonus diamonds) too: the diamond figure adds them, and a purchase paid
 // from them changes nothing 10111 carries.
-constexpr uint16_t kReplies[] = {10109, 10110, 10111, 10112, QD_MoneyEevntManager::kListReply,
+constexpr uint16_t kActivityMainReplies[] = {10109, 10110, 10111, 10112, QD_MoneyEevntManager::kListReply,
                                  QD_MoneyEevntManager::kInfoReply};
 
 NSGameFunction::CCFunctionInterface* interfaceOf(int type)
@@ -49,7 +49,7 @@ JN_ActivatyMainLayer* JN_ActivatyMainLayer::create(int type)
 JN_ActivatyMainLayer::JN_ActivatyMainLayer()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kActivityMainReplies)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&JN_ActivatyMainLayer::onServerMsgRecv),
                                        this);
 }
@@ -59,7 +59,7 @@ JN_ActivatyMainLayer::~JN_ActivatyMainLayer()
     if (JN_ActivatyManager::hasInstance() && JN_ActivatyManager::getInstance()->getScrollView() == m_pStrip)
         JN_ActivatyManager::getInstance()->setScrollView(nullptr);
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kActivityMainReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(nodeNaveigation);
     releaseMember(nodeActivatyContainer);
     releaseMember(m_pCoin);

@@ -5,22 +5,22 @@
 
 namespace {
 
-JN_ActivatyManager* g_instance = nullptr;
+JN_ActivatyManager* g_activityManager = nullptr;
 
 }  // namespace
 
 JN_ActivatyManager* JN_ActivatyManager::getInstance()
 {
-    if (!g_instance) g_instance = new JN_ActivatyManager();
-    return g_instance;
+    if (!g_activityManager) g_activityManager = new JN_ActivatyManager();
+    return g_activityManager;
 }
 
-bool JN_ActivatyManager::hasInstance() { return g_instance != nullptr; }
+bool JN_ActivatyManager::hasInstance() { return g_activityManager != nullptr; }
 
 void JN_ActivatyManager::destroyInstance()
 {
-    JN_ActivatyManager* manager = g_instance;
-    g_instance = nullptr;
+    JN_ActivatyManager* manager = g_activityManager;
+    g_activityManager = nullptr;
     delete manager;
 }
 

@@ -21,9 +21,9 @@
 namespace {
 
 constexpr const char* kTimeline = "Default Timeline";
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kAchievementWaitSeconds = 15.0f;
 
-void show(engine::CCNode* node, bool visible)
+void showAchievementNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -75,12 +75,12 @@ void JN_LayerAchievementItem::onResetWnd()
     const JN_TaskServerData* current = record();
     const JN_TaskData* task = JN_TaskConfigure::getInstance()->getTaskDataById(m_nTaskId);
     if (!current || !task) return;
-    show(node_eff, false);
+    showAchievementNode(node_eff, false);
     for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::stopAllParticle(particles);
     const unsigned char status = current->getStatus();
     const bool ready = status == JN_TaskServerData::kCanHandIn;
-    show(node_complate, ready || status == JN_TaskServerData::kFinished);
-    show(node_Commit, status == JN_TaskServerData::kFinished);
+    showAchievementNode(node_complate, ready || status == JN_TaskServerData::kFinished);
+    showAchievementNode(node_Commit, status == JN_TaskServerData::kFinished);
     if (btnStatus) btnStatus->setEnabled(ready);
     // The progress shows while in progress with show type 2, and whenever
     // the achievement can be handed in.
@@ -88,7 +88,7 @@ void JN_LayerAchievementItem::onResetWnd()
                                     task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress);
     m_face.show(*current, *task, progress);
     if (ready) {
-        show(node_eff, true);
+        showAchievementNode(node_eff, true);
         for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::BeginAllParticle(particles);
         if (m_pAnimationManager) m_pAnimationManager->runAnimationsForSequenceNamed(kTimeline);
     }
@@ -125,6 +125,6 @@ void JN_LayerAchievementItem::onStatusClicked(engine::CCObject*)
 {
     // A record the server has removed since the row was drawn hands nothing in.
     if (!record()) return;
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kAchievementWaitSeconds);
     JN_TaskSystemInterface::cs_task_operate(JN_TaskSystemInterface::kHandIn, m_nTaskId);
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {JN_TaskSystemInterface::kInfoReply, JN_TaskSystemInterface::kOperateReply,
+constexpr uint16_t kAchievementReplies[] = {JN_TaskSystemInterface::kInfoReply, JN_TaskSystemInterface::kOperateReply,
                                  JN_TaskSystemInterface::kOperateRefused, JN_TaskSystemInterface::kChangePush};
-constexpr int kHomeFunction = 301;
+constexpr int kAchievementHomeFunction = 301;
 
 }  // namespace
 
@@ -31,12 +31,13 @@ JN_LayerAchievementWnd::JN_LayerAchievementWnd()
 {
     m_pShown = new engine::CCArray();
     m_pShown->init();
-    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerAchievementWnd::onServerMsgRecv), kReplies);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerAchievementWnd::onServerMsgRecv),
+                        kAchievementReplies);
 }
 
 JN_LayerAchievementWnd::~JN_LayerAchievementWnd()
 {
-    taskreplies::stopListening(this, kReplies);
+    taskreplies::stopListening(this, kAchievementReplies);
     if (m_pTable) m_pTable->release();
     m_pShown->release();
     releaseMember(node_List);
@@ -154,7 +155,7 @@ void JN_LayerAchievementWnd::onComplateClicked(engine::CCObject*) { changeMode(k
 
 void JN_LayerAchievementWnd::onCloseClick(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kHomeFunction, sender);
+    JN_FunctionManager::getInstance()->goFunction(kAchievementHomeFunction, sender);
 }
 
 engine::CCSize JN_LayerAchievementWnd::cellSizeForTable(engine::extension::CCTableView*) { return m_rowSize; }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {JN_TaskSystemInterface::kInfoReply, JN_TaskSystemInterface::kOperateReply,
+constexpr uint16_t kTaskMainReplies[] = {JN_TaskSystemInterface::kInfoReply, JN_TaskSystemInterface::kOperateReply,
                                  JN_TaskSystemInterface::kOperateRefused, JN_TaskSystemInterface::kChangePush};
 
 void showBadge(engine::CCNode* badge, engine::CCLabelTTF* text, int count)
@@ -42,12 +42,13 @@ JN_LayerTaskMain* JN_LayerTaskMain::create(JN_TaskSystemInterface* tasks)
 
 JN_LayerTaskMain::JN_LayerTaskMain()
 {
-    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerTaskMain::onServerMsgRecv), kReplies);
+    taskreplies::listen(this, static_cast<engine::NodeDataSelector>(&JN_LayerTaskMain::onServerMsgRecv),
+                        kTaskMainReplies);
 }
 
 JN_LayerTaskMain::~JN_LayerTaskMain()
 {
-    taskreplies::stopListening(this, kReplies);
+    taskreplies::stopListening(this, kTaskMainReplies);
     if (m_pTable) m_pTable->release();
     releaseMember(node_everyday_tip);
     releaseMember(ttf_everyday_tip);

@@ -7,7 +7,7 @@
 
 namespace {
 
-float g_elapsed = 0;
+float g_activityEntryElapsed = 0;
 
 }  // namespace
 
@@ -18,15 +18,15 @@ JN_NodeActivatyEntry* JN_NodeActivatyEntry::create()
     return entry;
 }
 
-void JN_NodeActivatyEntry::resetAccumulator() { g_elapsed = 0; }
+void JN_NodeActivatyEntry::resetAccumulator() { g_activityEntryElapsed = 0; }
 
 void JN_NodeActivatyEntry::tick(float dt)
 {
     JN_NodeHoverEntry::tick(dt);
-    g_elapsed += dt;
-    if (g_elapsed < kInterval) return;
+    g_activityEntryElapsed += dt;
+    if (g_activityEntryElapsed < kInterval) return;
     const long long now = SocketClient::getInstance()->getServerTime();
     const bool mark = energywindows::claimWaiting(now) || energywindows::coinPurchasesLeft() >= 1;
     if (getNodeEvent()) getNodeEvent()->setVisible(mark);
-    g_elapsed = 0;
+    g_activityEntryElapsed = 0;
 }

@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr int kBuyReply = 10106;
+constexpr int kChangeCoinBuyReply = 10106;
 
 }  // namespace
 
 JN_NodeChangeCoinEntry::JN_NodeChangeCoinEntry()
 {
     SocketClient::getInstance()->registerResponseObject(
-        kBuyReply, static_cast<engine::NodeDataSelector>(&JN_NodeChangeCoinEntry::onServerMsgRecv), this);
+        kChangeCoinBuyReply, static_cast<engine::NodeDataSelector>(&JN_NodeChangeCoinEntry::onServerMsgRecv), this);
 }
 
 JN_NodeChangeCoinEntry::~JN_NodeChangeCoinEntry()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kBuyReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kChangeCoinBuyReply, this);
 }
 
 bool JN_NodeChangeCoinEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)

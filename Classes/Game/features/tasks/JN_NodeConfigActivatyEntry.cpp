@@ -16,13 +16,13 @@
 
 namespace {
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* configEntryFrameOf(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     return sprite ? sprite->displayFrame() : nullptr;
 }
 
-void keep(engine::CCSpriteFrame* frame, engine::CCSpriteFrame*& slot)
+void keepConfigEntryFrame(engine::CCSpriteFrame* frame, engine::CCSpriteFrame*& slot)
 {
     if (frame) frame->retain();
     if (slot) slot->release();
@@ -35,8 +35,8 @@ bool JN_NodeConfigActivatyEntry::init()
 {
     if (!JN_NodeSubActivatyEntry::init()) return false;
     if (m_pMenuItem) {
-        keep(frameOf(m_pMenuItem->getNormalImage()), m_pNormalFrame);
-        keep(frameOf(m_pMenuItem->getSelectedImage()), m_pSelectedFrame);
+        keepConfigEntryFrame(configEntryFrameOf(m_pMenuItem->getNormalImage()), m_pNormalFrame);
+        keepConfigEntryFrame(configEntryFrameOf(m_pMenuItem->getSelectedImage()), m_pSelectedFrame);
     }
     QD_MoneyEevntData* activity =
         QD_MoneyEevntManager::getInstance()->getEventDataByActivityID(static_cast<unsigned short>(m_nActivityID));

@@ -6,7 +6,7 @@
 
 namespace {
 
-float g_elapsed = 0;
+float g_recoveryEntryElapsed = 0;
 
 }  // namespace
 
@@ -16,14 +16,14 @@ bool JN_NodeRecoveryEnergyEntry::setDataSource(NSGameFunction::CCFunctionDataSou
     return JN_NodeSubActivatyEntry::setDataSource(source);
 }
 
-void JN_NodeRecoveryEnergyEntry::resetAccumulator() { g_elapsed = 0; }
+void JN_NodeRecoveryEnergyEntry::resetAccumulator() { g_recoveryEntryElapsed = 0; }
 
 void JN_NodeRecoveryEnergyEntry::tick(float dt)
 {
     JN_NodeSubActivatyEntry::tick(dt);
-    g_elapsed += dt;
-    if (g_elapsed < 1.0f) return;
-    g_elapsed = 0;
+    g_recoveryEntryElapsed += dt;
+    if (g_recoveryEntryElapsed < 1.0f) return;
+    g_recoveryEntryElapsed = 0;
     if (!m_pNodeEffect) return;
     m_pNodeEffect->setVisible(energywindows::claimWaiting(SocketClient::getInstance()->getServerTime()));
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-void show(engine::CCNode* node, bool visible)
+void showTaskNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -82,11 +82,11 @@ void JN_NodeTaskItem::onResetWnd()
     const JN_TaskServerData* current = record();
     const JN_TaskData* task = JN_TaskConfigure::getInstance()->getTaskDataById(m_nTaskId);
     if (!current || !task) return;
-    show(node_changePage, false);
+    showTaskNode(node_changePage, false);
     if (ttf_task_title) ttf_task_title->setString(task->getName().c_str());
     if (ttf_task_description) ttf_task_description->setString(task->getDescription().c_str());
-    show(sp_complate, current->getStatus() == JN_TaskServerData::kCanHandIn);
-    show(node_complate, true);
+    showTaskNode(sp_complate, current->getStatus() == JN_TaskServerData::kCanHandIn);
+    showTaskNode(node_complate, true);
     if (schedule) schedule->setString("");
     const auto enable = [this](bool enabled) {
         if (btn_status) btn_status->setEnabled(enabled);
@@ -99,12 +99,12 @@ void JN_NodeTaskItem::onResetWnd()
     case JN_TaskServerData::kInProgress:
         enable(false);
         if (task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress) {
-            show(node_complate, false);
+            showTaskNode(node_complate, false);
             if (schedule) schedule->setString(tasktext::progress(*current, *task).c_str());
         } else {
             setButtonTitle("未完成");
         }
-        show(node_changePage, task->getChangePageID() != 0);
+        showTaskNode(node_changePage, task->getChangePageID() != 0);
         break;
     case JN_TaskServerData::kCanHandIn:
         enable(true);

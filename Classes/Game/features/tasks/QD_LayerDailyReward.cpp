@@ -40,7 +40,7 @@ RewardTemplete* rowById(int id)
     return static_cast<RewardTemplete*>(rows->lastObject());
 }
 
-void show(engine::CCNode* node, bool visible)
+void showDailyRewardNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -117,22 +117,22 @@ int QD_LayerDailyReward::rowIndexFor(int day, unsigned int i, unsigned int rows)
 
 void QD_LayerDailyReward::onResetWnd()
 {
-    show(nodeGet, false);
-    show(nodeGetAlready, false);
+    showDailyRewardNode(nodeGet, false);
+    showDailyRewardNode(nodeGetAlready, false);
     if (const DailyRewardValue* today = todayEntry()) {
         m_nValue = today->getValue();
         m_nIsGet = today->getIsGet();
         switch (m_nIsGet) {
         case kCollectable:
-            show(nodeGet, true);
+            showDailyRewardNode(nodeGet, true);
             if (btGet) btGet->setEnabled(true);
             break;
         case kCollected:
-            show(nodeGetAlready, true);
+            showDailyRewardNode(nodeGetAlready, true);
             if (btGet) btGet->setEnabled(false);
             break;
         case kNotCollectable:
-            show(nodeGet, true);
+            showDailyRewardNode(nodeGet, true);
             if (btGet) btGet->setEnabled(false);
             break;
         default: break;
@@ -141,7 +141,7 @@ void QD_LayerDailyReward::onResetWnd()
         engine::CCArray* rows = rewardRows();
         m_nValue = rows && rows->count() > 0 ? static_cast<RewardTemplete*>(rows->objectAtIndex(0))->getID() : 0;
         m_nIsGet = kNotCollectable;
-        show(nodeGet, true);
+        showDailyRewardNode(nodeGet, true);
         if (btGet) btGet->setEnabled(false);
     }
     tasktext::fillDailySlots(rowById(m_nValue), itemIcon, itemDesc);

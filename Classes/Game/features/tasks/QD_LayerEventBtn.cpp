@@ -38,7 +38,7 @@ bool plainName(const std::string& name)
     return true;
 }
 
-engine::CCSpriteFrame* frameOf(engine::CCNode* image)
+engine::CCSpriteFrame* eventButtonFrameOf(engine::CCNode* image)
 {
     auto* sprite = dynamic_cast<engine::CCSprite*>(image);
     return sprite ? sprite->displayFrame() : nullptr;
@@ -109,8 +109,8 @@ bool QD_LayerEventBtn::init(int index, int fixedCount)
         if (fixed && m_pName) m_pName->setString(QD_LayerAllEvent::getBtnNameByIndex(index).c_str());
     }
     if (m_pMenuItem) {
-        m_pNormalFrame = frameOf(m_pMenuItem->getNormalImage());
-        m_pSelectedFrame = frameOf(m_pMenuItem->getSelectedImage());
+        m_pNormalFrame = eventButtonFrameOf(m_pMenuItem->getNormalImage());
+        m_pSelectedFrame = eventButtonFrameOf(m_pMenuItem->getSelectedImage());
         if (m_pNormalFrame) m_pNormalFrame->retain();
         if (m_pSelectedFrame) m_pSelectedFrame->retain();
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {10102, 10106, 10129};
+constexpr uint16_t kChangeCoinReplies[] = {10102, 10106, 10129};
 
 std::string number(long long value) { return std::to_string(value); }
 
@@ -28,7 +28,7 @@ QD_LayerEventChangeCoin* QD_LayerEventChangeCoin::create() { return createWithIn
 
 QD_LayerEventChangeCoin::QD_LayerEventChangeCoin()
 {
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kChangeCoinReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventChangeCoin::onServerMsgRecv), this);
 }
@@ -36,7 +36,7 @@ QD_LayerEventChangeCoin::QD_LayerEventChangeCoin()
 QD_LayerEventChangeCoin::~QD_LayerEventChangeCoin()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kChangeCoinReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pNodeChange);
     releaseMember(m_pCanGetMoney);
     releaseMember(m_pLeftTime);

@@ -29,8 +29,9 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {QD_MoneyEevntManager::kSignEmperorInfoReply, QD_MoneyEevntManager::kSignRewardReply,
-                                 QD_MoneyEevntManager::kSignUpReply};
+constexpr uint16_t kEventEmperorReplies[] = {QD_MoneyEevntManager::kSignEmperorInfoReply,
+                                             QD_MoneyEevntManager::kSignRewardReply,
+                                             QD_MoneyEevntManager::kSignUpReply};
 constexpr int kBoxDays = 5;
 
 /// Reads `path` with `owner`, adds it to `holder` and plays `timeline` on it
@@ -52,7 +53,7 @@ std::string addLayout(engine::CCNode* holder, const char* path, engine::CCObject
     return played;
 }
 
-void showNode(engine::CCNode* node, bool visible)
+void showEmperorNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -65,7 +66,7 @@ QD_LayerEventEmperor::QD_LayerEventEmperor()
 {
     QD_MoneyEevntManager* events = QD_MoneyEevntManager::getInstance();  // registered before the window
     m_nLastShownDay = events->getSignEmperor()->getSignDay();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kEventEmperorReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventEmperor::onServerMsgRecv), this);
 }
@@ -73,7 +74,7 @@ QD_LayerEventEmperor::QD_LayerEventEmperor()
 QD_LayerEventEmperor::~QD_LayerEventEmperor()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kEventEmperorReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     for (engine::CCNode*& node : m_pNode) releaseMember(node);
     releaseMember(m_pNodeNormal);
     releaseMember(m_pNodeEmperor);
@@ -105,8 +106,8 @@ void QD_LayerEventEmperor::onResetWnd()
     QD_LayerWindow::onResetWnd();
     const QD_MoneySignEmperor* sign = QD_MoneyEevntManager::getInstance()->getSignEmperor();
     const bool king = sign->getIsEmperor() == 1;
-    showNode(m_pNodeNormal, !king);
-    showNode(m_pNodeEmperor, king);
+    showEmperorNode(m_pNodeNormal, !king);
+    showEmperorNode(m_pNodeEmperor, king);
     const char* dayLayout = king ? kKingDay : kNormalDay;
     engine::extension::CCControlButton* button = m_pBt[king ? 1 : 0];
 
@@ -127,9 +128,9 @@ void QD_LayerEventEmperor::onResetWnd()
 
     if (sign->getIsHasEmperor() == 1) {
         if (m_pRoleName) m_pRoleName->setString(sign->getEmperorName().c_str());
-        showNode(m_pNodeKingName, true);
+        showEmperorNode(m_pNodeKingName, true);
     } else {
-        showNode(m_pNodeKingName, false);
+        showEmperorNode(m_pNodeKingName, false);
     }
 
     if (m_pNodeBox) {

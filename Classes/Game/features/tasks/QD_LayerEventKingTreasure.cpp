@@ -41,19 +41,14 @@ constexpr const char* kRowTitle = "恭喜训练师获得:";
 constexpr float kFlyTarget = 40.0f;
 
 // The bar's full rectangle, taken from the layout the first time.
-paneltext::Bar g_bar;
+paneltext::Bar g_kingTreasureBar;
 
-QD_KingTreasuresEventManager* store() { return QD_KingTreasuresEventManager::getInstance(); }
+QD_KingTreasuresEventManager* kingTreasureStore() { return QD_KingTreasuresEventManager::getInstance(); }
 
-void enable(engine::CCMenuItemImage* item, bool on)
+void enableTreasureItem(engine::CCMenuItemImage* item, bool on)
 {
     if (item) item->setEnabled(on);
 }
-
-using paneltext::countdown;
-using paneltext::setNumber;
-using paneltext::setText;
-using paneltext::show;
 
 }  // namespace
 
@@ -61,7 +56,7 @@ QD_LayerEventKingTreasure* QD_LayerEventKingTreasure::create() { return createWi
 
 QD_LayerEventKingTreasure::QD_LayerEventKingTreasure()
 {
-    store();  // registered before the panel, so it reads each reply first
+    kingTreasureStore();  // registered before the panel, so it reads each reply first
     for (uint16_t id : kReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventKingTreasure::onServerMsgRecv), this);
@@ -79,7 +74,7 @@ QD_LayerEventKingTreasure::~QD_LayerEventKingTreasure()
     m_flyingIcons.clear();
     // The pending turns go with the panel; their new cards stay on the board.
     // (A store released before the panel, at a new login, is not made again.)
-    if (QD_KingTreasuresEventManager::hasInstance()) store()->releaseAllTurnInfo();
+    if (QD_KingTreasuresEventManager::hasInstance()) kingTreasureStore()->releaseAllTurnInfo();
     releaseMember(FreeNode);
     releaseMember(HonoreeNode);
     releaseMember(ExpendNode);
@@ -159,12 +154,12 @@ bool QD_LayerEventKingTreasure::init()
     m_shownCards.clear();
     // Turns a closing panel left are its own: their new cards go to the
     // board before the cells read it.
-    store()->releaseAllTurnInfo();
+    kingTreasureStore()->releaseAllTurnInfo();
     refreshCells();
     onResetWnd();
     // The highlight rests on position 1.
-    show(m_pHighlights[0], true);
-    if (!m_bBlink[kCells - 1]) show(m_pHighlights[kCells - 1], false);
+    paneltext::show(m_pHighlights[0], true);
+    if (!m_bBlink[kCells - 1]) paneltext::show(m_pHighlights[kCells - 1], false);
     return true;
 }
 
@@ -294,7 +289,7 @@ void QD_LayerEventKingTreasure::updatePropBoxByIndes(unsigned short index)
 {
     CPropBox* cell = getCell(index);
     p_treaHouse_card card;
-    if (cell && store()->queryCardByPos(card, index + 1)) cell->setCard(&card);
+    if (cell && kingTreasureStore()->queryCardByPos(card, index + 1)) cell->setCard(&card);
 }
 
 void QD_LayerEventKingTreasure::refreshCells()
@@ -309,45 +304,45 @@ void QD_LayerEventKingTreasure::visiableBlink(unsigned short index, bool on)
 
 void QD_LayerEventKingTreasure::updateUINode()
 {
-    QD_KingTreasuresEventManager* s = store();
+    QD_KingTreasuresEventManager* s = kingTreasureStore();
     if (s->getRewardStage()) {
-        show(HonoreeNode, true);
-        show(FreeNode, false);
-        show(ExpendNode, false);
-        show(pass_node, false);
+        paneltext::show(HonoreeNode, true);
+        paneltext::show(FreeNode, false);
+        paneltext::show(ExpendNode, false);
+        paneltext::show(pass_node, false);
         return;
     }
-    show(HonoreeNode, false);
-    show(pass_node, m_bAnimating);
+    paneltext::show(HonoreeNode, false);
+    paneltext::show(pass_node, m_bAnimating);
     if (s->getFreeTimes() > 0) {
-        show(FreeNode, !m_bAnimating);
-        show(ExpendNode, false);
+        paneltext::show(FreeNode, !m_bAnimating);
+        paneltext::show(ExpendNode, false);
     } else {
-        show(FreeNode, false);
-        show(ExpendNode, !m_bAnimating);
-        setNumber(refresh_needCoin, s->getRefreshNeedCoin());
-        setNumber(oneTime_needGold, s->getOneTimeNeedGold());
-        setNumber(tenTimes_needGold, 10LL * s->getOneTimeNeedGold());
+        paneltext::show(FreeNode, false);
+        paneltext::show(ExpendNode, !m_bAnimating);
+        paneltext::setNumber(refresh_needCoin, s->getRefreshNeedCoin());
+        paneltext::setNumber(oneTime_needGold, s->getOneTimeNeedGold());
+        paneltext::setNumber(tenTimes_needGold, 10LL * s->getOneTimeNeedGold());
     }
 }
 
 void QD_LayerEventKingTreasure::updateLabels()
 {
-    QD_KingTreasuresEventManager* s = store();
+    QD_KingTreasuresEventManager* s = kingTreasureStore();
     p_treaHouse_ranker self;
     s->querySelfRankInfo(self);
-    if (self.rank == 0) setText(currentRank, "200开外");
-    else setNumber(currentRank, self.rank);
-    setNumber(SearchValue, s->getMark());
+    if (self.rank == 0) paneltext::setText(currentRank, "200开外");
+    else paneltext::setNumber(currentRank, self.rank);
+    paneltext::setNumber(SearchValue, s->getMark());
     for (unsigned short k = 1; k <= 5; ++k) {
         unsigned int need = 0;
-        if (s->getBoxDetailByPos(k, need)) setNumber(m_pBoxValues[k - 1], need);
+        if (s->getBoxDetailByPos(k, need)) paneltext::setNumber(m_pBoxValues[k - 1], need);
     }
 }
 
 void QD_LayerEventKingTreasure::updateProgressNodes()
 {
-    QD_KingTreasuresEventManager* s = store();
+    QD_KingTreasuresEventManager* s = kingTreasureStore();
     const int p = s->getBoxProgress() > 5 ? 5 : s->getBoxProgress();
     for (int k = 1; k <= 6; ++k) {
         if (k <= p + 1) m_pMarks[k - 1]->open();
@@ -355,7 +350,7 @@ void QD_LayerEventKingTreasure::updateProgressNodes()
     }
     updateOpenedBoxes();
     if (prograss_bar) {
-        const float segment = 0.2f * g_bar.fullWidth(prograss_bar);
+        const float segment = 0.2f * g_kingTreasureBar.fullWidth(prograss_bar);
         // A segment whose two thresholds are equal counts as full; a mark
         // below the lower threshold counts as none of the segment.
         auto part = [s](unsigned int lower, unsigned short upperBox) {
@@ -375,17 +370,17 @@ void QD_LayerEventKingTreasure::updateProgressNodes()
             s->getBoxDetailByPos(static_cast<unsigned short>(p), lower);
             width = p * segment + segment * part(lower, static_cast<unsigned short>(p + 1));
         }
-        g_bar.showWidth(prograss_bar, width);
+        g_kingTreasureBar.showWidth(prograss_bar, width);
     }
-    setNumber(free_times, s->getFreeTimes(), "%lld次");
+    paneltext::setNumber(free_times, s->getFreeTimes(), "%lld次");
 }
 
 void QD_LayerEventKingTreasure::updateOpenedBoxes()
 {
-    QD_KingTreasuresEventManager* s = store();
+    QD_KingTreasuresEventManager* s = kingTreasureStore();
     const int p = s->getBoxProgress();
     for (int k = 1; k <= 5; ++k) {
-        show(m_pOpenedBoxes[k - 1], s->getIsBoxOpened(static_cast<unsigned char>(k)));
+        paneltext::show(m_pOpenedBoxes[k - 1], s->getIsBoxOpened(static_cast<unsigned char>(k)));
         if (k <= p) m_pBoxLooks[k - 1]->open();
         else m_pBoxLooks[k - 1]->close();
     }
@@ -393,20 +388,21 @@ void QD_LayerEventKingTreasure::updateOpenedBoxes()
 
 void QD_LayerEventKingTreasure::updateMenuItem()
 {
-    enable(explore_free, !m_bAnimating);
-    enable(explore_one, !m_bAnimating);
-    enable(explore_ten, !m_bAnimating);
-    enable(rank_bar, !m_bAnimating);
-    enable(refresh_menu, !m_bAnimating);
-    enable(reward_get, !store()->getRankRewardTaken());
+    enableTreasureItem(explore_free, !m_bAnimating);
+    enableTreasureItem(explore_one, !m_bAnimating);
+    enableTreasureItem(explore_ten, !m_bAnimating);
+    enableTreasureItem(rank_bar, !m_bAnimating);
+    enableTreasureItem(refresh_menu, !m_bAnimating);
+    enableTreasureItem(reward_get, !kingTreasureStore()->getRankRewardTaken());
 }
 
 void QD_LayerEventKingTreasure::updateEndTime(float)
 {
-    QD_KingTreasuresEventManager* s = store();
+    QD_KingTreasuresEventManager* s = kingTreasureStore();
     const unsigned int now = SocketClient::getInstance()->getServerTime();
     if (now < s->getStopTime()) {
-        setText(stopTime, countdown("探宝时间:", static_cast<long>(s->getStopTime() - now)).c_str());
+        paneltext::setText(stopTime,
+                           paneltext::countdown("探宝时间:", static_cast<long>(s->getStopTime() - now)).c_str());
     } else if (now >= s->getEndTime()) {
         s->setIsOpen(false);
         unschedule(static_cast<engine::ScheduleSelector>(&QD_LayerEventKingTreasure::updateEndTime));
@@ -414,7 +410,8 @@ void QD_LayerEventKingTreasure::updateEndTime(float)
         if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(6, 6);
         return;
     } else {
-        setText(stopTime, countdown("领奖时间:", static_cast<long>(s->getEndTime() - now)).c_str());
+        paneltext::setText(stopTime,
+                           paneltext::countdown("领奖时间:", static_cast<long>(s->getEndTime() - now)).c_str());
     }
     updateUINode();
 }
@@ -424,7 +421,7 @@ void QD_LayerEventKingTreasure::updateEndTime(float)
 void QD_LayerEventKingTreasure::onFreeTimesClicked(engine::CCObject*)
 {
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
-    store()->cs_treaHouse_explore_one();
+    kingTreasureStore()->cs_treaHouse_explore_one();
 }
 
 void QD_LayerEventKingTreasure::onSearchOneTimeClicked(engine::CCObject* sender) { onFreeTimesClicked(sender); }
@@ -432,19 +429,19 @@ void QD_LayerEventKingTreasure::onSearchOneTimeClicked(engine::CCObject* sender)
 void QD_LayerEventKingTreasure::onSearchTenTimesClicked(engine::CCObject*)
 {
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
-    store()->cs_treaHouse_explore_ten();
+    kingTreasureStore()->cs_treaHouse_explore_ten();
 }
 
 void QD_LayerEventKingTreasure::onRefreshCliecked(engine::CCObject*)
 {
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
-    store()->cs_treaHouse_refresh();
+    kingTreasureStore()->cs_treaHouse_refresh();
 }
 
 void QD_LayerEventKingTreasure::onGetRewardClicked(engine::CCObject*)
 {
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
-    store()->cs_treaHouse_get_rank_Reward();
+    kingTreasureStore()->cs_treaHouse_get_rank_Reward();
 }
 
 void QD_LayerEventKingTreasure::onRankBarClicked(engine::CCObject*)
@@ -453,7 +450,7 @@ void QD_LayerEventKingTreasure::onRankBarClicked(engine::CCObject*)
         kRankReply, static_cast<engine::NodeDataSelector>(&QD_LayerEventKingTreasure::onServerMsgRecv), this);
     m_bRankRegistered = true;
     QD_Message::sharedQD_Message()->showMessage("", 15.0f);
-    store()->cs_treaHouse_get_rankInfo();
+    kingTreasureStore()->cs_treaHouse_get_rankInfo();
 }
 
 void QD_LayerEventKingTreasure::onPassAnimationClick(engine::CCObject*)
@@ -463,7 +460,7 @@ void QD_LayerEventKingTreasure::onPassAnimationClick(engine::CCObject*)
 
 void QD_LayerEventKingTreasure::onTreasureBoxClicked(int box)
 {
-    if (store()->getIsBoxOpened(static_cast<unsigned char>(box))) {
+    if (kingTreasureStore()->getIsBoxOpened(static_cast<unsigned char>(box))) {
         QD_Message::sharedQD_Message()->showMessage("已领取");
         return;
     }
@@ -519,7 +516,7 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     case 13014:
         if (!hasResult) break;
         if (result == 1) {
-            if (QD_RewardData* reward = store()->getRewardDataByIndex(m_nLastBox)) reward->showReward();
+            if (QD_RewardData* reward = kingTreasureStore()->getRewardDataByIndex(m_nLastBox)) reward->showReward();
             updateOpenedBoxes();
         } else if (result == 2) {
             say("活动未开启");
@@ -540,7 +537,7 @@ void QD_LayerEventKingTreasure::onServerMsgRecv(engine::CCNode*, void* response)
     case 13019:
         if (!hasResult) break;
         if (result == 1) {
-            if (QD_RewardData* reward = store()->getRankReward()) reward->showReward();
+            if (QD_RewardData* reward = kingTreasureStore()->getRankReward()) reward->showReward();
             onResetWnd();
         } else if (result == 2) {
             say("未到领奖时间");
@@ -577,7 +574,7 @@ bool QD_LayerEventKingTreasure::exploreOneTime()
     if (m_bAnimating) return false;
     std::vector<p_treaHouse_card> hit;
     // A turn without a hit card on the board plays nothing: the next one goes.
-    while (store()->getFrontOneTimeExplore(hit)) {
+    while (kingTreasureStore()->getFrontOneTimeExplore(hit)) {
         m_shownCards.clear();
         for (const p_treaHouse_card& card : hit)
             if (card.onBoard()) m_shownCards.push_back(card);
@@ -638,7 +635,7 @@ void QD_LayerEventKingTreasure::nextOne()
     }
     const float delay = stepDelay(m_nStepsDone, m_nStepsTarget, m_nSpeedMode);
     ++m_nRunningPos;
-    show(m_pHighlights[m_nRunningPos % kCells], true);
+    paneltext::show(m_pHighlights[m_nRunningPos % kCells], true);
     visiablePreOne();
     nextCallAfter(delay, static_cast<engine::CallFuncSelector>(&QD_LayerEventKingTreasure::nextOne));
     ++m_nStepsDone;
@@ -647,7 +644,7 @@ void QD_LayerEventKingTreasure::nextOne()
 void QD_LayerEventKingTreasure::visiablePreOne()
 {
     const int before = (m_nRunningPos % kCells + kCells - 1) % kCells;
-    if (!m_bBlink[before]) show(m_pHighlights[before], false);
+    if (!m_bBlink[before]) paneltext::show(m_pHighlights[before], false);
 }
 
 void QD_LayerEventKingTreasure::onTurnStop()
@@ -671,7 +668,7 @@ void QD_LayerEventKingTreasure::addRow(const p_treaHouse_card& card, engine::CCA
     if (row) {
         std::string detail;
         engine::ccColor3B colour;
-        store()->getSampleInfo(card, m_nMultiplier, detail, colour);
+        kingTreasureStore()->getSampleInfo(card, m_nMultiplier, detail, colour);
         row->setDetail(detail);
         row->setDetailColor(colour);
         row->setTitle(kRowTitle);
@@ -746,7 +743,7 @@ void QD_LayerEventKingTreasure::clearBlinks()
 
 void QD_LayerEventKingTreasure::showOnlyHighlight(int index)
 {
-    for (int k = 0; k < kCells; ++k) show(m_pHighlights[k], k == index);
+    for (int k = 0; k < kCells; ++k) paneltext::show(m_pHighlights[k], k == index);
 }
 
 void QD_LayerEventKingTreasure::onBeginRefresh()
@@ -777,7 +774,7 @@ void QD_LayerEventKingTreasure::passAll()
     };
     play(m_shownCards);
     std::vector<p_treaHouse_card> hit;
-    while (store()->getFrontOneTimeExplore(hit)) {
+    while (kingTreasureStore()->getFrontOneTimeExplore(hit)) {
         play(hit);
         hit.clear();
     }

@@ -25,7 +25,8 @@ namespace {
 
 using engine::extension::CCControlButton;
 
-constexpr uint16_t kReplies[] = {QD_MoneyEevntManager::kEnergyReply, QD_MoneyEevntManager::kGetEnergyReply};
+constexpr uint16_t kRecoveryEnergyReplies[] = {QD_MoneyEevntManager::kEnergyReply,
+                                               QD_MoneyEevntManager::kGetEnergyReply};
 constexpr uint8_t kClaimable = 1;
 
 std::tm localOf(long long seconds)
@@ -41,7 +42,7 @@ void title(CCControlButton* button, const char* text, unsigned int state)
     if (button) button->setTitleForState(engine::CCString::create(text), state);
 }
 
-void enable(CCControlButton* button, bool enabled)
+void enableRecoveryButton(CCControlButton* button, bool enabled)
 {
     if (button) button->setEnabled(enabled);
 }
@@ -50,10 +51,10 @@ void enable(CCControlButton* button, bool enabled)
 void showOpen(CCControlButton* button, const QD_MoneyEventEnergy* window)
 {
     if (window->getIsGet() == kClaimable) {
-        enable(button, true);
+        enableRecoveryButton(button, true);
         title(button, "领取", engine::extension::CCControlStateNormal);
     } else {
-        enable(button, false);
+        enableRecoveryButton(button, false);
         title(button, "已领取", engine::extension::CCControlStateDisabled);
     }
 }
@@ -61,13 +62,13 @@ void showOpen(CCControlButton* button, const QD_MoneyEventEnergy* window)
 /// A window that has ended.
 void showEnded(CCControlButton* button, const QD_MoneyEventEnergy* window)
 {
-    enable(button, false);
+    enableRecoveryButton(button, false);
     title(button, window->getIsGet() == kClaimable ? "已过期" : "已领取", engine::extension::CCControlStateDisabled);
 }
 
 void showNotStarted(CCControlButton* button)
 {
-    enable(button, false);
+    enableRecoveryButton(button, false);
     title(button, "未开始", engine::extension::CCControlStateDisabled);
 }
 
@@ -91,7 +92,7 @@ QD_LayerEventRecoveryEnergy* QD_LayerEventRecoveryEnergy::create()
 QD_LayerEventRecoveryEnergy::QD_LayerEventRecoveryEnergy()
 {
     QD_MoneyEevntManager::getInstance();  // registered before the panel
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kRecoveryEnergyReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventRecoveryEnergy::onServerMsgRecv), this);
 }
@@ -99,7 +100,7 @@ QD_LayerEventRecoveryEnergy::QD_LayerEventRecoveryEnergy()
 QD_LayerEventRecoveryEnergy::~QD_LayerEventRecoveryEnergy()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kRecoveryEnergyReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pRecoveryEnerger);
     releaseMember(m_pBtNoon);
     releaseMember(m_pBtEvening);
@@ -146,7 +147,7 @@ void QD_LayerEventRecoveryEnergy::onResetWnd()
     const std::tm stored = localOf(noon->getStartTime());
     if (today.tm_year != stored.tm_year || today.tm_mon != stored.tm_mon || today.tm_mday != stored.tm_mday) {
         for (CCControlButton* button : {m_pBtNoon, m_pBtEvening}) {
-            enable(button, false);
+            enableRecoveryButton(button, false);
             title(button, "刷新中", engine::extension::CCControlStateDisabled);
         }
         events->cs_activity_energy();

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr uint16_t kReplies[] = {QD_MoneyEevntManager::kDrawTimesPush, QD_MoneyEevntManager::kDrawReply};
+constexpr uint16_t kEventUnitReplies[] = {QD_MoneyEevntManager::kDrawTimesPush, QD_MoneyEevntManager::kDrawReply};
 /// The remaining count of an entry without a limit.
 constexpr int kUnlimited = 100000;
 constexpr uint16_t kShareType = 10002;
@@ -112,7 +112,7 @@ const char* QD_LayerEventUnit::layoutOf(int type, char* buffer, size_t size)
 QD_LayerEventUnit::QD_LayerEventUnit()
 {
     QD_MoneyEevntManager::getInstance();  // registered before the rows
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kEventUnitReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LayerEventUnit::onServerMsgRecv), this);
 }
@@ -120,7 +120,7 @@ QD_LayerEventUnit::QD_LayerEventUnit()
 QD_LayerEventUnit::~QD_LayerEventUnit()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kEventUnitReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     releaseMember(m_pCancollect);
     releaseMember(m_pMutilCollect);
     for (auto& label : m_pMoney) releaseMember(label);

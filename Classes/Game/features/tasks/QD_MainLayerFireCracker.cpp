@@ -31,13 +31,9 @@
 namespace {
 
 // The bar's full rectangle, taken the first time a bar is drawn.
-paneltext::Bar g_bar;
+paneltext::Bar g_fireCrackerBar;
 
-QD_FireCrackerManager* store() { return QD_FireCrackerManager::getInstance(); }
-
-using paneltext::setNumber;
-using paneltext::setText;
-using paneltext::show;
+QD_FireCrackerManager* fireCrackerStore() { return QD_FireCrackerManager::getInstance(); }
 
 void waiting() { QD_Message::sharedQD_Message()->showMessage("", 15.0f); }
 
@@ -47,7 +43,7 @@ QD_MainLayerFireCracker* QD_MainLayerFireCracker::create() { return createWithIn
 
 QD_MainLayerFireCracker::QD_MainLayerFireCracker()
 {
-    store();  // registered before the panel, so it reads each reply first
+    fireCrackerStore();  // registered before the panel, so it reads each reply first
     for (uint16_t id : kReplies)
         SocketClient::getInstance()->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_MainLayerFireCracker::onServerMsgRecv), this);
@@ -57,7 +53,7 @@ QD_MainLayerFireCracker::~QD_MainLayerFireCracker()
 {
     if (SocketClient::isAlive()) {
         // A store released before the panel, at a new login, is not made again.
-        if (QD_FireCrackerManager::hasInstance()) store()->cs_firecracker_close();
+        if (QD_FireCrackerManager::hasInstance()) fireCrackerStore()->cs_firecracker_close();
         for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
         SocketClient::getInstance()->unregisterResponseObject(kRankReply, this);
     }
@@ -98,7 +94,7 @@ bool QD_MainLayerFireCracker::init()
         m_pLamps[k]->setSecondNode(m_pCloseLamps[k]);
     }
     schedule(static_cast<engine::ScheduleSelector>(&QD_MainLayerFireCracker::updateTime), 1.0f);
-    store()->cs_firecracker_open();
+    fireCrackerStore()->cs_firecracker_open();
     onResetWnd();
     return true;
 }
@@ -192,7 +188,7 @@ QD_LayerAllEvent* QD_MainLayerFireCracker::eventsScreen() const
 
 void QD_MainLayerFireCracker::onResetWnd()
 {
-    QD_FireCrackerManager* s = store();
+    QD_FireCrackerManager* s = fireCrackerStore();
     const bool claim = s->getCouldGetReward() == 1 && s->getHasGotReward() != 1;
     if (ger_reward_btn) {
         ger_reward_btn->setVisible(claim);
@@ -212,23 +208,23 @@ void QD_MainLayerFireCracker::onClosed()
 
 void QD_MainLayerFireCracker::updateTime(float)
 {
-    QD_FireCrackerManager* s = store();
+    QD_FireCrackerManager* s = fireCrackerStore();
     const unsigned int now = SocketClient::getInstance()->getServerTime();
     if (s->getIsClose()) {
-        setText(time_desc, "活动已结束，敬请关注最新活动公告");
-        show(label_time_left, false);
-        show(node_get_reward, false);
-        show(sprite_firecracker, false);
+        paneltext::setText(time_desc, "活动已结束，敬请关注最新活动公告");
+        paneltext::show(label_time_left, false);
+        paneltext::show(node_get_reward, false);
+        paneltext::show(sprite_firecracker, false);
         onClosed();
         return;
     }
-    show(label_time_left, true);
+    paneltext::show(label_time_left, true);
     long left = 0;
     if (s->getIsRewardTime()) {
-        show(price_cost_node, false);
-        setText(time_desc, "距离领奖结束时间还有");
-        show(node_get_reward, true);
-        show(sprite_firecracker, false);
+        paneltext::show(price_cost_node, false);
+        paneltext::setText(time_desc, "距离领奖结束时间还有");
+        paneltext::show(node_get_reward, true);
+        paneltext::show(sprite_firecracker, false);
         left = static_cast<long>(s->getCloseTime()) - static_cast<long>(now);
     } else if (now >= s->getCloseTime()) {
         s->setOpenFlag(0);
@@ -236,30 +232,30 @@ void QD_MainLayerFireCracker::updateTime(float)
         return;
     } else {
         left = static_cast<long>(s->getRewardTime()) - static_cast<long>(now);
-        show(sprite_firecracker, true);
-        show(node_get_reward, false);
+        paneltext::show(sprite_firecracker, true);
+        paneltext::show(node_get_reward, false);
         if (left < 1) {
             waiting();
             s->cs_firecracker_open();
         }
     }
     if (left < 0) return;
-    setText(label_time_left, paneltext::countdown("", left).c_str());
+    paneltext::setText(label_time_left, paneltext::countdown("", left).c_str());
 }
 
 void QD_MainLayerFireCracker::updateSetoffNumber()
 {
-    QD_FireCrackerManager* s = store();
-    setNumber(label_server_setoff_times, s->getServerSetoffNumber());
-    setNumber(self_setoff_times, s->getSetOffNumber());
-    setNumber(return_gold, s->getReturnGold());
+    QD_FireCrackerManager* s = fireCrackerStore();
+    paneltext::setNumber(label_server_setoff_times, s->getServerSetoffNumber());
+    paneltext::setNumber(self_setoff_times, s->getSetOffNumber());
+    paneltext::setNumber(return_gold, s->getReturnGold());
     const int c = s->getNowDiscount();
     for (int k = 0; k < kTiers; ++k) {
         if (k <= c) m_pLamps[k]->open();
         else m_pLamps[k]->close();
     }
     if (!progress_bar) return;
-    const float full = g_bar.fullWidth(progress_bar);
+    const float full = g_fireCrackerBar.fullWidth(progress_bar);
     p_discount* cur = s->getCurrentDiscount();
     p_discount* next = s->getNextDiscount();
     float width = full;
@@ -274,39 +270,39 @@ void QD_MainLayerFireCracker::updateSetoffNumber()
         if (fraction > 1.0f) fraction = 1.0f;
         width = segment * static_cast<float>(c + 1) + segment * fraction;
     }
-    g_bar.showWidth(progress_bar, width);
+    g_fireCrackerBar.showWidth(progress_bar, width);
 }
 
 void QD_MainLayerFireCracker::updatePrice()
 {
-    QD_FireCrackerManager* s = store();
-    show(price_cost_node, !s->getIsRewardTime());
+    QD_FireCrackerManager* s = fireCrackerStore();
+    paneltext::show(price_cost_node, !s->getIsRewardTime());
     char text[32];
     std::snprintf(text, sizeof text, "%d/次", s->getMarkedPrice());
-    setText(label_original_price, text);
-    show(node_original_price, true);
+    paneltext::setText(label_original_price, text);
+    paneltext::show(node_original_price, true);
     const bool discounted = s->getMarkedPrice() != s->getCurrentTradedPrice();
-    show(node_current_price, discounted);
-    show(price_underline, discounted);
+    paneltext::show(node_current_price, discounted);
+    paneltext::show(price_underline, discounted);
     if (discounted) {
         std::snprintf(text, sizeof text, "%d/次", s->getCurrentTradedPrice());
-        setText(label_current_price, text);
+        paneltext::setText(label_current_price, text);
     }
 }
 
 void QD_MainLayerFireCracker::updateDiscount()
 {
     engine::CCArray* tiers = engine::CCArray::create();
-    if (!store()->getDiscountList(tiers)) tiers->removeAllObjects();
+    if (!fireCrackerStore()->getDiscountList(tiers)) tiers->removeAllObjects();
     // Slots beyond the list show nothing.
     for (int k = 0; k < kTiers; ++k) {
         const bool filled = static_cast<unsigned int>(k) < tiers->count();
-        show(m_pDiscounts[k], filled);
-        show(m_pCounts[k], filled);
+        paneltext::show(m_pDiscounts[k], filled);
+        paneltext::show(m_pCounts[k], filled);
         if (!filled) continue;
         auto* tier = static_cast<p_discount*>(tiers->objectAtIndex(k));
-        setNumber(m_pDiscounts[k], tier->discount, "%lld折");
-        setNumber(m_pCounts[k], tier->count, "%lld次");
+        paneltext::setNumber(m_pDiscounts[k], tier->discount, "%lld折");
+        paneltext::setNumber(m_pCounts[k], tier->count, "%lld次");
     }
 }
 
@@ -315,13 +311,13 @@ void QD_MainLayerFireCracker::updateDiscount()
 void QD_MainLayerFireCracker::onSetOffClicked(engine::CCObject*)
 {
     waiting();
-    store()->cs_firecracker_setoff(1);
+    fireCrackerStore()->cs_firecracker_setoff(1);
 }
 
 void QD_MainLayerFireCracker::onSetOffTenTimesClicked(engine::CCObject*)
 {
     waiting();
-    store()->cs_firecracker_setoff(2);
+    fireCrackerStore()->cs_firecracker_setoff(2);
 }
 
 void QD_MainLayerFireCracker::onRankbarClick(engine::CCObject*, unsigned int)
@@ -330,7 +326,7 @@ void QD_MainLayerFireCracker::onRankbarClick(engine::CCObject*, unsigned int)
         kRankReply, static_cast<engine::NodeDataSelector>(&QD_MainLayerFireCracker::onServerMsgRecv), this);
     m_bRankRegistered = true;
     waiting();
-    store()->cs_firecracker_rank();
+    fireCrackerStore()->cs_firecracker_rank();
 }
 
 void QD_MainLayerFireCracker::onRuleViewClick(engine::CCObject*, unsigned int)
@@ -344,7 +340,7 @@ void QD_MainLayerFireCracker::onRuleViewClick(engine::CCObject*, unsigned int)
 void QD_MainLayerFireCracker::onGetRewardClicked(engine::CCObject*, unsigned int)
 {
     waiting();
-    store()->cs_firecracker_get_reward();
+    fireCrackerStore()->cs_firecracker_get_reward();
 }
 
 // --- replies ---------------------------------------------------------------
@@ -436,7 +432,7 @@ void QD_MainLayerFireCracker::readReward(SerBuffer* buf)
                 reward->release();
             }
         }
-        show(ger_reward_btn, false);
+        paneltext::show(ger_reward_btn, false);
         break;
     }
     case 2: QD_Message::sharedQD_Message()->showMessage("失败，不在活动时间内"); break;

@@ -21,12 +21,12 @@
 
 namespace {
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setLevelMatchText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
 
-void showNode(engine::CCNode* node, bool visible)
+void showLevelMatchNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -111,9 +111,9 @@ bool QD_NodeLevelMatch::init(int index)
 
     char text[160];
     std::snprintf(text, sizeof text, "%d", index + 1);
-    setText(ranknum, text);
+    setLevelMatchText(ranknum, text);
     if (!unit->getRoleName().empty()) {
-        setText(rolename, unit->getRoleName().c_str());
+        setLevelMatchText(rolename, unit->getRoleName().c_str());
         QD_RoleData* role = QD_RoleData::getInstance();
         const uint64_t exp = unit->getRoleExp();
         const int level = role->getLevelByExp(exp > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(exp));
@@ -123,10 +123,10 @@ bool QD_NodeLevelMatch::init(int index)
             std::snprintf(text, sizeof text, "等级：%d (0%%)", level);
         else
             std::snprintf(text, sizeof text, "等级：%d (%llu%%)", level, percentOf(exp, lower, upper));
-        setText(mark, text);
+        setLevelMatchText(mark, text);
     } else {
-        setText(rolename, "???");
-        setText(mark, "等级:???");
+        setLevelMatchText(rolename, "???");
+        setLevelMatchText(mark, "等级:???");
     }
     for (int k = 0; k < 2; ++k) showReward(k, unit->getRewardByIndex(static_cast<unsigned char>(k)));
     return true;
@@ -138,9 +138,9 @@ void QD_NodeLevelMatch::showReward(int k, RewardTempleteValue* reward)
     engine::CCSprite* icon = getItemIcon(k);
     engine::CCSprite* frame = getRewardFrame(k);
     if (!reward || reward->getNumber() == 0) {
-        showNode(name, false);
-        showNode(icon, false);
-        showNode(frame, false);
+        showLevelMatchNode(name, false);
+        showLevelMatchNode(icon, false);
+        showLevelMatchNode(frame, false);
         return;
     }
     char text[160];
@@ -151,13 +151,13 @@ void QD_NodeLevelMatch::showReward(int k, RewardTempleteValue* reward)
         NSGameHelper::setSpriteFrameWithFrameCache(frame, qualityFrameFor(item->getItemType()));
         qualityColour(frame, name, item->getItemStar());
         std::snprintf(text, sizeof text, "%s*%u", item->getName().c_str(), static_cast<unsigned>(reward->getNumber()));
-        setText(name, text);
+        setLevelMatchText(name, text);
     } else if (reward->getType() == 2) {
         const GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(reward->getValueID());
         if (!general) return;
         if (icon) NSGameHelper::setSpriteFrame(icon, general->getGerFace());
         std::snprintf(text, sizeof text, "%s*%u", general->getGerName(), static_cast<unsigned>(reward->getNumber()));
-        setText(name, text);
+        setLevelMatchText(name, text);
         qualityColour(frame, name, general->getGerStar());
     }
 }

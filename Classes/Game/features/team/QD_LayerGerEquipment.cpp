@@ -46,12 +46,12 @@ namespace {
 
 constexpr const char* kSlotNames[QD_LayerGerEquipment::kSlots] = {"武器", "头饰", "战甲", "翅膀", "符石", "图腾"};
 
-void show(engine::CCNode* node, bool visible)
+void showEquipmentNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
 
-void completeOpenStep()
+void completeEquipmentOpenStep()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
@@ -128,9 +128,9 @@ bool QD_LayerGerEquipment::init(unsigned long long gerUID)
             m_pScoller->addChild(m_pScrollView);
         }
     }
-    show(m_pNodeScroller, true);
+    showEquipmentNode(m_pNodeScroller, true);
     m_nLocked = lockedByLevel(QD_RoleData::getInstance()->getLevel());
-    show(m_pMainGerCmd, true);
+    showEquipmentNode(m_pMainGerCmd, true);
     onResetWnd();
     return true;
 }
@@ -246,7 +246,7 @@ void QD_LayerGerEquipment::changeSelect(int oldIndex, int newIndex)
         m_nCurrent = newIndex;
         m_nCurrentGer = QD_TeamData::getInstance()->getTeamData(m_filled[newIndex])->ger->getGerID();
         if (QD_NodeGerAid* old = getPortrait(oldIndex)) old->setIsSelect(false);
-        completeOpenStep();
+        completeEquipmentOpenStep();
     }
     if (QD_NodeGerAid* now = getPortrait(newIndex)) now->setIsSelect(true);
     onResetMain();
@@ -306,7 +306,7 @@ void QD_LayerGerEquipment::onResetMain()
         m_pGerName->setString(gers->getGerRealName(static_cast<long long>(ger->getGerID())).c_str());
         NSGameHelper::setColorByStar(m_pGerName, star);
     }
-    for (int k = 0; k < kStars; ++k) show(m_pStars[k], k < star);
+    for (int k = 0; k < kStars; ++k) showEquipmentNode(m_pStars[k], k < star);
     lineup::setNumber(m_pAttack, "%llu", ger->getGerAttack());
     lineup::setNumber(m_pLife, "%llu", ger->getGerHpMax());
     lineup::setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
@@ -398,17 +398,17 @@ void QD_LayerGerEquipment::openSlot(int slot)
     if (!data || !data->ger) return;
     ItemData* item = data->items[slot - 1];
     const unsigned long long itemUID = item ? item->getItemUID() : 0;
-    if (slot <= 2) completeOpenStep();
+    if (slot <= 2) completeEquipmentOpenStep();
     const int listType = slot == 1 ? 4 : slot == 2 ? 5 : slot == 3 ? 6 : 7;
     QD_LayerListEquipChange* list =
         QD_LayerListEquipChange::create(listType, static_cast<uint8_t>(slot), itemUID, data->ger->getGerID());
-    if (slot == 1 && !item) completeOpenStep();
+    if (slot == 1 && !item) completeEquipmentOpenStep();
     if (list) pushLayer(list, true);
 }
 
 void QD_LayerGerEquipment::onLevelUpClick(engine::CCObject*, unsigned int)
 {
-    completeOpenStep();
+    completeEquipmentOpenStep();
     if (QD_LayerGerUpdate* window = QD_LayerGerUpdate::create(m_nCurrentGer)) pushLayer(window, true);
 }
 
@@ -421,7 +421,7 @@ void QD_LayerGerEquipment::onChangeClick(engine::CCObject*, unsigned int)
 {
     const int position = currentPosition();
     if (position < 0) return;
-    completeOpenStep();
+    completeEquipmentOpenStep();
     if (QD_NodeGerList* list = QD_NodeGerList::create(7, position, 0)) pushLayer(list, true);
 }
 

@@ -37,19 +37,19 @@
 
 namespace {
 
-constexpr uint16_t kReplyIds[] = {10410, 10440, 10405, 10462};
+constexpr uint16_t kTeamReplyIds[] = {10410, 10440, 10405, 10462};
 
-void show(engine::CCNode* node, bool visible)
+void showTeamNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setTeamText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
 
-void completeOpenStep()
+void completeTeamOpenStep()
 {
     QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
     if (tutorial->getIsOpen()) tutorial->triggerComplete(false);
@@ -93,7 +93,7 @@ QD_LayerGerTeam* QD_LayerGerTeam::create(int type)
 QD_LayerGerTeam::QD_LayerGerTeam()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplyIds)
+    for (uint16_t id : kTeamReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_LayerGerTeam::onServerMsgRecv),
                                        this);
 }
@@ -101,7 +101,7 @@ QD_LayerGerTeam::QD_LayerGerTeam()
 QD_LayerGerTeam::~QD_LayerGerTeam()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kTeamReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     for (int i = 0; i < kPositions; ++i) {
         releaseMember(m_pCards[i]);
         releaseMember(m_pGer[i]);
@@ -134,7 +134,7 @@ bool QD_LayerGerTeam::init(int type)
     m_nFull = 1;
     onResetWnd();
     const char* text = lockText(QD_RoleData::getInstance()->getLevel());
-    for (engine::CCLabelTTF* lock : m_pLock) setText(lock, text);
+    for (engine::CCLabelTTF* lock : m_pLock) setTeamText(lock, text);
     return true;
 }
 
@@ -145,13 +145,13 @@ void QD_LayerGerTeam::onResetWnd()
     m_nFightPower = 0;
     if (m_nType == 1)
         for (int i = 0; i < kPositions; ++i) {
-            setText(m_pTxtGer[i], "");
-            setText(m_pTxtGerLv[i], "");
+            setTeamText(m_pTxtGer[i], "");
+            setTeamText(m_pTxtGerLv[i], "");
         }
     QD_TeamData* team = QD_TeamData::getInstance();
     QD_GerManager* gers = QD_GerManager::getInstance();
     for (int i = 0; i < kPositions; ++i) {
-        show(m_pLock[i], true);
+        showTeamNode(m_pLock[i], true);
         if (m_pCards[i]) {
             m_pCards[i]->removeFromParentAndCleanup(true);
             releaseMember(m_pCards[i]);
@@ -171,20 +171,20 @@ void QD_LayerGerTeam::onResetWnd()
             m_nFightPower += ger->getGerFightPower();
             ++m_nFilled;
             if (m_nType == 1) {
-                setText(m_pTxtGer[i], gers->getGerRealNameNoSpace(static_cast<long long>(ger->getGerID())).c_str());
+                setTeamText(m_pTxtGer[i], gers->getGerRealNameNoSpace(static_cast<long long>(ger->getGerID())).c_str());
                 if (m_pTxtGer[i]) NSGameHelper::setColorByStar(m_pTxtGer[i], gers->getGerTemplateStarByUID(ger->getGerID()));
                 char level[16];
                 std::snprintf(level, sizeof level, "%d", static_cast<int>(ger->getGerLevel()));
-                setText(m_pTxtGerLv[i], level);
+                setTeamText(m_pTxtGerLv[i], level);
             }
-            show(m_pLock[i], false);
-            show(m_pItem[i], false);
-            show(m_pSpGer[i], true);
-            show(m_pShadow[i], false);
+            showTeamNode(m_pLock[i], false);
+            showTeamNode(m_pItem[i], false);
+            showTeamNode(m_pSpGer[i], true);
+            showTeamNode(m_pShadow[i], false);
         } else {
-            show(m_pItem[i], true);
-            show(m_pShadow[i], true);
-            show(m_pSpGer[i], false);
+            showTeamNode(m_pItem[i], true);
+            showTeamNode(m_pShadow[i], true);
+            showTeamNode(m_pSpGer[i], false);
         }
     }
     showFightPower();
@@ -192,10 +192,10 @@ void QD_LayerGerTeam::onResetWnd()
     if (menu_SelectGer) menu_SelectGer->setTouchEnabled(false);
     if (m_nFilled >= team->getLimitGer()) {
         m_nFull = 1;
-        for (engine::CCMenuItemImage* add : m_pItem) show(add, false);
+        for (engine::CCMenuItemImage* add : m_pItem) showTeamNode(add, false);
     } else {
         m_nFull = 0;
-        for (engine::CCLabelTTF* lock : m_pLock) show(lock, false);
+        for (engine::CCLabelTTF* lock : m_pLock) showTeamNode(lock, false);
     }
 }
 
@@ -325,7 +325,7 @@ void QD_LayerGerTeam::onEquipClicked2(engine::CCObject*)
 {
     auto* command = dynamic_cast<QD_LayerGerCommand*>(getLogicParent());
     if (!command) return;
-    completeOpenStep();
+    completeTeamOpenStep();
     command->enterGerEquip();
 }
 
@@ -334,7 +334,7 @@ void QD_LayerGerTeam::onLevelClicked(engine::CCObject*)
     const unsigned long long uid = currentGer();
     if (!uid) return;
     pushWindow(QD_LayerGerUpdate::create(uid));
-    completeOpenStep();
+    completeTeamOpenStep();
 }
 
 void QD_LayerGerTeam::onQualityClicked(engine::CCObject*)
@@ -347,7 +347,7 @@ void QD_LayerGerTeam::onQualityClicked(engine::CCObject*)
 void QD_LayerGerTeam::onGerClicked(engine::CCObject*)
 {
     if (!currentGer()) return;
-    completeOpenStep();
+    completeTeamOpenStep();
     pushWindow(QD_NodeGerList::create(m_nType, QD_TeamData::getInstance()->getCurIndex(), 0));
 }
 
@@ -402,10 +402,10 @@ void QD_LayerGerTeam::sc_ger_move_pos(SerBuffer* buffer)
         if (m_pTxtGerLv[t] && m_pTxtGerLv[s]) m_pTxtGerLv[t]->setString(m_pTxtGerLv[s]->getString());
         m_pCards[t] = m_pCards[s];
         m_pCards[s] = nullptr;
-        setText(m_pTxtGer[s], "");
-        setText(m_pTxtGerLv[s], "");
-        show(m_pLock[t], false);
-        if (m_nFull == 1) show(m_pLock[s], true);
+        setTeamText(m_pTxtGer[s], "");
+        setTeamText(m_pTxtGerLv[s], "");
+        showTeamNode(m_pLock[t], false);
+        if (m_nFull == 1) showTeamNode(m_pLock[s], true);
     }
     QD_TeamData* team = QD_TeamData::getInstance();
     if (team->getCurIndex() == s) team->setCurIndex(t);
@@ -413,13 +413,13 @@ void QD_LayerGerTeam::sc_ger_move_pos(SerBuffer* buffer)
     m_nTarget = -1;
     for (int i = 0; i < kPositions; ++i) {
         if (m_pCards[i]) {
-            show(m_pItem[i], false);
-            show(m_pSpGer[i], true);
-            show(m_pShadow[i], false);
+            showTeamNode(m_pItem[i], false);
+            showTeamNode(m_pSpGer[i], true);
+            showTeamNode(m_pShadow[i], false);
         } else {
-            show(m_pSpGer[i], false);
-            show(m_pShadow[i], true);
-            show(m_pItem[i], m_nFilled < team->getLimitGer());
+            showTeamNode(m_pSpGer[i], false);
+            showTeamNode(m_pShadow[i], true);
+            showTeamNode(m_pItem[i], m_nFilled < team->getLimitGer());
         }
     }
 }

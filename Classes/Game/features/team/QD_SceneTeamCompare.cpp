@@ -21,7 +21,7 @@
 namespace {
 
 template <typename... Args>
-void write(engine::CCNode* node, const char* format, Args... args)
+void writeCompareText(engine::CCNode* node, const char* format, Args... args)
 {
     auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
     if (!label) return;
@@ -136,23 +136,23 @@ bool QD_SceneTeamCompare::onAssignCCBMemberVariable(engine::CCObject* target, co
         return true;
     QD_RoleData* role = QD_RoleData::getInstance();
     if (std::strcmp(name, "enemy_level") == 0) {
-        if (m_pData) write(node, "Lv.%d", m_pData->getRoleLevel());
+        if (m_pData) writeCompareText(node, "Lv.%d", m_pData->getRoleLevel());
         return true;
     }
     if (std::strcmp(name, "enemy_role_power") == 0) {
-        if (m_pData) write(node, "%llu", static_cast<unsigned long long>(m_pData->getRoleFightPower()));
+        if (m_pData) writeCompareText(node, "%llu", static_cast<unsigned long long>(m_pData->getRoleFightPower()));
         return true;
     }
     if (std::strcmp(name, "my_role_name") == 0) {
-        write(node, "%s", role->getName());
+        writeCompareText(node, "%s", role->getName());
         return true;
     }
     if (std::strcmp(name, "my_role_level") == 0) {
-        write(node, "Lv.%d", role->getLevel());
+        writeCompareText(node, "Lv.%d", role->getLevel());
         return true;
     }
     if (std::strcmp(name, "my_role_power") == 0) {
-        write(node, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
+        writeCompareText(node, "%llu", static_cast<unsigned long long>(QD_TeamData::getInstance()->getFightPower()));
         return true;
     }
     return QD_LayerWindow::onAssignCCBMemberVariable(target, name, node);

@@ -34,36 +34,34 @@
 namespace {
 
 // Requests and the replies they name.
-constexpr uint16_t kPkInfo = 13501;
-constexpr uint16_t kPkOpen = 13502;
-constexpr uint16_t kPkClose = 13504;
-constexpr uint16_t kRefresh = 13505;
-constexpr uint16_t kRefreshReply = 13506;
-constexpr uint16_t kFight = 13507;
-constexpr uint16_t kFightResult = 13508;
-constexpr uint16_t kRank = 13510;
-constexpr uint16_t kRankReply = 13511;
-constexpr uint16_t kRecord = 13513;
-constexpr uint16_t kRecordReply = 13514;
-constexpr uint16_t kSelfRecord = 13516;
-constexpr uint16_t kSelfRecordReply = 13517;
-constexpr uint16_t kMove = 13519;
-constexpr uint16_t kMoveReply = 13520;
-constexpr uint16_t kStatusValue = 13521;
-constexpr uint16_t kFightError = 13522;
-constexpr uint16_t kReplay = 13523;
-constexpr uint16_t kReplayReply = 13524;
-constexpr uint16_t kSelfReplay = 13525;
-constexpr uint16_t kSelfReplayReply = 13526;
-constexpr uint16_t kNewStatus = 13531;
-constexpr uint16_t kNewStatusReply = 13532;
+constexpr uint16_t k3v3PkInfo = 13501;
+constexpr uint16_t k3v3PkOpen = 13502;
+constexpr uint16_t k3v3PkClose = 13504;
+constexpr uint16_t k3v3Refresh = 13505;
+constexpr uint16_t k3v3RefreshReply = 13506;
+constexpr uint16_t k3v3Fight = 13507;
+constexpr uint16_t k3v3FightResult = 13508;
+constexpr uint16_t k3v3Rank = 13510;
+constexpr uint16_t k3v3RankReply = 13511;
+constexpr uint16_t k3v3Record = 13513;
+constexpr uint16_t k3v3RecordReply = 13514;
+constexpr uint16_t k3v3SelfRecord = 13516;
+constexpr uint16_t k3v3SelfRecordReply = 13517;
+constexpr uint16_t k3v3Move = 13519;
+constexpr uint16_t k3v3MoveReply = 13520;
+constexpr uint16_t k3v3StatusValue = 13521;
+constexpr uint16_t k3v3FightError = 13522;
+constexpr uint16_t k3v3Replay = 13523;
+constexpr uint16_t k3v3ReplayReply = 13524;
+constexpr uint16_t k3v3SelfReplay = 13525;
+constexpr uint16_t k3v3SelfReplayReply = 13526;
+constexpr uint16_t k3v3NewStatus = 13531;
+constexpr uint16_t k3v3NewStatusReply = 13532;
 
-engine::NodeDataSelector handler()
+engine::NodeDataSelector matchReplyHandler()
 {
     return static_cast<engine::NodeDataSelector>(&JN_3v3MatchInterface::onServerMsgRecv);
 }
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 /// A member list into `list`: a u16 count; when it is nonzero the list is
 /// emptied and refilled, stopping at the first member whose role id is cut.
@@ -122,8 +120,9 @@ void playChain(std::vector<sc_fight*>& fights, JN_3v3GainResult* outcome, engine
 
 // Registered in this order.
 const int JN_3v3MatchInterface::kReplies[13] = {
-        kNewStatusReply, kPkOpen,          kPkClose,    kStatusValue, kRefreshReply,  kFightResult,     kRankReply,
-        kRecordReply,    kSelfRecordReply, kMoveReply,  kFightError,  kReplayReply,   kSelfReplayReply,
+        k3v3NewStatusReply, k3v3PkOpen,      k3v3PkClose,         k3v3StatusValue, k3v3RefreshReply,
+        k3v3FightResult,    k3v3RankReply,   k3v3RecordReply,     k3v3SelfRecordReply, k3v3MoveReply,
+        k3v3FightError,     k3v3ReplayReply, k3v3SelfReplayReply,
 };
 
 JN_3v3MatchInterface::JN_3v3MatchInterface()
@@ -138,7 +137,7 @@ JN_3v3MatchInterface::JN_3v3MatchInterface()
     // A missing file leaves the configuration empty.
     m_pConfig->init(kConfigFile);
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies) socket->registerResponseObject(id, handler(), this);
+    for (int id : kReplies) socket->registerResponseObject(id, matchReplyHandler(), this);
 }
 
 JN_3v3MatchInterface::~JN_3v3MatchInterface()
@@ -231,34 +230,37 @@ void JN_3v3MatchInterface::sendWaiting(uint16_t id, uint16_t replyId, const std:
     playermsg::send(id, replyId, body);
 }
 
-void JN_3v3MatchInterface::cs_team_pk_info() { sendWaiting(kPkInfo, kPkClose, [](SerBuffer&) {}); }
+void JN_3v3MatchInterface::cs_team_pk_info() { sendWaiting(k3v3PkInfo, k3v3PkClose, [](SerBuffer&) {}); }
 
 void JN_3v3MatchInterface::cs_team_refresh(unsigned char which)
 {
-    sendWaiting(kRefresh, kRefreshReply, [&](SerBuffer& body) { body.WriteUINT8(which); });
+    sendWaiting(k3v3Refresh, k3v3RefreshReply, [&](SerBuffer& body) { body.WriteUINT8(which); });
 }
 
-void JN_3v3MatchInterface::cs_team_fight() { sendWaiting(kFight, kFightResult, [](SerBuffer&) {}); }
+void JN_3v3MatchInterface::cs_team_fight() { sendWaiting(k3v3Fight, k3v3FightResult, [](SerBuffer&) {}); }
 
-void JN_3v3MatchInterface::cs_team_rank() { sendWaiting(kRank, kRankReply, [](SerBuffer&) {}); }
+void JN_3v3MatchInterface::cs_team_rank() { sendWaiting(k3v3Rank, k3v3RankReply, [](SerBuffer&) {}); }
 
-void JN_3v3MatchInterface::cs_team_record() { sendWaiting(kRecord, kRecordReply, [](SerBuffer&) {}); }
+void JN_3v3MatchInterface::cs_team_record() { sendWaiting(k3v3Record, k3v3RecordReply, [](SerBuffer&) {}); }
 
-void JN_3v3MatchInterface::cs_team_self_record() { sendWaiting(kSelfRecord, kSelfRecordReply, [](SerBuffer&) {}); }
+void JN_3v3MatchInterface::cs_team_self_record()
+{
+    sendWaiting(k3v3SelfRecord, k3v3SelfRecordReply, [](SerBuffer&) {});
+}
 
 void JN_3v3MatchInterface::cs_team_move(unsigned char first, unsigned char second)
 {
-    sendWaiting(kMove, kMoveReply, [&](SerBuffer& body) {
+    sendWaiting(k3v3Move, k3v3MoveReply, [&](SerBuffer& body) {
         body.WriteUINT8(first);
         body.WriteUINT8(second);
     });
 }
 
-void JN_3v3MatchInterface::cs_team_new_status() { playermsg::send(kNewStatus, kNewStatusReply); }
+void JN_3v3MatchInterface::cs_team_new_status() { playermsg::send(k3v3NewStatus, k3v3NewStatusReply); }
 
 void JN_3v3MatchInterface::cs_team_fight_replay(const std::vector<uint64_t>& ids)
 {
-    sendWaiting(kReplay, kReplayReply, [&](SerBuffer& body) {
+    sendWaiting(k3v3Replay, k3v3ReplayReply, [&](SerBuffer& body) {
         body.WriteUINT16(static_cast<uint16_t>(std::min<size_t>(ids.size(), 0xFFFF)));
         for (size_t i = 0; i < ids.size() && i < 0xFFFF; ++i) body.WriteUINT64(ids[i]);
     });
@@ -266,7 +268,7 @@ void JN_3v3MatchInterface::cs_team_fight_replay(const std::vector<uint64_t>& ids
 
 void JN_3v3MatchInterface::cs_team_self_fight_replay(const std::vector<uint64_t>& ids)
 {
-    sendWaiting(kSelfReplay, kSelfReplayReply, [&](SerBuffer& body) {
+    sendWaiting(k3v3SelfReplay, k3v3SelfReplayReply, [&](SerBuffer& body) {
         body.WriteUINT16(static_cast<uint16_t>(std::min<size_t>(ids.size(), 0xFFFF)));
         for (size_t i = 0; i < ids.size() && i < 0xFFFF; ++i) body.WriteUINT64(ids[i]);
     });
@@ -279,22 +281,22 @@ void JN_3v3MatchInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (!buffer) return;
     switch (messageId) {
-        case kPkOpen:
+        case k3v3PkOpen:
             // The open match answers the standing's request in place of the closed one.
-            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kPkClose);
+            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(k3v3PkClose);
             sc_team_pk_open(buffer);
             break;
-        case kPkClose: sc_team_pk_close(buffer); break;
-        case kRefreshReply: sc_team_refresh(buffer); break;
-        case kFightResult: sc_team_fight_result(buffer); break;
-        case kRankReply: sc_team_rank(buffer); break;
-        case kRecordReply: sc_team_record(buffer); break;
-        case kSelfRecordReply: sc_team_self_record(buffer); break;
-        case kStatusValue: buffer->ReadUINT16(&m_nStatusValue); break;
-        case kFightError: sc_team_fight_error(buffer); break;
-        case kReplayReply: sc_team_fight_replay(buffer, "13524"); break;
-        case kSelfReplayReply: sc_team_fight_replay(buffer, "13526"); break;
-        case kNewStatusReply: {
+        case k3v3PkClose: sc_team_pk_close(buffer); break;
+        case k3v3RefreshReply: sc_team_refresh(buffer); break;
+        case k3v3FightResult: sc_team_fight_result(buffer); break;
+        case k3v3RankReply: sc_team_rank(buffer); break;
+        case k3v3RecordReply: sc_team_record(buffer); break;
+        case k3v3SelfRecordReply: sc_team_self_record(buffer); break;
+        case k3v3StatusValue: buffer->ReadUINT16(&m_nStatusValue); break;
+        case k3v3FightError: sc_team_fight_error(buffer); break;
+        case k3v3ReplayReply: sc_team_fight_replay(buffer, "13524"); break;
+        case k3v3SelfReplayReply: sc_team_fight_replay(buffer, "13526"); break;
+        case k3v3NewStatusReply: {
             uint8_t open = 0;
             if (buffer->ReadUINT8(&open)) m_bIsOpen = open != 0;
             break;
@@ -351,11 +353,11 @@ void JN_3v3MatchInterface::sc_team_refresh(SerBuffer* buf)
     uint8_t result = 0;
     if (!buf->ReadUINT8(&which) || !buf->ReadUINT8(&result)) return;
     if (result == 1) {
-        toast("钻石不足");
+        QD_Message::toast("钻石不足");
         return;
     }
     if (result == 2) {
-        toast("活动已结束");
+        QD_Message::toast("活动已结束");
         return;
     }
     if (result != 0 || (which != 1 && which != 2)) return;
@@ -410,7 +412,7 @@ void JN_3v3MatchInterface::sc_team_fight_error(SerBuffer* buf)
 {
     static const char* const kTexts[] = {"未开放此功能", "数据异常", "体力不足", "活动已关闭"};
     uint8_t reason = 0;
-    if (buf->ReadUINT8(&reason) && reason >= 1 && reason <= 4) toast(kTexts[reason - 1]);
+    if (buf->ReadUINT8(&reason) && reason >= 1 && reason <= 4) QD_Message::toast(kTexts[reason - 1]);
 }
 
 void JN_3v3MatchInterface::sc_team_fight_replay(SerBuffer* buf, const char* message)
@@ -418,7 +420,7 @@ void JN_3v3MatchInterface::sc_team_fight_replay(SerBuffer* buf, const char* mess
     uint8_t result = 0;
     if (!buf->ReadUINT8(&result)) return;
     if (result == 2) {
-        toast("查询的战报不存在");
+        QD_Message::toast("查询的战报不存在");
         return;
     }
     if (result != 1) return;

@@ -41,15 +41,15 @@ using engine::extension::CCTableViewCell;
 
 namespace {
 
-constexpr uint16_t kPkOpen = 13502;
-constexpr uint16_t kPkClose = 13504;
-constexpr uint16_t kRefreshReply = 13506;
-constexpr uint16_t kFightResult = 13508;
-constexpr uint16_t kRankReply = 13511;
-constexpr uint16_t kRecordReply = 13514;
-constexpr uint16_t kSelfRecordReply = 13517;
-constexpr uint16_t kMoveReply = 13520;
-constexpr uint16_t kNewStatusReply = 13532;
+constexpr uint16_t kMatchPkOpen = 13502;
+constexpr uint16_t kMatchPkClose = 13504;
+constexpr uint16_t kMatchRefreshReply = 13506;
+constexpr uint16_t kMatchFightResult = 13508;
+constexpr uint16_t kMatchRankReply = 13511;
+constexpr uint16_t kMatchRecordReply = 13514;
+constexpr uint16_t kMatchSelfRecordReply = 13517;
+constexpr uint16_t kMatchMoveReply = 13520;
+constexpr uint16_t kMatchNewStatusReply = 13532;
 
 /// The tag of an own slot is its position + 10, of an opposing cell its position + 3.
 constexpr int kSlotTagBase = 10;
@@ -58,23 +58,21 @@ constexpr int kOtherCellTagBase = 3;
 constexpr int kRefreshDiamonds = 9;
 constexpr float kCountdownInterval = 1.0f;
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-void setNumber(engine::CCLabelTTF* label, unsigned long long value)
+void setMatchNumber(engine::CCLabelTTF* label, unsigned long long value)
 {
     if (label) label->setString(std::to_string(value).c_str());
 }
 
-void setShown(engine::CCNode* node, bool shown)
+void showMatchNode(engine::CCNode* node, bool shown)
 {
     if (node) node->setVisible(shown);
 }
 
 }  // namespace
 
-const int JN_3v3MatchMain::kReplies[9] = {kNewStatusReply, kPkOpen,          kPkClose,
-                                          kRefreshReply,   kFightResult,     kRankReply,
-                                          kRecordReply,    kSelfRecordReply, kMoveReply};
+const int JN_3v3MatchMain::kReplies[9] = {kMatchNewStatusReply, kMatchPkOpen,          kMatchPkClose,
+                                          kMatchRefreshReply,   kMatchFightResult,     kMatchRankReply,
+                                          kMatchRecordReply,    kMatchSelfRecordReply, kMatchMoveReply};
 
 JN_3v3MatchMain::JN_3v3MatchMain()
 {
@@ -141,7 +139,7 @@ bool JN_3v3MatchMain::init()
     for (engine::CCMenuItemImage* page : m_pBTPage)
         if (page) page->setIsScale(false);
     for (engine::CCNode* node : {m_pNodeShowOpen, m_pNodeShowClose, m_pNodeCloseTime, m_pNodeOpenTime})
-        setShown(node, false);
+        showMatchNode(node, false);
     // Touches stay registered; drags wait for the opening timeline and for a
     // move's end through the window's own flags (registering again would put
     // the window behind handlers of its priority that came after it).
@@ -168,17 +166,17 @@ void JN_3v3MatchMain::onResetWnd()
     for (int i = 0; i < 4; ++i)
         if (m_pBTPage[i]) m_pBTPage[i]->setEnabled(i != m_ePage);
     JN_3v3MatchData* data = m_pInterface->getMatchData();
-    setNumber(m_pTTFSelfRank, data->getSelfRank());
-    setNumber(m_pTTFSelfScore, data->getSelfScore());
-    setShown(m_pNodeShowOpen, false);
-    setShown(m_pNodeShowClose, false);
+    setMatchNumber(m_pTTFSelfRank, data->getSelfRank());
+    setMatchNumber(m_pTTFSelfScore, data->getSelfScore());
+    showMatchNode(m_pNodeShowOpen, false);
+    showMatchNode(m_pNodeShowClose, false);
     if (m_pNodeList) {
         m_pNodeList->setVisible(true);
         m_pNodeList->removeAllChildrenWithCleanup(true);
     }
     const bool open = m_pInterface->getIsOpen();
-    setShown(m_pNodeCloseTime, open);
-    setShown(m_pNodeOpenTime, !open);
+    showMatchNode(m_pNodeCloseTime, open);
+    showMatchNode(m_pNodeOpenTime, !open);
     switch (m_ePage) {
         case k3v3TeamsPage:
             if (open) showOpen();
@@ -197,12 +195,12 @@ void JN_3v3MatchMain::onResetWnd()
 void JN_3v3MatchMain::showOpen()
 {
     m_bDragReady = false;
-    setShown(m_pNodeShowOpen, true);
+    showMatchNode(m_pNodeShowOpen, true);
     JN_3v3MatchData* data = m_pInterface->getMatchData();
-    setShown(m_pNodeFreeSelfRefresh, data->getRefreshSelf() > 0);
-    setShown(m_pNodePaidSelfRefresh, data->getRefreshSelf() == 0);
-    setShown(m_pNodeFreeOtherRefresh, data->getRefreshOther() > 0);
-    setShown(m_pNodePaidOtherRefresh, data->getRefreshOther() == 0);
+    showMatchNode(m_pNodeFreeSelfRefresh, data->getRefreshSelf() > 0);
+    showMatchNode(m_pNodePaidSelfRefresh, data->getRefreshSelf() == 0);
+    showMatchNode(m_pNodeFreeOtherRefresh, data->getRefreshOther() > 0);
+    showMatchNode(m_pNodePaidOtherRefresh, data->getRefreshOther() == 0);
 
     for (JN_3v3MatchTeamMemberUnit*& cell : m_pSelfCells) {
         if (cell) cell->removeFromParentAndCleanup(true);
@@ -234,7 +232,7 @@ void JN_3v3MatchMain::showOpen()
             cell->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
             slot->addChild(cell, 0, side.own ? i : i + kOtherCellTagBase);
         }
-        setNumber(side.power, total);
+        setMatchNumber(side.power, total);
     }
     if (m_pAnimationManager && m_pAnimationManager->getSequenceId("Default Timeline") >= 0) {
         m_pAnimationManager->setAnimationCompletedCallback(
@@ -275,7 +273,7 @@ void JN_3v3MatchMain::onOpenTimelineEnded()
 
 void JN_3v3MatchMain::showClosed()
 {
-    setShown(m_pNodeShowClose, true);
+    showMatchNode(m_pNodeShowClose, true);
     engine::CCArray* members = m_pInterface->getOtherTeamList();
     for (int i = 0; i < 3; ++i) {
         engine::CCNode* slot = m_pNodeNumber[i];
@@ -462,7 +460,7 @@ void JN_3v3MatchMain::onFightClicked(engine::CCObject*, unsigned int)
                 "提示", text, "确定", "取消", this, static_cast<engine::CallFuncOSelector>(&JN_3v3MatchMain::onBuyEnergy),
                 static_cast<engine::CallFuncOSelector>(&JN_3v3MatchMain::onCancel));
     } else if (role->getVipLevel() > 15) {
-        toast("今日的购买体力次数已经达到上限");
+        QD_Message::toast("今日的购买体力次数已经达到上限");
     } else {
         QD_Message::sharedQD_Message()->showMessage(
                 "提示",
@@ -554,28 +552,28 @@ void JN_3v3MatchMain::onMoveCompleted()
 void JN_3v3MatchMain::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     switch (messageId) {
-        case kPkOpen:
-        case kPkClose:
+        case kMatchPkOpen:
+        case kMatchPkClose:
             m_ePage = k3v3TeamsPage;
             onResetWnd();
             break;
-        case kRefreshReply:
+        case kMatchRefreshReply:
             if (m_ePage == k3v3TeamsPage) onResetWnd();
             break;
-        case kFightResult: onResetWnd(); break;
-        case kRankReply:
+        case kMatchFightResult: onResetWnd(); break;
+        case kMatchRankReply:
             if (m_ePage == k3v3LadderPage) onResetWnd();
             break;
-        case kSelfRecordReply:
+        case kMatchSelfRecordReply:
             if (m_ePage == k3v3OwnReportsPage) onResetWnd();
             break;
-        case kRecordReply:
+        case kMatchRecordReply:
             if (m_ePage == k3v3GodReportsPage) onResetWnd();
             break;
-        case kNewStatusReply:
+        case kMatchNewStatusReply:
             if (m_pInterface) m_pInterface->cs_team_pk_info();
             break;
-        case kMoveReply: {
+        case kMatchMoveReply: {
             uint8_t result = 0;
             if (!buffer || !buffer->ReadUINT8(&result)) break;
             if (m_nDragSource < 0 || m_nDragTarget < 0) break;  // no move waits for it
@@ -589,9 +587,9 @@ void JN_3v3MatchMain::onMsgDeliver(int messageId, SerBuffer* buffer)
                 m_nDragSource = -1;
                 m_nDragTarget = -1;
             } else if (result == 1) {
-                toast("参数错误");
+                QD_Message::toast("参数错误");
             } else if (result == 2) {
-                toast("不可移动");
+                QD_Message::toast("不可移动");
             }
             break;
         }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const engine::ccColor3B kOwnName = {0, 250, 124};
+const engine::ccColor3B kOwnNameColour = {0, 250, 124};
 
 }  // namespace
 
@@ -76,7 +76,8 @@ void JN_3v3MatchTeamMemberUnit::onResetWnd()
     setOrder(m_nOrder);
     if (m_pTTFMemberName) {
         m_pTTFMemberName->setString(m_pMember->getRoleName().c_str());
-        if (m_pMember->getRoleName() == QD_RoleData::getInstance()->getName()) m_pTTFMemberName->setColor(kOwnName);
+        if (m_pMember->getRoleName() == QD_RoleData::getInstance()->getName())
+            m_pTTFMemberName->setColor(kOwnNameColour);
     }
     if (m_pTTFPower) m_pTTFPower->setString(std::to_string(m_pMember->getFightPower()).c_str());
     if (m_pTTFRoleLevel) m_pTTFRoleLevel->setString(std::to_string(m_pMember->getLevel()).c_str());

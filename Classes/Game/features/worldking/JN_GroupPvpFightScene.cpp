@@ -30,13 +30,13 @@
 namespace {
 
 /// Music entries of "background_music.xml".
-enum Music { kMusicWon = 2, kMusicLost = 3, kMusicMatch = 8 };
+enum GroupPvpMusic { kGroupPvpMusicWon = 2, kGroupPvpMusicLost = 3, kGroupPvpMusicMatch = 8 };
 
-constexpr int kResultZOrder = 20;
-constexpr float kEnterInterval = 0.2f;
+constexpr int kGroupPvpResultZOrder = 20;
+constexpr float kGroupPvpEnterInterval = 0.2f;
 constexpr float kResultDelay = 2.0f;
 
-void playMusic(int entry, bool loop)
+void playGroupPvpMusic(int entry, bool loop)
 {
     const std::string path =
             QD_GameInfo::GetConfigValue("background_music.xml", static_cast<unsigned short>(entry), "filepath");
@@ -50,7 +50,7 @@ void dropUnusedResources()
 }
 
 /// `array` retained, or a new empty array for none.
-engine::CCArray* keep(engine::CCArray* array)
+engine::CCArray* keepFightArray(engine::CCArray* array)
 {
     if (!array) return worldkingwire::newArray();
     array->retain();
@@ -74,8 +74,8 @@ engine::CCScene* JN_GroupPvpFightScene::scene(std::vector<sc_fight*>& fights, JN
     layer->autorelease();
     if (outcome) outcome->retain();
     layer->m_pOutcome = outcome;
-    layer->m_pTopTeam = keep(top);
-    layer->m_pBottomTeam = keep(bottom);
+    layer->m_pTopTeam = keepFightArray(top);
+    layer->m_pBottomTeam = keepFightArray(bottom);
     layer->replayStartWithRound(1);
     engine::CCScene* scene = engine::CCScene::create();
     scene->addChild(layer);
@@ -114,7 +114,7 @@ bool JN_GroupPvpFightScene::replayStartWithRound(int first)
     if (first < 1 || first > kMaxRound) return false;
     stopAllActions();
     unscheduleAllSelectors();
-    playMusic(kMusicMatch, true);
+    playGroupPvpMusic(kGroupPvpMusicMatch, true);
     m_nTopIndex = 0;
     m_nBottomIndex = 0;
     m_nRound = first - 1;
@@ -225,7 +225,7 @@ void JN_GroupPvpFightScene::startRound()
     dropUnusedResources();
     startFurtherRecord(m_fights[static_cast<size_t>(m_nRound - 1)]);
     loadArmy();
-    schedule(static_cast<engine::ScheduleSelector>(&JN_GroupPvpFightScene::tickInEnter), kEnterInterval);
+    schedule(static_cast<engine::ScheduleSelector>(&JN_GroupPvpFightScene::tickInEnter), kGroupPvpEnterInterval);
 }
 
 void JN_GroupPvpFightScene::delayOver()
@@ -261,14 +261,14 @@ void JN_GroupPvpFightScene::showResult()
             engine::CCCallFunc::create(this,
                                        static_cast<engine::CallFuncSelector>(&JN_GroupPvpFightScene::whenDelayOver)),
             nullptr));
-    playMusic(m_nBottomIndex < 3 ? kMusicWon : kMusicLost, false);
+    playGroupPvpMusic(m_nBottomIndex < 3 ? kGroupPvpMusicWon : kGroupPvpMusicLost, false);
     JN_Layer3v3MatchResult* window =
             m_pOutcome ? JN_Layer3v3MatchResult::create(m_pBottomTeam, m_pTopTeam, m_pOutcome)
                        : JN_Layer3v3MatchReportResult::create(m_pBottomTeam, m_pTopTeam, nullptr);
     notify("result");
     if (!window) return;
     window->setDeadIndex(m_nBottomIndex - 1, m_nTopIndex - 1);
-    addChild(window, kResultZOrder);
+    addChild(window, kGroupPvpResultZOrder);
 }
 
 void JN_GroupPvpFightScene::onMainMenuClick(engine::CCObject* sender)

@@ -36,7 +36,7 @@ Window* createResult(engine::CCArray* own, engine::CCArray* other, JN_3v3GainRes
     return window;
 }
 
-void setText(engine::CCLabelTTF* label, const char* format, unsigned long long value)
+void setMatchResultText(engine::CCLabelTTF* label, const char* format, unsigned long long value)
 {
     if (!label) return;
     char text[48];
@@ -148,7 +148,7 @@ void JN_Layer3v3MatchResult::showTeams()
             holder->removeAllChildrenWithCleanup(true);
             holder->addChild(cell, 0, kCellTag);
         }
-        setText(side.power, "%llu", total);
+        setMatchResultText(side.power, "%llu", total);
     }
 }
 
@@ -169,10 +169,10 @@ void JN_Layer3v3MatchResult::onResetWnd()
     const bool kept = m_pOutcome->getOldRank() == m_pOutcome->getNewRnak();
     if (m_pNodeRankNoChange) m_pNodeRankNoChange->setVisible(kept);
     if (m_pNodeRankChange) m_pNodeRankChange->setVisible(!kept);
-    if (!kept) setText(m_pTTFRank, "%llu", m_pOutcome->getNewRnak());
-    setText(m_pTTFExp, "经验x%llu", m_pOutcome->getAddExp());
-    setText(m_pTTFCoin, "金币x%llu", m_pOutcome->getAddCoin());
-    setText(m_pTTFScore, "积分x%llu", m_pOutcome->getAddScroe());
+    if (!kept) setMatchResultText(m_pTTFRank, "%llu", m_pOutcome->getNewRnak());
+    setMatchResultText(m_pTTFExp, "经验x%llu", m_pOutcome->getAddExp());
+    setMatchResultText(m_pTTFCoin, "金币x%llu", m_pOutcome->getAddCoin());
+    setMatchResultText(m_pTTFScore, "积分x%llu", m_pOutcome->getAddScroe());
 }
 
 void JN_Layer3v3MatchReportResult::onResetWnd()

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr const char* kMemberNames[] = {"rank_old",   "rank_to",      "rank_new",    "reputation",
+constexpr const char* kKingResultMemberNames[] = {"rank_old",   "rank_to",      "rank_new",    "reputation",
                                          "button_fight", "node_toyhsop", "node_powerup"};
 
-void setNumber(engine::CCNode* node, long long value)
+void setKingResultNumber(engine::CCNode* node, long long value)
 {
     char text[24];
     std::snprintf(text, sizeof text, "%lld", value);
@@ -52,14 +52,14 @@ bool JN_LayerResultWorldKingRanking::onAssignCCBMemberVariable(engine::CCObject*
     if (QD_LayerWindow::onAssignCCBMemberVariable(target, name, node)) return true;
     if (target != this || !name || !node || !m_pResult) return true;
     const bool won = m_pResult->win != 0;
-    if (std::strcmp(name, "rank_old") == 0) setNumber(node, m_pResult->oldRank);
-    else if (std::strcmp(name, "rank_new") == 0) setNumber(node, m_pResult->newRank);
-    else if (std::strcmp(name, "reputation") == 0) setNumber(node, m_pResult->reputation);
+    if (std::strcmp(name, "rank_old") == 0) setKingResultNumber(node, m_pResult->oldRank);
+    else if (std::strcmp(name, "rank_new") == 0) setKingResultNumber(node, m_pResult->newRank);
+    else if (std::strcmp(name, "reputation") == 0) setKingResultNumber(node, m_pResult->reputation);
     else if (std::strcmp(name, "button_fight") == 0) node->setVisible(node->isVisible() && !won);
     else if (std::strcmp(name, "node_toyhsop") == 0 || std::strcmp(name, "node_powerup") == 0)
         node->setVisible(node->isVisible() && won);
-    for (size_t i = 0; i < sizeof kMemberNames / sizeof kMemberNames[0]; ++i)
-        if (std::strcmp(name, kMemberNames[i]) == 0) m_pMembers[i] = node;
+    for (size_t i = 0; i < sizeof kKingResultMemberNames / sizeof kKingResultMemberNames[0]; ++i)
+        if (std::strcmp(name, kKingResultMemberNames[i]) == 0) m_pMembers[i] = node;
     return true;
 }
 

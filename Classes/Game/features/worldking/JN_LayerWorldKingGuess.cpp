@@ -26,7 +26,7 @@ const int JN_LayerWorldKingGuess::kReplies[2] = {13614, 13616};
 
 namespace {
 
-constexpr int kGuessInfo = 13614;
+constexpr int kGuessWindowInfo = 13614;
 constexpr int kGuessAnswer = 13616;
 constexpr int kPerSide = 3;
 const char* const kButtonNames[JN_LayerWorldKingGuess::kButtons] = {"m_pBtnLeft0",  "m_pBtnLeft1",  "m_pBtnLeft2",
@@ -34,9 +34,7 @@ const char* const kButtonNames[JN_LayerWorldKingGuess::kButtons] = {"m_pBtnLeft0
 const char* const kStakeNames[JN_LayerWorldKingGuess::kButtons] = {"m_pTtfLeft0",  "m_pTtfLeft1",  "m_pTtfLeft2",
                                                                     "m_pTtfRight0", "m_pTtfRight1", "m_pTtfRight2"};
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-void setNumber(engine::CCLabelTTF* label, long long value)
+void setGuessNumber(engine::CCLabelTTF* label, long long value)
 {
     if (!label) return;
     char text[24];
@@ -136,12 +134,12 @@ void JN_LayerWorldKingGuess::onResetWnd()
     enableAll(false);
     const int odd = m_pInfo->getGuessOddNum();
     const int even = m_pInfo->getGuessEvenNum();
-    setNumber(m_pGuessNumLeft, odd);
-    setNumber(m_pGuessNumRight, even);
+    setGuessNumber(m_pGuessNumLeft, odd);
+    setGuessNumber(m_pGuessNumRight, even);
     const float total = static_cast<float>(odd) + static_cast<float>(even);
     if (m_pBarLeft) m_pBarLeft->setPercentage(total == 0 ? 0 : static_cast<float>(odd) / total * 100);
     if (m_pBarRight) m_pBarRight->setPercentage(total == 0 ? 0 : static_cast<float>(even) / total * 100);
-    for (int i = 0; i < kButtons; ++i) setNumber(m_pStakes[i], m_pInfo->m_nStakes[i]);
+    for (int i = 0; i < kButtons; ++i) setGuessNumber(m_pStakes[i], m_pInfo->m_nStakes[i]);
     if (!m_pInterface || !m_pInterface->getInfo()->getisOpen()) return;
     const int placed = m_pInfo->getGuessCoin();
     if (placed == 0) {
@@ -157,11 +155,11 @@ bool JN_LayerWorldKingGuess::confirmGuess(int stake, int side)
 {
     if (!m_pInfo || !m_pInterface) return false;
     if (m_pInfo->getGuessCoin() != 0) {
-        toast("已经竞猜");
+        QD_Message::toast("已经竞猜");
         return false;
     }
     if (QD_RoleData::getInstance()->getCoin() < stake) {
-        toast("金币不足");
+        QD_Message::toast("金币不足");
         return false;
     }
     m_nPendingStake = stake;
@@ -178,18 +176,18 @@ void JN_LayerWorldKingGuess::sc_alien_guess(SerBuffer* buffer)
     if (!m_pInfo || !buffer || !buffer->ReadUINT8(&byte)) return;
     switch (static_cast<int8_t>(byte)) {
     case 0:
-        toast("成功");
+        QD_Message::toast("成功");
         m_pInfo->setGuessCoin(m_nPendingStake);
         m_pInfo->setGuessType(m_nPendingSide != 0);
         if (m_nPendingSide == 0) m_pInfo->setGuessOddNum(m_pInfo->getGuessOddNum() + 1);
         else m_pInfo->setGuessEvenNum(m_pInfo->getGuessEvenNum() + 1);
         onResetWnd();
         break;
-    case 1: toast("参数错误"); break;
-    case 2: toast("金币不够"); break;
-    case 3: toast("活动未开启"); break;
-    case 4: toast("不在竞猜时间内"); break;
-    case 5: toast("已参与竞猜"); break;
+    case 1: QD_Message::toast("参数错误"); break;
+    case 2: QD_Message::toast("金币不够"); break;
+    case 3: QD_Message::toast("活动未开启"); break;
+    case 4: QD_Message::toast("不在竞猜时间内"); break;
+    case 5: QD_Message::toast("已参与竞猜"); break;
     default: break;
     }
 }
@@ -199,7 +197,7 @@ void JN_LayerWorldKingGuess::onMsgDeliver(int messageId, SerBuffer* buffer)
     if (messageId == kGuessAnswer) {
         QD_Message::sharedQD_Message()->removeALLMessage();
         sc_alien_guess(buffer);
-    } else if (messageId == kGuessInfo) {
+    } else if (messageId == kGuessWindowInfo) {
         onResetWnd();
     }
 }

@@ -18,12 +18,10 @@
 
 namespace {
 
-constexpr int kSignReply = 13622;
+constexpr int kJoinSignReply = 13622;
 /// The top-up feature and the world window.
 constexpr int kChargeFunction = 112;
-constexpr int kWorldFunction = 402;
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+constexpr int kJoinWorldFunction = 402;
 
 /// A two-button box titled "提示" on the running scene; "取消" only closes it.
 void askOnRunningScene(const char* text, const char* ok, engine::CCObject* target, engine::CallFuncOSelector onOk)
@@ -36,12 +34,12 @@ void askOnRunningScene(const char* text, const char* ok, engine::CCObject* targe
 JN_LayerWorldKingJoin::JN_LayerWorldKingJoin()
 {
     SocketClient::getInstance()->registerResponseObject(
-            kSignReply, static_cast<engine::NodeDataSelector>(&JN_LayerWorldKingJoin::onServerMsgRecv), this);
+            kJoinSignReply, static_cast<engine::NodeDataSelector>(&JN_LayerWorldKingJoin::onServerMsgRecv), this);
 }
 
 JN_LayerWorldKingJoin::~JN_LayerWorldKingJoin()
 {
-    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kSignReply, this);
+    if (SocketClient::isAlive()) SocketClient::getInstance()->unregisterResponseObject(kJoinSignReply, this);
     releaseMember(m_pTimetitle);
     releaseMember(m_pTime);
     releaseMember(m_pSigned);
@@ -132,7 +130,7 @@ engine::ControlSelector JN_LayerWorldKingJoin::onResolveCCBCCControlSelector(eng
 
 void JN_LayerWorldKingJoin::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
-    if (messageId == kSignReply && buffer) sc_alien_sign(buffer);
+    if (messageId == kJoinSignReply && buffer) sc_alien_sign(buffer);
 }
 
 void JN_LayerWorldKingJoin::sc_alien_sign(SerBuffer* buf)
@@ -141,21 +139,21 @@ void JN_LayerWorldKingJoin::sc_alien_sign(SerBuffer* buf)
     if (!buf->ReadUINT8(&result)) return;
     switch (result) {
         case 0:
-            toast("成功");
+            QD_Message::toast("成功");
             if (m_pSignInfo) m_pSignInfo->setIsSign(true);
             onResetWnd();
             break;
-        case 1: toast("等级不足"); break;
-        case 2: toast("vip不足"); break;
-        case 3: toast("不在报名时间内"); break;
-        case 4: toast("已报名"); break;
+        case 1: QD_Message::toast("等级不足"); break;
+        case 2: QD_Message::toast("vip不足"); break;
+        case 3: QD_Message::toast("不在报名时间内"); break;
+        case 4: QD_Message::toast("已报名"); break;
         default: break;
     }
 }
 
 void JN_LayerWorldKingJoin::onCloseClick(engine::CCObject* sender)
 {
-    JN_FunctionManager::getInstance()->goFunction(kWorldFunction, sender);
+    JN_FunctionManager::getInstance()->goFunction(kJoinWorldFunction, sender);
 }
 
 void JN_LayerWorldKingJoin::onSignClicked(engine::CCObject*, unsigned int)
@@ -169,7 +167,7 @@ void JN_LayerWorldKingJoin::onSignClicked(engine::CCObject*, unsigned int)
         return;
     }
     if (role->getLevel() < m_pSignInfo->getNeedLevel()) {
-        toast("等级不足");
+        QD_Message::toast("等级不足");
         return;
     }
     askOnRunningScene("确定以当前阵容参加异星战场，报名后只有使用战术重置才能将最新阵容同步到异星战场", "确定", this,

@@ -47,19 +47,18 @@ constexpr int kWorldMenuFunction = 402;
 /// Seconds between two redraws of the countdowns.
 constexpr float kCountdownStep = 1.0f;
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 void waitFor(float seconds) { QD_Message::sharedQD_Message()->showMessage("", seconds); }
 void stopWaiting() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
-long long serverNow() { return SocketClient::getInstance()->getServerTime(); }
+long long kingMainServerNow() { return SocketClient::getInstance()->getServerTime(); }
 
-void showNode(engine::CCNode* node, bool visible)
+void showKingMainNode(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
 
 template <typename... Args>
-void setFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
+void setKingMainText(engine::CCLabelTTF* label, const char* format, Args... args)
 {
     if (!label) return;
     char text[64];
@@ -70,7 +69,7 @@ void setFormatted(engine::CCLabelTTF* label, const char* format, Args... args)
 /// The text of refusal 1, 2 or 3 of an answer as a toast; other codes show nothing.
 void toastRefusal(uint8_t result, const std::array<const char*, 3>& texts)
 {
-    if (result >= 1 && result <= 3) toast(texts[result - 1]);
+    if (result >= 1 && result <= 3) QD_Message::toast(texts[result - 1]);
 }
 
 /// The low 8 bits of a page start, as the request carries it.
@@ -220,9 +219,9 @@ void JN_LayerWorldKingMain::changePage(int page)
     if (m_pRankWnd) m_pRankWnd->removeFromParentAndCleanup(false);
     for (JN_LayerWorldKingRecord* records : m_pRecordWnds)
         if (records) records->removeFromParentAndCleanup(false);
-    showNode(m_pFighterContainer, false);
-    showNode(m_pRecordContainer, false);
-    showNode(m_pNodeRank, false);
+    showKingMainNode(m_pFighterContainer, false);
+    showKingMainNode(m_pRecordContainer, false);
+    showKingMainNode(m_pNodeRank, false);
     m_nPage = page;
     if (page < 0 || page >= kPages) return;
     if (m_pTabs[page]) {
@@ -240,7 +239,7 @@ void JN_LayerWorldKingMain::changePage(int page)
 void JN_LayerWorldKingMain::goFighterPage()
 {
     waitFor(JN_WorldKingInterface::kWaitSeconds);
-    showNode(m_pFighterContainer, true);
+    showKingMainNode(m_pFighterContainer, true);
     if (m_pTopFiveBtn) m_pTopFiveBtn->setEnabled(false);
     if (!m_pInterface) return;
     if (m_pInfo->getIsSign()) {
@@ -261,14 +260,14 @@ void JN_LayerWorldKingMain::goRankPage()
         m_pInterface->cs_alien_kill_continuous_rank(0, kRankRows);
         m_pInterface->cs_alien_kill_num_rank(0, kRankRows);
     }
-    showNode(m_pNodeRank, true);
+    showKingMainNode(m_pNodeRank, true);
     attach(m_pRankWnd, m_pListContainerL);
 }
 
 void JN_LayerWorldKingMain::goRecordPage()
 {
     waitFor(JN_WorldKingInterface::kWaitSeconds);
-    showNode(m_pRecordContainer, true);
+    showKingMainNode(m_pRecordContainer, true);
     attach(m_pRecordWnds[JN_LayerWorldKingRecord::kGlobal], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_record(0, kRecordRows);
 }
@@ -278,7 +277,7 @@ void JN_LayerWorldKingMain::goSelfRecordPage()
     waitFor(JN_WorldKingInterface::kWaitSeconds);
     m_pInfo->setNewSelfRecord(0);
     onResetWnd();
-    showNode(m_pRecordContainer, true);
+    showKingMainNode(m_pRecordContainer, true);
     attach(m_pRecordWnds[JN_LayerWorldKingRecord::kOwn], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_self_record(0, kRecordRows);
 }
@@ -289,7 +288,7 @@ void JN_LayerWorldKingMain::upFighters()
     engine::CCArray* list = nullptr;
     if (m_bTopFive) list = m_pInterface ? m_pInterface->getTopFive()->getFighters() : nullptr;
     else list = m_pInfo->getFighters();
-    for (JN_NodeWorldKingFighter* cell : m_pCells) showNode(cell, false);
+    for (JN_NodeWorldKingFighter* cell : m_pCells) showKingMainNode(cell, false);
     const unsigned int count = list ? list->count() : 0;
     // A seventh fighter and beyond have no place on the ladder.
     for (unsigned int i = 0; i < count && i < static_cast<unsigned int>(kCells); ++i) {
@@ -306,9 +305,9 @@ void JN_LayerWorldKingMain::upFighters()
         m_pTopFiveBtn->setEnabled(true);
         NSGameHelper::setControlButtonTitleAllState(m_pTopFiveBtn, m_bTopFive ? "返回战场" : "战场前五");
     }
-    showNode(m_pTopFiveBtn, signedUp);
-    showNode(m_pResetBtn, signedUp);
-    showNode(m_pBuyBtn, signedUp);
+    showKingMainNode(m_pTopFiveBtn, signedUp);
+    showKingMainNode(m_pResetBtn, signedUp);
+    showKingMainNode(m_pBuyBtn, signedUp);
 }
 
 // ---- Refresh and countdowns ---------------------------------------------
@@ -317,17 +316,17 @@ void JN_LayerWorldKingMain::onResetWnd()
 {
     if (!m_pInfo) return;
     const bool signedUp = m_pInfo->getIsSign();
-    setFormatted(m_pSessionttf, "第%d战场", signedUp ? static_cast<int>(m_pInfo->getGroupID()) : 1);
-    setFormatted(m_pLeftTimesTtf, "%d/%d", static_cast<int>(m_pInfo->getLeftTimes()),
+    setKingMainText(m_pSessionttf, "第%d战场", signedUp ? static_cast<int>(m_pInfo->getGroupID()) : 1);
+    setKingMainText(m_pLeftTimesTtf, "%d/%d", static_cast<int>(m_pInfo->getLeftTimes()),
                  static_cast<int>(m_pInfo->getTotalTimes()));
-    setFormatted(m_pMailNum, "%d", m_pInfo->getNewSelfRecord());
-    showNode(m_pNodeMailNum, m_pInfo->getNewSelfRecord() > 0);
-    showNode(m_pBuyBtn, signedUp);
-    showNode(m_pLeftTimesTtf, signedUp);
-    showNode(m_pRestoreTimesTtf, signedUp);
-    showNode(m_pLeftTimesTtfD, signedUp);
-    showNode(m_pRestoreTimesTtfD, signedUp);
-    showNode(m_pEndTimeTitlettf, true);
+    setKingMainText(m_pMailNum, "%d", m_pInfo->getNewSelfRecord());
+    showKingMainNode(m_pNodeMailNum, m_pInfo->getNewSelfRecord() > 0);
+    showKingMainNode(m_pBuyBtn, signedUp);
+    showKingMainNode(m_pLeftTimesTtf, signedUp);
+    showKingMainNode(m_pRestoreTimesTtf, signedUp);
+    showKingMainNode(m_pLeftTimesTtfD, signedUp);
+    showKingMainNode(m_pRestoreTimesTtfD, signedUp);
+    showKingMainNode(m_pEndTimeTitlettf, true);
     showCountdowns();
 }
 
@@ -343,7 +342,7 @@ void JN_LayerWorldKingMain::tick(float dt)
 void JN_LayerWorldKingMain::showCountdowns()
 {
     if (!m_pInfo) return;
-    const long long now = serverNow();
+    const long long now = kingMainServerNow();
     if (m_pEndTimettf) {
         const long long left = std::max(0LL, static_cast<long long>(m_pInfo->getEndTimestamp()) - now);
         m_pEndTimettf->setString(NSGameHelper::formatTimeStringHMS_colon(left).c_str());
@@ -461,10 +460,10 @@ void JN_LayerWorldKingMain::onGuessClicked(engine::CCObject*, unsigned int)
 void JN_LayerWorldKingMain::onResetClicked(engine::CCObject*, unsigned int)
 {
     if (!m_pInfo) return;
-    const long long left = static_cast<long long>(m_pInfo->getResetTimestamp()) - serverNow();
+    const long long left = static_cast<long long>(m_pInfo->getResetTimestamp()) - kingMainServerNow();
     if (left >= 1) {
         const std::string text = NSGameHelper::formatTimeStringHMS(left) + "后才可以战术重置";
-        toast(text.c_str());
+        QD_Message::toast(text.c_str());
         return;
     }
     QD_Message* popups = QD_Message::sharedQD_Message();
@@ -558,7 +557,7 @@ void JN_LayerWorldKingMain::pageAnswered(SerBuffer* buffer, int& start, int& ste
     uint16_t rows = 0;
     playermsg::WireReader(buffer).u16(rows);
     if (rows != 0) start += step;
-    else toast("没有更多排名");
+    else QD_Message::toast("没有更多排名");
     step = 0;
 }
 
@@ -570,7 +569,7 @@ void JN_LayerWorldKingMain::sc_alien_reset(SerBuffer* buffer)
     if (!in.u8(result)) return;
     switch (result) {
     case 0: {
-        toast("战术重置成功");
+        QD_Message::toast("战术重置成功");
         uint32_t resetTime = 0;
         if (!in.u32(resetTime)) {
             engine::CCLog("[Error]:world king reset 13618 cut short");
@@ -594,7 +593,7 @@ void JN_LayerWorldKingMain::sc_alien_buy_times(SerBuffer* buffer)
     if (!in.u8(result)) return;
     switch (result) {
     case 0: {
-        toast("购买成功");
+        QD_Message::toast("购买成功");
         uint8_t left = 0;
         if (in.u8(left)) m_pInfo->setLeftTimes(left);
         else engine::CCLog("[Error]:world king purchase 13641 cut short");
@@ -612,7 +611,7 @@ void JN_LayerWorldKingMain::sc_alien_fight(SerBuffer* buffer)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
-        toast(JN_WorldKingInterface::errorstr(result));
+        QD_Message::toast(JN_WorldKingInterface::errorstr(result));
         return;
     }
     uint16_t fights = 0;
@@ -639,7 +638,7 @@ void JN_LayerWorldKingMain::sc_alien_fight(SerBuffer* buffer)
     outcome->reputation = static_cast<int32_t>(reputation);
     upFighters();
     if (m_pInfo->getMyRank() != newRank) {
-        toast("排名已经产生变化");
+        QD_Message::toast("排名已经产生变化");
         m_pInfo->setMyRank(newRank);
     }
     outcome->newRank = newRank;

@@ -22,11 +22,9 @@
 
 namespace {
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+long long fighterServerNow() { return SocketClient::getInstance()->getServerTime(); }
 
-long long serverNow() { return SocketClient::getInstance()->getServerTime(); }
-
-void setText(engine::CCLabelTTF* label, const char* text)
+void setFighterText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
@@ -135,12 +133,12 @@ engine::ccColor3B JN_NodeWorldKingFighter::hpColour(int percent)
 void JN_NodeWorldKingFighter::onResetWnd()
 {
     if (!m_pFighter) return;
-    setText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pFighter->getServerID(),
+    setFighterText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pFighter->getServerID(),
                                                             m_pFighter->getRoleName().c_str())
                                  ->getCString());
-    setText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pFighter->getRank())->getCString());
-    setText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pFighter->getLevel())->getCString());
-    setText(m_pFightPower, engine::CCString::createWithFormat(
+    setFighterText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pFighter->getRank())->getCString());
+    setFighterText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pFighter->getLevel())->getCString());
+    setFighterText(m_pFightPower, engine::CCString::createWithFormat(
                                    "%lld", static_cast<long long>(m_pFighter->getFightPower()))
                                    ->getCString());
     if (m_pHpBar) {
@@ -158,7 +156,7 @@ void JN_NodeWorldKingFighter::tick(float dt)
 {
     JN_FunctionMainWnd::tick(dt);
     if (!m_pCountdown || !m_pFighter) return;
-    const long long remaining = static_cast<long long>(m_pFighter->getCanBeAtkTime()) - serverNow();
+    const long long remaining = static_cast<long long>(m_pFighter->getCanBeAtkTime()) - fighterServerNow();
     m_pCountdown->setVisible(remaining > 0);
     if (remaining == 0 || remaining == m_nShownSeconds) return;
     // Redrawn only when the second changes: no text is built on the other frames.
@@ -197,12 +195,12 @@ void JN_NodeWorldKingFighter::onFightClick(engine::CCObject* sender)
 {
     if (!m_pFighter || !m_pInterface) return;
     if (!m_bEnabled) {
-        if (isSelf()) toast("不能对比自己");
+        if (isSelf()) QD_Message::toast("不能对比自己");
         else m_pInterface->cs_alien_view_other(static_cast<int>(m_pFighter->getRoleID()));
         return;
     }
     if (isSelf()) {
-        toast("不能与自己战斗");
+        QD_Message::toast("不能与自己战斗");
         return;
     }
     if (m_pInterface->getInfo()->getLeftTimes() != 0) {
@@ -215,13 +213,13 @@ void JN_NodeWorldKingFighter::onFightClick(engine::CCObject* sender)
 void JN_NodeWorldKingFighter::buyFightTimes(engine::CCObject*)
 {
     if (!m_pFighter || !m_pInterface) return;
-    const long long now = serverNow();
+    const long long now = fighterServerNow();
     if (m_pInterface->getInfo()->getCanAtkTime() - now >= 1) {
-        toast("您处于保护状态，无法攻击其他玩家，请稍后再试。");
+        QD_Message::toast("您处于保护状态，无法攻击其他玩家，请稍后再试。");
         return;
     }
     if (m_pFighter->getCanBeAtkTime() - now >= 1) {
-        toast("该玩家处于保护状态，无法被攻击，请稍后再试。");
+        QD_Message::toast("该玩家处于保护状态，无法被攻击，请稍后再试。");
         return;
     }
     JN_LayerWorldKingMain* window = mainWindowAbove(this);

@@ -16,7 +16,7 @@
 
 namespace {
 
-void setText(engine::CCLabelTTF* label, const char* text)
+void setRankRowText(engine::CCLabelTTF* label, const char* text)
 {
     if (label) label->setString(text);
 }
@@ -81,12 +81,12 @@ engine::CCSize JN_NodeWorldKingRankRow::getCellSize() const
 void JN_NodeWorldKingRankRow::showHead()
 {
     if (!m_pRow) return;
-    setText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pRow->getRank())->getCString());
-    setText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pRow->getServerID(),
+    setRankRowText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pRow->getRank())->getCString());
+    setRankRowText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pRow->getServerID(),
                                                             m_pRow->getRoleName().c_str())
                                  ->getCString());
-    setText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pRow->getLevel())->getCString());
-    setText(m_pFightPower,
+    setRankRowText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pRow->getLevel())->getCString());
+    setRankRowText(m_pFightPower,
             engine::CCString::createWithFormat("%lld", static_cast<long long>(m_pRow->getFightPower()))->getCString());
     if (m_pRoleIcon)
         NSGameHelper::setRoleIcon(m_pRoleIcon, m_pRow->getIsMale(), m_pRow->getHead(),

@@ -28,45 +28,45 @@
 namespace {
 
 // Requests and the answers they await.
-constexpr uint16_t kInfo = 13601;
-constexpr uint16_t kInfoReply = 13602;
-constexpr uint16_t kSignInfoReply = 13603;
-constexpr uint16_t kFirstFive = 13604;
-constexpr uint16_t kFirstFiveReply = 13605;
-constexpr uint16_t kKillRank = 13607;
-constexpr uint16_t kKillRankReply = 13608;
-constexpr uint16_t kStreakRank = 13610;
-constexpr uint16_t kStreakRankReply = 13611;
-constexpr uint16_t kGuessInfo = 13613;
-constexpr uint16_t kGuessInfoReply = 13614;
-constexpr uint16_t kGuess = 13615;
-constexpr uint16_t kGuessReply = 13616;
-constexpr uint16_t kReset = 13617;
-constexpr uint16_t kResetReply = 13618;
-constexpr uint16_t kFight = 13619;
-constexpr uint16_t kFightReply = 13620;
-constexpr uint16_t kSign = 13621;
-constexpr uint16_t kSignReply = 13622;
-constexpr uint16_t kSelfRecord = 13623;
-constexpr uint16_t kSelfRecordReply = 13624;
-constexpr uint16_t kRecord = 13625;
-constexpr uint16_t kRecordReply = 13626;
-constexpr uint16_t kTimesPush = 13629;
-constexpr uint16_t kSelfReplay = 13630;
-constexpr uint16_t kSelfReplayReply = 13631;
-constexpr uint16_t kReplay = 13632;
-constexpr uint16_t kFightersPush = 13634;
-constexpr uint16_t kLeave = 13635;
-constexpr uint16_t kNewRecordPush = 13636;
-constexpr uint16_t kViewOther = 13637;
-constexpr uint16_t kViewOtherReply = 13638;
-constexpr uint16_t kViewOtherDetail = 13639;
-constexpr uint16_t kBuyTimes = 13640;
-constexpr uint16_t kBuyTimesReply = 13641;
-constexpr uint16_t kActive = 13642;
-constexpr uint16_t kActiveReply = 13643;
+constexpr uint16_t kKingInfo = 13601;
+constexpr uint16_t kKingInfoReply = 13602;
+constexpr uint16_t kKingSignInfoReply = 13603;
+constexpr uint16_t kKingFirstFive = 13604;
+constexpr uint16_t kKingFirstFiveReply = 13605;
+constexpr uint16_t kKingKillRank = 13607;
+constexpr uint16_t kKingKillRankReply = 13608;
+constexpr uint16_t kKingStreakRank = 13610;
+constexpr uint16_t kKingStreakRankReply = 13611;
+constexpr uint16_t kKingGuessInfo = 13613;
+constexpr uint16_t kKingGuessInfoReply = 13614;
+constexpr uint16_t kKingGuess = 13615;
+constexpr uint16_t kKingGuessReply = 13616;
+constexpr uint16_t kKingReset = 13617;
+constexpr uint16_t kKingResetReply = 13618;
+constexpr uint16_t kKingFight = 13619;
+constexpr uint16_t kKingFightReply = 13620;
+constexpr uint16_t kKingSign = 13621;
+constexpr uint16_t kKingSignReply = 13622;
+constexpr uint16_t kKingSelfRecord = 13623;
+constexpr uint16_t kKingSelfRecordReply = 13624;
+constexpr uint16_t kKingRecord = 13625;
+constexpr uint16_t kKingRecordReply = 13626;
+constexpr uint16_t kKingTimesPush = 13629;
+constexpr uint16_t kKingSelfReplay = 13630;
+constexpr uint16_t kKingSelfReplayReply = 13631;
+constexpr uint16_t kKingReplay = 13632;
+constexpr uint16_t kKingFightersPush = 13634;
+constexpr uint16_t kKingLeave = 13635;
+constexpr uint16_t kKingNewRecordPush = 13636;
+constexpr uint16_t kKingViewOther = 13637;
+constexpr uint16_t kKingViewOtherReply = 13638;
+constexpr uint16_t kKingViewOtherDetail = 13639;
+constexpr uint16_t kKingBuyTimes = 13640;
+constexpr uint16_t kKingBuyTimesReply = 13641;
+constexpr uint16_t kKingActive = 13642;
+constexpr uint16_t kKingActiveReply = 13643;
 
-engine::NodeDataSelector handler()
+engine::NodeDataSelector kingReplyHandler()
 {
     return static_cast<engine::NodeDataSelector>(&JN_WorldKingInterface::onServerMsgRecv);
 }
@@ -89,15 +89,14 @@ bool wholeTeamRecordAt(const SerBuffer* buf)
     return pos + generals * 6 <= data.size();
 }
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
 }  // namespace
 
 // Registered in this order: 13602, 13605, 13614, 13624, 13626, 13603, 13634,
 // 13629, 13636, 13638, 13643.
 const int JN_WorldKingInterface::kReplies[11] = {
-        kInfoReply,    kFirstFiveReply, kGuessInfoReply, kSelfRecordReply, kRecordReply,   kSignInfoReply,
-        kFightersPush, kTimesPush,      kNewRecordPush,  kViewOtherReply,  kActiveReply,
+        kKingInfoReply,     kKingFirstFiveReply, kKingGuessInfoReply, kKingSelfRecordReply,
+        kKingRecordReply,   kKingSignInfoReply,  kKingFightersPush,   kKingTimesPush,
+        kKingNewRecordPush, kKingViewOtherReply, kKingActiveReply,
 };
 
 JN_WorldKingInterface::JN_WorldKingInterface()
@@ -110,7 +109,7 @@ JN_WorldKingInterface::JN_WorldKingInterface()
       m_pRecord(new JN_WorldKingRecord())
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplies) socket->registerResponseObject(id, handler(), this);
+    for (int id : kReplies) socket->registerResponseObject(id, kingReplyHandler(), this);
     installHooks();
 }
 
@@ -228,7 +227,7 @@ void JN_WorldKingInterface::onEntryClicked(engine::CCObject*)
 {
     const int limit = m_pConfigure->getLimitLevel();
     if (QD_RoleData::getInstance()->getLevel() < limit) {
-        toast(engine::CCString::createWithFormat("%d级开启", limit)->getCString());
+        QD_Message::toast(engine::CCString::createWithFormat("%d级开启", limit)->getCString());
         return;
     }
     setDirection(kWorldKingEnter);
@@ -245,7 +244,7 @@ void JN_WorldKingInterface::goMainLayer()
 {
     if (m_eDirection == kWorldKingRefresh) return;
     if (!m_pInfo->getisOpen() && m_pInfo->getFighters()->count() == 0) {
-        toast("活动尚未开启");
+        QD_Message::toast("活动尚未开启");
         return;
     }
     if (QD_LayerWindow* window = createFunctionDialog()) replaceMainSceneSubLayer(window);
@@ -255,19 +254,19 @@ void JN_WorldKingInterface::onLoadingScene() { cs_alien_active(); }
 
 // ---- Requests ------------------------------------------------------------
 
-void JN_WorldKingInterface::cs_alien_active() { playermsg::send(kActive, kActiveReply); }
+void JN_WorldKingInterface::cs_alien_active() { playermsg::send(kKingActive, kKingActiveReply); }
 
 void JN_WorldKingInterface::cs_alien_info(WorldKingDirection direction)
 {
     setDirection(direction);
-    playermsg::send(kInfo, kInfoReply);
+    playermsg::send(kKingInfo, kKingInfoReply);
 }
 
-void JN_WorldKingInterface::cs_alien_first_five() { playermsg::send(kFirstFive, kFirstFiveReply); }
+void JN_WorldKingInterface::cs_alien_first_five() { playermsg::send(kKingFirstFive, kKingFirstFiveReply); }
 
 void JN_WorldKingInterface::cs_alien_kill_num_rank(signed char start, signed char count)
 {
-    playermsg::send(kKillRank, kKillRankReply, [&](SerBuffer& body) {
+    playermsg::send(kKingKillRank, kKingKillRankReply, [&](SerBuffer& body) {
         body.WriteUINT8(static_cast<uint8_t>(start));
         body.WriteUINT8(static_cast<uint8_t>(count));
     });
@@ -275,37 +274,37 @@ void JN_WorldKingInterface::cs_alien_kill_num_rank(signed char start, signed cha
 
 void JN_WorldKingInterface::cs_alien_kill_continuous_rank(signed char start, signed char count)
 {
-    playermsg::send(kStreakRank, kStreakRankReply, [&](SerBuffer& body) {
+    playermsg::send(kKingStreakRank, kKingStreakRankReply, [&](SerBuffer& body) {
         body.WriteUINT8(static_cast<uint8_t>(start));
         body.WriteUINT8(static_cast<uint8_t>(count));
     });
 }
 
-void JN_WorldKingInterface::cs_alien_guess_info() { playermsg::send(kGuessInfo, kGuessInfoReply); }
+void JN_WorldKingInterface::cs_alien_guess_info() { playermsg::send(kKingGuessInfo, kKingGuessInfoReply); }
 
 void JN_WorldKingInterface::cs_alien_guess(int coin, signed char type)
 {
-    playermsg::send(kGuess, kGuessReply, [&](SerBuffer& body) {
+    playermsg::send(kKingGuess, kKingGuessReply, [&](SerBuffer& body) {
         body.WriteUINT32(static_cast<uint32_t>(coin));
         body.WriteUINT8(static_cast<uint8_t>(type));
     });
 }
 
-void JN_WorldKingInterface::cs_alien_reset() { playermsg::send(kReset, kResetReply); }
+void JN_WorldKingInterface::cs_alien_reset() { playermsg::send(kKingReset, kKingResetReply); }
 
 void JN_WorldKingInterface::cs_alien_fight(int roleID, short rank)
 {
-    playermsg::send(kFight, kFightReply, [&](SerBuffer& body) {
+    playermsg::send(kKingFight, kKingFightReply, [&](SerBuffer& body) {
         body.WriteUINT32(static_cast<uint32_t>(roleID));
         body.WriteUINT16(static_cast<uint16_t>(rank));
     });
 }
 
-void JN_WorldKingInterface::cs_alien_sign() { playermsg::send(kSign, kSignReply); }
+void JN_WorldKingInterface::cs_alien_sign() { playermsg::send(kKingSign, kKingSignReply); }
 
 void JN_WorldKingInterface::cs_alien_self_record(signed char start, signed char count)
 {
-    playermsg::send(kSelfRecord, kSelfRecordReply, [&](SerBuffer& body) {
+    playermsg::send(kKingSelfRecord, kKingSelfRecordReply, [&](SerBuffer& body) {
         body.WriteUINT8(static_cast<uint8_t>(start));
         body.WriteUINT8(static_cast<uint8_t>(count));
     });
@@ -313,7 +312,7 @@ void JN_WorldKingInterface::cs_alien_self_record(signed char start, signed char 
 
 void JN_WorldKingInterface::cs_alien_record(signed char start, signed char count)
 {
-    playermsg::send(kRecord, kRecordReply, [&](SerBuffer& body) {
+    playermsg::send(kKingRecord, kKingRecordReply, [&](SerBuffer& body) {
         body.WriteUINT8(static_cast<uint8_t>(start));
         body.WriteUINT8(static_cast<uint8_t>(count));
     });
@@ -321,31 +320,32 @@ void JN_WorldKingInterface::cs_alien_record(signed char start, signed char count
 
 void JN_WorldKingInterface::cs_alien_self_fight_replay(long long replayID)
 {
-    playermsg::send(kSelfReplay, kSelfReplayReply,
+    playermsg::send(kKingSelfReplay, kKingSelfReplayReply,
                     [&](SerBuffer& body) { body.WriteUINT64(static_cast<uint64_t>(replayID)); });
 }
 
 void JN_WorldKingInterface::cs_alien_fight_replay(long long replayID)
 {
-    playermsg::send(kReplay, 0, [&](SerBuffer& body) { body.WriteUINT64(static_cast<uint64_t>(replayID)); });
+    playermsg::send(kKingReplay, 0, [&](SerBuffer& body) { body.WriteUINT64(static_cast<uint64_t>(replayID)); });
 }
 
-void JN_WorldKingInterface::cs_alien_leave() { playermsg::send(kLeave, 0); }
+void JN_WorldKingInterface::cs_alien_leave() { playermsg::send(kKingLeave, 0); }
 
 void JN_WorldKingInterface::cs_alien_view_other(int roleID)
 {
-    playermsg::send(kViewOther, kViewOtherReply,
+    playermsg::send(kKingViewOther, kKingViewOtherReply,
                     [&](SerBuffer& body) { body.WriteUINT32(static_cast<uint32_t>(roleID)); });
 }
 
 void JN_WorldKingInterface::cs_alien_view_other_dtl(int roleID)
 {
-    playermsg::send(kViewOtherDetail, 0, [&](SerBuffer& body) { body.WriteUINT32(static_cast<uint32_t>(roleID)); });
+    playermsg::send(kKingViewOtherDetail, 0, [&](SerBuffer& body) { body.WriteUINT32(static_cast<uint32_t>(roleID)); });
 }
 
 void JN_WorldKingInterface::cs_alien_buy_times(signed char count)
 {
-    playermsg::send(kBuyTimes, kBuyTimesReply, [&](SerBuffer& body) { body.WriteUINT8(static_cast<uint8_t>(count)); });
+    playermsg::send(kKingBuyTimes, kKingBuyTimesReply,
+                    [&](SerBuffer& body) { body.WriteUINT8(static_cast<uint8_t>(count)); });
 }
 
 // ---- Answers and pushes --------------------------------------------------
@@ -354,22 +354,22 @@ void JN_WorldKingInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer) return;
     switch (messageId) {
-        case kInfoReply: sc_alien_info(buffer); break;
-        case kSignInfoReply:
+        case kKingInfoReply: sc_alien_info(buffer); break;
+        case kKingSignInfoReply:
             // The sign-up form answers the field's request in its place.
-            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kInfoReply);
+            if (SocketClient::isAlive()) SocketClient::getInstance()->settleAnsweredInPlace(kKingInfoReply);
             sc_alien_sign_info(buffer);
             break;
-        case kFirstFiveReply: m_pTopFive->read(buffer); break;
-        case kGuessInfoReply: m_pGuessInfo->read(buffer); break;
-        case kSelfRecordReply: m_pSelfRecord->read(buffer); break;
-        case kRecordReply: m_pRecord->read(buffer); break;
-        case kTimesPush: sc_alien_update_times(buffer); break;
-        case kFightersPush: m_pInfo->readFightersOnly(buffer); break;
+        case kKingFirstFiveReply: m_pTopFive->read(buffer); break;
+        case kKingGuessInfoReply: m_pGuessInfo->read(buffer); break;
+        case kKingSelfRecordReply: m_pSelfRecord->read(buffer); break;
+        case kKingRecordReply: m_pRecord->read(buffer); break;
+        case kKingTimesPush: sc_alien_update_times(buffer); break;
+        case kKingFightersPush: m_pInfo->readFightersOnly(buffer); break;
         // The push carries nothing the client reads: one more unseen own record.
-        case kNewRecordPush: m_pInfo->setNewSelfRecord(m_pInfo->getNewSelfRecord() + 1); break;
-        case kViewOtherReply: sc_alien_view_other(buffer); break;
-        case kActiveReply: {
+        case kKingNewRecordPush: m_pInfo->setNewSelfRecord(m_pInfo->getNewSelfRecord() + 1); break;
+        case kKingViewOtherReply: sc_alien_view_other(buffer); break;
+        case kKingActiveReply: {
             uint8_t open = 0;
             if (buffer->ReadUINT8(&open)) m_pInfo->setisOpen(open != 0);
             break;
