@@ -20,9 +20,9 @@
 
 namespace {
 
-QD_DataPVPManager* g_instance = nullptr;
+QD_DataPVPManager* g_dataPVPManager = nullptr;
 
-constexpr float kFightWaitSeconds = 15.0f;
+constexpr float kPvpFightWaitSeconds = 15.0f;
 /// The refill offer's kind for ladder challenges.
 constexpr int kRechargeKind = 3;
 /// The purchase kind of ladder challenges.
@@ -32,16 +32,16 @@ constexpr int kBuyKind = 3;
 
 QD_DataPVPManager* QD_DataPVPManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_DataPVPManager();
-    return g_instance;
+    if (!g_dataPVPManager) g_dataPVPManager = new QD_DataPVPManager();
+    return g_dataPVPManager;
 }
 
-bool QD_DataPVPManager::hasInstance() { return g_instance != nullptr; }
+bool QD_DataPVPManager::hasInstance() { return g_dataPVPManager != nullptr; }
 
 void QD_DataPVPManager::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_dataPVPManager) g_dataPVPManager->release();
+    g_dataPVPManager = nullptr;
 }
 
 QD_DataPVPManager::QD_DataPVPManager()
@@ -141,7 +141,7 @@ void QD_DataPVPManager::appendOwnRow()
 
 void QD_DataPVPManager::cs_pvp_fight(uint32_t roleId, uint16_t rank)
 {
-    QD_Message::sharedQD_Message()->showMessage(" ", kFightWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage(" ", kPvpFightWaitSeconds);
     playermsg::send(kFightRequest, kFightReply, [roleId, rank](SerBuffer& data) {
         data.WriteUINT32(roleId);
         data.WriteUINT16(rank);

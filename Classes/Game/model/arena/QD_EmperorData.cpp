@@ -2,25 +2,15 @@
 
 #include <cstdio>
 
+#include "arena/detail/Autoreleased.h"
 #include "cocoa/CCArray.h"
 #include "player/detail/WireReader.h"
 
-namespace {
+QD_EmperorData* QD_EmperorData::create() { return arena::autoreleased(new QD_EmperorData()); }
 
-template <typename T>
-T* autoreleased(T* object)
-{
-    object->autorelease();
-    return object;
-}
+QD_EmperorLiveData* QD_EmperorLiveData::create() { return arena::autoreleased(new QD_EmperorLiveData()); }
 
-}  // namespace
-
-QD_EmperorData* QD_EmperorData::create() { return autoreleased(new QD_EmperorData()); }
-
-QD_EmperorLiveData* QD_EmperorLiveData::create() { return autoreleased(new QD_EmperorLiveData()); }
-
-QD_EmperorBetInfoData* QD_EmperorBetInfoData::create() { return autoreleased(new QD_EmperorBetInfoData()); }
+QD_EmperorBetInfoData* QD_EmperorBetInfoData::create() { return arena::autoreleased(new QD_EmperorBetInfoData()); }
 
 namespace emperorwire {
 

@@ -17,32 +17,31 @@
 
 namespace {
 
-QD_EmperorDataManager* g_instance = nullptr;
+QD_EmperorDataManager* g_emperorDataManager = nullptr;
 
-constexpr uint16_t kReplyIds[] = {
+constexpr uint16_t kEmperorReplyIds[] = {
         QD_EmperorDataManager::kOpenTimeReply,    QD_EmperorDataManager::kStateReply,
         QD_EmperorDataManager::kLiveFightPush,    QD_EmperorDataManager::kReplayListReply,
         QD_EmperorDataManager::kGuessListReply,   QD_EmperorDataManager::kBetReply,
         QD_EmperorDataManager::kOfferReply,       QD_EmperorDataManager::kReplayReply};
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-void showWaiting() { QD_Message::sharedQD_Message()->showMessage("", QD_EmperorDataManager::kWaitSeconds); }
+void showEmperorWaiting() { QD_Message::sharedQD_Message()->showMessage("", QD_EmperorDataManager::kWaitSeconds); }
 void removeWaiting() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 }  // namespace
 
 QD_EmperorDataManager* QD_EmperorDataManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_EmperorDataManager();
-    return g_instance;
+    if (!g_emperorDataManager) g_emperorDataManager = new QD_EmperorDataManager();
+    return g_emperorDataManager;
 }
 
-bool QD_EmperorDataManager::hasInstance() { return g_instance != nullptr; }
+bool QD_EmperorDataManager::hasInstance() { return g_emperorDataManager != nullptr; }
 
 void QD_EmperorDataManager::destoryInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_emperorDataManager) g_emperorDataManager->release();
+    g_emperorDataManager = nullptr;
 }
 
 QD_EmperorDataManager::QD_EmperorDataManager()
@@ -51,13 +50,13 @@ QD_EmperorDataManager::QD_EmperorDataManager()
     m_pPlayerList->init();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_EmperorDataManager::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kEmperorReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_EmperorDataManager::~QD_EmperorDataManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kEmperorReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     setNowData(nullptr);
     m_pPlayerList->removeAllObjects();
     m_pPlayerList->release();
@@ -82,7 +81,7 @@ void QD_EmperorDataManager::cs_emperor_enter() { playermsg::send(kEnterRequest, 
 
 void QD_EmperorDataManager::cs_emperor_replay(uint8_t pos)
 {
-    showWaiting();
+    showEmperorWaiting();
     playermsg::send(kReplayListRequest, kReplayListReply, [pos](SerBuffer& out) { out.WriteUINT8(pos); });
 }
 
@@ -92,7 +91,7 @@ void QD_EmperorDataManager::cs_emperor_get_bet_info() { playermsg::send(kGuessLi
 
 void QD_EmperorDataManager::cs_emperor_role_bet(uint8_t pos, uint8_t coinId, uint32_t roleId)
 {
-    showWaiting();
+    showEmperorWaiting();
     playermsg::send(kBetRequest, kBetReply, [=](SerBuffer& out) {
         out.WriteUINT8(pos);
         out.WriteUINT8(coinId);
@@ -102,7 +101,7 @@ void QD_EmperorDataManager::cs_emperor_role_bet(uint8_t pos, uint8_t coinId, uin
 
 void QD_EmperorDataManager::cs_emperor_bet_info(uint8_t pos)
 {
-    showWaiting();
+    showEmperorWaiting();
     setNowBetPos(pos);
     playermsg::send(kOfferRequest, kOfferReply, [pos](SerBuffer& out) { out.WriteUINT8(pos); });
 }
@@ -118,8 +117,8 @@ void QD_EmperorDataManager::sc_emperor_enter(SerBuffer* buffer)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
-        if (result == 2) toast("尚未开启");
-        else if (result == 3) toast("未知错误");
+        if (result == 2) QD_Message::toast("尚未开启");
+        else if (result == 3) QD_Message::toast("未知错误");
         else engine::CCLog("sc_emperor_enter errorcode %d", static_cast<int>(result));
         return;
     }
@@ -162,8 +161,8 @@ void QD_EmperorDataManager::sc_emperor_enter(SerBuffer* buffer)
 
 void QD_EmperorDataManager::refusal(uint8_t result)
 {
-    if (result == 2) toast("该位置不存在");
-    else if (result == 3) toast("已下过注");
+    if (result == 2) QD_Message::toast("该位置不存在");
+    else if (result == 3) QD_Message::toast("已下过注");
     else engine::CCLog("betinfo error code %d", static_cast<int>(result));
 }
 

@@ -2,27 +2,22 @@
 
 #include <cstdio>
 
+#include "arena/detail/Autoreleased.h"
+
 namespace {
 
 const std::string kDashes(17, '-');
 
-template <typename T>
-T* autoreleased(T* object)
-{
-    object->autorelease();
-    return object;
-}
-
 }  // namespace
 
-QD_KingFightUnit* QD_KingFightUnit::create() { return autoreleased(new QD_KingFightUnit()); }
+QD_KingFightUnit* QD_KingFightUnit::create() { return arena::autoreleased(new QD_KingFightUnit()); }
 
 QD_KingFightUnitDescrible* QD_KingFightUnitDescrible::create(uint8_t type, std::string text)
 {
     auto* line = new QD_KingFightUnitDescrible();
     line->setType(type);
     line->text = std::move(text);
-    return autoreleased(line);
+    return arena::autoreleased(line);
 }
 
 QD_KingRankUnit* QD_KingRankUnit::create()
@@ -31,7 +26,7 @@ QD_KingRankUnit* QD_KingRankUnit::create()
     row->setScore1(-1);
     row->setScore2(-1);
     row->setScore3(-1);
-    return autoreleased(row);
+    return arena::autoreleased(row);
 }
 
 std::string kingtext::stageHeader(unsigned int stage)

@@ -17,29 +17,27 @@
 
 namespace {
 
-QD_KingDataManager* g_instance = nullptr;
+QD_KingDataManager* g_kingDataManager = nullptr;
 
-constexpr uint16_t kReplyIds[] = {QD_KingDataManager::kStateReply, QD_KingDataManager::kNotOpenPush,
-                                  QD_KingDataManager::kSignReply, QD_KingDataManager::kBuffReply};
+constexpr uint16_t kKingReplyIds[] = {QD_KingDataManager::kStateReply, QD_KingDataManager::kNotOpenPush,
+                                      QD_KingDataManager::kSignReply, QD_KingDataManager::kBuffReply};
 constexpr int32_t kRegisterMax = 512;
 constexpr uint8_t kVipLimit = 2;
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 }  // namespace
 
 QD_KingDataManager* QD_KingDataManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_KingDataManager();
-    return g_instance;
+    if (!g_kingDataManager) g_kingDataManager = new QD_KingDataManager();
+    return g_kingDataManager;
 }
 
-bool QD_KingDataManager::hasInstance() { return g_instance != nullptr; }
+bool QD_KingDataManager::hasInstance() { return g_kingDataManager != nullptr; }
 
 void QD_KingDataManager::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_kingDataManager) g_kingDataManager->release();
+    g_kingDataManager = nullptr;
 }
 
 QD_KingDataManager::QD_KingDataManager()
@@ -52,13 +50,13 @@ QD_KingDataManager::QD_KingDataManager()
     m_pFightList->init();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_KingDataManager::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kKingReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_KingDataManager::~QD_KingDataManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kKingReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     setNowReplayData(nullptr);
     m_pFightList->release();
 }
@@ -138,11 +136,11 @@ void QD_KingDataManager::sc_king_sign(SerBuffer* buffer)
     if (!playermsg::WireReader(buffer).u8(result)) return;
     switch (result) {
     case 1:
-        toast("报名成功");
+        QD_Message::toast("报名成功");
         setIsJoin(true);
         break;
-    case 2: toast("报名失败，报名人数已满"); break;
-    case 3: toast("报名失败，报名时间已过"); break;
+    case 2: QD_Message::toast("报名失败，报名人数已满"); break;
+    case 3: QD_Message::toast("报名失败，报名时间已过"); break;
     default: break;
     }
 }
@@ -160,10 +158,10 @@ void QD_KingDataManager::sc_king_buff(SerBuffer* buffer)
         if (in.u8(level)) setBufferLevel(level);
         break;
     }
-    case 2: toast("激励已满，不能再激励"); break;
-    case 3: toast("资源不足"); break;
-    case 4: toast("未报名皇权"); break;
-    default: toast("现在不能激励"); break;
+    case 2: QD_Message::toast("激励已满，不能再激励"); break;
+    case 3: QD_Message::toast("资源不足"); break;
+    case 4: QD_Message::toast("未报名皇权"); break;
+    default: QD_Message::toast("现在不能激励"); break;
     }
 }
 
@@ -217,7 +215,7 @@ void QD_KingDataManager::scheduleReenter()
 void QD_KingDataManager::reenter()
 {
     // A manager replaced since (a new login) asks nothing.
-    if (g_instance == this) cs_king_enter();
+    if (g_kingDataManager == this) cs_king_enter();
 }
 
 void QD_KingDataManager::onServerMsgRecv(engine::CCNode*, void* response)

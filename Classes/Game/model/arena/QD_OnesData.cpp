@@ -12,9 +12,11 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "arena/QD_KingData.h"
+#include "arena/detail/Autoreleased.h"
 #include "battle/QD_NetStructFight.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
+#include "base/NewArray.h"
 #include "base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
 #include "platform/CCCommon.h"
@@ -24,26 +26,12 @@
 
 namespace {
 
-QD_OnesData* g_instance = nullptr;
+QD_OnesData* g_onesData = nullptr;
 
-constexpr uint16_t kReplyIds[] = {QD_OnesData::kSignReply, QD_OnesData::kInfoReply, QD_OnesData::kReplayReply};
+constexpr uint16_t kOnesReplyIds[] = {QD_OnesData::kSignReply, QD_OnesData::kInfoReply, QD_OnesData::kReplayReply};
 
 const char* const kSignRefusals[] = {"此服务器不能报名", "不再报名时间内", "报名等级不够",     "已经报名",
                                      "报名人数已满",     "联盟大赛服务器关闭", "获取角色信息失败", "联盟大赛服主务器关闭"};
-
-template <typename T>
-T* autoreleased(T* object)
-{
-    object->autorelease();
-    return object;
-}
-
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
 
 void removePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
@@ -62,11 +50,11 @@ long long attributeValue(xmlDoc* doc, xmlAttr* attribute)
 
 // ---- records --------------------------------------------------------------
 
-QD_OnesRole* QD_OnesRole::create() { return autoreleased(new QD_OnesRole()); }
+QD_OnesRole* QD_OnesRole::create() { return arena::autoreleased(new QD_OnesRole()); }
 
-QD_OnesReplayUint* QD_OnesReplayUint::create() { return autoreleased(new QD_OnesReplayUint()); }
+QD_OnesReplayUint* QD_OnesReplayUint::create() { return arena::autoreleased(new QD_OnesReplayUint()); }
 
-QD_OnesRec::QD_OnesRec() : replays(newArray()), roleA(new QD_OnesRole()), roleB(new QD_OnesRole()) {}
+QD_OnesRec::QD_OnesRec() : replays(modelbase::newArray()), roleA(new QD_OnesRole()), roleB(new QD_OnesRole()) {}
 
 QD_OnesRec::~QD_OnesRec()
 {
@@ -78,7 +66,7 @@ QD_OnesRec::~QD_OnesRec()
 QD_OnesRec* QD_OnesRec::create(SerBuffer* buffer)
 {
     playermsg::WireReader in(buffer);
-    auto* rec = autoreleased(new QD_OnesRec());
+    auto* rec = arena::autoreleased(new QD_OnesRec());
     std::string nameA, nameB;
     in.text(nameA);
     in.text(nameB);
@@ -189,7 +177,7 @@ QD_OnesSupport* QD_OnesSupport::create(SerBuffer* buffer)
     in.u64(price);
     in.u8(title);
     if (!in.u16(server)) return nullptr;
-    auto* candidate = autoreleased(new QD_OnesSupport());
+    auto* candidate = arena::autoreleased(new QD_OnesSupport());
     candidate->setRoleID(roleId);
     candidate->name = std::move(name);
     candidate->setIsMale(male == 1);
@@ -236,29 +224,30 @@ bool readFights(SerBuffer* buffer, engine::CCArray* out, bool describe)
 
 QD_OnesData* QD_OnesData::getInstance()
 {
-    if (!g_instance) g_instance = new QD_OnesData();
-    return g_instance;
+    if (!g_onesData) g_onesData = new QD_OnesData();
+    return g_onesData;
 }
 
-bool QD_OnesData::hasInstance() { return g_instance != nullptr; }
+bool QD_OnesData::hasInstance() { return g_onesData != nullptr; }
 
 void QD_OnesData::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_onesData) g_onesData->release();
+    g_onesData = nullptr;
 }
 
-QD_OnesData::QD_OnesData() : m_pArray(newArray()), m_pListSky(newArray()), m_pListEarth(newArray())
+QD_OnesData::QD_OnesData()
+    : m_pArray(modelbase::newArray()), m_pListSky(modelbase::newArray()), m_pListEarth(modelbase::newArray())
 {
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_OnesData::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kOnesReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_OnesData::~QD_OnesData()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kOnesReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pArray->release();
     m_pListSky->release();
     m_pListEarth->release();

@@ -23,14 +23,14 @@
 
 namespace {
 
-QD_TreasureScrambleManager* g_instance = nullptr;
+QD_TreasureScrambleManager* g_treasureScrambleManager = nullptr;
 
 constexpr float kBeginWaitSeconds = 15.0f;
-constexpr float kFightWaitSeconds = 10.0f;
+constexpr float kScrambleFightWaitSeconds = 10.0f;
 constexpr const char* kComposeFile = "xml/item/compose.xml";
 constexpr const char* kProtectedFile = "xml/item/treasure_protected_item.xml";
 
-constexpr uint16_t kReplyIds[] = {
+constexpr uint16_t kTreasureScrambleReplyIds[] = {
         QD_TreasureScrambleManager::kInfoReply,       QD_TreasureScrambleManager::kStopFreeReply,
         QD_TreasureScrambleManager::kProtectionPush,  QD_TreasureScrambleManager::kBeginReply,
         QD_TreasureScrambleManager::kBreakPush,       QD_TreasureScrambleManager::kCollectReply,
@@ -43,13 +43,13 @@ constexpr uint32_t kStateIdle = 0;
 constexpr uint32_t kStateFinished = 2;
 constexpr uint32_t kStateBroken = 3;
 
-bool named(const xmlChar* name, const char* expected)
+bool scrambleXmlNamed(const xmlChar* name, const char* expected)
 {
     return name && std::strcmp(reinterpret_cast<const char*>(name), expected) == 0;
 }
 
 /// A decimal attribute of `node`; 0 when absent.
-uint32_t number(xmlNode* node, const char* attribute)
+uint32_t scrambleNumber(xmlNode* node, const char* attribute)
 {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(attribute));
     if (!value) return 0;
@@ -91,16 +91,16 @@ const char* QD_TreasureScrambleManager::targetFailureText(uint8_t code)
 
 QD_TreasureScrambleManager* QD_TreasureScrambleManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_TreasureScrambleManager();
-    return g_instance;
+    if (!g_treasureScrambleManager) g_treasureScrambleManager = new QD_TreasureScrambleManager();
+    return g_treasureScrambleManager;
 }
 
-bool QD_TreasureScrambleManager::hasInstance() { return g_instance != nullptr; }
+bool QD_TreasureScrambleManager::hasInstance() { return g_treasureScrambleManager != nullptr; }
 
 void QD_TreasureScrambleManager::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_treasureScrambleManager) g_treasureScrambleManager->release();
+    g_treasureScrambleManager = nullptr;
 }
 
 QD_TreasureScrambleManager::QD_TreasureScrambleManager()
@@ -110,13 +110,13 @@ QD_TreasureScrambleManager::QD_TreasureScrambleManager()
     loadComposeTable();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_TreasureScrambleManager::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kTreasureScrambleReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_TreasureScrambleManager::~QD_TreasureScrambleManager()
 {
     if (!SocketClient::isAlive()) return;
-    for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+    for (uint16_t id : kTreasureScrambleReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
 void QD_TreasureScrambleManager::loadComposeTable()
@@ -128,16 +128,16 @@ void QD_TreasureScrambleManager::loadComposeTable()
     }
     xmlNode* root = xmlDocGetRootElement(doc);
     for (xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || !named(node->name, "Compose")) continue;
+        if (node->type != XML_ELEMENT_NODE || !scrambleXmlNamed(node->name, "Compose")) continue;
         sComposeInformation entry;
-        entry.composeId = number(node, "Composeid");
-        entry.productItemId = number(node, "GenerateItemId");
+        entry.composeId = scrambleNumber(node, "Composeid");
+        entry.productItemId = scrambleNumber(node, "GenerateItemId");
         char name[32];
         for (int i = 0; i < sComposeInformation::kMaterials; ++i) {
             std::snprintf(name, sizeof name, "Material%d", i + 1);
-            entry.material[i] = number(node, name);
+            entry.material[i] = scrambleNumber(node, name);
             std::snprintf(name, sizeof name, "NumberMaterial%d", i + 1);
-            entry.count[i] = number(node, name);
+            entry.count[i] = scrambleNumber(node, name);
         }
         // Of two rows with one id the first stays.
         m_composeMap.emplace(entry.composeId, entry);
@@ -159,7 +159,7 @@ void QD_TreasureScrambleManager::loadProtectedItems() const
     if (!doc) return;
     xmlNode* root = xmlDocGetRootElement(doc);
     for (xmlNode* node = root ? root->children : nullptr; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || !named(node->name, "item")) continue;
+        if (node->type != XML_ELEMENT_NODE || !scrambleXmlNamed(node->name, "item")) continue;
         xmlChar* text = xmlNodeGetContent(node);
         if (!text) continue;
         m_protectedItems.push_back(static_cast<int>(std::strtol(reinterpret_cast<const char*>(text), nullptr, 10)));
@@ -236,7 +236,7 @@ void QD_TreasureScrambleManager::cs_plunder_fight(unsigned int roleId, unsigned 
     m_nRobMaterial = pieceItemId;
     if (roleId != m_nFightRoleId) m_sFightRoleName.clear();
     m_nFightRoleId = roleId;
-    QD_Message::sharedQD_Message()->showMessage("", kFightWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kScrambleFightWaitSeconds);
 }
 
 bool QD_TreasureScrambleManager::sc_plunder_stop_free(SerBuffer* buffer)

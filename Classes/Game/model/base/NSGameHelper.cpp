@@ -25,7 +25,7 @@ namespace {
 engine::CCSpriteFrameCache* frameCache() { return engine::CCSpriteFrameCache::sharedSpriteFrameCache(); }
 
 /// 0..255 from a table text.
-std::uint8_t channel(DescriptionCommonUnit* row, const char* name)
+std::uint8_t qualityChannel(DescriptionCommonUnit* row, const char* name)
 {
     const int value = row->queryValue(name)->toInt();
     return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
@@ -47,7 +47,7 @@ void setQualityColor(engine::CCNodeRGBA* node, int quality)
     DescriptionCommonUnit* row =
         QD_DescriptionCommonTable::getInstance()->getDesCommon("quality.xml", static_cast<unsigned short>(quality));
     if (!row) return;
-    node->setColor(engine::ccColor3B{channel(row, "r"), channel(row, "g"), channel(row, "b")});
+    node->setColor(engine::ccColor3B{qualityChannel(row, "r"), qualityChannel(row, "g"), qualityChannel(row, "b")});
 }
 
 int getShapeTypeByRank(int rank) { return rank / 10 + 1; }

@@ -16,7 +16,7 @@ namespace {
 
 /// printf into a std::string of the needed length.
 template <typename... Args>
-std::string format(const char* pattern, Args... args)
+std::string helperTextFormat(const char* pattern, Args... args)
 {
     const int length = std::snprintf(nullptr, 0, pattern, args...);
     if (length <= 0) return std::string();
@@ -54,20 +54,20 @@ namespace NSGameHelper {
 std::string formatTimeStringHMS(long long secs)
 {
     secs = notNegative(secs);
-    return format("%02lld时%02lld分%02lld秒", secs / 3600, secs % 3600 / 60, secs % 60);
+    return helperTextFormat("%02lld时%02lld分%02lld秒", secs / 3600, secs % 3600 / 60, secs % 60);
 }
 
 std::string formatTimeStringHMS_colon(long long secs)
 {
     secs = notNegative(secs);
-    return format("%02lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
+    return helperTextFormat("%02lld:%02lld:%02lld", secs / 3600, secs % 3600 / 60, secs % 60);
 }
 
 bool FormatNumber(std::string& out, long long value, bool withPrefix, const char* prefix)
 {
     const char* lead = withPrefix && prefix ? prefix : "";
-    if (value < 100000) out = format("%s%lld", lead, value);
-    else out = format("%s%lld万", lead, value / 10000);
+    if (value < 100000) out = helperTextFormat("%s%lld", lead, value);
+    else out = helperTextFormat("%s%lld万", lead, value / 10000);
     return true;
 }
 
@@ -84,15 +84,15 @@ std::string getDataTimeByUnixStamp(long long unixTime)
     const std::time_t t = static_cast<std::time_t>(unixTime);
     std::tm local{};
     if (static_cast<long long>(t) != unixTime || !localtime_r(&t, &local)) return std::string();
-    return format("%d-%d-%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec);
+    return helperTextFormat("%d-%d-%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::string convertDeltaTime2Data(long long secs)
 {
-    if (secs >= 86400) return format("%lld天前", secs / 86400);
-    if (secs >= 3600) return format("%lld小时前", secs / 3600);
-    if (secs >= 60) return format("%lld分钟前", secs / 60);
+    if (secs >= 86400) return helperTextFormat("%lld天前", secs / 86400);
+    if (secs >= 3600) return helperTextFormat("%lld小时前", secs / 3600);
+    if (secs >= 60) return helperTextFormat("%lld分钟前", secs / 60);
     return "1分钟前";
 }
 
@@ -100,9 +100,9 @@ std::string convertDeltaTime2String(long long secs)
 {
     secs = notNegative(secs);
     std::string out;
-    if (secs >= 3600) out += format("%lld小时", secs / 3600);
-    if (secs % 3600 / 60 > 0) out += format("%lld分钟", secs % 3600 / 60);
-    if (secs % 60 != 0) out += format("%lld秒", secs % 60);
+    if (secs >= 3600) out += helperTextFormat("%lld小时", secs / 3600);
+    if (secs % 3600 / 60 > 0) out += helperTextFormat("%lld分钟", secs % 3600 / 60);
+    if (secs % 60 != 0) out += helperTextFormat("%lld秒", secs % 60);
     return out;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-QD_Message* g_instance = nullptr;
+QD_Message* g_message = nullptr;
 QD_Message::BoxBuilders g_builders;
 
 /// The running scene, or null with a log line naming what was not shown.
@@ -40,18 +40,18 @@ void QD_Message::setBoxBuilders(const BoxBuilders& builders) { g_builders = buil
 
 QD_Message* QD_Message::sharedQD_Message()
 {
-    if (!g_instance) g_instance = new QD_Message();
-    return g_instance;
+    if (!g_message) g_message = new QD_Message();
+    return g_message;
 }
 
 void QD_Message::purgeSharedQD_Message()
 {
-    if (g_instance) g_instance->release();
+    if (g_message) g_message->release();
 }
 
 QD_Message::~QD_Message()
 {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_message == this) g_message = nullptr;
 }
 
 void QD_Message::showMessage(const char* text)

@@ -11,9 +11,9 @@
 
 namespace {
 
-JN_BattleConfigData* g_instance = nullptr;
+JN_BattleConfigData* g_battleConfigData = nullptr;
 
-uint8_t channel(QD_XmlNode* row, const char* name)
+uint8_t battleChannel(QD_XmlNode* row, const char* name)
 {
     const long value = std::strtol(row->queryAttributeByName(name)->getCString(), nullptr, 10);
     return static_cast<uint8_t>(std::clamp(value, 0L, 255L));
@@ -23,17 +23,17 @@ uint8_t channel(QD_XmlNode* row, const char* name)
 
 JN_BattleConfigData* JN_BattleConfigData::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_BattleConfigData();
-        g_instance->load();
+    if (!g_battleConfigData) {
+        g_battleConfigData = new JN_BattleConfigData();
+        g_battleConfigData->load();
     }
-    return g_instance;
+    return g_battleConfigData;
 }
 
 void JN_BattleConfigData::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_battleConfigData;
+    g_battleConfigData = nullptr;
 }
 
 void JN_BattleConfigData::load()
@@ -46,7 +46,8 @@ void JN_BattleConfigData::load()
     }
     for (unsigned int i = 0; i < rows->count(); ++i) {
         auto* row = static_cast<QD_XmlNode*>(rows->objectAtIndex(i));
-        m_colors.push_back(engine::ccColor3B{channel(row, "r"), channel(row, "g"), channel(row, "b")});
+        m_colors.push_back(
+            engine::ccColor3B{battleChannel(row, "r"), battleChannel(row, "g"), battleChannel(row, "b")});
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kEffectNameMax = 99;
 constexpr std::size_t kShortNameMax = 79;
 
-std::string text(QD_XmlNode* node, const char* attribute, std::size_t max)
+std::string actionText(QD_XmlNode* node, const char* attribute, std::size_t max)
 {
     std::string value = node->queryAttributeByName(attribute)->getString();
     if (value.size() > max) value.resize(max);
@@ -37,8 +37,8 @@ float real(QD_XmlNode* node, const char* attribute)
 
 QD_Action::QD_Action(QD_XmlNode* element)
 {
-    m_actionName = text(element, "actionName", kShortNameMax);
-    m_actionFlipName = text(element, "actionFlipName", kShortNameMax);
+    m_actionName = actionText(element, "actionName", kShortNameMax);
+    m_actionFlipName = actionText(element, "actionFlipName", kShortNameMax);
     m_actionType = integer(element, "actionType");
     m_actionTime = real(element, "actionTime");
     m_actionId = static_cast<uint8_t>(integer(element, "actionID"));
@@ -51,19 +51,19 @@ QD_Action::QD_Action(QD_XmlNode* element)
         const std::string& kind = child->getName()->getString();
         if (kind == "speffect") {
             QD_ActionEffect effect;
-            effect.name = text(child, "effectName", kEffectNameMax);
+            effect.name = actionText(child, "effectName", kEffectNameMax);
             effect.startTime = real(child, "effectStartTime");
             effect.effectTime = real(child, "effectTime");
             effect.effectType = integer(child, "effectType");
-            effect.sound = text(child, "sound", kShortNameMax);
+            effect.sound = actionText(child, "sound", kShortNameMax);
             effect.flipType = integer(child, "flipType");
             effect.turnMove = integer(child, "actionturnmove");
             m_effects.push_back(std::move(effect));
         } else if (kind == "effect") {
             m_cutIn = QD_ActionEffect();
-            m_cutIn.name = text(child, "effectName", kEffectNameMax);
+            m_cutIn.name = actionText(child, "effectName", kEffectNameMax);
             m_cutIn.effectTime = real(child, "effectTime");
-            m_cutIn.sound = text(child, "sound", kShortNameMax);
+            m_cutIn.sound = actionText(child, "sound", kShortNameMax);
             m_cutIn.effectType = integer(child, "ccbirate");
             m_hasCutIn = true;
         }

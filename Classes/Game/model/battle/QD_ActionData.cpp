@@ -11,7 +11,7 @@
 
 namespace {
 
-QD_ActionData* g_instance = nullptr;
+QD_ActionData* g_actionData = nullptr;
 
 /// The document's root element: the first top-level node that is an element.
 QD_XmlNode* rootElement(QD_XmlFile* file)
@@ -29,17 +29,17 @@ QD_XmlNode* rootElement(QD_XmlFile* file)
 
 QD_ActionData* QD_ActionData::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_ActionData();
-        g_instance->loadFile("xml/action/action.xml");
+    if (!g_actionData) {
+        g_actionData = new QD_ActionData();
+        g_actionData->loadFile("xml/action/action.xml");
     }
-    return g_instance;
+    return g_actionData;
 }
 
 void QD_ActionData::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_actionData;
+    g_actionData = nullptr;
 }
 
 QD_ActionData::~QD_ActionData() = default;

@@ -22,7 +22,7 @@
 
 namespace {
 
-QD_KingTreasuresEventManager* g_instance = nullptr;
+QD_KingTreasuresEventManager* g_kingTreasuresEventManager = nullptr;
 uint16_t g_tenTimesCount = 0;
 
 constexpr uint16_t kMaxRefreshCards = 16;
@@ -30,7 +30,7 @@ constexpr uint16_t kResultOk = 1;
 
 using playermsg::WireReader;
 
-void logCut(uint16_t id, const SerBuffer* buf)
+void logTreasuresCut(uint16_t id, const SerBuffer* buf)
 {
     engine::CCLog("[Error]:treasure house reply %d cut short at byte %u; nothing changed", id, buf->m_nReadPos);
 }
@@ -145,19 +145,19 @@ void p_treaHouse_ranker::setReward(QD_RewardData* fresh)
 
 QD_KingTreasuresEventManager* QD_KingTreasuresEventManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_KingTreasuresEventManager();
-    return g_instance;
+    if (!g_kingTreasuresEventManager) g_kingTreasuresEventManager = new QD_KingTreasuresEventManager();
+    return g_kingTreasuresEventManager;
 }
 
 void QD_KingTreasuresEventManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_KingTreasuresEventManager* manager = g_instance;
-    g_instance = nullptr;
+    if (!g_kingTreasuresEventManager) return;
+    QD_KingTreasuresEventManager* manager = g_kingTreasuresEventManager;
+    g_kingTreasuresEventManager = nullptr;
     manager->release();
 }
 
-bool QD_KingTreasuresEventManager::hasInstance() { return g_instance != nullptr; }
+bool QD_KingTreasuresEventManager::hasInstance() { return g_kingTreasuresEventManager != nullptr; }
 
 uint16_t QD_KingTreasuresEventManager::getTenTimesCount() { return g_tenTimesCount; }
 
@@ -369,7 +369,7 @@ void QD_KingTreasuresEventManager::readList(SerBuffer* buf)
     uint16_t onePrice = 0, refreshPrice = 0;
     if (!(in.u8(phase) && in.u8(freeTimes) && in.u8(progress) && readBoxNumbers(in, opened) && in.u32(end) &&
           readCards(in, cards) && in.u16(onePrice) && in.u16(refreshPrice) && in.u32(stop))) {
-        logCut(13003, buf);
+        logTreasuresCut(13003, buf);
         return;
     }
     if (phase == 1 || phase == 3) m_bIsOpen = true;
@@ -389,7 +389,7 @@ void QD_KingTreasuresEventManager::readOpen(SerBuffer* buf)
     WireReader in(buf);
     uint8_t open = 0;
     if (!in.u8(open)) {
-        logCut(13005, buf);
+        logTreasuresCut(13005, buf);
         return;
     }
     m_bIsOpen = open == 1;
@@ -405,13 +405,13 @@ void QD_KingTreasuresEventManager::readExplore(SerBuffer* buf, bool ten)
     WireReader in(buf);
     uint8_t result = 0, unused = 0, progress = 0;
     if (!in.u8(result)) {
-        logCut(id, buf);
+        logTreasuresCut(id, buf);
         return;
     }
     if (result != kResultOk) return;
     std::vector<p_treaHouse_card_oneTime> turns;
     if (!((!ten || in.u8(unused)) && in.u8(progress) && readTurns(in, turns))) {
-        logCut(id, buf);
+        logTreasuresCut(id, buf);
         return;
     }
     m_nBoxProgress = progress;
@@ -430,7 +430,7 @@ void QD_KingTreasuresEventManager::readRefresh(SerBuffer* buf)
     uint8_t result = 0;
     uint16_t n = 0;
     if (!in.u8(result) || (result == kResultOk && !in.u16(n))) {
-        logCut(13012, buf);
+        logTreasuresCut(13012, buf);
         return;
     }
     if (result != kResultOk || n > kMaxRefreshCards) return;
@@ -438,7 +438,7 @@ void QD_KingTreasuresEventManager::readRefresh(SerBuffer* buf)
     for (uint16_t i = 0; i < n; ++i) {
         p_treaHouse_card card;
         if (!readCard(in, card)) {
-            logCut(13012, buf);
+            logTreasuresCut(13012, buf);
             return;
         }
         cards.push_back(card);
@@ -451,13 +451,13 @@ void QD_KingTreasuresEventManager::readOpenBox(SerBuffer* buf)
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) {
-        logCut(13014, buf);
+        logTreasuresCut(13014, buf);
         return;
     }
     if (result != kResultOk) return;
     std::vector<uint8_t> opened;
     if (!readBoxNumbers(in, opened)) {
-        logCut(13014, buf);
+        logTreasuresCut(13014, buf);
         return;
     }
     setOpenedBoxes(opened);
@@ -468,7 +468,7 @@ void QD_KingTreasuresEventManager::readRankInfo(SerBuffer* buf)
     WireReader in(buf);
     uint8_t result = 0, taken = 0;
     if (!in.u8(result)) {
-        logCut(13017, buf);
+        logTreasuresCut(13017, buf);
         return;
     }
     if (result != kResultOk) return;
@@ -477,7 +477,7 @@ void QD_KingTreasuresEventManager::readRankInfo(SerBuffer* buf)
     uint16_t n = 0;
     if (!(in.u8(taken) && readRanker(in, self, selfReward) && in.u16(n))) {
         if (selfReward) selfReward->release();
-        logCut(13017, buf);
+        logTreasuresCut(13017, buf);
         return;
     }
     // A list longer than the twenty places is not read; the rest applies.
@@ -495,7 +495,7 @@ void QD_KingTreasuresEventManager::readRankInfo(SerBuffer* buf)
     if (!whole) {
         selfReward->release();
         for (QD_RewardData* reward : topRewards) reward->release();
-        logCut(13017, buf);
+        logTreasuresCut(13017, buf);
         return;
     }
     m_bRankRewardTaken = taken == 1;
@@ -510,13 +510,13 @@ void QD_KingTreasuresEventManager::readRankReward(SerBuffer* buf)
     WireReader in(buf);
     uint8_t result = 0, rank = 0;
     if (!in.u8(result)) {
-        logCut(13019, buf);
+        logTreasuresCut(13019, buf);
         return;
     }
     if (result != kResultOk) return;
     QD_RewardData* reward = nullptr;
     if (!(in.u8(rank) && (reward = treasurewire::readReward(buf)))) {
-        logCut(13019, buf);
+        logTreasuresCut(13019, buf);
         return;
     }
     m_selfRank.rank = rank;
@@ -528,7 +528,7 @@ void QD_KingTreasuresEventManager::readBoxInfo(SerBuffer* buf)
     WireReader in(buf);
     uint16_t n = 0;
     if (!in.u16(n)) {
-        logCut(13021, buf);
+        logTreasuresCut(13021, buf);
         return;
     }
     const int count = std::min<int>(n, kBoxCount);
@@ -538,7 +538,7 @@ void QD_KingTreasuresEventManager::readBoxInfo(SerBuffer* buf)
         if (!(in.u8(thresholds[i].box) && in.u32(thresholds[i].need) && (rewards[i] = treasurewire::readReward(buf)))) {
             for (QD_RewardData* reward : rewards)
                 if (reward) reward->release();
-            logCut(13021, buf);
+            logTreasuresCut(13021, buf);
             return;
         }
     }

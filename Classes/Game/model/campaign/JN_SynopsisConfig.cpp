@@ -7,24 +7,24 @@
 #include "platform/CCCommon.h"
 
 namespace {
-JN_SynopsisConfig* g_instance = nullptr;
+JN_SynopsisConfig* g_synopsisConfig = nullptr;
 }
 
 JN_SynopsisConfig* JN_SynopsisConfig::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_SynopsisConfig();
-        if (!g_instance->init()) engine::CCLog("[Error]:JN_SynopsisConfig init failed");
+    if (!g_synopsisConfig) {
+        g_synopsisConfig = new JN_SynopsisConfig();
+        if (!g_synopsisConfig->init()) engine::CCLog("[Error]:JN_SynopsisConfig init failed");
     }
-    return g_instance;
+    return g_synopsisConfig;
 }
 
-bool JN_SynopsisConfig::hasInstance() { return g_instance != nullptr; }
+bool JN_SynopsisConfig::hasInstance() { return g_synopsisConfig != nullptr; }
 
 void JN_SynopsisConfig::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_synopsisConfig;
+    g_synopsisConfig = nullptr;
 }
 
 JN_SynopsisConfig::JN_SynopsisConfig()

@@ -25,10 +25,10 @@
 
 namespace {
 
-QD_ExplorerManager* g_instance = nullptr;
+QD_ExplorerManager* g_explorerManager = nullptr;
 
 /// Replies and pushes the manager reads, in registration order.
-constexpr uint16_t kReplyIds[] = {10513, 10505, 10713, 10711, 10721, 10702, 10705, 10730, 10519, 10521, 10509};
+constexpr uint16_t kExplorerReplyIds[] = {10513, 10505, 10713, 10711, 10721, 10702, 10705, 10730, 10519, 10521, 10509};
 
 constexpr const char* kCloseTipText = "训练师，你在探险中探险到的关卡即将关闭了，请速速归来。";
 constexpr const char* kCloseTipSuffix = "closetime";
@@ -37,7 +37,7 @@ constexpr int kExplorationTipKind = 0;
 /// The refresh ticket one manual refresh of an explore shop takes.
 constexpr uint16_t kRefreshTicket = 20003;
 
-int64_t serverNow() { return SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0; }
+int64_t explorerServerNow() { return SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0; }
 
 /// One entry of 10502/10513: {u16 chapter, u32 close, u32 collect end, u8 collected}.
 struct ActiveEntry {
@@ -73,24 +73,24 @@ void resetDungeons(engine::CCArray* dungeons)
 
 QD_ExplorerManager* QD_ExplorerManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_ExplorerManager();
+    if (!g_explorerManager) {
+        g_explorerManager = new QD_ExplorerManager();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_ExplorerManager::onServerMsgRecv);
-        for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : kExplorerReplyIds) socket->registerResponseObject(id, handler, g_explorerManager);
     }
-    return g_instance;
+    return g_explorerManager;
 }
 
 void QD_ExplorerManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_ExplorerManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_explorerManager) return;
+    QD_ExplorerManager* instance = g_explorerManager;
+    g_explorerManager = nullptr;
     instance->release();
 }
 
-bool QD_ExplorerManager::hasInstance() { return g_instance != nullptr; }
+bool QD_ExplorerManager::hasInstance() { return g_explorerManager != nullptr; }
 
 QD_ExplorerManager::QD_ExplorerManager()
 {
@@ -103,7 +103,7 @@ QD_ExplorerManager::QD_ExplorerManager()
 QD_ExplorerManager::~QD_ExplorerManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kExplorerReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pActive->release();
     m_pTemplates->release();
     for (auto& entry : m_dungeons) entry.second->release();
@@ -222,7 +222,7 @@ std::string QD_ExplorerManager::tipKey(const QD_ExplorerData* record)
 void QD_ExplorerManager::addTip(QD_ExplorerData* record)
 {
     if (!record) return;
-    int64_t secs = static_cast<int64_t>(record->getCloseTime()) - serverNow();
+    int64_t secs = static_cast<int64_t>(record->getCloseTime()) - explorerServerNow();
     if (secs - kReminderLead >= 0) secs -= kReminderLead;
     if (secs < 0) return;
     const std::string name = tipKey(record) + kCloseTipSuffix;
@@ -457,7 +457,7 @@ struct ShopEntry {
     std::vector<uint16_t> sellIds;
 };
 
-bool readShopEntry(playermsg::WireReader& in, ShopEntry& entry)
+bool readExplorerShopEntry(playermsg::WireReader& in, ShopEntry& entry)
 {
     uint16_t n = 0;
     if (!in.u16(entry.shopId) || !in.u32(entry.refreshTime) || !in.u16(n)) return false;
@@ -510,7 +510,7 @@ void QD_ExplorerManager::sc_shop_encounter(SerBuffer* data)
     if (!in.u16(count)) return;
     for (int i = 0; i < count; ++i) {
         ShopEntry entry;
-        if (!readShopEntry(in, entry)) return;
+        if (!readExplorerShopEntry(in, entry)) return;
         if (entry.sellIds.empty()) continue;
         if (QD_ExplorerShop* shop = shopTemplateFor(entry.shopId, false))
             applyShopEntry(shop, entry.sellIds, entry.refreshTime);
@@ -521,7 +521,7 @@ void QD_ExplorerManager::sc_shop_new(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     ShopEntry entry;
-    if (!readShopEntry(in, entry)) return;
+    if (!readExplorerShopEntry(in, entry)) return;
     QD_ExplorerShop* shop = shopTemplateFor(entry.shopId, false);
     if (!shop) return;
     const bool active = shop->getID() == kGerShopTemplate ? m_pGerShop != nullptr : m_pItemShop != nullptr;
@@ -541,7 +541,7 @@ void QD_ExplorerManager::sc_shop_refresh(SerBuffer* data)
     if (!in.u16(count)) return;
     for (int i = 0; i < count; ++i) {
         ShopEntry entry;
-        if (!readShopEntry(in, entry)) return;
+        if (!readExplorerShopEntry(in, entry)) return;
         if (QD_ExplorerShop* shop = shopTemplateFor(entry.shopId, true))
             applyShopEntry(shop, entry.sellIds, entry.refreshTime);
         ItemManager::getInstance()->removeItemByTypeID(kRefreshTicket, 1);
@@ -552,7 +552,7 @@ void QD_ExplorerManager::sc_shop_auto_refresh(SerBuffer* data)
 {
     playermsg::WireReader in(data);
     ShopEntry entry;
-    if (!readShopEntry(in, entry)) return;
+    if (!readExplorerShopEntry(in, entry)) return;
     if (QD_ExplorerShop* shop = shopTemplateFor(entry.shopId, true))
         applyShopEntry(shop, entry.sellIds, entry.refreshTime);
 }

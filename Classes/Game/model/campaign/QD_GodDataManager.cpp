@@ -2,18 +2,18 @@
 
 namespace {
 
-QD_GodDataManager* g_instance = nullptr;
+QD_GodDataManager* g_godDataManager = nullptr;
 
 }  // namespace
 
 QD_GodDataManager* QD_GodDataManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_GodDataManager();
-    return g_instance;
+    if (!g_godDataManager) g_godDataManager = new QD_GodDataManager();
+    return g_godDataManager;
 }
 
 void QD_GodDataManager::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_godDataManager;
+    g_godDataManager = nullptr;
 }

@@ -3,16 +3,10 @@
 #include "Common/QD_XmlReader.h"
 #include "campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"
+#include "base/NewArray.h"
 #include "player/detail/XmlRows.h"
 
 namespace {
-
-engine::CCArray* newList()
-{
-    auto* list = new engine::CCArray();
-    list->init();
-    return list;
-}
 
 /// One "Dungeon" row. The attributes stand in the table's fixed order; a row
 /// that ends early keeps the defaults of the fields after it.
@@ -49,7 +43,8 @@ void fillStage(const xmlNode* node, QD_DungeonData* stage)
 }  // namespace
 
 QD_EventData2::QD_EventData2()
-    : m_pCurRankList(newList()), m_pLastRankList(newList()), m_pDungeonList(newList())
+    : m_pCurRankList(modelbase::newArray()), m_pLastRankList(modelbase::newArray()),
+      m_pDungeonList(modelbase::newArray())
 {
     setStar(0);
     setCurDungeonNum(0);

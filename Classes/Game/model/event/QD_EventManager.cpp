@@ -21,7 +21,7 @@
 
 namespace {
 
-QD_EventManager* g_instance = nullptr;
+QD_EventManager* g_eventManager = nullptr;
 
 /// The tower raid's display name.
 constexpr const char* kTowerRaidName = "玲珑塔";
@@ -71,24 +71,24 @@ const std::vector<uint16_t>& QD_EventManager::replyIds()
 
 QD_EventManager* QD_EventManager::getInstence()
 {
-    if (!g_instance) {
-        g_instance = new QD_EventManager();
+    if (!g_eventManager) {
+        g_eventManager = new QD_EventManager();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_EventManager::onServerMsgRecv);
-        for (uint16_t id : replyIds()) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : replyIds()) socket->registerResponseObject(id, handler, g_eventManager);
     }
-    return g_instance;
+    return g_eventManager;
 }
 
 void QD_EventManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_EventManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_eventManager) return;
+    QD_EventManager* instance = g_eventManager;
+    g_eventManager = nullptr;
     instance->release();
 }
 
-bool QD_EventManager::hasInstance() { return g_instance != nullptr; }
+bool QD_EventManager::hasInstance() { return g_eventManager != nullptr; }
 
 QD_EventManager::QD_EventManager()
 {

@@ -27,7 +27,7 @@ bool contains(engine::CCArray* array, const GerData* ger)
     return false;
 }
 
-bool isExperienceCard(const GerData* ger)
+bool isExperienceCardGer(const GerData* ger)
 {
     return NSGameHelper::checkIsExperienceCard(static_cast<int>(ger->getGerTypeID()));
 }
@@ -99,7 +99,7 @@ int autoFill(unsigned long long traineeUid, engine::CCArray* foods, int roleLeve
     long long remaining = target - static_cast<long long>(trainee->getGerExp());
 
     bool cardsOwned = false;
-    for (unsigned int i = 0; i < owned->count() && !cardsOwned; ++i) cardsOwned = isExperienceCard(gerAt(owned, i));
+    for (unsigned int i = 0; i < owned->count() && !cardsOwned; ++i) cardsOwned = isExperienceCardGer(gerAt(owned, i));
 
     QD_TeamData* team = QD_TeamData::getInstance();
     int added = 0;
@@ -107,7 +107,7 @@ int autoFill(unsigned long long traineeUid, engine::CCArray* foods, int roleLeve
         GerData* ger = gerAt(owned, i);
         if (ger->getIsHomelandGer() || team->checkInTeam(ger) || ger->getGerID() == traineeUid) continue;
         if (contains(foods, ger) || ger->getTemplateStar() > 2) continue;
-        if (cardsOwned && !isExperienceCard(ger)) continue;
+        if (cardsOwned && !isExperienceCardGer(ger)) continue;
         if (remaining < 0) break;
         if (remaining == 0) continue;
         foods->addObject(ger);
@@ -141,7 +141,7 @@ GerData* autoRankUpFood(unsigned long long traineeUid)
     for (unsigned int i = 0; i < owned->count(); ++i) {
         GerData* ger = gerAt(owned, i);
         if (ger == trainee || ger->getGerID() == traineeUid || ger->getTemplateStar() != star || star == 0) continue;
-        if (team->checkInTeam(ger) || isExperienceCard(ger) || ger->getIsHomelandGer()) continue;
+        if (team->checkInTeam(ger) || isExperienceCardGer(ger) || ger->getIsHomelandGer()) continue;
         if (!best || better(ger, best)) best = ger;
     }
     return best;

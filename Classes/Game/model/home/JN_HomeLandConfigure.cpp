@@ -5,6 +5,7 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "base/NSGameHelper.h"
+#include "base/NewArray.h"
 #include "home/JN_HomeLandMachineCfg.h"
 #include "home/JN_HomeLandSeedCfg.h"
 #include "home/JN_HomelandProduct.h"
@@ -16,13 +17,6 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {
-
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
 
 /// Rows of `path` under `root` made by `Row::init` into `rows`, replacing
 /// them; the table stays as it was when the file has no such part.
@@ -61,7 +55,9 @@ JN_HomeLandSeedCfg* firstSeed(engine::CCArray* seeds, uint16_t typeId)
 
 }  // namespace
 
-JN_HomeLandConfigure::JN_HomeLandConfigure() : m_pMachines(newArray()), m_pSeeds(newArray()), m_pProducts(newArray()) {}
+JN_HomeLandConfigure::JN_HomeLandConfigure()
+    : m_pMachines(modelbase::newArray()), m_pSeeds(modelbase::newArray()), m_pProducts(modelbase::newArray())
+{}
 
 JN_HomeLandConfigure::~JN_HomeLandConfigure()
 {

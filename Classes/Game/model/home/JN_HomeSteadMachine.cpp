@@ -5,7 +5,7 @@
 
 namespace {
 
-unsigned int serverNow() { return SocketClient::getInstance()->getServerTime(); }
+unsigned int homeSteadServerNow() { return SocketClient::getInstance()->getServerTime(); }
 
 }  // namespace
 
@@ -45,19 +45,19 @@ bool JN_HomeSteadMachine::update(SerBuffer* buf)
 
 bool JN_HomeSteadMachine::canSeeding() const { return getSeedItemID() == 0; }
 
-bool JN_HomeSteadMachine::isGrowning() const { return getSeedItemID() != 0 && serverNow() < getEndSecond(); }
+bool JN_HomeSteadMachine::isGrowning() const { return getSeedItemID() != 0 && homeSteadServerNow() < getEndSecond(); }
 
 bool JN_HomeSteadMachine::isBusy() const
 {
     if (!isGrowning()) return false;
-    const auto difference = static_cast<int32_t>(serverNow() - getAddEnergyStopTime());
+    const auto difference = static_cast<int32_t>(homeSteadServerNow() - getAddEnergyStopTime());
     return difference < 0;
 }
 
 bool JN_HomeSteadMachine::canAddEnergy() const
 {
     if (getEndSecond() == 0 || getSeedItemID() == 0 || isBusy()) return false;
-    const unsigned int now = serverNow();
+    const unsigned int now = homeSteadServerNow();
     return now > getAddEnergyStopTime() && now < getEndSecond();
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 const client::ClientSettings& settings() { return client::ClientSettings::shared(); }
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string accountText(const char* value) { return value ? value : ""; }
 
 const Json::Value* member(const Json::Value& reply, const char* name) {
     return reply.find(name, name + std::char_traits<char>::length(name));
@@ -91,34 +91,34 @@ std::string noticeUrl() { return settings().versionServer + "notice?type=1"; }
 
 std::string serverListUrl() {
     return settings().accountServer + "server_list?srctype=" + std::to_string(NSGameHelper::getSrcType()) +
-           "&version=" + urlEncode(text(OCandCppHelper::getVervion()));
+           "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
 }
 
 std::string accountLoginUrl(const std::string& account, const std::string& passwordKey, long curtime,
                             bool withVersion) {
     std::string url = settings().accountServer + "baseinfo/?account=" + urlEncode(account) +
                       "&loginkey=" + loginKey(account, passwordKey, curtime) + "&curtime=" + std::to_string(curtime);
-    if (withVersion) url += "&version=" + urlEncode(text(OCandCppHelper::getVervion()));
+    if (withVersion) url += "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
     return url;
 }
 
 std::string guestUrl() {
-    const std::string device = urlEncode(text(OCandCppHelper::getUniString()));
+    const std::string device = urlEncode(accountText(OCandCppHelper::getUniString()));
     return settings().accountServer + "guest?macaddr=" + device + "&devid=" + device +
-           "&version=" + urlEncode(text(OCandCppHelper::getVervion()));
+           "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
 }
 
 std::string sessionLoginUrl(const std::string& sessionName) {
     return settings().accountServer + "login_wrmp_ios?sessionID=" + urlEncode(sessionName) +
-           "&devid=" + urlEncode(text(OCandCppHelper::getUniString())) +
-           "&version=" + urlEncode(text(OCandCppHelper::getVervion()));
+           "&devid=" + urlEncode(accountText(OCandCppHelper::getUniString())) +
+           "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
 }
 
 std::string createUrl() { return settings().accountServer + "create/"; }
 
 std::string createBody(const std::string& account, const std::string& password, const std::string& phone) {
     return "account=" + urlEncode(account) + "&password=" + passwordDigest(password) + "&phoneNum=" +
-           urlEncode(phone) + "&devid=" + urlEncode(text(OCandCppHelper::getUniString()));
+           urlEncode(phone) + "&devid=" + urlEncode(accountText(OCandCppHelper::getUniString()));
 }
 
 std::string bindUrl(const std::string& account, const std::string& passwordKey, long curtime,
@@ -136,7 +136,7 @@ std::string selectUrl(const std::string& accountId, unsigned serverId) {
 
 std::string recordDeviceUrl(const std::string& accountId) {
     return settings().pushServer + "record_dev?accid=" + urlEncode(accountId) +
-           "&devid=" + urlEncode(text(OCandCppHelper::getDeviceTocken()));
+           "&devid=" + urlEncode(accountText(OCandCppHelper::getDeviceTocken()));
 }
 
 bool parseObject(const char* body, std::size_t length, Json::Value& out) {

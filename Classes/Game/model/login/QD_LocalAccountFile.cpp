@@ -79,12 +79,12 @@ const xmlChar* xml(const char* text)
     return reinterpret_cast<const xmlChar*>(text);
 }
 
-bool named(const xmlChar* name, const char* expected)
+bool accountXmlNamed(const xmlChar* name, const char* expected)
 {
     return name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), expected) == 0;
 }
 
-std::string attributeText(xmlAttr* attr)
+std::string accountAttributeText(xmlAttr* attr)
 {
     xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
@@ -324,16 +324,16 @@ bool QD_LocalAccountFile::load(LocalAccountRecord& out)
     bool found = false;
     xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
     for (xmlNode* node = root != nullptr ? root->children : nullptr; node != nullptr; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || !named(node->name, "AccountInfo"))
+        if (node->type != XML_ELEMENT_NODE || !accountXmlNamed(node->name, "AccountInfo"))
             continue;
         found = true;
         for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-            if (named(attr->name, "Account"))
-                record.account = attributeText(attr);
-            else if (named(attr->name, "Password"))
-                record.password = attributeText(attr);
-            else if (named(attr->name, "IsGuest"))
-                record.isGuest = std::atoi(attributeText(attr).c_str()) == 1 ? 1 : 0;
+            if (accountXmlNamed(attr->name, "Account"))
+                record.account = accountAttributeText(attr);
+            else if (accountXmlNamed(attr->name, "Password"))
+                record.password = accountAttributeText(attr);
+            else if (accountXmlNamed(attr->name, "IsGuest"))
+                record.isGuest = std::atoi(accountAttributeText(attr).c_str()) == 1 ? 1 : 0;
         }
     }
     if (doc != nullptr)

@@ -9,7 +9,7 @@
 
 namespace {
 
-QD_PublicNoticeData* g_instance = nullptr;
+QD_PublicNoticeData* g_publicNoticeData = nullptr;
 
 /// A u16-prefixed string into `out`; false (position unchanged) when the
 /// buffer holds less than the length says.
@@ -34,14 +34,14 @@ bool readText(SerBuffer* buf, std::string& out)
 
 QD_PublicNoticeData* QD_PublicNoticeData::getInstance()
 {
-    if (!g_instance) g_instance = new QD_PublicNoticeData();
-    return g_instance;
+    if (!g_publicNoticeData) g_publicNoticeData = new QD_PublicNoticeData();
+    return g_publicNoticeData;
 }
 
 void QD_PublicNoticeData::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_publicNoticeData) g_publicNoticeData->release();
+    g_publicNoticeData = nullptr;
 }
 
 QD_PublicNoticeData::QD_PublicNoticeData()

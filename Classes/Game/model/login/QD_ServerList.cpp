@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kRecentFileName = ClientStateFiles::kRecentServers;
 
-QD_ServerList* s_instance = nullptr;
+QD_ServerList* s_serverList = nullptr;
 
 /// Skipped lines logged one by one; past this, only their count.
 constexpr std::size_t kLoggedSkippedLines = 8;
@@ -83,7 +83,7 @@ bool writeInt32(FILE* file, int32_t value)
     return std::fwrite(bytes, 1, 4, file) == 4;
 }
 
-bool readInt32(FILE* file, int32_t* value)
+bool readServerInt32(FILE* file, int32_t* value)
 {
     unsigned char bytes[4];
     if (std::fread(bytes, 1, 4, file) != 4)
@@ -100,16 +100,16 @@ uint16_t QD_ServerList::m_nSelectServerid = 0;
 
 QD_ServerList* QD_ServerList::getInstance()
 {
-    if (s_instance == nullptr)
-        s_instance = new QD_ServerList();
-    return s_instance;
+    if (s_serverList == nullptr)
+        s_serverList = new QD_ServerList();
+    return s_serverList;
 }
 
 void QD_ServerList::destroyInstance()
 {
-    if (s_instance != nullptr) {
-        QD_ServerList* dying = s_instance;
-        s_instance = nullptr;
+    if (s_serverList != nullptr) {
+        QD_ServerList* dying = s_serverList;
+        s_serverList = nullptr;
         dying->release();
     }
 }
@@ -181,9 +181,9 @@ bool QD_ServerList::loadRecentlyServerList()
         return false;
     int32_t count = 0;
     int32_t ids[2] = {-1, -1};
-    bool ok = readInt32(file, &count) && count >= 0 && count <= 2;
+    bool ok = readServerInt32(file, &count) && count >= 0 && count <= 2;
     for (int32_t i = 0; ok && i < count; ++i)
-        ok = readInt32(file, &ids[i]);
+        ok = readServerInt32(file, &ids[i]);
     std::fclose(file);
     if (!ok)
         return false;

@@ -17,7 +17,7 @@ constexpr int kSignatureElement = 1;
 constexpr int kFileElement = 2;
 
 /// The attribute's value, "" when absent.
-const char* attribute(const char** atts, const char* name) {
+const char* versionAttribute(const char** atts, const char* name) {
     for (int i = 0; atts && atts[i]; i += 2)
         if (std::strcmp(atts[i], name) == 0) return atts[i + 1] ? atts[i + 1] : "";
     return "";
@@ -25,7 +25,7 @@ const char* attribute(const char** atts, const char* name) {
 
 /// A decimal within the 32-bit signed range (held at its ends); 0 when the
 /// text does not start with a number, as atoi reads it.
-int32_t readInt32(const char* text) {
+int32_t readVersionInt32(const char* text) {
     errno = 0;
     const long long value = std::strtoll(text, nullptr, 10);
     if (value > INT32_MAX) return INT32_MAX;
@@ -82,14 +82,14 @@ void VerFileInfo::setFileInfo(engine::CCArray* files) {
 void VerFileInfo::startElement(void*, const char* name, const char** atts) {
     if (std::strcmp(name, "Signature") == 0) {
         m_nParentElement = kSignatureElement;
-        m_strVersion = attribute(atts, "Version");
+        m_strVersion = versionAttribute(atts, "Version");
     } else if (std::strcmp(name, "File") == 0) {
         m_nParentElement = kFileElement;
         auto* file = new FileInfo();
-        file->name = attribute(atts, "Name");
-        file->size = readInt32(attribute(atts, "Size"));
-        file->version = readInt32(attribute(atts, "Version"));
-        file->checksum = attribute(atts, "CheckSum");
+        file->name = versionAttribute(atts, "Name");
+        file->size = readVersionInt32(versionAttribute(atts, "Size"));
+        file->version = readVersionInt32(versionAttribute(atts, "Version"));
+        file->checksum = versionAttribute(atts, "CheckSum");
         m_pFileInfo->addObject(file);
         file->release();
     }

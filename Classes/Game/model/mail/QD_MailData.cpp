@@ -24,13 +24,14 @@
 
 namespace {
 
-QD_MailData* g_instance = nullptr;
+QD_MailData* g_mailData = nullptr;
 
 /// Replies and pushes the model reads, in registration order.
-constexpr uint16_t kReplyIds[] = {11402, 11407, 11409, 11411, 11421, 11431, 11502, 11511, 11521, 11531, 11441, 11748};
+constexpr uint16_t kMailReplyIds[] = {11402, 11407, 11409, 11411, 11421, 11431,
+                                      11502, 11511, 11521, 11531, 11441, 11748};
 
 /// Seconds the waiting indicator blocks the screen while a request is out.
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kMailWaitSeconds = 15.0f;
 /// Fight kind of a replayed fight.
 constexpr uint32_t kReplayFightKind = 7;
 /// Replay type of a mail report in the battle scene.
@@ -44,7 +45,7 @@ const QD_MailsOperator::Cells& noCells()
     return empty;
 }
 
-void showWaiting() { QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds); }
+void showMailWaiting() { QD_Message::sharedQD_Message()->showMessage("", kMailWaitSeconds); }
 void closeWaiting() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 /// The parameter list at the read position; false when the body ends before
@@ -127,24 +128,24 @@ const QD_MailData::HeaderStyle QD_MailData::kDetailHeader = {"<prop ffff0000-18>
 
 QD_MailData* QD_MailData::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_MailData();
+    if (!g_mailData) {
+        g_mailData = new QD_MailData();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_MailData::onServerMsgRecv);
-        for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : kMailReplyIds) socket->registerResponseObject(id, handler, g_mailData);
     }
-    return g_instance;
+    return g_mailData;
 }
 
 void QD_MailData::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_MailData* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_mailData) return;
+    QD_MailData* instance = g_mailData;
+    g_mailData = nullptr;
     instance->release();
 }
 
-bool QD_MailData::hasInstance() { return g_instance != nullptr; }
+bool QD_MailData::hasInstance() { return g_mailData != nullptr; }
 
 QD_MailData::QD_MailData()
 {
@@ -154,7 +155,7 @@ QD_MailData::QD_MailData()
 QD_MailData::~QD_MailData()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kMailReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     for (auto* t : m_tables) t->release();
 }
 
@@ -254,7 +255,7 @@ void QD_MailData::askList(uint16_t id, int tableId)
         out.WriteUINT8(static_cast<uint8_t>(tableId));
         out.WriteUINT64(newest);
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_mail_info(int tableId) { askList(11401, tableId); }
@@ -265,7 +266,7 @@ void QD_MailData::cs_mail_draw_reward(uint64_t uid)
 {
     m_pendingUid = uid;
     playermsg::send(11406, 11407, [&](SerBuffer& out) { out.WriteUINT64(uid); });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_mail_delete(uint64_t uid)
@@ -276,7 +277,7 @@ void QD_MailData::cs_mail_delete(uint64_t uid)
         out.WriteUINT64(uid);
         out.WriteUINT8(tableId);
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_mail_new(const sNewMail& mail)
@@ -286,7 +287,7 @@ void QD_MailData::cs_mail_new(const sNewMail& mail)
         out.Write(mail.receiverName.data(), static_cast<uint32_t>(mail.receiverName.size()));
         out.Write(mail.content.data(), static_cast<uint32_t>(mail.content.size()));
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_mail_unread_num() { playermsg::send(11420, 11421); }
@@ -300,14 +301,14 @@ void QD_MailData::cs_mail_more(int tableId)
         out.WriteUINT8(static_cast<uint8_t>(tableId));
         out.WriteUINT64(oldest);
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_mail_agree_friend(uint64_t uid)
 {
     m_pendingUid = uid;
     playermsg::send(11440, 11441, [&](SerBuffer& out) { out.WriteUINT64(uid); });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_hist_more(int tableId)
@@ -319,7 +320,7 @@ void QD_MailData::cs_hist_more(int tableId)
         out.WriteUINT64(oldest);
         out.WriteUINT8(static_cast<uint8_t>(tableId));
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 void QD_MailData::cs_hist_replay(int tableId, uint64_t uid)
@@ -331,7 +332,7 @@ void QD_MailData::cs_hist_replay(int tableId, uint64_t uid)
         out.WriteUINT64(uid);
         out.WriteUINT8(static_cast<uint8_t>(tableId));
     });
-    showWaiting();
+    showMailWaiting();
 }
 
 // ---- Replies

@@ -11,7 +11,7 @@
 
 namespace {
 
-JN_FunctionConfigure* g_instance = nullptr;
+JN_FunctionConfigure* g_functionConfigure = nullptr;
 
 template <typename T>
 T* findByType(engine::CCArray* rows, unsigned short type, unsigned short (T::*typeOf)() const)
@@ -27,17 +27,17 @@ T* findByType(engine::CCArray* rows, unsigned short type, unsigned short (T::*ty
 
 JN_FunctionConfigure* JN_FunctionConfigure::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_FunctionConfigure();
-        if (!g_instance->init()) engine::CCLog("[Error]:FunctionConfigure init failed");
+    if (!g_functionConfigure) {
+        g_functionConfigure = new JN_FunctionConfigure();
+        if (!g_functionConfigure->init()) engine::CCLog("[Error]:FunctionConfigure init failed");
     }
-    return g_instance;
+    return g_functionConfigure;
 }
 
 void JN_FunctionConfigure::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_functionConfigure;
+    g_functionConfigure = nullptr;
 }
 
 JN_FunctionConfigure::JN_FunctionConfigure()

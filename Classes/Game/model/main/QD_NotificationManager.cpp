@@ -9,23 +9,23 @@
 
 namespace {
 
-QD_NotificationManager* g_instance = nullptr;
+QD_NotificationManager* g_notificationManager = nullptr;
 std::time_t (*g_clock)() = nullptr;
 
-std::time_t deviceNow() { return g_clock ? g_clock() : std::time(nullptr); }
+std::time_t notificationDeviceNow() { return g_clock ? g_clock() : std::time(nullptr); }
 
 }  // namespace
 
 QD_NotificationManager* QD_NotificationManager::getInstence()
 {
-    if (!g_instance) g_instance = new QD_NotificationManager();
-    return g_instance;
+    if (!g_notificationManager) g_notificationManager = new QD_NotificationManager();
+    return g_notificationManager;
 }
 
 void QD_NotificationManager::purgeData()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_notificationManager;
+    g_notificationManager = nullptr;
 }
 
 void QD_NotificationManager::setDeviceClock(std::time_t (*clock)()) { g_clock = clock; }
@@ -52,7 +52,7 @@ bool QD_NotificationManager::setLocalTips(const char* text, float seconds, const
 {
     if (!name || findTips(name)) return false;
     auto* tip = new QD_NotificationData(text ? text : "", name, static_cast<int>(seconds),
-                                        static_cast<int>(deviceNow()), type);
+                                        static_cast<int>(notificationDeviceNow()), type);
     m_pTips->addObject(tip);
     tip->release();
     return true;
@@ -65,7 +65,7 @@ void QD_NotificationManager::removeTipsByName(const char* name)
 
 void QD_NotificationManager::loadTips()
 {
-    const long long now = static_cast<long long>(deviceNow());
+    const long long now = static_cast<long long>(notificationDeviceNow());
     const bool exploration = engine::CCUserDefault::sharedUserDefault()->getBoolForKey("adventure");
     for (unsigned int i = 0; i < m_pTips->count();) {
         auto* tip = static_cast<QD_NotificationData*>(m_pTips->objectAtIndex(i));

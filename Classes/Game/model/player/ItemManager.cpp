@@ -26,7 +26,7 @@
 
 namespace {
 
-ItemManager* s_instance = nullptr;
+ItemManager* s_itemManager = nullptr;
 
 const char* const kTreasureKindNames[ItemManager::kTreasureKinds] = {
     "PHYSICAL_DAMAGE_ADDTION", "PHYSICAL_DAMAGE_REDUCTION", "MAGIC_DAMAGE_ADDTION", "MAGIC_DAMAGE_REDUCTION",
@@ -34,7 +34,7 @@ const char* const kTreasureKindNames[ItemManager::kTreasureKinds] = {
 
 bool isUniversalPiece(uint16_t id) { return id >= ItemManager::kUniversalGerPiece3 && id <= ItemManager::kUniversalEquipPiece5; }
 
-std::string format(const char* pattern, const char* a, int number)
+std::string itemTextFormat(const char* pattern, const char* a, int number)
 {
     const int size = std::snprintf(nullptr, 0, pattern, a, number);
     std::string text(static_cast<std::size_t>(size), '\0');
@@ -50,14 +50,14 @@ engine::CCArray* newList() { return new engine::CCArray(); }
 
 ItemManager* ItemManager::getInstance()
 {
-    if (s_instance == nullptr) s_instance = new ItemManager();
-    return s_instance;
+    if (s_itemManager == nullptr) s_itemManager = new ItemManager();
+    return s_itemManager;
 }
 
 void ItemManager::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_itemManager != nullptr) s_itemManager->release();
+    s_itemManager = nullptr;
 }
 
 std::vector<engine::CCArray*> ItemManager::subLists() const
@@ -550,8 +550,8 @@ std::string ItemManager::realName(uint64_t uid) const
     ItemData* item = getItemDataByUID(uid);
     ItemTemplete* templete = item != nullptr ? getItemTempleteByID(item->getItemID()) : nullptr;
     if (templete == nullptr) return std::string();
-    if (item->getItemRank() == 10) return format("[完美]%s", templete->getName().c_str(), 0);
-    if (item->getItemRank() > 0) return format("%s +%d", templete->getName().c_str(), item->getItemRank());
+    if (item->getItemRank() == 10) return itemTextFormat("[完美]%s", templete->getName().c_str(), 0);
+    if (item->getItemRank() > 0) return itemTextFormat("%s +%d", templete->getName().c_str(), item->getItemRank());
     return templete->getName();
 }
 
@@ -563,7 +563,7 @@ struct AttributeText {
     const char* suffix;
 };
 
-AttributeText attributeText(int kind, float value)
+AttributeText itemAttributeText(int kind, float value)
 {
     const bool percent = kind == 13 || kind == 14;
     const float magnitude = std::fabs(value) / (percent ? 100.0f : 1.0f);
@@ -577,7 +577,7 @@ std::string ItemManager::attrConvertToDes(int kind, float value) const
     DescriptionCommonUnit* entry =
         kind >= 0 && kind <= 0xFFFF ? getItemAttributeCommon(static_cast<uint16_t>(kind)) : nullptr;
     const std::string name = entry != nullptr ? entry->queryValue("Name")->toString() : "error";
-    const AttributeText text = attributeText(kind, value);
+    const AttributeText text = itemAttributeText(kind, value);
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, "%s：%s%d%s", name.c_str(), text.sign, static_cast<int>(text.magnitude),
                   text.suffix);
@@ -586,7 +586,7 @@ std::string ItemManager::attrConvertToDes(int kind, float value) const
 
 std::string ItemManager::attrConvertToDesValue(int kind, float value) const
 {
-    const AttributeText text = attributeText(kind, value);
+    const AttributeText text = itemAttributeText(kind, value);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s%d%s", text.sign, static_cast<int>(text.magnitude), text.suffix);
     return buffer;

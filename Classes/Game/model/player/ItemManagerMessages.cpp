@@ -32,7 +32,7 @@ const char* reinforceFailureText(uint8_t result)
     }
 }
 
-const char* rankUpFailureText(uint8_t result)
+const char* itemRankUpFailureText(uint8_t result)
 {
     switch (result) {
     case 2: return "升品失败,装备已达到最高品阶.";
@@ -481,7 +481,7 @@ void ItemManager::sc_item_up_rank(SerBuffer* buf)
     uint8_t result = 0;
     buf->ReadUINT8(&result);
     if (result != 1) {
-        popups()->showMessage("", rankUpFailureText(result), "确定");
+        popups()->showMessage("", itemRankUpFailureText(result), "确定");
         return;
     }
     uint64_t mainUid = 0;

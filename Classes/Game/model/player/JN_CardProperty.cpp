@@ -8,13 +8,13 @@
 
 namespace {
 
-std::string attribute(QD_XmlNode* node, const char* name)
+std::string cardAttribute(QD_XmlNode* node, const char* name)
 {
     engine::CCString* value = node->queryAttributeByName(name);
     return value ? value->getCString() : std::string();
 }
 
-std::uint8_t channel(int value) { return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
+std::uint8_t cardChannel(int value) { return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
 }  // namespace
 
@@ -28,18 +28,18 @@ JN_CardProperty* JN_CardProperty::create()
 bool JN_CardProperty::init(QD_XmlNode* node)
 {
     if (!node) return false;
-    star = std::atoi(attribute(node, "star").c_str());
-    cardFrame = attribute(node, "cardFrame");
+    star = std::atoi(cardAttribute(node, "star").c_str());
+    cardFrame = cardAttribute(node, "cardFrame");
     int rgb[3] = {0, 0, 0};
     int count = 0;
-    const std::string colour = attribute(node, "headFrameColor");
+    const std::string colour = cardAttribute(node, "headFrameColor");
     NSGameHelper::resolvIntValueFromString(colour.c_str(), rgb, count, 3);
-    headFrameColor = engine::ccColor3B{channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
-    monsterHeadFrame = attribute(node, "MonsterHeadFrame");
-    itemHeadFrame = attribute(node, "ItemHeadFrame");
-    rankFrame1 = attribute(node, "rankFrame1");
-    rankFrame2 = attribute(node, "rankFrame2");
-    rankFrame3 = attribute(node, "rankFrame3");
+    headFrameColor = engine::ccColor3B{cardChannel(rgb[0]), cardChannel(rgb[1]), cardChannel(rgb[2])};
+    monsterHeadFrame = cardAttribute(node, "MonsterHeadFrame");
+    itemHeadFrame = cardAttribute(node, "ItemHeadFrame");
+    rankFrame1 = cardAttribute(node, "rankFrame1");
+    rankFrame2 = cardAttribute(node, "rankFrame2");
+    rankFrame3 = cardAttribute(node, "rankFrame3");
     return true;
 }
 

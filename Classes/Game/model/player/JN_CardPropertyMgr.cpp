@@ -8,22 +8,22 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {
-JN_CardPropertyMgr* g_instance = nullptr;
+JN_CardPropertyMgr* g_cardPropertyMgr = nullptr;
 }  // namespace
 
 JN_CardPropertyMgr* JN_CardPropertyMgr::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_CardPropertyMgr();
-        g_instance->load();
+    if (!g_cardPropertyMgr) {
+        g_cardPropertyMgr = new JN_CardPropertyMgr();
+        g_cardPropertyMgr->load();
     }
-    return g_instance;
+    return g_cardPropertyMgr;
 }
 
 void JN_CardPropertyMgr::destroyInstance()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_cardPropertyMgr) g_cardPropertyMgr->release();
+    g_cardPropertyMgr = nullptr;
 }
 
 JN_CardPropertyMgr::~JN_CardPropertyMgr()

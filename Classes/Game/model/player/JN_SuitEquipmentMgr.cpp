@@ -7,23 +7,23 @@
 
 namespace {
 
-JN_SuitEquipmentMgr* g_instance = nullptr;
+JN_SuitEquipmentMgr* g_suitEquipmentMgr = nullptr;
 
 }  // namespace
 
 JN_SuitEquipmentMgr* JN_SuitEquipmentMgr::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_SuitEquipmentMgr();
-        g_instance->init();
+    if (!g_suitEquipmentMgr) {
+        g_suitEquipmentMgr = new JN_SuitEquipmentMgr();
+        g_suitEquipmentMgr->init();
     }
-    return g_instance;
+    return g_suitEquipmentMgr;
 }
 
 void JN_SuitEquipmentMgr::destroyInstance()
 {
-    if (g_instance != nullptr) g_instance->release();
-    g_instance = nullptr;
+    if (g_suitEquipmentMgr != nullptr) g_suitEquipmentMgr->release();
+    g_suitEquipmentMgr = nullptr;
 }
 
 JN_SuitEquipmentMgr::~JN_SuitEquipmentMgr()

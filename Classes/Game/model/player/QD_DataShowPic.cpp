@@ -14,7 +14,7 @@
 
 namespace {
 
-QD_DataShowPic* g_instance = nullptr;
+QD_DataShowPic* g_dataShowPic = nullptr;
 
 constexpr uint16_t kListReply = 11602;
 constexpr uint16_t kNewPush = 11603;
@@ -59,14 +59,14 @@ bool readCatalogue(const char* path, std::initializer_list<ElementShape> shapes,
 
 QD_DataShowPic* QD_DataShowPic::getInstance()
 {
-    if (!g_instance) g_instance = new QD_DataShowPic();
-    return g_instance;
+    if (!g_dataShowPic) g_dataShowPic = new QD_DataShowPic();
+    return g_dataShowPic;
 }
 
 void QD_DataShowPic::destroyInstance()
 {
-    if (g_instance != nullptr) g_instance->release();
-    g_instance = nullptr;
+    if (g_dataShowPic != nullptr) g_dataShowPic->release();
+    g_dataShowPic = nullptr;
 }
 
 QD_DataShowPic::QD_DataShowPic()

@@ -11,7 +11,7 @@
 
 namespace {
 
-QD_DestinyManager* s_instance = nullptr;
+QD_DestinyManager* s_destinyManager = nullptr;
 
 // Reads one "Attribute" element (Type and Value in any order; a missing one
 // stays 0) and names it.
@@ -32,17 +32,17 @@ QD_DestinyAttribute* readAttribute(const xmlNode* node, const QD_DestinyManager&
 
 QD_DestinyManager* QD_DestinyManager::getInstance()
 {
-    if (s_instance == nullptr) {
-        s_instance = new QD_DestinyManager();
-        s_instance->load();
+    if (s_destinyManager == nullptr) {
+        s_destinyManager = new QD_DestinyManager();
+        s_destinyManager->load();
     }
-    return s_instance;
+    return s_destinyManager;
 }
 
 void QD_DestinyManager::destroyInstance()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_destinyManager;
+    s_destinyManager = nullptr;
 }
 
 QD_DestinyManager::~QD_DestinyManager()

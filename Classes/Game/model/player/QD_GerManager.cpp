@@ -26,12 +26,12 @@
 
 namespace {
 
-QD_GerManager* s_instance = nullptr;
+QD_GerManager* s_gerManager = nullptr;
 
-constexpr int kReplyIds[] = {10402, 10415, 10405, 10421, 10406, 10423, 10425, 10430, 10474};
+constexpr int kGerReplyIds[] = {10402, 10415, 10405, 10421, 10406, 10423, 10425, 10430, 10474};
 
 // Experience cards are the kinds 2 to 6: fed to other generals, never fought.
-bool isExperienceCard(unsigned short type) { return type >= 2 && type <= 6; }
+bool isExperienceCardType(unsigned short type) { return type >= 2 && type <= 6; }
 
 int calByLevelAndRank(int base, unsigned short level, unsigned short rank)
 {
@@ -54,7 +54,7 @@ const char* eatFailureText(uint8_t result)
     }
 }
 
-const char* rankUpFailureText(uint8_t result)
+const char* gerRankUpFailureText(uint8_t result)
 {
     switch (result) {
     case 2: return "升品失败,精灵已达到最高品阶";
@@ -85,14 +85,14 @@ struct GerSortKey {
 
 QD_GerManager* QD_GerManager::getInstance()
 {
-    if (s_instance == nullptr) s_instance = new QD_GerManager();
-    return s_instance;
+    if (s_gerManager == nullptr) s_gerManager = new QD_GerManager();
+    return s_gerManager;
 }
 
 void QD_GerManager::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_gerManager != nullptr) s_gerManager->release();
+    s_gerManager = nullptr;
 }
 
 QD_GerManager::QD_GerManager()
@@ -102,7 +102,7 @@ QD_GerManager::QD_GerManager()
       m_godCosts(new engine::CCArray())
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : kReplyIds)
+    for (int id : kGerReplyIds)
         socket->registerResponseObject(id, static_cast<engine::NodeDataSelector>(&QD_GerManager::onServerMsgRecv),
                                        this);
 }
@@ -110,7 +110,7 @@ QD_GerManager::QD_GerManager()
 QD_GerManager::~QD_GerManager()
 {
     if (SocketClient::isAlive())
-        for (int id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (int id : kGerReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_gers->release();
     m_pendingFoods->release();
     m_qualityCosts->release();
@@ -406,7 +406,7 @@ void QD_GerManager::sortGerDataArray()
         key.inTeam = team->checkInTeam(ger);
         key.hasTemplate = templete != nullptr;
         key.type = ger->getGerTypeID();
-        key.experienceCard = isExperienceCard(key.type);
+        key.experienceCard = isExperienceCardType(key.type);
         key.star = templete != nullptr ? templete->getGerStar() : 0;
         key.rank = ger->getGerQuallity();
         key.level = ger->getGerLevel();
@@ -641,7 +641,7 @@ void QD_GerManager::sc_ger_up_rank(SerBuffer* buf)
     } else if (result == 13) {
         QD_Message::sharedQD_Message()->showMessage("精灵需要转生");
     } else {
-        QD_Message::sharedQD_Message()->showMessage("", rankUpFailureText(result), "确定");
+        QD_Message::sharedQD_Message()->showMessage("", gerRankUpFailureText(result), "确定");
     }
 }
 

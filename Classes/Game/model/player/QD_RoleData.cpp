@@ -22,7 +22,7 @@
 
 namespace {
 
-QD_RoleData* s_instance = nullptr;
+QD_RoleData* s_roleData = nullptr;
 
 using playermsg::WireReader;
 
@@ -36,14 +36,14 @@ bool put(WireReader& in, bool (WireReader::*read)(W&), QD_RoleData* role, void (
     return true;
 }
 
-void writeText(SerBuffer* data, const char* text)
+void writeRoleText(SerBuffer* data, const char* text)
 {
     const char* bytes = text != nullptr ? text : "";
     data->Write(bytes, static_cast<uint32_t>(std::strlen(bytes)));
 }
 
 /// Writes every byte of `text`, zero bytes included.
-void writeText(SerBuffer* data, const std::string& text)
+void writeRoleText(SerBuffer* data, const std::string& text)
 {
     data->Write(text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -63,17 +63,17 @@ const uint16_t QD_RoleData::kReplyIds[30] = {10107, 10108, 10109, 10110, 10111, 
 
 QD_RoleData* QD_RoleData::getInstance()
 {
-    if (s_instance == nullptr) s_instance = new QD_RoleData();
-    return s_instance;
+    if (s_roleData == nullptr) s_roleData = new QD_RoleData();
+    return s_roleData;
 }
 
 void QD_RoleData::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_roleData != nullptr) s_roleData->release();
+    s_roleData = nullptr;
 }
 
-bool QD_RoleData::hasInstance() { return s_instance != nullptr; }
+bool QD_RoleData::hasInstance() { return s_roleData != nullptr; }
 
 QD_RoleData::QD_RoleData()
     : m_pVipConfigs(new engine::CCArray()),
@@ -128,7 +128,7 @@ void QD_RoleData::cs_role_push_setting(uint8_t kind, uint16_t value)
 void QD_RoleData::cs_role_change_location()
 {
     playermsg::send(kChangeLocationRequest, kChangeLocationRequest,
-                    [](SerBuffer& data) { writeText(&data, NSDataExchange::g_LocationName.c_str()); });
+                    [](SerBuffer& data) { writeRoleText(&data, NSDataExchange::g_LocationName.c_str()); });
 }
 
 void QD_RoleData::cs_role_pay_ios(const char* receipt, const char* text)
@@ -140,10 +140,10 @@ void QD_RoleData::cs_role_pay_ios(const std::string& receipt, const char* text)
 {
     char* mac = SocketClient::getMacAddress();
     playermsg::send(10190, 10191, [&](SerBuffer& data) {
-        writeText(&data, receipt);
+        writeRoleText(&data, receipt);
         data.WriteUINT32(1001);
-        writeText(&data, text);
-        writeText(&data, mac);
+        writeRoleText(&data, text);
+        writeRoleText(&data, mac);
         data.WriteUINT8(0);
     });
     std::free(mac);

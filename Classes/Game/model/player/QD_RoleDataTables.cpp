@@ -40,7 +40,7 @@ bool walkRows(const char* path, ChildVisit&& visit)
     return walkTable(path, [](const xmlNode*) {}, visit);
 }
 
-bool named(const xmlNode* node, const char* name)
+bool roleXmlNamed(const xmlNode* node, const char* name)
 {
     return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
@@ -100,7 +100,7 @@ void QD_RoleData::initPayTemplete() const
     const int source = NSGameHelper::getSrcType();
     const char* path = source == 0 || source == 1 ? "xml/shop/payApp.xml" : "xml/shop/pay.xml";
     walkRows(path, [this](const xmlNode* node) {
-        if (!(named(node, "pay") || named(node, "firstPay")) || !playerxml::hasAttributes(node)) return;
+        if (!(roleXmlNamed(node, "pay") || roleXmlNamed(node, "firstPay")) || !playerxml::hasAttributes(node)) return;
         if (std::strcmp(playerxml::name(node->properties), "desc") == 0) {
             m_strPayDesc = playerxml::text(node->properties);
             return;
@@ -195,7 +195,7 @@ void QD_RoleData::initVipConfig() const
             }
         },
         [this](const xmlNode* node) {
-            if (!named(node, "vip")) return;
+            if (!roleXmlNamed(node, "vip")) return;
             auto* row = new QD_VipConfig();
             for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
                 const char* name = playerxml::name(attr);
@@ -220,7 +220,7 @@ void QD_RoleData::readLevelCurve()
     if (m_bLevelRowsRead) return;
     m_bLevelRowsRead = true;
     walkRows("xml/role_level_exp.xml", [this](const xmlNode* node) {
-        if (!named(node, "level")) return;
+        if (!roleXmlNamed(node, "level")) return;
         m_levelRows.push_back({playerxml::toInt(playerxml::attribute(node, "value")),
                                static_cast<int32_t>(playerxml::toInt(playerxml::attribute(node, "exp")))});
     });
@@ -233,7 +233,7 @@ void QD_RoleData::readPurchasePrices()
     walkRows("xml/role_buyenergy.xml", [this](const xmlNode* node) {
         for (int kind = 0; kind < 5; ++kind) {
             const PurchaseBlock& block = kPurchaseBlocks[kind];
-            if (!named(node, block.block)) continue;
+            if (!roleXmlNamed(node, block.block)) continue;
             // A price row: its first attribute `times`, its next `gold`.
             for (const xmlNode* row = node->children; row != nullptr; row = row->next) {
                 if (!playerxml::isElement(row, block.row)) continue;

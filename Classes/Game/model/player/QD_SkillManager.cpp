@@ -7,22 +7,22 @@
 #include <cstring>
 
 namespace {
-QD_SkillManager* s_instance = nullptr;
+QD_SkillManager* s_skillManager = nullptr;
 }
 
 QD_SkillManager* QD_SkillManager::getInstance()
 {
-    if (s_instance == nullptr) {
-        s_instance = new QD_SkillManager();
-        s_instance->load();
+    if (s_skillManager == nullptr) {
+        s_skillManager = new QD_SkillManager();
+        s_skillManager->load();
     }
-    return s_instance;
+    return s_skillManager;
 }
 
 void QD_SkillManager::destroyInstance()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_skillManager;
+    s_skillManager = nullptr;
 }
 
 QD_SkillManager::~QD_SkillManager()

@@ -18,7 +18,7 @@
 
 namespace {
 
-QD_TeamData* s_instance = nullptr;
+QD_TeamData* s_teamData = nullptr;
 
 void store(ItemData*& slot, ItemData* item)
 {
@@ -44,14 +44,14 @@ void eachRow(const char* path, const char* row, Visit&& visit)
 
 QD_TeamData* QD_TeamData::getInstance()
 {
-    if (s_instance == nullptr) s_instance = new QD_TeamData();
-    return s_instance;
+    if (s_teamData == nullptr) s_teamData = new QD_TeamData();
+    return s_teamData;
 }
 
 void QD_TeamData::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_teamData != nullptr) s_teamData->release();
+    s_teamData = nullptr;
 }
 
 const uint16_t QD_TeamData::kReplyIds[18] = {10408, 10410, 10412, 10420, 10440, 10443, 10451, 10453, 10457,

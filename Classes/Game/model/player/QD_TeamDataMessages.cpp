@@ -33,9 +33,7 @@ using playermsg::WireReader;
 
 bool validPosition(uint8_t pos) { return pos >= 1 && pos <= QD_TeamData::kPositions; }
 
-void closePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
+void closeTeamPopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 void resortGenerals() { QD_GerManager::getInstance()->sortGerDataArray(); }
 
@@ -267,7 +265,7 @@ void QD_TeamData::onServerMsgRecv(engine::CCNode*, void* response)
     case 13528: sc_ger_view_other(buf, true); break;
     case 10440: sc_ger_update_fightpower(buf); break;
     case 10443:
-    case 13530: closePopups(); break;
+    case 13530: closeTeamPopups(); break;
     case 10451: sc_ger_lieu_pos_list(buf); break;
     case 10453: sc_ger_lieu_standup(buf); break;
     case 10457: sc_ger_lieu_untie(buf); break;
@@ -288,11 +286,11 @@ namespace {
 void standupRefused(uint8_t code, bool lieutenant)
 {
     switch (code) {
-    case 2: toast("请求数据错误"); break;
-    case 3: toast("该精灵不存在"); break;
-    case 4: toast("不能上阵相同精灵"); break;
+    case 2: QD_Message::toast("请求数据错误"); break;
+    case 3: QD_Message::toast("该精灵不存在"); break;
+    case 4: QD_Message::toast("不能上阵相同精灵"); break;
     case 5:
-        if (lieutenant) toast("副将未解锁");
+        if (lieutenant) QD_Message::toast("副将未解锁");
         break;
     default: break;
     }
@@ -302,7 +300,7 @@ void standupRefused(uint8_t code, bool lieutenant)
 
 void QD_TeamData::sc_ger_standup(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
@@ -353,7 +351,7 @@ void QD_TeamData::sc_ger_pos_list(SerBuffer* buf)
 
 void QD_TeamData::sc_ger_view_other(SerBuffer* buf, bool threeVsThree)
 {
-    closePopups();
+    closeTeamPopups();
     auto* compare = new QD_DataTeamCompare();
     compare->read(buf);
     const auto& open = roleneighbours::hooks().openTeamCompare;
@@ -409,7 +407,7 @@ void QD_TeamData::sc_ger_lieu_pos_list(SerBuffer* buf)
 
 void QD_TeamData::sc_ger_lieu_standup(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
@@ -425,15 +423,15 @@ void QD_TeamData::sc_ger_lieu_standup(SerBuffer* buf)
 
 void QD_TeamData::sc_ger_lieu_untie(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
         engine::CCLog("untie error %d", result);
-        if (result == 2) toast("等级不足");
-        else if (result == 3) toast("消耗品不足");
-        else if (result == 4) toast("未知错误");
+        if (result == 2) QD_Message::toast("等级不足");
+        else if (result == 3) QD_Message::toast("消耗品不足");
+        else if (result == 4) QD_Message::toast("未知错误");
         return;
     }
     uint16_t count = 0;
@@ -463,7 +461,7 @@ void QD_TeamData::sc_ger_lieu_info_list(SerBuffer* buf)
 
 void QD_TeamData::sc_ger_lieu_move_pos(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     uint8_t a = 0;
@@ -488,7 +486,7 @@ void QD_TeamData::setTargetLock(uint8_t value)
 
 void QD_TeamData::sc_ger_lieu_lock_clo(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
@@ -498,17 +496,17 @@ void QD_TeamData::sc_ger_lieu_lock_clo(SerBuffer* buf)
     }
     engine::CCLog("sc_ger_lieu_lock_clo errorcode %d", result);
     switch (result) {
-    case 2: toast("该格子已锁定"); break;
-    case 3: toast("该格子未解锁"); break;
-    case 4: toast("资源不足,无法锁定"); break;
-    case 5: toast("不能锁定更多的格子"); break;
+    case 2: QD_Message::toast("该格子已锁定"); break;
+    case 3: QD_Message::toast("该格子未解锁"); break;
+    case 4: QD_Message::toast("资源不足,无法锁定"); break;
+    case 5: QD_Message::toast("不能锁定更多的格子"); break;
     default: break;
     }
 }
 
 void QD_TeamData::sc_ger_lieu_unlock_clo(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
@@ -518,23 +516,23 @@ void QD_TeamData::sc_ger_lieu_unlock_clo(SerBuffer* buf)
     }
     engine::CCLog("sc_ger_lieu_unlock_clo errorcode %d", result);
     switch (result) {
-    case 2: toast("该格子未锁定"); break;
-    case 3: toast("该格子未解锁"); break;
-    case 4: toast("未知错误"); break;
+    case 2: QD_Message::toast("该格子未锁定"); break;
+    case 3: QD_Message::toast("该格子未解锁"); break;
+    case 4: QD_Message::toast("未知错误"); break;
     default: break;
     }
 }
 
 void QD_TeamData::sc_ger_lieu_refresh_clo(SerBuffer* buf)
 {
-    closePopups();
+    closeTeamPopups();
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result != 1) {
         engine::CCLog("SC_GER_LIEU_REFRESH_CLO erroe code unknow %d", result);
-        if (result == 2) toast("未解锁该副将");
-        else if (result == 3) toast("消耗品不足");
+        if (result == 2) QD_Message::toast("未解锁该副将");
+        else if (result == 3) QD_Message::toast("消耗品不足");
         return;
     }
     LieutenantInfo info;

@@ -8,20 +8,20 @@
 
 namespace {
 
-QD_TitleManager* s_instance = nullptr;
+QD_TitleManager* s_titleManager = nullptr;
 
 }  // namespace
 
 QD_TitleManager* QD_TitleManager::getInstance()
 {
-    if (s_instance == nullptr) s_instance = new QD_TitleManager();
-    return s_instance;
+    if (s_titleManager == nullptr) s_titleManager = new QD_TitleManager();
+    return s_titleManager;
 }
 
 void QD_TitleManager::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_titleManager != nullptr) s_titleManager->release();
+    s_titleManager = nullptr;
 }
 
 QD_TitleManager::QD_TitleManager()

@@ -12,7 +12,7 @@
 
 namespace {
 
-JN_ComposeMgr* s_instance = nullptr;
+JN_ComposeMgr* s_composeMgr = nullptr;
 
 uint16_t randomKey(int star, int kind) { return static_cast<uint16_t>(star + kind * 1000); }
 
@@ -37,17 +37,17 @@ const char* const kResultTexts[] = {
 
 JN_ComposeMgr* JN_ComposeMgr::getInstance()
 {
-    if (s_instance == nullptr) {
-        s_instance = new JN_ComposeMgr();
-        if (!s_instance->init()) engine::CCLog("[Error]:failed to init compose manager!");
+    if (s_composeMgr == nullptr) {
+        s_composeMgr = new JN_ComposeMgr();
+        if (!s_composeMgr->init()) engine::CCLog("[Error]:failed to init compose manager!");
     }
-    return s_instance;
+    return s_composeMgr;
 }
 
 void JN_ComposeMgr::destroyInstance()
 {
-    if (s_instance != nullptr) s_instance->release();
-    s_instance = nullptr;
+    if (s_composeMgr != nullptr) s_composeMgr->release();
+    s_composeMgr = nullptr;
 }
 
 JN_ComposeMgr::~JN_ComposeMgr()

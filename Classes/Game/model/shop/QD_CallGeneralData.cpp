@@ -22,7 +22,7 @@ QD_CallGeneralData* QD_CallGeneralData::s_pInstance = nullptr;
 
 namespace {
 
-constexpr uint16_t kReplyIds[] = {11102, 11106, 11108, 11121};
+constexpr uint16_t kCallGeneralReplyIds[] = {11102, 11106, 11108, 11121};
 constexpr const char* kCostTable = "callgeneral_cost.xml";
 constexpr const char* kTakeResults = "callgeneral_take_result.xml";
 constexpr const char* kRefreshResults = "callgeneral_refresh_result.xml";
@@ -61,13 +61,13 @@ QD_CallGeneralData::QD_CallGeneralData()
     m_pCards->retain();
     SocketClient* socket = SocketClient::getInstance();
     const auto handler = static_cast<engine::NodeDataSelector>(&QD_CallGeneralData::onServerMsgRecv);
-    for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, this);
+    for (uint16_t id : kCallGeneralReplyIds) socket->registerResponseObject(id, handler, this);
 }
 
 QD_CallGeneralData::~QD_CallGeneralData()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kCallGeneralReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pCards->release();
 }
 

@@ -22,10 +22,10 @@
 
 namespace {
 
-QD_ShopManager* g_instance = nullptr;
+QD_ShopManager* g_shopManager = nullptr;
 
 /// Replies and pushes the model applies, in registration order.
-constexpr uint16_t kReplyIds[] = {12002, 12004, 10705, 10702, 12008, 10721, 10711, 10730, 12012};
+constexpr uint16_t kShopReplyIds[] = {12002, 12004, 10705, 10702, 12008, 10721, 10711, 10730, 12012};
 
 constexpr const char* kMysteryShopName = "神秘商店";
 constexpr float kBuyWaitSeconds = 15;
@@ -40,8 +40,6 @@ constexpr const char* kBuyResultTexts[] = {"购买成功",         "钻石不足
 /// Items that reward kinds 1 to 5 stand for (coins, diamonds, reputation,
 /// role experience, general experience).
 constexpr uint16_t kCurrencyRewardItems[] = {20007, 20008, 20006, 21103, 21104};
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
 
 /// One shop entry: {u16 shop, u32 refresh time, u16 m, m x u16 goods id}.
 /// False, with `goodsIds` undefined, when the body ends inside it.
@@ -102,24 +100,24 @@ engine::CCArray* retainedArray()
 
 QD_ShopManager* QD_ShopManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_ShopManager();
+    if (!g_shopManager) {
+        g_shopManager = new QD_ShopManager();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_ShopManager::onServerMsgRecv);
-        for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : kShopReplyIds) socket->registerResponseObject(id, handler, g_shopManager);
     }
-    return g_instance;
+    return g_shopManager;
 }
 
 void QD_ShopManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_ShopManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_shopManager) return;
+    QD_ShopManager* instance = g_shopManager;
+    g_shopManager = nullptr;
     instance->release();
 }
 
-bool QD_ShopManager::hasInstance() { return g_instance != nullptr; }
+bool QD_ShopManager::hasInstance() { return g_shopManager != nullptr; }
 
 QD_ShopManager::QD_ShopManager()
 {
@@ -132,7 +130,7 @@ QD_ShopManager::QD_ShopManager()
 QD_ShopManager::~QD_ShopManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kShopReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pShops->release();
     m_pGoods->release();
     m_pRewards->release();
@@ -348,7 +346,7 @@ bool QD_ShopManager::cs_shop_buy_num()
 bool QD_ShopManager::cs_shop_buy(uint16_t shopId, uint16_t goodsId, uint8_t count)
 {
     if (!shopGoodsCanBuy(shopId, goodsId)) {
-        toast("购买次数已达到上限.");
+        QD_Message::toast("购买次数已达到上限.");
         return false;
     }
     QD_Message::sharedQD_Message()->showMessage("", kBuyWaitSeconds);
@@ -436,7 +434,7 @@ void QD_ShopManager::sc_shop_buy(SerBuffer* data)
     if (!in.u8(result)) return;
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (result == 1) autoAddShopGoodsRealNum(m_nPendingShop, m_nPendingGoods);
-    toast(result >= 1 && result <= 9 ? kBuyResultTexts[result - 1] : "未知错误");
+    QD_Message::toast(result >= 1 && result <= 9 ? kBuyResultTexts[result - 1] : "未知错误");
     m_nPendingShop = 0;
     m_nPendingGoods = 0;
 }
@@ -482,7 +480,7 @@ void QD_ShopManager::sc_shop_refresh(SerBuffer* data)
     if (!in.u8(result)) return;
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (result != 1) {
-        toast(result == 2 ? "钻石不足" : "未知错误");
+        QD_Message::toast(result == 2 ? "钻石不足" : "未知错误");
         return;
     }
     sc_shop_encounter(data);
@@ -506,11 +504,11 @@ void QD_ShopManager::sc_box_item(SerBuffer* data)
     if (!in.u8(result)) return;
     QD_Message::sharedQD_Message()->removeALLMessage();
     if (result == 2) {
-        toast("开启失败,道具不足.");
+        QD_Message::toast("开启失败,道具不足.");
         return;
     }
     if (result != 1) {
-        toast("开启失败.!");
+        QD_Message::toast("开启失败.!");
         return;
     }
     uint16_t count = 0;

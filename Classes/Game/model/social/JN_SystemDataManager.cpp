@@ -5,24 +5,24 @@
 #include "cocoa/CCArray.h"
 
 namespace {
-JN_SystemDataManager* g_instance = nullptr;
+JN_SystemDataManager* g_systemDataManager = nullptr;
 }
 
 JN_SystemDataManager* JN_SystemDataManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_SystemDataManager();
-        g_instance->init();
+    if (!g_systemDataManager) {
+        g_systemDataManager = new JN_SystemDataManager();
+        g_systemDataManager->init();
     }
-    return g_instance;
+    return g_systemDataManager;
 }
 
-bool JN_SystemDataManager::hasInstance() { return g_instance != nullptr; }
+bool JN_SystemDataManager::hasInstance() { return g_systemDataManager != nullptr; }
 
 void JN_SystemDataManager::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_systemDataManager;
+    g_systemDataManager = nullptr;
 }
 
 const JN_SystemMailData* JN_SystemDataManager::queryMailDataByMailTid(uint16_t templateId) const

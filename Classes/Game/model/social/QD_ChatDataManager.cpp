@@ -12,6 +12,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
+#include "base/NewArray.h"
 #include "base/QD_Message.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RoleData.h"
@@ -22,26 +23,19 @@
 
 namespace {
 
-QD_ChatDataManager* g_instance = nullptr;
+QD_ChatDataManager* g_chatDataManager = nullptr;
 
 /// Replies and pushes the store reads, in registration order.
-constexpr uint16_t kReplyIds[] = {12602, 12603, 12607, 12609};
+constexpr uint16_t kChatReplyIds[] = {12602, 12603, 12607, 12609};
 
 constexpr const char* kTempleteFile = "xml/description/chat_content.xml";
 constexpr const char* kIntervalFile = "xml/talk_interval.xml";
-constexpr float kWaitSeconds = 15.0f;
+constexpr float kChatWaitSeconds = 15.0f;
 
 /// The toasts of 12602's refusals 2 to 6.
 constexpr const char* kTalkRefusals[] = {"钻石不足", "说话太快了", "内容太长了", "等级太低，未解锁该功能", "被GM禁言了"};
 
-int serverNow() { return static_cast<int>(SocketClient::getInstance()->getServerTime()); }
-
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
+int chatServerNow() { return static_cast<int>(SocketClient::getInstance()->getServerTime()); }
 
 void sendName(uint16_t id, const char* name)
 {
@@ -57,33 +51,33 @@ const char* const QD_ChatDataManager::kDefaultTemplete =
 
 QD_ChatDataManager* QD_ChatDataManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_ChatDataManager();
+    if (!g_chatDataManager) {
+        g_chatDataManager = new QD_ChatDataManager();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_ChatDataManager::onServerMsgRecv);
-        for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : kChatReplyIds) socket->registerResponseObject(id, handler, g_chatDataManager);
     }
-    return g_instance;
+    return g_chatDataManager;
 }
 
 void QD_ChatDataManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_ChatDataManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_chatDataManager) return;
+    QD_ChatDataManager* instance = g_chatDataManager;
+    g_chatDataManager = nullptr;
     instance->release();
 }
 
-bool QD_ChatDataManager::hasInstance() { return g_instance != nullptr; }
+bool QD_ChatDataManager::hasInstance() { return g_chatDataManager != nullptr; }
 
 QD_ChatDataManager::QD_ChatDataManager()
-    : m_pWorldList(newArray()), m_pChannel3List(newArray()), m_pGagList(newArray())
+    : m_pWorldList(modelbase::newArray()), m_pChannel3List(modelbase::newArray()), m_pGagList(modelbase::newArray())
 {}
 
 QD_ChatDataManager::~QD_ChatDataManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kChatReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pWorldList->release();
     m_pChannel3List->release();
     m_pGagList->release();
@@ -123,7 +117,7 @@ void QD_ChatDataManager::onLoadingScene()
 
 void QD_ChatDataManager::cs_talk_world(uint8_t channel, const char* text)
 {
-    QD_Message::sharedQD_Message()->showMessage("", kWaitSeconds);
+    QD_Message::sharedQD_Message()->showMessage("", kChatWaitSeconds);
     const std::string body = text ? text : "";
     playermsg::send(12601, 12602, [channel, &body](SerBuffer& data) {
         data.WriteUINT8(channel);
@@ -133,7 +127,7 @@ void QD_ChatDataManager::cs_talk_world(uint8_t channel, const char* text)
 
 bool QD_ChatDataManager::talkCDFinished() const
 {
-    return static_cast<long long>(serverNow()) - getLastSendTime() >= getLimitSeconds();
+    return static_cast<long long>(chatServerNow()) - getLastSendTime() >= getLimitSeconds();
 }
 
 int QD_ChatDataManager::getLimitSeconds() const
@@ -142,7 +136,7 @@ int QD_ChatDataManager::getLimitSeconds() const
     return m_nLimitSeconds;
 }
 
-int QD_ChatDataManager::getLeftCDTime() const { return getLastSendTime() + getLimitSeconds() - serverNow(); }
+int QD_ChatDataManager::getLeftCDTime() const { return getLastSendTime() + getLimitSeconds() - chatServerNow(); }
 
 // ---- Lists
 
@@ -226,7 +220,7 @@ void QD_ChatDataManager::sc_talk_world(SerBuffer* data)
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result == 1) {
-        m_nLastSendTime = serverNow();
+        m_nLastSendTime = chatServerNow();
     } else if (result >= 2 && result <= 6) {
         QD_Message::sharedQD_Message()->showMessage(kTalkRefusals[result - 2]);
     } else {

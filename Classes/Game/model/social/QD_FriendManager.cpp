@@ -14,11 +14,11 @@
 
 namespace {
 
-QD_FriendManager* g_instance = nullptr;
+QD_FriendManager* g_friendManager = nullptr;
 
 /// Replies and pushes the store reads, in registration order.
-constexpr uint16_t kReplyIds[] = {11702, 11707, 11721, 11709, 11731, 11732, 11740,
-                                  11742, 11745, 11746, 11743, 20230, 20231, 20232};
+constexpr uint16_t kFriendReplyIds[] = {11702, 11707, 11721, 11709, 11731, 11732, 11740,
+                                        11742, 11745, 11746, 11743, 20230, 20231, 20232};
 
 /// 11709's results 1 to 5.
 constexpr const char* kAddResults[] = {"成功发送邀请.", "已经是您的好友.", "邀请失败,未知原因.", "你的好友已满.",
@@ -26,8 +26,7 @@ constexpr const char* kAddResults[] = {"成功发送邀请.", "已经是您的�
 /// 11745's refusals 1 to 4.
 constexpr const char* kTakeRefusals[] = {"体力值已满", "领取对象错误", "没有可领取的体力", "领取体力次数达到上限"};
 
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-void closePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
+void closeFriendPopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 /// The fields every record form starts with.
 bool readHead(playermsg::WireReader& in, QD_DataFriend& f)
@@ -53,29 +52,29 @@ bool readHead(playermsg::WireReader& in, QD_DataFriend& f)
 
 QD_FriendManager* QD_FriendManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new QD_FriendManager();
+    if (!g_friendManager) {
+        g_friendManager = new QD_FriendManager();
         SocketClient* socket = SocketClient::getInstance();
         const auto handler = static_cast<engine::NodeDataSelector>(&QD_FriendManager::onServerMsgRecv);
-        for (uint16_t id : kReplyIds) socket->registerResponseObject(id, handler, g_instance);
+        for (uint16_t id : kFriendReplyIds) socket->registerResponseObject(id, handler, g_friendManager);
     }
-    return g_instance;
+    return g_friendManager;
 }
 
 void QD_FriendManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_FriendManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_friendManager) return;
+    QD_FriendManager* instance = g_friendManager;
+    g_friendManager = nullptr;
     instance->release();
 }
 
-bool QD_FriendManager::hasInstance() { return g_instance != nullptr; }
+bool QD_FriendManager::hasInstance() { return g_friendManager != nullptr; }
 
 QD_FriendManager::~QD_FriendManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kFriendReplyIds) SocketClient::getInstance()->unregisterResponseObject(id, this);
     clear(m_friends);
     clear(m_enemies);
     clear(m_addList);
@@ -290,10 +289,10 @@ void QD_FriendManager::readAddList(SerBuffer* data)
 
 void QD_FriendManager::readAdd(SerBuffer* data)
 {
-    closePopups();
+    closeFriendPopups();
     playermsg::WireReader in(data);
     uint8_t result = 0;
-    if (in.u8(result) && result >= 1 && result <= 5) toast(kAddResults[result - 1]);
+    if (in.u8(result) && result >= 1 && result <= 5) QD_Message::toast(kAddResults[result - 1]);
 }
 
 void QD_FriendManager::readDelete(SerBuffer* data)
@@ -302,13 +301,13 @@ void QD_FriendManager::readDelete(SerBuffer* data)
     uint8_t result = 0;
     if (!in.u8(result)) return cutShort(11731);
     if (result != 1) {
-        toast("删除失败,未知原因.");
+        QD_Message::toast("删除失败,未知原因.");
         return;
     }
     uint8_t kind = 0;
     uint32_t roleId = 0;
     if (!in.u8(kind) || !in.u32(roleId)) return cutShort(11731);
-    toast("删除成功.");
+    QD_Message::toast("删除成功.");
     removeFirst(kind == kFriendList ? m_friends : m_enemies, roleId);
 }
 
@@ -336,28 +335,28 @@ void QD_FriendManager::readNewFriend(SerBuffer* data)
 
 void QD_FriendManager::readSendEnergy(SerBuffer* data)
 {
-    closePopups();
+    closeFriendPopups();
     playermsg::WireReader in(data);
     uint8_t result = 0;
     if (!in.u8(result)) return;
-    if (result == 3) toast("不可赠送");
-    if (result == 2) toast("对方已经不是你的好友");
+    if (result == 3) QD_Message::toast("不可赠送");
+    if (result == 2) QD_Message::toast("对方已经不是你的好友");
     uint32_t roleId = 0;
     if (result != 1 || !in.u32(roleId)) return;
     if (QD_DataFriend* f = queryFriendDataByRoleID(roleId)) {
         f->setCanSendEnergy(2);
-        toast("赠送体力成功");
+        QD_Message::toast("赠送体力成功");
     }
 }
 
 void QD_FriendManager::readTakeEnergy(SerBuffer* data)
 {
-    closePopups();
+    closeFriendPopups();
     playermsg::WireReader in(data);
     uint8_t result = 0;
     if (!in.u8(result)) return;
     if (result >= 1 && result <= 4) {
-        toast(kTakeRefusals[result - 1]);
+        QD_Message::toast(kTakeRefusals[result - 1]);
         return;
     }
     uint16_t count = 0;
@@ -374,7 +373,7 @@ void QD_FriendManager::readTakeEnergy(SerBuffer* data)
         }
     setGetEnergyLastTimes(left);
     if (count == 1) {
-        toast("获得1点体力并回赠好友1点体力");
+        QD_Message::toast("获得1点体力并回赠好友1点体力");
         return;
     }
     const std::string text = checkedformat::format(
@@ -416,7 +415,7 @@ void QD_FriendManager::onServerMsgRecv(engine::CCNode*, void* response)
     const uint16_t id = playermsg::openReply(data);
     switch (id) {
     case 11702: readList(data); break;
-    case 11707: closePopups(); readAddList(data); break;
+    case 11707: closeFriendPopups(); readAddList(data); break;
     case 11721: readAddList(data); break;
     case 11709: readAdd(data); break;
     case 11731: readDelete(data); break;

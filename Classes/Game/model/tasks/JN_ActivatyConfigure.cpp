@@ -12,9 +12,9 @@
 
 namespace {
 
-JN_ActivatyConfigure* g_instance = nullptr;
+JN_ActivatyConfigure* g_activityConfigure = nullptr;
 
-std::string attribute(QD_XmlNode* node, const char* name)
+std::string activityAttribute(QD_XmlNode* node, const char* name)
 {
     engine::CCString* value = node->queryAttributeByName(name);
     return value ? value->getCString() : "";
@@ -24,17 +24,17 @@ std::string attribute(QD_XmlNode* node, const char* name)
 
 JN_ActivatyConfigure* JN_ActivatyConfigure::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_ActivatyConfigure();
-        if (!g_instance->init()) engine::CCLog("[Error]:ActivatyConfigure init failed");
+    if (!g_activityConfigure) {
+        g_activityConfigure = new JN_ActivatyConfigure();
+        if (!g_activityConfigure->init()) engine::CCLog("[Error]:ActivatyConfigure init failed");
     }
-    return g_instance;
+    return g_activityConfigure;
 }
 
 void JN_ActivatyConfigure::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_activityConfigure;
+    g_activityConfigure = nullptr;
 }
 
 JN_ActivatyConfigure::JN_ActivatyConfigure() : m_pItems(new engine::CCArray()) { m_pItems->init(); }
@@ -47,7 +47,7 @@ bool JN_ActivatyConfigure::init()
     if (!file) return false;
     engine::CCArray* groups = engine::CCArray::create();
     if (!file->queryNodesByName("activatys", groups) || groups->count() == 0) return true;
-    m_resource = attribute(static_cast<QD_XmlNode*>(groups->objectAtIndex(0)), "resource");
+    m_resource = activityAttribute(static_cast<QD_XmlNode*>(groups->objectAtIndex(0)), "resource");
     loadResource2SpriteCache();
     for (unsigned int i = 0; i < groups->count(); ++i) addActivaty(static_cast<QD_XmlNode*>(groups->objectAtIndex(i)));
     return true;
@@ -60,9 +60,9 @@ bool JN_ActivatyConfigure::addActivaty(QD_XmlNode* node)
     if (!node->queryNodesByName("activaty", rows)) return true;
     for (unsigned int i = 0; i < rows->count(); ++i) {
         auto* row = static_cast<QD_XmlNode*>(rows->objectAtIndex(i));
-        auto* item = new JN_ActivatyItem(std::atoi(attribute(row, "type").c_str()),
-                                         std::atoi(attribute(row, "level").c_str()), attribute(row, "name"),
-                                         attribute(row, "activateccbi"));
+        auto* item = new JN_ActivatyItem(std::atoi(activityAttribute(row, "type").c_str()),
+                                         std::atoi(activityAttribute(row, "level").c_str()),
+                                         activityAttribute(row, "name"), activityAttribute(row, "activateccbi"));
         m_pItems->addObject(item);
         item->release();
     }

@@ -8,24 +8,24 @@
 
 namespace {
 
-JN_TaskConfigure* g_instance = nullptr;
+JN_TaskConfigure* g_taskConfigure = nullptr;
 constexpr const char* kTaskFile = "xml/task.xml";
 
 }  // namespace
 
 JN_TaskConfigure* JN_TaskConfigure::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_TaskConfigure();
-        if (!g_instance->init(kTaskFile)) engine::CCLog("[Error]:load %s failed", kTaskFile);
+    if (!g_taskConfigure) {
+        g_taskConfigure = new JN_TaskConfigure();
+        if (!g_taskConfigure->init(kTaskFile)) engine::CCLog("[Error]:load %s failed", kTaskFile);
     }
-    return g_instance;
+    return g_taskConfigure;
 }
 
 void JN_TaskConfigure::destoryInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_taskConfigure;
+    g_taskConfigure = nullptr;
 }
 
 JN_TaskConfigure::JN_TaskConfigure()

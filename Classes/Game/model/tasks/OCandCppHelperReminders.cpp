@@ -18,10 +18,10 @@
 
 namespace {
 
-std::time_t (*g_deviceClock)() = nullptr;
+std::time_t (*g_reminderDeviceClock)() = nullptr;
 OCandCppHelper::DailyRewardQuery g_dailyRewardQuery = nullptr;
 
-constexpr long long kDay = 86400;
+constexpr long long kReminderDay = 86400;
 constexpr int kEnergySeconds = 1800;      // one energy point every 30 minutes
 constexpr int kExplorationSeconds = 360;  // one exploration count every 6 minutes
 constexpr int kServerZoneHours = 8;       // game times of day are UTC+8
@@ -38,7 +38,7 @@ long long atServerZone(unsigned int now, int hour, int minute);
 
 unsigned int serverTime() { return SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0; }
 
-std::time_t deviceNow() { return g_deviceClock ? g_deviceClock() : std::time(nullptr); }
+std::time_t reminderDeviceNow() { return g_reminderDeviceClock ? g_reminderDeviceClock() : std::time(nullptr); }
 
 bool gameInitialised() { return engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver"); }
 
@@ -84,7 +84,7 @@ void energySprings(long long now)
         const QD_MoneyEventEnergy* spring = events->getEventEnergyByIndex(i);
         if (!spring) continue;
         const long long start = spring->getStartTime();
-        scheduleAt(kSpringOpen, now < start ? start : start + kDay, now, names[i]);
+        scheduleAt(kSpringOpen, now < start ? start : start + kReminderDay, now, names[i]);
     }
 }
 
@@ -108,18 +108,18 @@ void loginReward(long long now, unsigned int serverNow)
             scheduleBothAhead(kGiftDay2, a, b, now, "get_gift2");
         }
         OCandCppHelper::cancelLocalTips("get_gift3");
-        scheduleAt(kGiftDay3, a + kDay, now, "get_gift3");
-        scheduleAt(kGiftDay3, b + kDay, now, "get_gift3");
+        scheduleAt(kGiftDay3, a + kReminderDay, now, "get_gift3");
+        scheduleAt(kGiftDay3, b + kReminderDay, now, "get_gift3");
     } else if (value == 1) {
-        scheduleAt(kGiftDay2, a + kDay, now, "get_gift2");
-        scheduleAt(kGiftDay2, b + kDay, now, "get_gift2");
-        scheduleAt(kGiftDay3, a + 2 * kDay, now, "get_gift3");
-        scheduleAt(kGiftDay3, b + 2 * kDay, now, "get_gift3");
+        scheduleAt(kGiftDay2, a + kReminderDay, now, "get_gift2");
+        scheduleAt(kGiftDay2, b + kReminderDay, now, "get_gift2");
+        scheduleAt(kGiftDay3, a + 2 * kReminderDay, now, "get_gift3");
+        scheduleAt(kGiftDay3, b + 2 * kReminderDay, now, "get_gift3");
     }
 }
 
 /// Today's moment if still ahead, else tomorrow's.
-long long nextOccurrence(long long moment, long long now) { return moment - now >= 1 ? moment : moment + kDay; }
+long long nextOccurrence(long long moment, long long now) { return moment - now >= 1 ? moment : moment + kReminderDay; }
 
 void raidBosses(long long now, unsigned int serverNow)
 {
@@ -134,14 +134,14 @@ void raidBosses(long long now, unsigned int serverNow)
 
 }  // namespace
 
-void OCandCppHelper::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
+void OCandCppHelper::setDeviceClock(std::time_t (*clock)()) { g_reminderDeviceClock = clock; }
 
 void OCandCppHelper::setDailyRewardQuery(DailyRewardQuery query) { g_dailyRewardQuery = query; }
 
 bool OCandCppHelper::setLocalTips(const char* text, float seconds, const char* name, unsigned int)
 {
     if (!(seconds > 0) || !name) return false;
-    const std::time_t fire = deviceNow() + static_cast<std::time_t>(seconds);
+    const std::time_t fire = reminderDeviceNow() + static_cast<std::time_t>(seconds);
     std::tm local{};
     localtime_r(&fire, &local);
     if (QD_RoleData::getInstance()->getisPushNightMute() == 1 && (local.tm_hour < 8 || local.tm_hour > 22))

@@ -8,6 +8,7 @@
 #include "boss/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
+#include "base/NewArray.h"
 #include "platform/CCCommon.h"
 #include "player/QD_RewardData.h"
 #include "player/detail/Request.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-QD_FireCrackerManager* g_instance = nullptr;
+QD_FireCrackerManager* g_fireCrackerManager = nullptr;
 
 using playermsg::WireReader;
 
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
-
-void logCut(uint16_t id, const SerBuffer* buf)
+void logFireCrackerCut(uint16_t id, const SerBuffer* buf)
 {
     engine::CCLog("[Error]:firecracker reply %d cut short at byte %u; nothing changed", id, buf->m_nReadPos);
 }
@@ -74,21 +68,22 @@ void p_firecracker_rank::setReward(QD_RewardData* fresh)
 
 QD_FireCrackerManager* QD_FireCrackerManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_FireCrackerManager();
-    return g_instance;
+    if (!g_fireCrackerManager) g_fireCrackerManager = new QD_FireCrackerManager();
+    return g_fireCrackerManager;
 }
 
 void QD_FireCrackerManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_FireCrackerManager* manager = g_instance;
-    g_instance = nullptr;
+    if (!g_fireCrackerManager) return;
+    QD_FireCrackerManager* manager = g_fireCrackerManager;
+    g_fireCrackerManager = nullptr;
     manager->release();
 }
 
-bool QD_FireCrackerManager::hasInstance() { return g_instance != nullptr; }
+bool QD_FireCrackerManager::hasInstance() { return g_fireCrackerManager != nullptr; }
 
-QD_FireCrackerManager::QD_FireCrackerManager() : m_pDiscountList(newArray()), m_pRankList(newArray())
+QD_FireCrackerManager::QD_FireCrackerManager()
+    : m_pDiscountList(modelbase::newArray()), m_pRankList(modelbase::newArray())
 {
     SocketClient* socket = SocketClient::getInstance();
     for (uint16_t id : kReplies)
@@ -197,7 +192,7 @@ void QD_FireCrackerManager::readOpen(SerBuffer* buf)
     WireReader in(buf);
     uint8_t flag = 0;
     if (!in.u8(flag)) {
-        logCut(13102, buf);
+        logFireCrackerCut(13102, buf);
         return;
     }
     if (flag == 0) {
@@ -211,16 +206,16 @@ void QD_FireCrackerManager::readOpen(SerBuffer* buf)
     if (!(in.text(name) && in.text(description) && in.text(icon) && in.u32(start) && in.u32(reward) &&
           in.u32(close) && in.u32(server) && in.u8(marked) && in.u8(traded) && in.u32(own) && in.u8(rank) &&
           in.u8(could) && in.u16(returnGold) && in.u16(n))) {
-        logCut(13102, buf);
+        logFireCrackerCut(13102, buf);
         return;
     }
-    engine::CCArray* tiers = newArray();
+    engine::CCArray* tiers = modelbase::newArray();
     for (uint16_t i = 0; i < n; ++i) {
         uint32_t count = 0;
         uint8_t discount = 0;
         if (!(in.u32(count) && in.u8(discount))) {
             tiers->release();
-            logCut(13102, buf);
+            logFireCrackerCut(13102, buf);
             return;
         }
         tiers->addObject(p_discount::create(count, discount));
@@ -249,7 +244,7 @@ void QD_FireCrackerManager::readPush(SerBuffer* buf)
     uint32_t server = 0;
     uint8_t traded = 0;
     if (!(in.u32(server) && in.u8(traded))) {
-        logCut(13104, buf);
+        logFireCrackerCut(13104, buf);
         return;
     }
     m_nServerSetoffNumber = server;
@@ -261,7 +256,7 @@ void QD_FireCrackerManager::readSetoff(SerBuffer* buf)
     WireReader in(buf);
     uint8_t result = 0, could = 0;
     if (!in.u8(result)) {
-        logCut(13107, buf);
+        logFireCrackerCut(13107, buf);
         return;
     }
     if (result != 1) return;
@@ -273,7 +268,7 @@ void QD_FireCrackerManager::readSetoff(SerBuffer* buf)
     const bool whole = in.u32(own) && in.u16(returnGold) && in.u8(could) && in.u16(n) && skipRewards(buf, n);
     buf->m_nReadPos = start;
     if (!whole) {
-        logCut(13107, buf);
+        logFireCrackerCut(13107, buf);
         return;
     }
     m_nSetOffNumber = own;
@@ -286,10 +281,10 @@ void QD_FireCrackerManager::readRank(SerBuffer* buf)
     WireReader in(buf);
     uint16_t n = 0;
     if (!in.u16(n)) {
-        logCut(13109, buf);
+        logFireCrackerCut(13109, buf);
         return;
     }
-    engine::CCArray* entries = newArray();
+    engine::CCArray* entries = modelbase::newArray();
     for (uint16_t i = 0; i < n; ++i) {
         p_firecracker_rank* entry = p_firecracker_rank::create();
         uint16_t k = 0;
@@ -304,7 +299,7 @@ void QD_FireCrackerManager::readRank(SerBuffer* buf)
         }
         if (!whole) {
             entries->release();
-            logCut(13109, buf);
+            logFireCrackerCut(13109, buf);
             return;
         }
         entries->addObject(entry);
@@ -318,7 +313,7 @@ void QD_FireCrackerManager::readGetReward(SerBuffer* buf)
     WireReader in(buf);
     uint8_t result = 0;
     if (!in.u8(result)) {
-        logCut(13112, buf);
+        logFireCrackerCut(13112, buf);
         return;
     }
     if (result == 1) {
@@ -327,7 +322,7 @@ void QD_FireCrackerManager::readGetReward(SerBuffer* buf)
         const bool whole = in.u16(k) && (k == 0 || skipRewards(buf, 1));
         buf->m_nReadPos = start;
         if (!whole) {
-            logCut(13112, buf);
+            logFireCrackerCut(13112, buf);
             return;
         }
     }

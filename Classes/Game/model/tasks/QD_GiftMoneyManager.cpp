@@ -13,25 +13,25 @@
 
 namespace {
 
-QD_GiftMoneyManager* g_instance = nullptr;
+QD_GiftMoneyManager* g_giftMoneyManager = nullptr;
 
-constexpr uint16_t kReplies[] = {QD_GiftMoneyManager::kInfoReply, QD_GiftMoneyManager::kRewardReply};
+constexpr uint16_t kGiftMoneyReplies[] = {QD_GiftMoneyManager::kInfoReply, QD_GiftMoneyManager::kRewardReply};
 
 }  // namespace
 
 QD_GiftMoneyManager* QD_GiftMoneyManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_GiftMoneyManager();
-    return g_instance;
+    if (!g_giftMoneyManager) g_giftMoneyManager = new QD_GiftMoneyManager();
+    return g_giftMoneyManager;
 }
 
-bool QD_GiftMoneyManager::hasInstance() { return g_instance != nullptr; }
+bool QD_GiftMoneyManager::hasInstance() { return g_giftMoneyManager != nullptr; }
 
 void QD_GiftMoneyManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_GiftMoneyManager* manager = g_instance;
-    g_instance = nullptr;
+    if (!g_giftMoneyManager) return;
+    QD_GiftMoneyManager* manager = g_giftMoneyManager;
+    g_giftMoneyManager = nullptr;
     manager->release();
 }
 
@@ -39,7 +39,7 @@ QD_GiftMoneyManager::QD_GiftMoneyManager() : m_pRebateList(new engine::CCArray()
 {
     m_pRebateList->init();
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kGiftMoneyReplies)
         socket->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_GiftMoneyManager::onServerMsgRecv), this);
 }
@@ -47,7 +47,7 @@ QD_GiftMoneyManager::QD_GiftMoneyManager() : m_pRebateList(new engine::CCArray()
 QD_GiftMoneyManager::~QD_GiftMoneyManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kGiftMoneyReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pRebateList->release();
 }
 

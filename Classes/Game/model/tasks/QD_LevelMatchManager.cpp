@@ -5,6 +5,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
+#include "base/NewArray.h"
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
@@ -12,40 +13,33 @@
 
 namespace {
 
-QD_LevelMatchManager* g_instance = nullptr;
+QD_LevelMatchManager* g_levelMatchManager = nullptr;
 
-constexpr uint16_t kReplies[] = {QD_LevelMatchManager::kPush, QD_LevelMatchManager::kRefreshReply};
-
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
+constexpr uint16_t kLevelMatchReplies[] = {QD_LevelMatchManager::kPush, QD_LevelMatchManager::kRefreshReply};
 
 }  // namespace
 
 QD_LevelMatchManager* QD_LevelMatchManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_LevelMatchManager();
-    return g_instance;
+    if (!g_levelMatchManager) g_levelMatchManager = new QD_LevelMatchManager();
+    return g_levelMatchManager;
 }
 
-bool QD_LevelMatchManager::hasInstance() { return g_instance != nullptr; }
+bool QD_LevelMatchManager::hasInstance() { return g_levelMatchManager != nullptr; }
 
 void QD_LevelMatchManager::destroy()
 {
-    if (!g_instance) return;
-    QD_LevelMatchManager* manager = g_instance;
-    g_instance = nullptr;
+    if (!g_levelMatchManager) return;
+    QD_LevelMatchManager* manager = g_levelMatchManager;
+    g_levelMatchManager = nullptr;
     manager->m_pArray->removeAllObjects();
     manager->release();
 }
 
-QD_LevelMatchManager::QD_LevelMatchManager() : m_pArray(newArray())
+QD_LevelMatchManager::QD_LevelMatchManager() : m_pArray(modelbase::newArray())
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kLevelMatchReplies)
         socket->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_LevelMatchManager::onServerMsgRecv), this);
 }
@@ -53,7 +47,7 @@ QD_LevelMatchManager::QD_LevelMatchManager() : m_pArray(newArray())
 QD_LevelMatchManager::~QD_LevelMatchManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kLevelMatchReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pArray->release();
 }
 
@@ -64,7 +58,7 @@ engine::CCArray* QD_LevelMatchManager::readUnits(SerBuffer* buf)
     playermsg::WireReader in(buf);
     uint16_t count = 0;
     if (!in.u16(count)) return nullptr;
-    engine::CCArray* units = newArray();
+    engine::CCArray* units = modelbase::newArray();
     // Each unit needs at least 35 bytes, so a count the body cannot hold
     // ends at the first missing unit rather than building thousands.
     for (uint16_t i = 0; i < count; ++i) {

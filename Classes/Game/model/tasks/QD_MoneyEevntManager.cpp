@@ -8,6 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
+#include "base/NewArray.h"
 #include "base/QD_Message.h"
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-QD_MoneyEevntManager* g_instance = nullptr;
-std::time_t (*g_deviceClock)() = nullptr;
+QD_MoneyEevntManager* g_moneyEventManager = nullptr;
+std::time_t (*g_moneyEventDeviceClock)() = nullptr;
 
 /// The replies, in the order they are registered.
-constexpr uint16_t kReplies[] = {
+constexpr uint16_t kMoneyEventReplies[] = {
     QD_MoneyEevntManager::kListReply,        QD_MoneyEevntManager::kDrawReply,
     QD_MoneyEevntManager::kInfoReply,        QD_MoneyEevntManager::kDrawTimesPush,
     QD_MoneyEevntManager::kTypeValuePush,    QD_MoneyEevntManager::kEnergyReply,
@@ -38,15 +39,6 @@ constexpr const char* kEnergyKeys[] = {"isClickEnergy1_1", "isClickEnergy1_2", "
 
 /// The currency type ids of cost kinds 1 to 5.
 constexpr short kCostCurrencies[] = {20007, 20008, 20006, 21103, 21104};
-
-void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text); }
-
-engine::CCArray* newArray()
-{
-    auto* array = new engine::CCArray();
-    array->init();
-    return array;
-}
 
 /// A signed 16-bit count; a negative one (32768 or more on the wire) fails
 /// the read, since what follows could not be found.
@@ -140,28 +132,28 @@ QD_MoneyEevntUnit* readUnit(playermsg::WireReader& in)
 
 QD_MoneyEevntManager* QD_MoneyEevntManager::getInstance()
 {
-    if (!g_instance) g_instance = new QD_MoneyEevntManager();
-    return g_instance;
+    if (!g_moneyEventManager) g_moneyEventManager = new QD_MoneyEevntManager();
+    return g_moneyEventManager;
 }
 
-bool QD_MoneyEevntManager::hasInstance() { return g_instance != nullptr; }
+bool QD_MoneyEevntManager::hasInstance() { return g_moneyEventManager != nullptr; }
 
 void QD_MoneyEevntManager::destroyInstance()
 {
-    if (!g_instance) return;
-    QD_MoneyEevntManager* manager = g_instance;
-    g_instance = nullptr;
+    if (!g_moneyEventManager) return;
+    QD_MoneyEevntManager* manager = g_moneyEventManager;
+    g_moneyEventManager = nullptr;
     manager->release();
 }
 
-QD_MoneyEevntManager::QD_MoneyEevntManager() : m_pEventList(newArray())
+QD_MoneyEevntManager::QD_MoneyEevntManager() : m_pEventList(modelbase::newArray())
 {
     for (QD_MoneyEventEnergy*& record : m_pEnergy) record = new QD_MoneyEventEnergy();
     m_pSignEmperor = new QD_MoneySignEmperor();
     engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
     for (const char* key : kEnergyKeys) defaults->setBoolForKey(key, false);
     SocketClient* socket = SocketClient::getInstance();
-    for (uint16_t id : kReplies)
+    for (uint16_t id : kMoneyEventReplies)
         socket->registerResponseObject(
             id, static_cast<engine::NodeDataSelector>(&QD_MoneyEevntManager::onServerMsgRecv), this);
 }
@@ -169,7 +161,7 @@ QD_MoneyEevntManager::QD_MoneyEevntManager() : m_pEventList(newArray())
 QD_MoneyEevntManager::~QD_MoneyEevntManager()
 {
     if (SocketClient::isAlive())
-        for (uint16_t id : kReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
+        for (uint16_t id : kMoneyEventReplies) SocketClient::getInstance()->unregisterResponseObject(id, this);
     m_pEventList->release();
     for (QD_MoneyEventEnergy* record : m_pEnergy) record->release();
     m_pSignEmperor->release();
@@ -232,12 +224,12 @@ bool QD_MoneyEevntManager::cs_role_get_energy()
     return true;
 }
 
-void QD_MoneyEevntManager::setDeviceClock(std::time_t (*clock)()) { g_deviceClock = clock; }
+void QD_MoneyEevntManager::setDeviceClock(std::time_t (*clock)()) { g_moneyEventDeviceClock = clock; }
 
 bool QD_MoneyEevntManager::cs_activity_sign_emperor_info()
 {
     playermsg::send(kSignEmperorInfoRequest, kSignEmperorInfoReply);
-    m_pSignEmperor->setLastRequestTime(g_deviceClock ? g_deviceClock() : std::time(nullptr));
+    m_pSignEmperor->setLastRequestTime(g_moneyEventDeviceClock ? g_moneyEventDeviceClock() : std::time(nullptr));
     return true;
 }
 
@@ -286,7 +278,7 @@ bool QD_MoneyEevntManager::sc_activity_get_list(SerBuffer* buf)
     playermsg::WireReader in(buf);
     uint16_t count = 0;
     if (!in.u16(count)) return false;
-    engine::CCArray* incoming = newArray();
+    engine::CCArray* incoming = modelbase::newArray();
     for (uint16_t i = 0; i < count; ++i) {
         uint16_t id = 0;
         std::string icon, name;
@@ -308,7 +300,7 @@ bool QD_MoneyEevntManager::sc_activity_get_list(SerBuffer* buf)
         incomingIds.insert(static_cast<QD_MoneyEevntData*>(incoming->objectAtIndex(i))->getActivityID());
     // Kept records stay in place with whatever they have loaded; only ids
     // the reply lacks leave, and only ids new to the list join at the end.
-    engine::CCArray* next = newArray();
+    engine::CCArray* next = modelbase::newArray();
     std::unordered_set<unsigned short> keptIds;
     for (unsigned int i = 0; i < m_pEventList->count(); ++i) {
         auto* data = static_cast<QD_MoneyEevntData*>(m_pEventList->objectAtIndex(i));
@@ -344,7 +336,7 @@ bool QD_MoneyEevntManager::sc_activity_info(SerBuffer* buf)
     std::string description;
     uint16_t count = 0;
     if (!(in.u8(type) && in.text(description) && count16(in, count))) return false;
-    engine::CCArray* units = newArray();
+    engine::CCArray* units = modelbase::newArray();
     for (uint16_t i = 0; i < count; ++i) {
         QD_MoneyEevntUnit* unit = readUnit(in);
         if (!unit) {
@@ -377,7 +369,7 @@ bool QD_MoneyEevntManager::sc_activity_draw(SerBuffer* buf)
     uint8_t result = 0;
     if (!in.u8(result)) return false;
     if (result != 1) {
-        toast("领取失败");
+        QD_Message::toast("领取失败");
         return true;
     }
     uint16_t id = 0, drawId = 0, already = 0, can = 0;
@@ -472,9 +464,9 @@ bool QD_MoneyEevntManager::sc_activity_sign_get_reward(SerBuffer* buf)
     if (!in.u8(result)) return false;
     switch (result) {
     case 1: m_pSignEmperor->setisGetBox(1); break;
-    case 2: toast("已领取过了"); break;
-    case 3: toast("未达到领取条件"); break;
-    case 4: toast("未知错误"); break;
+    case 2: QD_Message::toast("已领取过了"); break;
+    case 3: QD_Message::toast("未达到领取条件"); break;
+    case 4: QD_Message::toast("未知错误"); break;
     default: break;
     }
     return true;
@@ -491,9 +483,9 @@ bool QD_MoneyEevntManager::sc_activity_sign_up(SerBuffer* buf)
         m_pSignEmperor->setIsSign(1);
         m_pSignEmperor->setSignDay(static_cast<unsigned char>(m_pSignEmperor->getSignDay() + 1));
         break;
-    case 2: toast("已签过到"); break;
-    case 3: toast("未达到签到条件"); break;
-    case 4: toast("未知错误"); break;
+    case 2: QD_Message::toast("已签过到"); break;
+    case 3: QD_Message::toast("未达到签到条件"); break;
+    case 4: QD_Message::toast("未知错误"); break;
     default: break;
     }
     return true;

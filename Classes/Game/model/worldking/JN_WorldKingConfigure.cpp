@@ -10,9 +10,9 @@
 
 namespace {
 
-JN_WorldKingConfigure* g_instance = nullptr;
+JN_WorldKingConfigure* g_worldKingConfigure = nullptr;
 
-int number(QD_XmlNode* node, const char* name)
+int worldKingNumber(QD_XmlNode* node, const char* name)
 {
     return static_cast<int>(worldkingnumber::leading(node->queryAttributeByName(name)->getCString()));
 }
@@ -21,18 +21,18 @@ int number(QD_XmlNode* node, const char* name)
 
 JN_WorldKingConfigure* JN_WorldKingConfigure::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_WorldKingConfigure();
-        g_instance->init(kFile);
+    if (!g_worldKingConfigure) {
+        g_worldKingConfigure = new JN_WorldKingConfigure();
+        g_worldKingConfigure->init(kFile);
     }
-    return g_instance;
+    return g_worldKingConfigure;
 }
 
 void JN_WorldKingConfigure::destroyInstance()
 {
-    if (!g_instance) return;
-    JN_WorldKingConfigure* settings = g_instance;
-    g_instance = nullptr;
+    if (!g_worldKingConfigure) return;
+    JN_WorldKingConfigure* settings = g_worldKingConfigure;
+    g_worldKingConfigure = nullptr;
     settings->release();
 }
 
@@ -49,8 +49,8 @@ bool JN_WorldKingConfigure::init(const char* path)
     auto* root = dynamic_cast<QD_XmlNode*>(roots->objectAtIndex(0));
     if (!root) return false;
     m_sRule = root->queryAttributeByName("Rule")->getCString();
-    m_nLimitLevel = number(root, "level");
-    m_nLimitVip = number(root, "vip");
+    m_nLimitLevel = worldKingNumber(root, "level");
+    m_nLimitVip = worldKingNumber(root, "vip");
 
     engine::CCArray* nodes = engine::CCArray::create();
     if (file->queryNodesByName("WorldKing|Titles|Title", nodes)) {

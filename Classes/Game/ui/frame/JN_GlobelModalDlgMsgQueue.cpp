@@ -6,22 +6,22 @@
 #include "frame/MainSceneNavigator.h"
 
 namespace {
-JN_GlobelModalDlgMsgQueue* g_instance = nullptr;
+JN_GlobelModalDlgMsgQueue* g_globalModalDlgMsgQueue = nullptr;
 }
 
 JN_GlobelModalDlgMsgQueue* JN_GlobelModalDlgMsgQueue::getInstance()
 {
-    if (!g_instance) g_instance = new JN_GlobelModalDlgMsgQueue();
-    return g_instance;
+    if (!g_globalModalDlgMsgQueue) g_globalModalDlgMsgQueue = new JN_GlobelModalDlgMsgQueue();
+    return g_globalModalDlgMsgQueue;
 }
 
-bool JN_GlobelModalDlgMsgQueue::hasInstance() { return g_instance != nullptr; }
+bool JN_GlobelModalDlgMsgQueue::hasInstance() { return g_globalModalDlgMsgQueue != nullptr; }
 
 void JN_GlobelModalDlgMsgQueue::destroyInstance()
 {
-    if (!g_instance) return;
-    JN_GlobelModalDlgMsgQueue* queue = g_instance;
-    g_instance = nullptr;
+    if (!g_globalModalDlgMsgQueue) return;
+    JN_GlobelModalDlgMsgQueue* queue = g_globalModalDlgMsgQueue;
+    g_globalModalDlgMsgQueue = nullptr;
     queue->release();
 }
 

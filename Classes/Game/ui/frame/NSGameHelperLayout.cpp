@@ -22,7 +22,7 @@ namespace {
 /// The height the layouts are designed for, points.
 constexpr float kDesignHeight = 960;
 
-CCSize windowSize() { return engine::CCDirector::sharedDirector()->getWinSize(); }
+CCSize layoutWindowSize() { return engine::CCDirector::sharedDirector()->getWinSize(); }
 
 }  // namespace
 
@@ -41,13 +41,13 @@ QD_MessageBox3* createDisableTouchLayer()
 
 JN_LayerShielding* createDisableTouchLayer1()
 {
-    const CCSize size = windowSize();
+    const CCSize size = layoutWindowSize();
     return JN_LayerShielding::create(size.width, size.height - 90);
 }
 
 JN_LayerShielding* createDisableTouchLayer12()
 {
-    const CCSize size = windowSize();
+    const CCSize size = layoutWindowSize();
     return JN_LayerShielding::createExceptRoleInfoAndCommand(size.width, size.height - 220);
 }
 
@@ -55,7 +55,7 @@ bool adjustScrollNode(engine::CCNode* node)
 {
     if (!node) return false;
     const CCSize size = node->getContentSize();
-    node->setContentSize(CCSize(size.width, size.height + windowSize().height - kDesignHeight));
+    node->setContentSize(CCSize(size.width, size.height + layoutWindowSize().height - kDesignHeight));
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-engine::CCSize windowSize() { return engine::CCDirector::sharedDirector()->getWinSize(); }
+engine::CCSize listWindowSize() { return engine::CCDirector::sharedDirector()->getWinSize(); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ QD_MessageListWnd* QD_MessageListWnd::create() { return createWithInit<QD_Messag
 void QD_MessageListWnd::show(int units)
 {
     m_nUnits = units;
-    const engine::CCSize window = windowSize();
+    const engine::CCSize window = listWindowSize();
     float targetY = 0.7f * window.height;
     for (int i = 0; i < units; ++i) {
         engine::CCNode* unit = getChildByTag(i);
@@ -40,7 +40,7 @@ void QD_MessageListWnd::show(int units)
 
 void QD_MessageListWnd::onUnitReached(engine::CCNode* unit)
 {
-    const float leaveY = windowSize().height + unit->getContentSize().height;
+    const float leaveY = listWindowSize().height + unit->getContentSize().height;
     unit->runAction(engine::CCSequence::create(
         engine::CCDelayTime::create((m_nUnits - 1) * kStagger + kStay),
         engine::CCMoveTo::create(kStagger, engine::CCPoint(unit->getPositionX(), leaveY)),

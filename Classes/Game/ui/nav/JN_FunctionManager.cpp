@@ -20,7 +20,7 @@ using NSGameFunction::CCFunctionInterface;
 
 namespace {
 
-JN_FunctionManager* g_instance = nullptr;
+JN_FunctionManager* g_functionManager = nullptr;
 std::time_t (*g_deviceClock)() = nullptr;
 
 /// The catalog: the makers in creation order, and the teardown of the
@@ -59,24 +59,24 @@ std::string tipText(const char* headline, const char* levelNote, const char* bod
 
 JN_FunctionManager* JN_FunctionManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_FunctionManager();
-        if (g_instance->init()) {
-            g_instance->startDayTimer();
+    if (!g_functionManager) {
+        g_functionManager = new JN_FunctionManager();
+        if (g_functionManager->init()) {
+            g_functionManager->startDayTimer();
         } else {
             engine::CCLog("[Error]:init function manager");
         }
     }
-    return g_instance;
+    return g_functionManager;
 }
 
-bool JN_FunctionManager::hasInstance() { return g_instance != nullptr; }
+bool JN_FunctionManager::hasInstance() { return g_functionManager != nullptr; }
 
 void JN_FunctionManager::destroyInstance()
 {
-    if (!g_instance) return;
-    JN_FunctionManager* registry = g_instance;
-    g_instance = nullptr;
+    if (!g_functionManager) return;
+    JN_FunctionManager* registry = g_functionManager;
+    g_functionManager = nullptr;
     // The day timer goes with the registry: an old registry answers nothing.
     if (engine::CCDirector::hasSharedDirector())
         engine::CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(registry);

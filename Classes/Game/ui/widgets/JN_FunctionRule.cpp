@@ -10,25 +10,25 @@
 #include "main/JN_RuleData.h"
 
 namespace {
-JN_FunctionRule* g_instance = nullptr;
+JN_FunctionRule* g_functionRule = nullptr;
 }
 
 JN_FunctionRule* JN_FunctionRule::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JN_FunctionRule();
-        g_instance->readConfig();
+    if (!g_functionRule) {
+        g_functionRule = new JN_FunctionRule();
+        g_functionRule->readConfig();
     }
-    return g_instance;
+    return g_functionRule;
 }
 
-bool JN_FunctionRule::hasInstance() { return g_instance != nullptr; }
+bool JN_FunctionRule::hasInstance() { return g_functionRule != nullptr; }
 
 void JN_FunctionRule::destroyInstance()
 {
-    if (!g_instance) return;
-    JN_FunctionRule* rules = g_instance;
-    g_instance = nullptr;
+    if (!g_functionRule) return;
+    JN_FunctionRule* rules = g_functionRule;
+    g_functionRule = nullptr;
     rules->release();
 }
 

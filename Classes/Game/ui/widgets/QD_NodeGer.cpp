@@ -16,7 +16,7 @@
 
 namespace {
 
-void setNumber(engine::CCLabelTTF* label, const char* format, int value)
+void setGerNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[32];
@@ -24,7 +24,7 @@ void setNumber(engine::CCLabelTTF* label, const char* format, int value)
     label->setString(text);
 }
 
-void show(engine::CCNode* node, bool visible)
+void showGerPart(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
@@ -79,13 +79,13 @@ bool QD_NodeGer::initWithUID(unsigned long long uid)
     if (!readIcon()) return false;
     m_nUID = uid;
     const int rank = ger->getGerQuallity();
-    setNumber(m_pTextLevel, "%d", ger->getGerLevel());
+    setGerNumber(m_pTextLevel, "%d", ger->getGerLevel());
     if (rank % 10 != 0) {
-        show(m_pSpriteRank, true);
-        setNumber(m_pTextRank, "+%d", rank % 10);
+        showGerPart(m_pSpriteRank, true);
+        setGerNumber(m_pTextRank, "+%d", rank % 10);
     } else {
         if (m_pTextRank) m_pTextRank->setString("   ");
-        show(m_pSpriteRank, false);
+        showGerPart(m_pSpriteRank, false);
     }
     setMenuTouch(false);
     showFaceAndFrame(ger->getGerTypeID(), rank);
@@ -96,16 +96,16 @@ bool QD_NodeGer::init(unsigned short type, short level, short rank)
 {
     if (!readIcon()) return false;
     if (level != 0) {
-        show(m_pSpriteLevel, true);
-        setNumber(m_pTextLevel, "%d", level);
+        showGerPart(m_pSpriteLevel, true);
+        setGerNumber(m_pTextLevel, "%d", level);
     } else {
         if (m_pTextLevel) m_pTextLevel->setString(" ");
-        show(m_pSpriteLevel, false);
+        showGerPart(m_pSpriteLevel, false);
     }
-    show(m_pSpriteRank, false);
+    showGerPart(m_pSpriteRank, false);
     const int shownRank = rank < 0 ? 0 : rank;
     if (shownRank % 10 != 0)
-        setNumber(m_pTextRank, "+%d", shownRank % 10);
+        setGerNumber(m_pTextRank, "+%d", shownRank % 10);
     else if (m_pTextRank)
         m_pTextRank->setString("   ");
     setMenuTouch(false);

@@ -18,7 +18,7 @@
 namespace {
 
 template <typename Init>
-QD_NodeGerCard* build(Init init)
+QD_NodeGerCard* buildGerCard(Init init)
 {
     auto* card = new QD_NodeGerCard();
     if (!init(card)) {
@@ -42,19 +42,19 @@ std::string kingdomFrame(int kingdom)
 
 QD_NodeGerCard* QD_NodeGerCard::create(long long uid)
 {
-    return build([uid](QD_NodeGerCard* card) { return card->init(uid); });
+    return buildGerCard([uid](QD_NodeGerCard* card) { return card->init(uid); });
 }
 
 QD_NodeGerCard* QD_NodeGerCard::create(short type, int rank)
 {
-    return build([type, rank](QD_NodeGerCard* card) {
+    return buildGerCard([type, rank](QD_NodeGerCard* card) {
         return card->initWithType(static_cast<unsigned short>(type), rank);
     });
 }
 
 QD_NodeGerCard* QD_NodeGerCard::createWithType(unsigned short type)
 {
-    return build([type](QD_NodeGerCard* card) { return card->initWithType(type, 0); });
+    return buildGerCard([type](QD_NodeGerCard* card) { return card->initWithType(type, 0); });
 }
 
 QD_NodeGerCard::~QD_NodeGerCard()

@@ -17,7 +17,7 @@
 namespace {
 
 template <typename Init>
-QD_NodeItem* build(Init init)
+QD_NodeItem* buildItemIcon(Init init)
 {
     auto* icon = new QD_NodeItem();
     if (!init(icon)) {
@@ -28,12 +28,12 @@ QD_NodeItem* build(Init init)
     return icon;
 }
 
-void show(engine::CCNode* node, bool visible)
+void showItemPart(engine::CCNode* node, bool visible)
 {
     if (node) node->setVisible(visible);
 }
 
-void setNumber(engine::CCLabelTTF* label, const char* format, int value)
+void setItemNumber(engine::CCLabelTTF* label, const char* format, int value)
 {
     if (!label) return;
     char text[32];
@@ -45,22 +45,22 @@ void setNumber(engine::CCLabelTTF* label, const char* format, int value)
 
 QD_NodeItem* QD_NodeItem::create(unsigned long long uid)
 {
-    return build([uid](QD_NodeItem* icon) { return icon->init(uid); });
+    return buildItemIcon([uid](QD_NodeItem* icon) { return icon->init(uid); });
 }
 
 QD_NodeItem* QD_NodeItem::create(unsigned short itemId)
 {
-    return build([itemId](QD_NodeItem* icon) { return icon->init(itemId); });
+    return buildItemIcon([itemId](QD_NodeItem* icon) { return icon->init(itemId); });
 }
 
 QD_NodeItem* QD_NodeItem::create(ItemData* item)
 {
-    return build([item](QD_NodeItem* icon) { return icon->init(item); });
+    return buildItemIcon([item](QD_NodeItem* icon) { return icon->init(item); });
 }
 
 QD_NodeItem* QD_NodeItem::create(const char* file, unsigned char star)
 {
-    return build([file, star](QD_NodeItem* icon) { return icon->init(file, star); });
+    return buildItemIcon([file, star](QD_NodeItem* icon) { return icon->init(file, star); });
 }
 
 QD_NodeItem::~QD_NodeItem()
@@ -120,23 +120,23 @@ void QD_NodeItem::showStack(ItemData* item, bool countZero)
     const bool equipment = isEquipmentType(templ->getItemType());
     const int level = item->getItemLevel();
     const bool levelShown = level >= 2 || (level == 1 && equipment);
-    if (levelShown) setNumber(m_pItemLevel, "%d", level);
-    show(m_pItemLevel, levelShown);
-    show(m_pSpriteLevel, levelShown);
+    if (levelShown) setItemNumber(m_pItemLevel, "%d", level);
+    showItemPart(m_pItemLevel, levelShown);
+    showItemPart(m_pSpriteLevel, levelShown);
 
     if (equipment) {
-        show(m_pItemNum, false);
+        showItemPart(m_pItemNum, false);
     } else if (item->getItemNumber() != 0 || countZero) {
-        setNumber(m_pItemNum, "%d", item->getItemNumber());
-        show(m_pItemNum, true);
+        setItemNumber(m_pItemNum, "%d", item->getItemNumber());
+        showItemPart(m_pItemNum, true);
     } else {
-        show(m_pItemNum, false);
+        showItemPart(m_pItemNum, false);
     }
 
     const int rank = item->getItemRank() % 10;
-    if (rank != 0) setNumber(m_pItemRank, "+%d", rank);
-    show(m_pItemRank, rank != 0);
-    show(m_pSpriteRank, rank != 0);
+    if (rank != 0) setItemNumber(m_pItemRank, "+%d", rank);
+    showItemPart(m_pItemRank, rank != 0);
+    showItemPart(m_pSpriteRank, rank != 0);
     showTemplate(item->getItemID());
 }
 
@@ -148,7 +148,7 @@ bool QD_NodeItem::init(unsigned short itemId)
         hideParts(false);
         showTemplate(itemId);
     } else {
-        show(m_pPiece, false);
+        showItemPart(m_pPiece, false);
     }
     return true;
 }
@@ -159,7 +159,7 @@ bool QD_NodeItem::init(const char* file, unsigned char star)
     hideParts(false);
     NSGameHelper::setSpriteFrame(m_pItemIcon, file);
     NSGameHelper::setHeadFrame(m_pIconFrame, star, 1, 0);
-    show(m_pPiece, false);
+    showItemPart(m_pPiece, false);
     return true;
 }
 
@@ -168,10 +168,10 @@ void QD_NodeItem::hideParts(bool all)
     for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pItemLevel), static_cast<engine::CCNode*>(m_pItemNum),
                                  static_cast<engine::CCNode*>(m_pItemRank), static_cast<engine::CCNode*>(m_pSpriteLevel),
                                  static_cast<engine::CCNode*>(m_pSpriteRank)})
-        show(node, false);
+        showItemPart(node, false);
     if (all) {
-        show(m_pItemIcon, false);
-        show(m_pPiece, false);
+        showItemPart(m_pItemIcon, false);
+        showItemPart(m_pPiece, false);
     }
 }
 
@@ -181,10 +181,10 @@ void QD_NodeItem::showTemplate(uint16_t itemId)
     if (!templ) return;
     NSGameHelper::setSpriteFrame(m_pItemIcon, templ->getIcon().c_str());
     NSGameHelper::setHeadFrame(m_pIconFrame, templ->getItemStar(), 1, 0);
-    show(m_pPiece, isPieceType(templ->getItemType()));
+    showItemPart(m_pPiece, isPieceType(templ->getItemType()));
 }
 
-void QD_NodeItem::setNum(int count) { setNumber(m_pItemNum, "%d", count); }
+void QD_NodeItem::setNum(int count) { setItemNumber(m_pItemNum, "%d", count); }
 
 engine::CallFuncOSelector QD_NodeItem::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
 {

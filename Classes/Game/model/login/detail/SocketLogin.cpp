@@ -14,7 +14,7 @@ namespace socketlogin {
 namespace {
 
 /// Appends a u16-length string; false when it does not fit.
-bool writeText(SerBuffer* data, const std::string& text)
+bool writeLoginText(SerBuffer* data, const std::string& text)
 {
     return data->Write(text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -44,7 +44,7 @@ void sendVersion()
 {
     SocketRequest* request = beginFrame(kVersionRequest);
     const char* version = OCandCppHelper::getVervion();
-    writeText(request->getData(), version ? version : "");
+    writeLoginText(request->getData(), version ? version : "");
     sendFrame(request, kVersionReply);
 }
 
@@ -60,11 +60,11 @@ void sendAccountLogin()
     SerBuffer* data = request->getData();
     data->WriteUINT32(static_cast<uint32_t>(std::atoi(list->getAccountId().c_str())));
     data->WriteUINT32(list->getValidTime());
-    writeText(data, list->getAccount());
-    writeText(data, list->getLoginTicket());
-    writeText(data, hardware);
+    writeLoginText(data, list->getAccount());
+    writeLoginText(data, list->getLoginTicket());
+    writeLoginText(data, hardware);
     data->WriteUINT16(QD_ServerList::m_nSelectServerid);
-    writeText(data, device ? device : "");
+    writeLoginText(data, device ? device : "");
     data->WriteUINT16(static_cast<uint16_t>(NSGameHelper::getSrcType()));
     sendFrame(request, kAccountLoginReply);
 }

@@ -14,7 +14,7 @@ namespace worldkingtext {
 namespace {
 
 constexpr const char* kTable = "email_content.xml";
-constexpr long long kDay = 86400;
+constexpr long long kRecordDay = 86400;
 
 using checkedformat::Arg;
 
@@ -76,8 +76,8 @@ std::string globalSentence(int type, const std::string& attacker, const std::str
 std::string ageText(long long now, long long timestamp)
 {
     const long long age = now - timestamp;
-    if (age < kDay) return "今日";
-    return std::to_string(age / kDay) + "天前";
+    if (age < kRecordDay) return "今日";
+    return std::to_string(age / kRecordDay) + "天前";
 }
 
 }  // namespace worldkingtext
