@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-CCRect scaled(const CCRect& r, float s) {
+CCRect scaledRect(const CCRect& r, float s) {
     return CCRect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s);
 }
 
@@ -37,7 +37,7 @@ CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRe
 }
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
-    const CCRect inPixels = scaled(rect, detail::contentScale());
+    const CCRect inPixels = scaledRect(rect, detail::contentScale());
     return initWithTexture(texture, inPixels, false, CCPoint(0, 0), inPixels.size);
 }
 
@@ -47,7 +47,7 @@ bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rectInPi
     setTexture(texture);
     const float scale = detail::contentScale();
     m_obRectInPixels = rectInPixels;
-    m_obRect = scaled(rectInPixels, 1.0f / scale);
+    m_obRect = scaledRect(rectInPixels, 1.0f / scale);
     m_obOffsetInPixels = offsetInPixels;
     m_obOffset = CCPoint(offsetInPixels.x / scale, offsetInPixels.y / scale);
     m_obOriginalSizeInPixels = originalSizeInPixels;

@@ -23,7 +23,7 @@ struct ErrorManager {
     bool truncated = false;
 };
 
-void onError(j_common_ptr info) {
+void onJpegError(j_common_ptr info) {
     char message[JMSG_LENGTH_MAX];
     info->err->format_message(info, message);
     CCLog("JPEG: %s", message);
@@ -70,7 +70,7 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     std::unique_ptr<JpegDecodeState> holder(new JpegDecodeState);
     JpegDecodeState& state = *holder;
     state.info.err = jpeg_std_error(&state.errors.base);
-    state.errors.base.error_exit = onError;
+    state.errors.base.error_exit = onJpegError;
     state.errors.base.emit_message = onMessage;
     if (setjmp(state.errors.jump)) {
         freeJpegDecodeState(state);
@@ -164,7 +164,7 @@ bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int qu
     std::unique_ptr<JpegEncodeState> holder(new JpegEncodeState);
     JpegEncodeState& state = *holder;
     state.info.err = jpeg_std_error(&state.errors.base);
-    state.errors.base.error_exit = onError;
+    state.errors.base.error_exit = onJpegError;
     state.errors.base.emit_message = onMessage;
     if (setjmp(state.errors.jump)) {
         freeJpegEncodeState(state);

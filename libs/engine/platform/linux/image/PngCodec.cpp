@@ -31,12 +31,12 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
     reader->offset += count;
 }
 
-void onError(png_structp png, png_const_charp message) {
+void onPngCodecError(png_structp png, png_const_charp message) {
     CCLog("PNG: %s", message);
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {
+void onPngCodecWarning(png_structp, png_const_charp) {
     // Warnings (unknown chunks, colour-profile remarks) do not stop decoding.
 }
 
@@ -156,7 +156,7 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     // libpng jumps back, which locals of this frame would not promise.
     std::unique_ptr<PngDecodeState> holder(new PngDecodeState);
     PngDecodeState& state = *holder;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngCodecError, onPngCodecWarning);
     if (!state.png) {
         return false;
     }
@@ -268,7 +268,7 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
     }
     out.clear();
     PngEncodeState state;
-    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngCodecError, onPngCodecWarning);
     if (!state.png) {
         return false;
     }
