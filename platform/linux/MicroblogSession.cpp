@@ -15,13 +15,13 @@ double secondsNow()
 }
 
 /// The text of a string field; "" when it is missing or not a text.
-std::string textOf(const Json::Value& answer, const char* key)
+std::string answerTextOf(const Json::Value& answer, const char* key)
 {
     const Json::Value& field = answer[key];
     return field.isString() ? field.asString() : std::string();
 }
 
-bool saysExpired(const Json::Value& answer) { return textOf(answer, "error") == "expired"; }
+bool saysExpired(const Json::Value& answer) { return answerTextOf(answer, "error") == "expired"; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool MicroblogAuthorization::fromJson(const Json::Value& kept, const Keys& keys,
     into->accessToken = kept[keys.accessToken].asString();
     into->expirationDate = kept[keys.expirationDate].asDouble();
     into->userId = kept[keys.userId].asString();
-    into->refreshToken = textOf(kept, keys.refreshToken);
+    into->refreshToken = answerTextOf(kept, keys.refreshToken);
     return true;
 }
 
@@ -99,9 +99,9 @@ void MicroblogSession::askForToken(std::function<void(LogIn)> done)
         [this, alive, done](bool ok, const Json::Value& answer) {
             if (alive.expired()) return;
             MicroblogAuthorization got;
-            got.accessToken = textOf(answer, "access_token");
-            got.userId = textOf(answer, m_userKey.c_str());
-            got.refreshToken = textOf(answer, "refresh_token");
+            got.accessToken = answerTextOf(answer, "access_token");
+            got.userId = answerTextOf(answer, m_userKey.c_str());
+            got.refreshToken = answerTextOf(answer, "refresh_token");
             const Json::Value& expiresIn = answer["expires_in"];
             LogIn outcome = LogIn::Authorised;
             if (ok && saysExpired(answer)) {

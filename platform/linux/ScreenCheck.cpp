@@ -87,7 +87,7 @@ CCRect worldRect(CCNode* node, const CCRect& local) {
     return engine::CCRectApplyAffineTransform(local, node->nodeToWorldTransform());
 }
 
-bool isBlank(const char* text) {
+bool isBlankText(const char* text) {
     for (; text && *text; ++text)
         if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
     return true;
@@ -297,7 +297,7 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
     const CCSize size = node->getContentSize();
     CCRect local(0, 0, size.width, size.height);
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
-        if (isBlank(label->getString())) return;
+        if (isBlankText(label->getString())) return;
         item.kind = Item::Kind::Label;
         if (auto* ttf = dynamic_cast<engine::CCLabelTTF*>(node)) {
             local = labelInk(ttf, item.textSize);

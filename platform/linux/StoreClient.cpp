@@ -12,7 +12,7 @@ namespace {
 
 const std::string& base() { return client::ClientSettings::shared().storeServer; }
 
-std::string textOf(const Json::Value& value, const char* key)
+std::string storeTextOf(const Json::Value& value, const char* key)
 {
     const Json::Value& field = value[key];
     return field.isString() ? field.asString() : std::string();
@@ -40,7 +40,7 @@ bool StoreClient::readTransaction(const Json::Value& value, StoreTransaction* tr
         *why = "not an object";
         return false;
     }
-    transaction->identifier = textOf(value, "id");
+    transaction->identifier = storeTextOf(value, "id");
     if (transaction->identifier.empty()) {
         *why = "no identifier";
         return false;
@@ -51,10 +51,10 @@ bool StoreClient::readTransaction(const Json::Value& value, StoreTransaction* tr
         return false;
     }
     transaction->state = state.asInt();
-    transaction->productIdentifier = textOf(value, "product");
-    transaction->receipt = textOf(value, "receipt");
+    transaction->productIdentifier = storeTextOf(value, "product");
+    transaction->receipt = storeTextOf(value, "receipt");
     transaction->errorCode = intOf(value, "error");
-    transaction->originalProductIdentifier = textOf(value, "originalProduct");
+    transaction->originalProductIdentifier = storeTextOf(value, "originalProduct");
     if (transaction->originalProductIdentifier.empty())
         transaction->originalProductIdentifier = transaction->productIdentifier;
     return true;

@@ -15,13 +15,13 @@ constexpr std::size_t kMaxWalkFileBytes = 1u << 20;
 /// outside them, none for nonsense.
 constexpr float kMaxCoordinate = 4096;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string trim(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && isBlank(text[first])) ++first;
-    while (last > first && isBlank(text[last - 1])) --last;
+    while (first < last && isBlankChar(text[first])) ++first;
+    while (last > first && isBlankChar(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
 
@@ -29,9 +29,9 @@ std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isBlank(text[i])) ++i;
+        while (i < text.size() && isBlankChar(text[i])) ++i;
         std::size_t end = i;
-        while (end < text.size() && !isBlank(text[end])) ++end;
+        while (end < text.size() && !isBlankChar(text[end])) ++end;
         if (end > i) out.push_back(text.substr(i, end - i));
         i = end;
     }

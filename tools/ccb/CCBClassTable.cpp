@@ -253,7 +253,7 @@ struct CheckError {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+[[noreturn]] void failCheck(const std::string& where, const std::string& what) {
     throw CheckError{where + ": " + what};
 }
 
@@ -264,14 +264,14 @@ void checkProperties(const ClassSpec& cls, const std::string& className, const s
         const Property& p = properties[i];
         const std::string at = itemPath(listPath, p.name, i);
         // A later value would silently replace the earlier one.
-        if (!seen.emplace(p.name, p.platform).second) fail(at, "property given twice");
+        if (!seen.emplace(p.name, p.platform).second) failCheck(at, "property given twice");
         const char* type = propTypeName(p.type);
         const PropertyLookup found = lookupProperty(cls, p.name, p.type);
         switch (found.use) {
             case PropertyUse::kByName:
                 if (found.spec->bounded && !p.value.empty() &&
                     (p.value[0].number < found.spec->min || p.value[0].number > found.spec->max)) {
-                    fail(at + ".value", std::to_string(static_cast<long long>(p.value[0].number)) +
+                    failCheck(at + ".value", std::to_string(static_cast<long long>(p.value[0].number)) +
                                             " is out of range for " + className + "'s " + p.name + " (" +
                                             std::to_string(found.spec->min) + " to " +
                                             std::to_string(found.spec->max) + ")");
@@ -279,13 +279,13 @@ void checkProperties(const ClassSpec& cls, const std::string& className, const s
                 break;
             case PropertyUse::kCustom: break;
             case PropertyUse::kDropped:
-                fail(at, className + "'s loader drops the " + type + " property '" + p.name + "'" +
+                failCheck(at, className + "'s loader drops the " + type + " property '" + p.name + "'" +
                              (found.spec ? std::string(" (") + found.spec->note + ")" : std::string()));
             case PropertyUse::kWrongType:
-                fail(at + ".type", className + " takes '" + p.name + "' as " + propTypeName(found.spec->type) +
+                failCheck(at + ".type", className + " takes '" + p.name + "' as " + propTypeName(found.spec->type) +
                                        ", not " + type);
             case PropertyUse::kUnknown:
-                fail(at, className + "'s loader does not take a " + type + " property named '" + p.name +
+                failCheck(at, className + "'s loader does not take a " + type + " property named '" + p.name +
                              "' (see tools/ccb/PROPERTIES.md)");
         }
     }
@@ -298,7 +298,7 @@ void checkNode(const Node& node, const Document& document, const std::string& at
         if (game != document.gameClasses.end()) cls = findClass(game->second);
     }
     if (!cls) {
-        fail(at + ".class", "unknown class '" + node.className + "'; the loader library registers " + classList() +
+        failCheck(at + ".class", "unknown class '" + node.className + "'; the loader library registers " + classList() +
                                 ", and game classes are declared under \"classes\"");
     }
     checkProperties(*cls, node.className, node.properties, at + ".properties");
@@ -315,10 +315,10 @@ void checkNode(const Node& node, const Document& document, const std::string& at
             if (!spec) {
                 std::string names;
                 for (const AnimatedSpec& s : animatedTable()) names += std::string(names.empty() ? "" : ", ") + s.name;
-                fail(path, "the timeline player does not animate '" + p.name + "'; it animates " + names);
+                failCheck(path, "the timeline player does not animate '" + p.name + "'; it animates " + names);
             }
             if (spec->type != p.type) {
-                fail(path + ".type", "'" + p.name + "' is animated as " + propTypeName(spec->type) + ", not " +
+                failCheck(path + ".type", "'" + p.name + "' is animated as " + propTypeName(spec->type) + ", not " +
                                          (propTypeName(p.type) ? propTypeName(p.type) : "an unknown type"));
             }
         }
@@ -331,7 +331,7 @@ void checkNode(const Node& node, const Document& document, const std::string& at
 
 bool checkAgainstLoaders(const Document& document, std::string* error) {
     try {
-        if (document.version != 5) fail("$.version", "the reader reads version 5 only");
+        if (document.version != 5) failCheck("$.version", "the reader reads version 5 only");
         checkNode(document.root, document, "$.root");
     } catch (const CheckError& e) {
         if (error) *error = e.message;

@@ -32,7 +32,7 @@ struct JsonError {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+[[noreturn]] void failJson(const std::string& where, const std::string& what) {
     throw JsonError{where + ": " + what};
 }
 
@@ -62,16 +62,16 @@ void onlyKeys(const Json::Value& v, const std::string& at, const char* what,
         if (known) continue;
         std::string list;
         for (const char* name : allowed) list += std::string(list.empty() ? "" : ", ") + name;
-        fail(at + "." + key, std::string("unknown key; ") + what + " takes " + list);
+        failJson(at + "." + key, std::string("unknown key; ") + what + " takes " + list);
     }
 }
 
 void requireObject(const Json::Value& v, const std::string& at, const char* what) {
-    if (!v.isObject()) fail(at, std::string("expected ") + what + " (an object), got " + describe(v));
+    if (!v.isObject()) failJson(at, std::string("expected ") + what + " (an object), got " + describe(v));
 }
 
 const Json::Value& required(const Json::Value& object, const char* key, const std::string& at) {
-    if (!object.isMember(key)) fail(at + "." + key, "missing");
+    if (!object.isMember(key)) failJson(at + "." + key, "missing");
     return object[key];
 }
 
@@ -80,26 +80,26 @@ const Json::Value& list(const Json::Value& object, const char* key, const std::s
     static const Json::Value empty(Json::arrayValue);
     if (!object.isMember(key)) return empty;
     const Json::Value& v = object[key];
-    if (!v.isArray()) fail(at + "." + key, "expected an array, got " + describe(v));
+    if (!v.isArray()) failJson(at + "." + key, "expected an array, got " + describe(v));
     return v;
 }
 
 double number(const Json::Value& v, const std::string& at) {
-    if (v.isBool() || !v.isNumeric()) fail(at, "expected a number, got " + describe(v));
+    if (v.isBool() || !v.isNumeric()) failJson(at, "expected a number, got " + describe(v));
     return v.asDouble();
 }
 
 double floatValue(const Json::Value& v, const std::string& at) {
     const double d = number(v, at);
-    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) fail(at, numberText(d) + " is out of range for a float");
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) failJson(at, numberText(d) + " is out of range for a float");
     return d;
 }
 
 double wholeNumber(const Json::Value& v, const std::string& at, double min, double max) {
     const double d = number(v, at);
-    if (d != std::trunc(d)) fail(at, "expected a whole number, got " + numberText(d));
+    if (d != std::trunc(d)) failJson(at, "expected a whole number, got " + numberText(d));
     if (d < min || d > max) {
-        fail(at, numberText(d) + " is out of range (" + numberText(min) + " to " + numberText(max) + ")" +
+        failJson(at, numberText(d) + " is out of range (" + numberText(min) + " to " + numberText(max) + ")" +
                      (min == 0 && d < 0 ? "; it must not be negative" : ""));
     }
     return d;
@@ -110,21 +110,21 @@ double unsignedValue(const Json::Value& v, const std::string& at) { return whole
 bool boolValue(const Json::Value& v, const std::string& at) {
     if (v.isBool()) return v.asBool();
     if (v.isNumeric() && (v.asDouble() == 0 || v.asDouble() == 1)) return v.asDouble() != 0;
-    fail(at, "expected true or false, got " + describe(v));
+    failJson(at, "expected true or false, got " + describe(v));
 }
 
 std::string text(const Json::Value& v, const std::string& at) {
-    if (!v.isString()) fail(at, "expected a string, got " + describe(v));
+    if (!v.isString()) failJson(at, "expected a string, got " + describe(v));
     std::string s = v.asString();
     if (s.size() > 0xFFFF)
-        fail(at, "string of " + std::to_string(s.size()) + " bytes; a document string holds at most 65535");
-    if (s.find('\0') != std::string::npos) fail(at, "string contains a NUL character");
+        failJson(at, "string of " + std::to_string(s.size()) + " bytes; a document string holds at most 65535");
+    if (s.find('\0') != std::string::npos) failJson(at, "string contains a NUL character");
     return s;
 }
 
 std::string nonEmptyText(const Json::Value& v, const std::string& at) {
     std::string s = text(v, at);
-    if (s.empty()) fail(at, "must not be empty");
+    if (s.empty()) failJson(at, "must not be empty");
     return s;
 }
 
@@ -133,7 +133,7 @@ int target(const Json::Value& v, const std::string& at) {
         for (int i = 0; i < 3; ++i)
             if (v.asString() == kTargetNames[i]) return i;
         if (v.asString() == "document") return kTargetDocumentRoot;
-        fail(at, "unknown target '" + v.asString() + "'");
+        failJson(at, "unknown target '" + v.asString() + "'");
     }
     return static_cast<int>(wholeNumber(v, at, 0, 2));
 }
@@ -148,11 +148,11 @@ int timelineRef(const Json::Value& v, const Timelines& timelines, const std::str
     if (v.isNull()) return -1;
     if (v.isString()) {
         auto found = timelines.idsByName.find(v.asString());
-        if (found == timelines.idsByName.end()) fail(at, "no timeline named '" + v.asString() + "'");
+        if (found == timelines.idsByName.end()) failJson(at, "no timeline named '" + v.asString() + "'");
         return found->second;
     }
     const int id = static_cast<int>(wholeNumber(v, at, -1, INT32_MAX));
-    if (id != -1 && timelines.ids.count(id) == 0) fail(at, "no timeline with id " + std::to_string(id));
+    if (id != -1 && timelines.ids.count(id) == 0) failJson(at, "no timeline with id " + std::to_string(id));
     return id;
 }
 
@@ -172,7 +172,7 @@ std::vector<Field> fieldsFromJson(int type, const char* layout, const Json::Valu
         parts.push_back(&v);
     }
     if (parts.size() > out.size()) {
-        fail(at, "too many value fields (" + std::to_string(parts.size()) + " given, " + propTypeName(type) +
+        failJson(at, "too many value fields (" + std::to_string(parts.size()) + " given, " + propTypeName(type) +
                      " takes " + std::to_string(out.size()) + ")");
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -211,7 +211,7 @@ std::vector<Field> valueFromJson(int type, const Json::Value& v, const std::stri
 int typeFromJson(const Json::Value& v, const std::string& at) {
     if (v.isString()) {
         const int code = propTypeFromName(v.asString());
-        if (code < 0) fail(at, "unknown property type '" + v.asString() + "'");
+        if (code < 0) failJson(at, "unknown property type '" + v.asString() + "'");
         return code;
     }
     return static_cast<int>(wholeNumber(v, at, 0, kPropTypeCount - 1));
@@ -247,7 +247,7 @@ Keyframe keyframeFromJson(const Json::Value& v, int type, const std::string& at)
         const Json::Value& easing = v["easing"];
         if (easing.isString()) {
             key.easing = easingFromName(easing.asString());
-            if (key.easing < 0) fail(at + ".easing", "unknown easing '" + easing.asString() + "'");
+            if (key.easing < 0) failJson(at + ".easing", "unknown easing '" + easing.asString() + "'");
         } else {
             key.easing = static_cast<int>(wholeNumber(easing, at + ".easing", 0, 13));
         }
@@ -257,7 +257,7 @@ Keyframe keyframeFromJson(const Json::Value& v, int type, const std::string& at)
         key.easingOpt = static_cast<float>(floatValue(required(v, "opt", at), at + ".opt"));
     const char* layout = keyframeLayout(type);
     if (layout[0] == '\0') {
-        if (v.isMember("value")) fail(at + ".value", std::string(propTypeName(type)) + " keyframes carry no value");
+        if (v.isMember("value")) failJson(at + ".value", std::string(propTypeName(type)) + " keyframes carry no value");
     } else {
         const Json::Value& value = required(v, "value", at);
         key.value = type == kSpriteFrame && value.isString()
@@ -272,7 +272,7 @@ NodeTimeline animationFromJson(const Json::Value& v, const Timelines& timelines,
     onlyKeys(v, at, "an animation", {"timeline", "properties"});
     NodeTimeline nt;
     nt.timelineId = timelineRef(required(v, "timeline", at), timelines, at + ".timeline");
-    if (nt.timelineId < 0) fail(at + ".timeline", "missing");
+    if (nt.timelineId < 0) failJson(at + ".timeline", "missing");
     const Json::Value& props = list(v, "properties", at);
     for (Json::ArrayIndex j = 0; j < props.size(); ++j) {
         const Json::Value& p = props[j];
@@ -294,7 +294,7 @@ Node nodeFromJson(const Json::Value& v, const Timelines& timelines, bool jsContr
                   int depth) {
     requireObject(v, at, "a node");
     if (depth > kMaxNodeDepth) {
-        fail(at, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) +
+        failJson(at, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) +
                      " levels, the most the reader reads");
     }
     onlyKeys(v, at, "a node",
@@ -303,16 +303,16 @@ Node nodeFromJson(const Json::Value& v, const Timelines& timelines, bool jsContr
     Node n;
     if (v.isMember("class")) n.className = nonEmptyText(v["class"], at + ".class");
     if (v.isMember("controller")) {
-        if (!jsControlled) fail(at + ".controller", "only script-controlled documents (\"jsControlled\") carry one");
+        if (!jsControlled) failJson(at + ".controller", "only script-controlled documents (\"jsControlled\") carry one");
         n.controllerName = text(v["controller"], at + ".controller");
     }
     if (v.isMember("member")) {
         n.memberName = nonEmptyText(v["member"], at + ".member");
         n.memberTarget = v.isMember("memberTarget") ? target(v["memberTarget"], at + ".memberTarget") : kTargetOwner;
-        if (n.memberTarget == kTargetNone) fail(at + ".memberTarget", "a member needs the target root or owner");
+        if (n.memberTarget == kTargetNone) failJson(at + ".memberTarget", "a member needs the target root or owner");
     } else if (v.isMember("memberTarget")) {
         n.memberTarget = target(v["memberTarget"], at + ".memberTarget");
-        if (n.memberTarget != kTargetNone) fail(at + ".member", "missing");
+        if (n.memberTarget != kTargetNone) failJson(at + ".member", "missing");
     }
     n.properties = propertiesFromJson(v, "properties", at);
     n.extraProperties = propertiesFromJson(v, "extraProperties", at);
@@ -337,10 +337,10 @@ void parseDocument(const Json::Value& root, Document& out) {
         requireObject(classes, "$.classes", "game classes by name");
         for (const std::string& name : classes.getMemberNames()) {
             const std::string at = "$.classes." + name;
-            if (name.empty()) fail(at, "a class needs a name");
-            if (findClass(name)) fail(at, "'" + name + "' is a class of the engine's loader library");
+            if (name.empty()) failJson(at, "a class needs a name");
+            if (findClass(name)) failJson(at, "'" + name + "' is a class of the engine's loader library");
             const std::string base = text(classes[name], at);
-            if (!findClass(base)) fail(at, "unknown loader class '" + base + "'");
+            if (!findClass(base)) failJson(at, "unknown loader class '" + base + "'");
             out.gameClasses.emplace(name, base);
         }
     }
@@ -355,8 +355,8 @@ void parseDocument(const Json::Value& root, Document& out) {
         t.name = nonEmptyText(required(v, "name", at), at + ".name");
         t.id = v.isMember("id") ? static_cast<int>(unsignedValue(v["id"], at + ".id")) : static_cast<int>(i);
         t.duration = v.isMember("duration") ? static_cast<float>(floatValue(v["duration"], at + ".duration")) : 0;
-        if (!known.idsByName.emplace(t.name, t.id).second) fail(at + ".name", "a second timeline named '" + t.name + "'");
-        if (!known.ids.insert(t.id).second) fail(at + ".id", "a second timeline with id " + std::to_string(t.id));
+        if (!known.idsByName.emplace(t.name, t.id).second) failJson(at + ".name", "a second timeline named '" + t.name + "'");
+        if (!known.ids.insert(t.id).second) failJson(at + ".id", "a second timeline with id " + std::to_string(t.id));
         out.timelines.push_back(std::move(t));
     }
     for (Json::ArrayIndex i = 0; i < timelines.size(); ++i) {

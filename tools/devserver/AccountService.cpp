@@ -15,7 +15,7 @@ std::string toJson(const Json::Value& value) {
     return Json::writeString(writer, value);
 }
 
-HttpReply jsonReply(int status, const Json::Value& value) {
+HttpReply accountReply(int status, const Json::Value& value) {
     HttpReply reply;
     reply.status = status;
     reply.headers.push_back("Content-Type: application/json; charset=utf-8");
@@ -26,20 +26,20 @@ HttpReply jsonReply(int status, const Json::Value& value) {
 HttpReply result(int code) {
     Json::Value body(Json::objectValue);
     body["result"] = code;
-    return jsonReply(200, body);
+    return accountReply(200, body);
 }
 
 HttpReply failure(int status, const std::string& message) {
     Json::Value body(Json::objectValue);
     body["error"] = message;
-    return jsonReply(status, body);
+    return accountReply(status, body);
 }
 
 /// Recorded calls kept, and the part of each query kept.
 constexpr size_t kMaxRecorded = 100;
 constexpr size_t kMaxRecordedQuery = 4096;
 /// The part of a query or form body a log line shows.
-constexpr size_t kMaxLogged = 512;
+constexpr size_t kAccountMaxLogged = 512;
 
 /// The decoded value of the first parameter of that name, the query's before
 /// the body's; false when absent.
@@ -119,8 +119,8 @@ HttpReply AccountService::handle(const HttpRequest& request) {
     const size_t mark = request.target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
     const bool form = request.method == "POST";
-    m_log("http " + request.method + " " + path + (query.empty() ? "" : "?" + maskSecrets(query, kMaxLogged)) +
-          (form && !request.body.empty() ? " " + maskSecrets(request.body, kMaxLogged) : ""));
+    m_log("http " + request.method + " " + path + (query.empty() ? "" : "?" + maskSecrets(query, kAccountMaxLogged)) +
+          (form && !request.body.empty() ? " " + maskSecrets(request.body, kAccountMaxLogged) : ""));
     if (request.method != "GET" && request.method != "POST") return failure(400, "unsupported method");
     static const std::string kNoForm;
     const Params params{query, form ? request.body : kNoForm};
@@ -138,19 +138,19 @@ HttpReply AccountService::handle(const HttpRequest& request) {
         body["type"] = world.gateType;
         body["version"] = world.gateVersion;
         body["url"] = world.gateUrl;
-        return jsonReply(200, body);
+        return accountReply(200, body);
     }
     if (path == "/notice") {
         Json::Value body(Json::objectValue);
         body["result"] = 0;
         body["notice"] = world.notice;
-        return jsonReply(200, body);
+        return accountReply(200, body);
     }
     if (path == "/server_list") {
         Json::Value body(Json::objectValue);
         body["result"] = 0;
         body["server_list"] = serverListText();
-        return jsonReply(200, body);
+        return accountReply(200, body);
     }
     if (path == "/baseinfo/") return baseInfo(params);
     if (path == "/guest") return guest();
@@ -171,7 +171,7 @@ HttpReply AccountService::handleActivation(const HttpRequest& request) {
     }
     const size_t mark = request.target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
-    m_log("activation " + request.method + " " + request.path() + (query.empty() ? "" : "?" + maskSecrets(query, kMaxLogged)));
+    m_log("activation " + request.method + " " + request.path() + (query.empty() ? "" : "?" + maskSecrets(query, kAccountMaxLogged)));
     if (!peernet::validEscapes(query)) return failure(400, "bad percent escape");
     if (request.path() != "/active") return failure(404, "no route for " + request.path());
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -194,7 +194,7 @@ HttpReply AccountService::loginReply(AccountEntry& entry) {
     body["valid_time"] = std::to_string(entry.validTime);
     body["login_ticket"] = ticket;
     body["server_list"] = serverListText();
-    return jsonReply(200, body);
+    return accountReply(200, body);
 }
 
 int AccountService::checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry) {
@@ -221,7 +221,7 @@ HttpReply AccountService::guest() {
     body["result"] = 1;
     body["account"] = entry.account.name;
     body["password"] = entry.account.password;
-    return jsonReply(200, body);
+    return accountReply(200, body);
 }
 
 HttpReply AccountService::sessionLogin(const Params& params) {

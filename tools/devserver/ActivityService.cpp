@@ -4,14 +4,18 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <ctime>
 
 namespace devserver {
+
+using detail::addCapped;
+
 namespace {
 
-constexpr uint8_t kDrawn = 1;
+constexpr uint8_t kActivityDrawn = 1;
 constexpr uint8_t kRefused = 0;
 // 10127 results.
 constexpr uint8_t kEnergyTaken = 1;
@@ -19,7 +23,7 @@ constexpr uint8_t kNoWindow = 2;
 constexpr uint8_t kAlreadyTaken = 3;
 constexpr uint32_t kDay = 86400;
 
-uint32_t key(uint16_t id, uint16_t drawId) { return static_cast<uint32_t>(id) << 16 | drawId; }
+uint32_t drawKey(uint16_t id, uint16_t drawId) { return static_cast<uint32_t>(id) << 16 | drawId; }
 
 /// The start of the local day of `t`.
 int64_t localMidnight(int64_t t) {
@@ -55,7 +59,7 @@ bool canPay(const Role& role, const ActivityEntry& e) {
     return true;
 }
 
-void takeItems(Role& role, uint16_t id, uint32_t number) {
+void takeActivityItems(Role& role, uint16_t id, uint32_t number) {
     for (auto it = role.items.begin(); it != role.items.end() && number > 0;) {
         if (it->id != id) {
             ++it;
@@ -67,8 +71,6 @@ void takeItems(Role& role, uint16_t id, uint32_t number) {
         it = it->count == 0 ? role.items.erase(it) : it + 1;
     }
 }
-
-uint32_t add(uint32_t value, uint32_t more) { return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{value} + more, 0xFFFFFFFF)); }
 
 }  // namespace
 
@@ -124,7 +126,7 @@ Bytes ActivityService::detailBody(const Bytes& body, const RoleState* state, uin
     BodyWriter w;
     w.u16(a->id).u8(a->type).string(a->description).u16(a->entries.size());
     for (const ActivityEntry& e : a->entries) {
-        const uint32_t k = key(a->id, e.drawId);
+        const uint32_t k = drawKey(a->id, e.drawId);
         uint16_t drawn = 0, left = e.can;
         if (state != nullptr) {
             if (auto it = state->drawn.find(k); it != state->drawn.end()) drawn = it->second;
@@ -162,7 +164,7 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
         replier.send(11921, BodyWriter().u8(kRefused).bytes());
         return;
     }
-    const uint32_t k = key(id, drawId);
+    const uint32_t k = drawKey(id, drawId);
     uint16_t& drawn = state->drawn[k];
     auto left = state->left.emplace(k, e->can).first;
     const bool limitLeft = e->max < 0 || drawn < e->max;
@@ -178,7 +180,7 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
                 case 1: role->coin -= cost.amount; break;
                 case 2: spendDiamonds(*role, cost.amount, replier); break;  // held: checked above
                 case 3: role->reputation -= cost.amount; break;
-                case 6: takeItems(*role, cost.id, cost.number); break;
+                case 6: takeActivityItems(*role, cost.id, cost.number); break;
                 default: break;
             }
         }
@@ -186,13 +188,13 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
         --left->second;
     }
     ++drawn;
-    role->coin = add(role->coin, e->coin);
-    role->gold = add(role->gold, e->gold);
-    role->reputation = add(role->reputation, e->reputation);
+    role->coin = addCapped(role->coin, e->coin);
+    role->gold = addCapped(role->gold, e->gold);
+    role->reputation = addCapped(role->reputation, e->reputation);
     if (role->coin != coinBefore) replier.send(10109, BodyWriter().u32(role->coin).bytes());
     if (role->reputation != badgesBefore) replier.send(10110, BodyWriter().u32(role->reputation).bytes());
     if (e->gold != 0) replier.send(10111, BodyWriter().u32(role->gold).bytes());
-    replier.send(11921, BodyWriter().u8(kDrawn).u16(id).u16(drawId).u16(drawn).u16(left->second).bytes());
+    replier.send(11921, BodyWriter().u8(kActivityDrawn).u16(id).u16(drawId).u16(drawn).u16(left->second).bytes());
     replier.send(11940, BodyWriter().u16(id).u16(drawId).u16(left->second).bytes());
     m_log("activity " + std::to_string(id) + " entry " + std::to_string(drawId) + " claimed");
 }

@@ -20,9 +20,9 @@ constexpr uint8_t kSweepType = 1;
 // Results of the refusals.
 constexpr uint8_t kFightNoAttempts = 2;
 constexpr uint8_t kFightNoEnergy = 3;
-constexpr uint8_t kFightClosed = 4;
+constexpr uint8_t kCampaignFightClosed = 4;
 constexpr uint8_t kRewardGranted = 1;
-constexpr uint8_t kRewardTaken = 2;
+constexpr uint8_t kCampaignRewardTaken = 2;
 constexpr uint8_t kRewardNotPerfect = 3;
 constexpr uint8_t kSweepDone = 1;
 constexpr uint8_t kSweepNoEnergy = 2;
@@ -167,7 +167,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     const CampaignChapter* chapter = read ? findDungeon(dungeonId, &dungeon) : nullptr;
     Progress* progress = findProgress(s, type);
     if (chapter == nullptr || progress == nullptr || dungeonId > progress->dungeon)
-        return BodyWriter().u8(kFightClosed).u16(0).bytes();
+        return BodyWriter().u8(kCampaignFightClosed).u16(0).bytes();
     // A dungeon gets its record with its first win; until then it has the day's attempts.
     const DungeonState* known = findState(*s, type, chapter->id, dungeonId);
     if ((known != nullptr ? known->rest : dungeon->maxTimes) == 0)
@@ -232,7 +232,7 @@ Bytes CampaignService::perfectReward(RoleState* s, const Bytes& body) {
         c.rewarded = true;
         return BodyWriter().u8(kRewardGranted).bytes();
     }
-    return BodyWriter().u8(taken ? kRewardTaken : kRewardNotPerfect).bytes();
+    return BodyWriter().u8(taken ? kCampaignRewardTaken : kRewardNotPerfect).bytes();
 }
 
 Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {

@@ -11,15 +11,15 @@
 namespace devserver {
 namespace {
 
-constexpr uint16_t kInfoRequest = 13207;
-constexpr uint16_t kInfoReply = 13208;
+constexpr uint16_t kComposeInfoRequest = 13207;
+constexpr uint16_t kComposeInfoReply = 13208;
 constexpr uint16_t kComposeRequest = 13201;
 constexpr uint16_t kComposeResult = 13202;
 constexpr uint16_t kGeneralsMade = 13203;
 constexpr uint16_t kEquipmentMade = 13204;
 
 // Result codes of 13202.
-constexpr uint8_t kDone = 0;
+constexpr uint8_t kComposeDone = 0;
 constexpr uint8_t kBadFormula = 1;
 constexpr uint8_t kNoMaterial = 2;
 constexpr uint8_t kWrongMaterials = 3;
@@ -36,9 +36,9 @@ constexpr uint8_t kGenerals = 1;
 constexpr uint8_t kEquipment = 2;
 constexpr uint16_t kMaxMaterials = 5;
 
-bool isExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
+bool isComposeExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
 
-uint64_t nextUid(const Role& role) {
+uint64_t nextComposedUid(const Role& role) {
     uint64_t top = 0;
     for (const General& g : role.generals) top = std::max(top, g.uid);
     for (const Item& i : role.items) top = std::max(top, i.uid);
@@ -73,7 +73,7 @@ bool ComposeService::answer(const peernet::Frame& frame, peernet::FrameServer::R
         compose(*account->account.role, frame.body, replier);
         return true;
     }
-    if (frame.id != kInfoRequest) return false;
+    if (frame.id != kComposeInfoRequest) return false;
     if (!frame.body.empty()) {
         m_log("tcp " + std::to_string(frame.id) + " with a body of " + std::to_string(frame.body.size()) +
               " bytes where none belongs, not answered");
@@ -84,7 +84,7 @@ bool ComposeService::answer(const peernet::Frame& frame, peernet::FrameServer::R
     out.u32(event.luckySeconds != 0 ? m_started + event.luckySeconds : 0).string(event.content);
     writeStars(out, event.luckyGeneralStars);
     writeStars(out, event.luckyEquipmentStars);
-    replier.send(kInfoReply, out.bytes());
+    replier.send(kComposeInfoReply, out.bytes());
     return true;
 }
 
@@ -113,7 +113,7 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
             auto g = std::find_if(role.generals.begin(), role.generals.end(), [uid](const General& x) { return x.uid == uid; });
             if (g == role.generals.end() || std::find(std::begin(role.lineup), std::end(role.lineup), uid) != std::end(role.lineup))
                 return refuse(kNoMaterial);
-            if (isExperienceCard(g->type)) return refuse(kExperienceCard);
+            if (isComposeExperienceCard(g->type)) return refuse(kExperienceCard);
             auto star = data.generalStars.find(g->type);
             m = {g->type, star != data.generalStars.end() ? star->second : uint8_t(0), g->rank};
         } else {
@@ -190,7 +190,7 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
         role.items.erase(std::remove_if(role.items.begin(), role.items.end(), [](const Item& i) { return i.count == 0; }),
                          role.items.end());
     }
-    const uint64_t uid = nextUid(role);
+    const uint64_t uid = nextComposedUid(role);
     if (kind == kGenerals) {
         General g;
         g.uid = uid;
@@ -199,7 +199,7 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
         role.generals.push_back(g);
         replier.send(10474, BodyWriter().u16(1).u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
                                 .u32(g.hp).u64(g.power).u64(g.exp).bytes());
-        replier.send(kComposeResult, BodyWriter().u8(kDone).bytes());
+        replier.send(kComposeResult, BodyWriter().u8(kComposeDone).bytes());
         replier.send(kGeneralsMade, BodyWriter().u16(1).u16(g.type).u8(static_cast<uint8_t>(g.level)).u8(rank).bytes());
     } else {
         Item i;
@@ -209,7 +209,7 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
         i.rank = rank;
         role.items.push_back(i);
         replier.send(10613, BodyWriter().u16(1).u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u16(i.count).u32(0).u16(0).bytes());
-        replier.send(kComposeResult, BodyWriter().u8(kDone).bytes());
+        replier.send(kComposeResult, BodyWriter().u8(kComposeDone).bytes());
         replier.send(kEquipmentMade, BodyWriter().u16(1).u16(i.id).u16(0).u8(i.level).u8(rank).bytes());
     }
     m_log("compose: mode " + std::to_string(mode) + ", kind " + std::to_string(kind) + ", product " +

@@ -4,15 +4,19 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <ctime>
 
 namespace devserver {
+
+using detail::addCapped;
+
 namespace {
 
 // 11948 and 11950 results.
-constexpr uint8_t kDone = 1;
+constexpr uint8_t kWorshipDone = 1;
 constexpr uint8_t kAlready = 2;
 constexpr uint8_t kNotYet = 3;
 constexpr uint8_t kBoxDays = 5;
@@ -34,10 +38,6 @@ Bytes rewards(uint8_t result, const std::vector<WorshipReward>& list) {
     w.u8(result).u16(list.size());
     for (const WorshipReward& r : list) w.u8(r.type).u32(0).u32(r.value());
     return w.bytes();
-}
-
-uint32_t add(uint32_t value, uint32_t more) {
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{value} + more, 0xFFFFFFFF));
 }
 
 // 11956 results.
@@ -131,7 +131,7 @@ Bytes EventsService::signUp(Role* role, RoleState* s, int64_t today) {
     s->lastDay = today;
     pay(*role, m_world.activities.worship.signRewards);
     m_log("worship " + role->name + " signed day " + std::to_string(s->days));
-    return rewards(kDone, m_world.activities.worship.signRewards);
+    return rewards(kWorshipDone, m_world.activities.worship.signRewards);
 }
 
 Bytes EventsService::openBox(Role* role, RoleState* s) {
@@ -140,15 +140,15 @@ Bytes EventsService::openBox(Role* role, RoleState* s) {
     s->boxTaken = true;
     pay(*role, m_world.activities.worship.boxRewards);
     m_log("worship " + role->name + " opened the box");
-    return rewards(kDone, m_world.activities.worship.boxRewards);
+    return rewards(kWorshipDone, m_world.activities.worship.boxRewards);
 }
 
 void EventsService::pay(Role& role, const std::vector<WorshipReward>& list) const {
     for (const WorshipReward& r : list) {
         switch (r.type) {
-            case 1: role.coin = add(role.coin, r.amount); break;
-            case 2: role.gold = add(role.gold, r.amount); break;
-            case 3: role.reputation = add(role.reputation, r.amount); break;
+            case 1: role.coin = addCapped(role.coin, r.amount); break;
+            case 2: role.gold = addCapped(role.gold, r.amount); break;
+            case 3: role.reputation = addCapped(role.reputation, r.amount); break;
             default: break;  // experience, items and generals are not kept for this
         }
     }

@@ -19,7 +19,7 @@ namespace {
 /// of each general's experience entry: this server raises no general, so the
 /// result must not show one rising. A reply without a whole reward record
 /// stays as it is.
-void writeReward(Bytes& reply, uint32_t coin, uint32_t exp) {
+void writeExplorationReward(Bytes& reply, uint32_t coin, uint32_t exp) {
     size_t at = 3;
     auto skip = [&](size_t n) { at = at + n <= reply.size() ? at + n : reply.size() + 1; };
     auto u16At = [&]() -> size_t {
@@ -51,8 +51,8 @@ void writeReward(Bytes& reply, uint32_t coin, uint32_t exp) {
 }
 
 /// The refresh ticket and the diamonds a manual shop refresh costs without one.
-constexpr uint16_t kRefreshTicket = 20003;
-constexpr uint32_t kRefreshPrice = 10;
+constexpr uint16_t kExplorationRefreshTicket = 20003;
+constexpr uint32_t kExplorationRefreshPrice = 10;
 /// Items that force a levy and a treasure hunt.
 constexpr uint16_t kLevyBook = 21108;
 constexpr uint16_t kTreasureToken = 21109;
@@ -60,7 +60,7 @@ constexpr uint16_t kTreasureToken = 21109;
 uint16_t shopTemplateForType(uint8_t type) { return type == 2 ? 6666 : 8888; }
 
 /// Takes `count` of item `id` from the role's bag; false (nothing taken) when it holds fewer.
-bool takeItems(Role& role, uint16_t id, uint32_t count) {
+bool takeExplorationItems(Role& role, uint16_t id, uint32_t count) {
     uint64_t held = 0;
     for (const Item& item : role.items)
         if (item.id == id) held += item.count;
@@ -280,7 +280,7 @@ Bytes ExplorationService::challenge(RoleState& s, Role* role, const Bytes& body,
                                       : m_world.exploration.fight;
         if (index < c->dungeonRewards.size()) {
             const auto [coin, exp] = c->dungeonRewards[index];
-            writeReward(reply, coin, exp);
+            writeExplorationReward(reply, coin, exp);
             if (role != nullptr) gainExpAndCoins(*role, exp, coin, m_world.campaign.levels, replier);
         }
         reply.push_back(0);  // the dungeon's state after the fight: done
@@ -344,7 +344,7 @@ Bytes ExplorationService::forceCollect(RoleState& s, Role* role, const Bytes& bo
     const uint32_t price = c->cost[kind - 1];
     bool paid = false;
     if (kind == 1) {
-        paid = takeItems(*role, c->type == 4 ? kLevyBook : kTreasureToken, price);
+        paid = takeExplorationItems(*role, c->type == 4 ? kLevyBook : kTreasureToken, price);
     } else if (kind == 2) {
         paid = role->reputation >= price;
         if (paid) {
@@ -423,9 +423,9 @@ Bytes ExplorationService::refresh(RoleState& s, Role* role, const Bytes& body) {
     for (Shop& shop : s.shops) {
         if (shop.data->shop != shopId || !shop.active) continue;
         if (role == nullptr) return BodyWriter().u8(3).bytes();
-        if (!takeItems(*role, kRefreshTicket, 1)) {
-            if (role->gold < kRefreshPrice) return BodyWriter().u8(2).bytes();
-            role->gold -= kRefreshPrice;
+        if (!takeExplorationItems(*role, kExplorationRefreshTicket, 1)) {
+            if (role->gold < kExplorationRefreshPrice) return BodyWriter().u8(2).bytes();
+            role->gold -= kExplorationRefreshPrice;
         }
         rotate(shop);
         BodyWriter out;

@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "SystemClock.h"
+#include "detail/TextLength.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,14 +10,10 @@
 #include <utility>
 
 namespace devserver {
-namespace {
 
-/// Characters of UTF-8 text; invalid bytes count one each.
-size_t characters(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
+using detail::characters;
+
+namespace {
 
 /// Role names of 1 to 8 characters are accepted, as the client's own check.
 constexpr size_t kMaxRoleName = 8;
@@ -24,7 +21,7 @@ constexpr size_t kMaxRoleName = 8;
 /// Line-up positions run 1-6; equipment slots too.
 bool validPosition(uint8_t pos) { return pos >= 1 && pos <= 6; }
 
-const General* findGeneral(const Role& role, uint64_t uid) {
+const General* findGameGeneral(const Role& role, uint64_t uid) {
     for (const General& g : role.generals)
         if (g.uid == uid) return &g;
     return nullptr;
@@ -173,7 +170,7 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
     // The line-up's generals, or every owned one while none stands.
     std::vector<const General*> shown;
     for (uint64_t uid : role->lineup)
-        if (const General* g = uid != 0 ? findGeneral(*role, uid) : nullptr) shown.push_back(g);
+        if (const General* g = uid != 0 ? findGameGeneral(*role, uid) : nullptr) shown.push_back(g);
     if (shown.empty())
         for (const General& g : role->generals) shown.push_back(&g);
     uint64_t power = 0;
@@ -186,7 +183,7 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
 uint64_t lineupPower(const Role& role) {
     uint64_t power = 0;
     for (uint64_t uid : role.lineup)
-        if (const General* g = uid != 0 ? findGeneral(role, uid) : nullptr) power += g->power;
+        if (const General* g = uid != 0 ? findGameGeneral(role, uid) : nullptr) power += g->power;
     return power;
 }
 
@@ -589,11 +586,11 @@ Bytes GameService::standUp(const Bytes& body) {
     uint64_t uid = 0;
     Role* role = currentRole();
     if (role == nullptr || !in.u8(pos) || !in.u64(uid) || !validPosition(pos)) return BodyWriter().u8(2).bytes();
-    const General* general = findGeneral(*role, uid);
+    const General* general = findGameGeneral(*role, uid);
     if (general == nullptr) return BodyWriter().u8(3).bytes();
     for (int i = 0; i < 6; ++i) {
         if (i == pos - 1 || role->lineup[i] == 0) continue;
-        const General* standing = findGeneral(*role, role->lineup[i]);
+        const General* standing = findGameGeneral(*role, role->lineup[i]);
         if (standing != nullptr && standing->type == general->type) return BodyWriter().u8(4).bytes();
     }
     role->lineup[pos - 1] = uid;
@@ -621,7 +618,7 @@ Bytes GameService::lieutenantStandUp(const Bytes& body) const {
     uint64_t uid = 0;
     const Role* role = currentRole();
     if (role == nullptr || !in.u8(pos) || !in.u64(uid) || !validPosition(pos)) return BodyWriter().u8(2).bytes();
-    if (findGeneral(*role, uid) == nullptr) return BodyWriter().u8(3).bytes();
+    if (findGameGeneral(*role, uid) == nullptr) return BodyWriter().u8(3).bytes();
     return BodyWriter().u8(5).bytes();
 }
 
@@ -640,7 +637,7 @@ Bytes GameService::equipItem(const Bytes& body) {
     uint64_t oldWearer = 0;
     Role* role = currentRole();
     const bool read = in.u64(generalUid) && in.u8(pos) && in.u64(itemUid) && in.u64(oldWearer);
-    if (role == nullptr || !read || !validPosition(pos) || findGeneral(*role, generalUid) == nullptr)
+    if (role == nullptr || !read || !validPosition(pos) || findGameGeneral(*role, generalUid) == nullptr)
         return BodyWriter().u8(2).bytes();
     auto bagged = std::find_if(role->items.begin(), role->items.end(),
                                [itemUid](const Item& i) { return i.uid == itemUid; });

@@ -38,13 +38,13 @@ constexpr uint8_t kSaleNoGeneral = 2;
 constexpr uint8_t kSaleCannot = 3;
 constexpr uint8_t kSaleUnknown = 4;
 
-constexpr uint16_t kCoin = 20007;
+constexpr uint16_t kGrowthCoinItem = 20007;
 constexpr uint16_t kReputation = 20006;
 constexpr uint16_t kGold = 20008;
 
-bool isExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
+bool isGrowthExperienceCard(uint16_t type) { return type >= 2 && type <= 6; }
 
-General* findGeneral(Role& role, uint64_t uid) {
+General* findGrowthGeneral(Role& role, uint64_t uid) {
     for (General& g : role.generals)
         if (g.uid == uid) return &g;
     return nullptr;
@@ -60,7 +60,7 @@ void removeGeneral(Role& role, uint64_t uid) {
                         role.generals.end());
 }
 
-uint64_t nextUid(const Role& role) {
+uint64_t nextGrowthUid(const Role& role) {
     uint64_t top = 0;
     for (const General& g : role.generals) top = std::max(top, g.uid);
     return top + 1;
@@ -93,7 +93,7 @@ double grownItem(uint32_t base, uint8_t level, uint8_t rank) {
 
 /// What a held amount of an item or currency is.
 uint64_t held(const Role& role, uint16_t id) {
-    if (id == kCoin) return role.coin;
+    if (id == kGrowthCoinItem) return role.coin;
     if (id == kReputation) return role.reputation;
     if (id == kGold) return role.gold;
     uint64_t count = 0;
@@ -199,14 +199,14 @@ void GrowthService::eat(Role& role, const Bytes& body, peernet::FrameServer::Rep
         if (!in.u64(food)) return refuse(kEatNoData);
         if (std::find(foods.begin(), foods.end(), food) == foods.end()) foods.push_back(food);
     }
-    General* trainee = findGeneral(role, uid);
+    General* trainee = findGrowthGeneral(role, uid);
     if (!trainee || foods.empty()) return refuse(kEatNoData);
-    if (isExperienceCard(trainee->type)) return refuse(kEatByCard);
+    if (isGrowthExperienceCard(trainee->type)) return refuse(kEatByCard);
     if (trainee->level >= role.level) return refuse(kEatAtRoleLevel);
     static constexpr uint64_t kBase[] = {10, 20, 50, 100, 200};
     uint64_t gained = 0;
     for (uint64_t food : foods) {
-        General* g = findGeneral(role, food);
+        General* g = findGrowthGeneral(role, food);
         if (!g || food == uid) return refuse(kEatNoData);
         if (inLineup(role, food)) return refuse(kEatInLineup);
         const uint8_t star = starOf(g->type);
@@ -227,7 +227,7 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
     uint64_t uid = 0, foodUid = 0;
     auto refuse = [&](uint8_t code) { replier.send(10425, BodyWriter().u8(code).u64(uid).u64(foodUid).bytes()); };
     if (!in.u64(uid) || !in.u64(foodUid)) return refuse(kRankNoGeneral);
-    General* trainee = findGeneral(role, uid);
+    General* trainee = findGrowthGeneral(role, uid);
     if (!trainee) return refuse(kRankNoGeneral);
     if (trainee->rank >= kMaxRank) return refuse(kRankAtTop);
     const uint8_t star = starOf(trainee->type);
@@ -242,7 +242,7 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
         for (const auto& [id, number] : cost)
             if (held(role, id) < number) return refuse(kRankNoItems);
         for (const auto& [id, number] : cost) {
-            if (id == kCoin) role.coin -= number, coinChanged = true;
+            if (id == kGrowthCoinItem) role.coin -= number, coinChanged = true;
             else if (id == kReputation) role.reputation -= number, reputationChanged = true;
             else if (id == kGold) role.gold -= number, goldChanged = true;
             else {
@@ -260,9 +260,9 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
                          role.items.end());
         trainee->rank = static_cast<uint16_t>(trainee->rank + 1);
     } else {
-        General* food = findGeneral(role, foodUid);
+        General* food = findGrowthGeneral(role, foodUid);
         if (!food || foodUid == uid || inLineup(role, foodUid)) return refuse(kRankNoFood);
-        if (starOf(food->type) != star || isExperienceCard(food->type)) return refuse(kRankOtherStar);
+        if (starOf(food->type) != star || isGrowthExperienceCard(food->type)) return refuse(kRankOtherStar);
         if (trainee->rank % 10 == 9) return refuse(kRankCrossBand);
         const int band = trainee->rank / 10 + 1;
         int next = trainee->rank + food->rank + 1;
@@ -276,7 +276,7 @@ void GrowthService::rankUp(Role& role, const Bytes& body, peernet::FrameServer::
         coinChanged = cost > 0;
         trainee->rank = static_cast<uint16_t>(next);
         removeGeneral(role, foodUid);
-        trainee = findGeneral(role, uid);
+        trainee = findGrowthGeneral(role, uid);
     }
     if (coinChanged) replier.send(10109, BodyWriter().u32(role.coin).bytes());
     if (goldChanged) replier.send(10111, BodyWriter().u32(role.gold).bytes());
@@ -296,10 +296,10 @@ void GrowthService::restore(Role& role, const Bytes& body, peernet::FrameServer:
     BodyReader in(body);
     uint64_t uid = 0;
     const bool read = in.u64(uid);
-    General* g = read ? findGeneral(role, uid) : nullptr;
+    General* g = read ? findGrowthGeneral(role, uid) : nullptr;
     uint8_t code = 0;
     if (!g) code = kRestoreNoCard;
-    else if (isExperienceCard(g->type)) code = kRestoreCard;
+    else if (isGrowthExperienceCard(g->type)) code = kRestoreCard;
     else if (g->rank == 0) code = kRestoreRankZero;
     else if (role.gold < m_growth.restoreGold) code = kRestoreNoGold;
     if (code != 0) {
@@ -310,11 +310,11 @@ void GrowthService::restore(Role& role, const Bytes& body, peernet::FrameServer:
     role.gold -= m_growth.restoreGold;
     // The rank given up comes back as a general of the same kind.
     General back;
-    back.uid = nextUid(role);
+    back.uid = nextGrowthUid(role);
     back.type = g->type;
     role.generals.push_back(back);
     settle(role, nullptr);
-    const General restored = *findGeneral(role, uid);
+    const General restored = *findGrowthGeneral(role, uid);
     back = role.generals.back();
     pushUpdate(restored, replier);
     if (m_growth.restoreGold > 0) replier.send(10111, BodyWriter().u32(role.gold).bytes());
@@ -338,7 +338,7 @@ void GrowthService::sell(Role& role, const Bytes& body, peernet::FrameServer::Re
     }
     uint64_t coin = 0;
     for (uint64_t uid : uids) {
-        const General* g = findGeneral(role, uid);
+        const General* g = findGrowthGeneral(role, uid);
         if (!g) return refuse(kSaleNoGeneral);
         if (inLineup(role, uid)) return refuse(kSaleCannot);
         const uint8_t star = starOf(g->type);
@@ -349,7 +349,7 @@ void GrowthService::sell(Role& role, const Bytes& body, peernet::FrameServer::Re
     replier.send(10109, BodyWriter().u32(role.coin).bytes());
     BodyWriter out;
     out.u8(1).u16(coin > 0 ? 1 : 0);
-    if (coin > 0) out.u8(1).u16(kCoin).u32(static_cast<uint32_t>(std::min<uint64_t>(coin, 0xFFFFFFFFu)));
+    if (coin > 0) out.u8(1).u16(kGrowthCoinItem).u32(static_cast<uint32_t>(std::min<uint64_t>(coin, 0xFFFFFFFFu)));
     replier.send(10415, out.bytes());
 }
 

@@ -16,7 +16,7 @@ constexpr uint8_t kFriendSteadClosed = 4;
 constexpr uint8_t kMachineOpen = 5;
 constexpr uint8_t kMachineOutOfOrder = 6;
 constexpr uint8_t kNoSuchMachine = 7;
-constexpr uint8_t kDiamondsShort = 8;
+constexpr uint8_t kHomeLandDiamondsShort = 8;
 constexpr uint8_t kNotSown = 10;
 constexpr uint8_t kSown = 12;
 constexpr uint8_t kNoSuchSeed = 13;
@@ -54,7 +54,7 @@ constexpr uint32_t kFusionReputation = 20;
 constexpr size_t kMachinesAtMost = 6;
 
 /// Refuses a request with its code (20204).
-void refuse(peernet::FrameServer::Replier& replier, uint8_t code) {
+void refuseHomeLand(peernet::FrameServer::Replier& replier, uint8_t code) {
     replier.send(20204, BodyWriter().u8(code).bytes());
 }
 
@@ -166,21 +166,21 @@ const Account* HomeLandService::accountOfRole(uint32_t roleId) const {
 HomeLandService::SteadState* HomeLandService::friendOf(AccountEntry* account, uint32_t roleId,
                                                       peernet::FrameServer::Replier& replier) {
     if (ownState(account) == nullptr) {
-        refuse(replier, kNoSuchPlayer);
+        refuseHomeLand(replier, kNoSuchPlayer);
         return nullptr;
     }
     if (roleId == account->account.accid) {
-        refuse(replier, kOnlyFriends);
+        refuseHomeLand(replier, kOnlyFriends);
         return nullptr;
     }
     const Account* other = accountOfRole(roleId);
     if (other == nullptr) {
-        refuse(replier, kNoSuchPlayer);
+        refuseHomeLand(replier, kNoSuchPlayer);
         return nullptr;
     }
     SteadState& stead = state(other->accid, other->name);
     if (!stead.open) {
-        refuse(replier, kFriendSteadClosed);
+        refuseHomeLand(replier, kFriendSteadClosed);
         return nullptr;
     }
     return &stead;
@@ -259,13 +259,13 @@ void HomeLandService::unlock(const peernet::Frame& frame, peernet::FrameServer::
     for (const HomeLandMachineRule& r : m_world.homeland.machines)
         if (r.number == number) rule = &r;
     if (own == nullptr || rule == nullptr || number > kMachinesAtMost)
-        return refuse(replier, kNoSuchMachine);
-    if (machineOf(*own, number) != nullptr) return refuse(replier, kMachineOpen);
+        return refuseHomeLand(replier, kNoSuchMachine);
+    if (machineOf(*own, number) != nullptr) return refuseHomeLand(replier, kMachineOpen);
     // Machines open in number order.
     const uint8_t highest = own->machines.empty() ? 0 : own->machines.back().number;
-    if (number != highest + 1) return refuse(replier, kMachineOutOfOrder);
+    if (number != highest + 1) return refuseHomeLand(replier, kMachineOutOfOrder);
     if (!spendDiamonds(*account->account.role, rule->needDiamond, replier))
-        return refuse(replier, kDiamondsShort);
+        return refuseHomeLand(replier, kHomeLandDiamondsShort);
     Machine machine;
     machine.number = number;
     own->machines.push_back(machine);
@@ -280,7 +280,7 @@ void HomeLandService::uproot(const peernet::Frame& frame, peernet::FrameServer::
     if (!BodyReader(frame.body).u8(number)) return cutShort(frame, "the machine number");
     SteadState* own = ownState(account);
     Machine* machine = own != nullptr ? machineOf(*own, number) : nullptr;
-    if (machine == nullptr) return refuse(replier, kNoSuchMachine);
+    if (machine == nullptr) return refuseHomeLand(replier, kNoSuchMachine);
     // The seed and whatever it had grown are gone; the machine stays unlocked.
     *machine = Machine{};
     machine->number = number;
@@ -293,10 +293,10 @@ void HomeLandService::harvest(const peernet::Frame& frame, peernet::FrameServer:
     if (!BodyReader(frame.body).u8(number)) return cutShort(frame, "the machine number");
     SteadState* own = ownState(account);
     Machine* machine = own != nullptr ? machineOf(*own, number) : nullptr;
-    if (machine == nullptr) return refuse(replier, kNoSuchMachine);
-    if (machine->seed == 0) return refuse(replier, kNotSown);
-    if (machine->end != 0) return refuse(replier, kNotRipe);
-    if (machine->harvest == 0) return refuse(replier, kNoHarvest);
+    if (machine == nullptr) return refuseHomeLand(replier, kNoSuchMachine);
+    if (machine->seed == 0) return refuseHomeLand(replier, kNotSown);
+    if (machine->end != 0) return refuseHomeLand(replier, kNotRipe);
+    if (machine->harvest == 0) return refuseHomeLand(replier, kNoHarvest);
     const HomeLandSeed* seed = seedOf(machine->seed);
     const bool coins = seed == nullptr || seed->type == kCoinSeed;
     const uint32_t yield = machine->harvest;
@@ -326,11 +326,11 @@ void HomeLandService::sow(const peernet::Frame& frame, peernet::FrameServer::Rep
     if (!reader.u8(number) || !reader.u16(item)) return cutShort(frame, "the machine number and the seed");
     SteadState* own = ownState(account);
     Machine* machine = own != nullptr ? machineOf(*own, number) : nullptr;
-    if (machine == nullptr) return refuse(replier, kNoSuchMachine);
+    if (machine == nullptr) return refuseHomeLand(replier, kNoSuchMachine);
     const HomeLandSeed* seed = seedOf(item);
-    if (seed == nullptr) return refuse(replier, kNoSuchSeed);
+    if (seed == nullptr) return refuseHomeLand(replier, kNoSuchSeed);
     if (machine->seed != 0)
-        return refuse(replier, machine->end == 0 ? kHarvestFirst : kSown);
+        return refuseHomeLand(replier, machine->end == 0 ? kHarvestFirst : kSown);
     // A seed the role holds is used up; otherwise it is bought.
     Role& role = *account->account.role;
     auto held = std::find_if(role.items.begin(), role.items.end(),
@@ -338,7 +338,7 @@ void HomeLandService::sow(const peernet::Frame& frame, peernet::FrameServer::Rep
     if (held != role.items.end()) {
         --held->count;
     } else if (seed->price > 0 && !spendDiamonds(role, seed->price, replier)) {
-        return refuse(replier, kDiamondsShort);
+        return refuseHomeLand(replier, kHomeLandDiamondsShort);
     }
     machine->seed = item;
     machine->end = m_clock() + std::max<uint32_t>(seed->ripeTime, 1);
@@ -354,9 +354,9 @@ void HomeLandService::changePet(const peernet::Frame& frame, peernet::FrameServe
     uint64_t uid = 0;
     if (!BodyReader(frame.body).u64(uid)) return cutShort(frame, "the general's uid");
     SteadState* own = ownState(account);
-    if (own == nullptr) return refuse(replier, kNoSuchPlayer);
+    if (own == nullptr) return refuseHomeLand(replier, kNoSuchPlayer);
     if (uid == 0) {
-        if (own->petUid == 0) return refuse(replier, kNoPet);
+        if (own->petUid == 0) return refuseHomeLand(replier, kNoPet);
         own->petUid = 0;
         own->petType = 0;
         own->petQuality = 0;
@@ -364,11 +364,11 @@ void HomeLandService::changePet(const peernet::Frame& frame, peernet::FrameServe
         replier.send(20219, BodyWriter().u64(0).bytes());
         return;
     }
-    if (uid == own->petUid) return refuse(replier, kSamePet);
+    if (uid == own->petUid) return refuseHomeLand(replier, kSamePet);
     const Role& role = *account->account.role;
     const auto general = std::find_if(role.generals.begin(), role.generals.end(),
                                       [&](const General& g) { return g.uid == uid; });
-    if (general == role.generals.end()) return refuse(replier, kNoSuchGeneral);
+    if (general == role.generals.end()) return refuseHomeLand(replier, kNoSuchGeneral);
     own->petUid = uid;
     own->petType = static_cast<uint16_t>(general->type);
     own->petQuality = general->rank;
@@ -384,10 +384,10 @@ void HomeLandService::fuse(const peernet::Frame& frame, peernet::FrameServer::Re
     if (friendStead == nullptr) return;
     SteadState& stead = *friendStead;
     SteadState* own = ownState(account);
-    if (stead.petUid == 0 && stead.petType == 0) return refuse(replier, kFriendWithoutPet);
+    if (stead.petUid == 0 && stead.petType == 0) return refuseHomeLand(replier, kFriendWithoutPet);
     const uint32_t now = m_clock();
-    if (stead.matingCool > now) return refuse(replier, kFriendPetResting);
-    if (own->matingTimes == 0) return refuse(replier, kNoFusionsLeft);
+    if (stead.matingCool > now) return refuseHomeLand(replier, kFriendPetResting);
+    if (own->matingTimes == 0) return refuseHomeLand(replier, kNoFusionsLeft);
     --own->matingTimes;
     stead.matingCool = now + kFusionRestSeconds;
     stead.matingAdd = static_cast<uint8_t>(std::min(255, stead.matingAdd + kFusionAdd));
@@ -412,12 +412,12 @@ void HomeLandService::charge(const peernet::Frame& frame, peernet::FrameServer::
     SteadState& stead = *friendStead;
     SteadState* own = ownState(account);
     Machine* machine = machineOf(stead, number);
-    if (machine == nullptr) return refuse(replier, kFriendMachineLocked);
+    if (machine == nullptr) return refuseHomeLand(replier, kFriendMachineLocked);
     const uint32_t now = m_clock();
     if (machine->seed == 0 || machine->end == 0)
-        return refuse(replier, kChargeWithoutSeed);
-    if (machine->stop > now) return refuse(replier, kFriendMachineBusy);
-    if (own->energyTimes == 0) return refuse(replier, kNoChargesLeft);
+        return refuseHomeLand(replier, kChargeWithoutSeed);
+    if (machine->stop > now) return refuseHomeLand(replier, kFriendMachineBusy);
+    if (own->energyTimes == 0) return refuseHomeLand(replier, kNoChargesLeft);
     --own->energyTimes;
     machine->addEnergy += kChargeAdd;
     machine->stop = now + kChargeSeconds;

@@ -12,13 +12,13 @@ namespace {
 // Sign-up result codes (13411).
 constexpr uint8_t kSigned = 0;
 constexpr uint8_t kNotSignUpTime = 1;
-constexpr uint8_t kLevelTooLow = 2;
-constexpr uint8_t kAlreadySigned = 3;
+constexpr uint8_t kRaceLevelTooLow = 2;
+constexpr uint8_t kRaceAlreadySigned = 3;
 // Guess result codes (13432).
-constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kRaceGuessPlaced = 0;
 constexpr uint8_t kGuessTooFewCoins = 1;
-constexpr uint8_t kGuessClosed = 2;
-constexpr uint8_t kGuessTwice = 3;
+constexpr uint8_t kRaceGuessClosed = 2;
+constexpr uint8_t kRaceGuessTwice = 3;
 constexpr uint8_t kGuessNoFinalist = 4;
 constexpr uint8_t kGuessBadCoin = 5;
 /// The replay answer of an id the server does not know.
@@ -341,8 +341,8 @@ void RaceService::sign(const peernet::Frame& frame, peernet::FrameServer::Replie
     Entry& e = entry(*account);
     uint8_t result = kSigned;
     if (e.step != kSignUpStep || m_now() >= e.stepEnd) result = kNotSignUpTime;
-    else if (account->account.role->level < m_world.race.signLevel) result = kLevelTooLow;
-    else if (e.signedUp) result = kAlreadySigned;
+    else if (account->account.role->level < m_world.race.signLevel) result = kRaceLevelTooLow;
+    else if (e.signedUp) result = kRaceAlreadySigned;
     if (result == kSigned) {
         e.signedUp = true;
         moveLater(e, kGroupWaiting, m_world.race.moveAfter);
@@ -488,13 +488,13 @@ void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Repli
     const std::vector<uint32_t>& coins = m_world.race.coins;
     bool finalist = false;
     for (uint8_t pos = 1; pos <= 8; ++pos) finalist = finalist || (roleId != 0 && roleAt(e, pos) == roleId);
-    uint8_t result = kGuessPlaced;
-    if (e.step != 18 && e.step != 20 && e.step != 22) result = kGuessClosed;
-    else if (e.guessRole != 0) result = kGuessTwice;
+    uint8_t result = kRaceGuessPlaced;
+    if (e.step != 18 && e.step != 20 && e.step != 22) result = kRaceGuessClosed;
+    else if (e.guessRole != 0) result = kRaceGuessTwice;
     else if (!finalist) result = kGuessNoFinalist;
     else if (std::find(coins.begin(), coins.end(), coin) == coins.end()) result = kGuessBadCoin;
     else if (account->account.role->coin < coin) result = kGuessTooFewCoins;
-    if (result == kGuessPlaced) {
+    if (result == kRaceGuessPlaced) {
         // The stake leaves the purse as the guess is placed.
         e.guessRole = roleId;
         e.guessCoin = coin;

@@ -1,5 +1,7 @@
 #include "SdkService.h"
 
+#include "detail/TextLength.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -8,13 +10,16 @@
 #include <utility>
 
 namespace devserver {
+
+using detail::characters;
+
 namespace {
 
 using peernet::HttpReply;
 using peernet::HttpRequest;
 
 /// The part of a form a log line shows.
-constexpr size_t kMaxLogged = 512;
+constexpr size_t kSdkMaxLogged = 512;
 /// Guest accounts made in one run at most: the world is for one player.
 constexpr unsigned kMaxGuests = 10000;
 /// Accounts registered in one run at most, and the longest name and password
@@ -23,7 +28,7 @@ constexpr size_t kMaxRegistered = 10000;
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxPassword = 64;
 
-HttpReply jsonReply(int status, const Json::Value& value) {
+HttpReply sdkReply(int status, const Json::Value& value) {
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
@@ -37,14 +42,14 @@ HttpReply jsonReply(int status, const Json::Value& value) {
 HttpReply codes(int code) {
     Json::Value body(Json::objectValue);
     body["codes"].append(code);
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 /// A refusal the client reads as its failure reply: no "codes".
-HttpReply refuse(int status, const std::string& why) {
+HttpReply refuseSdk(int status, const std::string& why) {
     Json::Value body(Json::objectValue);
     body["error"] = why;
-    return jsonReply(status, body);
+    return sdkReply(status, body);
 }
 
 bool isUtf8(const std::string& text) {
@@ -104,13 +109,6 @@ bool amountFits(const std::string& text) {
     return end == text.c_str() + text.size() && amount >= 1 && amount <= 99999;
 }
 
-/// The characters of UTF-8 text.
-size_t characters(const std::string& text) {
-    size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
 /// Order numbers and transaction numbers: letters and digits only.
 bool isPlainToken(const std::string& text) {
     if (text.empty() || text.size() > 64) return false;
@@ -141,25 +139,25 @@ SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade
 HttpReply SdkService::handle(const HttpRequest& request) {
     if (!request.error.empty()) {
         m_log("sdk 400 " + request.error);
-        return refuse(400, request.error);
+        return refuseSdk(400, request.error);
     }
     const std::string endpoint = request.path().substr(std::string(kBase).size());
     m_log("sdk " + request.method + " " + endpoint +
-          (request.body.empty() ? "" : " " + maskSecrets(request.body, kMaxLogged)));
+          (request.body.empty() ? "" : " " + maskSecrets(request.body, kSdkMaxLogged)));
     const auto keys = requiredKeys().find(endpoint);
-    if (keys == requiredKeys().end()) return refuse(404, "no SDK endpoint " + endpoint);
+    if (keys == requiredKeys().end()) return refuseSdk(404, "no SDK endpoint " + endpoint);
     // The return addresses are pages a browser opens.
     const bool page = endpoint == "palicb.lg" || endpoint == "ptencb.lg";
-    if (request.method != "POST" && !page) return refuse(400, "SDK requests are POSTs");
+    if (request.method != "POST" && !page) return refuseSdk(400, "SDK requests are POSTs");
     std::vector<std::pair<std::string, std::string>> pairs;
-    if (!request.body.empty() && !peernet::parseForm(request.body, pairs)) return refuse(400, "the body is not a form");
+    if (!request.body.empty() && !peernet::parseForm(request.body, pairs)) return refuseSdk(400, "the body is not a form");
     Form form;
     for (const auto& pair : pairs) {
-        if (!isUtf8(pair.first) || !isUtf8(pair.second)) return refuse(400, "a form value is not UTF-8");
+        if (!isUtf8(pair.first) || !isUtf8(pair.second)) return refuseSdk(400, "a form value is not UTF-8");
         form.emplace(pair.first, pair.second);
     }
     for (const char* key : keys->second) {
-        if (form.count(key) == 0) return refuse(400, std::string("missing ") + key);
+        if (form.count(key) == 0) return refuseSdk(400, std::string("missing ") + key);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (endpoint == "lgn.lg") return login(form);
@@ -188,7 +186,7 @@ std::string SdkService::nextOrderNumber() { return "T" + std::to_string(m_nextOr
 
 void SdkService::record(const std::string& line) {
     if (m_payRecords.size() >= 100) m_payRecords.erase(m_payRecords.begin());
-    m_payRecords.push_back(line.substr(0, kMaxLogged));
+    m_payRecords.push_back(line.substr(0, kSdkMaxLogged));
 }
 
 HttpReply SdkService::order(const std::string& endpoint, const Form& form, const std::string& host) {
@@ -202,13 +200,13 @@ HttpReply SdkService::order(const std::string& endpoint, const Form& form, const
         if (m_transactionNumbers.size() >= 100) m_transactionNumbers.erase(m_transactionNumbers.begin());
         m_transactionNumbers.push_back(tn);
         body["tn"] = tn;
-        return jsonReply(200, body);
+        return sdkReply(200, body);
     }
     // The page lives on this server, under the name the client reached it by.
     const bool hostFits = !host.empty() && host.size() < 256 && host.find_first_of(" /\\\r\n") == std::string::npos;
     const std::string origin = "http://" + (hostFits ? host : std::string("127.0.0.1"));
     body["url"] = origin + "/pay/" + (endpoint == "pali.lg" ? "ali/" : "ten/") + number;
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 HttpReply SdkService::cardOrder(const Form& form) {
@@ -230,7 +228,7 @@ HttpReply SdkService::cardOrder(const Form& form) {
     Json::Value body(Json::objectValue);
     body["codes"].append(0);
     body["tarnOrderNum"] = nextOrderNumber();
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 HttpReply SdkService::textChannels() {
@@ -252,7 +250,7 @@ HttpReply SdkService::textChannels() {
         entry["serviceType"] = "G1";
         body["channels"].append(entry);
     }
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 bool SdkService::isPaymentPath(const std::string& path) {
@@ -263,9 +261,9 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
     const std::string path = request.path();
     m_log("sdk " + request.method + " " + path);
     if (path == "/unionpay/pay") {
-        if (request.method != "POST") return refuse(400, "the bank-card peer takes POSTs");
+        if (request.method != "POST") return refuseSdk(400, "the bank-card peer takes POSTs");
         std::vector<std::pair<std::string, std::string>> pairs;
-        if (!peernet::parseForm(request.body, pairs)) return refuse(400, "the body is not a form");
+        if (!peernet::parseForm(request.body, pairs)) return refuseSdk(400, "the body is not a form");
         std::string tn, mode;
         for (const auto& pair : pairs) {
             if (pair.first == "tn") tn = pair.second;
@@ -279,17 +277,17 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
         reply.body = known && mode == "00" ? "success" : "fail";
         return reply;
     }
-    if (request.method != "GET") return refuse(400, "payment pages take GETs");
+    if (request.method != "GET") return refuseSdk(400, "payment pages take GETs");
     // "/pay/ali/T1", "/pay/ten/T1" or "/pay/stay/T1".
     const std::string rest = path.substr(std::string("/pay/").size());
     const size_t slash = rest.find('/');
     const std::string kind = rest.substr(0, slash);
     const std::string number = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    if (!isPlainToken(number)) return refuse(404, "no such payment page");
+    if (!isPlainToken(number)) return refuseSdk(404, "no such payment page");
     if (kind == "ali") return HttpReply::redirect(302, std::string(kBase) + "palicb.lg?o=" + number);
     if (kind == "ten") return HttpReply::redirect(302, std::string(kBase) + "ptencb.lg?o=" + number);
     if (kind == "stay") return htmlPage("<font color=\"#FF6600\">订单 " + number + "</font><br/>请在此页面完成支付。");
-    return refuse(404, "no such payment page");
+    return refuseSdk(404, "no such payment page");
 }
 
 std::vector<std::string> SdkService::payRecords() {
@@ -335,7 +333,7 @@ HttpReply SdkService::guest() {
     body["codes"].append(0);
     body["username"] = name;
     body["password"] = password;
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 HttpReply SdkService::changePassword(const Form& form) {
@@ -363,7 +361,7 @@ HttpReply SdkService::payMessages() {
         message["message"] = entry.second;
         body["payMessages"].append(message);
     }
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 HttpReply SdkService::payChannels() {
@@ -378,7 +376,7 @@ HttpReply SdkService::payChannels() {
     }
     body["payServerDesc"] = m_payHelp;
     body["tel"] = m_payTel;
-    return jsonReply(200, body);
+    return sdkReply(200, body);
 }
 
 std::vector<std::string> SdkService::deviceRecords() {

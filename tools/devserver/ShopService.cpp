@@ -13,25 +13,25 @@ namespace devserver {
 namespace {
 
 /// The mystery shop's refresh ticket, and the diamonds a refresh costs without one.
-constexpr uint16_t kRefreshTicket = 20003;
-constexpr uint32_t kRefreshPrice = 10;
+constexpr uint16_t kShopRefreshTicket = 20003;
+constexpr uint32_t kShopRefreshPrice = 10;
 
 // Purchase results (10705).
 constexpr uint8_t kBought = 1;
 constexpr uint8_t kMoneyShort[] = {2, 3, 4, 5};  // diamonds, coins, badges, points
-constexpr uint8_t kVipTooLow = 7;
+constexpr uint8_t kShopVipTooLow = 7;
 constexpr uint8_t kLimitReached = 8;
 constexpr uint8_t kNoSuchShop = 9;
 constexpr uint8_t kUnknownFault = 10;
 
 // Draw and box results (12004, 12002).
-constexpr uint8_t kDiamondsShort = 2;
+constexpr uint8_t kShopDiamondsShort = 2;
 constexpr uint8_t kItemShort = 3;
-constexpr uint8_t kDrawRefused = 4;
+constexpr uint8_t kShopDrawRefused = 4;
 constexpr uint8_t kBoxItemShort = 2;
 constexpr uint8_t kBoxRefused = 3;
 
-uint32_t key(uint16_t shop, uint16_t goods) { return (static_cast<uint32_t>(shop) << 16) | goods; }
+uint32_t shopGoodsKey(uint16_t shop, uint16_t goods) { return (static_cast<uint32_t>(shop) << 16) | goods; }
 
 uint32_t heldItems(const Role& role, uint16_t id) {
     uint32_t held = 0;
@@ -43,7 +43,7 @@ uint32_t heldItems(const Role& role, uint16_t id) {
 /// Takes `count` of item `id` from the role's stacks and pushes the changed
 /// stacks (10614) and the emptied ones (10619); false (nothing taken) when
 /// the role holds fewer.
-bool takeItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Replier& replier) {
+bool takeShopItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Replier& replier) {
     if (heldItems(role, id) < count) return false;
     std::vector<std::pair<uint64_t, uint16_t>> changed;
     std::vector<uint64_t> emptied;
@@ -250,15 +250,15 @@ Bytes ShopService::buy(RoleState& s, Role* role, const Bytes& body, peernet::Fra
     const bool stocked =
         shop != kMysteryShop || std::find(s.mystery.begin(), s.mystery.end(), goodsId) != s.mystery.end();
     if (g == nullptr || !stocked) return BodyWriter().u8(kUnknownFault).bytes();
-    if (role->vip < g->vip) return BodyWriter().u8(kVipTooLow).bytes();
-    uint16_t& bought = s.bought[key(shop, goodsId)];
+    if (role->vip < g->vip) return BodyWriter().u8(kShopVipTooLow).bytes();
+    uint16_t& bought = s.bought[shopGoodsKey(shop, goodsId)];
     const uint32_t limit = shop == kMysteryShop ? 1 : g->limit;
     if (limit != 0 && static_cast<uint32_t>(bought) + count > limit) {
-        if (bought == 0) s.bought.erase(key(shop, goodsId));
+        if (bought == 0) s.bought.erase(shopGoodsKey(shop, goodsId));
         return BodyWriter().u8(kLimitReached).bytes();
     }
     if (!pay(*role, g->money, g->price * count, replier)) {
-        if (bought == 0) s.bought.erase(key(shop, goodsId));
+        if (bought == 0) s.bought.erase(shopGoodsKey(shop, goodsId));
         return BodyWriter().u8(kMoneyShort[g->money - 1]).bytes();
     }
     bought = static_cast<uint16_t>(bought + count);
@@ -274,13 +274,13 @@ Bytes ShopService::refresh(RoleState& s, Role* role) {
     if (role == nullptr) return BodyWriter().u8(3).bytes();
     // The ticket goes without a push: the client's exploration model takes it.
     auto ticket = std::find_if(role->items.begin(), role->items.end(),
-                               [](const Item& item) { return item.id == kRefreshTicket; });
+                               [](const Item& item) { return item.id == kShopRefreshTicket; });
     if (ticket != role->items.end()) {
         if (--ticket->count == 0) role->items.erase(ticket);
-    } else if (static_cast<uint64_t>(role->gold) + role->goldBonus >= kRefreshPrice) {
-        const uint32_t fromGold = std::min(role->gold, kRefreshPrice);
+    } else if (static_cast<uint64_t>(role->gold) + role->goldBonus >= kShopRefreshPrice) {
+        const uint32_t fromGold = std::min(role->gold, kShopRefreshPrice);
         role->gold -= fromGold;
-        role->goldBonus -= kRefreshPrice - fromGold;
+        role->goldBonus -= kShopRefreshPrice - fromGold;
     } else {
         return BodyWriter().u8(2).bytes();
     }
@@ -323,15 +323,15 @@ Bytes ShopService::draw(RoleState& s, Role* role, const Bytes& body, peernet::Fr
     BodyReader in(body);
     uint32_t boxId = 0;
     uint8_t type = 0;
-    if (!in.u32(boxId) || !in.u8(type) || type > 2 || role == nullptr) return BodyWriter().u8(kDrawRefused).bytes();
+    if (!in.u32(boxId) || !in.u8(type) || type > 2 || role == nullptr) return BodyWriter().u8(kShopDrawRefused).bytes();
     size_t index = 0;
     while (index < m_world.shops.boxes.size() && m_world.shops.boxes[index].id != boxId) ++index;
-    if (index == m_world.shops.boxes.size()) return BodyWriter().u8(kDrawRefused).bytes();
+    if (index == m_world.shops.boxes.size()) return BodyWriter().u8(kShopDrawRefused).bytes();
     const SummonBox& box = m_world.shops.boxes[index];
     if (type == 0) {
-        if (!takeItems(*role, box.item, box.itemCount, replier)) return BodyWriter().u8(kItemShort).bytes();
+        if (!takeShopItems(*role, box.item, box.itemCount, replier)) return BodyWriter().u8(kItemShort).bytes();
     } else if (!pay(*role, 1, type == 1 ? box.cost1 : box.cost10, replier)) {
-        return BodyWriter().u8(kDiamondsShort).bytes();
+        return BodyWriter().u8(kShopDiamondsShort).bytes();
     }
     std::vector<Prize> prizes;
     const size_t draws = type == 2 ? 10 : 1;

@@ -3,15 +3,15 @@
 #include "BodyReader.h"
 #include "GameService.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 
 namespace devserver {
-namespace {
 
-const Role* roleOf(const AccountEntry* account) {
-    return account != nullptr && account->account.role ? &*account->account.role : nullptr;
-}
+using detail::roleOf;
+
+namespace {
 
 /// 12603's body for a line sent at `time`.
 Bytes chatPush(uint8_t channel, const std::string& name, const std::string& text, uint8_t title, uint32_t time,

@@ -16,7 +16,7 @@ constexpr uint8_t kHandIn = 2;
 constexpr uint8_t kAcceptable = 1;
 constexpr uint8_t kInProgress = 2;
 constexpr uint8_t kReady = 3;
-constexpr uint8_t kDone = 4;
+constexpr uint8_t kTaskDone = 4;
 // Codes of 20107.
 constexpr uint8_t kNoSuchTask = 1;
 constexpr uint8_t kBadParameter = 3;
@@ -26,8 +26,8 @@ constexpr uint8_t kAchievementKind = 3;
 // title's reward and the login reward; and the collect results.
 constexpr uint8_t kTitleKind = 1;
 constexpr uint8_t kLoginKind = 2;
-constexpr uint8_t kDrawn = 1;
-constexpr uint8_t kDrawRefused = 2;
+constexpr uint8_t kTaskDrawn = 1;
+constexpr uint8_t kTaskDrawRefused = 2;
 // Reward-value kinds of an item or a general: u32 (template << 16 | number).
 constexpr uint8_t kItemValue = 6;
 constexpr uint8_t kGeneralValue = 7;
@@ -90,7 +90,7 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         replier.send(20107, BodyWriter().u8(kWrongStatus).bytes());
         return;
     }
-    task->status = operation == kAccept ? kInProgress : kDone;
+    task->status = operation == kAccept ? kInProgress : kTaskDone;
     BodyWriter reply;
     reply.u8(task->kind).u32(task->id).u8(task->status);
     if (operation == kHandIn) {
@@ -123,14 +123,14 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
 Bytes TaskService::dailyDraw(Role* role, const Bytes& body) {
     uint8_t kind = 0;
     if (!BodyReader(body).u8(kind) || (kind != kTitleKind && kind != kLoginKind) || role == nullptr)
-        return BodyWriter().u8(kDrawRefused).bytes();
+        return BodyWriter().u8(kTaskDrawRefused).bytes();
     for (DailyState& day : role->daily) {
         if (day.type != kind) continue;
         if (day.got != 0) break;
         day.got = 1;
-        return BodyWriter().u8(kDrawn).u8(day.type).u8(day.value).u8(day.got).bytes();
+        return BodyWriter().u8(kTaskDrawn).u8(day.type).u8(day.value).u8(day.got).bytes();
     }
-    return BodyWriter().u8(kDrawRefused).bytes();
+    return BodyWriter().u8(kTaskDrawRefused).bytes();
 }
 
 }  // namespace devserver

@@ -4,10 +4,14 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 
 namespace devserver {
+
+using detail::roleOf;
+
 namespace {
 
 // 13506's results and 13522's reasons.
@@ -16,22 +20,18 @@ constexpr uint8_t kNoDiamonds = 1;
 constexpr uint8_t kRefreshClosed = 2;
 constexpr uint8_t kBadData = 2;
 constexpr uint8_t kNoEnergy = 3;
-constexpr uint8_t kFightClosed = 4;
+constexpr uint8_t kTeamFightClosed = 4;
 // 13520's results.
 constexpr uint8_t kMoved = 0;
 constexpr uint8_t kBadPositions = 1;
 /// What a won match brings.
-constexpr uint32_t kCoin = 300;
+constexpr uint32_t kTeamMatchCoin = 300;
 constexpr uint32_t kExp = 12;
 constexpr uint32_t kPoints = 5;
 /// The energy a match takes.
 constexpr uint16_t kEnergyCost = 1;
 /// The fight ids of matches played while the server runs start here.
 constexpr uint64_t kFirstFightId = 1ull << 41;
-
-const Role* roleOf(const AccountEntry* account) {
-    return account != nullptr && account->account.role ? &*account->account.role : nullptr;
-}
 
 void writeMember(BodyWriter& w, const TeamMatchMember& m) {
     w.u32(m.roleId).u64(m.power).u8(m.male).u8(m.title).u32(m.head).u16(m.level).string(m.name);
@@ -258,7 +258,7 @@ void TeamMatchService::fight(const peernet::Frame& frame, peernet::FrameServer::
     Entry& e = entry(*account);
     Role& role = *account->account.role;
     uint8_t refusal = 0;
-    if (!m_world.teamMatch.open) refusal = kFightClosed;
+    if (!m_world.teamMatch.open) refusal = kTeamFightClosed;
     else if (role.energy < kEnergyCost) refusal = kNoEnergy;
     else if (opposing(e).size() != 3) refusal = kBadData;
     Bytes fights;
@@ -276,7 +276,7 @@ void TeamMatchService::fight(const peernet::Frame& frame, peernet::FrameServer::
     e.score += kPoints;
     // The header hears the energy spent and the experience and coins won before the fights play.
     replier.send(10114, BodyWriter().u16(role.energy).u32(0).bytes());
-    gainExpAndCoins(role, kExp, kCoin, m_world.campaign.levels, replier);
+    gainExpAndCoins(role, kExp, kTeamMatchCoin, m_world.campaign.levels, replier);
     Match match;
     match.time = m_now();
     match.own = namesOf(e.team);
@@ -286,7 +286,7 @@ void TeamMatchService::fight(const peernet::Frame& frame, peernet::FrameServer::
     e.rivals = (e.rivals + 3) % std::max<size_t>(3, m_world.teamMatch.rivals.size());
 
     BodyWriter head;
-    head.u8(1).u32(kCoin).u32(kExp).u32(kPoints).u32(oldRank).u32(e.rank).u8(e.refreshSelf).u8(e.refreshOther);
+    head.u8(1).u32(kTeamMatchCoin).u32(kExp).u32(kPoints).u32(oldRank).u32(e.rank).u8(e.refreshSelf).u8(e.refreshOther);
     writeFought(head, fought, true);
     writeFought(head, e.team, false);
     Bytes body = head.bytes();
@@ -337,7 +337,7 @@ void TeamMatchService::ownReports(const peernet::Frame& frame, peernet::FrameSer
     BodyWriter w;
     w.u16(e.matches.size());
     for (const Match& m : e.matches) {
-        w.u32(m.time).u8(1).u32(kExp).u32(kCoin).u32(kPoints);
+        w.u32(m.time).u8(1).u32(kExp).u32(kTeamMatchCoin).u32(kPoints);
         for (const std::vector<std::string>* names : {&m.own, &m.other}) {
             w.u16(names->size());
             for (const std::string& name : *names) w.string(name);

@@ -1,6 +1,7 @@
 #include "TextGatewayService.h"
 
 #include "JsonPeer.h"
+#include "detail/TextLength.h"
 
 #include <json/json.h>
 
@@ -8,6 +9,7 @@
 
 namespace devserver {
 
+using detail::characters;
 using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
 using jsonpeer::parseObject;
@@ -18,14 +20,6 @@ constexpr size_t kMaxBodyCharacters = 1000;
 /// Recipients of one message at most, and the messages kept (the latest).
 constexpr size_t kMaxRecipients = 100;
 constexpr size_t kMaxKept = 100;
-
-/// Characters of UTF-8 text (continuation bytes not counted).
-size_t characters(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 }  // namespace
 

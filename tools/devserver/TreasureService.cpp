@@ -4,10 +4,14 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 
 namespace devserver {
+
+using detail::addCapped;
+
 namespace {
 
 constexpr int kBoardSize = 16;
@@ -21,7 +25,7 @@ constexpr uint8_t kWrongTime = 4;
 constexpr uint8_t kRewardNotYet = 2;
 constexpr uint8_t kRewardClosed = 3;
 constexpr uint8_t kRewardNotRanked = 4;
-constexpr uint8_t kRewardTaken = 5;
+constexpr uint8_t kTreasureRewardTaken = 5;
 // The firecracker's results (13107, 13112).
 constexpr uint8_t kFireNotTime = 2;
 constexpr uint8_t kFireShort = 3;
@@ -39,15 +43,11 @@ constexpr uint16_t kActivityListRequest = 11901;
 /// The firecracker opened an hour before the server started.
 constexpr uint32_t kFireOpenedBefore = 3600;
 
-uint32_t add(uint32_t value, uint64_t more) {
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{value} + more, 0xFFFFFFFF));
-}
-
 void writeCard(BodyWriter& w, uint8_t position, const TreasureCard& card) {
     w.u8(position).u8(card.kind).u8(card.type).u8(card.count).u32(card.value);
 }
 
-void writeReward(BodyWriter& w, const EventReward& r) {
+void writeTreasureReward(BodyWriter& w, const EventReward& r) {
     w.u32(r.coin).u32(r.roleExp).u32(r.gerExp).u32(r.gold).u32(r.reputation);
     w.u16(r.items.size());
     for (const EventReward::ItemView& i : r.items) w.u16(i.id).u8(i.level).u8(i.rank).u16(i.count);
@@ -238,9 +238,9 @@ void TreasureService::explore(bool ten, peernet::FrameServer::Replier& replier, 
             h.doubleNext = card.kind == 3;
             if (card.kind != 1) continue;
             const uint64_t amount = uint64_t{card.value} * times;
-            if (card.type == 3) role->gold = add(role->gold, amount);
-            else if (card.type == 4) role->coin = add(role->coin, amount);
-            else if (card.type == 5) role->reputation = add(role->reputation, amount);
+            if (card.type == 3) role->gold = addCapped(role->gold, amount);
+            else if (card.type == 4) role->coin = addCapped(role->coin, amount);
+            else if (card.type == 5) role->reputation = addCapped(role->reputation, amount);
         }
         turns.u16(hits.size());
         for (int at : hits) {
@@ -325,14 +325,14 @@ Bytes TreasureService::houseRanks(AccountEntry* account) {
     w.u8(kOk).u8(h.rankTaken ? 1 : 0);
     const EventReward* own = rewardOf(data.rankRewards, place);
     w.u8(0).u16(place <= kRankedPlaces ? place : 0).u32(h.mark).string(role->name);
-    writeReward(w, own ? *own : kNone);
+    writeTreasureReward(w, own ? *own : kNone);
     const std::vector<EventRanker> all = ranked(data.rankers, role->name, h.mark);
     const size_t shown = std::min(all.size(), kTopPlaces);
     w.u16(shown);
     for (size_t i = 0; i < shown; ++i) {
         const EventReward* reward = rewardOf(data.rankRewards, static_cast<uint32_t>(i + 1));
         w.u8(0).u16(i + 1).u32(all[i].mark).string(all[i].name);
-        writeReward(w, reward ? *reward : kNone);
+        writeTreasureReward(w, reward ? *reward : kNone);
     }
     return w.bytes();
 }
@@ -347,12 +347,12 @@ Bytes TreasureService::houseRankReward(peernet::FrameServer::Replier& replier, A
     const uint32_t place = placeOf(m_world.treasureEvents.house.rankers, h.mark);
     const EventReward* reward = rewardOf(m_world.treasureEvents.house.rankRewards, place);
     if (reward == nullptr || place > 0xFF) return BodyWriter().u8(kRewardNotRanked).bytes();
-    if (h.rankTaken) return BodyWriter().u8(kRewardTaken).bytes();
+    if (h.rankTaken) return BodyWriter().u8(kTreasureRewardTaken).bytes();
     h.rankTaken = true;
     pay(*role, *reward, replier);
     BodyWriter w;
     w.u8(kOk).u8(place);
-    writeReward(w, *reward);
+    writeTreasureReward(w, *reward);
     return w.bytes();
 }
 
@@ -362,7 +362,7 @@ Bytes TreasureService::houseBoxes() const {
     w.u16(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         w.u8(i + 1).u32(boxes[i].need);
-        writeReward(w, boxes[i].reward);
+        writeTreasureReward(w, boxes[i].reward);
     }
     return w.bytes();
 }
@@ -450,7 +450,7 @@ void TreasureService::setOff(uint8_t kind, peernet::FrameServer::Replier& replie
     BodyWriter draws;
     for (uint32_t i = 0; i < times; ++i) {
         const EventReward& draw = data.draws[f.drawn++ % data.draws.size()];
-        writeReward(draws, draw);
+        writeTreasureReward(draws, draw);
         total.coin += draw.coin;
         total.gold += draw.gold;
         total.reputation += draw.reputation;
@@ -476,7 +476,7 @@ Bytes TreasureService::fireRanks(AccountEntry* account) {
     for (size_t i = 0; i < shown; ++i) {
         const EventReward* reward = rewardOf(data.rankRewards, static_cast<uint32_t>(i + 1));
         w.u8(i + 1).string(all[i].name).u32(all[i].mark).u16(reward ? 1 : 0);
-        if (reward) writeReward(w, *reward);
+        if (reward) writeTreasureReward(w, *reward);
     }
     return w.bytes();
 }
@@ -495,22 +495,22 @@ Bytes TreasureService::fireReward(peernet::FrameServer::Replier& replier, Accoun
     pay(*role, *reward, replier);
     BodyWriter w;
     w.u8(kOk).u16(1);
-    writeReward(w, *reward);
+    writeTreasureReward(w, *reward);
     return w.bytes();
 }
 
 void TreasureService::pay(Role& role, const EventReward& reward, peernet::FrameServer::Replier& replier) const {
     // Experience, items and generals are not kept for the events.
     if (reward.gold != 0) {
-        role.gold = add(role.gold, reward.gold);
+        role.gold = addCapped(role.gold, reward.gold);
         replier.send(10111, BodyWriter().u32(role.gold).bytes());
     }
     if (reward.coin != 0) {
-        role.coin = add(role.coin, reward.coin);
+        role.coin = addCapped(role.coin, reward.coin);
         replier.send(10109, BodyWriter().u32(role.coin).bytes());
     }
     if (reward.reputation != 0) {
-        role.reputation = add(role.reputation, reward.reputation);
+        role.reputation = addCapped(role.reputation, reward.reputation);
         replier.send(10110, BodyWriter().u32(role.reputation).bytes());
     }
 }

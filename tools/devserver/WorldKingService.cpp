@@ -5,18 +5,22 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
+#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 
 namespace devserver {
+
+using detail::roleOf;
+
 namespace {
 
 // The sign-up's refusal codes (13622).
 constexpr uint8_t kSignedUp = 0;
-constexpr uint8_t kLevelTooLow = 1;
-constexpr uint8_t kVipTooLow = 2;
+constexpr uint8_t kKingLevelTooLow = 1;
+constexpr uint8_t kKingVipTooLow = 2;
 constexpr uint8_t kSignUpClosed = 3;
-constexpr uint8_t kAlreadySigned = 4;
+constexpr uint8_t kKingAlreadySigned = 4;
 
 // The fight's result codes (13620).
 constexpr uint8_t kFought = 1;
@@ -34,18 +38,14 @@ constexpr uint32_t kResetCooldown = 600;
 /// The replay ids of fights played while the server runs start here.
 constexpr uint64_t kFirstFightReplay = 1ull << 40;
 // The guess's result codes (13616).
-constexpr uint8_t kGuessPlaced = 0;
+constexpr uint8_t kKingGuessPlaced = 0;
 constexpr uint8_t kGuessBadStake = 1;
 constexpr uint8_t kGuessPoor = 2;
-constexpr uint8_t kGuessClosed = 3;
+constexpr uint8_t kKingGuessClosed = 3;
 constexpr uint8_t kGuessOutOfTime = 4;
-constexpr uint8_t kGuessTwice = 5;
+constexpr uint8_t kKingGuessTwice = 5;
 /// Seconds until a spent attempt comes back.
 constexpr uint32_t kRestoreSeconds = 1800;
-
-const Role* roleOf(const AccountEntry* account) {
-    return account != nullptr && account->account.role ? &*account->account.role : nullptr;
-}
 
 }  // namespace
 
@@ -321,13 +321,13 @@ void WorldKingService::guess(const peernet::Frame& frame, peernet::FrameServer::
     // The side's three stakes: the first three odd, the last three even.
     const auto first = k.guessStakes.begin() + std::min<size_t>(side * 3u, k.guessStakes.size());
     const auto last = k.guessStakes.begin() + std::min<size_t>(side * 3u + 3u, k.guessStakes.size());
-    uint8_t result = kGuessPlaced;
-    if (!k.open) result = kGuessClosed;
+    uint8_t result = kKingGuessPlaced;
+    if (!k.open) result = kKingGuessClosed;
     else if (m_now() >= m_started + k.guessEndsIn) result = kGuessOutOfTime;
-    else if (e.guessStake != 0) result = kGuessTwice;
+    else if (e.guessStake != 0) result = kKingGuessTwice;
     else if (std::find(first, last, stake) == last) result = kGuessBadStake;
     else if (role.coin < stake) result = kGuessPoor;
-    if (result == kGuessPlaced) {
+    if (result == kKingGuessPlaced) {
         e.guessStake = stake;
         e.guessSide = side;
         // The stake leaves the role's coins, pushed before the answer.
@@ -454,10 +454,10 @@ void WorldKingService::sign(const peernet::Frame& frame, peernet::FrameServer::R
     const WorldKing& k = m_world.worldking;
     Entry& e = entry(*account);
     uint8_t result = kSignedUp;
-    if (e.signedUp) result = kAlreadySigned;
+    if (e.signedUp) result = kKingAlreadySigned;
     else if (m_now() >= m_started + k.signEndsIn) result = kSignUpClosed;
-    else if (role->level < k.signLevel) result = kLevelTooLow;
-    else if (role->vip < k.signVip) result = kVipTooLow;
+    else if (role->level < k.signLevel) result = kKingLevelTooLow;
+    else if (role->vip < k.signVip) result = kKingVipTooLow;
     if (result == kSignedUp) e.signedUp = true;
     replier.send(13622, BodyWriter().u8(result).bytes());
 }

@@ -15,20 +15,14 @@
 #include "UIWindow/PelkKeyWindow.h"
 #include "ViewControllers/RechargeCenter/PelkRechargeBarItems.h"
 #include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
-#include "Views/PelkToast.h"
 #include "platform/CCCommon.h"
 
+using pelkrecharge::isLandscape;
+using pelkrecharge::toast;
 using uikit::UIColor;
 using uikit::UIRect;
 
 namespace {
-
-constexpr int kToastMs = 3000;
-constexpr int kTextMessage = 5;
-
-void toast(const std::string& text) { PelkToast::makeText(text, kToastMs)->show(); }
-
-bool isLandscape(int orientation) { return orientation == 3 || orientation == 4; }
 
 /// The close alert's answer: "确定" (button 1) closes the SDK window. It
 /// touches no screen, so it stays sound if the chooser is gone.
@@ -256,7 +250,7 @@ void PelkChooseRechargeTypeViewController::setOrientationLayoutSubviews(int orie
 
 void PelkChooseRechargeTypeViewController::segueToRechargeView(int type)
 {
-    if (type == kTextMessage && !client::ClientSettings::shared().sdkSimCardPresent) {
+    if (type == PelkRechargeViewController::kTextMessage && !client::ClientSettings::shared().sdkSimCardPresent) {
         toast("手机没有插入SIM卡，无法使用话费支付，请选择其它支付方式，如需帮助请联系客服!");
         return;
     }

@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ViewControllers/RechargeCenter/detail/ReplyText.h"
+
+using pelkrecharge::detail::textOf;
+
 namespace {
 
-constexpr int kUnicomCard = 3;
-constexpr int kMobileCard = 4;
-constexpr int kTextMessage = 5;
-
-std::string textOf(const Json::Value& object, const char* key)
-{
-    const Json::Value& value = object[key];
-    return value.isString() ? value.asString() : std::string();
-}
+constexpr int kUnicomCardChannel = 3;
+constexpr int kMobileCardChannel = 4;
+constexpr int kTextMessageChannel = 5;
 
 /// Whether a comma-separated list of card values holds `value`.
 bool listHolds(const std::string& list, const std::string& value)
@@ -71,18 +69,18 @@ void PelkPaymentChannelList::filterForAmount(int amount)
     }
     channels.erase(std::remove_if(channels.begin(), channels.end(),
                                   [&](const PelkPaymentChannel& c) {
-                                      return c.type == kTextMessage || (dropMobile && c.type == kMobileCard) ||
-                                             (dropUnicom && c.type == kUnicomCard);
+                                      return c.type == kTextMessageChannel || (dropMobile && c.type == kMobileCardChannel) ||
+                                             (dropUnicom && c.type == kUnicomCardChannel);
                                   }),
                    channels.end());
 }
 
 std::string PelkPaymentChannelList::titleForType(int type)
 {
-    return type >= 0 && type <= kTextMessage ? kLooks[type].title : "";
+    return type >= 0 && type <= kTextMessageChannel ? kLooks[type].title : "";
 }
 
 std::string PelkPaymentChannelList::iconForType(int type)
 {
-    return type >= 0 && type <= kTextMessage ? kLooks[type].icon : "";
+    return type >= 0 && type <= kTextMessageChannel ? kLooks[type].icon : "";
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kUnicomCard = 3;
-constexpr int kMobileCard = 4;
+constexpr int kUnicomCardForm = 3;
+constexpr int kMobileCardForm = 4;
 constexpr double kLargestAmount = 99999;
 
 const char* const kChannelWords[] = {"支付宝", "银联", "财付通", "联通充值卡", "移动充值卡", "话费"};
@@ -33,25 +33,25 @@ size_t utf16Length(const std::string& text)
 
 std::vector<std::string> PelkRechargeFormModel::rechargeText(int type)
 {
-    if (type == kUnicomCard) {
+    if (type == kUnicomCardForm) {
         return {"充值卡号：", "请输入15位充值卡号", "充值密码：", "请输入19位充值密码", "充值金额：", "请选择充值金额"};
     }
-    if (type == kMobileCard) {
+    if (type == kMobileCardForm) {
         return {"充值卡号：", "请输入17位充值卡号", "充值密码：", "请输入18位充值密码", "充值金额：", "请选择充值金额"};
     }
     return {"充值金额：", "请输入充值金额"};
 }
 
-int PelkRechargeFormModel::amountIndex(int type) { return type == kUnicomCard || type == kMobileCard ? 2 : 0; }
+int PelkRechargeFormModel::amountIndex(int type) { return type == kUnicomCardForm || type == kMobileCardForm ? 2 : 0; }
 
 int PelkRechargeFormModel::cardNumberLength(int type)
 {
-    return type == kUnicomCard ? 15 : type == kMobileCard ? 17 : 0;
+    return type == kUnicomCardForm ? 15 : type == kMobileCardForm ? 17 : 0;
 }
 
 int PelkRechargeFormModel::cardPasswordLength(int type)
 {
-    return type == kUnicomCard ? 19 : type == kMobileCard ? 18 : 0;
+    return type == kUnicomCardForm ? 19 : type == kMobileCardForm ? 18 : 0;
 }
 
 std::vector<int> PelkRechargeFormModel::pickerAmounts(int type)
@@ -60,8 +60,8 @@ std::vector<int> PelkRechargeFormModel::pickerAmounts(int type)
     case 0:
     case 1:
     case 2: return {10, 50, 100, 200, 500, 1000, 2000, 5000};
-    case kUnicomCard: return {20, 30, 50, 100, 300, 500};
-    case kMobileCard: return {10, 20, 30, 50, 100, 300, 500};
+    case kUnicomCardForm: return {20, 30, 50, 100, 300, 500};
+    case kMobileCardForm: return {10, 20, 30, 50, 100, 300, 500};
     case 5: return {5, 10, 20, 50, 100, 200};
     default: return {10, 20, 30, 50, 100, 200};
     }

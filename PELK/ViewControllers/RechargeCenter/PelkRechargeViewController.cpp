@@ -20,11 +20,13 @@
 #include "ViewControllers/RechargeCenter/PelkRechargeFormModel.h"
 #include "ViewControllers/RechargeCenter/PelkSMSChannelViewController.h"
 #include "ViewControllers/RechargeCenter/PelkWebRechargeViewController.h"
+#include "ViewControllers/RechargeCenter/detail/ReplyText.h"
 #include "Views/PelkAmountPickerView.h"
 #include "Views/PelkBankCardPlugin.h"
 #include "UIMessageComposeView.h"
 
 using pelkrecharge::isLandscape;
+using pelkrecharge::detail::textOf;
 using pelkrecharge::toast;
 using uikit::UIColor;
 using uikit::UIRect;
@@ -61,13 +63,6 @@ int gameAmount()
 {
     const auto parameters = PelkConfig::sharedInstance()->rechargeParameters();
     return parameters ? std::atoi(parameters->rechargeAmount().c_str()) : 0;
-}
-
-std::string textOf(const Json::Value& object, const char* key)
-{
-    if (!object.isObject()) return "";
-    const Json::Value& value = object[key];
-    return value.isString() ? value.asString() : std::string();
 }
 
 /// A channel's price in whole yuan; false when it has no usable price.

@@ -13,19 +13,10 @@
 #include "UIWindow/PelkKeyWindow.h"
 #include "ViewControllers/RechargeCenter/PelkRechargeBarItems.h"
 #include "ViewControllers/RechargeCenter/PelkRechargeViewController.h"
+#include "ViewControllers/RechargeCenter/detail/ReplyText.h"
 
+using pelkrecharge::detail::textOf;
 using uikit::UIRect;
-
-namespace {
-
-std::string textOf(const Json::Value& object, const char* key)
-{
-    if (!object.isObject()) return "";
-    const Json::Value& value = object[key];
-    return value.isString() ? value.asString() : std::string();
-}
-
-}  // namespace
 
 PelkSMSChannelViewController::PelkSMSChannelViewController(PelkRechargeViewController* delegate,
                                                            Json::Value curChannel, std::string rechargeDesc)

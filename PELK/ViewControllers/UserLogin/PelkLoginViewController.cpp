@@ -22,9 +22,9 @@ namespace {
 constexpr int kSuccessToastMs = 2000;
 constexpr int kFailureToastMs = 3000;
 
-void toast(const std::string& text, int durationMs) { PelkToast::makeText(text, durationMs)->show(); }
+void loginToast(const std::string& text, int durationMs) { PelkToast::makeText(text, durationMs)->show(); }
 
-bool isLandscape()
+bool screenIsLandscape()
 {
     const int orientation = uikit::UIScreen::statusBarOrientation();
     return orientation == 3 || orientation == 4;
@@ -34,7 +34,7 @@ bool isLandscape()
 UIRect fullScreen()
 {
     const UIRect screen = uikit::UIScreen::bounds();
-    return isLandscape() ? UIRect{0, 0, screen.height, screen.width} : UIRect{0, 0, screen.width, screen.height};
+    return screenIsLandscape() ? UIRect{0, 0, screen.height, screen.width} : UIRect{0, 0, screen.width, screen.height};
 }
 
 std::vector<int> resultCodes(const Json::Value& reply)
@@ -142,7 +142,7 @@ void PelkLoginViewController::layoutScrollView(const UIRect& frame)
     f.width = frame.width;
     f.height = frame.height;
     m_mainScrollView->setFrame(f);
-    m_mainScrollView->setContentSize({f.width, isLandscape() ? f.height + 60 : f.height});
+    m_mainScrollView->setContentSize({f.width, screenIsLandscape() ? f.height + 60 : f.height});
 }
 
 void PelkLoginViewController::showAutoLoginDialog()
@@ -242,10 +242,10 @@ void PelkLoginViewController::startLogin(const std::string& name, const std::str
         if (controller) controller->stopWaiting();
         if (!reply.isNull()) {
             const std::string text = loginFailureText(reply);
-            if (!text.empty()) toast(text, kFailureToastMs);
+            if (!text.empty()) loginToast(text, kFailureToastMs);
             return;
         }
-        toast("登陆成功", kSuccessToastMs);
+        loginToast("登陆成功", kSuccessToastMs);
         if (controller) controller->moveToFront(name);
     });
 }
@@ -273,10 +273,10 @@ void PelkLoginViewController::startRegister(const std::string& name, const std::
         const auto self = alive.lock();
         if (self && *self) (*self)->stopWaiting();
         if (!reply.isNull()) {
-            toast(registerFailureText(reply), kFailureToastMs);
+            loginToast(registerFailureText(reply), kFailureToastMs);
             return;
         }
-        toast("注册成功", kSuccessToastMs);
+        loginToast("注册成功", kSuccessToastMs);
     });
 }
 
@@ -291,10 +291,10 @@ void PelkLoginViewController::startExperience()
         const bool usable = reply.isObject() && reply["username"].isString() && reply["password"].isString() &&
                             !reply["username"].asString().empty() && !reply["password"].asString().empty();
         if (!usable) {
-            toast("自动注册失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!", kSuccessToastMs);
+            loginToast("自动注册失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!", kSuccessToastMs);
             return;
         }
-        toast("自动注册成功", kSuccessToastMs);
+        loginToast("自动注册成功", kSuccessToastMs);
         if (controller) controller->guestRegistered(reply["username"].asString(), reply["password"].asString());
     });
 }
@@ -327,11 +327,11 @@ void PelkLoginViewController::startModifyPassword(const std::string& oldPassword
             PelkLoginViewController* controller = self ? *self : nullptr;
             if (controller) controller->stopWaiting();
             if (!reply.isNull()) {
-                toast("修改密码失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!", kFailureToastMs);
+                loginToast("修改密码失败，请确认您的网络是否正常后再尝试，如需帮助请联系客服!", kFailureToastMs);
                 return;
             }
             if (controller) controller->passwordChanged();
-            toast("修改密码成功", kFailureToastMs);
+            loginToast("修改密码成功", kFailureToastMs);
         });
 }
 
@@ -402,7 +402,7 @@ void PelkLoginViewController::keyboardWillShow()
     const UIRect screen = uikit::UIScreen::bounds();
     const UIRect keyboard = uikit::UIKeyboard::endFrame();
     const bool pad = uikit::UIScreen::isPad();
-    const bool landscape = isLandscape();
+    const bool landscape = screenIsLandscape();
     UIRect size;
     if (m_curDialog == m_loginDialog) {
         size = landscape ? UIRect{0, 0, screen.height, screen.width - keyboard.height}
@@ -424,7 +424,7 @@ void PelkLoginViewController::keyboardWillHide()
 {
     m_isKeyboardShow = false;
     if (!m_curDialog || !m_mainScrollView) return;
-    if (isLandscape() && uikit::UIScreen::isPad() && m_curDialog != m_loginDialog) return;
+    if (screenIsLandscape() && uikit::UIScreen::isPad() && m_curDialog != m_loginDialog) return;
     layoutScrollView(fullScreen());
     centreCurrentDialog();
 }
@@ -435,7 +435,7 @@ void PelkLoginViewController::willRotate()
     if (m_darkView) m_darkView->setFrame(fullScreen());
     if (!m_isKeyboardShow) layoutScrollView(fullScreen());
     if (m_curDialog && m_curDialog == m_registerDialog) {
-        if (isLandscape()) m_registerDialog->setViewToMatchLandscape();
+        if (screenIsLandscape()) m_registerDialog->setViewToMatchLandscape();
         else m_registerDialog->setViewToMatchPortrait();
     }
     centreCurrentDialog();

@@ -14,7 +14,7 @@ namespace {
 
 CCDictionary* s_pConfigurations = nullptr;
 
-bool startsWith(const std::string& line, const char* prefix)
+bool lineStartsWith(const std::string& line, const char* prefix)
 {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -101,20 +101,20 @@ std::set<unsigned int>* CCBMFontConfiguration::parseConfigText(const std::string
         // value reader stops at it.
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (startsWith(line, "info face")) {
+        if (lineStartsWith(line, "info face")) {
             parseInfoArguments(std::move(line));
-        } else if (startsWith(line, "common lineHeight")) {
+        } else if (lineStartsWith(line, "common lineHeight")) {
             parseCommonArguments(std::move(line));
-        } else if (startsWith(line, "page id")) {
+        } else if (lineStartsWith(line, "page id")) {
             parseImageFileName(std::move(line), fntFile);
-        } else if (startsWith(line, "chars c")) {
+        } else if (lineStartsWith(line, "chars c")) {
             // The character count: not a definition.
-        } else if (startsWith(line, "char")) {
+        } else if (lineStartsWith(line, "char")) {
             ccBMFontDef definition;
             parseCharacterDefinition(std::move(line), &definition);
             m_pFontDefDictionary[definition.charID] = definition;
             set->insert(definition.charID);
-        } else if (startsWith(line, "kerning first")) {
+        } else if (lineStartsWith(line, "kerning first")) {
             parseKerningEntry(std::move(line));
         }
     }

@@ -4,24 +4,13 @@
 #include <cstring>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "platform/CCCommon.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureAtlas.h"
 #include "textures/CCTextureCache.h"
 
 namespace engine {
-
-namespace {
-
-/// Pixels per point; 1 while no director exists (a label must not make the
-/// director as a side effect).
-float contentScale()
-{
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
-
-}  // namespace
 
 CCLabelAtlas* CCLabelAtlas::create(const char* text, const char* charMapFile,
                                    unsigned int itemWidth, unsigned int itemHeight,
@@ -69,7 +58,7 @@ void CCLabelAtlas::updateAtlasValues()
 {
     CCTexture2D* texture = m_pTextureAtlas->getTexture();
     if (!texture || m_uItemsPerRow == 0) return;
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
     const float textureHigh = static_cast<float>(texture->getPixelsHigh());
     const float cellWide = m_uItemWidth * scale;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "base_nodes/RGBACascade.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCBMFontConfiguration.h"
@@ -18,14 +19,6 @@
 namespace engine {
 
 namespace {
-
-/// Pixels per point; 1 while no director exists (a label must not make the
-/// director as a side effect).
-float contentScale()
-{
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
 
 using Units = std::vector<unsigned short>;
 
@@ -176,7 +169,7 @@ int CCLabelBMFont::kerningAmountForFirst(unsigned short first, unsigned short se
 void CCLabelBMFont::createFontChars()
 {
     if (m_sString.empty() || !m_pConfiguration) return;
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     const int commonHeight = m_pConfiguration->getCommonHeight();
     const std::size_t count = m_sString.size();
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "shaders/CCShaderCache.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -10,14 +11,6 @@
 namespace engine {
 
 namespace {
-
-/// Pixels per point; 1 while no director exists (a label must not make the
-/// director as a side effect).
-float contentScale()
-{
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
 
 /// Longest kept font name, bytes (the name was cut in a 52-byte buffer).
 constexpr std::size_t kMaxFontNameLength = 51;
@@ -154,7 +147,7 @@ void CCLabelTTF::setFontName(const char* fontName)
 
 bool CCLabelTTF::updateTexture()
 {
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     const float fontSize = m_fFontSize * scale;
     const CCSize box(m_tDimensions.width * scale, m_tDimensions.height * scale);
     // Labels showing the same text the same way share one rendering.

@@ -9,10 +9,10 @@
 namespace engine {
 namespace {
 
-bool g_warnedNoProgram = false;
+bool g_layerColorWarnedNoProgram = false;
 
 template <typename Init>
-CCLayerColor* make(Init init) {
+CCLayerColor* makeLayerColor(Init init) {
     auto* layer = new CCLayerColor;
     if (init(layer)) {
         layer->autorelease();
@@ -36,15 +36,16 @@ CCSize windowSize() {
 }  // namespace
 
 CCLayerColor* CCLayerColor::create() {
-    return make([](CCLayerColor* layer) { return layer->init(); });
+    return makeLayerColor([](CCLayerColor* layer) { return layer->init(); });
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color, float width, float height) {
-    return make([&](CCLayerColor* layer) { return layer->initWithColor(color, width, height); });
+    return makeLayerColor(
+        [&](CCLayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
-    return make([&](CCLayerColor* layer) { return layer->initWithColor(color); });
+    return makeLayerColor([&](CCLayerColor* layer) { return layer->initWithColor(color); });
 }
 
 bool CCLayerColor::init() {
@@ -102,8 +103,8 @@ void CCLayerColor::updateColor() {
 void CCLayerColor::draw() {
     CCGLProgram* program = getShaderProgram();
     if (!program || !program->isValid()) {
-        if (!g_warnedNoProgram) {
-            g_warnedNoProgram = true;
+        if (!g_layerColorWarnedNoProgram) {
+            g_layerColorWarnedNoProgram = true;
             CCLog("CCLayerColor: no usable shader program; colour layers are not drawn");
         }
         return;

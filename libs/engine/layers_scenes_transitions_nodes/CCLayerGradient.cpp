@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 template <typename Init>
-CCLayerGradient* make(Init init) {
+CCLayerGradient* makeLayerGradient(Init init) {
     auto* layer = new CCLayerGradient;
     if (init(layer)) {
         layer->autorelease();
@@ -21,16 +21,17 @@ CCLayerGradient* make(Init init) {
 }  // namespace
 
 CCLayerGradient* CCLayerGradient::create() {
-    return make([](CCLayerGradient* layer) { return layer->init(); });
+    return makeLayerGradient([](CCLayerGradient* layer) { return layer->init(); });
 }
 
 CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end) {
-    return make([&](CCLayerGradient* layer) { return layer->initWithColor(start, end); });
+    return makeLayerGradient([&](CCLayerGradient* layer) { return layer->initWithColor(start, end); });
 }
 
 CCLayerGradient* CCLayerGradient::create(const ccColor4B& start, const ccColor4B& end,
                                          const CCPoint& v) {
-    return make([&](CCLayerGradient* layer) { return layer->initWithColor(start, end, v); });
+    return makeLayerGradient(
+        [&](CCLayerGradient* layer) { return layer->initWithColor(start, end, v); });
 }
 
 bool CCLayerGradient::init() {

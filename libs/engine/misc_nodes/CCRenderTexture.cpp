@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "base_nodes/CCGridBase.h"
 #include "cocoa/ccUtils.h"
 #include "kazmath/GL/matrix.h"
@@ -21,13 +22,6 @@
 namespace engine {
 
 namespace {
-
-/// Pixels per point; 1 while no director exists (making one here would be a
-/// side effect).
-float contentScale() {
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
 
 /// Depth format whose render buffer is the stencil attachment too.
 constexpr unsigned int kDepth24Stencil8 = 0x88F0;
@@ -83,7 +77,7 @@ bool CCRenderTexture::supportsNPOT() const {
 
 bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelFormat format,
                                              unsigned int depthStencilFormat) {
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     const int pixelsWide = static_cast<int>(static_cast<float>(w) * scale);
     const int pixelsHigh = static_cast<int>(static_cast<float>(h) * scale);
     if (pixelsWide <= 0 || pixelsHigh <= 0) {

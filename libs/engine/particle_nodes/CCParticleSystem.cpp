@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kEmitDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr unsigned int kGLOne = 1;                  // GL_ONE
 constexpr unsigned int kGLSrcAlpha = 770;           // GL_SRC_ALPHA
@@ -126,7 +126,7 @@ void CCParticleSystem::initParticle(sCCParticle* particle) {
         particle->startPos = getPosition();
     }
 
-    const float angle = (m_fAngle + m_fAngleVar * randomMinus1To1()) * kDegreesToRadians;
+    const float angle = (m_fAngle + m_fAngleVar * randomMinus1To1()) * kEmitDegreesToRadians;
 
     if (m_nEmitterMode == kCCParticleModeGravity) {
         const float speed = m_fSpeed + m_fSpeedVar * randomMinus1To1();
@@ -145,7 +145,7 @@ void CCParticleSystem::initParticle(sCCParticle* particle) {
                                     : perSecond(startRadius, endRadius, life);
         particle->angle = angle;
         particle->degreesPerSecond =
-            (m_fRotatePerSecond + m_fRotatePerSecondVar * randomMinus1To1()) * kDegreesToRadians;
+            (m_fRotatePerSecond + m_fRotatePerSecondVar * randomMinus1To1()) * kEmitDegreesToRadians;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
 #include "shaders/CCGLProgram.h"
@@ -20,17 +21,10 @@ namespace engine {
 
 namespace {
 
-/// Pixels per point; 1 while no director exists (making one here would be a
-/// side effect).
-float contentScale() {
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
+constexpr const char* kParticleForegroundEvent = "event_come_to_foreground";
+constexpr float kQuadDegreesToRadians = 0.017453292f;
 
-constexpr const char* kForegroundEvent = "event_come_to_foreground";
-constexpr float kDegreesToRadians = 0.017453292f;
-
-bool haveVertexArrayObjects() {
+bool particlesCanUseVertexArrays() {
     const CCGLExtensionFunctions& gl = ccGLExtensions();
     return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES;
 }
@@ -51,7 +45,7 @@ std::unique_ptr<T[]> zeroedArray(unsigned int count) {
 
 CCParticleSystemQuad::~CCParticleSystemQuad() {
     if (m_bObservingForeground && CCNotificationCenter::hasSharedNotificationCenter()) {
-        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
+        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kParticleForegroundEvent);
     }
     deleteBuffers();
     delete[] m_pQuads;
@@ -95,7 +89,7 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
     if (!m_bObservingForeground) {
         CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, static_cast<CallFuncOSelector>(&CCParticleSystemQuad::listenBackToForeground),
-            kForegroundEvent, nullptr);
+            kParticleForegroundEvent, nullptr);
         m_bObservingForeground = true;
     }
     return true;
@@ -116,7 +110,7 @@ void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect
 }
 
 void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     const CCRect rect(pointRect.origin.x * scale, pointRect.origin.y * scale,
                       pointRect.size.width * scale, pointRect.size.height * scale);
     float wide = rect.size.width;
@@ -192,7 +186,7 @@ void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* particle,
     const float x = newPosition.x;
     const float y = newPosition.y;
     if (particle->rotation != 0.0f) {
-        const float t = -particle->rotation * kDegreesToRadians;
+        const float t = -particle->rotation * kQuadDegreesToRadians;
         const float cr = std::cos(t);
         const float sr = std::sin(t);
         // Corner offsets (±h, ±h) turned clockwise by the rotation.
@@ -226,7 +220,7 @@ void CCParticleSystemQuad::deleteBuffers() {
 
 void CCParticleSystemQuad::setupVBOandVAO() {
     deleteBuffers();
-    quadbuffers::create(m_pBuffersVBO, haveVertexArrayObjects() ? &m_uVAOname : nullptr, m_pQuads,
+    quadbuffers::create(m_pBuffersVBO, particlesCanUseVertexArrays() ? &m_uVAOname : nullptr, m_pQuads,
                         m_pIndices, m_uAllocatedParticles, 2);
     CHECK_GL_ERROR_DEBUG();
 }

@@ -317,7 +317,7 @@ private:
     std::string m_error;     ///< first structural error
 };
 
-bool startsWith(const char* data, std::size_t length, std::size_t at, const char* prefix) {
+bool startsWithAt(const char* data, std::size_t length, std::size_t at, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
     return at <= length && length - at >= n && std::memcmp(data + at, prefix, n) == 0;
 }
@@ -347,22 +347,22 @@ bool protectBlankLeafText(const char* data, std::size_t length, std::string& out
         const void* found = std::memchr(data + i, '<', length - i);
         if (!found) break;
         i = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        if (startsWith(data, length, i, "<!--")) {
+        if (startsWithAt(data, length, i, "<!--")) {
             i = skipPast(data, length, i + 4, "-->");
             continue;
         }
-        if (startsWith(data, length, i, "<![CDATA[")) {
+        if (startsWithAt(data, length, i, "<![CDATA[")) {
             i = skipPast(data, length, i + 9, "]]>");
             continue;
         }
-        if (startsWith(data, length, i, "<?")) {
+        if (startsWithAt(data, length, i, "<?")) {
             i = skipPast(data, length, i + 2, "?>");
             continue;
         }
         std::size_t textStart = 0;
-        if (startsWith(data, length, i, "<string>")) {
+        if (startsWithAt(data, length, i, "<string>")) {
             textStart = i + 8;
-        } else if (startsWith(data, length, i, "<key>")) {
+        } else if (startsWithAt(data, length, i, "<key>")) {
             textStart = i + 5;
         } else {
             ++i;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "platform/CCCommon.h"
 #include "shaders/CCGLProgram.h"
 #include "shaders/CCShaderCache.h"
@@ -25,14 +26,8 @@
 namespace engine {
 namespace {
 
-/// Pixels per point; 1 while no director exists.
-float contentScale() {
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
-
 template <typename Init>
-CCSprite* make(Init init) {
+CCSprite* makeSprite(Init init) {
     auto* sprite = new CCSprite;
     if (init(sprite)) {
         sprite->autorelease();
@@ -42,7 +37,7 @@ CCSprite* make(Init init) {
     return nullptr;
 }
 
-bool g_warnedNoProgram = false;
+bool g_spriteWarnedNoProgram = false;
 
 }  // namespace
 
@@ -53,22 +48,22 @@ CCSprite::~CCSprite() {
 }
 
 CCSprite* CCSprite::create() {
-    return make([](CCSprite* s) { return s->init(); });
+    return makeSprite([](CCSprite* s) { return s->init(); });
 }
 
 CCSprite* CCSprite::create(const char* fileName) {
-    return make([fileName](CCSprite* s) { return s->initWithFile(fileName); });
+    return makeSprite([fileName](CCSprite* s) { return s->initWithFile(fileName); });
 }
 
 CCSprite* CCSprite::createWithTexture(CCTexture2D* texture) {
-    return make([texture](CCSprite* s) { return s->initWithTexture(texture); });
+    return makeSprite([texture](CCSprite* s) { return s->initWithTexture(texture); });
 }
 
 CCSprite* CCSprite::createWithSpriteFrame(CCSpriteFrame* frame) {
     if (!frame) {
         return nullptr;
     }
-    return make([frame](CCSprite* s) { return s->initWithSpriteFrame(frame); });
+    return makeSprite([frame](CCSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 CCSprite* CCSprite::createWithSpriteFrameName(const char* spriteFrameName) {
@@ -212,7 +207,7 @@ void CCSprite::setQuadVerticesFromRect() {
 }
 
 void CCSprite::setTextureCoords(CCRect rect) {
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     rect = CCRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
                   rect.size.height * scale);
     const CCTexture2D* texture =
@@ -297,7 +292,7 @@ bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame) const {
 }
 
 CCSpriteFrame* CCSprite::displayFrame() {
-    const float s = contentScale();
+    const float s = detail::contentScale();
     const CCSize& size = getContentSize();
     return CCSpriteFrame::createWithTexture(
         m_pobTexture,
@@ -358,8 +353,8 @@ void CCSprite::updateColor() {
 void CCSprite::draw() {
     CCGLProgram* program = getShaderProgram();
     if (!program || !program->isValid()) {
-        if (!g_warnedNoProgram) {
-            g_warnedNoProgram = true;
+        if (!g_spriteWarnedNoProgram) {
+            g_spriteWarnedNoProgram = true;
             CCLog("CCSprite: no usable shader program; sprites are not drawn");
         }
         return;

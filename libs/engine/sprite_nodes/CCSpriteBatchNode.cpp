@@ -21,7 +21,7 @@ CCSprite* spriteAt(CCArray* array, unsigned int index) {
     return static_cast<CCSprite*>(array->data()->items[index]);
 }
 
-bool g_warnedNoProgram = false;
+bool g_batchWarnedNoProgram = false;
 
 }  // namespace
 
@@ -340,8 +340,8 @@ void CCSpriteBatchNode::draw() {
     }
     CCGLProgram* program = getShaderProgram();
     if (!program || !program->isValid()) {
-        if (!g_warnedNoProgram) {
-            g_warnedNoProgram = true;
+        if (!g_batchWarnedNoProgram) {
+            g_batchWarnedNoProgram = true;
             CCLog("CCSpriteBatchNode: no usable shader program; batches are not drawn");
         }
         return;

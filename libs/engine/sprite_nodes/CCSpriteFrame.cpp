@@ -1,19 +1,14 @@
 #include "sprite_nodes/CCSpriteFrame.h"
 
 #include "CCDirector.h"
+#include "detail/ContentScale.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
 namespace engine {
 namespace {
 
-/// Pixels per point; 1 while no director exists.
-float contentScale() {
-    return CCDirector::hasSharedDirector() ? CCDirector::sharedDirector()->getContentScaleFactor()
-                                           : 1.0f;
-}
-
-CCRect scaled(const CCRect& r, float s) {
+CCRect scaledRect(const CCRect& r, float s) {
     return CCRect(r.origin.x * s, r.origin.y * s, r.size.width * s, r.size.height * s);
 }
 
@@ -42,7 +37,7 @@ CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRe
 }
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
-    const CCRect inPixels = scaled(rect, contentScale());
+    const CCRect inPixels = scaledRect(rect, detail::contentScale());
     return initWithTexture(texture, inPixels, false, CCPoint(0, 0), inPixels.size);
 }
 
@@ -50,9 +45,9 @@ bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rectInPi
                                     const CCPoint& offsetInPixels,
                                     const CCSize& originalSizeInPixels) {
     setTexture(texture);
-    const float scale = contentScale();
+    const float scale = detail::contentScale();
     m_obRectInPixels = rectInPixels;
-    m_obRect = scaled(rectInPixels, 1.0f / scale);
+    m_obRect = scaledRect(rectInPixels, 1.0f / scale);
     m_obOffsetInPixels = offsetInPixels;
     m_obOffset = CCPoint(offsetInPixels.x / scale, offsetInPixels.y / scale);
     m_obOriginalSizeInPixels = originalSizeInPixels;

@@ -15,14 +15,14 @@
 namespace engine {
 namespace {
 
-constexpr const char* kForegroundEvent = "event_come_to_foreground";
+constexpr const char* kAtlasForegroundEvent = "event_come_to_foreground";
 constexpr std::size_t kQuadBytes = sizeof(ccV3F_C4B_T2F_Quad);
 constexpr std::size_t kIndexBytesPerQuad = 6 * sizeof(GLushort);
 
 static_assert(sizeof(ccV3F_C4B_T2F) == 24, "vertex layout is 24 bytes");
 static_assert(kQuadBytes == 96, "quad layout is 96 bytes");
 
-bool haveVertexArrayObjects() {
+bool atlasCanUseVertexArrays() {
     const CCGLExtensionFunctions& gl = ccGLExtensions();
     return gl.genVertexArraysOES && gl.bindVertexArrayOES && gl.deleteVertexArraysOES;
 }
@@ -47,7 +47,7 @@ CCTextureAtlas::~CCTextureAtlas() {
         m_pTexture->release();
     }
     if (CCNotificationCenter::hasSharedNotificationCenter()) {
-        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
+        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kAtlasForegroundEvent);
     }
 }
 
@@ -80,7 +80,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     }
     CCNotificationCenter::sharedNotificationCenter()->addObserver(
         this, static_cast<CallFuncOSelector>(&CCTextureAtlas::listenBackToForeground),
-        kForegroundEvent, nullptr);
+        kAtlasForegroundEvent, nullptr);
     setupIndices();
     setupVBOandVAO();
     m_bDirty = true;
@@ -111,7 +111,7 @@ void CCTextureAtlas::releaseGPUObjects() {
 }
 
 void CCTextureAtlas::setupVBOandVAO() {
-    m_bUseVAO = haveVertexArrayObjects();
+    m_bUseVAO = atlasCanUseVertexArrays();
     quadbuffers::create(m_pBuffersVBO, m_bUseVAO ? &m_uVAOname : nullptr, m_pQuads, m_pIndices,
                         m_uCapacity, 3);
     CHECK_GL_ERROR_DEBUG();

@@ -20,7 +20,7 @@ namespace {
 
 CCTextureCache* g_sharedTextureCache = nullptr;
 
-std::string lowerCase(const std::string& text) {
+std::string lowerCaseKey(const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -116,7 +116,7 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
         return cached;
     }
 
-    const std::string lower = lowerCase(key);
+    const std::string lower = lowerCaseKey(key);
     const std::size_t png = lower.find(".png");
     if (png != std::string::npos || contains(lower, ".pvr")) {
         std::string pvrPath = key;

@@ -14,6 +14,7 @@
 #include "CCBReader/CCBSequenceProperty.h"
 #include "CCBReader/CCBValue.h"
 #include "CCBReader/ccColor3BWapper.h"
+#include "CCBReader/detail/PropertyName.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCCallFunc.h"
 #include "actions/CCCallFuncN.h"
@@ -37,6 +38,7 @@
 
 namespace engine::extension {
 
+using detail::is;
 using engine::CCArray;
 using engine::CCDictionary;
 using engine::CCNode;
@@ -44,7 +46,7 @@ using engine::CCObject;
 
 namespace {
 
-CCArray* newArray() {
+CCArray* newManagerArray() {
     auto* array = new CCArray();
     array->init();
     return array;
@@ -62,8 +64,6 @@ bool readPair(CCObject* value, float& x, float& y) {
     y = vy->getFloatValue();
     return true;
 }
-
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 }  // namespace
 
@@ -92,10 +92,10 @@ CCBAnimationManager* CCBAnimationManager::create() {
 
 bool CCBAnimationManager::init() {
     if (m_pSequences) return true;
-    m_pSequences = newArray();
-    m_pDocumentOutletNames = newArray();
-    m_pDocumentCallbackNames = newArray();
-    m_pKeyframeCallbacks = newArray();
+    m_pSequences = newManagerArray();
+    m_pDocumentOutletNames = newManagerArray();
+    m_pDocumentCallbackNames = newManagerArray();
+    m_pKeyframeCallbacks = newManagerArray();
     m_pKeyframeCallFuncs = new CCDictionary();
     return true;
 }

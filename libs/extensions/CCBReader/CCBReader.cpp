@@ -84,7 +84,7 @@ enum {
     kTypeFloatXY = 27,
 };
 
-CCArray* newArray() {
+CCArray* newReaderArray() {
     auto* array = new CCArray();
     array->init();
     return array;
@@ -114,8 +114,8 @@ CCBReader::CCBReader(CCNodeLoaderLibrary* library, CCBMemberVariableAssigner* as
       m_pCCBMemberVariableAssigner(assigner),
       m_pCCBSelectorResolver(resolver) {
     if (m_pCCNodeLoaderLibrary) m_pCCNodeLoaderLibrary->retain();
-    m_pOwnerOutletNodes = newArray();
-    m_pOwnerCallbackNodes = newArray();
+    m_pOwnerOutletNodes = newReaderArray();
+    m_pOwnerCallbackNodes = newReaderArray();
     init();
 }
 
@@ -212,8 +212,8 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* data, CCObject* owner, const en
         m_pAnimationManager->runAnimationsForSequenceIdTweenDuration(m_pAnimationManager->getAutoPlaySequenceId(), 0);
     }
     if (m_bJSControlled) {
-        if (!m_pNodesWithAnimationManagers) m_pNodesWithAnimationManagers = newArray();
-        if (!m_pAnimationManagersForNodes) m_pAnimationManagersForNodes = newArray();
+        if (!m_pNodesWithAnimationManagers) m_pNodesWithAnimationManagers = newReaderArray();
+        if (!m_pAnimationManagersForNodes) m_pAnimationManagersForNodes = newReaderArray();
     }
     for (engine::CCDictElement* element : *animationManagers) {
         auto* manager = static_cast<CCBAnimationManager*>(element->getObject());

@@ -2,14 +2,15 @@
 
 #include <cstring>
 
+#include "CCBReader/detail/PropertyName.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
 
 namespace engine::extension {
 
-namespace {
+using detail::is;
 
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+namespace {
 
 /// Whether name is "<prefix>|1", "|2" or "|3"; the state those numbers
 /// stand for (normal, highlighted, disabled) goes to state.

@@ -1,15 +1,12 @@
 #include "CCBReader/CCControlLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "GUI/CCControlExtension/CCControl.h"
 #include "platform/CCCommon.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 engine::CCNode* CCControlLoader::createCCNode(engine::CCNode*, CCBReader*)
 {

@@ -1,16 +1,13 @@
 #include "CCBReader/CCEditBoxLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "platform/CCCommon.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCEditBoxLoader* CCEditBoxLoader::loader()
 {

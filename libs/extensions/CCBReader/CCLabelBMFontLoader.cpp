@@ -1,14 +1,11 @@
 #include "CCBReader/CCLabelBMFontLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "label_nodes/CCLabelBMFont.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCLabelBMFontLoader* CCLabelBMFontLoader::loader() {
     auto* loader = new CCLabelBMFontLoader();

@@ -1,14 +1,11 @@
 #include "CCBReader/CCLabelTTFLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCLabelTTFLoader* CCLabelTTFLoader::loader() {
     auto* loader = new CCLabelTTFLoader();

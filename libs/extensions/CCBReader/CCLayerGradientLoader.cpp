@@ -1,14 +1,11 @@
 #include "CCBReader/CCLayerGradientLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "layers_scenes_transitions_nodes/CCLayerGradient.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCLayerGradientLoader* CCLayerGradientLoader::loader() {
     auto* loader = new CCLayerGradientLoader();

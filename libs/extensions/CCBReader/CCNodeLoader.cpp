@@ -9,6 +9,7 @@
 #include "CCBReader/CCBRelativePositioning.h"
 #include "CCBReader/CCBValue.h"
 #include "CCBReader/ccColor3BWapper.h"
+#include "CCBReader/detail/PropertyName.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCDictionary.h"
@@ -21,6 +22,7 @@
 
 namespace engine::extension {
 
+using detail::is;
 using engine::CCNode;
 
 namespace {
@@ -55,8 +57,6 @@ enum PropertyType {
     kCCBPropTypeFloatScale,
     kCCBPropTypeFloatXY,
 };
-
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 engine::CCArray* pairValue(float x, float y, int type) {
     return engine::CCArray::create(CCBValue::create(x), CCBValue::create(y), CCBValue::create(type));

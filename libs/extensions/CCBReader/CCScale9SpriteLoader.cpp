@@ -1,14 +1,11 @@
 #include "CCBReader/CCScale9SpriteLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCScale9SpriteLoader* CCScale9SpriteLoader::loader()
 {

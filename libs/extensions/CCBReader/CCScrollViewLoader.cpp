@@ -1,14 +1,11 @@
 #include "CCBReader/CCScrollViewLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCScrollViewLoader* CCScrollViewLoader::loader() {
     auto* loader = new CCScrollViewLoader();

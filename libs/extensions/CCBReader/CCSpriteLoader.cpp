@@ -1,14 +1,11 @@
 #include "CCBReader/CCSpriteLoader.h"
 
-#include <cstring>
-
+#include "CCBReader/detail/PropertyName.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace engine::extension {
 
-namespace {
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-}  // namespace
+using detail::is;
 
 CCSpriteLoader* CCSpriteLoader::loader() {
     auto* loader = new CCSpriteLoader();

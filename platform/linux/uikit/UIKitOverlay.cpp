@@ -31,6 +31,12 @@ UIKitOverlay::ImageLoader& imageLoader()
     return loader;
 }
 
+}  // namespace
+
+// Not file-local: UIKitOverlay::Mirror holds one, and a class seen by other
+// files may not hold types of an anonymous namespace.
+namespace overlay {
+
 /// A view's container: clips its children to its box when asked.
 class ViewNode : public engine::CCNode {
 public:
@@ -56,6 +62,10 @@ public:
         engine::CCScissorStack::pop();
     }
 };
+
+}  // namespace overlay
+
+namespace {
 
 engine::ccColor4B colour4(const UIColor& c, float alpha)
 {
@@ -163,7 +173,7 @@ std::shared_ptr<UIView> hitAt(UIPoint point, bool* covered)
 
 struct UIKitOverlay::Mirror {
     std::weak_ptr<UIView> view;
-    ViewNode* node = nullptr;  // retained
+    overlay::ViewNode* node = nullptr;  // retained
     /// The background: one band for a square box; with rounded corners the
     /// middle band plus one band per row of the top and bottom corners,
     /// each as wide as the corners' arcs leave it (children of node, kept
@@ -220,7 +230,7 @@ UIKitOverlay::Mirror& UIKitOverlay::mirrorFor(UIView& view)
     if (slot == nullptr) {
         slot = new Mirror();
         slot->view = view.weak_from_this();
-        slot->node = ViewNode::create();
+        slot->node = overlay::ViewNode::create();
         slot->node->retain();
         slot->node->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
     }
@@ -234,7 +244,7 @@ void UIKitOverlay::syncView(UIView& view, engine::CCNode* parentNode, float pare
     m.seen = m_generation;
     const UIRect& f = view.frame();
     const float alpha = parentAlpha * view.alpha();
-    ViewNode* node = m.node;
+    overlay::ViewNode* node = m.node;
     if (node->getParent() != parentNode) {
         node->removeFromParent();
         parentNode->addChild(node, order);

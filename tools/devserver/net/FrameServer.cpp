@@ -18,7 +18,7 @@ namespace {
 
 /// How long accepting pauses when the process is out of descriptors.
 constexpr int kPausedPollMilliseconds = 100;
-constexpr int kBacklog = 64;
+constexpr int kFrameBacklog = 64;
 constexpr size_t kHeaderSize = 5;
 
 }  // namespace
@@ -92,7 +92,7 @@ FrameServer::FrameServer(FrameHandler onFrame, ConnectionHandler onConnection, i
         m_error = std::string("eventfd: ") + std::strerror(errno);
         return;
     }
-    m_listenFd = listenOnLoopback(port, kBacklog, m_port, m_error);
+    m_listenFd = listenOnLoopback(port, kFrameBacklog, m_port, m_error);
     if (m_listenFd >= 0) m_thread = std::thread([this] { serve(); });
 }
 

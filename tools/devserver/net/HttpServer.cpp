@@ -25,7 +25,7 @@ std::string lower(std::string s) {
 
 /// Connections the kernel completes ahead of the acceptor (a burst of them
 /// arrives faster than threads start); the pause when accepting cannot go on.
-constexpr int kBacklog = 1024;
+constexpr int kHttpBacklog = 1024;
 constexpr int kPauseMilliseconds = 100;
 constexpr int kFreeingMilliseconds = 5;
 
@@ -233,7 +233,7 @@ HttpServer::HttpServer(Handler handler, int port, StreamFactory streams, HttpLim
         m_error = "cannot make the wake pipe";
         return;
     }
-    m_listenFd = listenOnLoopback(port, kBacklog, m_port, m_error);
+    m_listenFd = listenOnLoopback(port, kHttpBacklog, m_port, m_error);
     if (m_listenFd >= 0) m_acceptor = std::thread(&HttpServer::acceptLoop, this);
 }
 

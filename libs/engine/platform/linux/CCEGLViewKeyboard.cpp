@@ -22,7 +22,7 @@ namespace {
 /// Share of the view height the default keyboard covers.
 constexpr float kDefaultKeyboardShare = 0.45f;
 
-CCRect scaled(const CCRect& r, float sx, float sy)
+CCRect scaledToView(const CCRect& r, float sx, float sy)
 {
     return CCRect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy);
 }
@@ -125,8 +125,8 @@ void CCEGLView::postKeyboardNotifications(bool show)
         end.size.height -= oy;
     }
     CCIMEKeyboardNotificationInfo info;
-    info.begin = scaled(begin, 1.0f / m_fScaleX, 1.0f / m_fScaleY);
-    info.end = scaled(end, 1.0f / m_fScaleX, 1.0f / m_fScaleY);
+    info.begin = scaledToView(begin, 1.0f / m_fScaleX, 1.0f / m_fScaleY);
+    info.end = scaledToView(end, 1.0f / m_fScaleX, 1.0f / m_fScaleY);
     info.duration = m_fKeyboardDuration;
 
     CCIMEDispatcher* dispatcher = CCIMEDispatcher::sharedDispatcher();

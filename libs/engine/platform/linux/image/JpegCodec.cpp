@@ -23,7 +23,7 @@ struct ErrorManager {
     bool truncated = false;
 };
 
-void onError(j_common_ptr info) {
+void onJpegError(j_common_ptr info) {
     char message[JMSG_LENGTH_MAX];
     info->err->format_message(info, message);
     CCLog("JPEG: %s", message);
@@ -36,14 +36,14 @@ void onMessage(j_common_ptr info, int level) {
     }
 }
 
-struct DecodeState {
+struct JpegDecodeState {
     jpeg_decompress_struct info;
     ErrorManager errors;
     bool created = false;
     std::uint8_t* pixels = nullptr;
 };
 
-void freeDecodeState(DecodeState& state) {
+void freeJpegDecodeState(JpegDecodeState& state) {
     if (state.created) {
         jpeg_destroy_decompress(&state.info);
         state.created = false;
@@ -67,13 +67,13 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     if (!data || length == 0 || length > 0xFFFFFFFFu) {
         return false;
     }
-    std::unique_ptr<DecodeState> holder(new DecodeState);
-    DecodeState& state = *holder;
+    std::unique_ptr<JpegDecodeState> holder(new JpegDecodeState);
+    JpegDecodeState& state = *holder;
     state.info.err = jpeg_std_error(&state.errors.base);
-    state.errors.base.error_exit = onError;
+    state.errors.base.error_exit = onJpegError;
     state.errors.base.emit_message = onMessage;
     if (setjmp(state.errors.jump)) {
-        freeDecodeState(state);
+        freeJpegDecodeState(state);
         return false;
     }
     jpeg_create_decompress(&state.info);
@@ -88,18 +88,18 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     const unsigned width = state.info.output_width;
     const unsigned height = state.info.output_height;
     if (!imageSizeAllowed(width, height, "JPEG")) {
-        freeDecodeState(state);
+        freeJpegDecodeState(state);
         return false;
     }
     state.pixels = allocatePixels(width, height).release();
     if (!state.pixels) {
-        freeDecodeState(state);
+        freeJpegDecodeState(state);
         return false;
     }
     jpeg_start_decompress(&state.info);
     if (state.info.output_components != 4) {
         CCLog("JPEG: unexpected output layout");
-        freeDecodeState(state);
+        freeJpegDecodeState(state);
         return false;
     }
     const std::size_t stride = std::size_t{width} * 4;
@@ -109,7 +109,7 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     }
     if (state.errors.truncated) {
         CCLog("JPEG: the data ends early");
-        freeDecodeState(state);
+        freeJpegDecodeState(state);
         return false;
     }
     if (cmyk) {
@@ -130,13 +130,13 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     out.premultiplied = false;
     out.pixels.reset(state.pixels);
     state.pixels = nullptr;
-    freeDecodeState(state);
+    freeJpegDecodeState(state);
     return true;
 }
 
 namespace {
 
-struct EncodeState {
+struct JpegEncodeState {
     jpeg_compress_struct info;
     ErrorManager errors;
     bool created = false;
@@ -144,7 +144,7 @@ struct EncodeState {
     unsigned long size = 0;
 };
 
-void freeEncodeState(EncodeState& state) {
+void freeJpegEncodeState(JpegEncodeState& state) {
     if (state.created) {
         jpeg_destroy_compress(&state.info);
         state.created = false;
@@ -161,13 +161,13 @@ bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int qu
         CCLog("JPEG: cannot write a %ux%u image", width, height);
         return false;
     }
-    std::unique_ptr<EncodeState> holder(new EncodeState);
-    EncodeState& state = *holder;
+    std::unique_ptr<JpegEncodeState> holder(new JpegEncodeState);
+    JpegEncodeState& state = *holder;
     state.info.err = jpeg_std_error(&state.errors.base);
-    state.errors.base.error_exit = onError;
+    state.errors.base.error_exit = onJpegError;
     state.errors.base.emit_message = onMessage;
     if (setjmp(state.errors.jump)) {
-        freeEncodeState(state);
+        freeJpegEncodeState(state);
         return false;
     }
     jpeg_create_compress(&state.info);
@@ -187,7 +187,7 @@ bool encodeJpeg(const std::uint8_t* rgb, unsigned width, unsigned height, int qu
     }
     jpeg_finish_compress(&state.info);
     out.assign(state.buffer, state.buffer + state.size);
-    freeEncodeState(state);
+    freeJpegEncodeState(state);
     return true;
 }
 

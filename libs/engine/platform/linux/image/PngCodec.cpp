@@ -31,12 +31,12 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
     reader->offset += count;
 }
 
-void onError(png_structp png, png_const_charp message) {
+void onPngCodecError(png_structp png, png_const_charp message) {
     CCLog("PNG: %s", message);
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {
+void onPngCodecWarning(png_structp, png_const_charp) {
     // Warnings (unknown chunks, colour-profile remarks) do not stop decoding.
 }
 
@@ -53,18 +53,18 @@ inline std::uint8_t premultiply(unsigned c, unsigned a) {
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-struct DecodeState {
+struct PngDecodeState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::uint8_t* pixels = nullptr;
     png_bytep* rows = nullptr;
 };
 
-void freeDecodeState(DecodeState& state) {
+void freePngDecodeState(PngDecodeState& state) {
     png_destroy_read_struct(&state.png, state.info ? &state.info : nullptr, nullptr);
     delete[] state.pixels;
     delete[] state.rows;
-    state = DecodeState{};
+    state = PngDecodeState{};
 }
 
 }  // namespace
@@ -154,19 +154,19 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     ByteReader reader{data, length, 0};
     // On the heap: members set after setjmp must keep their values when
     // libpng jumps back, which locals of this frame would not promise.
-    std::unique_ptr<DecodeState> holder(new DecodeState);
-    DecodeState& state = *holder;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    std::unique_ptr<PngDecodeState> holder(new PngDecodeState);
+    PngDecodeState& state = *holder;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngCodecError, onPngCodecWarning);
     if (!state.png) {
         return false;
     }
     state.info = png_create_info_struct(state.png);
     if (!state.info) {
-        freeDecodeState(state);
+        freePngDecodeState(state);
         return false;
     }
     if (setjmp(png_jmpbuf(state.png))) {
-        freeDecodeState(state);
+        freePngDecodeState(state);
         return false;
     }
     png_set_read_fn(state.png, &reader, readBytes);
@@ -182,7 +182,7 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     const png_uint_32 width = png_get_image_width(state.png, state.info);
     const png_uint_32 height = png_get_image_height(state.png, state.info);
     if (!imageSizeAllowed(width, height, "PNG")) {
-        freeDecodeState(state);
+        freePngDecodeState(state);
         return false;
     }
     const int colourType = png_get_color_type(state.png, state.info);
@@ -212,14 +212,14 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     png_read_update_info(state.png, state.info);
     if (png_get_rowbytes(state.png, state.info) != std::size_t{width} * 4) {
         CCLog("PNG: unexpected row layout");
-        freeDecodeState(state);
+        freePngDecodeState(state);
         return false;
     }
 
     state.pixels = allocatePixels(width, height).release();
     state.rows = new (std::nothrow) png_bytep[height];
     if (!state.pixels || !state.rows) {
-        freeDecodeState(state);
+        freePngDecodeState(state);
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -243,18 +243,18 @@ bool decodePng(const std::uint8_t* data, std::size_t length, DecodedImage& out) 
     out.premultiplied = hasAlpha;
     out.pixels.reset(state.pixels);
     state.pixels = nullptr;
-    freeDecodeState(state);
+    freePngDecodeState(state);
     return true;
 }
 
 namespace {
 
-struct EncodeState {
+struct PngEncodeState {
     png_structp png = nullptr;
     png_infop info = nullptr;
 };
 
-void freeEncodeState(EncodeState& state) {
+void freePngEncodeState(PngEncodeState& state) {
     png_destroy_write_struct(&state.png, state.info ? &state.info : nullptr);
 }
 
@@ -267,18 +267,18 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
         return false;
     }
     out.clear();
-    EncodeState state;
-    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    PngEncodeState state;
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngCodecError, onPngCodecWarning);
     if (!state.png) {
         return false;
     }
     state.info = png_create_info_struct(state.png);
     if (!state.info) {
-        freeEncodeState(state);
+        freePngEncodeState(state);
         return false;
     }
     if (setjmp(png_jmpbuf(state.png))) {
-        freeEncodeState(state);
+        freePngEncodeState(state);
         return false;
     }
     png_set_write_fn(state.png, &out, writeBytes, flushNothing);
@@ -295,7 +295,7 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
         png_write_row(state.png, const_cast<png_bytep>(pixels + y * stride));
     }
     png_write_end(state.png, nullptr);
-    freeEncodeState(state);
+    freePngEncodeState(state);
     return true;
 }
 

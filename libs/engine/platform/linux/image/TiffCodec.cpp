@@ -159,14 +159,14 @@ bool adjustGreyAlpha(const TiffLibrary& lib, TIFF* tiff, TIFFRGBAImage& image) {
     return true;
 }
 
-int onError(TIFF*, void*, const char* module, const char* format, va_list args) {
+int onTiffError(TIFF*, void*, const char* module, const char* format, va_list args) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, args);
     CCLog("TIFF: %s%s%s", module ? module : "", module ? ": " : "", message);
     return 1;
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list) {
+int onTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
@@ -187,8 +187,8 @@ bool decodeTiff(const std::uint8_t* data, std::size_t length, DecodedImage& out)
     if (!options) {
         return false;
     }
-    lib->TIFFOpenOptionsSetErrorHandlerExtR(options, onError, nullptr);
-    lib->TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, nullptr);
+    lib->TIFFOpenOptionsSetErrorHandlerExtR(options, onTiffError, nullptr);
+    lib->TIFFOpenOptionsSetWarningHandlerExtR(options, onTiffWarning, nullptr);
     // libtiff's own buffers (strips, tiles) are bounded like the pixels.
     lib->TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
     TIFF* tiff = lib->TIFFClientOpenExt("memory", "r", &file, readProc, writeProc, seekProc, closeProc,

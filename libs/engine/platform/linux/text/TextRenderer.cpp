@@ -81,6 +81,12 @@ std::vector<char32_t> decodeForDrawing(const char* text)
     return out;
 }
 
+}  // namespace
+
+// The renderer's font records. Not file-local: TextRenderer::Impl holds them,
+// and a class seen by other files may not hold types of an anonymous namespace.
+namespace textrenderer {
+
 struct Face {
     FT_Face face = nullptr;
     std::string file;
@@ -154,6 +160,10 @@ struct GlyphKeyHash {
     }
 };
 
+}  // namespace textrenderer
+
+namespace {
+
 /// Glyph bitmaps kept between texts, bytes; past it the cache starts again.
 constexpr std::size_t kGlyphCacheBytes = std::size_t{8} << 20;
 /// A glyph bitmap larger than this is drawn each time, not kept.
@@ -163,7 +173,7 @@ constexpr std::size_t kLargestCachedGlyph = std::size_t{64} << 10;
 struct Layout {
     std::vector<char32_t> codes;
     std::vector<long> advances;
-    std::vector<GlyphRef> glyphs;
+    std::vector<textrenderer::GlyphRef> glyphs;
     /// Lines, with begin and end indexing codes.
     std::vector<TextLine> lines;
     int ascent = 0;
@@ -175,6 +185,14 @@ struct Layout {
 }  // namespace
 
 struct TextRenderer::Impl {
+    using Face = textrenderer::Face;
+    using Font = textrenderer::Font;
+    using FontFile = textrenderer::FontFile;
+    using GlyphRef = textrenderer::GlyphRef;
+    using DrawnGlyph = textrenderer::DrawnGlyph;
+    using GlyphKey = textrenderer::GlyphKey;
+    using GlyphKeyHash = textrenderer::GlyphKeyHash;
+
     FT_Library library = nullptr;
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
@@ -660,9 +678,9 @@ bool TextRenderer::render(const TextRequest& request, TextBitmap& out)
 bool TextRenderer::glyphFor(const char* fontName, char32_t code, GlyphSource& out)
 {
     if (!impl_->library) return false;
-    Font* font = impl_->fontFor(fontName);
+    Impl::Font* font = impl_->fontFor(fontName);
     if (!font) return false;
-    const GlyphRef glyph = impl_->glyphFor(*font, code);
+    const Impl::GlyphRef glyph = impl_->glyphFor(*font, code);
     out.fontFile = glyph.face->file;
     out.faceIndex = glyph.face->index;
     out.glyphIndex = glyph.index;

@@ -40,7 +40,7 @@ const char* eglErrorText(EGLint error) {
     }
 }
 
-void* loadEntryPoint(const char* name) {
+void* loadEglEntryPoint(const char* name) {
     return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
@@ -95,7 +95,7 @@ public:
     unsigned int defaultFramebuffer() const override { return framebuffer_; }
     bool makeCurrent() override;
     void present() override { glFinish(); }
-    void* getProcAddress(const char* name) const override { return loadEntryPoint(name); }
+    void* getProcAddress(const char* name) const override { return loadEglEntryPoint(name); }
 
 private:
     bool createContext();
@@ -225,7 +225,7 @@ bool HeadlessGLSurface::makeCurrent() {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     }
     // The table is the current context's: another surface may have filled it.
-    ccGLLoadExtensions(&loadEntryPoint);
+    ccGLLoadExtensions(&loadEglEntryPoint);
     TextureStoragePool::contextMadeCurrent(this);
     return true;
 }

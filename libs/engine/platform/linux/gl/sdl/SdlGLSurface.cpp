@@ -35,7 +35,7 @@ namespace {
 constexpr std::intptr_t kMousePointerId = 1;
 
 /// Only called while a window's context is current, so SDL2 is loaded.
-void* loadEntryPoint(const char* name) {
+void* loadSdlEntryPoint(const char* name) {
     return SdlLibrary::shared()->GL_GetProcAddress(name);
 }
 
@@ -52,7 +52,7 @@ public:
     void pollEvents() override;
     bool quitRequested() const override { return quitRequested_; }
     void setTextInputActive(bool active) override;
-    void* getProcAddress(const char* name) const override { return loadEntryPoint(name); }
+    void* getProcAddress(const char* name) const override { return loadSdlEntryPoint(name); }
 
 private:
     /// Starts SDL's video subsystem, its X11 driver over EGL when forceEgl
@@ -230,7 +230,7 @@ bool SdlGLSurface::makeCurrent() {
         return false;
     }
     // The table is the current context's: another surface may have filled it.
-    ccGLLoadExtensions(&loadEntryPoint);
+    ccGLLoadExtensions(&loadSdlEntryPoint);
     TextureStoragePool::contextMadeCurrent(this);
     return true;
 }

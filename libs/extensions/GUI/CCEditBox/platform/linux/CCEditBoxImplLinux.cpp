@@ -16,7 +16,7 @@ constexpr int kLabelZOrder = 9999;
 /// Points between the box's left edge and its text.
 constexpr float kLabelInset = 5.0f;
 /// Shown for each byte of secure text while the box is not edited.
-constexpr const char* kSecureDot = "\xE2\x97\x8F";
+constexpr const char* kBoxSecureDot = "\xE2\x97\x8F";
 const ccColor3B kPlaceholderColor = {166, 166, 166};
 
 CCLabelTTF* makeLabel(CCEditBox* box, const CCSize& size)
@@ -223,7 +223,7 @@ void CCEditBoxImplLinux::setInactiveText(const char* /*text*/)
     const std::string& current = field->getText();
     if (field->isSecureTextEntry()) {
         std::string dots;
-        for (size_t i = 0; i < current.size(); ++i) dots += kSecureDot;
+        for (size_t i = 0; i < current.size(); ++i) dots += kBoxSecureDot;
         m_pLabel->setString(dots.c_str());
     } else {
         m_pLabel->setString(current.c_str());

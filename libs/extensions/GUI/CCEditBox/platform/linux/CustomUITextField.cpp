@@ -8,7 +8,7 @@ namespace engine::extension {
 namespace {
 
 /// Shown for each character of secure text.
-constexpr const char* kSecureDot = "\xE2\x97\x8F";
+constexpr const char* kFieldSecureDot = "\xE2\x97\x8F";
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -100,7 +100,7 @@ void CustomUITextField::refreshLabel()
         color = {166, 166, 166};
     } else if (m_bSecure) {
         for (unsigned char c : m_text) {
-            if (!isContinuation(c)) shown += kSecureDot;
+            if (!isContinuation(c)) shown += kFieldSecureDot;
         }
     } else {
         shown = m_text;
