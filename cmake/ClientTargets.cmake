@@ -69,6 +69,17 @@ function(client_apply_settings target)
   endif()
 endfunction()
 
+# Unity builds (CLIENT_UNITY_BUILD, on by default; the dev preset turns it
+# off). A file of ours spends more of its compile time on the engine and game
+# headers it includes, and on the inline and template code they bring, than
+# on its own lines; compiled eight to a translation unit, a library builds two
+# to three times faster. Files of one batch share their anonymous namespace,
+# so a file-local name is kept unique within its library (the batches change
+# whenever a file is added); a file that does not include what it uses still
+# compiles in a batch, which the dev preset's one-file-a-unit build shows.
+option(CLIENT_UNITY_BUILD "Compile the libraries and the large test programs as unity batches" ON)
+set(CLIENT_UNITY_BATCH_SIZE 8 CACHE STRING "Files a unity translation unit of a library")
+
 # client_add_library(<name> [SOURCES ...] [INCLUDE_DIRS ...] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # Makes a STATIC library with the alias client::<name>. Sources may also be added
 # later by subfolders with target_sources().
@@ -77,6 +88,9 @@ function(client_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   add_library(client::${name} ALIAS ${name})
   client_apply_settings(${name})
+  if(CLIENT_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CLIENT_UNITY_BATCH_SIZE})
+  endif()
   if(ARG_INCLUDE_DIRS)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE_DIRS})
   endif()
@@ -122,14 +136,13 @@ set(CLIENT_TEST_ENVIRONMENT
 # programs beside itself).
 #
 # UNITY compiles the program's files eight to a translation unit (when
-# CLIENT_UNITY_TESTS is on, the default): a test file spends most of its
+# CLIENT_UNITY_BUILD is on, the default): a test file spends most of its
 # compile time parsing and instantiating the same engine, game and GoogleTest
 # headers, so the large test programs build several times faster this way.
 # Files of one batch share their anonymous namespace and their using-
 # directives, so a test file whose helpers would meet another file's names
 # keeps them in a namespace named after the file (nested in its kit's
 # namespace instead of a using-directive for the kit).
-option(CLIENT_UNITY_TESTS "Compile the large test programs as unity batches" ON)
 set(CLIENT_GTEST_BATCHES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GTestBatches.cmake" CACHE INTERNAL "")
 set(CLIENT_TEST_COSTS "${CMAKE_SOURCE_DIR}/tests/suite-costs.txt" CACHE INTERNAL "")
 
@@ -150,7 +163,7 @@ function(client_add_test_executable name)
   target_compile_definitions(${name} PRIVATE
     CLIENT_TEST_ALSOFT_CONF="${CMAKE_SOURCE_DIR}/tests/support/alsoft.conf")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} client::test_support GTest::gmock GTest::gtest_main)
-  if(ARG_UNITY AND CLIENT_UNITY_TESTS)
+  if(ARG_UNITY AND CLIENT_UNITY_BUILD)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A test file included into a batch counts as a header to GCC, which then
     # warns of every test whose fixture lives in the file's anonymous namespace.
