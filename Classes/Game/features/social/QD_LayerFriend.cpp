@@ -212,9 +212,9 @@ engine::CCNode* QD_LayerFriend::readRow(const char* layout, const QD_DataFriend&
     clearRowMembers();
     engine::CCNode* row = readLayout(layout, this);
     if (!row) return nullptr;
-    friendrows::setText(roleName, friendrows::nameWithLocation(player));
-    friendrows::setText(fightPower, std::to_string(player.getFightPower()));
-    friendrows::setText(roleLevel, "lv." + std::to_string(player.getLevel()));
+    nodetext::setText(roleName, friendrows::nameWithLocation(player));
+    nodetext::setText(fightPower, std::to_string(player.getFightPower()));
+    nodetext::setText(roleLevel, "lv." + std::to_string(player.getLevel()));
     showHead(player);
     m_pRows->addObject(row);
     return row;
@@ -232,10 +232,10 @@ void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
     const uint8_t sendState = player.getCanSendEnergy();
     if (sendState == 1) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(true);
-        friendrows::setText(m_pTTFSendEnergy, "送体力");
+        nodetext::setText(m_pTTFSendEnergy, "送体力");
     } else if (sendState == 0 || sendState == 2) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(false);
-        friendrows::setText(m_pTTFSendEnergy, "已赠送");
+        nodetext::setText(m_pTTFSendEnergy, "已赠送");
     }
     nodetext::show(NodeJiaYuan, friendrows::homeLandShown(player.getLevel()));
     if (player.getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kFriendGrey);
@@ -309,7 +309,7 @@ void QD_LayerFriend::entryView()
         if (f->getCanGiveEnergy()) ++waiting;
     waiting = std::min<int>(waiting, friends->getGetEnergyLastTimes());
     nodetext::show(Node_GetTimes, waiting != 0);
-    if (waiting != 0) friendrows::setText(getEnergyTimes, std::to_string(waiting));
+    if (waiting != 0) nodetext::setText(getEnergyTimes, std::to_string(waiting));
 
     switch (m_nFriendType) {
     case kFriends: {
@@ -320,7 +320,7 @@ void QD_LayerFriend::entryView()
         for (QD_DataFriend* f : list)
             if (readRow(kFriendRow, *f)) fillFriendRow(*f);
         if (auto* view = stackRows(m_pContainer, m_pContainer->getContentSize())) view->setSwaller(true);
-        friendrows::setText(ItemCount, std::to_string(list.size()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(list.size()) + "/100");
         break;
     }
     case kAddList: {
@@ -334,12 +334,12 @@ void QD_LayerFriend::entryView()
             nodetext::show(nodeAdd, true);
             tag(btAdd, f->getRoleID());
             const uint8_t state = f->getCanAdd();
-            if (state == 1) friendrows::setText(invite, "邀请");
-            if (state == 0) friendrows::setText(invite, "已邀请");
-            if (state == 2) friendrows::setText(invite, "已添加");
+            if (state == 1) nodetext::setText(invite, "邀请");
+            if (state == 0) nodetext::setText(invite, "已邀请");
+            if (state == 2) nodetext::setText(invite, "已添加");
             if (btAdd) btAdd->setEnabled(state == 1);
             nodetext::show(invite, true);
-            friendrows::setText(status, onlineText(f->getLogoutTime(), now));
+            nodetext::setText(status, onlineText(f->getLogoutTime(), now));
         }
         engine::extension::CCScrollView* view = stackRows(addListSize, m_addListViewSize);
         if (view && offset.y < 10 && view->getContainer()->getContentSize().height > contentSize.height - 1)
@@ -351,7 +351,7 @@ void QD_LayerFriend::entryView()
         nodetext::show(m_pNodeChangeFriend, false);
         nodetext::show(NodeFriendCount, false);
         nodetext::show(NodeReceive, true);
-        friendrows::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
+        nodetext::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
         if (GetAllEnergy) {
             GetAllEnergy->setSelected(false);
             GetAllEnergy->setEnabled(waiting != 0);
@@ -362,10 +362,10 @@ void QD_LayerFriend::entryView()
             tag(m_pBtHeadInfo, f->getRoleID());
             tag(m_pBtGiveEnergy, f->getRoleID());
             if (m_pBtGiveEnergy) m_pBtGiveEnergy->setEnabled(true);
-            friendrows::setText(status, giftDayText(f->getSendTime(), now));
+            nodetext::setText(status, giftDayText(f->getSendTime(), now));
         }
         stackRows(m_pContainer, m_pContainer->getContentSize());
-        friendrows::setText(ItemCount, std::to_string(m_pRows->count()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(m_pRows->count()) + "/100");
         break;
     }
     case kDelete: {
@@ -378,10 +378,10 @@ void QD_LayerFriend::entryView()
             if (!readRow(kPlayerRow, *f)) continue;
             nodetext::show(nodeDel, true);
             tag(btDel, f->getRoleID());
-            friendrows::setText(status, onlineText(f->getLogoutTime(), now));
+            nodetext::setText(status, onlineText(f->getLogoutTime(), now));
         }
         stackRows(m_pContainer, m_pContainer->getContentSize());
-        friendrows::setText(ItemCount, std::to_string(list.size()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(list.size()) + "/100");
         break;
     }
     default: break;

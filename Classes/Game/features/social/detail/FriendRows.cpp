@@ -4,7 +4,6 @@
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"
