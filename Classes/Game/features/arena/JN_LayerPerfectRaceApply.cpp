@@ -7,7 +7,7 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "arena/JN_PerfectRaceInterface.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"

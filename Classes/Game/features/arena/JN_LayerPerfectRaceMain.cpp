@@ -10,7 +10,7 @@
 #include "arena/JN_NodePerfectRacePlayerHead.h"
 #include "arena/JN_PerfectRaceInterface.h"
 #include "arena/JN_PerfectRaceProtocol.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
 #include "frame/JN_LayerShielding.h"

@@ -26,7 +26,7 @@
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "base/QD_Message.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"

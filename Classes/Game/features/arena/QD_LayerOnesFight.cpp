@@ -30,6 +30,7 @@
 #include "player/detail/WireReader.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
+#include "widgets/NodeText.h"
 
 int QD_LayerOnesFight::LayerId = 0;
 
@@ -160,50 +161,50 @@ void QD_LayerOnesFight::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
     QD_OnesData* ones = QD_OnesData::getInstance();
-    onesui::show(m_pTimeCount, true);
-    onesui::show(m_pDes, true);
+    nodetext::show(m_pTimeCount, true);
+    nodetext::show(m_pDes, true);
     const bool earth = m_nType == 1;
     if (m_pEarthButton && m_pFrames[earth ? kEarthSelected : kEarthNormal])
         m_pEarthButton->setNormalSpriteFrame(m_pFrames[earth ? kEarthSelected : kEarthNormal]);
     if (m_pSkyButton && m_pFrames[earth ? kSkyNormal : kSkySelected])
         m_pSkyButton->setNormalSpriteFrame(m_pFrames[earth ? kSkyNormal : kSkySelected]);
-    onesui::setText(m_pTitle, "第" + std::to_string(ones->getSessionID()) + "届 联盟大赛");
+    nodetext::setText(m_pTitle, "第" + std::to_string(ones->getSessionID()) + "届 联盟大赛");
 
-    onesui::setText(m_pBetRole, "--");
-    onesui::setText(m_pBetCoin, "--");
-    onesui::setText(m_pEmperorName, " ");
+    nodetext::setText(m_pBetRole, "--");
+    nodetext::setText(m_pBetCoin, "--");
+    nodetext::setText(m_pEmperorName, " ");
     if (!ones->supportName.empty()) {
-        onesui::setText(m_pBetCoin, std::to_string(ones->getSupportPrice()));
-        onesui::setText(m_pBetRole,
+        nodetext::setText(m_pBetCoin, std::to_string(ones->getSupportPrice()));
+        nodetext::setText(m_pBetRole,
                         onesui::withServer(ones->supportName, static_cast<uint16_t>(ones->getSupportServerID())));
     }
 
-    for (auto* line : m_pLine) onesui::show(line, true);
-    for (auto* line : m_pLine2) onesui::show(line, true);
-    for (auto* line : m_pLine3) onesui::show(line, true);
+    for (auto* line : m_pLine) nodetext::show(line, true);
+    for (auto* line : m_pLine2) nodetext::show(line, true);
+    for (auto* line : m_pLine3) nodetext::show(line, true);
     for (auto* holder : m_pNode)
         if (holder) holder->removeAllChildrenWithCleanup(true);
     if (m_pNodeEmperor) m_pNodeEmperor->removeAllChildrenWithCleanup(true);
-    for (auto* button : m_pReplayBt) onesui::show(button, false);
+    for (auto* button : m_pReplayBt) nodetext::show(button, false);
     for (int i = 0; i < kSlots; ++i) setSlot(i, nullptr);
 
     const uint8_t status = ones->getStatus();
     if (status == 5 || status == 6) {
-        onesui::setText(m_pRound, status == 5 ? "八强资格争夺战" : "距离八强资格争夺战");
+        nodetext::setText(m_pRound, status == 5 ? "八强资格争夺战" : "距离八强资格争夺战");
     } else {
         buildBracket();
         int buttons = 0;
         switch (status) {
-        case 7: onesui::setText(m_pRound, "距离四强赛"); break;
-        case 8: onesui::setText(m_pRound, "四强赛"); break;
-        case 9: onesui::setText(m_pRound, "距离半决赛"), buttons = 4; break;
-        case 10: onesui::setText(m_pRound, "半决赛"), buttons = 4; break;
-        case 11: onesui::setText(m_pRound, "距离决赛"), buttons = 6; break;
-        case 12: onesui::setText(m_pRound, "决赛"), buttons = 6; break;
+        case 7: nodetext::setText(m_pRound, "距离四强赛"); break;
+        case 8: nodetext::setText(m_pRound, "四强赛"); break;
+        case 9: nodetext::setText(m_pRound, "距离半决赛"), buttons = 4; break;
+        case 10: nodetext::setText(m_pRound, "半决赛"), buttons = 4; break;
+        case 11: nodetext::setText(m_pRound, "距离决赛"), buttons = 6; break;
+        case 12: nodetext::setText(m_pRound, "决赛"), buttons = 6; break;
         default: {
-            onesui::setText(m_pRound, "本届已结束");
-            onesui::show(m_pTimeCount, false);
-            onesui::show(m_pDes, false);
+            nodetext::setText(m_pRound, "本届已结束");
+            nodetext::show(m_pTimeCount, false);
+            nodetext::show(m_pDes, false);
             buttons = kSlots;
             if (QD_OnesRec* final = m_pSlots[kFinal]) {
                 QD_OnesRole* champion = final->crowned();
@@ -211,17 +212,17 @@ void QD_LayerOnesFight::onResetWnd()
                     if (m_pNodeEmperor) m_pNodeEmperor->addChild(head);
                     head->setRoleName(" ");
                 }
-                onesui::setText(m_pEmperorName, champion->name);
-                onesui::show(m_pEmperorName, true);
+                nodetext::setText(m_pEmperorName, champion->name);
+                nodetext::show(m_pEmperorName, true);
             }
             break;
         }
         }
-        for (int i = 0; i < buttons; ++i) onesui::show(m_pReplayBt[i], true);
+        for (int i = 0; i < buttons; ++i) nodetext::show(m_pReplayBt[i], true);
     }
     if (ones->getIsAllServerOK() == 0) {
-        onesui::setText(m_pRound, "正在同步其他服务器");
-        onesui::show(m_pDes, false);
+        nodetext::setText(m_pRound, "正在同步其他服务器");
+        nodetext::show(m_pDes, false);
     }
 }
 
@@ -256,7 +257,7 @@ void QD_LayerOnesFight::buildBracket()
         for (int j = 0; j < 4; ++j) {
             const uint32_t won = winnerId(m_pSlots[kQuarter + j]);
             if (won == 0 || won != players[i]->getRoleID()) continue;
-            onesui::show(m_pLine[i], false);
+            nodetext::show(m_pLine[i], false);
             if (j != i / 2) std::swap(m_pSlots[kQuarter + i / 2], m_pSlots[kQuarter + j]);
             break;
         }
@@ -266,7 +267,7 @@ void QD_LayerOnesFight::buildBracket()
         if (quarterWon == 0) continue;
         for (int j = 0; j < 2; ++j) {
             if (winnerId(m_pSlots[kSemi + j]) != quarterWon) continue;
-            onesui::show(m_pLine2[i], false);
+            nodetext::show(m_pLine2[i], false);
             if (j != i / 2) std::swap(m_pSlots[kSemi + i / 2], m_pSlots[kSemi + j]);
             break;
         }
@@ -275,7 +276,7 @@ void QD_LayerOnesFight::buildBracket()
     if (finalWon == 0) return;
     for (int j = 0; j < 2; ++j) {
         if (winnerId(m_pSlots[kSemi + j]) != finalWon) continue;
-        onesui::show(m_pLine3[j], false);
+        nodetext::show(m_pLine3[j], false);
         break;
     }
 }
@@ -284,7 +285,7 @@ void QD_LayerOnesFight::tickTime(float)
 {
     QD_OnesData* ones = QD_OnesData::getInstance();
     if (ones->getLeftSeconds() == 0) {
-        onesui::setText(m_pTimeCount, " ");
+        nodetext::setText(m_pTimeCount, " ");
         return;
     }
     int64_t s = static_cast<int64_t>(ones->getLeftSeconds()) -
@@ -295,11 +296,11 @@ void QD_LayerOnesFight::tickTime(float)
         s = 0;
     }
     if (ones->getIsAllServerOK() == 0) {
-        onesui::setText(m_pTimeCount, " ");
+        nodetext::setText(m_pTimeCount, " ");
         return;
     }
     // Whole days counted up above a day, else the clock.
-    onesui::setText(m_pTimeCount,
+    nodetext::setText(m_pTimeCount,
                     s > 86399 ? std::to_string(s / 86400 + 1) + "天后" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 

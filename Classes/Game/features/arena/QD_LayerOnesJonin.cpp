@@ -26,6 +26,7 @@
 #include "player/QD_RoleData.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "widgets/NodeText.h"
 
 int QD_LayerOnesJonin::LayerId = 0;
 
@@ -117,10 +118,10 @@ bool QD_LayerOnesJonin::init()
     engine::CCNode* root = loadResource(kLayout);
     if (!root) return false;
     addChild(root);
-    onesui::show(m_pNodeNow, false);
-    onesui::show(m_pNodeGoing, false);
-    onesui::show(m_pNodeLive, false);
-    onesui::show(m_pNodeOver, false);
+    nodetext::show(m_pNodeNow, false);
+    nodetext::show(m_pNodeGoing, false);
+    nodetext::show(m_pNodeLive, false);
+    nodetext::show(m_pNodeOver, false);
     onResetWnd();
     return true;
 }
@@ -129,43 +130,43 @@ void QD_LayerOnesJonin::onResetWnd()
 {
     QD_LayerWindow::onResetWnd();
     QD_OnesData* ones = QD_OnesData::getInstance();
-    onesui::setText(m_pOnesTitle, formatJoinText("第%d届 联盟大赛预选赛", ones->getSessionID()));
-    onesui::show(m_pNodeSign, true);
+    nodetext::setText(m_pOnesTitle, formatJoinText("第%d届 联盟大赛预选赛", ones->getSessionID()));
+    nodetext::show(m_pNodeSign, true);
     const uint8_t status = ones->getStatus();
     const bool signedUp = ones->getIsSign() == 1;
     bool syncCheck = true;
     if (status == 2 && ones->getIsSign() == 0) {
-        onesui::show(m_pButton, true);
-        onesui::setText(m_pLabelSignLimit,
+        nodetext::show(m_pButton, true);
+        nodetext::setText(m_pLabelSignLimit,
                 formatJoinText("%d级以上训练师可报名参加", QD_RoleData::getInstance()->getRoleOnesSignLimit()));
-        onesui::setText(m_pLabelDes, "报名剩余时间");
+        nodetext::setText(m_pLabelDes, "报名剩余时间");
         syncCheck = false;
     } else {
-        onesui::setText(m_pLabelDes, "报名剩余时间");
-        onesui::show(m_pButton, false);
+        nodetext::setText(m_pLabelDes, "报名剩余时间");
+        nodetext::show(m_pButton, false);
         if (status == 1) {
-            onesui::setText(m_pLabelDes, "距离报名开始时间还剩");
+            nodetext::setText(m_pLabelDes, "距离报名开始时间还剩");
         } else if (status == 3) {
-            onesui::setText(m_pLabelDes, "距离预选赛开始还剩");
-            if (signedUp) onesui::setText(m_pLabelSignLimit, "已报名");
+            nodetext::setText(m_pLabelDes, "距离预选赛开始还剩");
+            if (signedUp) nodetext::setText(m_pLabelSignLimit, "已报名");
         } else if (status == 4) {
-            onesui::setText(m_pLabelDes, "预选赛进行中");
-            onesui::setText(m_pTimeTick, " ");
+            nodetext::setText(m_pLabelDes, "预选赛进行中");
+            nodetext::setText(m_pTimeTick, " ");
             m_bLeaveOnClose = true;
-            if (signedUp) onesui::setText(m_pLabelSignLimit, "  ");
+            if (signedUp) nodetext::setText(m_pLabelSignLimit, "  ");
             if (ones->getIsPreOver() == 1) {
-                onesui::setText(m_pLabelSignLimit, "  ");
+                nodetext::setText(m_pLabelSignLimit, "  ");
                 showList();
-                onesui::setText(m_pLabelDes, "正赛开始倒计时:");
+                nodetext::setText(m_pLabelDes, "正赛开始倒计时:");
             }
-            if (ones->getIsAllServerOK() == 0) onesui::setText(m_pLabelDes, "等待其他服务器结果");
+            if (ones->getIsAllServerOK() == 0) nodetext::setText(m_pLabelDes, "等待其他服务器结果");
             syncCheck = false;
         } else if (signedUp) {
-            onesui::setText(m_pLabelSignLimit, "已报名");
+            nodetext::setText(m_pLabelSignLimit, "已报名");
         }
     }
-    if (syncCheck && ones->getIsAllServerOK() == 0) onesui::setText(m_pLabelDes, "正在同步其他服务器");
-    onesui::show(m_pNodeLast, true);
+    if (syncCheck && ones->getIsAllServerOK() == 0) nodetext::setText(m_pLabelDes, "正在同步其他服务器");
+    nodetext::show(m_pNodeLast, true);
     // Scheduled before the first run, so a stage already over asks once.
     schedule(static_cast<engine::ScheduleSelector>(&QD_LayerOnesJonin::timeTick), kTickSeconds);
     timeTick(0);
@@ -175,7 +176,7 @@ void QD_LayerOnesJonin::timeTick(float)
 {
     QD_OnesData* ones = QD_OnesData::getInstance();
     if (ones->getLeftSeconds() == 0) {
-        onesui::setText(m_pTimeTick, " ");
+        nodetext::setText(m_pTimeTick, " ");
         return;
     }
     int64_t s = static_cast<int64_t>(ones->getLeftSeconds()) -
@@ -187,13 +188,13 @@ void QD_LayerOnesJonin::timeTick(float)
         s = 0;
     }
     if (ones->getIsAllServerOK() == 0) {
-        onesui::setText(m_pTimeTick, " ");
-        onesui::setText(m_pLabelDes, "正在同步其他服务器");
+        nodetext::setText(m_pTimeTick, " ");
+        nodetext::setText(m_pLabelDes, "正在同步其他服务器");
         return;
     }
     if (ones->getStatus() == 4 && ones->getIsPreOver() == 0) return;
     // Whole days counted up above a day, else the clock.
-    onesui::setText(m_pTimeTick,
+    nodetext::setText(m_pTimeTick,
                     s > 86399 ? std::to_string(s / 86400 + 1) + "天" : NSGameHelper::formatTimeStringHMS_colon(s));
 }
 
@@ -236,8 +237,8 @@ void QD_LayerOnesJonin::onServerMsgRecv(engine::CCNode*, void* response)
     case QD_OnesData::kEntrantsPush: sc_cross_fight_list(data); break;
     case QD_OnesData::kSignReply:
         if (QD_OnesData::getInstance()->getIsSign() == 1) {
-            onesui::show(m_pButton, false);
-            onesui::setText(m_pLabelSignLimit, "已报名");
+            nodetext::show(m_pButton, false);
+            nodetext::setText(m_pLabelSignLimit, "已报名");
         }
         break;
     case QD_OnesData::kViewListReply: sc_cross_view_list(data); break;
@@ -267,14 +268,14 @@ void QD_LayerOnesJonin::newTable(engine::CCNode* holder)
 void QD_LayerOnesJonin::setUpLive()
 {
     if (m_pNodeGoing && m_pNodeGoing->isVisible()) return;
-    onesui::show(m_pNodeLive, true);
+    nodetext::show(m_pNodeLive, true);
     // One holder shows the rows: the entrants' gives way to the live list.
-    onesui::show(m_pNodeOver, false);
+    nodetext::show(m_pNodeOver, false);
     if (m_pTable && m_pTable->getParent() == m_pNodeOver) m_pTable = nullptr;
     if (m_pNodeOver) m_pNodeOver->removeAllChildrenWithCleanup(true);
     if (m_pTable && m_pTable->getParent() == m_pNodeGoing) m_pTable = nullptr;
     if (m_pNodeGoing) m_pNodeGoing->removeAllChildrenWithCleanup(true);
-    onesui::show(m_pNodeGoing, true);
+    nodetext::show(m_pNodeGoing, true);
     newTable(m_pNodeGoing);
 }
 
@@ -325,7 +326,7 @@ void QD_LayerOnesJonin::showList()
     // A window showing the live list keeps it.
     if (m_pNodeGoing && m_pNodeGoing->isVisible()) return;
     if (m_pNodeOver && !m_pNodeOver->isVisible()) {
-        onesui::show(m_pNodeOver, true);
+        nodetext::show(m_pNodeOver, true);
         m_pTable = nullptr;
         if (m_pNodeGoing) m_pNodeGoing->removeAllChildrenWithCleanup(true);
         m_pNodeOver->removeAllChildrenWithCleanup(true);

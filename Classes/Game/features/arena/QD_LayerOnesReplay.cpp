@@ -10,6 +10,7 @@
 #include "cocoa/CCArray.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "widgets/NodeText.h"
 
 QD_LayerOnesReplay* QD_LayerOnesReplay::create(int unused, QD_OnesRec* match)
 {
@@ -43,10 +44,10 @@ bool QD_LayerOnesReplay::init(int, QD_OnesRec* match)
     if (QD_NodeOnesRplayUnit* measure = QD_NodeOnesRplayUnit::create()) m_rowSize = measure->getUnitSize();
     m_nRowCount = match->replays->count();
     m_pTable = emperorui::addListTable(this, this, m_pNodeSize);
-    onesui::setText(m_pRoleOneName, match->roleA->name);
-    onesui::setText(m_pRoleTwoName, match->roleB->name);
-    onesui::setText(m_pRoleOneScore, std::to_string(match->roleA->getWinCount()));
-    onesui::setText(m_pRoleTwoScore, std::to_string(match->roleB->getWinCount()));
+    nodetext::setText(m_pRoleOneName, match->roleA->name);
+    nodetext::setText(m_pRoleTwoName, match->roleB->name);
+    nodetext::setText(m_pRoleOneScore, std::to_string(match->roleA->getWinCount()));
+    nodetext::setText(m_pRoleTwoScore, std::to_string(match->roleB->getWinCount()));
     return true;
 }
 

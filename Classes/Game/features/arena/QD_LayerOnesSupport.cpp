@@ -16,6 +16,7 @@
 #include "platform/CCCommon.h"
 #include "player/detail/Request.h"
 #include "player/detail/WireReader.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void QD_LayerOnesSupport::onResetData(uint32_t supported, engine::CCArray* candi
     m_pCandidates = candidates;
     m_nRowCount = candidates ? candidates->count() : 0;
     m_nSupported = supported;
-    onesui::setText(m_pSupportMoney, std::to_string(QD_OnesData::getInstance()->stake()));
+    nodetext::setText(m_pSupportMoney, std::to_string(QD_OnesData::getInstance()->stake()));
     if (m_pTable) m_pTable->reloadData();
 }
 

@@ -5,7 +5,7 @@
 #include "arena/QD_EmperorData.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 
 QD_NodeEmperorGuess* QD_NodeEmperorGuess::create(engine::CCObject* record)

@@ -14,6 +14,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "player/QD_TeamData.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool QD_NodeOnesBet::init(engine::CCObject* object)
     addChild(root);
     role->retain();
     m_pRole = role;
-    onesui::setText(m_pRoleName, role->name);
+    nodetext::setText(m_pRoleName, role->name);
     const QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
     if (title && m_pRoleIcon) {
         // A title without a frame in the sheet keeps the layout's portrait.
@@ -64,14 +65,14 @@ bool QD_NodeOnesBet::init(engine::CCObject* object)
             raceface::fitFace(m_pRoleIcon);
         }
     }
-    onesui::setText(m_pRoleServer, onesui::bracketed(role->getServerID()));
+    nodetext::setText(m_pRoleServer, onesui::bracketed(role->getServerID()));
     return true;
 }
 
 void QD_NodeOnesBet::setRoleName(const char* text)
 {
-    onesui::setText(m_pRoleName, text ? text : "");
-    onesui::setText(m_pRoleServer, " ");
+    nodetext::setText(m_pRoleName, text ? text : "");
+    nodetext::setText(m_pRoleServer, " ");
 }
 
 bool QD_NodeOnesBet::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node)

@@ -6,6 +6,7 @@
 #include "arena/detail/OnesUi.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "widgets/NodeText.h"
 
 QD_NodeOnesEight* QD_NodeOnesEight::create(QD_OnesRec* match)
 {
@@ -39,14 +40,14 @@ bool QD_NodeOnesEight::init(QD_OnesRec* match)
     for (int side = 0; side < 2; ++side) {
         const QD_OnesRole* role = side == 0 ? match->roleA : match->roleB;
         if (role->getRoleID() == 0) {
-            onesui::setText(nameLabel(side), "--");
-            onesui::setText(powerLabel(side), "--");
-            onesui::setText(scoreLabel(side), "--");
+            nodetext::setText(nameLabel(side), "--");
+            nodetext::setText(powerLabel(side), "--");
+            nodetext::setText(scoreLabel(side), "--");
             continue;
         }
-        onesui::setText(nameLabel(side), onesui::withServer(role->name, role->getServerID()));
-        onesui::setText(powerLabel(side), "战力值：" + std::to_string(role->getFightPower()));
-        onesui::setText(scoreLabel(side), std::to_string(role->getWinCount()));
+        nodetext::setText(nameLabel(side), onesui::withServer(role->name, role->getServerID()));
+        nodetext::setText(powerLabel(side), "战力值：" + std::to_string(role->getFightPower()));
+        nodetext::setText(scoreLabel(side), std::to_string(role->getWinCount()));
     }
     return true;
 }

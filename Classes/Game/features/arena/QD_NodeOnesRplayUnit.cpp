@@ -4,10 +4,10 @@
 #include <string>
 
 #include "arena/QD_OnesData.h"
-#include "arena/detail/OnesUi.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "widgets/NodeText.h"
 
 QD_NodeOnesRplayUnit* QD_NodeOnesRplayUnit::create() { return createWithInit<QD_NodeOnesRplayUnit>(); }
 
@@ -31,17 +31,17 @@ bool QD_NodeOnesRplayUnit::init()
     return true;
 }
 
-void QD_NodeOnesRplayUnit::setAtkName(const char* text) { onesui::setText(m_pRoleAtkName, text ? text : ""); }
+void QD_NodeOnesRplayUnit::setAtkName(const char* text) { nodetext::setText(m_pRoleAtkName, text ? text : ""); }
 
-void QD_NodeOnesRplayUnit::setDefName(const char* text) { onesui::setText(m_pRoleDefName, text ? text : ""); }
+void QD_NodeOnesRplayUnit::setDefName(const char* text) { nodetext::setText(m_pRoleDefName, text ? text : ""); }
 
-void QD_NodeOnesRplayUnit::setAtkServerName(const char* text) { onesui::setText(m_pAtkServer, text ? text : ""); }
+void QD_NodeOnesRplayUnit::setAtkServerName(const char* text) { nodetext::setText(m_pAtkServer, text ? text : ""); }
 
-void QD_NodeOnesRplayUnit::setDefServerName(const char* text) { onesui::setText(m_pDefServer, text ? text : ""); }
+void QD_NodeOnesRplayUnit::setDefServerName(const char* text) { nodetext::setText(m_pDefServer, text ? text : ""); }
 
-void QD_NodeOnesRplayUnit::setAtkWinCount(int count) { onesui::setText(m_pAtkNum, std::to_string(count)); }
+void QD_NodeOnesRplayUnit::setAtkWinCount(int count) { nodetext::setText(m_pAtkNum, std::to_string(count)); }
 
-void QD_NodeOnesRplayUnit::setDefWinCount(int count) { onesui::setText(m_pDefNum, std::to_string(count)); }
+void QD_NodeOnesRplayUnit::setDefWinCount(int count) { nodetext::setText(m_pDefNum, std::to_string(count)); }
 
 engine::CCSize QD_NodeOnesRplayUnit::getUnitSize() const
 {

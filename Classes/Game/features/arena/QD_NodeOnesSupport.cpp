@@ -11,6 +11,7 @@
 #include "frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool QD_NodeOnesSupport::init()
     engine::CCNode* root = readLayout(kLayout, this);
     if (!root) return false;
     addChild(root);
-    onesui::show(m_pNodeChampion, false);
+    nodetext::show(m_pNodeChampion, false);
     return true;
 }
 
@@ -62,11 +63,11 @@ void QD_NodeOnesSupport::setData(QD_OnesSupport* candidate, bool supporting)
     candidate->retain();
     if (m_pCandidate) m_pCandidate->release();
     m_pCandidate = candidate;
-    onesui::setText(m_pRoleName, candidate->name);
-    onesui::setText(m_pServerName, onesui::bracketed(candidate->getServerId()));
-    onesui::setText(m_pRoleLevel, "Lv." + std::to_string(candidate->getLevel()));
-    onesui::setText(m_pMoney, moneyText(candidate->getPrice()));
-    onesui::setText(m_pFightPower, std::to_string(candidate->getFightPower()));
+    nodetext::setText(m_pRoleName, candidate->name);
+    nodetext::setText(m_pServerName, onesui::bracketed(candidate->getServerId()));
+    nodetext::setText(m_pRoleLevel, "Lv." + std::to_string(candidate->getLevel()));
+    nodetext::setText(m_pMoney, moneyText(candidate->getPrice()));
+    nodetext::setText(m_pFightPower, std::to_string(candidate->getFightPower()));
 
     QD_OnesData* ones = QD_OnesData::getInstance();
     const uint8_t status = ones->getStatus();
@@ -77,12 +78,12 @@ void QD_NodeOnesSupport::setData(QD_OnesSupport* candidate, bool supporting)
             if (rec->getRound() != 1) continue;
             QD_OnesRole* winner = rec->getWinner();
             if (winner && winner->getRoleID() == candidate->getRoleID()) {
-                onesui::show(m_pNodeChampion, true);
+                nodetext::show(m_pNodeChampion, true);
                 break;
             }
         }
     }
-    onesui::show(m_pNodeBet, !supporting && status == kSupportStatus);
+    nodetext::show(m_pNodeBet, !supporting && status == kSupportStatus);
 }
 
 engine::CCSize QD_NodeOnesSupport::getNodeSize() const

@@ -8,7 +8,7 @@
 #include "arena/QD_DataPVPManager.h"
 #include "arena/QD_DataPVPRank.h"
 #include "arena/detail/TitleReward.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"

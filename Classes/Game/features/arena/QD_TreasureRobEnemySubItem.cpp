@@ -7,7 +7,7 @@
 #include "arena/QD_TreasureScrambleManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "player/ItemManager.h"

@@ -29,6 +29,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ void setResultNumber(engine::CCLabelTTF* label, const char* format, long long va
     char text[160];
     std::snprintf(text, sizeof text, format, value);
     label->setString(text);
-}
-
-void showResultNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -108,13 +104,13 @@ bool QD_LayerResultPve::init(sc_fight* fight, p_reward* reward)
     engine::CCNode* root = readLayout("ccbfiles/gui_result_pve.ccbi", this, &m_pTimelines);
     if (!root) return false;
     addChild(root);
-    showResultNode(m_pNodeTip, false);
+    nodetext::show(m_pNodeTip, false);
 
     QD_RoleData* role = QD_RoleData::getInstance();
     uint32_t coins = reward->coin;
     if (fight->result == 1) {
-        showResultNode(m_pShopToy, false);
-        showResultNode(m_pNodeTip, false);
+        nodetext::show(m_pShopToy, false);
+        nodetext::show(m_pNodeTip, false);
         if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("win");
         fillGerPanel(reward);
         if (reward->levelBefore < static_cast<int>(role->getLevel()) && reward->expBefore != kNoExpBefore)
@@ -136,15 +132,15 @@ bool QD_LayerResultPve::init(sc_fight* fight, p_reward* reward)
         if (m_pTimelines) m_pTimelines->runAnimationsForSequenceNamed("lose");
         coins = 0;
         if (reward->bestScoreBefore < 0) {
-            showResultNode(m_pNodeTip, false);
+            nodetext::show(m_pNodeTip, false);
         } else {
-            showResultNode(m_pBtnPowerUp, true);
-            showResultNode(m_pShopToy, true);
-            showResultNode(m_pNodeTip, true);
+            nodetext::show(m_pBtnPowerUp, true);
+            nodetext::show(m_pShopToy, true);
+            nodetext::show(m_pNodeTip, true);
             if (static_cast<int>(role->getLevel())
                 < JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction)) {
-                showResultNode(m_pAdvenTureTip, false);
-                showResultNode(m_pLabelAdventure, false);
+                nodetext::show(m_pAdvenTureTip, false);
+                nodetext::show(m_pLabelAdventure, false);
             }
         }
     }
@@ -153,11 +149,11 @@ bool QD_LayerResultPve::init(sc_fight* fight, p_reward* reward)
     setResultNumber(m_pTextCoin, "+%lld", coins);
     fillDrops(reward);
 
-    showResultNode(m_pNodeFinalResult, false);
+    nodetext::show(m_pNodeFinalResult, false);
     if (m_pRolePanel)
-        showResultNode(m_pGerPanel, false);
+        nodetext::show(m_pGerPanel, false);
     else if (!m_pGerPanel)
-        showResultNode(m_pNodeFinalResult, true);
+        nodetext::show(m_pNodeFinalResult, true);
     return true;
 }
 
@@ -177,14 +173,14 @@ void QD_LayerResultPve::fillGerPanel(const p_reward* reward)
             m_pGerPanel = readLayout("ccbfiles/gui_result_gerlvup.ccbi", this);
             if (!m_pGerPanel) return;
             addChild(m_pGerPanel);
-            for (engine::CCNode* row : m_pNode) showResultNode(row, false);
+            for (engine::CCNode* row : m_pNode) nodetext::show(row, false);
         }
         const uint64_t now = ger->getGerExp();
         const uint64_t before = now > entry->exp ? now - entry->exp : 0;
         if (m_pGerName[k]) m_pGerName[k]->setString(gers->getGerRealName(static_cast<long long>(ger->getGerID())).c_str());
         setResultNumber(m_pExpPre[k], "%lld", gers->calLevelByExp(before));
         setResultNumber(m_pExpNow[k], "%lld", ger->getGerLevel());
-        showResultNode(m_pNode[k], true);
+        nodetext::show(m_pNode[k], true);
         ++k;
     }
 }
@@ -315,19 +311,19 @@ void QD_LayerResultPve::starOver()
 {
     if (m_pStarTimelines) m_pStarTimelines->setAnimationCompletedCallback(nullptr, nullptr);
     if (m_pRolePanel)
-        showResultNode(m_pRolePanel, true);
+        nodetext::show(m_pRolePanel, true);
     else if (m_pGerPanel)
-        showResultNode(m_pGerPanel, true);
+        nodetext::show(m_pGerPanel, true);
     else
-        showResultNode(m_pNodeFinalResult, true);
+        nodetext::show(m_pNodeFinalResult, true);
 }
 
 void QD_LayerResultPve::showNext()
 {
     if (m_pGerPanel)
-        showResultNode(m_pGerPanel, true);
+        nodetext::show(m_pGerPanel, true);
     else
-        showResultNode(m_pNodeFinalResult, true);
+        nodetext::show(m_pNodeFinalResult, true);
 }
 
 bool QD_LayerResultPve::askGuestRegistration()
@@ -367,9 +363,9 @@ void QD_LayerResultPve::onShareClick(engine::CCObject*, unsigned int)
             m_pRolePanel->removeFromParentAndCleanup(true);
             m_pRolePanel = nullptr;
         }
-        showResultNode(m_pGerPanel, true);
+        nodetext::show(m_pGerPanel, true);
     } else {
-        showResultNode(m_pNodeFinalResult, true);
+        nodetext::show(m_pNodeFinalResult, true);
     }
 }
 
@@ -379,7 +375,7 @@ void QD_LayerResultPve::onConfirmClicked2(engine::CCObject*, unsigned int)
         m_pGerPanel->removeFromParentAndCleanup(true);
         m_pGerPanel = nullptr;
     }
-    showResultNode(m_pNodeFinalResult, true);
+    nodetext::show(m_pNodeFinalResult, true);
 }
 
 void QD_LayerResultPve::writeCode(int code)

@@ -8,7 +8,7 @@
 #include "frame/MemberBinding.h"
 #include "base/NSGameHelper.h"
 #include "frame/NSGameHelperUi.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "particle_nodes/CCParticleSystemQuad.h"

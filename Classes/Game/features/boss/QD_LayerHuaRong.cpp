@@ -11,7 +11,7 @@
 #include "boss/QD_HuarongFightReply.h"
 #include "boss/QD_LayerHuarongReward.h"
 #include "boss/QD_NodeHuaRong.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"

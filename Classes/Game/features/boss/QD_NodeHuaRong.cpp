@@ -12,7 +12,7 @@
 #include "boss/QD_LayerHuarongReward.h"
 #include "campaign/QD_DungeonData.h"
 #include "campaign/QD_LayerMainCampaign.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "event/QD_EventData2.h"
 #include "event/QD_EventManager.h"

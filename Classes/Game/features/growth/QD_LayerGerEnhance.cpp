@@ -17,7 +17,7 @@
 #include "growth/GrowthWindows.h"
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhanceSpecial.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/JN_RoleSoundSystem.h"
 #include "player/GerData.h"

@@ -17,7 +17,7 @@
 #include "growth/GrowthTimeline.h"
 #include "growth/JN_LayerGerRestore.h"
 #include "growth/QD_LayerGerEnhance.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "base/JN_RoleSoundSystem.h"

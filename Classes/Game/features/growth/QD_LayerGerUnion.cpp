@@ -14,7 +14,7 @@
 #include "base/QD_Message.h"
 #include "growth/PieceOrder.h"
 #include "growth/QD_LayerItemUnionUnit.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "nav/JN_FunctionManager.h"

@@ -11,7 +11,7 @@
 #include "actions/CCActionProgressTimer.h"
 #include "actions/CCCallFunc.h"
 #include "actions/CCSequence.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "base/LayoutReading.h"

@@ -18,7 +18,7 @@
 #include "base/QD_Message.h"
 #include "growth/GrowthWindows.h"
 #include "growth/QD_LayerListItemEnhance.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "base/JN_RoleSoundSystem.h"
 #include "player/ItemData.h"

@@ -20,7 +20,7 @@
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
 #include "growth/QD_LayerListTreasureEnhance.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "particle_nodes/CCParticleSystem.h"

@@ -11,7 +11,7 @@
 #include "base/NSGameHelper.h"
 #include "frame/NSGameHelperUi.h"
 #include "base/QD_Message.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"

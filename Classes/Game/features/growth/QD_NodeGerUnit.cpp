@@ -8,7 +8,7 @@
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "actions/CCCallFunc.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"

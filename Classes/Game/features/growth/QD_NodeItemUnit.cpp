@@ -9,7 +9,7 @@
 #include "Common/SocketResponse.h"
 #include "actions/CCCallFunc.h"
 #include "CCDirector.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "tutorial/QD_TutorialManager.h"
 #include "base/LayoutReading.h"
 #include "frame/MemberBinding.h"

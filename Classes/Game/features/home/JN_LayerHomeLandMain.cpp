@@ -30,6 +30,7 @@
 #include "player/JN_RewardView.h"
 #include "player/QD_RoleData.h"
 #include "player/RewardTempleteValue.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -66,11 +67,6 @@ void setLandNumber(engine::CCLabelTTF* label, int value)
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     label->setString(text);
-}
-
-void setShown(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
 }
 
 }  // namespace
@@ -170,7 +166,7 @@ void JN_LayerHomeLandMain::buildMonster()
         m_pMonster->retain();
         if (node_monster) node_monster->addChild(m_pMonster);
     }
-    setShown(btn_addmonster, m_pMonster == nullptr);
+    nodetext::show(btn_addmonster, m_pMonster == nullptr);
 }
 
 void JN_LayerHomeLandMain::onResetWnd()
@@ -223,7 +219,7 @@ void JN_LayerHomeLandMain::updateMonster()
     }
     if (node_monster) node_monster->removeAllChildrenWithCleanup(true);
     releaseMember(m_pMonster);
-    setShown(btn_addmonster, true);
+    nodetext::show(btn_addmonster, true);
 }
 
 void JN_LayerHomeLandMain::updateHomeLandBaseInfo()
@@ -248,9 +244,9 @@ void JN_LayerHomeLandMain::updateHomeLandBaseInfo()
 void JN_LayerHomeLandMain::updateButton()
 {
     const bool own = isOwnBase();
-    setShown(btn_moveback, !own);
-    setShown(btn_record, true);
-    setShown(btn_addmonster, own && m_pStead->m_pInformation->getMonsterUID() == 0);
+    nodetext::show(btn_moveback, !own);
+    nodetext::show(btn_record, true);
+    nodetext::show(btn_addmonster, own && m_pStead->m_pInformation->getMonsterUID() == 0);
 }
 
 // ---- Calls from the widgets and pop-ups ------------------------------------

@@ -27,6 +27,7 @@
 #include "social/QD_FriendManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ void setMachineText(engine::CCLabelTTF* label, const char* format, int value)
     char text[24];
     std::snprintf(text, sizeof text, format, value);
     label->setString(text);
-}
-
-void showMachineNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -163,9 +159,9 @@ void JN_LayerMachineInformation::updateMonster()
             petBonus = configure ? configure->getMonsterAddPersentByTID(info->getMonsterTypeId()) : 0;
         }
         petBonus += info->getMatingAdd();
-        showMachineNode(m_pNodeMonster, true);
+        nodetext::show(m_pNodeMonster, true);
     } else {
-        showMachineNode(m_pNodeMonster, false);
+        nodetext::show(m_pNodeMonster, false);
     }
     setMachineText(m_pMonsterAddPersents, "%d%%", petBonus);
     const int chargeBonus = m_pMachine ? static_cast<int>(m_pMachine->getAddEnergy()) : 0;
@@ -177,15 +173,15 @@ void JN_LayerMachineInformation::updateButton()
 {
     if (!m_pStead) return;
     const bool own = m_pStead->isOwenData();
-    showMachineNode(m_pBtnRootUp, own);
+    nodetext::show(m_pBtnRootUp, own);
     if (own) {
-        showMachineNode(m_pBtnAddEngery, false);
-        showMachineNode(m_pNodeUnAddEngery, false);
+        nodetext::show(m_pBtnAddEngery, false);
+        nodetext::show(m_pNodeUnAddEngery, false);
         return;
     }
     const bool chargeable = m_pMachine && m_pMachine->canAddEnergy();
-    showMachineNode(m_pBtnAddEngery, chargeable);
-    showMachineNode(m_pNodeUnAddEngery, !chargeable);
+    nodetext::show(m_pBtnAddEngery, chargeable);
+    nodetext::show(m_pNodeUnAddEngery, !chargeable);
 }
 
 void JN_LayerMachineInformation::tick(float dt)

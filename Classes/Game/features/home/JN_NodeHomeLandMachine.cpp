@@ -25,16 +25,12 @@
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 /// The bar's smallest x scale: a bar of scale 0 would not draw at all.
 constexpr float kEmptyBar = 0.000001f;
-
-void showMachinePart(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
-}
 
 }  // namespace
 
@@ -165,42 +161,42 @@ void JN_NodeHomeLandMachine::lockedReset()
 {
     if (menuimage_machine) menuimage_machine->setEnabled(false);
     showPicture(JN_HomeLandMachineCfg::m_szLock);
-    showMachinePart(ttf_cooldown, false);
-    showMachinePart(node_effective, false);
-    showMachinePart(node_star, false);
-    showMachinePart(node_grogress, false);
-    showMachinePart(btn_unlock, m_nFriendID == 0);
-    showMachinePart(btn_addEnergy, false);
-    showMachinePart(btn_uproot, false);
-    showMachinePart(ttf_addpersent, false);
+    nodetext::show(ttf_cooldown, false);
+    nodetext::show(node_effective, false);
+    nodetext::show(node_star, false);
+    nodetext::show(node_grogress, false);
+    nodetext::show(btn_unlock, m_nFriendID == 0);
+    nodetext::show(btn_addEnergy, false);
+    nodetext::show(btn_uproot, false);
+    nodetext::show(ttf_addpersent, false);
 }
 
 void JN_NodeHomeLandMachine::unlockedReset()
 {
     if (!m_pMachine) return;
-    showMachinePart(btn_unlock, false);
-    showMachinePart(ttf_addpersent, false);
+    nodetext::show(btn_unlock, false);
+    nodetext::show(ttf_addpersent, false);
     if (menuimage_machine) menuimage_machine->setEnabled(true);
-    showMachinePart(node_effective, true);
-    showMachinePart(node_star, true);
+    nodetext::show(node_effective, true);
+    nodetext::show(node_star, true);
     const uint16_t seed = m_pMachine->getSeedItemID();
     JN_HomeLandConfigure* configure = m_pInterface->getConfigure();
     m_nRipeTime = configure->getSeedRipeTimeByTID(seed);
     const bool growing = m_pMachine->isGrowning();
     if (m_nFriendID != 0)
-        showMachinePart(btn_addEnergy, m_pMachine->canAddEnergy());
+        nodetext::show(btn_addEnergy, m_pMachine->canAddEnergy());
     else
-        showMachinePart(btn_uproot, growing);
-    showMachinePart(node_grogress, growing);
+        nodetext::show(btn_uproot, growing);
+    nodetext::show(node_grogress, growing);
     if (m_bDisplayOnly) {
-        showMachinePart(btn_addEnergy, false);
-        showMachinePart(btn_uproot, false);
+        nodetext::show(btn_addEnergy, false);
+        nodetext::show(btn_uproot, false);
     }
     const bool coin = configure->isCoinSeed(seed);
     if (m_pMachine->canSeeding()) {
         showPicture(JN_HomeLandMachineCfg::m_szNormal);
-        showMachinePart(node_star, false);
-        showMachinePart(node_grogress, false);
+        nodetext::show(node_star, false);
+        nodetext::show(node_grogress, false);
     } else {
         if (growing || m_pMachine->isBusy())
             showPicture(coin ? JN_HomeLandMachineCfg::m_szProductingCoin : JN_HomeLandMachineCfg::m_szProductingReputation);
@@ -214,9 +210,9 @@ void JN_NodeHomeLandMachine::unlockedReset()
 void JN_NodeHomeLandMachine::updateTick(float)
 {
     if (!m_pMachine) return;
-    showMachinePart(ttf_cooldown, false);
+    nodetext::show(ttf_cooldown, false);
     if (!m_pMachine->isGrowning()) {
-        showMachinePart(node_grogress, false);
+        nodetext::show(node_grogress, false);
         return;
     }
     const long long remaining =
@@ -319,12 +315,12 @@ void JN_NodeHomeLandMachine::setTimeTextProxy(engine::CCLabelTTF* label)
 void JN_NodeHomeLandMachine::setMaxUnlockNumber(uint8_t highest)
 {
     if (m_nFriendID != 0) {
-        showMachinePart(btn_unlock, false);
+        nodetext::show(btn_unlock, false);
         return;
     }
     const uint8_t next = static_cast<uint8_t>(highest + 1);
     if (next > 5) return;
-    showMachinePart(btn_unlock, getNumber() == next);
+    nodetext::show(btn_unlock, getNumber() == next);
 }
 
 void JN_NodeHomeLandMachine::rewardCoin(uint32_t amount)

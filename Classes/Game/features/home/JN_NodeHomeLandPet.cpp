@@ -19,15 +19,11 @@
 #include "player/QD_GerManager.h"
 #include "player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 const auto kTick = static_cast<engine::ScheduleSelector>(&JN_NodeHomeLandPet::updatetime);
-
-void showPetPart(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
-}
 
 }  // namespace
 
@@ -95,9 +91,9 @@ void JN_NodeHomeLandPet::onResetWnd()
     }
 
     m_bCooling = !m_pInformation->getCanMating();
-    showPetPart(ttf_matingstatus, !m_bCooling);
-    showPetPart(ttf_time, m_bCooling);
-    showPetPart(ttf_cooldown, m_bCooling);
+    nodetext::show(ttf_matingstatus, !m_bCooling);
+    nodetext::show(ttf_time, m_bCooling);
+    nodetext::show(ttf_cooldown, m_bCooling);
     stopCountDown();
     if (m_bCooling) {
         updatetime(0);
@@ -131,7 +127,7 @@ void JN_NodeHomeLandPet::updatetime(float)
 void JN_NodeHomeLandPet::setStar(uint8_t count)
 {
     const int shown = std::min<int>(count, kStars);
-    for (int i = 0; i < kStars; ++i) showPetPart(m_pStars[i], i < shown);
+    for (int i = 0; i < kStars; ++i) nodetext::show(m_pStars[i], i < shown);
 }
 
 // The scheduler holds its target: the count-down runs while the cell is on

@@ -16,6 +16,7 @@
 #include "player/ItemTemplete.h"
 #include "player/JN_LayerItemDetail.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ void setSeedNumber(engine::CCLabelTTF* label, long long value)
     char text[24];
     std::snprintf(text, sizeof text, "%lld", value);
     label->setString(text);
-}
-
-void showSeedPart(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -79,21 +75,21 @@ void JN_NodeHomeLandSeed::onResetWnd()
     if (!m_pSeed) return;
     const uint16_t itemId = m_pSeed->getTypeID();
     if (m_pSeed->getPrice() > 0) {
-        showSeedPart(node_free, false);
+        nodetext::show(node_free, false);
         m_nUsableCount = static_cast<int>(ItemManager::getInstance()->getItemEntityCount(itemId));
         if (m_nUsableCount != 0) {
             setSeedNumber(ttf_count, m_nUsableCount);
-            showSeedPart(node_pay, false);
-            showSeedPart(node_have, true);
+            nodetext::show(node_pay, false);
+            nodetext::show(node_have, true);
         } else {
-            showSeedPart(node_pay, true);
-            showSeedPart(node_have, false);
+            nodetext::show(node_pay, true);
+            nodetext::show(node_have, false);
             setSeedNumber(ttf_price, m_pSeed->getPrice());
         }
     } else {
-        showSeedPart(node_free, true);
-        showSeedPart(node_pay, false);
-        showSeedPart(node_have, false);
+        nodetext::show(node_free, true);
+        nodetext::show(node_pay, false);
+        nodetext::show(node_have, false);
         m_nUsableCount = 1;
     }
     ItemTemplete* item = ItemManager::getInstance()->getItemTempleteByID(itemId);

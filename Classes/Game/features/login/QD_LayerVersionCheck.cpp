@@ -11,6 +11,7 @@
 #include "login/QD_LayerFirstLogin.h"
 #include "login/VersionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ std::string percentText(float part, float whole) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f%%", whole != 0 ? part * 100.0f / whole : 0.0f);
     return text;
-}
-
-void setVersionText(engine::CCLabelTTF* label, const std::string& text) {
-    if (label) label->setString(text.c_str());
 }
 
 }  // namespace
@@ -55,8 +52,8 @@ bool QD_LayerVersionCheck::init() {
 }
 
 void QD_LayerVersionCheck::onResetWnd() {
-    setVersionText(m_pPercent, "0%");
-    setVersionText(m_pDescription, "检查文件中,请稍后...");
+    nodetext::setText(m_pPercent, "0%");
+    nodetext::setText(m_pDescription, "检查文件中,请稍后...");
     m_bAsked = false;
     m_bDownloading = false;
     if (m_pInitButton) m_pInitButton->setEnabled(false);
@@ -94,8 +91,8 @@ void QD_LayerVersionCheck::updateStatus(float) {
     }
     switch (m_pManager->getStatus()) {
     case engine::VersionManager::kComparing:
-        setVersionText(m_pDescription, "检查文件中,请稍后...");
-        setVersionText(m_pPercent, percentText(static_cast<float>(m_pManager->getCheckedCount()),
+        nodetext::setText(m_pDescription, "检查文件中,请稍后...");
+        nodetext::setText(m_pPercent, percentText(static_cast<float>(m_pManager->getCheckedCount()),
                                         static_cast<float>(m_pManager->getTotalCount())));
         break;
     case engine::VersionManager::kListReady: {
@@ -119,16 +116,16 @@ void QD_LayerVersionCheck::updateStatus(float) {
         if (!m_bDownloading) break;
         const float complete = static_cast<float>(m_pManager->getCompleteSize());
         const float total = static_cast<float>(m_pManager->getTotalSize());
-        setVersionText(m_pPercent, percentText(complete, total));
+        nodetext::setText(m_pPercent, percentText(complete, total));
         char text[128];
         std::snprintf(text, sizeof text, "下载中，进度：%.1fMB/%.1fMB。", complete / kBytesPerMegabyte,
                       total / kBytesPerMegabyte);
-        setVersionText(m_pDescription, text);
+        nodetext::setText(m_pDescription, text);
         break;
     }
     case engine::VersionManager::kFailed:
         m_bDownloading = false;
-        setVersionText(m_pDescription, "请检查您的网络,点击屏幕任意位置可尝试重新连接");
+        nodetext::setText(m_pDescription, "请检查您的网络,点击屏幕任意位置可尝试重新连接");
         if (m_pInitButton) m_pInitButton->setEnabled(true);
         break;
     default:
@@ -145,6 +142,6 @@ void QD_LayerVersionCheck::onCommit(engine::CCObject*) {
 
 void QD_LayerVersionCheck::onCancel(engine::CCObject*) {
     m_bDownloading = false;
-    setVersionText(m_pDescription, "更新暂未进行，点击屏幕任意位置，重新检查更新。");
+    nodetext::setText(m_pDescription, "更新暂未进行，点击屏幕任意位置，重新检查更新。");
     if (m_pInitButton) m_pInitButton->setEnabled(true);
 }

@@ -32,6 +32,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "player/LieutenantData.h"
 #include "player/QD_TeamData.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -46,11 +47,6 @@ const engine::ccColor3B kDestinyOn = {255, 156, 0};
 const engine::ccColor3B kDestinyByLieutenant = {67, 248, 255};
 
 bool isPercent(int type) { return type == 13 || type == 14; }
-
-void setGerText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
 
 std::string formatGerValue(const char* fmt, const char* text, double value)
 {
@@ -232,7 +228,7 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     }
 
     NSGameHelper::setQualityColor(m_pGerName, templ->getGerStar());
-    setGerText(m_pGerName, ger ? QD_GerManager::getInstance()->getGerRealName(m_nGerUID) : templ->getGerName(form));
+    nodetext::setText(m_pGerName, ger ? QD_GerManager::getInstance()->getGerRealName(m_nGerUID) : templ->getGerName(form));
 
     if (m_pGerCard && m_pGerCard->getParent()) {
         m_pCard = QD_NodeGerCard::create(static_cast<short>(templ->getGerTypeID()), rank);
@@ -248,7 +244,7 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     for (int i = 0; i < 3; ++i) {
         if (!m_pShape[i]) continue;
         const char* name = templ->getGerName(static_cast<unsigned short>(i + 1));
-        setGerText(m_pShape[i], std::string(kFormTitles[i]) + (name ? name : ""));
+        nodetext::setText(m_pShape[i], std::string(kFormTitles[i]) + (name ? name : ""));
         m_pShape[i]->setColor(NSGameHelper::getCorlorByShape(form == i + 1 ? 1 : 0));
     }
 
@@ -256,13 +252,13 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
 
     char line[64];
     std::snprintf(line, sizeof line, "等级 : %d", ger ? ger->getGerLevel() : 1);
-    setGerText(m_pTextLevel, line);
+    nodetext::setText(m_pTextLevel, line);
     const long long attack = ger ? ger->getGerAttack() : templ->getGerAttack();
     const long long hp = ger ? ger->getGerHpMax() : templ->getGerHpMax();
     std::snprintf(line, sizeof line, "攻击 : %lld", attack);
-    setGerText(m_pTextAttack, line);
+    nodetext::setText(m_pTextAttack, line);
     std::snprintf(line, sizeof line, "生命 : %lld", hp);
-    setGerText(m_pTextLife, line);
+    nodetext::setText(m_pTextLife, line);
 
     if (m_pdiscribe) {
         m_pdiscribe->setString(templ->getGerDescription());
@@ -272,8 +268,8 @@ bool QD_LayerGerDetail::setUp(GerTemplete* templ, GerData* ger, int rank, unsign
     showSkills(templ, ger ? rank : 0);
     showTalents(templ);
 
-    if (m_pAttribute[0]) setGerText(m_pAttribute[0], formatInt("%s%lld", m_pAttribute[0]->getString(), attack));
-    if (m_pAttribute[1]) setGerText(m_pAttribute[1], formatInt("%s%lld", m_pAttribute[1]->getString(), hp));
+    if (m_pAttribute[0]) nodetext::setText(m_pAttribute[0], formatInt("%s%lld", m_pAttribute[0]->getString(), attack));
+    if (m_pAttribute[1]) nodetext::setText(m_pAttribute[1], formatInt("%s%lld", m_pAttribute[1]->getString(), hp));
     if (!ger || (m_nInPosition < 0 && m_nInLieutenant < 0)) {
         showTalentAttributes(templ);
     } else {
@@ -309,12 +305,12 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
     for (int i = 0; i < kDestinySlots; ++i) {
         QD_DestinyData* destiny = destinies->getDestinyDataByID(templ->getDestinyByIndex(i));
         if (!destiny) {
-            setGerText(m_pDestinyName[i], "  ");
-            setGerText(m_pDestinyNeed[i], "  ");
-            setGerText(m_pDestinyDetail[i], "  ");
+            nodetext::setText(m_pDestinyName[i], "  ");
+            nodetext::setText(m_pDestinyNeed[i], "  ");
+            nodetext::setText(m_pDestinyDetail[i], "  ");
             continue;
         }
-        setGerText(m_pDestinyName[i], destiny->getDestinyName());
+        nodetext::setText(m_pDestinyName[i], destiny->getDestinyName());
 
         const bool general = destiny->getDestinyType() == 1;
         std::string need = general ? "同" : "装备";
@@ -333,7 +329,7 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
             need += name;
         }
         if (general) need += "组队";
-        setGerText(m_pDestinyNeed[i], need);
+        nodetext::setText(m_pDestinyNeed[i], need);
 
         std::string detail;
         engine::CCArray* attributes = destiny->getDestinyAttributeArray();
@@ -346,7 +342,7 @@ void QD_LayerGerDetail::showDestinies(GerTemplete* templ, GerData* ger)
             else
                 detail += formatGerValue("%s +%.0f ", attribute->getName().c_str(), attribute->getValue());
         }
-        setGerText(m_pDestinyDetail[i], detail);
+        nodetext::setText(m_pDestinyDetail[i], detail);
 
         engine::ccColor3B colour = kDestinyOff;
         if (ger) {
@@ -407,7 +403,7 @@ void QD_LayerGerDetail::showTalents(GerTemplete* templ)
         else
             text += formatGerValue("%s +%.0f ", talent->getName().c_str(), talent->getValue());
     }
-    setGerText(m_pTalent, text);
+    nodetext::setText(m_pTalent, text);
 }
 
 void QD_LayerGerDetail::showTalentAttributes(GerTemplete* templ)
@@ -418,9 +414,9 @@ void QD_LayerGerDetail::showTalentAttributes(GerTemplete* templ)
         QD_DestinyAttribute* talent = firstOfType(templ->getTalentList(), type);
         const int value = talent ? static_cast<int>(talent->getValue()) : 0;
         if (isPercent(type))
-            setGerText(label, formatGerValue("%s%.0f%%", label->getString(), static_cast<double>(value) / 100));
+            nodetext::setText(label, formatGerValue("%s%.0f%%", label->getString(), static_cast<double>(value) / 100));
         else
-            setGerText(label, formatInt("%s%lld", label->getString(), value));
+            nodetext::setText(label, formatInt("%s%lld", label->getString(), value));
     }
 }
 
@@ -430,9 +426,9 @@ void QD_LayerGerDetail::rewriteAttribute(int type, float value, bool fromList)
     if (!label) return;
     const std::string head = fromList ? caption(label) : std::string(label->getString());
     if (isPercent(type))
-        setGerText(label, formatGerValue("%s%.0f%%", head.c_str(), value / 100));
+        nodetext::setText(label, formatGerValue("%s%.0f%%", head.c_str(), value / 100));
     else
-        setGerText(label, formatGerValue("%s%.0f", head.c_str(), value));
+        nodetext::setText(label, formatGerValue("%s%.0f", head.c_str(), value));
 }
 
 void QD_LayerGerDetail::showExpBar(float percent)

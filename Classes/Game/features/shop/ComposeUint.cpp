@@ -9,6 +9,7 @@
 #include "player/ItemManager.h"
 #include "player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ ActiveColour& activeColour()
 {
     static ActiveColour shared;
     return shared;
-}
-
-void setVisible(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -77,9 +73,9 @@ void ComposeUint::setActivated(bool activated)
         if (frame) NSGameHelper::setHeadFrame(frame, 1, 1, 0);
         if (icon) icon->setColor(kUnitGrey);
     }
-    setVisible(name, activated);
-    setVisible(background, activated);
-    setVisible(icon, activated);
+    nodetext::show(name, activated);
+    nodetext::show(background, activated);
+    nodetext::show(icon, activated);
 }
 
 int ComposeUint::getItemRank() const

@@ -40,6 +40,7 @@
 #include "shop/JN_LayerSelectMaterial.h"
 #include "widgets/detail/ShieldedTouches.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -69,16 +70,6 @@ int nextStar(int star)
 {
     const int next = (star + 1) % 7;
     return next == 0 ? 1 : next;
-}
-
-void setPlatformText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void showPlatformNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 /// (template star, level, rank, uid) of a candidate.
@@ -171,7 +162,7 @@ bool JN_LayerComposePlatform::init(uint16_t composeId, int kind)
     addChild(root);
     m_nComposeId = composeId;
     setSlotKinds(m_nKind);
-    showPlatformNode(m_pEff, false);
+    nodetext::show(m_pEff, false);
     onResetWnd();
     return true;
 }
@@ -237,9 +228,9 @@ void JN_LayerComposePlatform::cleanAll()
 {
     m_product.clear();
     for (int i = 0; i < slotCount(); ++i) m_slots[i].clear();
-    setPlatformText(m_pTargetName, "");
-    setPlatformText(m_pTargetStar, "");
-    setPlatformText(m_pTargetCost, "0");
+    nodetext::setText(m_pTargetName, "");
+    nodetext::setText(m_pTargetStar, "");
+    nodetext::setText(m_pTargetCost, "0");
 }
 
 void JN_LayerComposePlatform::sortContainer(std::vector<uint64_t>& uids, uint16_t kind)
@@ -305,10 +296,10 @@ void JN_LayerComposePlatform::resetNormal()
     NSGameHelper::LabelFormatNumber(m_pTargetCost, m_pFormula->getCostCoin(), false, "");
     m_product.templateId = m_pFormula->getTargetID();
     m_product.reset();
-    showPlatformNode(m_product.icon, true);
-    showPlatformNode(m_product.name, false);
-    setPlatformText(m_pComposeName, ItemManager::getInstance()->getItemNameByTid(m_nComposeId).c_str());
-    setPlatformText(m_pTargetLevel, "1");
+    nodetext::show(m_product.icon, true);
+    nodetext::show(m_product.name, false);
+    nodetext::setText(m_pComposeName, ItemManager::getInstance()->getItemNameByTid(m_nComposeId).c_str());
+    nodetext::setText(m_pTargetLevel, "1");
     const uint16_t* materials = m_pFormula->getMaterialsArray();
     for (int i = 0; i < slotCount(); ++i) {
         ComposeUint& slot = m_slots[i];
@@ -338,8 +329,8 @@ void JN_LayerComposePlatform::resetNormal()
         std::snprintf(text, sizeof text, "%s+%d", product.c_str(), calcTargetComposedRank());
     else
         std::snprintf(text, sizeof text, "%s+?", product.c_str());
-    setPlatformText(m_pTargetName, text);
-    showPlatformNode(m_pTargetName, true);
+    nodetext::setText(m_pTargetName, text);
+    nodetext::show(m_pTargetName, true);
     int star = -1;
     if (m_nKind == kEquipment) {
         if (ItemTemplete* templ = ItemManager::getInstance()->getItemTempleteByID(m_pFormula->getTargetID()))
@@ -349,9 +340,9 @@ void JN_LayerComposePlatform::resetNormal()
     }
     if (star >= 0) {
         std::snprintf(text, sizeof text, "%d星", star);
-        setPlatformText(m_pTargetStar, text);
+        nodetext::setText(m_pTargetStar, text);
     }
-    showPlatformNode(m_pTargetStar, star >= 0);
+    nodetext::show(m_pTargetStar, star >= 0);
 }
 
 void JN_LayerComposePlatform::resetRandom()
@@ -360,18 +351,18 @@ void JN_LayerComposePlatform::resetRandom()
     char text[160];
     const int rank = calcTargetComposedRank();
     std::snprintf(text, sizeof text, "+%d", rank);
-    setPlatformText(m_product.name, text);
-    showPlatformNode(m_product.name, false);
-    setPlatformText(m_pTargetLevel, "1");
+    nodetext::setText(m_product.name, text);
+    nodetext::show(m_product.name, false);
+    nodetext::setText(m_pTargetLevel, "1");
     m_product.setActivated(false);
     const char* name = m_nKind == kGeneral ? "精灵" : "装备";
     const int star = getOneStarForRandom();
     if (star < 1) {
-        setPlatformText(m_pTargetCost, "0");
-        showPlatformNode(m_pTargetStar, false);
-        setPlatformText(m_pTargetName, "");
-        showPlatformNode(m_pTargetName, false);
-        showPlatformNode(m_pTargetBg, false);
+        nodetext::setText(m_pTargetCost, "0");
+        nodetext::show(m_pTargetStar, false);
+        nodetext::setText(m_pTargetName, "");
+        nodetext::show(m_pTargetName, false);
+        nodetext::show(m_pTargetBg, false);
     } else {
         NSGameHelper::LabelFormatNumber(m_pTargetCost, JN_ComposeMgr::getInstance()->getRandomCombine(star, m_nKind),
                                         false, "");
@@ -379,14 +370,14 @@ void JN_LayerComposePlatform::resetRandom()
             std::snprintf(text, sizeof text, "%s+%d", name, rank);
         else
             std::snprintf(text, sizeof text, "%s+?", name);
-        setPlatformText(m_pTargetName, text);
-        showPlatformNode(m_pTargetName, true);
+        nodetext::setText(m_pTargetName, text);
+        nodetext::show(m_pTargetName, true);
         std::snprintf(text, sizeof text, "%d星", star + 1);
-        setPlatformText(m_pTargetStar, text);
-        showPlatformNode(m_pTargetStar, true);
-        showPlatformNode(m_pTargetBg, true);
+        nodetext::setText(m_pTargetStar, text);
+        nodetext::show(m_pTargetStar, true);
+        nodetext::show(m_pTargetBg, true);
     }
-    setPlatformText(m_pComposeName, "");
+    nodetext::setText(m_pComposeName, "");
 }
 
 void JN_LayerComposePlatform::onSelectItemClicked(engine::CCObject* sender)
@@ -578,7 +569,7 @@ void JN_LayerComposePlatform::playCompose(SerBuffer* buffer, int kind)
 {
     m_pResults->removeAllObjects();
     JN_ComposeMgr::readProducts(buffer, kind, m_pResults);
-    showPlatformNode(m_pEff, true);
+    nodetext::show(m_pEff, true);
     m_bBusy = true;
     generalgrowth::playTimeline(m_pAnimation, "Default", this, this,
                                 static_cast<engine::CallFuncSelector>(&JN_LayerComposePlatform::onComposeAnimationEnd));
@@ -591,13 +582,13 @@ void JN_LayerComposePlatform::sc_combine_ger(SerBuffer* buffer) { playCompose(bu
 void JN_LayerComposePlatform::sc_combine_equip(SerBuffer* buffer)
 {
     playCompose(buffer, kEquipment);
-    setPlatformText(m_pTargetStar, "");
-    setPlatformText(m_pTargetName, "装备");
+    nodetext::setText(m_pTargetStar, "");
+    nodetext::setText(m_pTargetName, "装备");
 }
 
 void JN_LayerComposePlatform::onComposeAnimationEnd()
 {
-    showPlatformNode(m_pEff, false);
+    nodetext::show(m_pEff, false);
     generalgrowth::forgetTimeline(m_pAnimation);
     JN_LayerRewardMoreCard* cards =
         m_pResults->count() > 0 ? JN_LayerRewardMoreCard::create(m_pResults) : nullptr;

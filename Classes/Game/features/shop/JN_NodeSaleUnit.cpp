@@ -27,16 +27,12 @@
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/QD_LayerListOther.h"
 #include "player/QD_TeamData.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 const engine::ccColor3B kSaleEnough{0, 255, 0};
 const engine::ccColor3B kSaleShort{166, 166, 166};
-
-void showSaleNode(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
-}
 
 }  // namespace
 
@@ -111,8 +107,8 @@ bool JN_NodeSaleUnit::init(ItemData* item)
 
 void JN_NodeSaleUnit::setForSale(bool forSale)
 {
-    showSaleNode(m_pSaleNode, forSale);
-    showSaleNode(m_pItemNode, !forSale);
+    nodetext::show(m_pSaleNode, forSale);
+    nodetext::show(m_pItemNode, !forSale);
 }
 
 void JN_NodeSaleUnit::onResetWnd()
@@ -127,7 +123,7 @@ void JN_NodeSaleUnit::onResetWnd()
         NSGameHelper::setQualityColor(m_pItemName, templ->getItemStar());
     }
     if (m_pItemPrice) m_pItemPrice->setString(std::to_string(templ->getItemCost()).c_str());
-    for (int k = 0; k < kStars; ++k) showSaleNode(m_pStars[k], k + 1 <= templ->getItemStar());
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k + 1 <= templ->getItemStar());
     if (m_pDescLabel) m_pDescLabel->setString(templ->getDesc().c_str());
     if (m_pHeadNode) {
         m_pHeadNode->removeAllChildren();
@@ -137,7 +133,7 @@ void JN_NodeSaleUnit::onResetWnd()
     JN_ComposeTemplate* formula = JN_ComposeMgr::getInstance()->getComposeTemplateByID(m_pItem->getItemID());
     if (formula == nullptr) return;
     const sMaterialsHelper materials(*formula);
-    for (engine::CCLabelTTF* line : m_pMaterials) showSaleNode(line, false);
+    for (engine::CCLabelTTF* line : m_pMaterials) nodetext::show(line, false);
     int next = 0;
     for (const auto& [id, count] : materials.needed) {
         if (next >= kMaterialLines) break;
@@ -158,7 +154,7 @@ void JN_NodeSaleUnit::onResetWnd()
         line->setString(text);
         line->setVisible(true);
     }
-    showSaleNode(m_pUseBtn, materials.enough);
+    nodetext::show(m_pUseBtn, materials.enough);
 }
 
 void JN_NodeSaleUnit::onCheck_Clicked(engine::CCObject* sender)

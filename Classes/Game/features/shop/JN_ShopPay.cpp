@@ -27,17 +27,13 @@
 #include "player/QD_RoleData.h"
 #include "login/QD_VKManager.h"
 #include "shop/detail/RewardDetail.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 constexpr uint16_t kPayMaskPush = 10131;
 constexpr int kPayVoice = 15;
 constexpr int kPayTopVip = 16;
-
-void setPayText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 }  // namespace
 
@@ -147,7 +143,7 @@ void JN_ShopPay::onResetWnd()
                       role->getVipLevel() + 1);
     else
         std::snprintf(text, sizeof text, "vip等级已达到最高.");
-    setPayText(m_pVipInfo, text);
+    nodetext::setText(m_pVipInfo, text);
     initContianer();
 }
 
@@ -211,7 +207,7 @@ void JN_ShopPay::initContianer()
         m_rows.push_back(row);
         height += h;
         std::snprintf(text, sizeof text, "%d钻石", package->getGold());
-        setPayText(m_pGold, text);
+        nodetext::setText(m_pGold, text);
         const bool plain = firstPayBitSet(package->getID(), role->getPayInfoId()) || package->getExtreward() < 1;
         if (m_pFirstPay) m_pFirstPay->setVisible(!plain);
         if (plain) {
@@ -228,9 +224,9 @@ void JN_ShopPay::initContianer()
             }
             ++moved;
         }
-        setPayText(m_pBonus, text);
+        nodetext::setText(m_pBonus, text);
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(package->getPrice()));
-        setPayText(m_pPrice, text);
+        nodetext::setText(m_pPrice, text);
         if (m_pBuyButton) m_pBuyButton->setTag(static_cast<int>(package->getID()));
     }
     m_pScroll->setContentSize(engine::CCSize(view.width, height));

@@ -28,13 +28,9 @@
 #include "player/QD_LayerShowPic.h"
 #include "player/detail/Request.h"
 #include "shop/QD_LayerListItemSale.h"
+#include "widgets/NodeText.h"
 
 namespace {
-
-void showListEquipNode(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
-}
 
 void setListEquipText(engine::CCLabelTTF* label, const char* format, unsigned int value)
 {
@@ -104,7 +100,7 @@ bool QD_LayerListEquip::init(int subType)
             m_pScrollSize2->addChild(m_pTable);
         }
     }
-    showListEquipNode(m_pBtSale, m_nSubType == 0);
+    nodetext::show(m_pBtSale, m_nSubType == 0);
     onResetWnd();
     return true;
 }
@@ -120,13 +116,13 @@ void QD_LayerListEquip::onResetWnd()
         pieceorder::sortEquipPieces(items->m_pEquipPieceArray);
         m_nRows = items->m_pEquipPieceArray ? items->m_pEquipPieceArray->count() : 0;
     }
-    showListEquipNode(m_pNodePiece, !equipTab);
+    nodetext::show(m_pNodePiece, !equipTab);
     if (m_pTable) m_pTable->reloadData();
     setListEquipText(m_pItemCount, "数量%d", m_nRows);
     for (int i = 0; i < 3; ++i)
         setListEquipText(m_pNodePieces[i], "%d", items->getItemEntityCount(ItemManager::kUniversalEquipPiece5 - 2 + i));
     const unsigned int unitable = items->getCanComposItemNum();
-    showListEquipNode(m_pNodeItem, unitable > 0);
+    nodetext::show(m_pNodeItem, unitable > 0);
     if (unitable > 0) setListEquipText(m_pItemNumber, "%d", unitable);
     if (m_pBtEquip) equipTab ? m_pBtEquip->selected() : m_pBtEquip->unselected();
     if (m_pBtPiece) equipTab ? m_pBtPiece->unselected() : m_pBtPiece->selected();
@@ -159,7 +155,7 @@ void QD_LayerListEquip::onEquipClicked(engine::CCObject*)
 {
     if (m_nSubType == 0) return;
     m_nSubType = 0;
-    showListEquipNode(m_pBtSale, true);
+    nodetext::show(m_pBtSale, true);
     dirty();
 }
 
@@ -167,7 +163,7 @@ void QD_LayerListEquip::onPieceClicked(engine::CCObject*)
 {
     if (m_nSubType == kPieceTab) return;
     m_nSubType = kPieceTab;
-    showListEquipNode(m_pBtSale, false);
+    nodetext::show(m_pBtSale, false);
     dirty();
 }
 

@@ -22,6 +22,7 @@
 #include "social/QD_DataFriend.h"
 #include "social/QD_FriendManager.h"
 #include "social/detail/FriendRows.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ void JN_LayerFriend::updateUI()
     int waiting = 0;
     for (const QD_DataFriend* f : friends->getFriendList())
         if (f->getCanGiveEnergy()) ++waiting;
-    if (waiting != 0) friendrows::setText(getEnergyTimes_, std::to_string(waiting));
+    if (waiting != 0) nodetext::setText(getEnergyTimes_, std::to_string(waiting));
     if (Node_GetTimes) Node_GetTimes->setVisible(waiting != 0);
     if (GetAllEnergy) GetAllEnergy->setVisible(waiting != 0);
     if (NodeAddFriend) NodeAddFriend->setVisible(m_nTab == kAddList);
@@ -188,8 +189,8 @@ void JN_LayerFriend::updateUI()
     if (NodeReceive) NodeReceive->setVisible(m_nTab == kGifts);
     if (m_pNodeNoGift) m_pNodeNoGift->setVisible(m_nTab == kGifts && waiting == 0);
     if (NodeFriendCount) NodeFriendCount->setVisible(m_nTab == kFriends);
-    friendrows::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
-    friendrows::setText(ItemCount,
+    nodetext::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
+    nodetext::setText(ItemCount,
                         std::to_string(friends->getFriendList().size()) + "/" + std::to_string(friendrows::friendLimit()));
 }
 

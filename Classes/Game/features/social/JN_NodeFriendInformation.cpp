@@ -18,6 +18,7 @@
 #include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -81,16 +82,16 @@ void JN_NodeFriendInformation::onResetWnd()
 {
     if (!m_pData) return;
     NSGameHelper::setRoleIcon(roleIcon, m_pData->getIsMale(), m_pData->getHead(), m_pData->getTitle());
-    friendrows::setText(fightPower, std::to_string(m_pData->getFightPower()));
-    friendrows::setText(roleLevel, std::to_string(m_pData->getLevel()));
-    friendrows::setText(roleName, friendrows::nameWithLocation(*m_pData));
+    nodetext::setText(fightPower, std::to_string(m_pData->getFightPower()));
+    nodetext::setText(roleLevel, std::to_string(m_pData->getLevel()));
+    nodetext::setText(roleName, friendrows::nameWithLocation(*m_pData));
     const uint8_t sendState = m_pData->getCanSendEnergy();
     if (sendState == 1) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(true);
-        friendrows::setText(m_pTTFSendEnergy, "送体力");
+        nodetext::setText(m_pTTFSendEnergy, "送体力");
     } else if (sendState == 0 || sendState == 2) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(false);
-        friendrows::setText(m_pTTFSendEnergy, "已赠送");
+        nodetext::setText(m_pTTFSendEnergy, "已赠送");
         if (m_pGiveEnergyIcon) m_pGiveEnergyIcon->setColor(kFriendInfoGrey);
     }
     if (m_pBtMail) m_pBtMail->setVisible(m_bIsMail);

@@ -15,6 +15,7 @@
 #include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 JN_NodeFriendInvite* JN_NodeFriendInvite::create(QD_DataFriend* record)
 {
@@ -77,11 +78,11 @@ void JN_NodeFriendInvite::updateMode()
 void JN_NodeFriendInvite::onResetWnd()
 {
     if (!m_pData) return;
-    friendrows::setText(fightPower, std::to_string(m_pData->getFightPower()));
-    friendrows::setText(roleLevel, "Lv." + std::to_string(m_pData->getLevel()));
-    friendrows::setText(roleName, friendrows::nameWithLocation(*m_pData));
+    nodetext::setText(fightPower, std::to_string(m_pData->getFightPower()));
+    nodetext::setText(roleLevel, "Lv." + std::to_string(m_pData->getLevel()));
+    nodetext::setText(roleName, friendrows::nameWithLocation(*m_pData));
     NSGameHelper::setRoleIcon(roleIcon, m_pData->getIsMale(), m_pData->getHead(), m_pData->getTitle());
-    friendrows::setText(status, friendrows::sinceLogout(*m_pData));
+    nodetext::setText(status, friendrows::sinceLogout(*m_pData));
     updateMode();
 }
 

@@ -12,6 +12,7 @@
 #include "social/detail/FriendCell.h"
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 JN_NodeFriendReceiveLife* JN_NodeFriendReceiveLife::create(QD_DataFriend* record)
 {
@@ -56,10 +57,10 @@ void JN_NodeFriendReceiveLife::onResetWnd()
 {
     if (!m_pData) return;
     NSGameHelper::setRoleIcon(roleIcon, m_pData->getIsMale(), m_pData->getHead(), m_pData->getTitle());
-    friendrows::setText(fightPower, std::to_string(m_pData->getFightPower()));
-    friendrows::setText(roleLevel, std::to_string(m_pData->getLevel()));
-    friendrows::setText(roleName, friendrows::nameWithLocation(*m_pData));
-    friendrows::setText(status, friendrows::sinceLogout(*m_pData));
+    nodetext::setText(fightPower, std::to_string(m_pData->getFightPower()));
+    nodetext::setText(roleLevel, std::to_string(m_pData->getLevel()));
+    nodetext::setText(roleName, friendrows::nameWithLocation(*m_pData));
+    nodetext::setText(status, friendrows::sinceLogout(*m_pData));
 }
 
 void JN_NodeFriendReceiveLife::onRoleInfoClicked(engine::CCObject*)

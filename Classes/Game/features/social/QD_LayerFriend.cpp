@@ -32,6 +32,7 @@
 #include "social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ uint32_t roleOf(engine::CCObject* sender)
 {
     auto* node = dynamic_cast<engine::CCNode*>(sender);
     return node ? static_cast<uint32_t>(node->getTag()) : 0;
-}
-
-void showFriendNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 void tag(engine::CCNode* node, uint32_t roleId)
@@ -216,9 +212,9 @@ engine::CCNode* QD_LayerFriend::readRow(const char* layout, const QD_DataFriend&
     clearRowMembers();
     engine::CCNode* row = readLayout(layout, this);
     if (!row) return nullptr;
-    friendrows::setText(roleName, friendrows::nameWithLocation(player));
-    friendrows::setText(fightPower, std::to_string(player.getFightPower()));
-    friendrows::setText(roleLevel, "lv." + std::to_string(player.getLevel()));
+    nodetext::setText(roleName, friendrows::nameWithLocation(player));
+    nodetext::setText(fightPower, std::to_string(player.getFightPower()));
+    nodetext::setText(roleLevel, "lv." + std::to_string(player.getLevel()));
     showHead(player);
     m_pRows->addObject(row);
     return row;
@@ -226,8 +222,8 @@ engine::CCNode* QD_LayerFriend::readRow(const char* layout, const QD_DataFriend&
 
 void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
 {
-    showFriendNode(m_pNodeMail, m_bMail);
-    showFriendNode(m_pNodeSend, !m_bMail);
+    nodetext::show(m_pNodeMail, m_bMail);
+    nodetext::show(m_pNodeSend, !m_bMail);
     const uint32_t id = player.getRoleID();
     tag(m_pBtGoFriendHome, id);
     tag(m_pBtHeadInfo, id);
@@ -236,15 +232,15 @@ void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
     const uint8_t sendState = player.getCanSendEnergy();
     if (sendState == 1) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(true);
-        friendrows::setText(m_pTTFSendEnergy, "送体力");
+        nodetext::setText(m_pTTFSendEnergy, "送体力");
     } else if (sendState == 0 || sendState == 2) {
         if (m_pBtSendEnergy) m_pBtSendEnergy->setEnabled(false);
-        friendrows::setText(m_pTTFSendEnergy, "已赠送");
+        nodetext::setText(m_pTTFSendEnergy, "已赠送");
     }
-    showFriendNode(NodeJiaYuan, friendrows::homeLandShown(player.getLevel()));
+    nodetext::show(NodeJiaYuan, friendrows::homeLandShown(player.getLevel()));
     if (player.getLogoutTime() != 0 && roleIcon) roleIcon->setColor(kFriendGrey);
-    if (!player.getCanGold()) showFriendNode(gold, false);
-    if (!player.getCanBadge()) showFriendNode(badge, false);
+    if (!player.getCanGold()) nodetext::show(gold, false);
+    if (!player.getCanBadge()) nodetext::show(badge, false);
     int stars = 0;
     if (GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(player.getMonsterTID())) {
         stars = general->getGerStar();
@@ -257,12 +253,12 @@ void QD_LayerFriend::fillFriendRow(const QD_DataFriend& player)
             }
             NSGameHelper::setHeadFrame(IconFrame, stars, 0, player.getRank());
         }
-        showFriendNode(IconMonster, true);
+        nodetext::show(IconMonster, true);
     } else {
-        showFriendNode(IconMonster, false);
+        nodetext::show(IconMonster, false);
     }
-    showFriendNode(IconFrame, true);
-    for (int i = 0; i < 7; ++i) showFriendNode(m_stars[i], i < stars);
+    nodetext::show(IconFrame, true);
+    for (int i = 0; i < 7; ++i) nodetext::show(m_stars[i], i < stars);
 }
 
 engine::extension::CCScrollView* QD_LayerFriend::stackRows(engine::CCNode* host, engine::CCSize size)
@@ -312,38 +308,38 @@ void QD_LayerFriend::entryView()
     for (const QD_DataFriend* f : list)
         if (f->getCanGiveEnergy()) ++waiting;
     waiting = std::min<int>(waiting, friends->getGetEnergyLastTimes());
-    showFriendNode(Node_GetTimes, waiting != 0);
-    if (waiting != 0) friendrows::setText(getEnergyTimes, std::to_string(waiting));
+    nodetext::show(Node_GetTimes, waiting != 0);
+    if (waiting != 0) nodetext::setText(getEnergyTimes, std::to_string(waiting));
 
     switch (m_nFriendType) {
     case kFriends: {
-        showFriendNode(NodeAddFriend, false);
-        showFriendNode(m_pNodeChangeFriend, false);
-        showFriendNode(NodeReceive, false);
-        showFriendNode(NodeFriendCount, true);
+        nodetext::show(NodeAddFriend, false);
+        nodetext::show(m_pNodeChangeFriend, false);
+        nodetext::show(NodeReceive, false);
+        nodetext::show(NodeFriendCount, true);
         for (QD_DataFriend* f : list)
             if (readRow(kFriendRow, *f)) fillFriendRow(*f);
         if (auto* view = stackRows(m_pContainer, m_pContainer->getContentSize())) view->setSwaller(true);
-        friendrows::setText(ItemCount, std::to_string(list.size()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(list.size()) + "/100");
         break;
     }
     case kAddList: {
-        showFriendNode(NodeReceive, false);
-        showFriendNode(NodeFriendCount, false);
-        showFriendNode(NodeAddFriend, true);
-        showFriendNode(m_pNodeChangeFriend, true);
+        nodetext::show(NodeReceive, false);
+        nodetext::show(NodeFriendCount, false);
+        nodetext::show(NodeAddFriend, true);
+        nodetext::show(m_pNodeChangeFriend, true);
         const uint32_t now = SocketClient::getInstance()->getServerTime();
         for (QD_DataFriend* f : friends->getAddList()) {
             if (!readRow(kPlayerRow, *f)) continue;
-            showFriendNode(nodeAdd, true);
+            nodetext::show(nodeAdd, true);
             tag(btAdd, f->getRoleID());
             const uint8_t state = f->getCanAdd();
-            if (state == 1) friendrows::setText(invite, "邀请");
-            if (state == 0) friendrows::setText(invite, "已邀请");
-            if (state == 2) friendrows::setText(invite, "已添加");
+            if (state == 1) nodetext::setText(invite, "邀请");
+            if (state == 0) nodetext::setText(invite, "已邀请");
+            if (state == 2) nodetext::setText(invite, "已添加");
             if (btAdd) btAdd->setEnabled(state == 1);
-            showFriendNode(invite, true);
-            friendrows::setText(status, onlineText(f->getLogoutTime(), now));
+            nodetext::show(invite, true);
+            nodetext::setText(status, onlineText(f->getLogoutTime(), now));
         }
         engine::extension::CCScrollView* view = stackRows(addListSize, m_addListViewSize);
         if (view && offset.y < 10 && view->getContainer()->getContentSize().height > contentSize.height - 1)
@@ -351,11 +347,11 @@ void QD_LayerFriend::entryView()
         break;
     }
     case kGifts: {
-        showFriendNode(NodeAddFriend, false);
-        showFriendNode(m_pNodeChangeFriend, false);
-        showFriendNode(NodeFriendCount, false);
-        showFriendNode(NodeReceive, true);
-        friendrows::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
+        nodetext::show(NodeAddFriend, false);
+        nodetext::show(m_pNodeChangeFriend, false);
+        nodetext::show(NodeFriendCount, false);
+        nodetext::show(NodeReceive, true);
+        nodetext::setText(LastTimes, std::to_string(friends->getGetEnergyLastTimes()));
         if (GetAllEnergy) {
             GetAllEnergy->setSelected(false);
             GetAllEnergy->setEnabled(waiting != 0);
@@ -366,26 +362,26 @@ void QD_LayerFriend::entryView()
             tag(m_pBtHeadInfo, f->getRoleID());
             tag(m_pBtGiveEnergy, f->getRoleID());
             if (m_pBtGiveEnergy) m_pBtGiveEnergy->setEnabled(true);
-            friendrows::setText(status, giftDayText(f->getSendTime(), now));
+            nodetext::setText(status, giftDayText(f->getSendTime(), now));
         }
         stackRows(m_pContainer, m_pContainer->getContentSize());
-        friendrows::setText(ItemCount, std::to_string(m_pRows->count()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(m_pRows->count()) + "/100");
         break;
     }
     case kDelete: {
-        showFriendNode(NodeReceive, false);
-        showFriendNode(NodeAddFriend, false);
-        showFriendNode(m_pNodeChangeFriend, false);
-        showFriendNode(NodeFriendCount, true);
+        nodetext::show(NodeReceive, false);
+        nodetext::show(NodeAddFriend, false);
+        nodetext::show(m_pNodeChangeFriend, false);
+        nodetext::show(NodeFriendCount, true);
         const uint32_t now = SocketClient::getInstance()->getServerTime();
         for (QD_DataFriend* f : list) {
             if (!readRow(kPlayerRow, *f)) continue;
-            showFriendNode(nodeDel, true);
+            nodetext::show(nodeDel, true);
             tag(btDel, f->getRoleID());
-            friendrows::setText(status, onlineText(f->getLogoutTime(), now));
+            nodetext::setText(status, onlineText(f->getLogoutTime(), now));
         }
         stackRows(m_pContainer, m_pContainer->getContentSize());
-        friendrows::setText(ItemCount, std::to_string(list.size()) + "/100");
+        nodetext::setText(ItemCount, std::to_string(list.size()) + "/100");
         break;
     }
     default: break;

@@ -23,6 +23,7 @@
 #include "social/QD_LayerSettingMain.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/CCUserDefault.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ void writeRoleText(engine::CCLabelTTF* label, const char* format, Args... args)
     char text[160];
     std::snprintf(text, sizeof text, format, args...);
     label->setString(text);
-}
-
-void showRoleNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -293,16 +289,16 @@ void QD_LayerRoleDetail::onInviteClicked(engine::CCObject*, unsigned int)
 void QD_LayerRoleDetail::setMusic(bool on)
 {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicOff", !on);
-    showRoleNode(m_members[kMusicClose].node, on);
-    showRoleNode(m_members[kMusicOpen].node, !on);
+    nodetext::show(m_members[kMusicClose].node, on);
+    nodetext::show(m_members[kMusicOpen].node, !on);
     QD_Audio::getInstance()->setBackGrondOpen(on);
 }
 
 void QD_LayerRoleDetail::setSound(bool on)
 {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("soundOff", !on);
-    showRoleNode(m_members[kSoundClose].node, on);
-    showRoleNode(m_members[kSoundOpen].node, !on);
+    nodetext::show(m_members[kSoundClose].node, on);
+    nodetext::show(m_members[kSoundOpen].node, !on);
     QD_Audio::getInstance()->setEffectsoundOpen(on);
 }
 

@@ -17,16 +17,12 @@
 #include "tasks/JN_TaskData.h"
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 constexpr const char* kTimeline = "Default Timeline";
 constexpr float kAchievementWaitSeconds = 15.0f;
-
-void showAchievementNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 }  // namespace
 
@@ -75,12 +71,12 @@ void JN_LayerAchievementItem::onResetWnd()
     const JN_TaskServerData* current = record();
     const JN_TaskData* task = JN_TaskConfigure::getInstance()->getTaskDataById(m_nTaskId);
     if (!current || !task) return;
-    showAchievementNode(node_eff, false);
+    nodetext::show(node_eff, false);
     for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::stopAllParticle(particles);
     const unsigned char status = current->getStatus();
     const bool ready = status == JN_TaskServerData::kCanHandIn;
-    showAchievementNode(node_complate, ready || status == JN_TaskServerData::kFinished);
-    showAchievementNode(node_Commit, status == JN_TaskServerData::kFinished);
+    nodetext::show(node_complate, ready || status == JN_TaskServerData::kFinished);
+    nodetext::show(node_Commit, status == JN_TaskServerData::kFinished);
     if (btnStatus) btnStatus->setEnabled(ready);
     // The progress shows while in progress with show type 2, and whenever
     // the achievement can be handed in.
@@ -88,7 +84,7 @@ void JN_LayerAchievementItem::onResetWnd()
                                     task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress);
     m_face.show(*current, *task, progress);
     if (ready) {
-        showAchievementNode(node_eff, true);
+        nodetext::show(node_eff, true);
         for (engine::CCParticleSystem* particles : m_particles) NSGameHelper::BeginAllParticle(particles);
         if (m_pAnimationManager) m_pAnimationManager->runAnimationsForSequenceNamed(kTimeline);
     }

@@ -17,13 +17,9 @@
 #include "tasks/JN_TaskServerData.h"
 #include "tasks/JN_TaskSystemInterface.h"
 #include "tasks/detail/TaskTexts.h"
+#include "widgets/NodeText.h"
 
 namespace {
-
-void showTaskNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 }  // namespace
 
@@ -82,11 +78,11 @@ void JN_NodeTaskItem::onResetWnd()
     const JN_TaskServerData* current = record();
     const JN_TaskData* task = JN_TaskConfigure::getInstance()->getTaskDataById(m_nTaskId);
     if (!current || !task) return;
-    showTaskNode(node_changePage, false);
+    nodetext::show(node_changePage, false);
     if (ttf_task_title) ttf_task_title->setString(task->getName().c_str());
     if (ttf_task_description) ttf_task_description->setString(task->getDescription().c_str());
-    showTaskNode(sp_complate, current->getStatus() == JN_TaskServerData::kCanHandIn);
-    showTaskNode(node_complate, true);
+    nodetext::show(sp_complate, current->getStatus() == JN_TaskServerData::kCanHandIn);
+    nodetext::show(node_complate, true);
     if (schedule) schedule->setString("");
     const auto enable = [this](bool enabled) {
         if (btn_status) btn_status->setEnabled(enabled);
@@ -99,12 +95,12 @@ void JN_NodeTaskItem::onResetWnd()
     case JN_TaskServerData::kInProgress:
         enable(false);
         if (task->getTaskCondition()->getShowType() == JN_TaskCondition::kShowProgress) {
-            showTaskNode(node_complate, false);
+            nodetext::show(node_complate, false);
             if (schedule) schedule->setString(tasktext::progress(*current, *task).c_str());
         } else {
             setButtonTitle("未完成");
         }
-        showTaskNode(node_changePage, task->getChangePageID() != 0);
+        nodetext::show(node_changePage, task->getChangePageID() != 0);
         break;
     case JN_TaskServerData::kCanHandIn:
         enable(true);

@@ -21,6 +21,7 @@
 #include "player/RewardTemplete.h"
 #include "tasks/QD_LayerDailyRewardUnit.h"
 #include "tasks/detail/TaskTexts.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ RewardTemplete* rowById(int id)
         if (row->getID() == id) return row;
     }
     return static_cast<RewardTemplete*>(rows->lastObject());
-}
-
-void showDailyRewardNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -117,22 +113,22 @@ int QD_LayerDailyReward::rowIndexFor(int day, unsigned int i, unsigned int rows)
 
 void QD_LayerDailyReward::onResetWnd()
 {
-    showDailyRewardNode(nodeGet, false);
-    showDailyRewardNode(nodeGetAlready, false);
+    nodetext::show(nodeGet, false);
+    nodetext::show(nodeGetAlready, false);
     if (const DailyRewardValue* today = todayEntry()) {
         m_nValue = today->getValue();
         m_nIsGet = today->getIsGet();
         switch (m_nIsGet) {
         case kCollectable:
-            showDailyRewardNode(nodeGet, true);
+            nodetext::show(nodeGet, true);
             if (btGet) btGet->setEnabled(true);
             break;
         case kCollected:
-            showDailyRewardNode(nodeGetAlready, true);
+            nodetext::show(nodeGetAlready, true);
             if (btGet) btGet->setEnabled(false);
             break;
         case kNotCollectable:
-            showDailyRewardNode(nodeGet, true);
+            nodetext::show(nodeGet, true);
             if (btGet) btGet->setEnabled(false);
             break;
         default: break;
@@ -141,7 +137,7 @@ void QD_LayerDailyReward::onResetWnd()
         engine::CCArray* rows = rewardRows();
         m_nValue = rows && rows->count() > 0 ? static_cast<RewardTemplete*>(rows->objectAtIndex(0))->getID() : 0;
         m_nIsGet = kNotCollectable;
-        showDailyRewardNode(nodeGet, true);
+        nodetext::show(nodeGet, true);
         if (btGet) btGet->setEnabled(false);
     }
     tasktext::fillDailySlots(rowById(m_nValue), itemIcon, itemDesc);

@@ -26,6 +26,7 @@
 #include "player/detail/WireReader.h"
 #include "tasks/QD_MoneyEevntManager.h"
 #include "tasks/QD_MoneySignEmperor.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ std::string addLayout(engine::CCNode* holder, const char* path, engine::CCObject
     }
     if (timelines) timelines->release();
     return played;
-}
-
-void showEmperorNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -106,8 +102,8 @@ void QD_LayerEventEmperor::onResetWnd()
     QD_LayerWindow::onResetWnd();
     const QD_MoneySignEmperor* sign = QD_MoneyEevntManager::getInstance()->getSignEmperor();
     const bool king = sign->getIsEmperor() == 1;
-    showEmperorNode(m_pNodeNormal, !king);
-    showEmperorNode(m_pNodeEmperor, king);
+    nodetext::show(m_pNodeNormal, !king);
+    nodetext::show(m_pNodeEmperor, king);
     const char* dayLayout = king ? kKingDay : kNormalDay;
     engine::extension::CCControlButton* button = m_pBt[king ? 1 : 0];
 
@@ -128,9 +124,9 @@ void QD_LayerEventEmperor::onResetWnd()
 
     if (sign->getIsHasEmperor() == 1) {
         if (m_pRoleName) m_pRoleName->setString(sign->getEmperorName().c_str());
-        showEmperorNode(m_pNodeKingName, true);
+        nodetext::show(m_pNodeKingName, true);
     } else {
-        showEmperorNode(m_pNodeKingName, false);
+        nodetext::show(m_pNodeKingName, false);
     }
 
     if (m_pNodeBox) {

@@ -34,6 +34,7 @@
 #include "player/QD_RewardData.h"
 #include "sprite_nodes/CCSprite.h"
 #include "tasks/QD_LayerAllEvent.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ bool QD_LayerEventKingTreasure::init()
     refreshCells();
     onResetWnd();
     // The highlight rests on position 1.
-    paneltext::show(m_pHighlights[0], true);
-    if (!m_bBlink[kCells - 1]) paneltext::show(m_pHighlights[kCells - 1], false);
+    nodetext::show(m_pHighlights[0], true);
+    if (!m_bBlink[kCells - 1]) nodetext::show(m_pHighlights[kCells - 1], false);
     return true;
 }
 
@@ -306,20 +307,20 @@ void QD_LayerEventKingTreasure::updateUINode()
 {
     QD_KingTreasuresEventManager* s = kingTreasureStore();
     if (s->getRewardStage()) {
-        paneltext::show(HonoreeNode, true);
-        paneltext::show(FreeNode, false);
-        paneltext::show(ExpendNode, false);
-        paneltext::show(pass_node, false);
+        nodetext::show(HonoreeNode, true);
+        nodetext::show(FreeNode, false);
+        nodetext::show(ExpendNode, false);
+        nodetext::show(pass_node, false);
         return;
     }
-    paneltext::show(HonoreeNode, false);
-    paneltext::show(pass_node, m_bAnimating);
+    nodetext::show(HonoreeNode, false);
+    nodetext::show(pass_node, m_bAnimating);
     if (s->getFreeTimes() > 0) {
-        paneltext::show(FreeNode, !m_bAnimating);
-        paneltext::show(ExpendNode, false);
+        nodetext::show(FreeNode, !m_bAnimating);
+        nodetext::show(ExpendNode, false);
     } else {
-        paneltext::show(FreeNode, false);
-        paneltext::show(ExpendNode, !m_bAnimating);
+        nodetext::show(FreeNode, false);
+        nodetext::show(ExpendNode, !m_bAnimating);
         paneltext::setNumber(refresh_needCoin, s->getRefreshNeedCoin());
         paneltext::setNumber(oneTime_needGold, s->getOneTimeNeedGold());
         paneltext::setNumber(tenTimes_needGold, 10LL * s->getOneTimeNeedGold());
@@ -331,7 +332,7 @@ void QD_LayerEventKingTreasure::updateLabels()
     QD_KingTreasuresEventManager* s = kingTreasureStore();
     p_treaHouse_ranker self;
     s->querySelfRankInfo(self);
-    if (self.rank == 0) paneltext::setText(currentRank, "200开外");
+    if (self.rank == 0) nodetext::setText(currentRank, "200开外");
     else paneltext::setNumber(currentRank, self.rank);
     paneltext::setNumber(SearchValue, s->getMark());
     for (unsigned short k = 1; k <= 5; ++k) {
@@ -380,7 +381,7 @@ void QD_LayerEventKingTreasure::updateOpenedBoxes()
     QD_KingTreasuresEventManager* s = kingTreasureStore();
     const int p = s->getBoxProgress();
     for (int k = 1; k <= 5; ++k) {
-        paneltext::show(m_pOpenedBoxes[k - 1], s->getIsBoxOpened(static_cast<unsigned char>(k)));
+        nodetext::show(m_pOpenedBoxes[k - 1], s->getIsBoxOpened(static_cast<unsigned char>(k)));
         if (k <= p) m_pBoxLooks[k - 1]->open();
         else m_pBoxLooks[k - 1]->close();
     }
@@ -401,7 +402,7 @@ void QD_LayerEventKingTreasure::updateEndTime(float)
     QD_KingTreasuresEventManager* s = kingTreasureStore();
     const unsigned int now = SocketClient::getInstance()->getServerTime();
     if (now < s->getStopTime()) {
-        paneltext::setText(stopTime,
+        nodetext::setText(stopTime,
                            paneltext::countdown("探宝时间:", static_cast<long>(s->getStopTime() - now)).c_str());
     } else if (now >= s->getEndTime()) {
         s->setIsOpen(false);
@@ -410,7 +411,7 @@ void QD_LayerEventKingTreasure::updateEndTime(float)
         if (MainSceneNavigator* main = MainSceneNavigator::running()) main->enterLayer(6, 6);
         return;
     } else {
-        paneltext::setText(stopTime,
+        nodetext::setText(stopTime,
                            paneltext::countdown("领奖时间:", static_cast<long>(s->getEndTime() - now)).c_str());
     }
     updateUINode();
@@ -635,7 +636,7 @@ void QD_LayerEventKingTreasure::nextOne()
     }
     const float delay = stepDelay(m_nStepsDone, m_nStepsTarget, m_nSpeedMode);
     ++m_nRunningPos;
-    paneltext::show(m_pHighlights[m_nRunningPos % kCells], true);
+    nodetext::show(m_pHighlights[m_nRunningPos % kCells], true);
     visiablePreOne();
     nextCallAfter(delay, static_cast<engine::CallFuncSelector>(&QD_LayerEventKingTreasure::nextOne));
     ++m_nStepsDone;
@@ -644,7 +645,7 @@ void QD_LayerEventKingTreasure::nextOne()
 void QD_LayerEventKingTreasure::visiablePreOne()
 {
     const int before = (m_nRunningPos % kCells + kCells - 1) % kCells;
-    if (!m_bBlink[before]) paneltext::show(m_pHighlights[before], false);
+    if (!m_bBlink[before]) nodetext::show(m_pHighlights[before], false);
 }
 
 void QD_LayerEventKingTreasure::onTurnStop()
@@ -743,7 +744,7 @@ void QD_LayerEventKingTreasure::clearBlinks()
 
 void QD_LayerEventKingTreasure::showOnlyHighlight(int index)
 {
-    for (int k = 0; k < kCells; ++k) paneltext::show(m_pHighlights[k], k == index);
+    for (int k = 0; k < kCells; ++k) nodetext::show(m_pHighlights[k], k == index);
 }
 
 void QD_LayerEventKingTreasure::onBeginRefresh()

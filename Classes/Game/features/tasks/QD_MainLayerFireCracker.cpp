@@ -27,6 +27,7 @@
 #include "tasks/QD_LayerBlessTenTimes.h"
 #include "tasks/QD_LayerFireCrackerRank.h"
 #include "tasks/QD_LayerFireCrackerRuleDetail.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -211,20 +212,20 @@ void QD_MainLayerFireCracker::updateTime(float)
     QD_FireCrackerManager* s = fireCrackerStore();
     const unsigned int now = SocketClient::getInstance()->getServerTime();
     if (s->getIsClose()) {
-        paneltext::setText(time_desc, "活动已结束，敬请关注最新活动公告");
-        paneltext::show(label_time_left, false);
-        paneltext::show(node_get_reward, false);
-        paneltext::show(sprite_firecracker, false);
+        nodetext::setText(time_desc, "活动已结束，敬请关注最新活动公告");
+        nodetext::show(label_time_left, false);
+        nodetext::show(node_get_reward, false);
+        nodetext::show(sprite_firecracker, false);
         onClosed();
         return;
     }
-    paneltext::show(label_time_left, true);
+    nodetext::show(label_time_left, true);
     long left = 0;
     if (s->getIsRewardTime()) {
-        paneltext::show(price_cost_node, false);
-        paneltext::setText(time_desc, "距离领奖结束时间还有");
-        paneltext::show(node_get_reward, true);
-        paneltext::show(sprite_firecracker, false);
+        nodetext::show(price_cost_node, false);
+        nodetext::setText(time_desc, "距离领奖结束时间还有");
+        nodetext::show(node_get_reward, true);
+        nodetext::show(sprite_firecracker, false);
         left = static_cast<long>(s->getCloseTime()) - static_cast<long>(now);
     } else if (now >= s->getCloseTime()) {
         s->setOpenFlag(0);
@@ -232,15 +233,15 @@ void QD_MainLayerFireCracker::updateTime(float)
         return;
     } else {
         left = static_cast<long>(s->getRewardTime()) - static_cast<long>(now);
-        paneltext::show(sprite_firecracker, true);
-        paneltext::show(node_get_reward, false);
+        nodetext::show(sprite_firecracker, true);
+        nodetext::show(node_get_reward, false);
         if (left < 1) {
             waiting();
             s->cs_firecracker_open();
         }
     }
     if (left < 0) return;
-    paneltext::setText(label_time_left, paneltext::countdown("", left).c_str());
+    nodetext::setText(label_time_left, paneltext::countdown("", left).c_str());
 }
 
 void QD_MainLayerFireCracker::updateSetoffNumber()
@@ -276,17 +277,17 @@ void QD_MainLayerFireCracker::updateSetoffNumber()
 void QD_MainLayerFireCracker::updatePrice()
 {
     QD_FireCrackerManager* s = fireCrackerStore();
-    paneltext::show(price_cost_node, !s->getIsRewardTime());
+    nodetext::show(price_cost_node, !s->getIsRewardTime());
     char text[32];
     std::snprintf(text, sizeof text, "%d/次", s->getMarkedPrice());
-    paneltext::setText(label_original_price, text);
-    paneltext::show(node_original_price, true);
+    nodetext::setText(label_original_price, text);
+    nodetext::show(node_original_price, true);
     const bool discounted = s->getMarkedPrice() != s->getCurrentTradedPrice();
-    paneltext::show(node_current_price, discounted);
-    paneltext::show(price_underline, discounted);
+    nodetext::show(node_current_price, discounted);
+    nodetext::show(price_underline, discounted);
     if (discounted) {
         std::snprintf(text, sizeof text, "%d/次", s->getCurrentTradedPrice());
-        paneltext::setText(label_current_price, text);
+        nodetext::setText(label_current_price, text);
     }
 }
 
@@ -297,8 +298,8 @@ void QD_MainLayerFireCracker::updateDiscount()
     // Slots beyond the list show nothing.
     for (int k = 0; k < kTiers; ++k) {
         const bool filled = static_cast<unsigned int>(k) < tiers->count();
-        paneltext::show(m_pDiscounts[k], filled);
-        paneltext::show(m_pCounts[k], filled);
+        nodetext::show(m_pDiscounts[k], filled);
+        nodetext::show(m_pCounts[k], filled);
         if (!filled) continue;
         auto* tier = static_cast<p_discount*>(tiers->objectAtIndex(k));
         paneltext::setNumber(m_pDiscounts[k], tier->discount, "%lld折");
@@ -432,7 +433,7 @@ void QD_MainLayerFireCracker::readReward(SerBuffer* buf)
                 reward->release();
             }
         }
-        paneltext::show(ger_reward_btn, false);
+        nodetext::show(ger_reward_btn, false);
         break;
     }
     case 2: QD_Message::sharedQD_Message()->showMessage("失败，不在活动时间内"); break;

@@ -18,18 +18,9 @@
 #include "sprite_nodes/CCSprite.h"
 #include "tasks/QD_LevelMatchManager.h"
 #include "tasks/QD_LevelMatchUnit.h"
+#include "widgets/NodeText.h"
 
 namespace {
-
-void setLevelMatchText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
-
-void showLevelMatchNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 /// The "quality.xml" colour of `star` on the frame, and the frame's colour
 /// on the name; nothing without the row.
@@ -111,9 +102,9 @@ bool QD_NodeLevelMatch::init(int index)
 
     char text[160];
     std::snprintf(text, sizeof text, "%d", index + 1);
-    setLevelMatchText(ranknum, text);
+    nodetext::setText(ranknum, text);
     if (!unit->getRoleName().empty()) {
-        setLevelMatchText(rolename, unit->getRoleName().c_str());
+        nodetext::setText(rolename, unit->getRoleName().c_str());
         QD_RoleData* role = QD_RoleData::getInstance();
         const uint64_t exp = unit->getRoleExp();
         const int level = role->getLevelByExp(exp > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(exp));
@@ -123,10 +114,10 @@ bool QD_NodeLevelMatch::init(int index)
             std::snprintf(text, sizeof text, "等级：%d (0%%)", level);
         else
             std::snprintf(text, sizeof text, "等级：%d (%llu%%)", level, percentOf(exp, lower, upper));
-        setLevelMatchText(mark, text);
+        nodetext::setText(mark, text);
     } else {
-        setLevelMatchText(rolename, "???");
-        setLevelMatchText(mark, "等级:???");
+        nodetext::setText(rolename, "???");
+        nodetext::setText(mark, "等级:???");
     }
     for (int k = 0; k < 2; ++k) showReward(k, unit->getRewardByIndex(static_cast<unsigned char>(k)));
     return true;
@@ -138,9 +129,9 @@ void QD_NodeLevelMatch::showReward(int k, RewardTempleteValue* reward)
     engine::CCSprite* icon = getItemIcon(k);
     engine::CCSprite* frame = getRewardFrame(k);
     if (!reward || reward->getNumber() == 0) {
-        showLevelMatchNode(name, false);
-        showLevelMatchNode(icon, false);
-        showLevelMatchNode(frame, false);
+        nodetext::show(name, false);
+        nodetext::show(icon, false);
+        nodetext::show(frame, false);
         return;
     }
     char text[160];
@@ -151,13 +142,13 @@ void QD_NodeLevelMatch::showReward(int k, RewardTempleteValue* reward)
         NSGameHelper::setSpriteFrameWithFrameCache(frame, qualityFrameFor(item->getItemType()));
         qualityColour(frame, name, item->getItemStar());
         std::snprintf(text, sizeof text, "%s*%u", item->getName().c_str(), static_cast<unsigned>(reward->getNumber()));
-        setLevelMatchText(name, text);
+        nodetext::setText(name, text);
     } else if (reward->getType() == 2) {
         const GerTemplete* general = QD_GerManager::getInstance()->getGerTempleteByID(reward->getValueID());
         if (!general) return;
         if (icon) NSGameHelper::setSpriteFrame(icon, general->getGerFace());
         std::snprintf(text, sizeof text, "%s*%u", general->getGerName(), static_cast<unsigned>(reward->getNumber()));
-        setLevelMatchText(name, text);
+        nodetext::setText(name, text);
         qualityColour(frame, name, general->getGerStar());
     }
 }

@@ -33,13 +33,9 @@
 #include "player/QD_TeamData.h"
 #include "player/TeamCompareDetail.h"
 #include "team/detail/LineUpPaging.h"
+#include "widgets/NodeText.h"
 
 namespace {
-
-void showCompareNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 int need(const QD_DestinyData* destiny, int index)
 {
@@ -198,8 +194,8 @@ bool QD_LayerEqCompare::init(const TeamDataStruct* positions, engine::CCArray* l
     m_pCards->setContentSize(engine::CCSize(page.width * m_nCards, page.height));
     m_pHeads->setPosition(engine::CCPoint(0, 0));
     m_pCards->setPosition(engine::CCPoint(0, 0));
-    showCompareNode(m_pSpLeft, m_nHeads > 5);
-    showCompareNode(m_pSpRight, m_nHeads > 5);
+    nodetext::show(m_pSpLeft, m_nHeads > 5);
+    nodetext::show(m_pSpRight, m_nHeads > 5);
 
     if (m_nCards == 0) return true;  // nothing to show: empty rows
     if (selected < 0) selected = 0;
@@ -302,7 +298,7 @@ void QD_LayerEqCompare::onResetShow()
     lineup::setNumber(m_pLife, "%llu", ger->getGerHpMax());
     lineup::setNumber(m_pFightPower, "%llu", ger->getGerFightPower());
     lineup::setNumber(m_pLevel, "%llu", ger->getGerLevel());
-    for (int k = 0; k < kStars; ++k) showCompareNode(m_pStars[k], k + 1 <= star);
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k + 1 <= star);
     for (int j = 0; j < kDestinies; ++j) {
         QD_DestinyData* destiny =
             templ ? QD_DestinyManager::getInstance()->getDestinyDataByID(templ->getDestinyByIndex(j)) : nullptr;

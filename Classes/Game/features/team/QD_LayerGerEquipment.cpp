@@ -41,15 +41,11 @@
 #include "player/QD_TeamData.h"
 #include "player/TeamDataStruct.h"
 #include "team/detail/LineUpPaging.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 constexpr const char* kSlotNames[QD_LayerGerEquipment::kSlots] = {"武器", "头饰", "战甲", "翅膀", "符石", "图腾"};
-
-void showEquipmentNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 void completeEquipmentOpenStep()
 {
@@ -128,9 +124,9 @@ bool QD_LayerGerEquipment::init(unsigned long long gerUID)
             m_pScoller->addChild(m_pScrollView);
         }
     }
-    showEquipmentNode(m_pNodeScroller, true);
+    nodetext::show(m_pNodeScroller, true);
     m_nLocked = lockedByLevel(QD_RoleData::getInstance()->getLevel());
-    showEquipmentNode(m_pMainGerCmd, true);
+    nodetext::show(m_pMainGerCmd, true);
     onResetWnd();
     return true;
 }
@@ -306,7 +302,7 @@ void QD_LayerGerEquipment::onResetMain()
         m_pGerName->setString(gers->getGerRealName(static_cast<long long>(ger->getGerID())).c_str());
         NSGameHelper::setColorByStar(m_pGerName, star);
     }
-    for (int k = 0; k < kStars; ++k) showEquipmentNode(m_pStars[k], k < star);
+    for (int k = 0; k < kStars; ++k) nodetext::show(m_pStars[k], k < star);
     lineup::setNumber(m_pAttack, "%llu", ger->getGerAttack());
     lineup::setNumber(m_pLife, "%llu", ger->getGerHpMax());
     lineup::setNumber(m_pFightPower, "%llu", ger->getGerFightPower());

@@ -34,20 +34,11 @@
 #include "player/TeamDataStruct.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 constexpr uint16_t kTeamReplyIds[] = {10410, 10440, 10405, 10462};
-
-void showTeamNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-void setTeamText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 void completeTeamOpenStep()
 {
@@ -134,7 +125,7 @@ bool QD_LayerGerTeam::init(int type)
     m_nFull = 1;
     onResetWnd();
     const char* text = lockText(QD_RoleData::getInstance()->getLevel());
-    for (engine::CCLabelTTF* lock : m_pLock) setTeamText(lock, text);
+    for (engine::CCLabelTTF* lock : m_pLock) nodetext::setText(lock, text);
     return true;
 }
 
@@ -145,13 +136,13 @@ void QD_LayerGerTeam::onResetWnd()
     m_nFightPower = 0;
     if (m_nType == 1)
         for (int i = 0; i < kPositions; ++i) {
-            setTeamText(m_pTxtGer[i], "");
-            setTeamText(m_pTxtGerLv[i], "");
+            nodetext::setText(m_pTxtGer[i], "");
+            nodetext::setText(m_pTxtGerLv[i], "");
         }
     QD_TeamData* team = QD_TeamData::getInstance();
     QD_GerManager* gers = QD_GerManager::getInstance();
     for (int i = 0; i < kPositions; ++i) {
-        showTeamNode(m_pLock[i], true);
+        nodetext::show(m_pLock[i], true);
         if (m_pCards[i]) {
             m_pCards[i]->removeFromParentAndCleanup(true);
             releaseMember(m_pCards[i]);
@@ -171,20 +162,20 @@ void QD_LayerGerTeam::onResetWnd()
             m_nFightPower += ger->getGerFightPower();
             ++m_nFilled;
             if (m_nType == 1) {
-                setTeamText(m_pTxtGer[i], gers->getGerRealNameNoSpace(static_cast<long long>(ger->getGerID())).c_str());
+                nodetext::setText(m_pTxtGer[i], gers->getGerRealNameNoSpace(static_cast<long long>(ger->getGerID())).c_str());
                 if (m_pTxtGer[i]) NSGameHelper::setColorByStar(m_pTxtGer[i], gers->getGerTemplateStarByUID(ger->getGerID()));
                 char level[16];
                 std::snprintf(level, sizeof level, "%d", static_cast<int>(ger->getGerLevel()));
-                setTeamText(m_pTxtGerLv[i], level);
+                nodetext::setText(m_pTxtGerLv[i], level);
             }
-            showTeamNode(m_pLock[i], false);
-            showTeamNode(m_pItem[i], false);
-            showTeamNode(m_pSpGer[i], true);
-            showTeamNode(m_pShadow[i], false);
+            nodetext::show(m_pLock[i], false);
+            nodetext::show(m_pItem[i], false);
+            nodetext::show(m_pSpGer[i], true);
+            nodetext::show(m_pShadow[i], false);
         } else {
-            showTeamNode(m_pItem[i], true);
-            showTeamNode(m_pShadow[i], true);
-            showTeamNode(m_pSpGer[i], false);
+            nodetext::show(m_pItem[i], true);
+            nodetext::show(m_pShadow[i], true);
+            nodetext::show(m_pSpGer[i], false);
         }
     }
     showFightPower();
@@ -192,10 +183,10 @@ void QD_LayerGerTeam::onResetWnd()
     if (menu_SelectGer) menu_SelectGer->setTouchEnabled(false);
     if (m_nFilled >= team->getLimitGer()) {
         m_nFull = 1;
-        for (engine::CCMenuItemImage* add : m_pItem) showTeamNode(add, false);
+        for (engine::CCMenuItemImage* add : m_pItem) nodetext::show(add, false);
     } else {
         m_nFull = 0;
-        for (engine::CCLabelTTF* lock : m_pLock) showTeamNode(lock, false);
+        for (engine::CCLabelTTF* lock : m_pLock) nodetext::show(lock, false);
     }
 }
 
@@ -402,10 +393,10 @@ void QD_LayerGerTeam::sc_ger_move_pos(SerBuffer* buffer)
         if (m_pTxtGerLv[t] && m_pTxtGerLv[s]) m_pTxtGerLv[t]->setString(m_pTxtGerLv[s]->getString());
         m_pCards[t] = m_pCards[s];
         m_pCards[s] = nullptr;
-        setTeamText(m_pTxtGer[s], "");
-        setTeamText(m_pTxtGerLv[s], "");
-        showTeamNode(m_pLock[t], false);
-        if (m_nFull == 1) showTeamNode(m_pLock[s], true);
+        nodetext::setText(m_pTxtGer[s], "");
+        nodetext::setText(m_pTxtGerLv[s], "");
+        nodetext::show(m_pLock[t], false);
+        if (m_nFull == 1) nodetext::show(m_pLock[s], true);
     }
     QD_TeamData* team = QD_TeamData::getInstance();
     if (team->getCurIndex() == s) team->setCurIndex(t);
@@ -413,13 +404,13 @@ void QD_LayerGerTeam::sc_ger_move_pos(SerBuffer* buffer)
     m_nTarget = -1;
     for (int i = 0; i < kPositions; ++i) {
         if (m_pCards[i]) {
-            showTeamNode(m_pItem[i], false);
-            showTeamNode(m_pSpGer[i], true);
-            showTeamNode(m_pShadow[i], false);
+            nodetext::show(m_pItem[i], false);
+            nodetext::show(m_pSpGer[i], true);
+            nodetext::show(m_pShadow[i], false);
         } else {
-            showTeamNode(m_pSpGer[i], false);
-            showTeamNode(m_pShadow[i], true);
-            showTeamNode(m_pItem[i], m_nFilled < team->getLimitGer());
+            nodetext::show(m_pSpGer[i], false);
+            nodetext::show(m_pShadow[i], true);
+            nodetext::show(m_pItem[i], m_nFilled < team->getLimitGer());
         }
     }
 }

@@ -35,6 +35,7 @@
 #include "worldking/JN_3v3RoleIconUnit.h"
 #include "worldking/JN_Layer3v3MatchRule.h"
 #include "worldking/detail/TableCells.h"
+#include "widgets/NodeText.h"
 
 using engine::extension::CCTableView;
 using engine::extension::CCTableViewCell;
@@ -61,11 +62,6 @@ constexpr float kCountdownInterval = 1.0f;
 void setMatchNumber(engine::CCLabelTTF* label, unsigned long long value)
 {
     if (label) label->setString(std::to_string(value).c_str());
-}
-
-void showMatchNode(engine::CCNode* node, bool shown)
-{
-    if (node) node->setVisible(shown);
 }
 
 }  // namespace
@@ -139,7 +135,7 @@ bool JN_3v3MatchMain::init()
     for (engine::CCMenuItemImage* page : m_pBTPage)
         if (page) page->setIsScale(false);
     for (engine::CCNode* node : {m_pNodeShowOpen, m_pNodeShowClose, m_pNodeCloseTime, m_pNodeOpenTime})
-        showMatchNode(node, false);
+        nodetext::show(node, false);
     // Touches stay registered; drags wait for the opening timeline and for a
     // move's end through the window's own flags (registering again would put
     // the window behind handlers of its priority that came after it).
@@ -168,15 +164,15 @@ void JN_3v3MatchMain::onResetWnd()
     JN_3v3MatchData* data = m_pInterface->getMatchData();
     setMatchNumber(m_pTTFSelfRank, data->getSelfRank());
     setMatchNumber(m_pTTFSelfScore, data->getSelfScore());
-    showMatchNode(m_pNodeShowOpen, false);
-    showMatchNode(m_pNodeShowClose, false);
+    nodetext::show(m_pNodeShowOpen, false);
+    nodetext::show(m_pNodeShowClose, false);
     if (m_pNodeList) {
         m_pNodeList->setVisible(true);
         m_pNodeList->removeAllChildrenWithCleanup(true);
     }
     const bool open = m_pInterface->getIsOpen();
-    showMatchNode(m_pNodeCloseTime, open);
-    showMatchNode(m_pNodeOpenTime, !open);
+    nodetext::show(m_pNodeCloseTime, open);
+    nodetext::show(m_pNodeOpenTime, !open);
     switch (m_ePage) {
         case k3v3TeamsPage:
             if (open) showOpen();
@@ -195,12 +191,12 @@ void JN_3v3MatchMain::onResetWnd()
 void JN_3v3MatchMain::showOpen()
 {
     m_bDragReady = false;
-    showMatchNode(m_pNodeShowOpen, true);
+    nodetext::show(m_pNodeShowOpen, true);
     JN_3v3MatchData* data = m_pInterface->getMatchData();
-    showMatchNode(m_pNodeFreeSelfRefresh, data->getRefreshSelf() > 0);
-    showMatchNode(m_pNodePaidSelfRefresh, data->getRefreshSelf() == 0);
-    showMatchNode(m_pNodeFreeOtherRefresh, data->getRefreshOther() > 0);
-    showMatchNode(m_pNodePaidOtherRefresh, data->getRefreshOther() == 0);
+    nodetext::show(m_pNodeFreeSelfRefresh, data->getRefreshSelf() > 0);
+    nodetext::show(m_pNodePaidSelfRefresh, data->getRefreshSelf() == 0);
+    nodetext::show(m_pNodeFreeOtherRefresh, data->getRefreshOther() > 0);
+    nodetext::show(m_pNodePaidOtherRefresh, data->getRefreshOther() == 0);
 
     for (JN_3v3MatchTeamMemberUnit*& cell : m_pSelfCells) {
         if (cell) cell->removeFromParentAndCleanup(true);
@@ -273,7 +269,7 @@ void JN_3v3MatchMain::onOpenTimelineEnded()
 
 void JN_3v3MatchMain::showClosed()
 {
-    showMatchNode(m_pNodeShowClose, true);
+    nodetext::show(m_pNodeShowClose, true);
     engine::CCArray* members = m_pInterface->getOtherTeamList();
     for (int i = 0; i < 3; ++i) {
         engine::CCNode* slot = m_pNodeNumber[i];

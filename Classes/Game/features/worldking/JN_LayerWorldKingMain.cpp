@@ -36,6 +36,7 @@
 #include "worldking/JN_WorldKingInfo.h"
 #include "worldking/JN_WorldKingInterface.h"
 #include "worldking/JN_WorldKingTopFive.h"
+#include "widgets/NodeText.h"
 
 const int JN_LayerWorldKingMain::kReplies[12] = {13605, 13602, 13618, 13620, 13608, 13611,
                                                  13634, 13629, 13614, 13636, 13641, 13643};
@@ -51,11 +52,6 @@ void waitFor(float seconds) { QD_Message::sharedQD_Message()->showMessage("", se
 void stopWaiting() { QD_Message::sharedQD_Message()->removeALLMessage(); }
 
 long long kingMainServerNow() { return SocketClient::getInstance()->getServerTime(); }
-
-void showKingMainNode(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 template <typename... Args>
 void setKingMainText(engine::CCLabelTTF* label, const char* format, Args... args)
@@ -219,9 +215,9 @@ void JN_LayerWorldKingMain::changePage(int page)
     if (m_pRankWnd) m_pRankWnd->removeFromParentAndCleanup(false);
     for (JN_LayerWorldKingRecord* records : m_pRecordWnds)
         if (records) records->removeFromParentAndCleanup(false);
-    showKingMainNode(m_pFighterContainer, false);
-    showKingMainNode(m_pRecordContainer, false);
-    showKingMainNode(m_pNodeRank, false);
+    nodetext::show(m_pFighterContainer, false);
+    nodetext::show(m_pRecordContainer, false);
+    nodetext::show(m_pNodeRank, false);
     m_nPage = page;
     if (page < 0 || page >= kPages) return;
     if (m_pTabs[page]) {
@@ -239,7 +235,7 @@ void JN_LayerWorldKingMain::changePage(int page)
 void JN_LayerWorldKingMain::goFighterPage()
 {
     waitFor(JN_WorldKingInterface::kWaitSeconds);
-    showKingMainNode(m_pFighterContainer, true);
+    nodetext::show(m_pFighterContainer, true);
     if (m_pTopFiveBtn) m_pTopFiveBtn->setEnabled(false);
     if (!m_pInterface) return;
     if (m_pInfo->getIsSign()) {
@@ -260,14 +256,14 @@ void JN_LayerWorldKingMain::goRankPage()
         m_pInterface->cs_alien_kill_continuous_rank(0, kRankRows);
         m_pInterface->cs_alien_kill_num_rank(0, kRankRows);
     }
-    showKingMainNode(m_pNodeRank, true);
+    nodetext::show(m_pNodeRank, true);
     attach(m_pRankWnd, m_pListContainerL);
 }
 
 void JN_LayerWorldKingMain::goRecordPage()
 {
     waitFor(JN_WorldKingInterface::kWaitSeconds);
-    showKingMainNode(m_pRecordContainer, true);
+    nodetext::show(m_pRecordContainer, true);
     attach(m_pRecordWnds[JN_LayerWorldKingRecord::kGlobal], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_record(0, kRecordRows);
 }
@@ -277,7 +273,7 @@ void JN_LayerWorldKingMain::goSelfRecordPage()
     waitFor(JN_WorldKingInterface::kWaitSeconds);
     m_pInfo->setNewSelfRecord(0);
     onResetWnd();
-    showKingMainNode(m_pRecordContainer, true);
+    nodetext::show(m_pRecordContainer, true);
     attach(m_pRecordWnds[JN_LayerWorldKingRecord::kOwn], m_pListContainer);
     if (m_pInterface) m_pInterface->cs_alien_self_record(0, kRecordRows);
 }
@@ -288,7 +284,7 @@ void JN_LayerWorldKingMain::upFighters()
     engine::CCArray* list = nullptr;
     if (m_bTopFive) list = m_pInterface ? m_pInterface->getTopFive()->getFighters() : nullptr;
     else list = m_pInfo->getFighters();
-    for (JN_NodeWorldKingFighter* cell : m_pCells) showKingMainNode(cell, false);
+    for (JN_NodeWorldKingFighter* cell : m_pCells) nodetext::show(cell, false);
     const unsigned int count = list ? list->count() : 0;
     // A seventh fighter and beyond have no place on the ladder.
     for (unsigned int i = 0; i < count && i < static_cast<unsigned int>(kCells); ++i) {
@@ -305,9 +301,9 @@ void JN_LayerWorldKingMain::upFighters()
         m_pTopFiveBtn->setEnabled(true);
         NSGameHelper::setControlButtonTitleAllState(m_pTopFiveBtn, m_bTopFive ? "返回战场" : "战场前五");
     }
-    showKingMainNode(m_pTopFiveBtn, signedUp);
-    showKingMainNode(m_pResetBtn, signedUp);
-    showKingMainNode(m_pBuyBtn, signedUp);
+    nodetext::show(m_pTopFiveBtn, signedUp);
+    nodetext::show(m_pResetBtn, signedUp);
+    nodetext::show(m_pBuyBtn, signedUp);
 }
 
 // ---- Refresh and countdowns ---------------------------------------------
@@ -320,13 +316,13 @@ void JN_LayerWorldKingMain::onResetWnd()
     setKingMainText(m_pLeftTimesTtf, "%d/%d", static_cast<int>(m_pInfo->getLeftTimes()),
                  static_cast<int>(m_pInfo->getTotalTimes()));
     setKingMainText(m_pMailNum, "%d", m_pInfo->getNewSelfRecord());
-    showKingMainNode(m_pNodeMailNum, m_pInfo->getNewSelfRecord() > 0);
-    showKingMainNode(m_pBuyBtn, signedUp);
-    showKingMainNode(m_pLeftTimesTtf, signedUp);
-    showKingMainNode(m_pRestoreTimesTtf, signedUp);
-    showKingMainNode(m_pLeftTimesTtfD, signedUp);
-    showKingMainNode(m_pRestoreTimesTtfD, signedUp);
-    showKingMainNode(m_pEndTimeTitlettf, true);
+    nodetext::show(m_pNodeMailNum, m_pInfo->getNewSelfRecord() > 0);
+    nodetext::show(m_pBuyBtn, signedUp);
+    nodetext::show(m_pLeftTimesTtf, signedUp);
+    nodetext::show(m_pRestoreTimesTtf, signedUp);
+    nodetext::show(m_pLeftTimesTtfD, signedUp);
+    nodetext::show(m_pRestoreTimesTtfD, signedUp);
+    nodetext::show(m_pEndTimeTitlettf, true);
     showCountdowns();
 }
 

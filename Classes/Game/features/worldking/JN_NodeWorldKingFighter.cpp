@@ -19,15 +19,11 @@
 #include "worldking/JN_WorldKingFighter.h"
 #include "worldking/JN_WorldKingInfo.h"
 #include "worldking/JN_WorldKingInterface.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
 long long fighterServerNow() { return SocketClient::getInstance()->getServerTime(); }
-
-void setFighterText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 /// The nearest main window above `node`, or null.
 JN_LayerWorldKingMain* mainWindowAbove(engine::CCNode* node)
@@ -133,12 +129,12 @@ engine::ccColor3B JN_NodeWorldKingFighter::hpColour(int percent)
 void JN_NodeWorldKingFighter::onResetWnd()
 {
     if (!m_pFighter) return;
-    setFighterText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pFighter->getServerID(),
+    nodetext::setText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pFighter->getServerID(),
                                                             m_pFighter->getRoleName().c_str())
                                  ->getCString());
-    setFighterText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pFighter->getRank())->getCString());
-    setFighterText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pFighter->getLevel())->getCString());
-    setFighterText(m_pFightPower, engine::CCString::createWithFormat(
+    nodetext::setText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pFighter->getRank())->getCString());
+    nodetext::setText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pFighter->getLevel())->getCString());
+    nodetext::setText(m_pFightPower, engine::CCString::createWithFormat(
                                    "%lld", static_cast<long long>(m_pFighter->getFightPower()))
                                    ->getCString());
     if (m_pHpBar) {

@@ -13,13 +13,9 @@
 #include "sprite_nodes/CCSprite.h"
 #include "worldking/JN_LayerWorldKingRank.h"
 #include "worldking/JN_WorldKingFighterHead.h"
+#include "widgets/NodeText.h"
 
 namespace {
-
-void setRankRowText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 }  // namespace
 
@@ -81,12 +77,12 @@ engine::CCSize JN_NodeWorldKingRankRow::getCellSize() const
 void JN_NodeWorldKingRankRow::showHead()
 {
     if (!m_pRow) return;
-    setRankRowText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pRow->getRank())->getCString());
-    setRankRowText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pRow->getServerID(),
+    nodetext::setText(m_pRoleRank, engine::CCString::createWithFormat("%d", m_pRow->getRank())->getCString());
+    nodetext::setText(m_pRoleName, engine::CCString::createWithFormat("[%d区]%s", m_pRow->getServerID(),
                                                             m_pRow->getRoleName().c_str())
                                  ->getCString());
-    setRankRowText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pRow->getLevel())->getCString());
-    setRankRowText(m_pFightPower,
+    nodetext::setText(m_pRoleLevel, engine::CCString::createWithFormat("%d", m_pRow->getLevel())->getCString());
+    nodetext::setText(m_pFightPower,
             engine::CCString::createWithFormat("%lld", static_cast<long long>(m_pRow->getFightPower()))->getCString());
     if (m_pRoleIcon)
         NSGameHelper::setRoleIcon(m_pRoleIcon, m_pRow->getIsMale(), m_pRow->getHead(),

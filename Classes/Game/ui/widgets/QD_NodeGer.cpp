@@ -13,6 +13,7 @@
 #include "player/GerTemplete.h"
 #include "player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ void setGerNumber(engine::CCLabelTTF* label, const char* format, int value)
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     label->setString(text);
-}
-
-void showGerPart(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -81,11 +77,11 @@ bool QD_NodeGer::initWithUID(unsigned long long uid)
     const int rank = ger->getGerQuallity();
     setGerNumber(m_pTextLevel, "%d", ger->getGerLevel());
     if (rank % 10 != 0) {
-        showGerPart(m_pSpriteRank, true);
+        nodetext::show(m_pSpriteRank, true);
         setGerNumber(m_pTextRank, "+%d", rank % 10);
     } else {
         if (m_pTextRank) m_pTextRank->setString("   ");
-        showGerPart(m_pSpriteRank, false);
+        nodetext::show(m_pSpriteRank, false);
     }
     setMenuTouch(false);
     showFaceAndFrame(ger->getGerTypeID(), rank);
@@ -96,13 +92,13 @@ bool QD_NodeGer::init(unsigned short type, short level, short rank)
 {
     if (!readIcon()) return false;
     if (level != 0) {
-        showGerPart(m_pSpriteLevel, true);
+        nodetext::show(m_pSpriteLevel, true);
         setGerNumber(m_pTextLevel, "%d", level);
     } else {
         if (m_pTextLevel) m_pTextLevel->setString(" ");
-        showGerPart(m_pSpriteLevel, false);
+        nodetext::show(m_pSpriteLevel, false);
     }
-    showGerPart(m_pSpriteRank, false);
+    nodetext::show(m_pSpriteRank, false);
     const int shownRank = rank < 0 ? 0 : rank;
     if (shownRank % 10 != 0)
         setGerNumber(m_pTextRank, "+%d", shownRank % 10);

@@ -13,6 +13,7 @@
 #include "player/ItemManager.h"
 #include "player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ QD_NodeItem* buildItemIcon(Init init)
     }
     icon->autorelease();
     return icon;
-}
-
-void showItemPart(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 void setItemNumber(engine::CCLabelTTF* label, const char* format, int value)
@@ -121,22 +117,22 @@ void QD_NodeItem::showStack(ItemData* item, bool countZero)
     const int level = item->getItemLevel();
     const bool levelShown = level >= 2 || (level == 1 && equipment);
     if (levelShown) setItemNumber(m_pItemLevel, "%d", level);
-    showItemPart(m_pItemLevel, levelShown);
-    showItemPart(m_pSpriteLevel, levelShown);
+    nodetext::show(m_pItemLevel, levelShown);
+    nodetext::show(m_pSpriteLevel, levelShown);
 
     if (equipment) {
-        showItemPart(m_pItemNum, false);
+        nodetext::show(m_pItemNum, false);
     } else if (item->getItemNumber() != 0 || countZero) {
         setItemNumber(m_pItemNum, "%d", item->getItemNumber());
-        showItemPart(m_pItemNum, true);
+        nodetext::show(m_pItemNum, true);
     } else {
-        showItemPart(m_pItemNum, false);
+        nodetext::show(m_pItemNum, false);
     }
 
     const int rank = item->getItemRank() % 10;
     if (rank != 0) setItemNumber(m_pItemRank, "+%d", rank);
-    showItemPart(m_pItemRank, rank != 0);
-    showItemPart(m_pSpriteRank, rank != 0);
+    nodetext::show(m_pItemRank, rank != 0);
+    nodetext::show(m_pSpriteRank, rank != 0);
     showTemplate(item->getItemID());
 }
 
@@ -148,7 +144,7 @@ bool QD_NodeItem::init(unsigned short itemId)
         hideParts(false);
         showTemplate(itemId);
     } else {
-        showItemPart(m_pPiece, false);
+        nodetext::show(m_pPiece, false);
     }
     return true;
 }
@@ -159,7 +155,7 @@ bool QD_NodeItem::init(const char* file, unsigned char star)
     hideParts(false);
     NSGameHelper::setSpriteFrame(m_pItemIcon, file);
     NSGameHelper::setHeadFrame(m_pIconFrame, star, 1, 0);
-    showItemPart(m_pPiece, false);
+    nodetext::show(m_pPiece, false);
     return true;
 }
 
@@ -168,10 +164,10 @@ void QD_NodeItem::hideParts(bool all)
     for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pItemLevel), static_cast<engine::CCNode*>(m_pItemNum),
                                  static_cast<engine::CCNode*>(m_pItemRank), static_cast<engine::CCNode*>(m_pSpriteLevel),
                                  static_cast<engine::CCNode*>(m_pSpriteRank)})
-        showItemPart(node, false);
+        nodetext::show(node, false);
     if (all) {
-        showItemPart(m_pItemIcon, false);
-        showItemPart(m_pPiece, false);
+        nodetext::show(m_pItemIcon, false);
+        nodetext::show(m_pPiece, false);
     }
 }
 
@@ -181,7 +177,7 @@ void QD_NodeItem::showTemplate(uint16_t itemId)
     if (!templ) return;
     NSGameHelper::setSpriteFrame(m_pItemIcon, templ->getIcon().c_str());
     NSGameHelper::setHeadFrame(m_pIconFrame, templ->getItemStar(), 1, 0);
-    showItemPart(m_pPiece, isPieceType(templ->getItemType()));
+    nodetext::show(m_pPiece, isPieceType(templ->getItemType()));
 }
 
 void QD_NodeItem::setNum(int count) { setItemNumber(m_pItemNum, "%d", count); }

@@ -1,7 +1,6 @@
 #include "arena/detail/OnesUi.h"
 
 #include "base/QD_Message.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "login/QD_ServerList.h"
 #include "frame/MainSceneNavigator.h"
 
@@ -44,16 +43,6 @@ void toast(const char* text) { QD_Message::sharedQD_Message()->showMessage(text)
 void showWaiting(float seconds, const char* text) { QD_Message::sharedQD_Message()->showMessage(text, seconds); }
 
 void removePopups() { QD_Message::sharedQD_Message()->removeALLMessage(); }
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
 
 bool rebuildHub()
 {

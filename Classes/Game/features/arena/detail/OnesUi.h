@@ -3,11 +3,6 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
-class CCLabelTTF;
-class CCNode;
-}  // namespace engine
-
 // What the championship's windows share: server names from the server list,
 // the pop-ups they show, and rebuilding the PVP hub on the championship tab.
 namespace onesui {
@@ -25,8 +20,6 @@ void toast(const char* text);
 /// The touch-blocking waiting indicator for `seconds`.
 void showWaiting(float seconds, const char* text = "");
 void removePopups();
-void setText(engine::CCLabelTTF* label, const std::string& text);
-void show(engine::CCNode* node, bool visible);
 
 /// Has the running main scene rebuild its hub on the championship tab (the
 /// window fitting the status opens). False when no main scene runs (a

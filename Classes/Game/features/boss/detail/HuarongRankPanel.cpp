@@ -13,7 +13,7 @@
 #include "frame/MemberBinding.h"
 #include "frame/QD_LayerWindow.h"
 #include "base/QD_Message.h"
-#include "growth/detail/NodeText.h"
+#include "widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "player/QD_RoleData.h"

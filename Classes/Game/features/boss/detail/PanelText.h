@@ -1,33 +1,24 @@
 #pragma once
 
 // What the treasure-house and firecracker panels share to show their state:
-// null-safe visibility and label text, numbers in a format, the countdown
-// text of a number of seconds, and a bar drawn as part of its full texture.
+// numbers in a format, the countdown text of a number of seconds, and a bar
+// drawn as part of its full texture.
 
 #include <cstdio>
 #include <string>
 
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "widgets/NodeText.h"
 
 namespace paneltext {
-
-inline void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
-}
-
-inline void setText(engine::CCLabelTTF* label, const char* text)
-{
-    if (label) label->setString(text);
-}
 
 /// `value` in a printf format taking one long long ("%lld", "%lld次", …).
 inline void setNumber(engine::CCLabelTTF* label, long long value, const char* format = "%lld")
 {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    setText(label, text);
+    nodetext::setText(label, text);
 }
 
 /// "<prefix>%02ld天%02ld时%02ld分%02ld秒" of `left` seconds.

@@ -4,7 +4,6 @@
 #include "cocoa/CCArray.h"
 #include "base/NSGameHelper.h"
 #include "base/QD_Message.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "player/QD_RoleData.h"
 #include "home/JN_HomeLandConfigure.h"
 #include "home/JN_HomeLandInterface.h"
@@ -12,6 +11,7 @@
 #include "player/QD_VipConfig.h"
 #include "player/QD_TeamData.h"
 #include "social/QD_DataFriend.h"
+#include "widgets/NodeText.h"
 
 namespace friendrows {
 
@@ -38,11 +38,6 @@ std::string sinceLogout(const QD_DataFriend& player)
     if (player.getLogoutTime() == 0) return "当前在线";
     const long long now = SocketClient::getInstance()->getServerTime();
     return NSGameHelper::convertDeltaTime2Data(now - static_cast<long long>(player.getLogoutTime()));
-}
-
-void setText(engine::CCLabelTTF* label, const std::string& text)
-{
-    if (label) label->setString(text.c_str());
 }
 
 void compareLineUp(uint32_t roleId)

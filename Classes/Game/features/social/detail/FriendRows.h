@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
-class CCLabelTTF;
-}
 class QD_DataFriend;
 
 // What the friend windows and their rows share: the texts of a player's row
@@ -20,8 +17,6 @@ int friendLimit();
 /// "当前在线" for logout time 0, else the relative time since the logout on
 /// the server clock.
 std::string sinceLogout(const QD_DataFriend& player);
-/// Sets a label's text; nothing for a null label.
-void setText(engine::CCLabelTTF* label, const std::string& text);
 /// The line-up comparison of `roleId`: "不能对比自己" for the player's own.
 void compareLineUp(uint32_t roleId);
 /// Whether the role's energy is below its maximum; else the toast

@@ -9,6 +9,7 @@
 #include "player/QD_TitleManager.h"
 #include "player/QD_TitleTemplete.h"
 #include "player/QD_TeamData.h"
+#include "widgets/NodeText.h"
 
 namespace playerpanel {
 namespace {
@@ -21,11 +22,6 @@ void setNumber(engine::CCLabelTTF* label, const char* format, long long value)
     char text[160];
     std::snprintf(text, sizeof text, format, value);
     label->setString(text);
-}
-
-void show(engine::CCNode* node, bool visible)
-{
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -72,20 +68,20 @@ void RoleLevelPanel::fill(int levelBefore, int energyBefore, int discoveryBefore
     setNumber(nextEnergy, "%lld", role->getEnergy());
     setNumber(preDiscovery, "%lld", discoveryBefore);
     setNumber(nowDiscovery, "%lld", role->getDiscoveryTimes());
-    show(nodeDiscovery, level >= JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction));
+    nodetext::show(nodeDiscovery, level >= JN_FunctionConfigure::getInstance()->getFunctionLimitLevel(kExplorationFunction));
 
     const int limitBefore = QD_TeamData::getLimitGerByLevel(levelBefore);
     const int limitNow = QD_TeamData::getInstance()->getLimitGer();
     setNumber(preLimit, "%lld", limitBefore);
     setNumber(limit, "%lld", limitNow);
-    show(nodeLimit, limitBefore != limitNow);
+    nodetext::show(nodeLimit, limitBefore != limitNow);
 
-    show(nodeTitle, false);
+    nodetext::show(nodeTitle, false);
     QD_TitleTemplete* title = QD_TitleManager::getInstance()->getTitleByID(role->getTitle());
     if (!title) return;
     const int need = title->getLeveLNeed();
     if (hint == TitleHint::kLevelReachesNeed ? level >= need : need >= level) {
-        show(nodeTitle, true);
+        nodetext::show(nodeTitle, true);
         setNumber(titleDetail, "已经达到升级到[王(lv.%lld)]的等级需求", need);
         setNumber(titleNeed, "需要精灵榜排名达到：%lld以上", title->getRankNeed());
     }
