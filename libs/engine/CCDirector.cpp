@@ -357,9 +357,10 @@ void CCDirector::setNextScene() {
         if (m_bSendCleanupToScene) outgoing->cleanup();
     }
 
+    // Read after the outgoing scene's exit, which runs game code: never retain a null one.
     m_pRunningScene = m_pNextScene;
-    m_pRunningScene->retain();
     m_pNextScene = nullptr;
+    if (m_pRunningScene) m_pRunningScene->retain();
     // Released after the new scene is retained: the two may be one object
     // (a scene pushed again), and an exiting scene must outlive its onExit.
     if (outgoing) outgoing->release();
