@@ -237,9 +237,8 @@ bool TeamMatchService::writeFights(Bytes& out) const {
     append(out, count.bytes());
     for (uint8_t result : {1, 0, 0}) {
         // The record's last byte is its result: 1 when the attacking side won.
-        Bytes one = fight;
-        one.back() = result;
-        append(out, one);
+        append(out, fight);
+        out[out.size() - 1] = result;
     }
     return true;
 }
