@@ -50,7 +50,7 @@ bool saveFramePng(const std::string& path, int width, int height,
     }
     std::vector<std::uint8_t> png;
     if (!engine::platform::encodePng(rgba.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 4,
-                                     png))
+                                     png, engine::platform::PngRows::Quick))
         return false;
     std::string error;
     if (!engine::platform::replaceFile(path, png.data(), png.size(), error)) {

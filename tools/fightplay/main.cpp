@@ -67,7 +67,8 @@ bool savePng(engine::platform::GLSurface* surface, const std::string& path)
     std::vector<std::uint8_t> png;
     return surface->readPixels(rgba)
            && engine::platform::encodePng(rgba.data(), static_cast<unsigned>(surface->width()),
-                                          static_cast<unsigned>(surface->height()), 4, png)
+                                          static_cast<unsigned>(surface->height()), 4, png,
+                                          engine::platform::PngRows::Quick)
            && engine::platform::writeFileAtomically(path, png);
 }
 

@@ -406,7 +406,7 @@ std::vector<int> pngRowFilters(const std::vector<std::uint8_t>& png, unsigned wi
 
 }  // namespace
 
-TEST(CCImage, FlatPngRowsAreStoredUnfilteredAndReadBackTheSame) {
+TEST(CCImage, FlatAndQuickPngRowsAreStoredUnfilteredAndReadBackTheSame) {
     // Flat art: bands of one colour, one row a gradient (which an adaptive
     // encoder would filter).
     const unsigned width = 64, height = 16;
@@ -419,8 +419,9 @@ TEST(CCImage, FlatPngRowsAreStoredUnfilteredAndReadBackTheSame) {
             p[2] = 90;
             p[3] = 255;
         }
-    for (const auto rows : {engine::platform::PngRows::Adaptive, engine::platform::PngRows::Flat}) {
-        SCOPED_TRACE(rows == engine::platform::PngRows::Flat ? "flat" : "adaptive");
+    using engine::platform::PngRows;
+    for (const auto rows : {PngRows::Adaptive, PngRows::Flat, PngRows::Quick}) {
+        SCOPED_TRACE(rows == PngRows::Flat ? "flat" : rows == PngRows::Quick ? "quick" : "adaptive");
         std::vector<std::uint8_t> png;
         ASSERT_TRUE(engine::platform::encodePng(rgba.data(), width, height, 4, png, rows));
         engine::platform::DecodedImage decoded;
@@ -430,7 +431,7 @@ TEST(CCImage, FlatPngRowsAreStoredUnfilteredAndReadBackTheSame) {
         EXPECT_EQ(std::memcmp(decoded.pixels.get(), rgba.data(), rgba.size()), 0);
         const std::vector<int> filters = pngRowFilters(png, width, height);
         ASSERT_EQ(filters.size(), height);
-        if (rows == engine::platform::PngRows::Flat)
+        if (rows != PngRows::Adaptive)
             EXPECT_EQ(filters, std::vector<int>(height, 0));
         else
             EXPECT_NE(filters, std::vector<int>(height, 0));

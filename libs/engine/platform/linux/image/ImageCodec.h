@@ -83,6 +83,11 @@ enum class PngRows {
     /// about three times faster to decode, since no row has to be unfiltered
     /// and the inflater copies long runs.
     Flat,
+    /// Unfiltered rows at the fastest level: for frames saved while a
+    /// program runs (a walk's screens, a played fight's shots). On the game's
+    /// screens about as small as the adaptive default and five times faster
+    /// to write.
+    Quick,
 };
 
 /// Encodes rows of channels (3: RGB, 4: RGBA straight alpha) bytes per pixel

@@ -285,9 +285,9 @@ bool encodePng(const std::uint8_t* pixels, unsigned width, unsigned height, unsi
     png_set_IHDR(state.png, state.info, width, height, 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (rows == PngRows::Flat) {
+    if (rows != PngRows::Adaptive) {
         png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(state.png, Z_BEST_COMPRESSION);
+        png_set_compression_level(state.png, rows == PngRows::Flat ? Z_BEST_COMPRESSION : Z_BEST_SPEED);
     }
     png_write_info(state.png, state.info);
     const std::size_t stride = std::size_t{width} * channels;
