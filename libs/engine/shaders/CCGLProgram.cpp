@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "CCDirector.h"
 #include "kazmath/GL/matrix.h"
 #include "platform/CCCommon.h"
+#include "shaders/GLProgramPool.h"
 #include "shaders/ccGLStateCache.h"
 
 namespace engine {
@@ -59,7 +61,9 @@ CCGLProgram::~CCGLProgram() {
     if (m_uFragShader) {
         glDeleteShader(m_uFragShader);
     }
-    if (m_uProgram) {
+    if (m_uProgram && !m_poolKey.empty()) {
+        GLProgramPool::keep(std::move(m_poolKey), m_uProgram);
+    } else if (m_uProgram) {
         ccGLDeleteProgram(m_uProgram);
     }
 }
@@ -100,11 +104,29 @@ void CCGLProgram::initWithSourcesOnFirstUse(const char* vertexSource, const char
 
 void CCGLProgram::build() {
     const std::unique_ptr<Recipe> recipe = std::move(m_pRecipe);
+    // Only a recipe that ends linked and with its uniforms located makes a
+    // program like any other of its key.
+    std::string key;
+    if (recipe->link && recipe->updateUniforms) {
+        key.reserve(recipe->vertex.size() + recipe->fragment.size() + 64);
+        key.append(recipe->vertex).append(1, '\0').append(recipe->fragment);
+        for (const auto& attribute : recipe->attributes)
+            key.append(1, '\0').append(attribute.first).append(1, '=').append(std::to_string(attribute.second));
+        if (const GLuint kept = GLProgramPool::take(key)) {
+            m_uProgram = kept;
+            m_bCompiled = true;
+            m_bValid = true;
+            m_poolKey = std::move(key);
+            updateUniforms();
+            return;
+        }
+    }
     initWithVertexShaderByteArray(recipe->vertex.empty() ? nullptr : recipe->vertex.c_str(),
                                   recipe->fragment.empty() ? nullptr : recipe->fragment.c_str());
     for (const auto& attribute : recipe->attributes) addAttribute(attribute.first.c_str(), attribute.second);
     if (recipe->link) link();
     if (recipe->updateUniforms) updateUniforms();
+    if (m_bValid) m_poolKey = std::move(key);
 }
 
 bool CCGLProgram::waitsInUndrawnFrame() const {

@@ -143,6 +143,9 @@ private:
     };
     /// Set while the program waits to be built.
     std::unique_ptr<Recipe> m_pRecipe;
+    /// What a linked program built from a recipe is kept under when it goes
+    /// (GLProgramPool): its sources and attribute locations. Empty otherwise.
+    std::string m_poolKey;
 };
 
 }  // namespace engine

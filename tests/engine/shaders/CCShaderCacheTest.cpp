@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shaders/CCGLProgram.h"
+#include "shaders/GLProgramPool.h"
 #include "shaders/ccGLStateCache.h"
 #include "support/HeadlessGL.h"
 
@@ -31,6 +32,11 @@ const Builtin kBuiltins[] = {
 
 class ShaderCache : public testsupport::HeadlessGLTest {
 protected:
+    // Programs an earlier test kept for reuse would be taken instead of built.
+    void SetUp() override {
+        testsupport::HeadlessGLTest::SetUp();
+        engine::GLProgramPool::empty();
+    }
     void TearDown() override { CCShaderCache::purgeSharedShaderCache(); }
 };
 
@@ -79,8 +85,47 @@ TEST_F(ShaderCache, PurgeBuildsNewProgramsWhileHoldersKeepTheOldOnes) {
     EXPECT_NE(fresh->getProgram(), oldName);
     EXPECT_EQ(old->retainCount(), 1u);
     EXPECT_EQ(glIsProgram(oldName), GL_TRUE);
+    EXPECT_EQ(engine::GLProgramPool::count(), 0u);
     old->release();
-    EXPECT_EQ(glIsProgram(oldName), GL_FALSE);
+    EXPECT_EQ(engine::GLProgramPool::count(), 1u) << "the last holder's release keeps the GL program for reuse";
+    EXPECT_EQ(glIsProgram(oldName), GL_TRUE);
+}
+
+// A program built again from the same sources takes the GL program its
+// predecessor left, as a newly linked one would be: every uniform zero, the
+// sampler on unit 0. Another program's sources take nothing.
+TEST_F(ShaderCache, AProgramBuiltAgainTakesTheKeptGLProgramWithItsUniformsZero) {
+    CCGLProgram* first = CCShaderCache::sharedShaderCache()->programForKey("ShaderPosition_uColor");
+    ASSERT_NE(first, nullptr);
+    const GLuint name = first->getProgram();
+    const GLint colour = glGetUniformLocation(name, "u_color");
+    ASSERT_GE(colour, 0);
+    first->use();
+    first->setUniformLocationWith4f(colour, 1.0f, 0.5f, 0.25f, 1.0f);
+
+    CCShaderCache::purgeSharedShaderCache();
+    ASSERT_EQ(engine::GLProgramPool::count(), 1u);
+    CCGLProgram* other = CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionColor");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->getProgram(), name);
+    EXPECT_EQ(engine::GLProgramPool::count(), 1u);
+
+    CCGLProgram* again = CCShaderCache::sharedShaderCache()->programForKey("ShaderPosition_uColor");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->getProgram(), name);
+    EXPECT_EQ(engine::GLProgramPool::count(), 0u);
+    EXPECT_TRUE(again->isValid());
+    GLfloat values[4] = {9, 9, 9, 9};
+    glGetUniformfv(name, colour, values);
+    EXPECT_EQ(values[0], 0.0f);
+    EXPECT_EQ(values[1], 0.0f);
+    EXPECT_EQ(values[2], 0.0f);
+    EXPECT_EQ(values[3], 0.0f);
+    EXPECT_EQ(again->getUniformLocation(engine::kCCUniformMVPMatrix), glGetUniformLocation(name, "CC_MVPMatrix"));
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), name);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCGL.h"
+#include "shaders/GLProgramPool.h"
 #include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
@@ -49,8 +50,10 @@ GLSurface::GLSurface() {
 }
 
 GLSurface::~GLSurface() {
-    // The names of texture storage kept from its context went with it.
+    // The names of texture storage and programs kept from its context went
+    // with it.
     TextureStoragePool::contextClosed(this);
+    GLProgramPool::contextClosed(this);
     if (--g_openSurfaces == 0) {
         ccGLLoadExtensions(nullptr);
     }

@@ -14,6 +14,7 @@
 #include "platform/linux/gl/GLSurface.h"
 #include "platform/linux/gl/detail/GLDriverPin.h"
 #include "shaders/ccGLViewport.h"
+#include "shaders/GLProgramPool.h"
 #include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
@@ -227,6 +228,7 @@ bool HeadlessGLSurface::makeCurrent() {
     // The table is the current context's: another surface may have filled it.
     ccGLLoadExtensions(&loadEglEntryPoint);
     TextureStoragePool::contextMadeCurrent(this);
+    GLProgramPool::contextMadeCurrent(this);
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/linux/gl/detail/GLDriverPin.h"
 #include "platform/linux/gl/sdl/SdlLibrary.h"
 #include "shaders/ccGLViewport.h"
+#include "shaders/GLProgramPool.h"
 #include "textures/TextureStoragePool.h"
 
 namespace engine::platform {
@@ -232,6 +233,7 @@ bool SdlGLSurface::makeCurrent() {
     // The table is the current context's: another surface may have filled it.
     ccGLLoadExtensions(&loadSdlEntryPoint);
     TextureStoragePool::contextMadeCurrent(this);
+    GLProgramPool::contextMadeCurrent(this);
     return true;
 }
 
