@@ -1,4 +1,5 @@
 #include "arena/JN_LayerPerfectRaceApply.h"
+#include "arena/detail/RaceMessages.h"
 
 #include <cstring>
 #include <string>
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr int kRaceApplySignReply = 13411;
-constexpr int kRaceApplyInfoReply = 13413;
-constexpr int kRaceApplyAutoSignReply = 13424;
-constexpr int kRaceApplyAutoUnsignReply = 13426;
-constexpr int kRaceApplyReplies[] = {kRaceApplyInfoReply, kRaceApplyAutoUnsignReply, kRaceApplyAutoSignReply,
-                                     kRaceApplySignReply};
+constexpr int kRaceApplyReplies[] = {racemsg::kInfoReply, racemsg::kAutoUnsignReply, racemsg::kAutoSignReply,
+                                     racemsg::kSignReply};
 constexpr int kRaceApplyWorldFunction = 402;
 constexpr int kRaceApplySignUpStep = 1;
 constexpr long long kRaceApplyDay = 86400;
@@ -201,7 +198,7 @@ void JN_LayerPerfectRaceApply::onMsgDeliver(int messageId, SerBuffer* buffer)
     if (!buffer || !m_pInterface) return;
     uint8_t result = 0;
     switch (messageId) {
-        case kRaceApplySignReply:
+        case racemsg::kSignReply:
             QD_Message::sharedQD_Message()->removeALLMessage();
             if (buffer->ReadUINT8(&result)) {
                 if (result == 0) {
@@ -213,11 +210,11 @@ void JN_LayerPerfectRaceApply::onMsgDeliver(int messageId, SerBuffer* buffer)
             }
             onResetWnd();
             break;
-        case kRaceApplyInfoReply:
+        case racemsg::kInfoReply:
             if (getParent() && m_pInterface->getStep() != kRaceApplySignUpStep) m_pInterface->goNormalLayer();
             break;
-        case kRaceApplyAutoSignReply:
-        case kRaceApplyAutoUnsignReply:
+        case racemsg::kAutoSignReply:
+        case racemsg::kAutoUnsignReply:
             QD_Message::sharedQD_Message()->removeALLMessage();
             showToggle();
             if (buffer->ReadUINT8(&result))

@@ -1,4 +1,5 @@
 #include "arena/JN_LayerPerfectRaceMain.h"
+#include "arena/detail/RaceMessages.h"
 
 #include <cstring>
 #include <vector>
@@ -25,12 +26,8 @@
 
 namespace {
 
-constexpr int kRaceMainInfoReply = 13413;
-constexpr int kRaceMainNewFirstPush = 13419;
-constexpr int kRaceMainNewStatusPush = 13420;
-constexpr int kRaceMainGuessInfoReply = 13430;
-constexpr int kRaceMainReplies[] = {kRaceMainInfoReply, kRaceMainNewFirstPush, kRaceMainNewStatusPush,
-                                    kRaceMainGuessInfoReply};
+constexpr int kRaceMainReplies[] = {racemsg::kInfoReply, racemsg::kNewFirstPush, racemsg::kNewStatusPush,
+                                    racemsg::kGuessInfoReply};
 constexpr int kRaceMainWorldFunction = 402;
 constexpr int kRaceMainFinalStartStep = 18;
 constexpr int kChampionPos = 15;
@@ -324,15 +321,15 @@ void JN_LayerPerfectRaceMain::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer || !m_pInterface) return;
     switch (messageId) {
-        case kRaceMainInfoReply:
+        case racemsg::kInfoReply:
             // A window the interface has already replaced stays out of it.
             if (!getParent()) return;
             if (m_pInterface->getStep() == 1) m_pInterface->goNormalLayer();
             else onResetWnd();
             break;
-        case kRaceMainNewFirstPush:
-        case kRaceMainNewStatusPush: onResetWnd(); break;
-        case kRaceMainGuessInfoReply: sc_race_guess_info(buffer); break;
+        case racemsg::kNewFirstPush:
+        case racemsg::kNewStatusPush: onResetWnd(); break;
+        case racemsg::kGuessInfoReply: sc_race_guess_info(buffer); break;
         default: break;
     }
 }

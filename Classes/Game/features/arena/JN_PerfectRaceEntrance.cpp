@@ -1,11 +1,11 @@
 #include "arena/JN_PerfectRaceEntrance.h"
+#include "arena/detail/RaceMessages.h"
 
 #include "Common/SocketClient.h"
 #include "arena/JN_PerfectRaceInterface.h"
 
 namespace {
 constexpr int kLevelPush = 10107;
-constexpr int kRaceEntranceInfoReply = 13413;
 }  // namespace
 
 JN_PerfectRaceEntrance* JN_PerfectRaceEntrance::create(NSGameFunction::CCFunctionDataSource* dataSource)
@@ -25,7 +25,7 @@ JN_PerfectRaceEntrance* JN_PerfectRaceEntrance::create(NSGameFunction::CCFunctio
 JN_PerfectRaceEntrance::JN_PerfectRaceEntrance()
 {
     SocketClient* socket = SocketClient::getInstance();
-    for (int id : {kLevelPush, kRaceEntranceInfoReply})
+    for (int id : {kLevelPush, racemsg::kInfoReply})
         socket->registerResponseObject(
                 id, static_cast<engine::NodeDataSelector>(&JN_PerfectRaceEntrance::onServerMsgRecv), this);
 }
@@ -33,7 +33,7 @@ JN_PerfectRaceEntrance::JN_PerfectRaceEntrance()
 JN_PerfectRaceEntrance::~JN_PerfectRaceEntrance()
 {
     if (SocketClient::isAlive())
-        for (int id : {kLevelPush, kRaceEntranceInfoReply})
+        for (int id : {kLevelPush, racemsg::kInfoReply})
             SocketClient::getInstance()->unregisterResponseObject(id, this);
 }
 
@@ -52,5 +52,5 @@ bool JN_PerfectRaceEntrance::setDataSource(NSGameFunction::CCFunctionDataSource*
 
 void JN_PerfectRaceEntrance::onMsgDeliver(int messageId, SerBuffer*)
 {
-    if (messageId == kLevelPush || messageId == kRaceEntranceInfoReply) onResetWnd();
+    if (messageId == kLevelPush || messageId == racemsg::kInfoReply) onResetWnd();
 }

@@ -1,4 +1,5 @@
 #include "arena/JN_PerfectRaceInterface.h"
+#include "arena/detail/RaceMessages.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -23,36 +24,6 @@
 #include "player/detail/Request.h"
 
 namespace {
-
-// Requests and the replies they await.
-constexpr uint16_t kRaceHistory = 13404;
-constexpr uint16_t kRaceHistoryReply = 13405;
-constexpr uint16_t kRaceReplay = 13406;
-constexpr uint16_t kRaceReplayReply = 13407;
-constexpr uint16_t kRaceFightList = 13408;
-constexpr uint16_t kRaceFightListReply = 13409;
-constexpr uint16_t kRaceSign = 13410;
-constexpr uint16_t kRaceSignReply = 13411;
-constexpr uint16_t kRaceInfo = 13412;
-constexpr uint16_t kRaceInfoReply = 13413;
-constexpr uint16_t kRaceEnter = 13414;
-constexpr uint16_t kRaceLeave = 13415;
-constexpr uint16_t kRacePosHistory = 13417;
-constexpr uint16_t kRacePosHistoryReply = 13418;
-constexpr uint16_t kRaceNewFirstPush = 13419;
-constexpr uint16_t kRaceNewStatusPush = 13420;
-constexpr uint16_t kRaceIsOpen = 13421;
-constexpr uint16_t kRaceIsOpenReply = 13422;
-constexpr uint16_t kRaceAutoSign = 13423;
-constexpr uint16_t kRaceAutoSignReply = 13424;
-constexpr uint16_t kRaceAutoUnsign = 13425;
-constexpr uint16_t kRaceAutoUnsignReply = 13426;
-constexpr uint16_t kRaceSelfRecord = 13427;
-constexpr uint16_t kRaceSelfRecordReply = 13428;
-constexpr uint16_t kRaceGuessInfo = 13429;
-constexpr uint16_t kRaceGuessInfoReply = 13430;
-constexpr uint16_t kRaceGuess = 13431;
-constexpr uint16_t kRaceGuessReply = 13432;
 
 constexpr int kRaceGroups = 8;
 constexpr int kRaceSignUpStep = 1;
@@ -90,8 +61,9 @@ void readRecords(SerBuffer* buf, engine::CCArray* list)
 }  // namespace
 
 const int JN_PerfectRaceInterface::kReplies[9] = {
-        kRaceInfoReply,   kRaceFightListReply, kRacePosHistoryReply, kRaceNewFirstPush,    kRaceNewStatusPush,
-        kRaceIsOpenReply, kRaceAutoSignReply,  kRaceAutoUnsignReply, kRaceSelfRecordReply,
+        racemsg::kInfoReply,     racemsg::kFightListReply, racemsg::kPosHistoryReply,
+        racemsg::kNewFirstPush,  racemsg::kNewStatusPush,  racemsg::kIsOpenReply,
+        racemsg::kAutoSignReply, racemsg::kAutoUnsignReply, racemsg::kSelfRecordReply,
 };
 
 JN_PerfectRaceInterface::JN_PerfectRaceInterface()
@@ -329,13 +301,13 @@ int JN_PerfectRaceInterface::getGroupRaceStatus(int group) const
 
 // ---- Requests --------------------------------------------------------------
 
-void JN_PerfectRaceInterface::cs_race_is_open() { playermsg::send(kRaceIsOpen, kRaceIsOpenReply); }
+void JN_PerfectRaceInterface::cs_race_is_open() { playermsg::send(racemsg::kIsOpen, racemsg::kIsOpenReply); }
 
-void JN_PerfectRaceInterface::cs_race_info() { playermsg::send(kRaceInfo, kRaceInfoReply); }
+void JN_PerfectRaceInterface::cs_race_info() { playermsg::send(racemsg::kInfo, racemsg::kInfoReply); }
 
 void JN_PerfectRaceInterface::cs_race_history(uint8_t kind, uint8_t group, uint16_t start, uint16_t count)
 {
-    playermsg::send(kRaceHistory, kRaceHistoryReply, [&](SerBuffer& body) {
+    playermsg::send(racemsg::kHistory, racemsg::kHistoryReply, [&](SerBuffer& body) {
         body.WriteUINT8(kind);
         body.WriteUINT8(group);
         body.WriteUINT16(start);
@@ -345,40 +317,46 @@ void JN_PerfectRaceInterface::cs_race_history(uint8_t kind, uint8_t group, uint1
 
 void JN_PerfectRaceInterface::cs_race_replay(uint64_t replayId)
 {
-    playermsg::send(kRaceReplay, kRaceReplayReply, [&](SerBuffer& body) { body.WriteUINT64(replayId); });
+    playermsg::send(racemsg::kReplay, racemsg::kReplayReply, [&](SerBuffer& body) { body.WriteUINT64(replayId); });
 }
 
 void JN_PerfectRaceInterface::cs_race_fight_list(uint8_t group)
 {
-    playermsg::send(kRaceFightList, kRaceFightListReply, [&](SerBuffer& body) { body.WriteUINT8(group); });
+    playermsg::send(racemsg::kFightList, racemsg::kFightListReply, [&](SerBuffer& body) { body.WriteUINT8(group); });
 }
 
-void JN_PerfectRaceInterface::cs_race_sign() { playermsg::send(kRaceSign, kRaceSignReply); }
+void JN_PerfectRaceInterface::cs_race_sign() { playermsg::send(racemsg::kSign, racemsg::kSignReply); }
 
-void JN_PerfectRaceInterface::cs_race_enter() { playermsg::send(kRaceEnter, kRaceEnter); }
+void JN_PerfectRaceInterface::cs_race_enter() { playermsg::send(racemsg::kEnter, racemsg::kEnter); }
 
-void JN_PerfectRaceInterface::cs_race_leave() { playermsg::send(kRaceLeave, kRaceLeave); }
+void JN_PerfectRaceInterface::cs_race_leave() { playermsg::send(racemsg::kLeave, racemsg::kLeave); }
 
 void JN_PerfectRaceInterface::cs_race_pos_history(uint8_t pos)
 {
-    playermsg::send(kRacePosHistory, kRacePosHistoryReply, [&](SerBuffer& body) { body.WriteUINT8(pos); });
+    playermsg::send(racemsg::kPosHistory, racemsg::kPosHistoryReply, [&](SerBuffer& body) { body.WriteUINT8(pos); });
 }
 
-void JN_PerfectRaceInterface::cs_race_guess_info() { playermsg::send(kRaceGuessInfo, kRaceGuessInfoReply); }
+void JN_PerfectRaceInterface::cs_race_guess_info() { playermsg::send(racemsg::kGuessInfo, racemsg::kGuessInfoReply); }
 
 void JN_PerfectRaceInterface::cs_race_guess(uint32_t roleId, uint32_t coin)
 {
-    playermsg::send(kRaceGuess, kRaceGuessReply, [&](SerBuffer& body) {
+    playermsg::send(racemsg::kGuess, racemsg::kGuessReply, [&](SerBuffer& body) {
         body.WriteUINT32(coin);
         body.WriteUINT32(roleId);
     });
 }
 
-void JN_PerfectRaceInterface::cs_race_self_record() { playermsg::send(kRaceSelfRecord, kRaceSelfRecordReply); }
+void JN_PerfectRaceInterface::cs_race_self_record()
+{
+    playermsg::send(racemsg::kSelfRecord, racemsg::kSelfRecordReply);
+}
 
-void JN_PerfectRaceInterface::cs_race_auto_sign() { playermsg::send(kRaceAutoSign, kRaceAutoSignReply); }
+void JN_PerfectRaceInterface::cs_race_auto_sign() { playermsg::send(racemsg::kAutoSign, racemsg::kAutoSignReply); }
 
-void JN_PerfectRaceInterface::cs_race_auto_unsign() { playermsg::send(kRaceAutoUnsign, kRaceAutoUnsignReply); }
+void JN_PerfectRaceInterface::cs_race_auto_unsign()
+{
+    playermsg::send(racemsg::kAutoUnsign, racemsg::kAutoUnsignReply);
+}
 
 // ---- Replies and pushes ----------------------------------------------------
 
@@ -386,19 +364,19 @@ void JN_PerfectRaceInterface::onMsgDeliver(int messageId, SerBuffer* buffer)
 {
     if (!buffer) return;
     switch (messageId) {
-        case kRaceInfoReply: sc_race_info(buffer); break;
-        case kRaceFightListReply: sc_race_fight_list(buffer); break;
-        case kRacePosHistoryReply: sc_race_pos_history(buffer); break;
-        case kRaceNewFirstPush: sc_race_new_first(buffer); break;
-        case kRaceNewStatusPush: sc_race_new_status(buffer); break;
-        case kRaceIsOpenReply: buffer->ReadUINT8(&m_nCanEnter); break;
-        case kRaceAutoSignReply:
-        case kRaceAutoUnsignReply: {
+        case racemsg::kInfoReply: sc_race_info(buffer); break;
+        case racemsg::kFightListReply: sc_race_fight_list(buffer); break;
+        case racemsg::kPosHistoryReply: sc_race_pos_history(buffer); break;
+        case racemsg::kNewFirstPush: sc_race_new_first(buffer); break;
+        case racemsg::kNewStatusPush: sc_race_new_status(buffer); break;
+        case racemsg::kIsOpenReply: buffer->ReadUINT8(&m_nCanEnter); break;
+        case racemsg::kAutoSignReply:
+        case racemsg::kAutoUnsignReply: {
             uint8_t result = 0;
-            if (buffer->ReadUINT8(&result) && result == 0) m_nAutoSign = messageId == kRaceAutoSignReply ? 1 : 0;
+            if (buffer->ReadUINT8(&result) && result == 0) m_nAutoSign = messageId == racemsg::kAutoSignReply ? 1 : 0;
             break;
         }
-        case kRaceSelfRecordReply: sc_race_self_record(buffer); break;
+        case racemsg::kSelfRecordReply: sc_race_self_record(buffer); break;
         default: break;
     }
 }

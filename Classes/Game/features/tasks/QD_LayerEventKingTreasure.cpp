@@ -19,7 +19,7 @@
 #include "boss/CStatusButton.h"
 #include "boss/QD_LayerKingBoxInfo.h"
 #include "boss/QD_LayerKingStoreHouseRank.h"
-#include "boss/detail/PanelText.h"
+#include "tasks/detail/PanelText.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
 #include "base/LayoutReading.h"

@@ -8,7 +8,7 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "boss/CStatusButton.h"
-#include "boss/detail/PanelText.h"
+#include "tasks/detail/PanelText.h"
 #include "boss/detail/RewardBlock.h"
 #include "cocoa/CCArray.h"
 #include "base/CCFunctionDataSource.h"
