@@ -561,6 +561,29 @@ protected:
                               std::initializer_list<const char*> requests);
     /// The saved PNG `name` shows the main scene's home.
     void expectMainSceneShot(const std::string& name);
+    /// Stops the dev server and reads its request log; "" (and a failure)
+    /// when it does not stop.
+    std::string stopServerAndReadLog()
+    {
+        server->closeInput();
+        if (!server->wait()) {
+            ADD_FAILURE() << "the dev server did not stop";
+            return "";
+        }
+        return testsupport::readFile(dir.path() + "devserver.log");
+    }
+    /// Each of `lines` is found in `log` (the dev server's) after the one
+    /// before it; a failure shows the log and the walk's trace.
+    void expectInOrder(const std::string& log, std::initializer_list<const char*> lines)
+    {
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            const std::size_t found = log.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n"
+                                                << log << "\nThe walk:\n" << clientOutput();
+            at = found + 1;
+        }
+    }
 
     testsupport::TempDir dir;
     std::unique_ptr<Child> server;
@@ -676,17 +699,6 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-/// Each of `lines` is found in `log` after the one before it.
-void expectInOrder(const std::string& log, std::initializer_list<const char*> lines)
-{
-    std::size_t at = 0;
-    for (const char* line : lines) {
-        const std::size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << " after the line before it:\n" << log;
-        at = found;
-    }
-}
-
 TEST_F(WalkRun, TheLoginRoadIsWalkedToTheMainSceneWithAPngPerScreenAndTheServerSeesItInOrder)
 {
     ASSERT_EQ(walk(CLIENT_WALK_FILE), 0) << clientOutput() << clientErrors();
@@ -800,17 +812,10 @@ TEST_F(WalkRun, ARoleWithoutItsStarterGoesThroughTheOpeningStoryToTheStarterChoi
 
     // The account logged in with its own key, its role took a starter (no
     // role was made) and the loading barrier followed.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     EXPECT_NE(log.find("http GET /baseinfo/?account=storyteller&"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10001\n", "tcp 10182\n", "tcp 10101\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 10001\n", "tcp 10182\n", "tcp 10101\n"});
 }
 
 void WalkRun::expectPreparedLaunch(const char* account, std::initializer_list<const char*> shotsExpected,
@@ -820,9 +825,7 @@ void WalkRun::expectPreparedLaunch(const char* account, std::initializer_list<co
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : shotsExpected) EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     EXPECT_NE(log.find(std::string("http GET /baseinfo/?account=") + account + "&"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10003\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 10182\n"), std::string::npos) << log;
@@ -950,15 +953,8 @@ TEST_F(WalkRun, TheVeteranHandsInATaskAndSeesTheAchievementToasts)
 
     // The tasks were asked for at loading, then one was handed in; each
     // request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 20103\n", "tcp 20105\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 20103\n", "tcp 20105\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -973,15 +969,8 @@ TEST_F(WalkRun, TheVeteranOpensTheDoneAchievementsAndCollectsTheDailyReward)
 
     // The tasks were asked for at loading, then the daily reward was
     // collected; each request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 20103\n", "tcp 11005\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 20103\n", "tcp 11005\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -998,12 +987,7 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
     ASSERT_TRUE(server->wait());
     // The window asked for the raid's state, then fought.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11201\n", "tcp 11231\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 11201\n", "tcp 11231\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1020,12 +1004,7 @@ TEST_F(WalkRun, TheVeteranReadsTheTowerRaidsLastReportAndRankingAndOpensTheLabRa
     // The window asked for the raid's state, then for the last report and
     // the ranking; the lab raid was asked for after the tower was left.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11201\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 11201\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1038,18 +1017,10 @@ TEST_F(WalkRun, TheVeteranTakesARewardRepliesToALetterAndRefusesAFriendRequestIn
     for (const char* shot : {"mail-home.png", "mail-system.png", "mail-take.png", "mail-personal.png",
                              "mail-write.png", "mail-refused.png", "mail-personal-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
+    const std::string log = stopServerAndReadLog();
     // The unread counts at loading, the system list, the take, the personal
     // list, the letter sent and the friend request refused.
-    for (const char* request : {"tcp 11420\n", "tcp 11401\n", "tcp 11406\n", "tcp 11401\n", "tcp 11410\n",
-                                "tcp 11408\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 11420\n", "tcp 11401\n", "tcp 11406\n", "tcp 11401\n", "tcp 11410\n", "tcp 11408\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1063,9 +1034,7 @@ TEST_F(WalkRun, AVeteranOpensTheHomeLandBaseWithItsRulesAndLogAndGoesHome)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The stead and the log came with the loading barrier (20205, 20226), and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     for (const char* request : {"tcp 20205\n", "tcp 20226\n"})
         EXPECT_NE(log.find(request), std::string::npos) << request << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
@@ -1082,15 +1051,8 @@ TEST_F(WalkRun, TheVeteranWalksToTheArenaFightsAndClimbs)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The ladder list, then the challenge.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10801\n", "tcp 10804\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10801\n", "tcp 10804\n"});
     EXPECT_EQ(log.find("tcp 10804 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1105,15 +1067,8 @@ TEST_F(WalkRun, TheVeteranOpensTheArenaReportsAndTopEightAndReplaysATopEightFigh
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The ladder list, the top eight and the replay, in order.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10801\n", "tcp 10806\n", "tcp 10809\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10801\n", "tcp 10806\n", "tcp 10809\n"});
     EXPECT_EQ(log.find("tcp 10809 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1130,15 +1085,8 @@ TEST_F(WalkRun, AVeteranOpensTheShopFromTheHomeBuysOnThePointsPageAndSeesThePack
 
     // The shop's stock was asked for at loading, then one purchase (10704)
     // went out from the points page, and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10001\n", "tcp 10710\n", "tcp 10704\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10001\n", "tcp 10710\n", "tcp 10704\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1157,12 +1105,7 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
     // The banner asked for the state, the lobby for the rank list and the
     // run, the node fought, and the cards asked for the draw.
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11301\n", "tcp 11313\n", "tcp 11304\n", "tcp 11331\n", "tcp 11370\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    expectInOrder(log, {"tcp 11301\n", "tcp 11313\n", "tcp 11304\n", "tcp 11331\n", "tcp 11370\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1177,15 +1120,8 @@ TEST_F(WalkRun, TheVeteranSignsUpForTheWorldKingFromTheWorldWindow)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The open flag at loading, the entrance's request, then the sign-up.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 13642\n", "tcp 13601\n", "tcp 13621\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 13642\n", "tcp 13601\n", "tcp 13621\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1201,9 +1137,7 @@ TEST_F(WalkRun, TheVeteranAttacksOnTheWorldKingBattlefieldAndLooksAtTheRankings)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The battlefield's page, the attack, then the rankings; leaving told.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"tcp 13621\n", "tcp 13601\n", "tcp 13619\n", "tcp 13610\n", "tcp 13607\n", "tcp 13613\n",
                         "tcp 13623\n", "tcp 13630\n", "tcp 13635\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
@@ -1221,9 +1155,7 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainS
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The guest was made and logged in by the SDK, then the game logged in
     // with its name alone and the socket login followed.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1241,15 +1173,8 @@ TEST_F(WalkRun, TheVeteranReinforcesRanksUpAndRefinesItsStartersEquipment)
 
     // Reinforce once and automatically, a rank-up and a refinement, in that
     // order, every one answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10620\n", "tcp 10622\n", "tcp 10625\n", "tcp 10633\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10620\n", "tcp 10622\n", "tcp 10625\n", "tcp 10633\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1265,15 +1190,8 @@ TEST_F(WalkRun, AVeteranBuysCoinsAndClaimsTheNoonEnergyInTheActivityHub)
 
     // The list at loading, then a coin purchase and an energy claim, in
     // order, every one answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11901\n", "tcp 10105\n", "tcp 10126\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 11901\n", "tcp 10105\n", "tcp 10126\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1289,15 +1207,8 @@ TEST_F(WalkRun, AVeteranSeesTheRechargePageAndExchangesOnTheExchangePage)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The list, both details and the exchange's claim, in order, every one answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11901\n", "tcp 11910\n", "tcp 11910\n", "tcp 11920\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found + 1;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 11901\n", "tcp 11910\n", "tcp 11910\n", "tcp 11920\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1313,15 +1224,8 @@ TEST_F(WalkRun, AVeteranChatsFromTheFloatingButtonOpensASpeakersBoardAndSendsFee
 
     // The recent lines were asked at loading, then a line (12601) and a
     // feedback (10134) went out, and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 12608\n", "tcp 12601\n", "tcp 10134\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 12608\n", "tcp 12601\n", "tcp 10134\n"});
     EXPECT_NE(log.find("feedback \"建议\""), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1356,15 +1260,8 @@ TEST_F(WalkRun, AVeteranOpensTheSummonShopFromTheHomeDrawsTenAndSeesTheEquipment
 
     // The summon boxes were asked for at loading, then one draw (12003) went
     // out, and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10001\n", "tcp 12007\n", "tcp 12003\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10001\n", "tcp 12007\n", "tcp 12003\n"});
     EXPECT_EQ(log.find("tcp 12003 refused"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1394,9 +1291,7 @@ TEST_F(WalkRun, AVeteranSowsASeedAndOpensTheMachineInformationAndTheUnlockConfir
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The free seed was sown through the seed window, and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     EXPECT_NE(log.find("tcp 20215\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("tcp 20209\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
@@ -1417,9 +1312,7 @@ TEST_F(WalkRun, AVeteranPagesThroughTheEventsScreenSignsInScrollsTheLevelRaceAnd
     // sign-in and an activity's entries; the second opening's race panel
     // asking its refresh as it is built, then the screen's list; the collect
     // and the rebate asked again after it. Every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     std::size_t at = 0;
     for (const char* step : {"tcp 11901\n", "tcp 11945\n", "tcp 11901\n", "tcp 11949\n", "signed day 3", "tcp 11910\n",
                              "tcp 11962\n", "tcp 11901\n", "tcp 11955\n", "collected activity 1", "tcp 11951\n"}) {
@@ -1443,15 +1336,8 @@ TEST_F(WalkRun, AVeteranChatsMutesAndOpensTheMailSettingsGiftCodeAndInvitations)
 
     // The line, the mute, the gift code, the invitation state and the invited
     // list went out in that order, and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 12601\n", "tcp 12604\n", "tcp 12201\n", "tcp 11801\n", "tcp 11830\n"});
 }
 
 TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAFriendForALetter)
@@ -1469,15 +1355,8 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
     // an invitation; every request was answered. (The player's acceptance
     // comes two seconds later on the server's clock, which the walk does not
     // wait for: the dev server's friend-push tests cover it.)
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1492,15 +1371,8 @@ TEST_F(WalkRun, TheVeteranOpensTheBagSellsEquipmentAndUnitesPieces)
                              "bag-formulas.png", "bag-formula-sale.png", "bag-formula-sold.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // A sale, a union, a box opened and a formula sold, in that order, all answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10607\n", "tcp 10631\n", "tcp 12001\n", "tcp 10607\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10607\n", "tcp 10631\n", "tcp 12001\n", "tcp 10607\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1516,9 +1388,7 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The SDK login, the channel list for the game server of the role, the
     // Alipay order and its payment page; the return address is never loaded.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1",
                         "sdk POST pali.lg", "sdk GET /pay/ali/"});
     EXPECT_EQ(log.find("palicb.lg"), std::string::npos) << log;
@@ -1562,9 +1432,7 @@ TEST_F(WalkRun, AVeteranComposesByAutoPickAndByAFormulaAndReadsTheRules)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // Two composes were sent and every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     const std::size_t first = log.find("tcp 13201\n");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_NE(log.find("tcp 13201\n", first + 1), std::string::npos) << log;
@@ -1594,9 +1462,7 @@ TEST_F(WalkRun, AVeteranPlaysA3v3MatchReadsTheLadderAndTheRules)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The teams, then the fight; every request was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     const std::size_t teams = log.find("tcp 13501\n");
     ASSERT_NE(teams, std::string::npos) << log;
     EXPECT_NE(log.find("tcp 13507\n", teams), std::string::npos) << log;
@@ -1614,9 +1480,7 @@ TEST_F(WalkRun, APlayerVisitsAFriendsHomeLandFromTheFriendWindowAndChargesAMachi
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The visit was asked before the charge, and the charge was answered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     const std::size_t visit = log.find("tcp 20207\n");
     ASSERT_NE(visit, std::string::npos) << log;
     EXPECT_NE(log.find("tcp 20223\n", visit), std::string::npos) << log;
@@ -1637,16 +1501,8 @@ TEST_F(WalkRun, TheVeteranSignsUpForThePerfectRaceAndWatchesItsGroupsLiveFeed)
 
     // The info, the sign-up, the group's players and history, entering the
     // live room and leaving it, in this order.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request :
-         {"tcp 13412\n", "tcp 13410\n", "tcp 13408\n", "tcp 13404\n", "tcp 13414\n", "tcp 13415\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 13412\n", "tcp 13410\n", "tcp 13408\n", "tcp 13404\n", "tcp 13414\n", "tcp 13415\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1662,9 +1518,7 @@ TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The bank-card order and its plug-in's question to the bank-card peer,
     // then the card order of type 4; nothing was left unanswered.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"sdk POST gpl.do serverId=1", "sdk POST pupmp.lg", "sdk POST /unionpay/pay",
                         "sdk POST gpl.do serverId=1", "sdk POST pyee.lg"});
     EXPECT_NE(log.find("type=4"), std::string::npos) << log;
@@ -1683,15 +1537,8 @@ TEST_F(WalkRun, TheKeeperDrinksARefillUnitesAGeneralAndReadsASuitPartsDetail)
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // A potion used from the refill list, then a general united, both
     // answered; the energy was never bought with diamonds.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 10617\n", "tcp 10631\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 10617\n", "tcp 10631\n"});
     EXPECT_EQ(log.find("tcp 10105\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1722,16 +1569,9 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
     // The info at the quarter-final's live step, the live room, a replay,
     // leaving the room, a decided match, the own record, the guess info and
     // the guess, in this order; no sign-up.
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
-    std::size_t from = 0;
-    for (const char* request : {"tcp 13412\n", "tcp 13414\n", "tcp 13406\n", "tcp 13415\n", "tcp 13417\n",
-                                "tcp 13427\n", "tcp 13429\n", "tcp 13431\n"}) {
-        const std::size_t found = log.find(request, from);
-        ASSERT_NE(found, std::string::npos) << request << " after the line before it:\n" << log;
-        from = found;
-    }
+    const std::string log = stopServerAndReadLog();
+    expectInOrder(log, {"tcp 13412\n", "tcp 13414\n", "tcp 13406\n", "tcp 13415\n", "tcp 13417\n", "tcp 13427\n",
+                        "tcp 13429\n", "tcp 13431\n"});
     EXPECT_EQ(log.find("tcp 13410\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
