@@ -6,9 +6,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include <utility>
-#endif
 
 namespace testsupport {
 
@@ -20,17 +20,7 @@ namespace {
 void drawOnce() {
     const char* vertexSource = "attribute vec4 a_position; void main() { gl_Position = a_position; }";
     const char* fragmentSource = "precision mediump float; void main() { gl_FragColor = vec4(1.0); }";
-    const GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertexSource},
-                                std::pair{GLenum{GL_FRAGMENT_SHADER}, fragmentSource}}) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "a_position");
-    glLinkProgram(program);
+    const GLuint program = linkProgram(vertexSource, fragmentSource);
     glUseProgram(program);
     const GLfloat corners[] = {-1, -1, 0, 1, 1, -1, 0, 1, 0, 1, 0, 1};
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, corners);
@@ -44,6 +34,21 @@ void drawOnce() {
 #endif
 
 }  // namespace
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const char* position) {
+    const GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertexSource},
+                                std::pair{GLenum{GL_FRAGMENT_SHADER}, fragmentSource}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, position);
+    glLinkProgram(program);
+    return program;
+}
 
 engine::platform::GLSurface* sharedHeadlessSurface() {
     // Never closed: every test of the program draws into it, and opening a

@@ -27,6 +27,11 @@ engine::platform::GLSurface* sharedHeadlessSurface();
 /// empty when the texture cannot be drawn into (its format).
 std::vector<std::uint8_t> readTexturePixels(GLuint texture, int width, int height);
 
+/// A GL program linked from the two sources, the vertex shader's attribute
+/// `position` at location 0; its compile and link results are left to GL's
+/// queries. The caller deletes it.
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const char* position = "a_position");
+
 /// Fixture for tests that need a current context. SetUp makes the shared
 /// surface current, binds its framebuffer and viewport, puts the GL state the
 /// engine caches back to GL's defaults and empties the engine's state cache,

@@ -17,18 +17,7 @@ GLuint linkedProgram() {
     const char* vertex = "attribute vec4 a_position; void main() { gl_Position = a_position; }";
     const char* fragment = "precision mediump float; uniform vec4 u_tint; uniform float u_weights[3];"
                            " void main() { gl_FragColor = u_tint * u_weights[2]; }";
-    const GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertex},
-                                std::pair{GLenum{GL_FRAGMENT_SHADER}, fragment}}) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "a_position");
-    glLinkProgram(program);
-    return program;
+    return testsupport::linkProgram(vertex, fragment);
 }
 
 class ProgramPool : public testsupport::HeadlessGLTest {
