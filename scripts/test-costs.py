@@ -6,7 +6,8 @@
     python3 scripts/test-costs.py build/ci run.log
 
 A process of the sanitized build pays a fixed start (the sanitizer runtime,
-the GL surface) before its first test; what an entry took beyond that start
+the GL surface, the driver's first programs, which later tests of the
+process reuse) before its first test; what an entry took beyond that start
 is shared among its tests in proportion to their suites' costs in the table
 the run was batched by (one second a test where the table has none). The
 table lists seconds a test per suite of each program, rounded up to
@@ -21,7 +22,7 @@ import pathlib
 import re
 import sys
 
-PROCESS_START = 1.1  # seconds before the first test of a process that draws
+PROCESS_START = 0.6  # seconds before the first test of a process that draws
 FLOOR = 0.02         # no test is free
 TABLE = pathlib.Path(__file__).resolve().parent.parent / "tests" / "suite-costs.txt"
 
