@@ -3168,4 +3168,11 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
     return true;
 }
 
+World::World() = default;
+World::World(const World&) = default;
+World::World(World&&) = default;
+World& World::operator=(const World&) = default;
+World& World::operator=(World&&) = default;
+World::~World() = default;
+
 }  // namespace devserver

@@ -1370,6 +1370,16 @@ struct World {
     std::map<std::string, AccountEvents> events;
     /// The treasure house and the firecracker.
     TreasureEvents treasureEvents;
+
+    // Made, copied, moved and ended by functions defined once, in
+    // WorldData.cpp: the members are many, and every file that makes or
+    // ends a world would otherwise compile them all again.
+    World();
+    World(const World&);
+    World(World&&);
+    World& operator=(const World&);
+    World& operator=(World&&);
+    ~World();
 };
 
 /// One fighter of a fight body.
