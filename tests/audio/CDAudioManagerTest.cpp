@@ -289,13 +289,11 @@ TEST_F(AudioManager, ReactivationThatKeepsFailingGivesUpAfterElevenAttempts) {
     CDAudioSession* session = CDAudioSession::sharedSession();
     session->beginInterruption();
     session->setActivationFailures(100);
+    session->setRetryWaitsCounted(true);
     const int callsBefore = session->setActiveCalls();
-    const auto begin = std::chrono::steady_clock::now();
     session->endInterruption();
-    const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_EQ(session->setActiveCalls() - callsBefore, 11);
-    EXPECT_GE(took, 4900ms);
-    EXPECT_LT(took, 7s);
+    EXPECT_EQ(session->retryWaited(), 5000ms) << "half a second before each of the ten retries";
     EXPECT_FALSE(manager->audioSessionActive());
     EXPECT_EQ(alcGetCurrentContext(), manager->soundEngine()->openALContext()) << "effects come back anyway";
 }

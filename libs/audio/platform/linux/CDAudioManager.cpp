@@ -293,7 +293,7 @@ void CDAudioManager::endInterruption() {
     _interrupted = false;
     bool active = audioSessionSetActive(true);
     for (int retry = 0; !active && retry < kReactivationRetries; ++retry) {
-        std::this_thread::sleep_for(kReactivationWait);
+        CDAudioSession::sharedSession()->waitBeforeRetry(kReactivationWait);
         active = audioSessionSetActive(true);
     }
     {

@@ -1,5 +1,7 @@
 #include "platform/linux/CDAudioSession.h"
 
+#include <thread>
+
 namespace audio {
 
 CDAudioSession* CDAudioSession::sharedSession() {
@@ -23,6 +25,14 @@ bool CDAudioSession::setActive(bool active) {
     }
     active_ = active;
     return true;
+}
+
+void CDAudioSession::waitBeforeRetry(std::chrono::milliseconds wait) {
+    if (retryWaitsCounted_) {
+        retryWaited_ += wait;
+        return;
+    }
+    std::this_thread::sleep_for(wait);
 }
 
 void CDAudioSession::beginInterruption() {

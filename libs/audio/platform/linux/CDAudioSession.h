@@ -7,6 +7,7 @@
 // delegate. The platform layer or a test sets the reported state and may make
 // calls fail. Main thread.
 
+#include <chrono>
 #include <string>
 
 namespace audio {
@@ -44,6 +45,13 @@ public:
 
     /// Makes the next count setActive calls fail.
     void setActivationFailures(int count) { activationFailures_ = count; }
+    /// The wait before another activation attempt: the calling thread
+    /// sleeps, unless waits are set to be counted only (a test's session),
+    /// when the wait is added to retryWaited() and the call returns at once.
+    void waitBeforeRetry(std::chrono::milliseconds wait);
+    void setRetryWaitsCounted(bool counted) { retryWaitsCounted_ = counted; }
+    /// The waits counted so far.
+    std::chrono::milliseconds retryWaited() const { return retryWaited_; }
     void setCategoryFails(bool fails) { categoryFails_ = fails; }
 
     /// Not owned; null for none.
@@ -60,6 +68,8 @@ private:
     bool otherAudioPlaying_ = false;
     std::string audioRoute_ = "Speaker";
     int activationFailures_ = 0;
+    bool retryWaitsCounted_ = false;
+    std::chrono::milliseconds retryWaited_{0};
     bool categoryFails_ = false;
     CDAudioSessionDelegate* delegate_ = nullptr;  ///< not owned
 };
