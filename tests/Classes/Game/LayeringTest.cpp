@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +108,23 @@ Tree scanTree()
     return tree;
 }
 
+/// The quoted name of a line `#include "name"` (spaces allowed around the
+/// '#' and before the name); false for any other line.
+bool quotedInclude(const std::string& line, std::string& name)
+{
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    static const std::string kInclude = "include";
+    if (at == std::string::npos || line.compare(at, kInclude.size(), kInclude) != 0) return false;
+    at = line.find_first_not_of(" \t", at + kInclude.size());
+    if (at == std::string::npos || line[at] != '"') return false;
+    const std::size_t end = line.find('"', at + 1);
+    if (end == std::string::npos || end == at + 1) return false;
+    name = line.substr(at + 1, end - at - 1);
+    return true;
+}
+
 }  // namespace
 
 TEST(Layering, EveryGameFileSitsInADeclaredLayerAndArea)
@@ -135,10 +151,36 @@ TEST(Layering, EachHeaderSpellingNamesOneFile)
     }
 }
 
+TEST(Layering, AnIncludeLineIsReadWithItsSpacing)
+{
+    struct Case {
+        const char* line;
+        const char* name;  // null: not a quoted include
+    };
+    const Case cases[] = {
+        {"#include \"base/QD_Message.h\"", "base/QD_Message.h"},
+        {"  #  include   \"frame/X.h\"  // why", "frame/X.h"},
+        {"\t#include\t\"a.h\"", "a.h"},
+        {"#include <vector>", nullptr},
+        {"// #include \"base/QD_Message.h\"", nullptr},
+        {"#define include \"x.h\"", nullptr},
+        {"#include \"\"", nullptr},
+        {"#include \"unclosed.h", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        const bool found = quotedInclude(c.line, name);
+        EXPECT_EQ(found, c.name != nullptr) << c.line;
+        if (found && c.name) {
+            EXPECT_EQ(name, c.name) << c.line;
+        }
+    }
+}
+
 TEST(Layering, IncludesPointDownTheLayersAndTheAreaOrder)
 {
     const Tree tree = scanTree();
-    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> broken;
     for (const fs::path& file : tree.files) {
         std::string unknown;
@@ -146,14 +188,14 @@ TEST(Layering, IncludesPointDownTheLayersAndTheAreaOrder)
         if (from.layer < 0 || !unknown.empty()) continue;  // reported by the first test
         std::ifstream in(gameRoot() / file);
         std::string line;
+        std::string name;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch match;
-            if (!std::regex_search(line, match, include)) continue;
-            const auto target = tree.bySpelling.find(match[1].str());
+            if (!quotedInclude(line, name)) continue;
+            const auto target = tree.bySpelling.find(name);
             if (target == tree.bySpelling.end()) continue;  // not a game header
             const Place to = placeOf(target->second.front(), unknown);
             std::ostringstream where;
-            where << "Classes/Game/" << file.generic_string() << ":" << number << ": \"" << match[1].str() << "\" ("
+            where << "Classes/Game/" << file.generic_string() << ":" << number << ": \"" << name << "\" ("
                   << describe(to) << ") ";
             if (to.layer > from.layer) {
                 broken.push_back(where.str() + "is a layer above " + describe(from) +
