@@ -983,10 +983,8 @@ TEST_F(WalkRun, TheVeteranWalksTheTowerRaidThroughAFightToTheReviveCountdown)
     for (const char* shot : {"boss-world-window.png", "boss-tower-raid.png", "boss-tower-battle.png",
                              "boss-tower-result.png", "boss-tower-revive.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
     // The window asked for the raid's state, then fought.
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"tcp 11201\n", "tcp 11231\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -999,11 +997,9 @@ TEST_F(WalkRun, TheVeteranReadsTheTowerRaidsLastReportAndRankingAndOpensTheLabRa
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"boss-last-report.png", "boss-ranking.png", "boss-lab-raid.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
     // The window asked for the raid's state, then for the last report and
     // the ranking; the lab raid was asked for after the tower was left.
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"tcp 11201\n", "tcp 11211\n", "tcp 11216\n", "tcp 11204\n", "tcp 12401\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1100,11 +1096,9 @@ TEST_F(WalkRun, TheVeteranRunsTheEndlessDungeonToItsFirstResultAndDrawsThePassRe
                              "dungeon-result.png", "dungeon-pass-reward.png", "dungeon-cards.png",
                              "dungeon-node-after.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
     // The banner asked for the state, the lobby for the rank list and the
     // run, the node fought, and the cards asked for the draw.
-    const std::string log = testsupport::readFile(dir.path() + "devserver.log");
+    const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"tcp 11301\n", "tcp 11313\n", "tcp 11304\n", "tcp 11331\n", "tcp 11370\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1274,9 +1268,7 @@ TEST_F(WalkRun, TheVipPackAndTopUpEntrancesAndTheHeaderTopUpButtonOpenTheShopWin
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"vip-pack-entrance.png", "charge-entrance.png", "header-charge.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
-    server->closeInput();
-    ASSERT_TRUE(server->wait());
-    EXPECT_EQ(testsupport::readFile(dir.path() + "devserver.log").find("not answered"), std::string::npos);
+    EXPECT_EQ(stopServerAndReadLog().find("not answered"), std::string::npos);
 }
 
 }  // namespace
