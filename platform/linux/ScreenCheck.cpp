@@ -250,31 +250,38 @@ void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int stri
         m_windows.push_back(entry);
         window = static_cast<int>(m_windows.size()) - 1;
     }
-    if (strip < 0 && m_roles.isStrip && m_roles.isStrip(node)) {
-        m_strips.push_back({node, window, outer, m_items.size()});
+    const bool floating = strip < 0 && m_roles.isFloating && m_roles.isFloating(node);
+    if (strip < 0 && (floating || (m_roles.isStrip && m_roles.isStrip(node)))) {
+        m_strips.push_back({node, window, outer, m_items.size(), floating});
         strip = static_cast<int>(m_strips.size()) - 1;
     }
     // A label's children are its glyphs; a nine-slice sprite's, its slices.
     const bool whole = dynamic_cast<engine::CCLabelProtocol*>(node) ||
                        dynamic_cast<engine::extension::CCScale9Sprite*>(node);
     CCRect inner = clip;
-    if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
-        if (view->isClippingToBounds()) {
-            const CCSize size = view->getViewSize();
-            inner = intersection(clip, worldRect(view, CCRect(0, 0, size.width, size.height)));
-        }
+    auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);
+    if (view && view->isClippingToBounds()) {
+        const CCSize size = view->getViewSize();
+        inner = intersection(clip, worldRect(view, CCRect(0, 0, size.width, size.height)));
     }
     engine::CCArray* children = whole ? nullptr : node->getChildren();
     if (children) node->sortAllChildren();
+    // A scroll view's children are its content, which moves.
+    const int outerScroll = m_scrollDepth;
+    const int innerScroll = outerScroll + (view ? 1 : 0);
+    m_scrollDepth = innerScroll;
     unsigned int i = 0;
     for (; children && i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child->getZOrder() >= 0) break;
         collect(child, inner, window, strip, allowed);
     }
+    m_scrollDepth = outerScroll;
     addItem(node, clip, window, strip, allowed);
+    m_scrollDepth = innerScroll;
     for (; children && i < children->count(); ++i)
         collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, window, strip, allowed);
+    m_scrollDepth = outerScroll;
 }
 
 void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
@@ -294,6 +301,7 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
     item.window = window;
     item.strip = strip;
     item.allowed = allowed;
+    item.scrolls = m_scrollDepth > 0;
     const CCSize size = node->getContentSize();
     CCRect local(0, 0, size.width, size.height);
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
@@ -510,6 +518,9 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
             for (std::size_t i = m_dimmedBelow; i < strip.first; ++i) {
                 const Item& item = m_items[i];
                 if (item.kind == Item::Kind::Filler || item.strip >= 0 || item.allowed || part.allowed) continue;
+                // A list moves its rows from under a button the player can
+                // drag aside.
+                if (strip.floating && item.scrolls) continue;
                 // A window's own strip covers the windows below it as its
                 // panel would: only its own content can lie under it.
                 if (owner && !isDescendant(item.node, owner)) continue;

@@ -34,7 +34,8 @@
 //   header, the command bar) drawn above it, by a fifth of its width and
 //   height or more; a strip that a window shows as its own part covers
 //   only that window's content (the windows below are hidden as by its
-//   panel).
+//   panel); a floating strip (a button the player drags aside) covers only
+//   content that does not scroll: a list moves its rows from under it.
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
@@ -81,6 +82,9 @@ struct ScreenRoles {
     /// True for a strip shown above every window (the role header, the
     /// command bar). Unset: there are no strips.
     std::function<bool(engine::CCNode*)> isStrip;
+    /// True for a floating strip: shown above every window, but the player
+    /// can drag it aside (the chat button). Unset: none floats.
+    std::function<bool(engine::CCNode*)> isFloating;
 };
 
 class ScreenCheck {
@@ -125,6 +129,8 @@ private:
         bool opaque = false;
         /// It or an ancestor carries an overlap reason.
         bool allowed = false;
+        /// It lies in a scroll view's content.
+        bool scrolls = false;
         int window = -1;
         int strip = -1;
     };
@@ -144,6 +150,8 @@ private:
         int owner = -1;
         /// Draw index of its first item.
         std::size_t first = 0;
+        /// The player can drag it aside (ScreenRoles::isFloating).
+        bool floating = false;
     };
     void collect(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
     void addItem(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
@@ -171,6 +179,8 @@ private:
     std::vector<Strip> m_strips;
     /// Draw index of the last dimming drawn; items before it lie under it.
     std::size_t m_dimmedBelow = 0;
+    /// Scroll views around the node being collected.
+    int m_scrollDepth = 0;
     std::unordered_map<std::type_index, std::string> m_classNames;
 };
 

@@ -6,6 +6,7 @@
 #include "frame/QD_LayerWindow.h"
 #include "main/JN_LayerCommand.h"
 #include "player/QD_LayerRoleInfoHeader.h"
+#include "social/QD_LayerChatMain.h"
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;
@@ -17,5 +18,8 @@ client::ScreenRoles gameScreenRoles() {
         return dynamic_cast<QD_LayerRoleInfoHeader*>(node) != nullptr ||
                dynamic_cast<JN_LayerCommand*>(node) != nullptr;
     };
+    // The chat button rests over every window of the main scene, where the
+    // player may drag it aside.
+    roles.isFloating = [](engine::CCNode* node) { return dynamic_cast<QD_LayerChatMain*>(node) != nullptr; };
     return roles;
 }

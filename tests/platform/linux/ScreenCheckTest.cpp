@@ -58,11 +58,23 @@ public:
     }
 };
 
+/// A strip the player can drag aside, as a floating button.
+class TestFloat : public engine::CCLayer {
+public:
+    static TestFloat* create() {
+        auto* button = new TestFloat();
+        button->init();
+        button->autorelease();
+        return button;
+    }
+};
+
 client::ScreenRoles testRoles() {
     client::ScreenRoles roles;
     roles.isWindow = [](CCNode* node) { return dynamic_cast<TestWindow*>(node) != nullptr; };
     roles.dimmingOf = [](CCNode* window) { return window->getChildByTag(kDimmingTag); };
     roles.isStrip = [](CCNode* node) { return dynamic_cast<TestStrip*>(node) != nullptr; };
+    roles.isFloating = [](CCNode* node) { return dynamic_cast<TestFloat*>(node) != nullptr; };
     return roles;
 }
 
@@ -363,6 +375,39 @@ const std::vector<Case>& cases() {
              label(w, "hidden title", 100, 900);
              TestStrip* strip = TestStrip::create();
              w->addChild(strip);
+             box(strip, 0, 880, 640, 80);
+         },
+         {Rule::UnderStrip}},
+        {"a window's button under the floating button",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             button(w, 480, 140, 120, 52);
+             TestFloat* chat = TestFloat::create();
+             s->addChild(chat);
+             box(chat, 568, 127, 64, 64);
+         },
+         {Rule::UnderStrip}},
+        {"a list row passing under the floating button",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             engine::extension::CCScrollView* view = engine::extension::CCScrollView::create(CCSize(600, 400));
+             view->setPosition(CCPoint(20, 100));
+             w->addChild(view);
+             label(view->getContainer(), "row five", 500, 40);
+             TestFloat* chat = TestFloat::create();
+             s->addChild(chat);
+             box(chat, 568, 127, 64, 64);
+         },
+         {}},
+        {"a list row under a strip",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             engine::extension::CCScrollView* view = engine::extension::CCScrollView::create(CCSize(600, 400));
+             view->setPosition(CCPoint(20, 520));
+             w->addChild(view);
+             label(view->getContainer(), "row one", 100, 370);
+             TestStrip* strip = TestStrip::create();
+             s->addChild(strip);
              box(strip, 0, 880, 640, 80);
          },
          {Rule::UnderStrip}},

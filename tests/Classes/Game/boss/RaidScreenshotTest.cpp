@@ -66,18 +66,18 @@ protected:
         paint(expected, boss, 0, kBoss);
         paint(expected, Box{320, 750, 400, 24}, 0, kBarBack);
         paint(expected, Box{240, 750, 240, 24}, 0, kYellow);
-        const Box buttons[] = {{320, 345, 160, 56}, {110, 215, 160, 56}, {110, 155, 160, 56}, {320, 215, 160, 56},
-                               {530, 215, 160, 56}, {530, 155, 160, 56}, {548, 805, 160, 56}};
+        const Box buttons[] = {{320, 345, 160, 56}, {90, 215, 160, 56}, {90, 155, 160, 56}, {288, 215, 160, 56},
+                               {486, 215, 160, 56}, {486, 155, 160, 56}, {548, 805, 160, 56}};
         for (const Box& b : buttons) paint(expected, b, 0, kButton);
         // The leave button keeps a margin to the screen's right edge.
         for (int x = 630; x < 640; ++x)
             EXPECT_TRUE(testsupport::pixelIs(actual, x, kHeight - 1 - 805, back, 4)) << "right of leave at " << x;
 
         const Box labels[] = {{320, 805, 300, 40}, {70, 815, 80, 30}, {70, 785, 80, 30}, {320, 722, 300, 28},
-                              {320, 440, 420, 32}, {320, 410, 300, 32}, {530, 270, 120, 28}, {530, 300, 120, 30}};
+                              {320, 440, 420, 32}, {320, 410, 300, 32}, {486, 270, 120, 28}, {486, 300, 120, 30}};
         // The hit zone with the names over the hits and the digits below.
         const Box zone{320, 575, 420, 250};
-        const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {320, 155, 124, 54}, {530, 128, 160, 28}};
+        const Box others[] = {{560, 590, 44, 44}, {560, 700, 68, 68}, {288, 155, 124, 54}, {486, 128, 160, 28}};
         for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, back)) << "label drawn at " << b.cx << "," << b.cy;
         for (const Box& b : buttons)
             EXPECT_TRUE(hasInk(actual, Box{b.cx, b.cy, 110, 30}, kButton)) << "button text at " << b.cx << "," << b.cy;
@@ -146,7 +146,7 @@ TEST_F(RaidScreenshot, TheDamageRankingIsAnOpaquePanelOverTheDimmedRaidClearOfIt
     EXPECT_TRUE(at(590, 320, Rgba8{50, 30, 26, 255})) << "the panel's lower right corner";
     EXPECT_TRUE(at(20, 500, veiled(kBack))) << "the raid's back";
     EXPECT_TRUE(at(250, 295, veiled(kBack))) << "under the panel's foot";
-    for (const Box& b : {Box{548, 805, 160, 56}, Box{110, 215, 160, 56}, Box{110, 155, 160, 56}, Box{530, 215, 160, 56}})
+    for (const Box& b : {Box{548, 805, 160, 56}, Box{90, 215, 160, 56}, Box{90, 155, 160, 56}, Box{486, 215, 160, 56}})
         EXPECT_TRUE(at(b.cx - 70, b.cy, veiled(kButton))) << "the button at " << b.cx << "," << b.cy;
 }
 

@@ -128,7 +128,7 @@ TEST_F(HomeLandBaseScreenshot, TheOwnBaseWithAGrowingAMatureAnEmptyAndLockedMach
     const testsupport::Frame shot = shootBase(home->getSelfStead(), ".own.png");
     // Buttons: the pet choice, back, rules and log (the way home is hidden); machine 4 offers unlocking.
     compare(shot, kScene, {kCoin, kCoinRipe, kEmpty, kLock, kLock, kLock},
-            {{320, 300, 160, 56}, {95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {140, 464, 80, 40}},
+            {{320, 300, 160, 56}, {80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {140, 464, 80, 40}},
             counterLabels());
 }
 
@@ -142,7 +142,7 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithAChargeableMachine)
     const testsupport::Frame shot = shootBase(home->getFriendStead(), ".friend.png");
     // Back, rules, log and the way home; machine 1 offers a charge above its picture.
     compare(shot, kScene, {kCoin, kEmpty, kLock, kLock, kLock, kLock},
-            {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {140, 730, 80, 40}},
+            {{80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {488, 200, 118, 56}, {140, 730, 80, 40}},
             counterLabels());
 }
 
@@ -164,7 +164,7 @@ TEST_F(HomeLandBaseScreenshot, AFriendsBaseWithItsGuardianPet)
                             Box{470, 352, 120, 26}, Box{470, 324, 150, 26}})
         labels.push_back(text);
     compare(shot, kScene, {kEmpty, kEmpty, kLock, kLock, kLock, kLock},
-            {{95, 200, 120, 56}, {245, 200, 120, 56}, {395, 200, 120, 56}, {545, 200, 120, 56}, {470, 265, 160, 44}},
+            {{80, 200, 118, 56}, {216, 200, 118, 56}, {352, 200, 118, 56}, {488, 200, 118, 56}, {470, 265, 160, 44}},
             labels, {cell}, {{95, 300, 96, 130}, {234, 290, 180, 28}, {470, 265, 100, 30}});
 }
 

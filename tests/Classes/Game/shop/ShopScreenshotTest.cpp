@@ -247,11 +247,11 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
         expected.masks.push_back({508, 814, 64, 34});  // the top-up tab's mark
         if (number == kShopPageMystery) {
             for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot)
-                expected.button({95 + 150 * (slot % 4), slot < 4 ? 550 : 280, 136, 250},
+                expected.button({90 + 146 * (slot % 4), slot < 4 ? 570 : 300, 136, 250},
                                 slot < 4 ? Rgba8{0x3a, 0x30, 0x50, 255} : Rgba8{0x30, 0x46, 0x3c, 255});
             for (int slot = 0; slot < QD_ShopMystery::kSlots; ++slot) {
-                const int x = 95 + 150 * (slot % 4);
-                const int y = slot < 4 ? 550 : 280;
+                const int x = 90 + 146 * (slot % 4);
+                const int y = slot < 4 ? 570 : 300;
                 expected.button({x, y - 95, 110, 44}, kBuy, 50);
                 // The detail button stands clear above the picture's corner tag.
                 expected.button({x + 42, y + 104, 80, 40}, kDetail, 46);
@@ -261,7 +261,7 @@ TEST_F(ShopScreenshot, TheMysteryAndTopUpPages)
             }
             expected.button({550, 720, 110, 44}, kBuy, 50);
             expected.labels.push_back({220, 720, 400, 30});  // countdown and the refresh currency
-            EXPECT_TRUE(hasInk(actual, {95, 528, 130, 26}, {0x3a, 0x30, 0x50, 255})) << "the first goods' name";
+            EXPECT_TRUE(hasInk(actual, {90, 548, 130, 26}, {0x3a, 0x30, 0x50, 255})) << "the first goods' name";
             EXPECT_TRUE(hasInk(actual, {200, 720, 360, 30}, back)) << "the countdown";
         } else {
             expected.button({550, 725, 100, 44}, {0xb0, 0x7a, 0x20, 255}, 50);

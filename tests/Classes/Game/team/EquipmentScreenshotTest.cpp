@@ -36,8 +36,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     // Strip slots k = 0..5 (120 points each, the strip scaled to the
     // screen's width): a 92-point portrait panel centred at
     // (53.3 + 106.7 k, 880), the first one under a 98-point selection mark.
-    // Item slots k = 0..5: 84-point panels at (70 + 100 k, 250), their names
-    // 60 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
+    // Item slots k = 0..5: 84-point panels at (70 + 100 k, 262), their names
+    // 58 points below. Buttons (110 x 48, titled) at (160 + 160 k, 150), the close
     // disc (56) at (590, 785), under the strip and right of the name, so it
     // hides no strip slot. The card stands in the middle of its page
     // (300 x 420 from (20, 330)): centred at (170, 540).
@@ -48,8 +48,8 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     const Rgba8 button{0x30, 0x70, 0xc0, 0xff};
     const Rgba8 closeFill{0xc0, 0x30, 0x30, 0xff};
     auto strip = [](int k, int size) { return Box{(160 + 320 * k) / 3, 880, size, size}; };
-    auto item = [](int k) { return Box{70 + 100 * k, 250, 84, 84}; };
-    auto itemName = [](int k) { return Box{70 + 100 * k, 190, 96, 28}; };
+    auto item = [](int k) { return Box{70 + 100 * k, 262, 84, 84}; };
+    auto itemName = [](int k) { return Box{70 + 100 * k, 204, 96, 28}; };
     const Box close{590, 785, 56, 56};
     const Box card{170, 540, 180, 240};
     const Box details{470, 610, 340, 420};  // name, stars, captioned numbers, bonuses, destinies
@@ -70,9 +70,9 @@ TEST_F(EquipmentScreenshot, GeneralWearingThreeItems)
     EXPECT_TRUE(hasInk(actual, Box{400, 540, 100, 30}, background)) << "the first destiny";
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(hasInk(actual, itemName(k), background)) << "item name " << k;
     for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(hasInk(actual, Box{70 + 100 * k, 250, 60, 60}, slot)) << "the icon of worn item " << k;
+        EXPECT_TRUE(hasInk(actual, Box{70 + 100 * k, 262, 60, 60}, slot)) << "the icon of worn item " << k;
     for (int k = 3; k < 6; ++k)
-        EXPECT_FALSE(hasInk(actual, Box{70 + 100 * k, 250, 60, 60}, slot)) << "empty slot " << k;
+        EXPECT_FALSE(hasInk(actual, Box{70 + 100 * k, 262, 60, 60}, slot)) << "empty slot " << k;
 
     const Rgba8 mask{255, 0, 255, 255};
     const Box closeLabel{590, 785, 40, 24};
