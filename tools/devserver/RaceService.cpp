@@ -276,12 +276,13 @@ Bytes RaceService::infoBody(const AccountEntry& account) {
 
 Bytes RaceService::groupList(uint8_t group) const {
     // The group's last eight: its winner, then the players who fell in its
-    // final, semi-finals and quarter-finals, strongest first.
+    // final, semi-finals and quarter-finals. The client's list shows the last
+    // player on top, so they go out weakest first and read strongest first.
     const std::vector<RaceFinalist>& finalists = m_world.race.finalists;
     const size_t rows = std::min<size_t>(8, finalists.size());
     BodyWriter w;
     w.u8(group).u16(rows);
-    for (uint32_t i = 0; i < rows; ++i) {
+    for (uint32_t i = rows; i-- > 0;) {
         const bool winner = i == 0 && group <= finalists.size();
         const RaceFinalist& look = finalists[winner ? group - 1 : i];
         const uint32_t id = winner ? finalists[group - 1].roleId : 40000 + group * 100u + i;

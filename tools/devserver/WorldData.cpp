@@ -827,6 +827,15 @@ void readHomeLandStead(Checker& c, const Json::Value& entry, const World& world,
             else if (!numbers.insert(machine.number).second) c.fault(m, "a second Home Land machine " + std::to_string(machine.number));
             c.field(m, "seed", machineWhat, machine.seed);
             c.field(m, "ripe_in", machineWhat, machine.ripeIn);
+            // The client draws the growth as the share of the seed's growing
+            // time already passed: a machine that ripens later than a whole
+            // growing time from now would show a full bar while it grows.
+            const auto seed = std::find_if(world.homeland.seeds.begin(), world.homeland.seeds.end(),
+                                           [&](const HomeLandSeed& s) { return s.item == machine.seed; });
+            if (machine.seed != 0 && seed != world.homeland.seeds.end() && machine.ripeIn > seed->ripeTime)
+                c.fault(m, "a Home Land machine ripens in " + std::to_string(machine.ripeIn) +
+                                   " s, later than its seed's whole growing time of " +
+                                   std::to_string(seed->ripeTime) + " s");
             c.field(m, "harvest", machineWhat, machine.harvest);
             c.field(m, "add_energy", machineWhat, machine.addEnergy);
             c.field(m, "product_times", machineWhat, machine.productTimes);

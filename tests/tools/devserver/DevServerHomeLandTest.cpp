@@ -140,7 +140,7 @@ std::string playWorld() {
       "pet": { "type": 10, "uid": 77, "quality": 6, "level": 40 },
       "machines": [ { "number": 1 }, { "number": 2, "seed": 30001, "ripe_in": 1 } ] },
     { "account": "nod", "pet": { "type": 11, "uid": 88 },
-      "machines": [ { "number": 1, "seed": 30001, "ripe_in": 3000 } ],
+      "machines": [ { "number": 1, "seed": 30001, "ripe_in": 500 } ],
       "logs": [ { "name": "Tam", "type": 1, "machine": 1, "add": 5, "ago": 10 } ] } ] })");
     const std::string liora = R"({ "account": "liora", "password": "pebble", "accid": 12, "invite": 2, "role": null })";
     const size_t at = text.find(liora);
@@ -326,7 +326,21 @@ TEST(DevServerHomeLandData, ItsDataIsCheckedKeyByKey) {
     EXPECT_EQ(2u, world.homeland.steads[0].machines.size());
     EXPECT_EQ(2u, world.homeland.steads[0].logs.size());
 
-    const char* bad[] = {
+    // With the client's table a machine ripens within its seed's growing
+    // time (the free coin seed's is 600 s): at most that far off.
+    const auto growing = [](uint32_t ripeIn) {
+        return R"("homeland": { "table": ")" + homeLandTable() +
+               R"(", "steads": [ { "account": "ivo", "machines": [ { "number": 1, "seed": 30001, "ripe_in": )" +
+               std::to_string(ripeIn) + " } ] } ] }";
+    };
+    {
+        devserver::World w;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(devserver::parseWorld(devtest::worldWith(growing(600)), "world.json", w, errors))
+                << (errors.empty() ? "" : errors[0]);
+    }
+    const std::string bad[] = {
+            growing(601),
             R"("homeland": { "steads": [ { "account": "nobody" } ] })",
             R"("homeland": { "steads": [ { "account": "ivo", "machines": [ { "number": 7 } ] } ] })",
             R"("homeland": { "steads": [ { "account": "ivo", "machines": [ { "number": 1 }, { "number": 1 } ] } ] })",
@@ -335,7 +349,7 @@ TEST(DevServerHomeLandData, ItsDataIsCheckedKeyByKey) {
             R"("homeland": { "steads": [ { "account": "ivo" }, { "account": "ivo" } ] })",
             R"("homeland": { "steads": [ { "account": "ivo", "pet": { "type": 70000, "uid": 1 } } ] })",
     };
-    for (const char* members : bad) {
+    for (const std::string& members : bad) {
         devserver::World w;
         std::vector<std::string> errors;
         EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "world.json", w, errors)) << members;

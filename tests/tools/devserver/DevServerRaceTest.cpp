@@ -503,18 +503,24 @@ TEST_F(DevServerRace, EachGroupsHistoryIsOneBracketWonByItsFinalistAndTheRolesOw
     EXPECT_EQ("Ivo", loserOf(lost));
     EXPECT_EQ(0u, own.buffer.remaining());
 
-    // The group's player list is its last eight: the finalist first, then the
-    // players who fell in its final, semi-finals and quarter-finals.
+    // The group's player list is its last eight: the finalist, then the
+    // players who fell in its final, semi-finals and quarter-finals. The
+    // client's table shows the last row on top, so the list goes out weakest
+    // first and the player reads the finalist at the top.
     Reply players = call(13408, 13409, [](SerBuffer& b) { b.WriteUINT8(3); });
     field<uint8_t>(players.buffer);
     std::vector<std::string> listedPlayers;
+    std::vector<uint64_t> powers;
     for (uint16_t n = field<uint16_t>(players.buffer); n > 0; --n) {
         field<uint32_t>(players.buffer);
         listedPlayers.push_back(devtest::readString(players.buffer));
-        players.buffer.m_nReadPos += 8 + 2 + 1 + 1 + 4;
+        powers.push_back(field<uint64_t>(players.buffer));
+        players.buffer.m_nReadPos += 2 + 1 + 1 + 4;
     }
+    EXPECT_TRUE(std::is_sorted(powers.begin(), powers.end())) << "the strongest, shown on top, goes out last";
     std::vector<std::string> lastEight{"F3"};
     for (size_t i = 0; i < 7; ++i) lastEight.push_back(loserOf(groups[2][i]));
+    std::reverse(lastEight.begin(), lastEight.end());
     EXPECT_EQ(lastEight, listedPlayers);
 }
 

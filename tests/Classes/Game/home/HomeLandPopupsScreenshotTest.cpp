@@ -120,12 +120,13 @@ TEST_F(HomeLandPopupsScreenshot, TheInformationOfAChargedMachineInAFriendsBase)
     engine::CCNode* info = homeland()->createMachineInfoByNumber(homeland()->getFriendStead(), 1);
     ASSERT_NE(nullptr, info);
     const testsupport::Frame actual = shoot(info, "homeland-machine");
-    compareShot(actual, {{320, 494, 600, 736}}, {},
-                {{320, 830, 130, 36}, {170, 520, 170, 30}, {245, 460, 100, 30}, {245, 410, 100, 30},
-                 {240, 350, 90, 36}, {445, 640, 100, 30}, {440, 216, 80, 28}, {440, 186, 150, 26}},
-                {{170, 640, 280, 220}, {360, 720, 80, 80}, {470, 720, 140, 36}, {360, 640, 56, 56},
-                 {560, 720, 56, 56}, {535, 640, 80, 32}, {370, 460, 70, 32}, {370, 410, 70, 32},
-                 {380, 350, 90, 36}, {560, 830, 80, 50}, {110, 370, 48, 48}});
+    // The panel's top stays under the base's figures row (y 818 and up).
+    compareShot(actual, {{320, 468, 600, 684}}, {},
+                {{320, 776, 130, 36}, {170, 500, 170, 30}, {245, 440, 100, 30}, {245, 395, 100, 30},
+                 {240, 345, 90, 36}, {445, 620, 100, 30}, {440, 201, 80, 28}, {440, 171, 150, 26}},
+                {{170, 620, 280, 220}, {360, 700, 80, 80}, {470, 700, 140, 36}, {360, 620, 56, 56},
+                 {560, 700, 56, 56}, {535, 620, 80, 32}, {370, 440, 70, 32}, {370, 395, 70, 32},
+                 {380, 345, 90, 36}, {560, 776, 80, 50}, {110, 345, 48, 48}});
 }
 
 TEST_F(HomeLandPopupsScreenshot, TheGeneFusionReminder)
@@ -155,8 +156,9 @@ TEST_F(HomeLandPopupsScreenshot, TheGuardianList)
     const testsupport::Frame actual = shoot(list, "homeland-pets");
     // The panel with its title; the current guardian's cell and the rows
     // (pictures, stars, names) are masked, the title carries ink.
-    compareShot(actual, {{320, 497, 580, 746}}, {}, {{320, 830, 220, 40}},
-                {{552, 830, 100, 56}, {320, 460, 560, 700}});
+    // The panel's top stays under the base's figures row (y 818 and up).
+    compareShot(actual, {{320, 467, 580, 686}}, {}, {{320, 775, 220, 40}},
+                {{552, 775, 100, 56}, {320, 440, 560, 630}});
 }
 
 }  // namespace homelandpopupsscreenshottest

@@ -211,9 +211,10 @@ TEST_F(HomeLandWindows, ScreenshotOfTheLogWithThreeRowsOfBothTypes)
         const engine::CCPoint corner = cell->convertToWorldSpace(engine::CCPoint(0, 0));
         rows.push_back({static_cast<int>(corner.x) + 300, static_cast<int>(corner.y) + 60, 600, 120});
     }
-    // The close button sits inside the box, clear of its bottom border.
-    compareWindow(actual, sceneColour, {320, 480, 624, 700}, {320, 168, 140, 60},
-                  {{320, 790, 260, 40}, {320, 168, 70, 34}}, rows);
+    // The close button sits inside the box, clear of its bottom border; the
+    // box's top stays under the base's figures row (y 818 and up).
+    compareWindow(actual, sceneColour, {320, 470, 624, 680}, {320, 168, 140, 60},
+                  {{320, 772, 260, 40}, {320, 168, 70, 34}}, rows);
 }
 
 TEST_F(HomeLandWindows, ScreenshotOfTheRules)
@@ -227,8 +228,9 @@ TEST_F(HomeLandWindows, ScreenshotOfTheRules)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
     testsupport::saveFrameForInspection(actual, "homeland-rules");
-    compareWindow(actual, sceneColour, {320, 480, 600, 700}, {320, 170, 140, 60},
-                  {{320, 790, 260, 40}, {320, 490, 540, 520}, {320, 170, 70, 34}}, {});
+    // The box's top stays under the base's figures row (y 818 and up).
+    compareWindow(actual, sceneColour, {320, 470, 600, 680}, {320, 170, 140, 60},
+                  {{320, 772, 260, 40}, {320, 475, 540, 520}, {320, 170, 70, 34}}, {});
 }
 
 }  // namespace
