@@ -178,17 +178,7 @@ bool ShopService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 12007: {
             replier.send(12008, boxList());
             // The boxes' counters and summon items follow the list.
-            const auto& boxes = m_world.shops.boxes;
-            if (boxes.size() == 2) {
-                replier.send(12012, BodyWriter()
-                                        .u32(boxes[0].needCalls)
-                                        .u32(boxes[1].needCalls)
-                                        .u32(boxes[0].item)
-                                        .u32(boxes[0].itemCount)
-                                        .u32(boxes[1].item)
-                                        .u32(boxes[1].itemCount)
-                                        .bytes());
-            }
+            pushBoxCounters(s, replier);
             return true;
         }
         default: return false;
@@ -340,10 +330,30 @@ Bytes ShopService::draw(RoleState& s, Role* role, const Bytes& body, peernet::Fr
         ++s.nextPrize[index];
     }
     give(*role, prizes, replier);
+    pushBoxCounters(s, replier);
     BodyWriter out;
     out.u8(1);
     writePrizes(out, prizes);
     return out.bytes();
+}
+
+uint32_t ShopService::drawsToGuarantee(const RoleState& s, size_t box) const {
+    const uint32_t need = m_world.shops.boxes[box].needCalls;
+    if (need == 0) return 0;
+    return need - static_cast<uint32_t>(s.nextPrize[box] % need);
+}
+
+void ShopService::pushBoxCounters(const RoleState& s, peernet::FrameServer::Replier& replier) const {
+    const auto& boxes = m_world.shops.boxes;
+    if (boxes.size() != 2) return;
+    replier.send(12012, BodyWriter()
+                            .u32(drawsToGuarantee(s, 0))
+                            .u32(drawsToGuarantee(s, 1))
+                            .u32(boxes[0].item)
+                            .u32(boxes[0].itemCount)
+                            .u32(boxes[1].item)
+                            .u32(boxes[1].itemCount)
+                            .bytes());
 }
 
 bool ShopService::pay(Role& role, uint8_t money, uint32_t price, peernet::FrameServer::Replier& replier) {

@@ -71,6 +71,12 @@ private:
     Bytes boxList() const;
     Bytes openBox(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes draw(RoleState& s, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
+    /// Draws of box `box` left until its guaranteed prize: its "need_calls"
+    /// less the role's draws since the last one (0 when the box has none).
+    uint32_t drawsToGuarantee(const RoleState& s, size_t box) const;
+    /// Pushes both boxes' counters and summon items (12012) when there are
+    /// exactly two boxes, as the client reads them.
+    void pushBoxCounters(const RoleState& s, peernet::FrameServer::Replier& replier) const;
     /// Gives the prizes to the role and pushes what changed: currencies,
     /// new items (10613), new generals (10474).
     void give(Role& role, const std::vector<Prize>& prizes, peernet::FrameServer::Replier& replier);

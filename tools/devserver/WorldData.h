@@ -367,6 +367,9 @@ struct SummonBox {
     uint32_t discount = 100;
     /// Seconds from the server's start to the end of the activity.
     uint32_t endsAfter = 0;
+    /// Every this many draws bring the guaranteed prize: the data puts it at
+    /// this place of the prize list, and the counter the client shows counts
+    /// the role's draws down to it.
     uint32_t needCalls = 0;
     /// The item a draw of type 0 takes, and how many.
     uint16_t item = 0;

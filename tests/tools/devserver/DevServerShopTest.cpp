@@ -176,6 +176,48 @@ TEST_F(DevServerShop, BoxesAreListedWithTheirCountersAndDrawsPayAndHandOutPrizes
     EXPECT_EQ(4u, read(shortDraw, 1));
 }
 
+TEST_F(DevServerShop, EveryDrawCountsItsBoxDownToTheGuaranteedPrizeAndPushesBothCounters) {
+    // Box 1 guarantees every third draw, box 2 every fourth; Ivo has 320
+    // diamonds with the bonus and five of box 1's summon item.
+    struct Step {
+        uint32_t box;
+        uint8_t type;
+        uint32_t first, second;
+        const char* what;
+    };
+    const Step steps[] = {
+        {1, 1, 2, 4, "a draw of box 1"},
+        {2, 1, 2, 3, "box 2 counts on its own"},
+        {1, 1, 1, 3, "box 1 once more"},
+        {1, 0, 3, 3, "the third draw of box 1 brings its prize: its count starts again"},
+        {2, 1, 3, 2, "box 2 again"},
+    };
+    for (const Step& step : steps) {
+        const std::vector<Reply> frames = exchange(12003, 12004, drawOf(step.box, step.type));
+        ASSERT_FALSE(frames.empty()) << step.what;
+        Reply reply = frames.back();
+        ASSERT_EQ(1u, read(reply, 1)) << step.what;
+        std::vector<Reply> pushed;
+        for (const Reply& r : frames)
+            if (r.id == 12012) pushed.push_back(r);
+        ASSERT_EQ(1u, pushed.size()) << step.what << ": the counters come before the reply";
+        EXPECT_EQ((std::vector<uint32_t>{step.first, step.second, 20001, 2, 21144, 1}),
+                  (std::vector<uint32_t>{read(pushed[0], 4), read(pushed[0], 4), read(pushed[0], 4),
+                                         read(pushed[0], 4), read(pushed[0], 4), read(pushed[0], 4)}))
+            << step.what;
+    }
+
+    // 20 left: a refused draw counts nothing and pushes nothing.
+    const std::vector<Reply> refused = exchange(12003, 12004, drawOf(1, 1));
+    EXPECT_EQ(ids(refused), (std::vector<uint16_t>{12004}));
+    exchange(12007, 12008);
+    Reply listed;
+    ASSERT_TRUE(client->receive(listed));
+    ASSERT_EQ(12012, listed.id);
+    EXPECT_EQ(3u, read(listed, 4)) << "the list's counters are the role's too";
+    EXPECT_EQ(2u, read(listed, 4));
+}
+
 TEST_F(DevServerShop, ABoxItemOpensIntoItsRewardsAndNamesItselfLast) {
     std::vector<Reply> frames = exchange(12001, 12002, [](SerBuffer& b) { b.WriteUINT16(20001); });
     EXPECT_EQ(ids(frames), (std::vector<uint16_t>{10109, 10613, 12002}));
