@@ -33,16 +33,16 @@ TEST_F(PopupScreenshot, OneButtonBoxOverASolidScene)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The layout: a black veil at 128, the box (520 x 360 at the centre) from
+    // The layout: a black veil at 128, the box (580 x 360 at the centre) from
     // "images/common/box_bg.png", the button (180 x 64 at 320, 352) from the
     // yellow frame of "images/common/buttons.plist".
     const Rgba8 veiled = overStraight(sceneColour, {0, 0, 0, 255}, 128 / 255.0);
     const Rgba8 boxFill = overTexture(veiled, {0x1e, 0x2a, 0x44, 0xff});
     const Rgba8 buttonFill = overTexture(boxFill, {0xe0, 0xa9, 0x3a, 0xff});
-    const Box box{320, 480, 520, 360};
+    const Box box{320, 480, 580, 360};
     const Box button{320, 352, 180, 64};
     const Box title{320, 616, 400, 44};
-    const Box text{320, 500, 496, 150};
+    const Box text{320, 500, 544, 150};
     const Box buttonTitle{320, 352, 120, 40};
 
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, veiled);
