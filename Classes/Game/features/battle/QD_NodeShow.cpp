@@ -117,6 +117,10 @@ engine::CCSpriteFrame* QD_NodeShow::showCard(const GerTemplete* templete)
 
     engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile("pic_1.plist");
+    // The star and rank frames come from the card-star table's sheet, which a
+    // window that purged its unused frames (the campaign page does) has taken
+    // out of the cache since the table added it; adding a loaded sheet is free.
+    frames->addSpriteFramesWithFile("pic_3.plist");
     if (m_pCamp && templete->getGerKingdom() >= 1) {
         char camp[32];
         std::snprintf(camp, sizeof camp, "ico_camp_%d.png", templete->getGerKingdom() - 1);

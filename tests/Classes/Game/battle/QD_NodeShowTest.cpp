@@ -9,6 +9,7 @@
 #include "base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "player/JN_CardPropertyMgr.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTexture2D.h"
@@ -99,6 +100,27 @@ TEST_F(FighterCard, WithoutTemplateTheCardStaysAsLaidOutAndTheBarsWork)
     ASSERT_NE(theirs->getHpBar(), nullptr);
     theirs->changeBoold(-40);
     EXPECT_FLOAT_EQ(theirs->getHpBar()->getPercentage(), 60);
+}
+
+TEST_F(FighterCard, StarAndRankFramesSurviveAPurgeOfUnusedFrames)
+{
+    // The sample table's frames live in "pic_3.plist", which the table adds
+    // once when it is built; a window that drops the unused frames (the
+    // campaign page before its battles) takes them out again.
+    writable.write("Res/xml/car_change.xb",
+                   datafiles::scrambled(R"(<Property><item star="4" cardFrame="card_frame_4.png" headFrameColor="1,2,3"
+                      rankFrame1="rank_frame_1.png" rankFrame2="rank_frame_2.png" rankFrame3="rank_frame_3.png"/>
+                      </Property>)"));
+    engine::CCFileUtils::purgeFileUtils();
+    JN_CardPropertyMgr::destroyInstance();
+    ASSERT_NE(JN_CardPropertyMgr::getInstance()->getCardPropertyByStar(4), nullptr);
+    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->removeUnusedSpriteFrames();
+    ASSERT_EQ(frames->spriteFrameByName("card_frame_4.png"), nullptr);
+
+    start();
+    EXPECT_TRUE(shows(mine->getStarFrame(), "card_frame_4.png")) << "star 4's card frame";
+    EXPECT_TRUE(shows(mine->getRankFrame(), "rank_frame_2.png")) << "rank 12's frame";
 }
 
 }  // namespace

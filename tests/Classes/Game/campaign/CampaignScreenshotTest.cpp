@@ -58,13 +58,15 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     // Page 1's picture fills the screen (#3f6e3a). The chapter area starts at
     // (20, 140) and is 600 x 660: chapter 1 ("25,30") stands at (170, 338),
     // chapter 2 ("70,65") at (440, 569), each a 120-point icon (#e0b040, the
-    // open frame) with its name 76 points below and its stars above: two for
+    // open frame) with its name 76 points below and its three star places
+    // above (dark, #f2c230 tinted by 70, 70, 80) lit from the left: two for
     // the passed chapter, one for the current one. The title "副本" stands at
     // (320, 920) above the tabs, which are 160 x 56 at y 856; the arrows are
     // hidden on the furthest page.
     const Rgba8 bg{0x3f, 0x6e, 0x3a, 255};
     const Rgba8 icon{0xe0, 0xb0, 0x40, 255};
     const Rgba8 star{0xf2, 0xc2, 0x30, 255};
+    const Rgba8 starPlace{0xf2 * 70 / 255, 0xc2 * 70 / 255, 0x30 * 80 / 255, 255};
     const Box entries[] = {{170, 338, 120, 120}, {440, 569, 120, 120}};
     const int starsShown[] = {2, 1};
     const Box tabs[] = {{140, 856, 160, 56}, {320, 856, 160, 56}, {500, 856, 160, 56}};
@@ -79,11 +81,12 @@ TEST_F(CampaignScreenshot, PageWindowWithEntriesPlacedByTheirLocations)
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, bg);
     for (int i = 0; i < 3; ++i) paint(expected, tabs[i], tabColours[i]);
     const int starX[] = {-26, 0, 26};
-    const int starY[] = {44, 50, 44};
+    const int starY[] = {74, 78, 74};
     for (int e = 0; e < 2; ++e) {
         paint(expected, entries[e], icon);
-        for (int s = 0; s < starsShown[e]; ++s)
-            paint(expected, {entries[e].cx + starX[s], entries[e].cy + starY[s], 6, 6}, star);
+        for (int s = 0; s < 3; ++s)
+            paint(expected, {entries[e].cx + starX[s], entries[e].cy + starY[s], 6, 6},
+                  s < starsShown[e] ? star : starPlace);
         const Box name{entries[e].cx, entries[e].cy - 76, 100, 26};
         EXPECT_TRUE(hasInk(actual, name, bg)) << "chapter name " << e + 1;
     }
