@@ -5,6 +5,7 @@
 #include "BodyReader.h"
 #include "FightBuilder.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,7 +174,7 @@ void RaidService::ranking(const Raid& raid, peernet::FrameServer::Replier& repli
     replier.send(raid.base + 18, w.bytes());
 }
 
-void RaidService::fight(Raid& raid, const AccountEntry* account, peernet::FrameServer::Replier& replier) {
+void RaidService::fight(Raid& raid, AccountEntry* account, peernet::FrameServer::Replier& replier) {
     const uint32_t now = m_clock();
     Player& p = player(raid, account);
     uint8_t refusal = 0;
@@ -211,6 +212,8 @@ void RaidService::fight(Raid& raid, const AccountEntry* account, peernet::FrameS
     }
     const Bytes tail = BodyWriter().u32(p.reborn).u32(raid.boss->coins).u32(raid.boss->badges).bytes();
     std::copy(tail.begin(), tail.end(), body.end() - static_cast<long>(tail.size()));
+    // The role gets what the result shows: its header counts them at once.
+    if (hasRole) gainCurrencies(*account->account.role, raid.boss->coins, 0, raid.boss->badges, replier);
     replier.send(raid.base + 32, body);
     replier.send(raid.base + 20, BodyWriter().u64(raid.hp).bytes());
     replier.send(raid.base + 27, BodyWriter().u16(rankOf(raid, nameOf(account))).bytes());

@@ -69,7 +69,8 @@ private:
     Bytes inspire(Raid& raid, const AccountEntry* account, uint8_t kind, peernet::FrameServer::Replier& replier);
     void lastReport(const Raid& raid, uint32_t savedId, peernet::FrameServer::Replier& replier) const;
     void ranking(const Raid& raid, peernet::FrameServer::Replier& replier) const;
-    void fight(Raid& raid, const AccountEntry* account, peernet::FrameServer::Replier& replier);
+    /// A fight pays the role the coins and badges its answer announces.
+    void fight(Raid& raid, AccountEntry* account, peernet::FrameServer::Replier& replier);
     Bytes revive(Raid& raid, const AccountEntry* account);
 
     const World& m_world;

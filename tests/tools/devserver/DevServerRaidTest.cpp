@@ -145,6 +145,35 @@ TEST_F(DevServerRaid, AFightTakesHpAndTheNextWaitsForTheReviveOrItsPurchase) {
     EXPECT_EQ(1u, u32(progress)) << "the only damage so far is the player's";
 }
 
+TEST_F(DevServerRaid, EachFightPaysTheRoleTheCoinsAndBadgesItsResultShows) {
+    // Ivo starts with 5000 coins and 70 badges; each fight of the raid pays
+    // 150 and 12. A fight refused while he waits to revive pays nothing.
+    const struct {
+        bool reviveFirst;
+        uint8_t result;
+        uint32_t coins;
+        uint32_t badges;
+    } fights[] = {{false, 1, 5150, 82}, {false, 2, 5150, 82}, {true, 1, 5300, 94}};
+    for (const auto& f : fights) {
+        if (f.reviveFirst) {
+            Reply revive = call(11241, 11242);
+            ASSERT_EQ(1, u8(revive));
+        }
+        std::vector<Reply> frames = exchange(11231, 11232);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(f.result, u8(frames.back()));
+        std::vector<uint32_t> coins;
+        std::vector<uint32_t> badges;
+        for (Reply& r : frames) {
+            if (r.id == 10109) coins.push_back(u32(r));
+            if (r.id == 10110) badges.push_back(u32(r));
+        }
+        const std::vector<uint32_t> none;
+        EXPECT_EQ(f.result == 1 ? std::vector<uint32_t>{f.coins} : none, coins) << "before the answer";
+        EXPECT_EQ(f.result == 1 ? std::vector<uint32_t>{f.badges} : none, badges) << "before the answer";
+    }
+}
+
 TEST_F(DevServerRaid, OneInspirationARaidAndMalformedRequestsAreLeftUnanswered) {
     std::vector<Reply> first = exchange(11205, 11224, u8Body(2));
     ASSERT_GE(first.size(), 2u);

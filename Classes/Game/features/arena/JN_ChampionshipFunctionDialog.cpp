@@ -30,9 +30,10 @@ constexpr uint8_t kTitleRewardType = 1;
 
 }  // namespace
 
-const uint16_t JN_ChampionshipFunctionDialog::kReplyIds[6] = {
+const uint16_t JN_ChampionshipFunctionDialog::kReplyIds[7] = {
         arena::ArenaPage::kChallengesPush, arena::ArenaPage::kBuyReply, JN_Championship::kReplayReply,
-        JN_Championship::kTopEightReply,   kClaimReply,                 QD_MailData::kUnreadPush};
+        JN_Championship::kTopEightReply,   kClaimReply,                 QD_MailData::kUnreadPush,
+        kReportListReply};
 
 JN_ChampionshipFunctionDialog::JN_ChampionshipFunctionDialog()
 {
@@ -179,7 +180,11 @@ void JN_ChampionshipFunctionDialog::onMsgDeliver(int messageId, SerBuffer* buffe
     case arena::ArenaPage::kChallengesPush:
     case arena::ArenaPage::kBuyReply: m_page.refreshChallenges(); break;
     case kClaimReply: updateRewardState(); break;
-    case QD_MailData::kUnreadPush: dirty(); break;
+    // The mail model has read both before the page (it registered first):
+    // the badge shows the count they left, also when the opened list has
+    // just marked every report read.
+    case QD_MailData::kUnreadPush:
+    case kReportListReply: dirty(); break;
     default: break;
     }
 }

@@ -20,8 +20,11 @@ class JN_Championship;
 class JN_ChampionshipFunctionDialog : public JN_FunctionMainWnd, public QD_ReportBoxDelegate {
 public:
     static constexpr const char* kLayout = "ccbfiles/gui_main_pvprp_1.ccbi";
+    /// The battle-report list reply of the mail model: it carries the table's
+    /// new unread count (0 once the list is read), which the badge follows.
+    static constexpr uint16_t kReportListReply = 11502;
     /// The replies it listens to while it exists.
-    static const uint16_t kReplyIds[6];
+    static const uint16_t kReplyIds[7];
 
     JN_ChampionshipFunctionDialog();
     ~JN_ChampionshipFunctionDialog() override;

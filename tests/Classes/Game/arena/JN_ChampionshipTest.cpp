@@ -212,6 +212,26 @@ TEST_F(FrontPage, TheBannersEffectsRunWhileChallengesAreLeft)
     }
 }
 
+TEST_F(FrontPage, TheBadgeGoesWhenTheOpenedReportListHasMarkedTheReportsRead)
+{
+    QD_MailData* mail = QD_MailData::getInstance();
+    JN_ChampionshipFunctionDialog* page = open();
+    ASSERT_NE(nullptr, page);
+    const arena::ArenaPage& parts = page->getPage();
+    ASSERT_TRUE(server.push(QD_MailData::kUnreadPush, Body().u8(kmMailsLadderReports).u16(3).bytes));
+    ASSERT_TRUE(framesUntil([&] { return shown(parts.getUnreadBadge()); }));
+
+    page->OnClickReport(nullptr);
+    frame();
+    EXPECT_TRUE(shown(parts.getUnreadBadge())) << "the list has not come yet";
+    // The list of table 4, replacing the old one, without rows and with no
+    // report left unread; no unread push follows it.
+    ASSERT_TRUE(server.push(JN_ChampionshipFunctionDialog::kReportListReply,
+                            Body().u8(kmMailsLadderReports).u8(1).u16(0).u16(0).bytes));
+    EXPECT_TRUE(framesUntil([&] { return !shown(parts.getUnreadBadge()); }));
+    EXPECT_EQ(0, mail->queryMailUnRead(kmMailsLadderReports));
+}
+
 TEST_F(FrontPage, PushesOnTheWireReachThePageUntilItIsGone)
 {
     QD_MailData* mail = QD_MailData::getInstance();
