@@ -10,7 +10,8 @@
 // under "/pay/" (an order's page redirects to the server's return address
 // "palicb.lg" or "ptencb.lg"; "/pay/stay/…" does not) and the bank-card
 // payment peer at "/unionpay/pay" ("success" for a transaction number it
-// issued, else "fail"). Every form is decoded and checked; a
+// issued, else "fail"). A paid order is handed to the game server (see
+// PaymentTaken). Every form is decoded and checked; a
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
