@@ -11,9 +11,86 @@
 #include <memory>
 #include <sstream>
 
+#include "Common/aescrypt/aescrypt.h"
 #include "Utility/PelkAtomicFile.h"
 #include "Utility/PelkFormData.h"
 #include "platform/CCCommon.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A private store is kept enciphered (AES Crypt format), so no password it
+// holds lies on disk as text. The passphrase is built into every copy and
+// hides nothing from someone who has the program: the file's protection is
+// its mode; the cipher keeps its secrets out of plain sight (backups, a
+// search through the user's files).
+const char kStorePassphrase[] = "sQ7vNc2LxW9dKe4RbTz6HmJ1pYg8FuA3";
+constexpr int kPassphraseChars = static_cast<int>(sizeof kStorePassphrase - 1);
+
+/// The passphrase as the cipher takes it (UTF-16), wiped when done.
+class StorePassphrase {
+public:
+    StorePassphrase()
+    {
+        m_ok = passwd_to_utf16(kStorePassphrase, kPassphraseChars, kPassphraseChars,
+                               reinterpret_cast<char*>(m_bytes)) >= 0;
+    }
+    ~StorePassphrase() { explicit_bzero(m_bytes, sizeof m_bytes); }
+    StorePassphrase(const StorePassphrase&) = delete;
+    StorePassphrase& operator=(const StorePassphrase&) = delete;
+
+    bool ok() const { return m_ok; }
+    const unsigned char* data() const { return m_bytes; }
+    int size() const { return static_cast<int>(sizeof m_bytes); }
+
+private:
+    unsigned char m_bytes[kPassphraseChars * 2] = {};
+    bool m_ok = false;
+};
+
+/// Whether `bytes` start as an AES Crypt file does.
+bool isEnciphered(const std::string& bytes)
+{
+    return bytes.size() >= 3 && bytes.compare(0, 3, "AES") == 0;
+}
+
+/// `text` enciphered into `out`; false when the cipher fails.
+bool encipher(const std::string& text, std::string& out)
+{
+    const StorePassphrase passphrase;
+    if (!passphrase.ok()) return false;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) return false;
+    const bool ok = encrypt_buffer(reinterpret_cast<const unsigned char*>(text.data()), text.size(), stream,
+                                   passphrase.data(), passphrase.size()) == 0;
+    const bool closed = std::fclose(stream) == 0;
+    if (ok && closed && buffer != nullptr) out.assign(buffer, size);
+    std::free(buffer);
+    return ok && closed;
+}
+
+/// The text of an enciphered store; false when it does not decipher.
+bool decipher(const std::string& bytes, std::string& text)
+{
+    const StorePassphrase passphrase;
+    if (!passphrase.ok() || bytes.empty()) return false;
+    FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    if (stream == nullptr) return false;
+    size_t length = 0;
+    char* plain = decrypt_streamTobuffer(stream, passphrase.data(), passphrase.size(), &length);
+    std::fclose(stream);
+    if (plain == nullptr) return false;
+    text.assign(plain, length);
+    explicit_bzero(plain, length);
+    std::free(plain);
+    return true;
+}
+
+}  // namespace
 
 PelkJsonFileStore::PelkJsonFileStore(std::string folder, std::string fileName, bool privateToUser)
     : m_folder(std::move(folder)), m_path(m_folder + fileName), m_private(privateToUser)
@@ -27,11 +104,20 @@ void PelkJsonFileStore::load()
     m_values = Json::Value(Json::objectValue);
     std::ifstream in(m_path, std::ios::binary);
     if (!in) return;  // nothing stored yet
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+    const bool enciphered = m_private && isEnciphered(bytes);
+    std::string text;
+    if (!enciphered) text = bytes;
+    else if (!decipher(bytes, text)) text.clear();
     Json::Value root;
-    if (pelk::parseJsonObject(text.str(), root)) {
+    const bool read = pelk::parseJsonObject(text, root);
+    explicit_bzero(text.data(), text.size());
+    if (read) {
         m_values = root;
+        // A private store written before it was enciphered is enciphered now.
+        if (m_private && !enciphered) synchronize();
         return;
     }
     // Kept for a person to look at; the next write starts a fresh file.
@@ -78,8 +164,11 @@ bool PelkJsonFileStore::synchronize()
     }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = " ";
-    const std::string text = Json::writeString(writer, m_values);
-    const bool ok = PelkAtomicFile::write(m_path, text, m_private ? 0600 : 0644);
+    std::string text = Json::writeString(writer, m_values);
+    std::string bytes = m_private ? std::string() : text;
+    const bool ready = !m_private || encipher(text, bytes);
+    explicit_bzero(text.data(), text.size());
+    const bool ok = ready && PelkAtomicFile::write(m_path, bytes, m_private ? 0600 : 0644);
     if (!ok) engine::CCLog("sdk store: %s could not be written", m_path.c_str());
     return ok;
 }

@@ -5,7 +5,9 @@
 // aside under "<name>.corrupt" (never overwritten) with one log line, and the
 // store starts empty. Writes go to an exclusively created temporary file
 // that does not follow links, then a rename over the file. A private store
-// keeps its folder at 0700 and its file at 0600. Main thread only.
+// keeps its folder at 0700 and its file at 0600, enciphered (AES Crypt
+// format); one written as plain JSON before is read and enciphered at once.
+// Main thread only.
 
 #include <json/value.h>
 

@@ -83,6 +83,29 @@ TEST_F(PelkDeviceTest, CorruptStoresAreSetAsideAndTheDeviceIdIsMadeAnew)
     EXPECT_TRUE(log.contains("pelk_defaults.json is not readable"));
 }
 
+TEST_F(PelkDeviceTest, APlainSecureStoreIsReadAndEncipheredAndAnAlteredOneIsSetAside)
+{
+    const std::string secure = roots.writable.path() + "pelk_secure/keychain.json";
+    roots.writable.write("pelk_secure/keychain.json", "{\"passwordList\": [\"old_secret1\"]}");
+    PelkUserDefaults::resetForTests();
+    PelkJsonFileStore& store = PelkUserDefaults::secureStore();
+    ASSERT_EQ(store.objectForKey("passwordList")[0].asString(), "old_secret1") << "a store written before is read";
+    std::string bytes = testsupport::readFile(secure);
+    EXPECT_EQ(bytes.compare(0, 3, "AES"), 0) << "and written again enciphered at once";
+    EXPECT_EQ(bytes.find("old_secret1"), std::string::npos);
+    PelkUserDefaults::resetForTests();
+    EXPECT_EQ(PelkUserDefaults::secureStore().objectForKey("passwordList")[0].asString(), "old_secret1");
+
+    // An enciphered store whose bytes were changed does not decipher: set aside, started empty.
+    bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 1);
+    roots.writable.write("pelk_secure/keychain.json", bytes);
+    PelkUserDefaults::resetForTests();
+    testsupport::LogCapture log;
+    EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey("passwordList").isNull());
+    EXPECT_EQ(testsupport::readFile(secure + ".corrupt"), bytes);
+    EXPECT_TRUE(log.contains("pelk_secure/keychain.json is not readable"));
+}
+
 TEST_F(PelkDeviceTest, AStoreDoesNotWriteThroughALinkPlantedAtItsTemporaryFile)
 {
     PelkJsonFileStore& store = PelkUserDefaults::secureStore();

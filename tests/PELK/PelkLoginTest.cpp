@@ -479,15 +479,16 @@ TEST_F(PelkLogin, LoggingInWithTheThirdAccountMovesItToTheFront)
     EXPECT_EQ(PelkUserService::savedPasswords(), (Names{"pass_three", "pass_two", "pass_one"}));
     PelkUserDefaults::resetForTests();
     EXPECT_EQ(PelkUserService::savedUserNames(), (Names{"acct_three", "acct_two", "acct_one"}));
-    // The password is in the secure store only, and drawn as bullets.
+    EXPECT_EQ(PelkUserService::savedPasswords(), (Names{"pass_three", "pass_two", "pass_one"}));
+    // The password is kept in the secure store, enciphered: no file holds it
+    // as text; and it is drawn as bullets.
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(roots.writable.path())) {
         if (!entry.is_regular_file()) continue;
         ++files;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const bool secure = entry.path().parent_path().filename() == "pelk_secure";
-        EXPECT_EQ(text.find("pass_three") != std::string::npos, secure) << entry.path();
+        EXPECT_EQ(text.find("pass_three"), std::string::npos) << entry.path();
     }
     EXPECT_GE(files, 2);
     EXPECT_EQ(dialog.textFieldPassword()->displayedText().find("pass"), std::string::npos);

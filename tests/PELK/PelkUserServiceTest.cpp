@@ -87,6 +87,11 @@ TEST_F(PelkUserServiceTest, SuccessfulLoginsKeepTheSavedListsIndexForIndex)
     const std::string defaults = testsupport::readFile(roots.writable.path() + "pelk_defaults.json");
     EXPECT_NE(defaults.find("gamma_3"), std::string::npos);
     EXPECT_EQ(defaults.find("pass_"), std::string::npos);
+    // ... and there enciphered: no password shows in the file's bytes.
+    const std::string secure = testsupport::readFile(roots.writable.path() + "pelk_secure/keychain.json");
+    EXPECT_EQ(secure.compare(0, 3, "AES"), 0);
+    EXPECT_EQ(secure.find("pass_"), std::string::npos);
+    EXPECT_EQ(secure.find("passwordList"), std::string::npos);
     struct stat info {};
     ASSERT_EQ(::stat((roots.writable.path() + "pelk_secure/keychain.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -1,6 +1,7 @@
 #include "GameService.h"
 
 #include "BodyReader.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 #include "detail/TextLength.h"
 
@@ -294,6 +295,25 @@ void GameService::timedPushes(std::vector<std::pair<int, Broadcast>>& out) {
     m_race.tick(players, pushes);
     for (PlayerPush& push : pushes)
         out.emplace_back(connections[push.player], Broadcast{push.id, std::move(push.body)});
+    for (auto& push : m_paymentPushes) out.push_back(std::move(push));
+    m_paymentPushes.clear();
+}
+
+void GameService::creditPayment(uint32_t roleId, uint32_t yuan) {
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    AccountEntry* entry = m_state.findById(roleId);
+    if (entry == nullptr || !entry->account.role) {
+        m_log("payment: no role " + std::to_string(roleId) + "; nothing is credited");
+        return;
+    }
+    std::vector<Broadcast> pushes =
+            devserver::creditPayment(*entry->account.role, yuan, m_state.world().sdk,
+                                     m_state.world().itemGrowth.stacking, [this] { return m_state.nextGeneralUid(); });
+    m_log("payment: " + std::to_string(yuan) + " yuan credited to role " + std::to_string(roleId));
+    for (const auto& session : m_sessions) {
+        if (!session.second.inGame || session.second.account != entry) continue;
+        for (const Broadcast& push : pushes) m_paymentPushes.emplace_back(session.first, push);
+    }
 }
 
 SocialService::InGame GameService::inGameSessions() const {

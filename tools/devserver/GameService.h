@@ -60,6 +60,10 @@ public:
     /// One second of the chat's scripted speaker: its line, when one is due,
     /// for every connection whose role is in the game.
     void speakerPushes(std::vector<std::pair<int, Broadcast>>& out);
+    /// A payment the publisher's server took for the role of account `roleId`:
+    /// credited at once (creditPayment); its pushes go with the next timed
+    /// pushes when the role is in the game, else the role's next login shows it.
+    void creditPayment(uint32_t roleId, uint32_t yuan);
 
 private:
     /// Answers `frame`; the state lock is held. False for an id it does not know.
@@ -103,6 +107,8 @@ private:
     AccountEntry* m_account = nullptr;
     bool m_inGame = false;
     size_t m_nextBroadcast = 0;
+    /// Pushes of credited payments waiting for the next timed pushes.
+    std::vector<std::pair<int, Broadcast>> m_paymentPushes;
     std::set<uint16_t> m_unknownLogged;
     /// Whether an invite code was taken on this connection (11820); copied
     /// in and back with the session as `m_account` is.

@@ -14,7 +14,8 @@ HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSi
                 std::lock_guard<std::mutex> lock(state.mutex);
                 // A game account of that name already is not the SDK's to open.
                 if (state.findByName(name) == nullptr) state.addAccount(name, "", false).sdkSession = true;
-            }),
+            },
+            [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); }),
       m_textGateway(log),
       m_microblog(state.world().sharing, log) {}
 

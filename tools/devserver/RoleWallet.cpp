@@ -83,19 +83,109 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>&
 }
 
 void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier) {
+    for (const Broadcast& push : bagGainPushes(gain)) replier.send(push.id, push.body);
+}
+
+std::vector<Broadcast> bagGainPushes(const BagGain& gain) {
+    std::vector<Broadcast> pushes;
     if (!gain.grown.empty()) {
         BodyWriter out;
         out.u16(gain.grown.size());
         for (const auto& [uid, count] : gain.grown) out.u64(uid).u16(count);
-        replier.send(10614, out.bytes());
+        pushes.push_back({10614, out.bytes()});
     }
     if (!gain.added.empty()) {
         BodyWriter out;
         out.u16(gain.added.size());
         for (const Item& i : gain.added)
             out.u64(i.uid).u16(i.id).u8(i.level).u8(i.rank).u16(i.count).u32(i.rankExpiry).u16(i.exp);
-        replier.send(10613, out.bytes());
+        pushes.push_back({10613, out.bytes()});
     }
+    return pushes;
+}
+
+namespace {
+
+constexpr uint16_t kTopUpBadgeItem = 20006;
+constexpr uint16_t kTopUpCoinItem = 20007;
+constexpr uint16_t kTopUpDiamondItem = 20008;
+/// Diamonds a yuan buys when no package has the price paid.
+constexpr uint32_t kTopUpDiamondsPerYuan = 10;
+
+uint32_t addedWide(uint32_t count, uint64_t gain) {
+    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{count} + std::min<uint64_t>(gain, UINT32_MAX), UINT32_MAX));
+}
+
+}  // namespace
+
+std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk,
+                                     const std::set<uint16_t>& stacking,
+                                     const std::function<uint64_t()>& nextGeneralUid) {
+    const auto package = std::find_if(sdk.payItems.begin(), sdk.payItems.end(),
+                                      [yuan](const SdkPayItem& item) { return item.price == yuan; });
+    const bool known = package != sdk.payItems.end();
+    const uint64_t bought = known ? package->gold : uint64_t{yuan} * kTopUpDiamondsPerYuan;
+    uint64_t bonus = known ? package->bonus : 0;
+    const bool first = role.goldPay == 0;
+
+    uint64_t coins = 0;
+    uint64_t badges = 0;
+    BagGain bag;
+    std::vector<uint16_t> generals;
+    if (first) {
+        for (const SdkFirstPayReward& reward : sdk.firstPay) {
+            if (reward.type == 2) {
+                generals.insert(generals.end(), std::min<uint32_t>(reward.count, 10), reward.id);
+            } else if (reward.id == kTopUpDiamondItem) {
+                bonus += reward.count;
+            } else if (reward.id == kTopUpCoinItem) {
+                coins += reward.count;
+            } else if (reward.id == kTopUpBadgeItem) {
+                badges += reward.count;
+            } else {
+                addToBag(role, reward.id, reward.count, stacking, bag);
+            }
+        }
+    }
+
+    std::vector<Broadcast> pushes;
+    if (coins != 0) {
+        role.coin = addedWide(role.coin, coins);
+        pushes.push_back({10109, BodyWriter().u32(role.coin).bytes()});
+    }
+    if (badges != 0) {
+        role.reputation = addedWide(role.reputation, badges);
+        pushes.push_back({10110, BodyWriter().u32(role.reputation).bytes()});
+    }
+    role.gold = addedWide(role.gold, bought);
+    pushes.push_back({10111, BodyWriter().u32(role.gold).bytes()});
+    if (bonus != 0) {
+        role.goldBonus = addedWide(role.goldBonus, bonus);
+        pushes.push_back({10112, BodyWriter().u32(role.goldBonus).bytes()});
+    }
+    role.goldPay = addedWide(role.goldPay, bought);
+    uint8_t vip = role.vip;
+    for (size_t level = vip + size_t{1}; level < sdk.vipPay.size() && level <= 255; ++level)
+        if (sdk.vipPay[level] <= role.goldPay) vip = static_cast<uint8_t>(level);
+    if (vip != role.vip) {
+        role.vip = vip;
+        pushes.push_back({10113, BodyWriter().u8(role.vip).bytes()});
+    }
+    for (Broadcast& push : bagGainPushes(bag)) pushes.push_back(std::move(push));
+    for (const uint16_t type : generals) {
+        General g;
+        g.uid = nextGeneralUid();
+        g.type = type;
+        role.generals.push_back(g);
+        pushes.push_back({10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp)
+                                     .u64(g.power).u64(g.exp).bytes()});
+    }
+    if (known) {
+        const uint32_t bit = package->id % 1000;
+        if (bit >= 1 && bit <= 32) role.payMask |= uint32_t{1} << (bit - 1);
+    }
+    pushes.push_back({10131, BodyWriter().u32(role.payMask).u8(1).u32(role.goldPay).u8(first ? 1 : 0).bytes()});
+    return pushes;
 }
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "net/FrameServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,5 +51,22 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>&
 /// Tells the client of `gain`: the grown stacks (10614), then the new
 /// records (10613); nothing for an empty side.
 void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier);
+/// The same pushes, for a sender other than the connection's replier.
+std::vector<Broadcast> bagGainPushes(const BagGain& gain);
+
+/// Credits a payment of `yuan` to `role`: the package of that price (else ten
+/// diamonds a yuan and no extra) adds its diamonds to the bought ones and to
+/// the total bought, and its extra to the bonus ones; the first payment of a
+/// role also gives the first top-up's rewards (diamonds as bonus ones, coins,
+/// badges, items into the bag of `stacking` templates, generals with uids from
+/// `nextGeneralUid`); the VIP level rises to the last one the total bought
+/// reaches. Returns the pushes in the order they go: coins (10109), badges
+/// (10110), diamonds (10111), bonus diamonds (10112), VIP level (10113), the
+/// bag (10614, 10613) and generals (10406) for what changed, and last the
+/// package mask with the top-up result (10131), which shows the player the
+/// first top-up box or "充值成功!".
+std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk,
+                                     const std::set<uint16_t>& stacking,
+                                     const std::function<uint64_t()>& nextGeneralUid);
 
 }  // namespace devserver

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -118,6 +119,24 @@ bool isPlainToken(const std::string& text) {
     return true;
 }
 
+/// The role id of an order's game role, "{server},{role}"; 0 when it has none.
+uint32_t roleIdOf(const std::string& gameRole) {
+    const size_t open = gameRole.rfind('{');
+    if (open == std::string::npos || gameRole.size() < open + 3 || gameRole.back() != '}') return 0;
+    const std::string digits = gameRole.substr(open + 1, gameRole.size() - open - 2);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return static_cast<uint32_t>(std::stoul(digits));
+}
+
+/// An order's amount in whole yuan (amountFits has held).
+uint32_t yuanOf(const std::string& amount) {
+    return static_cast<uint32_t>(std::llround(std::strtod(amount.c_str(), nullptr)));
+}
+
+/// Orders kept unpaid at most; the oldest goes first.
+constexpr size_t kMaxOpenOrders = 100;
+
 HttpReply htmlPage(const std::string& body) {
     HttpReply reply;
     reply.headers.push_back("Content-Type: text/html; charset=utf-8");
@@ -127,12 +146,12 @@ HttpReply htmlPage(const std::string& body) {
 
 }  // namespace
 
-SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade)
+SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade, PaymentTaken paymentTaken)
     : m_payMessages(data.payMessages),
       m_payChannels(data.payChannels),
       m_payHelp(data.payHelp),
       m_payTel(data.payTel),
-      m_log(std::move(log)), m_accountMade(std::move(accountMade)) {
+      m_log(std::move(log)), m_accountMade(std::move(accountMade)), m_paymentTaken(std::move(paymentTaken)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -184,6 +203,33 @@ HttpReply SdkService::handle(const HttpRequest& request) {
 
 std::string SdkService::nextOrderNumber() { return "T" + std::to_string(m_nextOrder++); }
 
+void SdkService::openOrder(const std::string& number, const std::string& tn, const Form& form) {
+    if (m_openOrders.size() >= kMaxOpenOrders) m_openOrders.erase(m_openOrders.begin());
+    m_openOrders.push_back({number, tn, roleIdOf(form.at("gameRole")), yuanOf(form.at("amount"))});
+}
+
+void SdkService::payOrder(const std::string& number, const std::string& tn) {
+    const auto order = std::find_if(m_openOrders.begin(), m_openOrders.end(), [&](const OpenOrder& o) {
+        return number.empty() ? !tn.empty() && o.tn == tn : o.number == number;
+    });
+    if (order == m_openOrders.end()) return;
+    const OpenOrder taken = *order;
+    m_openOrders.erase(order);
+    m_log("sdk: order " + taken.number + " paid, " + std::to_string(taken.yuan) + " yuan");
+    if (taken.roleId == 0) {
+        m_log("sdk: order " + taken.number + " names no game role; nothing is credited");
+        return;
+    }
+    if (m_paymentTaken) m_paymentTaken(taken.roleId, taken.yuan);
+}
+
+std::string SdkService::paid(const Form& form) {
+    const std::string number = nextOrderNumber();
+    openOrder(number, "", form);
+    payOrder(number, "");
+    return number;
+}
+
 void SdkService::record(const std::string& line) {
     if (m_payRecords.size() >= 100) m_payRecords.erase(m_payRecords.begin());
     m_payRecords.push_back(line.substr(0, kSdkMaxLogged));
@@ -199,9 +245,11 @@ HttpReply SdkService::order(const std::string& endpoint, const Form& form, const
         const std::string tn = "201" + std::to_string(1000000 + m_nextOrder);
         if (m_transactionNumbers.size() >= 100) m_transactionNumbers.erase(m_transactionNumbers.begin());
         m_transactionNumbers.push_back(tn);
+        openOrder(number, tn, form);
         body["tn"] = tn;
         return sdkReply(200, body);
     }
+    openOrder(number, "", form);
     // The page lives on this server, under the name the client reached it by.
     const bool hostFits = !host.empty() && host.size() < 256 && host.find_first_of(" /\\\r\n") == std::string::npos;
     const std::string origin = "http://" + (hostFits ? host : std::string("127.0.0.1"));
@@ -227,7 +275,8 @@ HttpReply SdkService::cardOrder(const Form& form) {
     }
     Json::Value body(Json::objectValue);
     body["codes"].append(0);
-    body["tarnOrderNum"] = nextOrderNumber();
+    // A prepaid card is taken at its order.
+    body["tarnOrderNum"] = paid(form);
     return sdkReply(200, body);
 }
 
@@ -275,6 +324,7 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
         HttpReply reply;
         reply.headers.push_back("Content-Type: text/plain");
         reply.body = known && mode == "00" ? "success" : "fail";
+        if (known && mode == "00") payOrder("", tn);
         return reply;
     }
     if (request.method != "GET") return refuseSdk(400, "payment pages take GETs");
@@ -284,6 +334,11 @@ HttpReply SdkService::handlePayment(const HttpRequest& request) {
     const std::string kind = rest.substr(0, slash);
     const std::string number = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
     if (!isPlainToken(number)) return refuseSdk(404, "no such payment page");
+    // The payment page of a web order takes the payment and returns.
+    if (kind == "ali" || kind == "ten") {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        payOrder(number, "");
+    }
     if (kind == "ali") return HttpReply::redirect(302, std::string(kBase) + "palicb.lg?o=" + number);
     if (kind == "ten") return HttpReply::redirect(302, std::string(kBase) + "ptencb.lg?o=" + number);
     if (kind == "stay") return htmlPage("<font color=\"#FF6600\">订单 " + number + "</font><br/>请在此页面完成支付。");

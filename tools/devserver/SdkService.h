@@ -10,13 +10,15 @@
 // under "/pay/" (an order's page redirects to the server's return address
 // "palicb.lg" or "ptencb.lg"; "/pay/stay/…" does not) and the bank-card
 // payment peer at "/unionpay/pay" ("success" for a transaction number it
-// issued, else "fail"). Every form is decoded and checked; a
+// issued, else "fail"). A paid order is handed to the game server (see
+// PaymentTaken). Every form is decoded and checked; a
 // missing key, a value that is not UTF-8 or a body that is not a form is
 // answered 400 with a JSON body without "codes", an unknown endpoint 404.
 // Replies carry "codes". The accounts start from the world's "sdk" data and
 // live in memory, bounded: registration keeps names and passwords of up to 64
 // bytes (3 beyond) and takes 10,000 accounts in a run (1 beyond).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -36,9 +38,16 @@ public:
     /// Told the name of every account the service registers (named or
     /// guest), so the game's account server knows it too.
     using AccountMade = std::function<void(const std::string& name)>;
+    /// Told of every payment the service takes: the game role it was for
+    /// (the role id of the order's "{server},{role}") and the yuan paid. A
+    /// web order is paid when its payment page is opened, a bank-card order
+    /// when the bank-card peer says "success", a prepaid card at its order;
+    /// each order is paid once.
+    using PaymentTaken = std::function<void(uint32_t roleId, uint32_t yuan)>;
 
     /// `log` is not owned and outlives the service.
-    SdkService(const SdkData& data, LogSink log, AccountMade accountMade = nullptr);
+    SdkService(const SdkData& data, LogSink log, AccountMade accountMade = nullptr,
+               PaymentTaken paymentTaken = nullptr);
 
     /// Answers a request whose path starts with kBase.
     peernet::HttpReply handle(const peernet::HttpRequest& request);
@@ -70,6 +79,20 @@ private:
     peernet::HttpReply textChannels();
     void record(const std::string& line);
     std::string nextOrderNumber();
+    /// Keeps an order until it is paid; `tn` is a bank-card transaction number.
+    void openOrder(const std::string& number, const std::string& tn, const Form& form);
+    /// Pays the open order of that number (or of that transaction number).
+    void payOrder(const std::string& number, const std::string& tn);
+    /// A new order that is paid at once; its number.
+    std::string paid(const Form& form);
+
+    /// An order not paid yet: its number, bank-card transaction number, role and yuan.
+    struct OpenOrder {
+        std::string number;
+        std::string tn;
+        uint32_t roleId = 0;
+        uint32_t yuan = 0;
+    };
 
     std::mutex m_mutex;
     std::map<std::string, std::string> m_passwords;
@@ -80,12 +103,14 @@ private:
     std::vector<std::string> m_deviceRecords;
     std::vector<std::string> m_payRecords;
     std::vector<std::string> m_transactionNumbers;
+    std::vector<OpenOrder> m_openOrders;
     unsigned m_nextOrder = 1;
     unsigned m_nextGuest = 1;
     /// Named accounts registered in this run.
     size_t m_registered = 0;
     LogSink m_log;
     AccountMade m_accountMade;
+    PaymentTaken m_paymentTaken;
 };
 
 }  // namespace devserver

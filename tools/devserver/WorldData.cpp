@@ -2554,11 +2554,61 @@ void readMail(Checker& c, const Json::Value& root, World& world) {
 
 namespace {
 
+/// What a payment credits, from the client's tables under `folder`: the
+/// top-up packages ("shop/pay.xml"; its row without an id is the first
+/// top-up text), the first top-up's rewards ("shop/firstpay.xml") and the
+/// diamonds bought each VIP level needs ("role_vip_config.xml").
+void readSdkTables(Checker& c, const Json::Value& at, const std::string& folder, SdkData& sdk) {
+    const auto number = [](const tinyxml2::XMLElement* e, const char* name, unsigned int& out) {
+        return e->QueryUnsignedAttribute(name, &out) == tinyxml2::XML_SUCCESS;
+    };
+    tinyxml2::XMLDocument pays;
+    if (parseClientTable(c, at, folder, "shop/pay.xml", pays)) {
+        for (const tinyxml2::XMLElement* e = pays.RootElement()->FirstChildElement("pay"); e;
+             e = e->NextSiblingElement("pay")) {
+            if (e->Attribute("id") == nullptr) continue;
+            unsigned int id = 0, gold = 0, bonus = 0, price = 0;
+            if (!number(e, "id", id) || !number(e, "gold", gold) || !number(e, "bonus", bonus) ||
+                !number(e, "price", price) || price == 0) {
+                c.fault(at, "a package of the client's table shop/pay.xml without its id, gold, bonus and price");
+                continue;
+            }
+            sdk.payItems.push_back({id, gold, bonus, price});
+        }
+    }
+    tinyxml2::XMLDocument firstPay;
+    if (parseClientTable(c, at, folder, "shop/firstpay.xml", firstPay)) {
+        for (const tinyxml2::XMLElement* e = firstPay.RootElement()->FirstChildElement("reward"); e;
+             e = e->NextSiblingElement("reward")) {
+            unsigned int id = 0, count = 0, type = 0;
+            if (!number(e, "id", id) || id > 0xFFFF || !number(e, "num", count) || !number(e, "rewardtype", type) ||
+                (type != 1 && type != 2)) {
+                c.fault(at, "a reward of the client's table shop/firstpay.xml is {id 0 to 65535, num, rewardtype 1 or 2}");
+                continue;
+            }
+            sdk.firstPay.push_back({static_cast<uint8_t>(type), static_cast<uint16_t>(id), count});
+        }
+    }
+    tinyxml2::XMLDocument vips;
+    if (parseClientTable(c, at, folder, "role_vip_config.xml", vips)) {
+        for (const tinyxml2::XMLElement* e = vips.RootElement()->FirstChildElement("vip"); e;
+             e = e->NextSiblingElement("vip")) {
+            unsigned int level = 0, pay = 0;
+            if (!number(e, "level", level) || level > 255 || !number(e, "lvuppay", pay)) {
+                c.fault(at, "a level of the client's table role_vip_config.xml is {level 0 to 255, lvuppay}");
+                continue;
+            }
+            if (sdk.vipPay.size() <= level) sdk.vipPay.resize(level + 1, UINT32_MAX);
+            sdk.vipPay[level] = pay;
+        }
+    }
+}
+
 /// "sdk": the publisher SDK server's accounts and pay-cancel messages.
 void readSdk(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("sdk") || !c.isObject(root["sdk"], "\"sdk\"")) return;
     const Json::Value& sdk = root["sdk"];
-    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages", "pay_channels", "pay_help", "pay_tel"});
+    c.onlyKeys(sdk, "\"sdk\"", {"accounts", "pay_messages", "pay_channels", "pay_help", "pay_tel", "tables"});
     if (const Json::Value* accounts = c.array(sdk, "accounts", "\"sdk\"", false)) {
         for (const Json::Value& entry : *accounts) {
             if (!c.isObject(entry, "an SDK account")) continue;
@@ -2594,6 +2644,8 @@ void readSdk(Checker& c, const Json::Value& root, World& world) {
     }
     c.text(sdk, "pay_help", "\"sdk\"", world.sdk.payHelp, false);
     c.text(sdk, "pay_tel", "\"sdk\"", world.sdk.payTel, false);
+    std::string tables;
+    if (c.text(sdk, "tables", "\"sdk\"", tables, false)) readSdkTables(c, sdk["tables"], tables, world.sdk);
 }
 
 }  // namespace

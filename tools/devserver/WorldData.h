@@ -137,6 +137,8 @@ struct Role {
     /// The ladder reminder and the night mute switches.
     bool pvpPush = false;
     bool nightMute = false;
+    /// Top-up packages bought before: bit (package id mod 1000) - 1.
+    uint32_t payMask = 0;
 };
 
 struct Account {
@@ -505,6 +507,24 @@ struct SdkPayChannel {
     std::string desc;
 };
 
+/// A top-up package of the client's table "shop/pay.xml": the diamonds it
+/// buys, the extra diamonds it gives and its price in yuan.
+struct SdkPayItem {
+    uint32_t id = 0;
+    uint32_t gold = 0;
+    uint32_t bonus = 0;
+    uint32_t price = 0;
+};
+
+/// A reward of the first top-up ("shop/firstpay.xml"): type 1 an item (the
+/// currency items 20006, 20007 and 20008 are badges, coins and diamonds), type
+/// 2 a general.
+struct SdkFirstPayReward {
+    uint8_t type = 1;
+    uint16_t id = 0;
+    uint32_t count = 0;
+};
+
 struct SdkData {
     std::vector<SdkAccount> accounts;
     std::vector<std::pair<std::string, std::string>> payMessages;
@@ -512,6 +532,12 @@ struct SdkData {
     std::vector<SdkPayChannel> payChannels;
     std::string payHelp;
     std::string payTel;
+    /// What a payment credits, from the client's tables: the packages, the
+    /// first top-up's rewards, and the diamonds bought that each VIP level
+    /// needs (index = level, from "role_vip_config.xml").
+    std::vector<SdkPayItem> payItems;
+    std::vector<SdkFirstPayReward> firstPay;
+    std::vector<uint32_t> vipPay;
 };
 
 /// One machine of a Home Land stead as the data sets it up; a seed with

@@ -1376,13 +1376,15 @@ TEST_F(WalkRun, TheSdkBuildsTopUpOpensTheRechargeCentresChannelChooser)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"sdk-recharge-main-scene.png", "sdk-topup.png", "sdk-recharge-chooser.png",
-                             "sdk-recharge-form.png", "sdk-recharge-done.png", "sdk-recharge-closed.png"})
+                             "sdk-recharge-form.png", "sdk-recharge-done.png", "sdk-recharge-credited.png",
+                             "sdk-recharge-closed.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The SDK login, the channel list for the game server of the role, the
-    // Alipay order and its payment page; the return address is never loaded.
+    // Alipay order and its payment page, which the game server credits; the
+    // return address is never loaded.
     const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "sdk POST gpl.do serverId=1",
-                        "sdk POST pali.lg", "sdk GET /pay/ali/"});
+                        "sdk POST pali.lg", "sdk GET /pay/ali/", "payment: 30 yuan credited"});
     EXPECT_EQ(log.find("palicb.lg"), std::string::npos) << log;
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
@@ -1506,13 +1508,15 @@ TEST_F(WalkRun, TheSdkBuildPaysByBankCardAndByAChinaMobilePrepaidCard)
     std::string all;
     for (const std::string& name : saved) all += name + " ";
     for (const char* shot : {"sdk-cards-main-scene.png", "sdk-unionpay-form.png", "sdk-unionpay-done.png",
-                             "sdk-card-form.png", "sdk-card-done.png"})
+                             "sdk-unionpay-credited.png", "sdk-card-form.png", "sdk-card-done.png",
+                             "sdk-card-credited.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The bank-card order and its plug-in's question to the bank-card peer,
-    // then the card order of type 4; nothing was left unanswered.
+    // then the card order of type 4, each credited; nothing was left unanswered.
     const std::string log = stopServerAndReadLog();
     expectInOrder(log, {"sdk POST gpl.do serverId=1", "sdk POST pupmp.lg", "sdk POST /unionpay/pay",
-                        "sdk POST gpl.do serverId=1", "sdk POST pyee.lg"});
+                        "payment: 30 yuan credited", "sdk POST gpl.do serverId=1", "sdk POST pyee.lg",
+                        "payment: 30 yuan credited"});
     EXPECT_NE(log.find("type=4"), std::string::npos) << log;
     EXPECT_EQ(log.find("13572468013572468"), std::string::npos) << "card numbers are masked in the log";
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;

@@ -1,6 +1,9 @@
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "GameService.h"
+#include "RoleWallet.h"
+#include "SdkService.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +324,161 @@ TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
     EXPECT_EQ(1, registration(10000));
     EXPECT_EQ(1, registration(10001));
     EXPECT_EQ(10000u, made);
+}
+
+}  // namespace
+
+namespace {
+
+/// The role and yuan of every payment an SDK service reports.
+class DevServerSdkPayments : public ::testing::Test {
+protected:
+    peernet::HttpReply request(const std::string& method, const std::string& target, const std::string& body = "") {
+        peernet::HttpRequest r;
+        r.method = method;
+        r.target = target;
+        r.body = body;
+        return target.rfind(devserver::SdkService::kBase, 0) == 0 ? sdk.handle(r) : sdk.handlePayment(r);
+    }
+    Json::Value order(const std::string& endpoint, const std::string& role, const std::string& amount,
+                      const std::string& more = "") {
+        const std::string body = request("POST", "/iossrv/" + endpoint,
+                                         "projectId=p&serverId=1&loginName=keeper_1&gameRole=" + role +
+                                                 "&requestId=0&amount=" + amount + more)
+                                         .body;
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value answer;
+        std::string errors;
+        reader->parse(body.data(), body.data() + body.size(), &answer, &errors);
+        return answer;
+    }
+
+    std::vector<std::pair<uint32_t, uint32_t>> payments;
+    devserver::SdkService sdk{devserver::SdkData(), [](const std::string&) {}, nullptr,
+                              [this](uint32_t role, uint32_t yuan) { payments.emplace_back(role, yuan); }};
+};
+
+TEST_F(DevServerSdkPayments, EachChannelReportsItsPaymentOnceForTheRoleItNames) {
+    using Paid = std::vector<std::pair<uint32_t, uint32_t>>;
+    const std::string role = "%7B1%7D%2C%7B11%7D";  // {1},{11}
+    const std::string card = "&type=4&cardNo=12345678901234567&cardPwd=123456789012345678";
+
+    const std::string ali = order("pali.lg", role, "30.000000")["tarnOrderNum"].asString();
+    const std::string ten = order("pten.lg", role, "68.000000")["tarnOrderNum"].asString();
+    EXPECT_EQ(payments, Paid{}) << "an order alone is not paid";
+    request("GET", "/pay/stay/" + ali);
+    EXPECT_EQ(payments, Paid{}) << "a page that stays takes nothing";
+    request("GET", "/pay/ali/" + ali);
+    request("GET", "/pay/ali/" + ali);
+    request("GET", "/pay/ten/" + ten);
+    EXPECT_EQ(payments, (Paid{{11, 30}, {11, 68}})) << "each web order once, when its page is opened";
+
+    payments.clear();
+    const std::string tn = order("pupmp.lg", role, "6.000000")["tn"].asString();
+    request("POST", "/unionpay/pay", "tn=" + tn + "&mode=01");
+    request("POST", "/unionpay/pay", "tn=999&mode=00");
+    EXPECT_EQ(payments, Paid{}) << "the bank-card peer's failures take nothing";
+    request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00");
+    request("POST", "/unionpay/pay", "tn=" + tn + "&mode=00");
+    EXPECT_EQ(payments, (Paid{{11, 6}}));
+
+    payments.clear();
+    EXPECT_EQ(0, order("pyee.lg", role, "30.000000", card)["codes"][0].asInt());
+    EXPECT_EQ(1, order("pyee.lg", role, "30.000000", "&type=4&cardNo=1&cardPwd=2")["codes"][0].asInt());
+    EXPECT_EQ(0, order("pyee.lg", "r", "30.000000", card)["codes"][0].asInt()) << "no role: paid, credited to none";
+    const std::string noRole = order("pali.lg", "%7B1%7D%2C%7Bx%7D", "30.000000")["tarnOrderNum"].asString();
+    request("GET", "/pay/ali/" + noRole);
+    EXPECT_EQ(payments, (Paid{{11, 30}})) << "a prepaid card at its accepted order, for a role it names";
+}
+
+/// The top-up tables a payment is credited by, as the client's tables hold them.
+devserver::SdkData payTables() {
+    devserver::SdkData sdk;
+    sdk.payItems = {{1, 60, 6, 6}, {2, 300, 30, 30}, {3, 680, 80, 68}};
+    sdk.firstPay = {{1, 20008, 100}, {1, 20007, 50000}, {1, 20001, 5}, {2, 10, 1}};
+    sdk.vipPay = {0, 100, 400, 900, 1600};
+    return sdk;
+}
+
+TEST(DevServerPaymentCredit, APaymentCreditsItsPackageTheFirstOneTheGiftAndRaisesTheVipLevel) {
+    struct Case {
+        uint32_t goldPay;
+        uint8_t vip;
+        uint32_t yuan;
+        std::vector<uint16_t> pushes;
+        uint32_t gold, bonus, coin, newGoldPay;
+        uint8_t newVip;
+        uint32_t mask;
+        uint8_t first;
+        size_t generals, items;
+    };
+    const Case cases[] = {
+        // First payment: the package, the gift (100 diamonds as bonus ones, coins, an item, a general), VIP 1.
+        {0, 0, 30, {10109, 10111, 10112, 10113, 10613, 10406, 10131}, 1300, 150, 51000, 300, 1, 0b10, 1, 1, 1},
+        // Later payment across two VIP steps.
+        {600, 2, 68, {10111, 10112, 10113, 10131}, 1680, 100, 1000, 1280, 3, 0b100, 0, 0, 0},
+        // A price no package has: ten diamonds a yuan, no extra, no package bit.
+        {600, 2, 7, {10111, 10131}, 1070, 20, 1000, 670, 2, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        devserver::Role role;
+        role.gold = 1000;
+        role.goldBonus = 20;
+        role.coin = 1000;
+        role.goldPay = c.goldPay;
+        role.vip = c.vip;
+        uint64_t uid = 900;
+        const std::vector<devserver::Broadcast> pushes =
+                devserver::creditPayment(role, c.yuan, payTables(), {}, [&uid] { return ++uid; });
+        std::vector<uint16_t> ids;
+        for (const auto& push : pushes) ids.push_back(push.id);
+        EXPECT_EQ(ids, c.pushes) << c.yuan;
+        EXPECT_EQ(role.gold, c.gold) << c.yuan;
+        EXPECT_EQ(role.goldBonus, c.bonus) << c.yuan;
+        EXPECT_EQ(role.coin, c.coin) << c.yuan;
+        EXPECT_EQ(role.goldPay, c.newGoldPay) << c.yuan;
+        EXPECT_EQ(role.vip, c.newVip) << c.yuan;
+        EXPECT_EQ(role.generals.size(), c.generals) << c.yuan;
+        EXPECT_EQ(role.items.size(), c.items) << c.yuan;
+        // 10131: the package mask, then the top-up result 1, the total bought and the first-pay flag.
+        const devserver::Bytes expected =
+                devserver::BodyWriter().u32(c.mask).u8(1).u32(c.newGoldPay).u8(c.first).bytes();
+        ASSERT_FALSE(pushes.empty());
+        EXPECT_EQ(pushes.back().body, expected) << c.yuan;
+    }
+}
+
+/// The sample world's SDK server crediting from the client's own tables.
+std::string paymentWorld() {
+    const std::string world = DEVSERVER_WORLD;
+    return devtest::worldWith(R"("sdk": { "tables": ")" + world.substr(0, world.rfind('/')) + R"(/../xml" })");
+}
+
+class DevServerSdkCredit : public devtest::LoggedInGame {
+protected:
+    DevServerSdkCredit() : LoggedInGame(paymentWorld()) {}
+};
+
+TEST_F(DevServerSdkCredit, APrepaidCardReachesTheRoleInTheGameAsPushes) {
+    call(10101, 10102);  // in the game: pushes reach the client
+    const auto card = devtest::post(server.httpPort(), "/iossrv/pyee.lg",
+                                    "projectId=p&serverId=1&loginName=keeper_1&gameRole=%7B1%7D%2C%7B11%7D"
+                                    "&requestId=0&amount=30.000000&type=4&cardNo=12345678901234567"
+                                    "&cardPwd=123456789012345678");
+    ASSERT_EQ(0, card.json["codes"][0].asInt()) << card.body;
+    // Ivo (300 diamonds, 600 bought, VIP 2) buys the 30-yuan package: 300 more and 30 extra.
+    devtest::Reply reply;
+    uint32_t gold = 0;
+    while (client->receive(reply) && reply.id != 10131) {
+        if (reply.id == 10111) gold = u32(reply);
+    }
+    ASSERT_EQ(10131, reply.id) << "the top-up result comes last";
+    EXPECT_EQ(600u, gold);
+    EXPECT_EQ(0b10u, u32(reply)) << "the package mask";
+    EXPECT_EQ(1, u8(reply));
+    EXPECT_EQ(900u, u32(reply)) << "bought in all";
+    EXPECT_EQ(0, u8(reply)) << "not the first payment";
 }
 
 }  // namespace
