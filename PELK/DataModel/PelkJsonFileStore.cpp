@@ -1,13 +1,16 @@
 #include "DataModel/PelkJsonFileStore.h"
 
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <json/writer.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -22,20 +25,50 @@
 namespace {
 
 // A private store is kept enciphered (AES Crypt format), so no password it
-// holds lies on disk as text. The passphrase is built into every copy and
-// hides nothing from someone who has the program: the file's protection is
-// its mode; the cipher keeps its secrets out of plain sight (backups, a
-// search through the user's files).
-const char kStorePassphrase[] = "sQ7vNc2LxW9dKe4RbTz6HmJ1pYg8FuA3";
-constexpr int kPassphraseChars = static_cast<int>(sizeof kStorePassphrase - 1);
+// holds lies on disk as text. Its passphrase is a random key made for the
+// store on its first write and kept beside it ("<file>.key", 0600, in the
+// same 0700 folder): the program holds no key, and a store copied away from
+// its folder does not decipher.
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kKeyChars = kKeyBytes * 2;
+
+bool isKeyText(const std::string& text)
+{
+    if (text.size() != kKeyChars) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+/// A new key as hexadecimal text; empty when the system gives no random bytes.
+std::string newKeyText()
+{
+    unsigned char random[kKeyBytes];
+    std::size_t got = 0;
+    while (got < sizeof random) {
+        const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::string();
+        got += static_cast<std::size_t>(n);
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(kKeyChars, '0');
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
+        text[2 * i] = kDigits[random[i] >> 4];
+        text[2 * i + 1] = kDigits[random[i] & 0xf];
+    }
+    explicit_bzero(random, sizeof random);
+    return text;
+}
 
 /// The passphrase as the cipher takes it (UTF-16), wiped when done.
 class StorePassphrase {
 public:
-    StorePassphrase()
+    explicit StorePassphrase(const std::string& key)
     {
-        m_ok = passwd_to_utf16(kStorePassphrase, kPassphraseChars, kPassphraseChars,
-                               reinterpret_cast<char*>(m_bytes)) >= 0;
+        m_ok = key.size() == kKeyChars &&
+               passwd_to_utf16(key.data(), static_cast<int>(kKeyChars),
+                               static_cast<int>(kKeyChars), reinterpret_cast<char*>(m_bytes)) >= 0;
     }
     ~StorePassphrase() { explicit_bzero(m_bytes, sizeof m_bytes); }
     StorePassphrase(const StorePassphrase&) = delete;
@@ -46,7 +79,7 @@ public:
     int size() const { return static_cast<int>(sizeof m_bytes); }
 
 private:
-    unsigned char m_bytes[kPassphraseChars * 2] = {};
+    unsigned char m_bytes[kKeyChars * 2] = {};
     bool m_ok = false;
 };
 
@@ -56,10 +89,10 @@ bool isEnciphered(const std::string& bytes)
     return bytes.size() >= 3 && bytes.compare(0, 3, "AES") == 0;
 }
 
-/// `text` enciphered into `out`; false when the cipher fails.
-bool encipher(const std::string& text, std::string& out)
+/// `text` enciphered with `key` into `out`; false when the cipher fails.
+bool encipher(const std::string& text, const std::string& key, std::string& out)
 {
-    const StorePassphrase passphrase;
+    const StorePassphrase passphrase(key);
     if (!passphrase.ok()) return false;
     char* buffer = nullptr;
     size_t size = 0;
@@ -73,10 +106,10 @@ bool encipher(const std::string& text, std::string& out)
     return ok && closed;
 }
 
-/// The text of an enciphered store; false when it does not decipher.
-bool decipher(const std::string& bytes, std::string& text)
+/// The text of a store enciphered with `key`; false when it does not decipher.
+bool decipher(const std::string& bytes, const std::string& key, std::string& text)
 {
-    const StorePassphrase passphrase;
+    const StorePassphrase passphrase(key);
     if (!passphrase.ok() || bytes.empty()) return false;
     FILE* stream = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
     if (stream == nullptr) return false;
@@ -97,6 +130,34 @@ PelkJsonFileStore::PelkJsonFileStore(std::string folder, std::string fileName, b
 {
 }
 
+PelkJsonFileStore::~PelkJsonFileStore() { explicit_bzero(m_key.data(), m_key.size()); }
+
+bool PelkJsonFileStore::haveKey(bool make)
+{
+    if (!m_key.empty()) return true;
+    const std::string keyPath = m_path + ".key";
+    std::ifstream in(keyPath, std::ios::binary);
+    if (in) {
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (isKeyText(text)) {
+            m_key.swap(text);
+            return true;
+        }
+        explicit_bzero(text.data(), text.size());
+    }
+    if (!make) return false;
+    // A key that is missing or damaged is replaced: what it enciphered is
+    // lost already, and the store is written anew under the new one.
+    std::string key = newKeyText();
+    if (key.empty() || !PelkAtomicFile::write(keyPath, key, 0600)) {
+        engine::CCLog("sdk store: the key of %s could not be made", m_path.c_str());
+        explicit_bzero(key.data(), key.size());
+        return false;
+    }
+    m_key.swap(key);
+    return true;
+}
+
 void PelkJsonFileStore::load()
 {
     if (m_loaded) return;
@@ -110,7 +171,7 @@ void PelkJsonFileStore::load()
     const bool enciphered = m_private && isEnciphered(bytes);
     std::string text;
     if (!enciphered) text = bytes;
-    else if (!decipher(bytes, text)) text.clear();
+    else if (!haveKey(false) || !decipher(bytes, m_key, text)) text.clear();
     Json::Value root;
     const bool read = pelk::parseJsonObject(text, root);
     explicit_bzero(text.data(), text.size());
@@ -166,7 +227,7 @@ bool PelkJsonFileStore::synchronize()
     writer["indentation"] = " ";
     std::string text = Json::writeString(writer, m_values);
     std::string bytes = m_private ? std::string() : text;
-    const bool ready = !m_private || encipher(text, bytes);
+    const bool ready = !m_private || (haveKey(true) && encipher(text, m_key, bytes));
     explicit_bzero(text.data(), text.size());
     const bool ok = ready && PelkAtomicFile::write(m_path, bytes, m_private ? 0600 : 0644);
     if (!ok) engine::CCLog("sdk store: %s could not be written", m_path.c_str());

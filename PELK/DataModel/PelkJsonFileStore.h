@@ -6,7 +6,10 @@
 // store starts empty. Writes go to an exclusively created temporary file
 // that does not follow links, then a rename over the file. A private store
 // keeps its folder at 0700 and its file at 0600, enciphered (AES Crypt
-// format); one written as plain JSON before is read and enciphered at once.
+// format) with a random key made on its first write and kept beside it in
+// "<name>.key" (0600); one written as plain JSON before is read and
+// enciphered at once, and one that does not decipher (altered, or without
+// its key) is set aside as an unreadable one.
 // Main thread only.
 
 #include <json/value.h>
@@ -17,6 +20,9 @@ class PelkJsonFileStore {
 public:
     /// `folder` ends with "/"; it is created when missing.
     PelkJsonFileStore(std::string folder, std::string fileName, bool privateToUser);
+    ~PelkJsonFileStore();
+    PelkJsonFileStore(const PelkJsonFileStore&) = delete;
+    PelkJsonFileStore& operator=(const PelkJsonFileStore&) = delete;
 
     /// The value under key; null when absent.
     Json::Value objectForKey(const std::string& key);
@@ -29,10 +35,15 @@ public:
 
 private:
     void load();
+    /// Loads the store's key into m_key; with `make`, makes and keeps a new
+    /// one when there is none. False when there is no key.
+    bool haveKey(bool make);
 
     std::string m_folder;
     std::string m_path;
     bool m_private = false;
     bool m_loaded = false;
     Json::Value m_values{Json::objectValue};
+    /// The private store's key (hexadecimal), wiped with the store.
+    std::string m_key;
 };

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "PelkFixture.h"
 #include "platform/CCImage.h"
 #include "support/LogCapture.h"
@@ -104,6 +106,37 @@ TEST_F(PelkDeviceTest, APlainSecureStoreIsReadAndEncipheredAndAnAlteredOneIsSetA
     EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey("passwordList").isNull());
     EXPECT_EQ(testsupport::readFile(secure + ".corrupt"), bytes);
     EXPECT_TRUE(log.contains("pelk_secure/keychain.json is not readable"));
+}
+
+TEST_F(PelkDeviceTest, TheSecureStoresKeyIsMadeForItsFolderAndTheStoreDoesNotDecipherWithoutIt)
+{
+    const std::string secure = roots.writable.path() + "pelk_secure/keychain.json";
+    PelkUserDefaults::secureStore().setObject("passwordList", Json::Value("kept_secret7"));
+    ASSERT_TRUE(PelkUserDefaults::secureStore().synchronize());
+    const std::string key = testsupport::readFile(secure + ".key");
+    ASSERT_EQ(key.size(), 64u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat((secure + ".key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string bytes = testsupport::readFile(secure);
+    EXPECT_EQ(bytes.find(key), std::string::npos);
+
+    // Written again, the store keeps its key.
+    PelkUserDefaults::resetForTests();
+    PelkUserDefaults::secureStore().setObject("other", Json::Value(1));
+    ASSERT_TRUE(PelkUserDefaults::secureStore().synchronize());
+    EXPECT_EQ(testsupport::readFile(secure + ".key"), key);
+
+    // The store without its key (copied elsewhere, the key lost) is set aside;
+    // the next write makes a new key.
+    ASSERT_EQ(std::remove((secure + ".key").c_str()), 0);
+    PelkUserDefaults::resetForTests();
+    testsupport::LogCapture log;
+    EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey("passwordList").isNull());
+    EXPECT_TRUE(log.contains("pelk_secure/keychain.json is not readable"));
+    ASSERT_TRUE(PelkUserDefaults::secureStore().synchronize());
+    EXPECT_NE(testsupport::readFile(secure + ".key"), key);
 }
 
 TEST_F(PelkDeviceTest, AStoreDoesNotWriteThroughALinkPlantedAtItsTemporaryFile)
