@@ -147,7 +147,9 @@ void JN_ShopPay::onResetWnd()
     initContianer();
 }
 
-void JN_ShopPay::onPayMaskPush(engine::CCNode*, void*) { initContianer(); }
+// A payment's mask comes after the role's new VIP level and paid total: the
+// VIP line is written again with the rows.
+void JN_ShopPay::onPayMaskPush(engine::CCNode*, void*) { onResetWnd(); }
 
 void JN_ShopPay::initContianer()
 {

@@ -133,6 +133,25 @@ TEST_F(ShopPay, ARoleThatNeverPaidSeesTheFirstTopUpPanelAndTheTopVipLine)
     EXPECT_EQ(std::string(page->getVipInfo()->getString()), "vip等级已达到最高.");
 }
 
+TEST_F(ShopPay, APaymentsMaskWritesTheVipLineAgainWithTheRows)
+{
+    table("shop/pay.xml", "pays", "<pay desc=\"d\"/>\n" + pay(1001, 60, 60, 6, 6));
+    role()->setGoldPay(0);
+    role()->setVipLevel(15);
+    JN_ShopPay* page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getBonusPanel(), nullptr);
+    const std::string before = page->getVipInfo()->getString();
+    EXPECT_NE(before.find("vip-16"), std::string::npos) << before;
+
+    // The payment raised the role to the top level before its mask came.
+    role()->setVipLevel(16);
+    role()->setGoldPay(60);
+    page->onPayMaskPush(nullptr, nullptr);
+    EXPECT_EQ(std::string(page->getVipInfo()->getString()), "vip等级已达到最高.");
+    EXPECT_EQ(page->getBonusPanel(), nullptr) << "the rows are built again too";
+}
+
 TEST_F(ShopPay, BuyingHandsThePackageToTheRechargeCentre)
 {
     table("shop/pay.xml", "pays", "<pay desc=\"d\"/>\n" + pay(5, 60, 0, 0, 6) + pay(7, 300, 0, 30, 30));
