@@ -614,7 +614,7 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     const Rgba8 lineFill = overTexture(background, {0x10, 0x18, 0x2a, 0xc0});
     const Rgba8 blueFill = overTexture(background, {0x3a, 0x78, 0xd0, 0xff});
     const Rgba8 yellowFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
-    const Box logo{320, 700, 420, 180};
+    const Box logo{320, 850, 420, 180};
     const Box accountLine{320, 420, 440, 64};
     const Box serverLine{320, 330, 440, 64};
     const Box guest{190, 252, 220, 64};
@@ -637,7 +637,7 @@ void expectFirstLoginPanel(testsupport::Frame& actual)
     paint(expected, login, 0, yellowFill);
     const Rgba8 mask{255, 0, 255, 255};
     // The logo's title, checked for ink, then masked.
-    const Box logoTitle{320, 700, 320, 90};
+    const Box logoTitle{320, 850, 320, 90};
     EXPECT_TRUE(hasInk(actual, logoTitle, logoFill)) << "the logo's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, logo, 30, mask);

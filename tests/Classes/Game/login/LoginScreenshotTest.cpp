@@ -38,11 +38,11 @@ TEST_F(LoginScreenshot, TheLoginBackgroundWithTheUpdateWindowOverIt)
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
     // "images/login/login_bg.png" fills the screen; the logo (420 x 180 at
-    // 320, 700) and the launcher panel (560 x 140 at 320, 200) lie on it.
+    // 320, 850) and the launcher panel (560 x 140 at 320, 200) lie on it.
     const Rgba8 background{0x1c, 0x3a, 0x5e, 0xff};
     const Rgba8 logoFill = overTexture(background, {0xe0, 0xa9, 0x3a, 0xff});
     const Rgba8 panelFill = overTexture(background, {0x10, 0x18, 0x2a, 0xd8});
-    const Box logo{320, 700, 420, 180};
+    const Box logo{320, 850, 420, 180};
     const Box panel{320, 200, 560, 140};
     const Box version{540, 34, 180, 32};
     const Box description{320, 225, 520, 34};
@@ -53,7 +53,7 @@ TEST_F(LoginScreenshot, TheLoginBackgroundWithTheUpdateWindowOverIt)
     paint(expected, panel, 0, panelFill);
     const Rgba8 mask{255, 0, 255, 255};
     // The logo's title, checked for ink, then masked.
-    const Box logoTitle{320, 700, 320, 90};
+    const Box logoTitle{320, 850, 320, 90};
     EXPECT_TRUE(hasInk(actual, logoTitle, logoFill)) << "the logo's title is drawn";
     for (testsupport::Frame* frame : {&actual, &expected}) {
         maskEdges(*frame, logo, 30, mask);
