@@ -217,7 +217,7 @@ GameService::GameService(WorldState& state, LogSink log)
               [this](const AccountEntry& account, const MailReport& report, peernet::FrameServer::Replier& replier) {
                   m_mail.addReport(account, report, replier);
               }),
-      m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
+      m_shops(state.world(), m_exploration), m_tasks(state), m_raids(state.world(), m_log),
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
       m_items(state.world()),
       m_activities(state.world(), m_log),

@@ -269,6 +269,27 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "head", what, role.head);
 }
 
+/// What a task's hand-in or a daily reward pays: "pays": [{"item" or
+/// "general", "number"}].
+void readPays(Checker& c, const Json::Value& e, const std::string& what, const std::string& pay,
+              std::vector<TaskPay>& out) {
+    const Json::Value* pays = c.array(e, "pays", what, false);
+    if (pays == nullptr) return;
+    for (const Json::Value& p : *pays) {
+        if (!c.isObject(p, pay)) continue;
+        c.onlyKeys(p, pay, {"item", "general", "number"});
+        TaskPay one;
+        if (p.isMember("general")) {
+            one.type = 2;
+            c.field(p, "general", pay, one.id, true);
+        } else {
+            c.field(p, "item", pay, one.id, true);
+        }
+        c.field(p, "number", pay, one.number, true);
+        out.push_back(one);
+    }
+}
+
 /// The role's tasks: {"id", "kind" 1-3, "status", "value", "target", "pays":
 /// [{"item" or "general", "number"}], "finishes": [achievement ids]}; an id at
 /// most once per kind; a task ready or handed in has reached its target.
@@ -290,22 +311,7 @@ void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& 
         if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
         for (const TaskState& other : role.tasks)
             if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
-        if (const Json::Value* pays = c.array(e, "pays", task, false)) {
-            for (const Json::Value& p : *pays) {
-                const std::string pay = "a task's pay";
-                if (!c.isObject(p, pay)) continue;
-                c.onlyKeys(p, pay, {"item", "general", "number"});
-                TaskPay out;
-                if (p.isMember("general")) {
-                    out.type = 2;
-                    c.field(p, "general", pay, out.id, true);
-                } else {
-                    c.field(p, "item", pay, out.id, true);
-                }
-                c.field(p, "number", pay, out.number, true);
-                t.pays.push_back(out);
-            }
-        }
+        readPays(c, e, task, "a task's pay", t.pays);
         if (const Json::Value* finishes = c.array(e, "finishes", task, false)) {
             for (const Json::Value& id : *finishes) {
                 if (!id.isUInt()) c.fault(id, "a task finishes achievements by their ids");
@@ -400,11 +406,12 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (const Json::Value* list = c.array(v, "daily", what, false)) {
         for (const Json::Value& e : *list) {
             if (!c.isObject(e, "a daily state")) continue;
-            c.onlyKeys(e, "a daily state", {"type", "value", "got"});
+            c.onlyKeys(e, "a daily state", {"type", "value", "got", "pays"});
             DailyState state;
             c.field(e, "type", "a daily state", state.type, true);
             c.field(e, "value", "a daily state", state.value);
             c.field(e, "got", "a daily state", state.got);
+            readPays(c, e, "a daily state", "a daily reward's pay", state.pays);
             role.daily.push_back(state);
         }
     }

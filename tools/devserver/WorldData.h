@@ -58,18 +58,22 @@ struct ItemUse {
     uint8_t left = 0;
 };
 
-struct DailyState {
-    uint8_t type = 0;
-    uint8_t value = 0;
-    uint8_t got = 0;
-};
-
-/// What a task's hand-in pays: an item or a general by template id.
+/// What a task's hand-in or a daily reward pays: an item or a general by
+/// template id.
 struct TaskPay {
     /// 1 an item, 2 a general.
     uint8_t type = 1;
     uint16_t id = 0;
     uint16_t number = 0;
+};
+
+struct DailyState {
+    uint8_t type = 0;
+    uint8_t value = 0;
+    uint8_t got = 0;
+    /// What collecting it pays: the day's row of the client's daily reward
+    /// table.
+    std::vector<TaskPay> pays;
 };
 
 /// One task of a role: its list (1 main, 2 daily, 3 achievements), status
