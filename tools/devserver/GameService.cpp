@@ -77,7 +77,8 @@ Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t 
     w.u32(nextRecovery(role->discovery, world.discoveryMax, now, kDiscoveryRecoverySeconds));
     w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
     w.u8(role->title).u8(0).u8(role->pvpPush).u8(role->nightMute);  // title, free encounters, the two switches
-    w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(0);  // purchases, shares
+    // Purchases today, paying microblog shares left.
+    w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(role->shares);
     w.u32(nextRecovery(role->pvp, kLadderFightsMax, now, kLadderRecoverySeconds));      // next ladder fight
     w.u32(nextRecovery(role->plunder, kPlundersMax, now, kPlunderRecoverySeconds));  // next plunder
     w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share

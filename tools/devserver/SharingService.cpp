@@ -4,6 +4,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <json/json.h>
 
@@ -163,6 +164,14 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
             std::lock_guard<std::mutex> lock(m_mutex);
             m_log("11812: share reward of type " + std::to_string(type));
             const bool fresh = m_rewardedShares.insert({account->account.accid, type}).second;
+            // A share pays the coins its window shows (the role's level x 10
+            // + 1000) while the role has paying shares left today.
+            Role* role = account->account.role ? &*account->account.role : nullptr;
+            if (fresh && role != nullptr && role->shares > 0) {
+                --role->shares;
+                gainCurrencies(*role, uint32_t{role->level} * 10 + 1000, 0, 0, replier);
+                replier.send(10123, BodyWriter().u8(role->shares).bytes());
+            }
             replier.send(11813, BodyWriter().u8(fresh ? 1 : 2).bytes());
             return true;
         }

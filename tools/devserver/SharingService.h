@@ -8,7 +8,9 @@
 // credited once, one already credited answers 3, one never issued 2), the
 // messaging-app share done (10130, recorded), the first-binding reward
 // (11810 -> 11811) and the share reward (11812 -> 11813; a share type
-// already rewarded answers 2). Requests it cannot read are answered 400 on
+// already rewarded answers 2; a new one pays the role level x 10 + 1000 coins,
+// 10109, while the role has paying shares left, whose new count goes out in
+// 10123). Requests it cannot read are answered 400 on
 // HTTP and left unanswered (one log line) on the game port. Every message of
 // the game side is logged by its id; receipts never are.
 

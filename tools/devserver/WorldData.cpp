@@ -265,6 +265,7 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "discovery", what, role.discovery);
     c.field(v, "pvp", what, role.pvp);
     c.field(v, "plunder", what, role.plunder);
+    c.field(v, "shares", what, role.shares);
     c.field(v, "title", what, role.title);
     c.field(v, "head", what, role.head);
 }
@@ -329,11 +330,12 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (start) {
         c.onlyKeys(v, what, {"guide", "items", "item_use", "daily", "level", "exp", "coin", "reputation", "gold",
                              "gold_bonus", "gold_used", "vip", "gold_pay", "energy", "discovery", "pvp", "plunder",
-                             "title", "head", "tasks"});
+                             "shares", "title", "head", "tasks"});
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks", "explored"});
+                             "energy", "discovery", "pvp", "plunder", "shares", "title", "head", "lineup", "tasks",
+                             "explored"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }

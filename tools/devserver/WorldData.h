@@ -122,6 +122,8 @@ struct Role {
     uint8_t discovery = 0;
     uint8_t pvp = 0;
     uint8_t plunder = 0;
+    /// Microblog shares that still pay their coins today.
+    uint8_t shares = 0;
     uint8_t title = 0;
     /// Head portrait: 0 for the title's frame, else quality * 10000000 + general type.
     uint32_t head = 0;

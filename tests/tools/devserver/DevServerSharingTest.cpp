@@ -6,6 +6,9 @@
 
 #include <json/json.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using devtest::Reply;
@@ -95,6 +98,44 @@ TEST_F(DevServerSharing, SharesAreRewardedOncePerTypeAndTheBindingRewardIsMailed
     // 10130 takes no reply: the next request is answered as usual.
     client->send(10130);
     EXPECT_EQ(2, claim(10005));
+}
+
+/// Ivo (level 12, 5000 coins) with one paying microblog share left today.
+class DevServerPaidShares : public devtest::LoggedInGame {
+protected:
+    DevServerPaidShares() : LoggedInGame(withShares()) {}
+    static std::string withShares()
+    {
+        std::string text = devtest::worldWith(kStoreWorld);
+        const std::string plunder = R"("plunder": 13,)";
+        const size_t at = text.find(plunder);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, plunder.size(), R"("plunder": 13, "shares": 1,)");
+        return text;
+    }
+};
+
+TEST_F(DevServerPaidShares, ANewShareTypePaysItsCoinsWhileSharesLast)
+{
+    struct Case {
+        uint16_t type;
+        std::vector<uint16_t> frames;
+        uint8_t result;
+    } const cases[] = {
+        {30, {10109, 10123, 11813}, 1},  // paid: 5000 + 12 x 10 + 1000 coins, no share left
+        {31, {11813}, 1},                // a new type, but no paying share left
+        {30, {11813}, 2},                // shared already
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = exchange(11812, 11813, [&](SerBuffer& b) { b.WriteUINT16(c.type); });
+        std::vector<uint16_t> ids;
+        for (const Reply& f : frames) ids.push_back(f.id);
+        ASSERT_EQ(ids, c.frames) << c.type;
+        EXPECT_EQ(u8(frames.back()), c.result) << c.type;
+        if (frames.size() < 3) continue;
+        EXPECT_EQ(u32(frames[0]), 6120u) << "the coins";
+        EXPECT_EQ(u8(frames[1]), 0) << "the shares left";
+    }
 }
 
 TEST_F(DevServerSharing, TheMessagingAppAnswersAShareWithItsReturnUrl)
