@@ -231,7 +231,10 @@ GameService::GameService(WorldState& state, LogSink log)
       m_rob(state.world(), m_log),
       m_king(state.world(), m_log),
       m_tournaments(state.world(), m_log),
-      m_sharing(state.world(), m_log),
+      m_sharing(state.world(), m_log,
+                [this](const AccountEntry& account, const MailLetter& letter, peernet::FrameServer::Replier& replier) {
+                    m_mail.addLetter(account, letter, replier);
+                }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),
       m_treasure(state.world(), m_log) {}

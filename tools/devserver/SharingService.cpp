@@ -17,7 +17,8 @@ using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
 using jsonpeer::parseObject;
 
-SharingService::SharingService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {
+SharingService::SharingService(const World& world, LogSink log, LetterSink letters)
+    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)) {
     for (const StoreUnfinished& purchase : world.store.unfinished)
         m_transactions.push_back({purchase.id, purchase.product, purchase.receipt, false});
 }
@@ -152,6 +153,10 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
             return true;
         case 11810: {
             m_log("11810: the first-binding reward is mailed");
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_world.sharing.hasBindLetter && m_letters && account != nullptr &&
+                m_bindingRewarded.insert(account->account.accid).second)
+                m_letters(*account, m_world.sharing.bindLetter, replier);
             replier.send(11811, BodyWriter().u8(1).bytes());
             return true;
         }

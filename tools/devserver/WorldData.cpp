@@ -2655,9 +2655,20 @@ void readMicroblogPeer(Checker& c, const Json::Value& sharing, const char* key, 
 void readSharing(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("sharing") || !c.isObject(root["sharing"], "\"sharing\"")) return;
     const Json::Value& sharing = root["sharing"];
-    c.onlyKeys(sharing, "\"sharing\"", {"sina", "tencent"});
+    c.onlyKeys(sharing, "\"sharing\"", {"sina", "tencent", "bind_letter"});
     readMicroblogPeer(c, sharing, "sina", world.sharing.sina);
     readMicroblogPeer(c, sharing, "tencent", world.sharing.tencent);
+    const std::string what = "\"bind_letter\" of \"sharing\"";
+    if (!sharing.isMember("bind_letter") || !c.isObject(sharing["bind_letter"], what)) return;
+    const Json::Value& v = sharing["bind_letter"];
+    c.onlyKeys(v, what, {"content", "items", "generals"});
+    MailLetter& letter = world.sharing.bindLetter;
+    c.text(v, "content", what, letter.content, true);
+    readAttachments(c, v, "items", what, letter.items);
+    readAttachments(c, v, "generals", what, letter.generals);
+    letter.table = 1;
+    letter.type = letter.items.empty() && letter.generals.empty() ? 1 : 2;
+    world.sharing.hasBindLetter = true;
 }
 
 }  // namespace

@@ -1157,6 +1157,10 @@ struct MicroblogPeer {
 struct SharingWorld {
     MicroblogPeer sina;
     MicroblogPeer tencent;
+    /// The system letter that brings the first microblog binding's reward
+    /// (11810); none is sent without one.
+    bool hasBindLetter = false;
+    MailLetter bindLetter;
 };
 /// One rank of the level race: the name and experience of a rival (the
 /// player's own row is its role).

@@ -138,6 +138,50 @@ TEST_F(DevServerPaidShares, ANewShareTypePaysItsCoinsWhileSharesLast)
     }
 }
 
+/// A world whose first microblog binding brings a letter with five pieces.
+class DevServerBindingReward : public devtest::LoggedInGame {
+protected:
+    DevServerBindingReward()
+        : LoggedInGame(devtest::worldWith(
+                  R"("sharing": { "bind_letter": { "content": "绑定奖励", "items": [ [ 2010, 5 ] ] } })"))
+    {
+    }
+};
+
+TEST_F(DevServerBindingReward, TheFirstBindingFilesTheRewardLetterBeforeItsReplyAndOnlyOnce)
+{
+    std::vector<Reply> frames = exchange(11810, 11811);
+    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames[0].id, 11531) << "the system table's unread count first";
+    EXPECT_EQ(u8(frames[0]), 1) << "the system table";
+    EXPECT_EQ(u16(frames[0]), 1) << "one unread letter";
+    EXPECT_EQ(u8(frames[1]), 1);
+    // The letter heads the system table with its attachment.
+    Reply list = call(11401, 11402, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT64(0);
+    });
+    EXPECT_EQ(u8(list), 1);
+    EXPECT_EQ(u8(list), 1) << "the table";
+    u8(list);
+    ASSERT_EQ(u16(list), 1);
+    u64(list);
+    EXPECT_EQ(u8(list), 2) << "a letter with attachments";
+    u32(list);
+    EXPECT_EQ(devtest::readString(list.buffer), "");
+    EXPECT_EQ(devtest::readString(list.buffer), "绑定奖励");
+    u32(list);
+    u16(list);
+    EXPECT_EQ(u16(list), 0) << "no parameters";
+    EXPECT_EQ(u16(list), 1) << "attached";
+    ASSERT_EQ(u16(list), 1);
+    EXPECT_EQ(u16(list), 2010);
+    EXPECT_EQ(u32(list), 5u);
+    // A second binding mails nothing more.
+    std::vector<Reply> again = exchange(11810, 11811);
+    ASSERT_EQ(again.size(), 1u);
+}
+
 TEST_F(DevServerSharing, TheMessagingAppAnswersAShareWithItsReturnUrl)
 {
     devtest::HttpResult sent = devtest::post(server.httpPort(), "/messaging/send",
