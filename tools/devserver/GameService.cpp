@@ -78,7 +78,8 @@ Bytes roleInfoBody(const Role* role, uint32_t uid, const World& world, uint32_t 
     w.u32(nextRecovery(role->discovery, world.discoveryMax, now, kDiscoveryRecoverySeconds));
     w.u8(role->pvp).u8(role->plunder).u8(0).u8(0);  // ladder, plunder, crusade, single PVP
     w.u8(role->title).u8(0).u8(role->pvpPush).u8(role->nightMute);  // title, free encounters, the two switches
-    w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(0);  // purchases, shares
+    // Purchases today, paying microblog shares left.
+    w.u16(role->bought[2]).u16(role->bought[3]).u16(role->bought[4]).u16(role->bought[5]).u8(role->shares);
     w.u32(nextRecovery(role->pvp, kLadderFightsMax, now, kLadderRecoverySeconds));      // next ladder fight
     w.u32(nextRecovery(role->plunder, kPlundersMax, now, kPlunderRecoverySeconds));  // next plunder
     w.u16(0).u16(0).u32(0);                   // challenge-god fights, bought ones, last share
@@ -218,7 +219,7 @@ GameService::GameService(WorldState& state, LogSink log)
               [this](const AccountEntry& account, const MailReport& report, peernet::FrameServer::Replier& replier) {
                   m_mail.addReport(account, report, replier);
               }),
-      m_shops(state.world(), m_exploration), m_raids(state.world(), m_log),
+      m_shops(state.world(), m_exploration), m_tasks(state), m_raids(state.world(), m_log),
       m_mail(state), m_homeland(state.world(), m_log), m_dungeon(state.world(), m_log),
       m_items(state.world()),
       m_activities(state.world(), m_log),
@@ -231,7 +232,10 @@ GameService::GameService(WorldState& state, LogSink log)
       m_rob(state.world(), m_log),
       m_king(state.world(), m_log),
       m_tournaments(state.world(), m_log),
-      m_sharing(state.world(), m_log),
+      m_sharing(state.world(), m_log,
+                [this](const AccountEntry& account, const MailLetter& letter, peernet::FrameServer::Replier& replier) {
+                    m_mail.addLetter(account, letter, replier);
+                }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),
       m_treasure(state.world(), m_log) {}

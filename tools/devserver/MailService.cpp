@@ -91,6 +91,19 @@ void MailService::addReport(const AccountEntry& account, MailReport report, peer
     replier.send(11531, BodyWriter().u8(report.table).u16(unread).bytes());
 }
 
+void MailService::addLetter(const AccountEntry& account, MailLetter letter, peernet::FrameServer::Replier& replier) {
+    Box& b = box(&account);
+    letter.uid = ++m_lastUid;
+    letter.unread = true;
+    letter.ago = b.start - m_clock();
+    const uint8_t table = letter.table;
+    b.letters.insert(b.letters.begin(), std::move(letter));
+    sortNewestFirst(b.letters);
+    uint16_t unread = 0;
+    for (const MailLetter& l : b.letters) unread = static_cast<uint16_t>(unread + (l.table == table && l.unread));
+    replier.send(11531, BodyWriter().u8(table).u16(unread).bytes());
+}
+
 Bytes MailService::unreadCounts(const Box& b) const {
     uint8_t counts[5] = {};
     for (const MailLetter& l : b.letters)

@@ -48,6 +48,9 @@ public:
     /// the account's reports, unread, and pushes its table's unread count
     /// (11531) through `replier`.
     void addReport(const AccountEntry& account, MailReport report, peernet::FrameServer::Replier& replier);
+    /// Files `letter` (its uid and time given here: now) as the newest of the
+    /// account's letters, unread, and pushes its table's unread count (11531).
+    void addLetter(const AccountEntry& account, MailLetter letter, peernet::FrameServer::Replier& replier);
 
 private:
     struct Box {

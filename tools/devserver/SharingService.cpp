@@ -4,6 +4,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <json/json.h>
 
@@ -16,7 +17,8 @@ using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
 using jsonpeer::parseObject;
 
-SharingService::SharingService(const World& world, LogSink log) : m_world(world), m_log(std::move(log)) {
+SharingService::SharingService(const World& world, LogSink log, LetterSink letters)
+    : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)) {
     for (const StoreUnfinished& purchase : world.store.unfinished)
         m_transactions.push_back({purchase.id, purchase.product, purchase.receipt, false});
 }
@@ -151,6 +153,10 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
             return true;
         case 11810: {
             m_log("11810: the first-binding reward is mailed");
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_world.sharing.hasBindLetter && m_letters && account != nullptr &&
+                m_bindingRewarded.insert(account->account.accid).second)
+                m_letters(*account, m_world.sharing.bindLetter, replier);
             replier.send(11811, BodyWriter().u8(1).bytes());
             return true;
         }
@@ -163,6 +169,14 @@ bool SharingService::answer(const peernet::Frame& frame, peernet::FrameServer::R
             std::lock_guard<std::mutex> lock(m_mutex);
             m_log("11812: share reward of type " + std::to_string(type));
             const bool fresh = m_rewardedShares.insert({account->account.accid, type}).second;
+            // A share pays the coins its window shows (the role's level x 10
+            // + 1000) while the role has paying shares left today.
+            Role* role = account->account.role ? &*account->account.role : nullptr;
+            if (fresh && role != nullptr && role->shares > 0) {
+                --role->shares;
+                gainCurrencies(*role, uint32_t{role->level} * 10 + 1000, 0, 0, replier);
+                replier.send(10123, BodyWriter().u8(role->shares).bytes());
+            }
             replier.send(11813, BodyWriter().u8(fresh ? 1 : 2).bytes());
             return true;
         }

@@ -7,8 +7,10 @@
 // port the purchase reports (10190 -> 10191: a receipt the store issued is
 // credited once, one already credited answers 3, one never issued 2), the
 // messaging-app share done (10130, recorded), the first-binding reward
-// (11810 -> 11811) and the share reward (11812 -> 11813; a share type
-// already rewarded answers 2). Requests it cannot read are answered 400 on
+// (11810 -> 11811, after the world's reward letter, once per account) and the share reward (11812 -> 11813; a share type
+// already rewarded answers 2; a new one pays the role level x 10 + 1000 coins,
+// 10109, while the role has paying shares left, whose new count goes out in
+// 10123). Requests it cannot read are answered 400 on
 // HTTP and left unanswered (one log line) on the game port. Every message of
 // the game side is logged by its id; receipts never are.
 
@@ -18,6 +20,7 @@
 #include "net/HttpServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -29,7 +32,11 @@ namespace devserver {
 
 class SharingService {
 public:
-    SharingService(const World& world, LogSink log);
+    /// Files a letter in an account's mailbox (the mail service's).
+    using LetterSink =
+            std::function<void(const AccountEntry&, const MailLetter&, peernet::FrameServer::Replier&)>;
+
+    SharingService(const World& world, LogSink log, LetterSink letters = nullptr);
 
     /// Whether the HTTP path is one of its peers'.
     static bool handles(const std::string& path);
@@ -54,8 +61,11 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Transaction> m_transactions;
     std::set<std::string> m_credited;
+    LetterSink m_letters;
     /// Share types rewarded, by account id.
     std::set<std::pair<uint32_t, uint16_t>> m_rewardedShares;
+    /// Accounts whose binding reward letter was sent.
+    std::set<uint32_t> m_bindingRewarded;
     int m_nextTransaction = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,6 +32,10 @@ constexpr uint8_t kTaskDrawRefused = 2;
 // Reward-value kinds of an item or a general: u32 (template << 16 | number).
 constexpr uint8_t kItemValue = 6;
 constexpr uint8_t kGeneralValue = 7;
+// Items that are the role's currencies rather than bag items.
+constexpr uint16_t kCoinItem = 20007;
+constexpr uint16_t kGoldItem = 20008;
+constexpr uint16_t kReputationItem = 20006;
 
 void writeTask(BodyWriter& w, const TaskState& t) { w.u32(t.id).u8(t.status).u32(t.value); }
 
@@ -53,7 +58,7 @@ bool TaskService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     switch (frame.id) {
         case 20103: replier.send(20104, infoBody(role)); return true;
         case 20105: operate(role, frame.body, replier); return true;
-        case 11005: replier.send(11006, dailyDraw(role, frame.body)); return true;
+        case 11005: dailyDraw(role, frame.body, replier); return true;
         default: return false;
     }
 }
@@ -101,8 +106,9 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         reply.u16(0);
     }
     replier.send(20106, reply.bytes());
-    // A hand-in that finishes achievements pushes their change after the reply.
     if (operation != kHandIn) return;
+    pay(*role, task->pays, replier);
+    // A hand-in that finishes achievements pushes their change after the reply.
     std::vector<const TaskState*> finished;
     for (uint32_t id : task->finishes) {
         TaskState* achievement = findTask(*role, id, kAchievementKind);
@@ -120,17 +126,52 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
     replier.send(20108, push.bytes());
 }
 
-Bytes TaskService::dailyDraw(Role* role, const Bytes& body) {
+void TaskService::dailyDraw(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     uint8_t kind = 0;
-    if (!BodyReader(body).u8(kind) || (kind != kTitleKind && kind != kLoginKind) || role == nullptr)
-        return BodyWriter().u8(kTaskDrawRefused).bytes();
+    if (!BodyReader(body).u8(kind) || (kind != kTitleKind && kind != kLoginKind) || role == nullptr) {
+        replier.send(11006, BodyWriter().u8(kTaskDrawRefused).bytes());
+        return;
+    }
     for (DailyState& day : role->daily) {
         if (day.type != kind) continue;
         if (day.got != 0) break;
         day.got = 1;
-        return BodyWriter().u8(kTaskDrawn).u8(day.type).u8(day.value).u8(day.got).bytes();
+        // The reward is the role's before the reply that shows it.
+        pay(*role, day.pays, replier);
+        replier.send(11006, BodyWriter().u8(kTaskDrawn).u8(day.type).u8(day.value).u8(day.got).bytes());
+        return;
     }
-    return BodyWriter().u8(kTaskDrawRefused).bytes();
+    replier.send(11006, BodyWriter().u8(kTaskDrawRefused).bytes());
+}
+
+void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::FrameServer::Replier& replier) {
+    uint64_t coin = 0, gold = 0, reputation = 0;
+    BagGain gain;
+    for (const TaskPay& p : pays) {
+        if (p.type == 2) {
+            // Each general a record of its own, at most ten of a kind (as a mail's).
+            for (uint16_t n = 0; n < std::min<uint16_t>(p.number, 10); ++n) {
+                General g;
+                g.uid = m_state.nextGeneralUid();
+                g.type = p.id;
+                role.generals.push_back(g);
+                replier.send(10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
+                                        .u32(g.hp).u64(g.power).u64(g.exp).bytes());
+            }
+        } else if (p.id == kCoinItem) {
+            coin += p.number;
+        } else if (p.id == kGoldItem) {
+            gold += p.number;
+        } else if (p.id == kReputationItem) {
+            reputation += p.number;
+        } else {
+            addToBag(role, p.id, p.number, m_state.world().itemGrowth.stacking, gain);
+        }
+    }
+    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
+    if (coin != 0 || gold != 0 || reputation != 0)
+        gainCurrencies(role, capped(coin), capped(gold), capped(reputation), replier);
+    sendBagGain(gain, replier);
 }
 
 }  // namespace devserver

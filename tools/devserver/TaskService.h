@@ -4,8 +4,10 @@
 // achievements (20103/20104), accepting and handing in (20105, answered with
 // 20106 or the refusal 20107, and a 20108 push when a hand-in finishes an
 // achievement), and collecting the daily login reward (11005/11006), which
-// keeps the day entries that 11002 reports in step. Changes stay with the
-// role while the server runs.
+// keeps the day entries that 11002 reports in step. A hand-in and a collected
+// reward pay the role (coins, diamonds and badges, bag items, generals) with
+// the pushes that tell the client. Changes stay with the role while the server
+// runs.
 
 #include "WorldState.h"
 #include "net/FrameServer.h"
@@ -14,6 +16,8 @@ namespace devserver {
 
 class TaskService {
 public:
+    explicit TaskService(WorldState& state) : m_state(state) {}
+
     /// Answers 20103, 20105 and 11005 for the logged-in account (null before
     /// login: empty lists and refusals). False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
@@ -22,7 +26,12 @@ private:
     Bytes infoBody(const Role* role) const;
     /// 20106 for a done operation, else 20107 with its code.
     void operate(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
-    Bytes dailyDraw(Role* role, const Bytes& body);
+    /// 11006 for a collected entry (after its pays), else the refusal.
+    void dailyDraw(Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
+    /// Gives the role `pays` and pushes what changed.
+    void pay(Role& role, const std::vector<TaskPay>& pays, peernet::FrameServer::Replier& replier);
+
+    WorldState& m_state;
 };
 
 }  // namespace devserver

@@ -265,8 +265,30 @@ void readRoleRecord(Checker& c, const Json::Value& v, const std::string& what, R
     c.field(v, "discovery", what, role.discovery);
     c.field(v, "pvp", what, role.pvp);
     c.field(v, "plunder", what, role.plunder);
+    c.field(v, "shares", what, role.shares);
     c.field(v, "title", what, role.title);
     c.field(v, "head", what, role.head);
+}
+
+/// What a task's hand-in or a daily reward pays: "pays": [{"item" or
+/// "general", "number"}].
+void readPays(Checker& c, const Json::Value& e, const std::string& what, const std::string& pay,
+              std::vector<TaskPay>& out) {
+    const Json::Value* pays = c.array(e, "pays", what, false);
+    if (pays == nullptr) return;
+    for (const Json::Value& p : *pays) {
+        if (!c.isObject(p, pay)) continue;
+        c.onlyKeys(p, pay, {"item", "general", "number"});
+        TaskPay one;
+        if (p.isMember("general")) {
+            one.type = 2;
+            c.field(p, "general", pay, one.id, true);
+        } else {
+            c.field(p, "item", pay, one.id, true);
+        }
+        c.field(p, "number", pay, one.number, true);
+        out.push_back(one);
+    }
 }
 
 /// The role's tasks: {"id", "kind" 1-3, "status", "value", "target", "pays":
@@ -290,22 +312,7 @@ void readTasks(Checker& c, const Json::Value& v, const std::string& what, Role& 
         if (t.kind < 1 || t.kind > 3) c.fault(e["kind"], "a task's \"kind\" must be 1 (main), 2 (daily) or 3 (achievement)");
         for (const TaskState& other : role.tasks)
             if (other.id == t.id && other.kind == t.kind) c.fault(e["id"], "a task id appears once per kind");
-        if (const Json::Value* pays = c.array(e, "pays", task, false)) {
-            for (const Json::Value& p : *pays) {
-                const std::string pay = "a task's pay";
-                if (!c.isObject(p, pay)) continue;
-                c.onlyKeys(p, pay, {"item", "general", "number"});
-                TaskPay out;
-                if (p.isMember("general")) {
-                    out.type = 2;
-                    c.field(p, "general", pay, out.id, true);
-                } else {
-                    c.field(p, "item", pay, out.id, true);
-                }
-                c.field(p, "number", pay, out.number, true);
-                t.pays.push_back(out);
-            }
-        }
+        readPays(c, e, task, "a task's pay", t.pays);
         if (const Json::Value* finishes = c.array(e, "finishes", task, false)) {
             for (const Json::Value& id : *finishes) {
                 if (!id.isUInt()) c.fault(id, "a task finishes achievements by their ids");
@@ -323,11 +330,12 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (start) {
         c.onlyKeys(v, what, {"guide", "items", "item_use", "daily", "level", "exp", "coin", "reputation", "gold",
                              "gold_bonus", "gold_used", "vip", "gold_pay", "energy", "discovery", "pvp", "plunder",
-                             "title", "head", "tasks"});
+                             "shares", "title", "head", "tasks"});
     } else {
         c.onlyKeys(v, what, {"name", "sex", "entry", "guide", "generals", "items", "worn", "item_use", "daily", "level",
                              "exp", "coin", "reputation", "gold", "gold_bonus", "gold_used", "vip", "gold_pay",
-                             "energy", "discovery", "pvp", "plunder", "title", "head", "lineup", "tasks", "explored"});
+                             "energy", "discovery", "pvp", "plunder", "shares", "title", "head", "lineup", "tasks",
+                             "explored"});
         if (c.text(v, "name", what, role.name, true) && role.name.empty())
             c.fault(v["name"], "a role name must not be empty");
     }
@@ -400,11 +408,12 @@ void readRole(Checker& c, const Json::Value& v, Role& role, bool start = false) 
     if (const Json::Value* list = c.array(v, "daily", what, false)) {
         for (const Json::Value& e : *list) {
             if (!c.isObject(e, "a daily state")) continue;
-            c.onlyKeys(e, "a daily state", {"type", "value", "got"});
+            c.onlyKeys(e, "a daily state", {"type", "value", "got", "pays"});
             DailyState state;
             c.field(e, "type", "a daily state", state.type, true);
             c.field(e, "value", "a daily state", state.value);
             c.field(e, "got", "a daily state", state.got);
+            readPays(c, e, "a daily state", "a daily reward's pay", state.pays);
             role.daily.push_back(state);
         }
     }
@@ -2707,9 +2716,20 @@ void readMicroblogPeer(Checker& c, const Json::Value& sharing, const char* key, 
 void readSharing(Checker& c, const Json::Value& root, World& world) {
     if (!root.isMember("sharing") || !c.isObject(root["sharing"], "\"sharing\"")) return;
     const Json::Value& sharing = root["sharing"];
-    c.onlyKeys(sharing, "\"sharing\"", {"sina", "tencent"});
+    c.onlyKeys(sharing, "\"sharing\"", {"sina", "tencent", "bind_letter"});
     readMicroblogPeer(c, sharing, "sina", world.sharing.sina);
     readMicroblogPeer(c, sharing, "tencent", world.sharing.tencent);
+    const std::string what = "\"bind_letter\" of \"sharing\"";
+    if (!sharing.isMember("bind_letter") || !c.isObject(sharing["bind_letter"], what)) return;
+    const Json::Value& v = sharing["bind_letter"];
+    c.onlyKeys(v, what, {"content", "items", "generals"});
+    MailLetter& letter = world.sharing.bindLetter;
+    c.text(v, "content", what, letter.content, true);
+    readAttachments(c, v, "items", what, letter.items);
+    readAttachments(c, v, "generals", what, letter.generals);
+    letter.table = 1;
+    letter.type = letter.items.empty() && letter.generals.empty() ? 1 : 2;
+    world.sharing.hasBindLetter = true;
 }
 
 }  // namespace

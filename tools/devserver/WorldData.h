@@ -58,18 +58,22 @@ struct ItemUse {
     uint8_t left = 0;
 };
 
-struct DailyState {
-    uint8_t type = 0;
-    uint8_t value = 0;
-    uint8_t got = 0;
-};
-
-/// What a task's hand-in pays: an item or a general by template id.
+/// What a task's hand-in or a daily reward pays: an item or a general by
+/// template id.
 struct TaskPay {
     /// 1 an item, 2 a general.
     uint8_t type = 1;
     uint16_t id = 0;
     uint16_t number = 0;
+};
+
+struct DailyState {
+    uint8_t type = 0;
+    uint8_t value = 0;
+    uint8_t got = 0;
+    /// What collecting it pays: the day's row of the client's daily reward
+    /// table.
+    std::vector<TaskPay> pays;
 };
 
 /// One task of a role: its list (1 main, 2 daily, 3 achievements), status
@@ -118,6 +122,8 @@ struct Role {
     uint8_t discovery = 0;
     uint8_t pvp = 0;
     uint8_t plunder = 0;
+    /// Microblog shares that still pay their coins today.
+    uint8_t shares = 0;
     uint8_t title = 0;
     /// Head portrait: 0 for the title's frame, else quality * 10000000 + general type.
     uint32_t head = 0;
@@ -1180,6 +1186,10 @@ struct MicroblogPeer {
 struct SharingWorld {
     MicroblogPeer sina;
     MicroblogPeer tencent;
+    /// The system letter that brings the first microblog binding's reward
+    /// (11810); none is sent without one.
+    bool hasBindLetter = false;
+    MailLetter bindLetter;
 };
 /// One rank of the level race: the name and experience of a rival (the
 /// player's own row is its role).

@@ -6,6 +6,9 @@
 
 #include <json/json.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using devtest::Reply;
@@ -95,6 +98,88 @@ TEST_F(DevServerSharing, SharesAreRewardedOncePerTypeAndTheBindingRewardIsMailed
     // 10130 takes no reply: the next request is answered as usual.
     client->send(10130);
     EXPECT_EQ(2, claim(10005));
+}
+
+/// Ivo (level 12, 5000 coins) with one paying microblog share left today.
+class DevServerPaidShares : public devtest::LoggedInGame {
+protected:
+    DevServerPaidShares() : LoggedInGame(withShares()) {}
+    static std::string withShares()
+    {
+        std::string text = devtest::worldWith(kStoreWorld);
+        const std::string plunder = R"("plunder": 13,)";
+        const size_t at = text.find(plunder);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, plunder.size(), R"("plunder": 13, "shares": 1,)");
+        return text;
+    }
+};
+
+TEST_F(DevServerPaidShares, ANewShareTypePaysItsCoinsWhileSharesLast)
+{
+    struct Case {
+        uint16_t type;
+        std::vector<uint16_t> frames;
+        uint8_t result;
+    } const cases[] = {
+        {30, {10109, 10123, 11813}, 1},  // paid: 5000 + 12 x 10 + 1000 coins, no share left
+        {31, {11813}, 1},                // a new type, but no paying share left
+        {30, {11813}, 2},                // shared already
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> frames = exchange(11812, 11813, [&](SerBuffer& b) { b.WriteUINT16(c.type); });
+        std::vector<uint16_t> ids;
+        for (const Reply& f : frames) ids.push_back(f.id);
+        ASSERT_EQ(ids, c.frames) << c.type;
+        EXPECT_EQ(u8(frames.back()), c.result) << c.type;
+        if (frames.size() < 3) continue;
+        EXPECT_EQ(u32(frames[0]), 6120u) << "the coins";
+        EXPECT_EQ(u8(frames[1]), 0) << "the shares left";
+    }
+}
+
+/// A world whose first microblog binding brings a letter with five pieces.
+class DevServerBindingReward : public devtest::LoggedInGame {
+protected:
+    DevServerBindingReward()
+        : LoggedInGame(devtest::worldWith(
+                  R"("sharing": { "bind_letter": { "content": "绑定奖励", "items": [ [ 2010, 5 ] ] } })"))
+    {
+    }
+};
+
+TEST_F(DevServerBindingReward, TheFirstBindingFilesTheRewardLetterBeforeItsReplyAndOnlyOnce)
+{
+    std::vector<Reply> frames = exchange(11810, 11811);
+    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames[0].id, 11531) << "the system table's unread count first";
+    EXPECT_EQ(u8(frames[0]), 1) << "the system table";
+    EXPECT_EQ(u16(frames[0]), 1) << "one unread letter";
+    EXPECT_EQ(u8(frames[1]), 1);
+    // The letter heads the system table with its attachment.
+    Reply list = call(11401, 11402, [](SerBuffer& b) {
+        b.WriteUINT8(1);
+        b.WriteUINT64(0);
+    });
+    EXPECT_EQ(u8(list), 1);
+    EXPECT_EQ(u8(list), 1) << "the table";
+    u8(list);
+    ASSERT_EQ(u16(list), 1);
+    u64(list);
+    EXPECT_EQ(u8(list), 2) << "a letter with attachments";
+    u32(list);
+    EXPECT_EQ(devtest::readString(list.buffer), "");
+    EXPECT_EQ(devtest::readString(list.buffer), "绑定奖励");
+    u32(list);
+    u16(list);
+    EXPECT_EQ(u16(list), 0) << "no parameters";
+    EXPECT_EQ(u16(list), 1) << "attached";
+    ASSERT_EQ(u16(list), 1);
+    EXPECT_EQ(u16(list), 2010);
+    EXPECT_EQ(u32(list), 5u);
+    // A second binding mails nothing more.
+    std::vector<Reply> again = exchange(11810, 11811);
+    ASSERT_EQ(again.size(), 1u);
 }
 
 TEST_F(DevServerSharing, TheMessagingAppAnswersAShareWithItsReturnUrl)

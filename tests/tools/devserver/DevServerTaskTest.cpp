@@ -13,13 +13,16 @@ using devtest::Reply;
 
 /// The test world with Ivo's tasks: main 1 ready to hand in (pays 3000
 /// coins, finishes achievement 30), daily 2 acceptable, achievement 30 in
-/// progress at 4 of 5; and today's login reward (day 4) to collect.
+/// progress at 4 of 5; and today's login reward (day 4) to collect, which pays
+/// a general, coins, badges, diamonds and a bag item.
 std::string taskWorld() {
     std::string text = devtest::kWorld;
     const std::string daily = R"("daily": [ { "type": 1, "value": 2, "got": 1 } ] } },)";
     const size_t at = text.find(daily);
     EXPECT_NE(at, std::string::npos);
-    text.replace(at, daily.size(), R"("daily": [ { "type": 1, "value": 2, "got": 1 }, { "type": 2, "value": 4, "got": 0 } ],
+    text.replace(at, daily.size(), R"("daily": [ { "type": 1, "value": 2, "got": 1 }, { "type": 2, "value": 4, "got": 0, "pays": [ { "general": 12, "number": 1 },
+          { "item": 20007, "number": 5000 }, { "item": 20006, "number": 30 }, { "item": 20008, "number": 40 },
+          { "item": 20001, "number": 2 } ] } ],
         "tasks": [
           { "id": 1, "kind": 1, "status": 3, "value": 5, "pays": [ { "item": 20007, "number": 3000 } ], "finishes": [ 30 ] },
           { "id": 2, "kind": 2, "status": 1 },
@@ -86,6 +89,11 @@ TEST_F(DevServerTasks, AHandInPaysFinishesItsAchievementAndIsKept) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(valueKind, 6) << "an item";
     EXPECT_EQ(value, (20007u << 16) | 3000u);
+    // Then the coins it pays, on top of Ivo's 5000.
+    Reply coins;
+    ASSERT_TRUE(client->receive(coins));
+    ASSERT_EQ(coins.id, 10109);
+    EXPECT_EQ(u32(coins), 8000u);
     // Then the push of the achievement it finished.
     Reply push;
     ASSERT_TRUE(client->receive(push));
@@ -155,6 +163,35 @@ TEST_F(DevServerTasks, TheLoginRewardIsCollectedOnceAndTheDayListFollows) {
     days.buffer.SkipBYTE(3);
     ASSERT_TRUE(days.buffer.ReadUINT8(&type) && days.buffer.ReadUINT8(&value) && days.buffer.ReadUINT8(&got));
     EXPECT_EQ(got, 1) << "11002 reports the collected day";
+}
+
+TEST_F(DevServerTasks, TheCollectedLoginRewardIsTheRolesBeforeTheReply) {
+    const std::vector<Reply> frames = exchange(11005, 11006, [](SerBuffer& b) { b.WriteUINT8(2); });
+    std::vector<uint16_t> ids;
+    for (const Reply& f : frames) ids.push_back(f.id);
+    ASSERT_EQ(ids, (std::vector<uint16_t>{10406, 10109, 10110, 10111, 10613, 11006}));
+    Reply general = frames[0];
+    u64(general);
+    EXPECT_EQ(u16(general), 12) << "the general's type";
+    struct Count {
+        size_t frame;
+        uint32_t value;
+        const char* what;
+    } const counts[] = {{1, 10000, "coins"}, {2, 100, "badges"}, {3, 340, "diamonds"}};
+    for (const Count& c : counts) {
+        Reply r = frames[c.frame];
+        EXPECT_EQ(u32(r), c.value) << c.what;
+    }
+    Reply bag = frames[4];
+    ASSERT_EQ(u16(bag), 1);
+    u64(bag);
+    EXPECT_EQ(u16(bag), 20001) << "the item";
+    bag.buffer.SkipBYTE(2);
+    EXPECT_EQ(u16(bag), 2) << "its count";
+    // Collected once: nothing more is paid.
+    std::vector<Reply> again = exchange(11005, 11006, [](SerBuffer& b) { b.WriteUINT8(2); });
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(u8(again[0]), 2);
 }
 
 /// Ivo's world with the arena title's reward not yet collected today.

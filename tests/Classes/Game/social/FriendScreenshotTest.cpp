@@ -32,6 +32,13 @@ constexpr Rgba8 kListFill{0x0e, 0x16, 0x26, 0xff};
 constexpr Rgba8 kRowFill{0x22, 0x33, 0x4e, 0xcc};
 constexpr Rgba8 kGold{0xf0, 0xc0, 0x20, 0xff};
 
+// gui_main_friendlist: the frame, standing between the command bar and the
+// role header; the list's ground; the bottom line (the friend count, the takes
+// left and their buttons).
+constexpr Box kFrame{320, 475, 620, 710};
+constexpr Box kListGround{320, 475, 572, 562};
+constexpr Box kBottomLine{320, 160, 620, 64};
+
 class FriendScreenshot : public chattest::ChatTest {
 protected:
     void SetUp() override
@@ -74,29 +81,27 @@ TEST_F(FriendScreenshot, TheFriendsTabWithFourFriends)
     testsupport::Frame shot;
     ASSERT_TRUE(testsupport::readFrame(surface(), shot));
 
-    // gui_main_friendlist: the frame (320, 450, 620 x 760), the list's ground
-    // (320, 470, 572 x 572); "m_pContainer" spans 190 to 750 and its four
-    // rows of 120 (row grounds 552 x 112) stand from its top: centres 690,
-    // 570, 450, 330.
+    // "m_pContainer" spans 200 to 750 and its four rows of 120 (row grounds
+    // 552 x 112) stand from its top: centres 690, 570, 450, 330.
     const Rgba8 panel = overTexture(kBlack, kFrameFill);
     const Rgba8 row = overTexture(kListFill, kRowFill);
     const int centres[] = {690, 570, 450, 330};
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
-    paint(expected, Box{320, 450, 620, 760}, 0, panel);
-    paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
+    paint(expected, kFrame, 0, panel);
+    paint(expected, kListGround, 0, kListFill);
     for (int y : centres) paint(expected, Box{320, y, 552, 112}, 0, row);
     auto maskBoth = [&](testsupport::Frame& frame) {
-        maskEdges(frame, Box{320, 450, 620, 760}, 14, kMask);
-        maskEdges(frame, Box{320, 470, 572, 572}, 12, kMask);
+        maskEdges(frame, kFrame, 14, kMask);
+        maskEdges(frame, kListGround, 12, kMask);
         for (int y : centres) {
             maskEdges(frame, Box{320, y, 552, 112}, 10, kMask);
             paint(frame, Box{320, y, 536, 100}, 0, kMask);  // head, texts, general, buttons
         }
         paint(frame, Box{320, 782, 620, 68}, 0, kMask);  // tabs, the gifts badge and close
-        paint(frame, Box{320, 150, 620, 64}, 0, kMask);  // the friend count
+        paint(frame, kBottomLine, 0, kMask);  // the friend count
     };
     for (int y : centres) EXPECT_TRUE(hasInk(shot, Box{190, y + 32, 140, 24}, row)) << "the name of the row at " << y;
-    EXPECT_TRUE(hasInk(shot, Box{150, 150, 120, 30}, panel)) << "the friend count";
+    EXPECT_TRUE(hasInk(shot, Box{150, 160, 120, 30}, panel)) << "the friend count";
     EXPECT_TRUE(near(shot.at(385, kFrameHeight - (690 - 60 + 100)), kGold)) << "the top friend's gold mark";
     EXPECT_FALSE(near(shot.at(385, kFrameHeight - (570 - 60 + 100)), kGold)) << "no mark without a window";
     maskBoth(shot);
@@ -154,19 +159,19 @@ TEST_F(FriendScreenshot, TheOtherTabsAndTheAllInOneListInMailMode)
         const Rgba8 panel = overTexture(kBlack, kFrameFill);
         const Rgba8 row = overTexture(kListFill, kRowFill);
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
-        paint(expected, Box{320, 450, 620, 760}, 0, panel);
-        paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
+        paint(expected, kFrame, 0, panel);
+        paint(expected, kListGround, 0, kListFill);
         for (int i = 0; i < c.rows; ++i) paint(expected, Box{320, c.top - 120 * i, 552, 112}, 0, row);
         auto maskBoth = [&](testsupport::Frame& frame) {
-            maskEdges(frame, Box{320, 450, 620, 760}, 14, kMask);
-            maskEdges(frame, Box{320, 470, 572, 572}, 12, kMask);
+            maskEdges(frame, kFrame, 14, kMask);
+            maskEdges(frame, kListGround, 12, kMask);
             for (int i = 0; i < c.rows; ++i) {
                 maskEdges(frame, Box{320, c.top - 120 * i, 552, 112}, 10, kMask);
                 paint(frame, Box{320, c.top - 120 * i, 536, 100}, 0, kMask);
             }
             if (c.search) paint(frame, Box{320, 715, 572, 74}, 0, kMask);  // the search bar
             paint(frame, Box{320, 782, 620, 68}, 0, kMask);
-            paint(frame, Box{320, 150, 620, 64}, 0, kMask);
+            paint(frame, kBottomLine, 0, kMask);
         };
         for (int i = 0; i < c.rows; ++i)
             EXPECT_TRUE(hasInk(shot, Box{190, c.top - 120 * i + 32, 140, 24}, row)) << "a name in row " << i;
@@ -198,17 +203,17 @@ TEST_F(FriendScreenshot, TheGiftsTabWithNoGiftWaitingSaysSo)
     testsupport::saveFrameForInspection(shot, ".friends-no-gifts.png");
 
     // The empty list's ground with its one line in the middle, nothing else.
-    const Box line{320, 470, 300, 32};
+    const Box line{320, 475, 300, 32};
     EXPECT_TRUE(hasInk(shot, line, kListFill)) << "the line for an empty list";
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
-    paint(expected, Box{320, 450, 620, 760}, 0, overTexture(kBlack, kFrameFill));
-    paint(expected, Box{320, 470, 572, 572}, 0, kListFill);
+    paint(expected, kFrame, 0, overTexture(kBlack, kFrameFill));
+    paint(expected, kListGround, 0, kListFill);
     for (testsupport::Frame* frame : {&shot, &expected}) {
-        maskEdges(*frame, Box{320, 450, 620, 760}, 14, kMask);
-        maskEdges(*frame, Box{320, 470, 572, 572}, 12, kMask);
+        maskEdges(*frame, kFrame, 14, kMask);
+        maskEdges(*frame, kListGround, 12, kMask);
         paint(*frame, line, 0, kMask);
         paint(*frame, Box{320, 782, 620, 68}, 0, kMask);
-        paint(*frame, Box{320, 150, 620, 64}, 0, kMask);
+        paint(*frame, kBottomLine, 0, kMask);
     }
     EXPECT_TRUE(testsupport::framesMatch(shot, expected, 4));
 }
