@@ -37,7 +37,7 @@ struct ClientSettings {
     double introDuration = 3.0;
     /// The application id given to the messaging-app client, and its short title.
     std::string messagingAppId = "wx3b7e19d0a4f2e6c8";
-    std::string messagingAppDescription = "怪兽远行";
+    std::string messagingAppDescription = "精灵世界";
     /// The build's distribution channel: 43 is the publisher SDK's login,
     /// 0 and 1 the game's own accounts.
     int channelType = 43;
