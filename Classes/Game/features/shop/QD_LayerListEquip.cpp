@@ -88,6 +88,10 @@ bool QD_LayerListEquip::init(int subType)
     engine::CCNode* root = loadResource(kLayout);
     if (root == nullptr) return false;
     addChild(root);
+    // The tabs stay selected while their page shows, so they must not keep
+    // the pressed zoom of a button held down.
+    for (engine::CCMenuItemImage* tab : {m_pBtEquip, m_pBtPiece})
+        if (tab) tab->setIsScale(false);
     if (m_pScrollSize) NSGameHelper::adjustScrollNode(m_pScrollSize);
     if (m_pScrollSize2) {
         NSGameHelper::adjustScrollNode(m_pScrollSize2);

@@ -149,6 +149,14 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
     page->onPieceClicked(nullptr);
     testsupport::Frame pieces = shoot(nullptr, "pieces");
     ASSERT_EQ(3u, page->numberOfCellsInTableView(page->getTable()));
+    // The chosen tab (lu_tab_select, 140 x 56 at x 100 or 240, y 820) shows
+    // at its full size: 6 px inside its left and right edges it still wears
+    // its colour, where the pressed zoom (0.8) would leave the ground.
+    const Rgba8 chosen{0xe0, 0x80, 0x30, 0xff};
+    for (int dx : {-64, 64}) {
+        EXPECT_TRUE(equipment.at(100 + dx, kFrameHeight - 810) == chosen) << "the equipment tab at " << dx;
+        EXPECT_TRUE(pieces.at(240 + dx, kFrameHeight - 810) == chosen) << "the piece tab at " << dx;
+    }
     // Four equipment rows, worn first; three piece stacks with the piece
     // counts beside the count.
     expectListPage(equipment, ListPage{4, 120, {490}});

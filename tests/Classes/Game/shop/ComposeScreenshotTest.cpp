@@ -76,7 +76,7 @@ TEST_F(ComposeScreenshot, MaterialPickerWithTheHeldMaterial)
     ASSERT_NE(nullptr, picker);
     picker->setTitle("请选择要放入的精灵材料");
     testsupport::Frame actual = shoot(picker);
-    const Box panel{320, 490, 580, 760};
+    const Box panel{320, 500, 580, 740};  // above the command bar
     testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBlack);
     paint(expected, panel, 0, kPanel);
     const Rgba8 cell{0x2a, 0x34, 0x56, 0xff};
