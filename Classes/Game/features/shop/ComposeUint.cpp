@@ -17,8 +17,9 @@ constexpr int kUnitGeneral = 1;
 constexpr int kUnitEquipment = 2;
 const engine::ccColor3B kUnitGrey = {68, 68, 68};
 
-/// The icon colour of an active slot: the colour the first icon activated
-/// had, shared by every slot.
+/// The icon colour of an active slot, shared by every slot: the colour the
+/// first slot's icon had before any slot tinted it (a slot shown empty before
+/// any was filled would otherwise lend its grey to every filled one).
 struct ActiveColour {
     bool recorded = false;
     engine::ccColor3B colour = {255, 255, 255};
@@ -53,6 +54,8 @@ void ComposeUint::reset()
     setActivated(false);
 }
 
+void ComposeUint::resetSharedColourForTests() { activeColour() = ActiveColour(); }
+
 void ComposeUint::clear()
 {
     templateId = 0;
@@ -63,11 +66,11 @@ void ComposeUint::clear()
 void ComposeUint::setActivated(bool activated)
 {
     ActiveColour& shared = activeColour();
+    if (!shared.recorded && icon) {
+        shared.colour = icon->getColor();
+        shared.recorded = true;
+    }
     if (activated) {
-        if (!shared.recorded && icon) {
-            shared.colour = icon->getColor();
-            shared.recorded = true;
-        }
         if (icon) icon->setColor(shared.colour);
     } else {
         if (frame) NSGameHelper::setHeadFrame(frame, 1, 1, 0);

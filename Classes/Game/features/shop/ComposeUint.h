@@ -25,7 +25,12 @@ struct ComposeUint {
     void reset();
     /// Empties the slot (no template, no uid) and redraws it.
     void clear();
+    /// Activated: the icon in the slots' shared colour (the first icon's
+    /// own, taken before any slot tinted it) with its name and background;
+    /// deactivated: the default frame, the icon grey, all of it hidden.
     void setActivated(bool activated);
+    /// Forgets the shared colour; the next slot drawn takes it again.
+    static void resetSharedColourForTests();
     /// Rank of the input; 0 for an empty slot or an input that is gone.
     int getItemRank() const;
     void releaseAll();

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CCBDocument.h"
 #include "CCBJson.h"
 #include "ComposeFixture.h"
 #include "widgets/JN_LayerRewardMoreCard.h"
 #include "player/QD_LayerGerDetail.h"
+#include "shop/ComposeUint.h"
+#include "sprite_nodes/CCSprite.h"
 #include "shop/JN_LayerComposePlatform.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerSelectMaterial.h"
@@ -65,6 +69,32 @@ protected:
         own(every);
     }
 };
+
+TEST_F(ComposePlatform, AFilledSlotShowsItsIconInItsOwnColourAfterTheSlotsWereShownEmpty)
+{
+    ComposeUint::resetSharedColourForTests();
+    const auto rgb = [](engine::CCSprite* icon) {
+        const engine::ccColor3B c = icon->getColor();
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    const std::vector<int> grey{68, 68, 68};
+    ComposeUint empty;
+    empty.icon = engine::CCSprite::create();
+    empty.icon->retain();
+    ComposeUint filled;
+    filled.icon = engine::CCSprite::create();
+    filled.icon->retain();
+    // The table first shows every slot empty, then fills one.
+    empty.setActivated(false);
+    filled.setActivated(false);
+    EXPECT_EQ(rgb(empty.icon), grey);
+    filled.setActivated(true);
+    EXPECT_EQ(rgb(filled.icon), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(rgb(empty.icon), grey) << "the empty slot stays grey";
+    empty.releaseAll();
+    filled.releaseAll();
+    ComposeUint::resetSharedColourForTests();
+}
 
 TEST_F(ComposePlatform, CreationRefusesFewMaterialsAndForeignKinds)
 {
