@@ -15,9 +15,8 @@ constexpr uint8_t kUniteFailed = 0;
 constexpr uint8_t kSellMissing = 2, kSellWorn = 3;
 /// A sale names at most this many records (more than any bag holds).
 constexpr uint16_t kMaxSold = 1000;
-/// The item the reward records name coins by (type 1 = item).
+/// The reward records name coins by their item (type 1 = item).
 constexpr uint8_t kItemReward = 1;
-constexpr uint16_t kCoinItem = 20007;
 
 uint32_t heldCount(const Role& role, uint16_t id) {
     uint32_t held = 0;

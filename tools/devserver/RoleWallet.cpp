@@ -104,11 +104,17 @@ std::vector<Broadcast> bagGainPushes(const BagGain& gain) {
     return pushes;
 }
 
+bool addCurrencyItem(uint16_t id, uint32_t count, CurrencyGain& gain) {
+    switch (id) {
+        case kCoinItem: gain.coins += count; return true;
+        case kDiamondItem: gain.diamonds += count; return true;
+        case kBadgeItem: gain.badges += count; return true;
+        default: return false;
+    }
+}
+
 namespace {
 
-constexpr uint16_t kTopUpBadgeItem = 20006;
-constexpr uint16_t kTopUpCoinItem = 20007;
-constexpr uint16_t kTopUpDiamondItem = 20008;
 /// Diamonds a yuan buys when no package has the price paid.
 constexpr uint32_t kTopUpDiamondsPerYuan = 10;
 
@@ -128,25 +134,21 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
     uint64_t bonus = known ? package->bonus : 0;
     const bool first = role.goldPay == 0;
 
-    uint64_t coins = 0;
-    uint64_t badges = 0;
+    // The first top-up's diamonds are bonus ones.
+    CurrencyGain rewards;
     BagGain bag;
     std::vector<uint16_t> generals;
     if (first) {
         for (const SdkFirstPayReward& reward : sdk.firstPay) {
-            if (reward.type == 2) {
+            if (reward.type == 2)
                 generals.insert(generals.end(), std::min<uint32_t>(reward.count, 10), reward.id);
-            } else if (reward.id == kTopUpDiamondItem) {
-                bonus += reward.count;
-            } else if (reward.id == kTopUpCoinItem) {
-                coins += reward.count;
-            } else if (reward.id == kTopUpBadgeItem) {
-                badges += reward.count;
-            } else {
+            else if (!addCurrencyItem(reward.id, reward.count, rewards))
                 addToBag(role, reward.id, reward.count, stacking, bag);
-            }
         }
     }
+    bonus += rewards.diamonds;
+    const uint64_t coins = rewards.coins;
+    const uint64_t badges = rewards.badges;
 
     std::vector<Broadcast> pushes;
     if (coins != 0) {

@@ -32,6 +32,22 @@ void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputatio
 void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
                      peernet::FrameServer::Replier& replier);
 
+/// The items of the client's table that are a role's currencies, not bag items.
+constexpr uint16_t kBadgeItem = 20006;
+constexpr uint16_t kCoinItem = 20007;
+constexpr uint16_t kDiamondItem = 20008;
+
+/// Currency items gathered from a list of rewards.
+struct CurrencyGain {
+    uint64_t coins = 0;
+    uint64_t diamonds = 0;
+    uint64_t badges = 0;
+};
+
+/// Adds `count` of template `id` to `gain` when it is a currency item; false
+/// (nothing added) for any other template.
+bool addCurrencyItem(uint16_t id, uint32_t count, CurrencyGain& gain);
+
 /// Items going into a role's bag and what the client must be told of them.
 struct BagGain {
     /// New records (10613).

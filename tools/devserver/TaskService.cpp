@@ -32,10 +32,6 @@ constexpr uint8_t kTaskDrawRefused = 2;
 // Reward-value kinds of an item or a general: u32 (template << 16 | number).
 constexpr uint8_t kItemValue = 6;
 constexpr uint8_t kGeneralValue = 7;
-// Items that are the role's currencies rather than bag items.
-constexpr uint16_t kCoinItem = 20007;
-constexpr uint16_t kGoldItem = 20008;
-constexpr uint16_t kReputationItem = 20006;
 
 void writeTask(BodyWriter& w, const TaskState& t) { w.u32(t.id).u8(t.status).u32(t.value); }
 
@@ -145,7 +141,7 @@ void TaskService::dailyDraw(Role* role, const Bytes& body, peernet::FrameServer:
 }
 
 void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::FrameServer::Replier& replier) {
-    uint64_t coin = 0, gold = 0, reputation = 0;
+    CurrencyGain currencies;
     BagGain gain;
     for (const TaskPay& p : pays) {
         if (p.type == 2) {
@@ -158,19 +154,14 @@ void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::Fra
                 replier.send(10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
                                         .u32(g.hp).u64(g.power).u64(g.exp).bytes());
             }
-        } else if (p.id == kCoinItem) {
-            coin += p.number;
-        } else if (p.id == kGoldItem) {
-            gold += p.number;
-        } else if (p.id == kReputationItem) {
-            reputation += p.number;
-        } else {
+        } else if (!addCurrencyItem(p.id, p.number, currencies)) {
             addToBag(role, p.id, p.number, m_state.world().itemGrowth.stacking, gain);
         }
     }
     const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
-    if (coin != 0 || gold != 0 || reputation != 0)
-        gainCurrencies(role, capped(coin), capped(gold), capped(reputation), replier);
+    if (currencies.coins != 0 || currencies.diamonds != 0 || currencies.badges != 0)
+        gainCurrencies(role, capped(currencies.coins), capped(currencies.diamonds), capped(currencies.badges),
+                       replier);
     sendBagGain(gain, replier);
 }
 
