@@ -412,7 +412,7 @@ TEST_F(GroupFightTest, TheScreenshotOfTheFirstFightWithBothHeadRowsShown)
     inked.push_back({190, 690, 150, 170});
     // The fighters' names, the skip and speed-up buttons and the detail mark.
     for (const Box& b : {Box{120, 40, 200, 40}, Box{120, 920, 200, 40}, Box{460, 60, 100, 54}, Box{560, 60, 100, 54},
-                         Box{600, 900, 50, 50}})
+                         Box{600, 918, 70, 40}})
         inked.push_back(b);
     // The dungeon level label (empty here).
     const std::vector<Box> masked = {{520, 920, 200, 40}};
