@@ -75,7 +75,17 @@ bool SocialService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
                                                                     : BodyWriter().u16(0).bytes());
             return true;
         }
-        case 11708: replier.send(11709, invite(frame.body, account)); return true;
+        case 11708: {
+            std::optional<FriendEntry> accepted;
+            replier.send(11709, invite(frame.body, account, accepted));
+            if (accepted) {
+                BodyWriter body;
+                body.u8(1);
+                writeFriend(body, *accepted);
+                replier.send(11740, body.bytes());
+            }
+            return true;
+        }
         case 11730: replier.send(11731, removeFriend(frame.body, account)); return true;
         case 11741: replier.send(11742, sendEnergy(frame.body, account)); return true;
         case 11744: takeEnergy(frame.body, const_cast<AccountEntry*>(account), false, replier); return true;
@@ -179,29 +189,29 @@ Bytes SocialService::playersToAdd(Player& p, const std::string& name, bool searc
     for (const FriendEntry* f : found) {
         const bool isFriend = std::any_of(p.friends.begin(), p.friends.end(),
                                           [f](const FriendEntry& g) { return g.role == f->role; });
-        const bool invited = std::find(p.invited.begin(), p.invited.end(), f->role) != p.invited.end();
         const uint32_t logout = f->offlineFor == 0 ? 0 : m_start - std::min(m_start, f->offlineFor);
         out.u32(f->role).u8(f->male ? 1 : 2).u8(f->level).u8(f->title).string(f->name).u64(f->power).u32(logout);
-        out.string(f->location).u32(f->head).u8(isFriend ? 2 : invited ? 0 : 1);
+        out.string(f->location).u32(f->head).u8(isFriend ? 2 : 1);
     }
     return out.bytes();
 }
 
-Bytes SocialService::invite(const Bytes& body, const AccountEntry* account) {
+Bytes SocialService::invite(const Bytes& body, const AccountEntry* account, std::optional<FriendEntry>& accepted) {
     uint32_t role = 0;
     const bool read = BodyReader(body).u32(role);
-    const bool known = std::any_of(m_world.social.players.begin(), m_world.social.players.end(),
-                                   [role](const FriendEntry& f) { return f.role == role; });
-    if (!read || account == nullptr || !known || role == account->account.accid)
+    const auto known = std::find_if(m_world.social.players.begin(), m_world.social.players.end(),
+                                    [role](const FriendEntry& f) { return f.role == role; });
+    if (!read || account == nullptr || known == m_world.social.players.end() || role == account->account.accid)
         return BodyWriter().u8(kInviteFailed).bytes();
     Player& p = player(account);
     if (std::any_of(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; }))
         return BodyWriter().u8(kAlreadyFriend).bytes();
-    if (std::find(p.invited.begin(), p.invited.end(), role) != p.invited.end())
-        return BodyWriter().u8(kAlreadyInvited).bytes();
-    p.invited.push_back(role);
-    p.invitedAt[role] = m_clock();
-    m_log("friend invite " + std::to_string(role));
+    FriendEntry added = *known;
+    added.gift = false;
+    added.sent = false;
+    p.friends.push_back(added);
+    accepted = added;
+    m_log("friend invite " + std::to_string(role) + ", accepted");
     return BodyWriter().u8(kInviteSent).bytes();
 }
 
@@ -286,30 +296,6 @@ void SocialService::friendTick(const std::vector<const AccountEntry*>& players, 
 }
 
 void SocialService::friendPushes(Player& p, size_t index, uint32_t now, std::vector<PlayerPush>& out) {
-    // Invitations accepted.
-    for (auto it = p.invitedAt.begin(); it != p.invitedAt.end();) {
-        if (now - it->second < kAcceptDelay) {
-            ++it;
-            continue;
-        }
-        const uint32_t role = it->first;
-        it = p.invitedAt.erase(it);
-        p.invited.erase(std::remove(p.invited.begin(), p.invited.end(), role), p.invited.end());
-        const auto known = std::find_if(m_world.social.players.begin(), m_world.social.players.end(),
-                                        [role](const FriendEntry& f) { return f.role == role; });
-        const bool already = std::any_of(p.friends.begin(), p.friends.end(),
-                                         [role](const FriendEntry& f) { return f.role == role; });
-        if (known == m_world.social.players.end() || already) continue;
-        FriendEntry added = *known;
-        added.gift = false;
-        added.sent = false;
-        p.friends.push_back(added);
-        BodyWriter body;
-        body.u8(1);
-        writeFriend(body, added);
-        out.push_back({index, 11740, body.bytes()});
-        m_log("friend accepted " + std::to_string(role));
-    }
     // Gifts sent again.
     for (auto it = p.takenAt.begin(); it != p.takenAt.end();) {
         const uint32_t role = it->first;

@@ -20,6 +20,7 @@ class BodyWriter;
 }
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,7 +66,6 @@ public:
     static constexpr uint8_t kInviteSent = 1;
     static constexpr uint8_t kAlreadyFriend = 2;
     static constexpr uint8_t kInviteFailed = 3;
-    static constexpr uint8_t kAlreadyInvited = 5;
     static constexpr uint8_t kEnergySent = 1;
     static constexpr uint8_t kNotAFriend = 2;
     static constexpr uint8_t kCannotSend = 3;
@@ -75,8 +75,6 @@ public:
     static constexpr uint8_t kNoTakesLeft = 4;
 
     // ---- Friend pushes
-    /// Seconds from an invitation until the invited player accepts (11740).
-    static constexpr uint32_t kAcceptDelay = 2;
     /// Seconds from a gift taken until that friend sends another (11743).
     static constexpr uint32_t kGiftAgainDelay = 60;
     /// Seconds between two Home Land turns of the friends with a general.
@@ -84,9 +82,8 @@ public:
     /// Seconds a friend's general rests and his gold window stays open after his turn.
     static constexpr uint32_t kHomeLandRest = 30;
     static constexpr uint32_t kGoldWindow = 60;
-    /// Every second, each player's due friend pushes: an invited player
-    /// becomes a friend (11740); a friend whose gift was taken sends another
-    /// (11743); on a new server day every friend may be sent energy again
+    /// Every second, each player's due friend pushes: a friend whose gift
+    /// was taken sends another (11743); on a new server day every friend may be sent energy again
     /// (11746); and in turn one friend with a Home Land general rests it
     /// (20230), sees it grow a rank (20231) and opens his gold window (20232).
     void friendTick(const std::vector<const AccountEntry*>& players, std::vector<PlayerPush>& out);
@@ -102,14 +99,12 @@ private:
         bool started = false;
         std::vector<std::string> mutes;
         uint32_t lastFeedback = 0;
-        /// The account's friends (from the world's book), the roles invited,
-        /// and the gifts it may still take today.
+        /// The account's friends (from the world's book) and the gifts it
+        /// may still take today.
         std::vector<FriendEntry> friends;
-        std::vector<uint32_t> invited;
         uint8_t giftsLeft = 0;
-        /// When each invitation was made and each gift taken; the server day
-        /// the send states belong to; the friends' Home Land turns.
-        std::map<uint32_t, uint32_t> invitedAt;
+        /// When each gift was taken; the server day the send states belong
+        /// to; the friends' Home Land turns.
         std::map<uint32_t, uint32_t> takenAt;
         uint32_t day = 0;
         uint32_t nextHomeLandAt = 0;
@@ -124,7 +119,10 @@ private:
     /// The friend replies.
     Bytes friendList(const Bytes& body, const AccountEntry* account);
     Bytes playersToAdd(Player& p, const std::string& name, bool search) const;
-    Bytes invite(const Bytes& body, const AccountEntry* account);
+    /// 11709's answer. The sample world's players accept an invitation at
+    /// once: `accepted` then holds the new friend, whom 11740 tells after
+    /// the answer.
+    Bytes invite(const Bytes& body, const AccountEntry* account, std::optional<FriendEntry>& accepted);
     Bytes removeFriend(const Bytes& body, const AccountEntry* account);
     Bytes sendEnergy(const Bytes& body, const AccountEntry* account);
     /// 11744 (`all` false: the listed role ids) or 11747 (every waiting gift).

@@ -1344,11 +1344,10 @@ TEST_F(WalkRun, AVeteranWalksTheFriendTabsInvitesAPlayerTakesEveryGiftAndPicksAF
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
 
     // The list was asked at loading, then a batch to add, the take-all and
-    // an invitation; every request was answered. (The player's acceptance
-    // comes two seconds later on the server's clock, which the walk does not
-    // wait for: the dev server's friend-push tests cover it.)
+    // an invitation, which the player accepted at once; every request was
+    // answered.
     const std::string log = stopServerAndReadLog();
-    expectInOrder(log, {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n"});
+    expectInOrder(log, {"tcp 11701\n", "tcp 11706\n", "tcp 11747\n", "tcp 11708\n", "friend invite 31001, accepted\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

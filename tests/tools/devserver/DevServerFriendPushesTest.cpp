@@ -64,22 +64,6 @@ protected:
     devserver::AccountEntry ivo;
 };
 
-TEST_F(DevServerFriendPushes, AnInvitedPlayerBecomesAFriendAfterTheDelay) {
-    EXPECT_TRUE(tick().empty());
-    ask(11708, {0, 0, 0, 61});
-    now += SocialService::kAcceptDelay - 1;
-    EXPECT_TRUE(tick().empty());
-    now += 1;
-    const auto pushes = tick();
-    ASSERT_EQ(ids(pushes), (std::vector<uint16_t>{11740}));
-    EXPECT_EQ(1, pushes[0].body.at(0)) << "a friend, not an enemy";
-    EXPECT_EQ(61u, u32At(pushes[0].body, 1));
-    EXPECT_TRUE(tick().empty()) << "once";
-    ask(11708, {0, 0, 0, 61});
-    now += SocialService::kAcceptDelay;
-    EXPECT_TRUE(tick().empty()) << "already a friend: the invitation is refused";
-}
-
 TEST_F(DevServerFriendPushes, ATakenGiftComesAgainAndANewDayLetsEnergyBeSentAgain) {
     ask(11744, {0, 1, 0, 0, 0, 51});
     now += SocialService::kGiftAgainDelay;

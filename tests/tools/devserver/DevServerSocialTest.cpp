@@ -242,7 +242,8 @@ TEST_F(DevServerFriends, TheFriendListCarriesEveryFullRecordAndTheGiftCounters) 
 TEST_F(DevServerFriends, InvitationsAndSearchesFollowTheServersLists) {
     Reply offered = call(11706, 11707);
     EXPECT_EQ(2, u16(offered)) << "the friend Tam is not offered";
-    const std::vector<std::pair<uint32_t, uint8_t>> invites = {{61, 1}, {61, 5}, {52, 2}, {999, 3}, {11, 3}};
+    // The sample world's players accept at once: a second invitation finds a friend.
+    const std::vector<std::pair<uint32_t, uint8_t>> invites = {{61, 1}, {61, 2}, {52, 2}, {999, 3}, {11, 3}};
     for (const auto& [id, result] : invites) {
         Reply r = call(11708, 11709, role(id));
         EXPECT_EQ(result, u8(r)) << id;
@@ -260,9 +261,24 @@ TEST_F(DevServerFriends, InvitationsAndSearchesFollowTheServersLists) {
     u32(found);
     devtest::readString(found.buffer);
     u32(found);
-    EXPECT_EQ(0, u8(found)) << "already invited";
+    EXPECT_EQ(2, u8(found)) << "a friend since the invitation";
     Reply nothing = call(11720, 11721);
     EXPECT_EQ(0, u16(nothing));
+}
+
+TEST_F(DevServerFriends, AnInvitedPlayerAcceptsAtOnceAndTheNewFriendFollowsTheAnswer) {
+    const std::vector<Reply> frames = exchange(11708, 11709, role(61));
+    ASSERT_FALSE(frames.empty());
+    Reply answer = frames.back();
+    EXPECT_EQ(1, u8(answer)) << "sent";
+    Reply added;
+    ASSERT_TRUE(client->receive(added));
+    ASSERT_EQ(11740, added.id) << "the acceptance comes right after the answer";
+    EXPECT_EQ(1, u8(added)) << "a friend, not an enemy";
+    EXPECT_EQ(61u, u32(added));
+    Reply list = call(11701, 11702, [](SerBuffer& b) { b.WriteUINT8(1); });
+    EXPECT_EQ(1, u8(list));
+    EXPECT_EQ(4, u16(list)) << "the three friends and the new one";
 }
 
 TEST_F(DevServerFriends, GiftsAreSentOnceTakenUpToTheDailyLimitAndDeletionNamesTheFriend) {
