@@ -240,17 +240,20 @@ TEST_F(RaidScreenshot, TheLastReportWithItsRowsAndTwoLuckyNames)
 
     // The back, the body (560 x 680 from 40, 150) and the back button; the
     // title, the boss level and the time over the body; the rows and the
-    // lucky names in the scroll area (520 x 440 from 60, 250).
+    // lucky names in the scroll area (520 x 460 from 60, 232), whose foot
+    // holds the lucky names without a scroll.
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, back);
     const Box panel{320, 490, 560, 680};
     const Box button{320, 195, 160, 56};
     paint(expected, panel, 0, body);
     paint(expected, button, 0, kButton);
     const Box labels[] = {{320, 790, 200, 40}, {320, 745, 360, 34}, {320, 712, 300, 30}};
-    const Box scroll{320, 470, 520, 440};
+    const Box scroll{320, 462, 520, 460};
     for (const Box& b : labels) EXPECT_TRUE(hasInk(actual, b, body)) << "label drawn at " << b.cx << "," << b.cy;
     EXPECT_TRUE(hasInk(actual, Box{320, 195, 110, 30}, kButton)) << "the button's text";
     EXPECT_TRUE(hasInk(actual, Box{320, 640, 520, 90}, body)) << "the first rows";
+    EXPECT_TRUE(hasInk(actual, Box{320, 292, 300, 24}, body)) << "the first lucky name";
+    EXPECT_TRUE(hasInk(actual, Box{320, 252, 300, 24}, body)) << "the second lucky name";
     for (testsupport::Frame* f : {&actual, &expected}) {
         for (const Box& b : labels) paint(*f, b, 0, kMask);
         paint(*f, scroll, 0, kMask);
