@@ -79,12 +79,15 @@ ActivityService::ActivityService(const World& world, LogSink log, Clock clock)
       m_started(m_clock()) {}
 
 std::pair<uint32_t, uint32_t> ActivityService::window(int index, uint32_t now) const {
-    // The data's window as a time of the server's first local day (kept
-    // inside that day, so its start always falls on the day it is shown
-    // for), moved to the local day of `now`.
-    const int64_t first = static_cast<int64_t>(m_started) + (index == 0 ? m_data.noonAfter : m_data.eveningAfter);
+    // The noon window as a time of the server's first local day (kept inside
+    // that day, so its start always falls on the day it is shown for), moved
+    // to the local day of `now`. The evening window follows it by the data's
+    // distance and never opens before the noon window has closed, also when
+    // that puts it past the day's end.
+    const int64_t first = static_cast<int64_t>(m_started) + m_data.noonAfter;
     const int64_t timeOfDay = std::clamp<int64_t>(first - localMidnight(m_started), 0, kDay - 1);
-    const int64_t start = localMidnight(now) + timeOfDay;
+    int64_t start = localMidnight(now) + timeOfDay;
+    if (index != 0) start += std::max<int64_t>(m_data.eveningAfter - m_data.noonAfter, m_data.windowLength);
     return {static_cast<uint32_t>(start), static_cast<uint32_t>(start + m_data.windowLength)};
 }
 

@@ -1,3 +1,4 @@
+#include "ActivityService.h"
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
@@ -180,6 +181,44 @@ TEST_F(DevServerActivities, TheNoonWindowIsOpenAndPaysOnce) {
     u32(after);
     u8(after);
     EXPECT_EQ(u8(after), 2) << "claimed";
+}
+
+/// The server clock at a local time of day on 16 December 2026.
+uint32_t localTime(int hour, int minute) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 16;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    return static_cast<uint32_t>(std::mktime(&local));
+}
+
+TEST(DevServerEnergyWindows, TheEveningWindowOpensAfterTheNoonWindowWhateverTheStartsHour) {
+    devserver::World world;
+    world.activities.noonAfter = -600;
+    world.activities.eveningAfter = 21600;
+    world.activities.windowLength = 7200;
+    struct Case {
+        int hour, minute;
+    };
+    // Early, late enough for the evening to pass midnight, and just after midnight.
+    for (const Case c : {Case{9, 0}, Case{22, 48}, Case{0, 5}}) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        const uint32_t started = localTime(c.hour, c.minute);
+        devserver::ActivityService service(world, [](const std::string&) {}, [started] { return started; });
+        const auto noon = service.window(0, started);
+        const auto evening = service.window(1, started);
+        EXPECT_LE(noon.first, started) << "open when the server starts";
+        EXPECT_LT(started, noon.second);
+        EXPECT_EQ(noon.second - noon.first, 7200u);
+        EXPECT_GE(evening.first, noon.second) << "the windows never overlap";
+        EXPECT_EQ(evening.second - evening.first, 7200u);
+        if (c.hour != 0) {
+            EXPECT_EQ(evening.first, started + 21600u) << "the data's distance from the start";
+        }
+    }
 }
 
 }  // namespace

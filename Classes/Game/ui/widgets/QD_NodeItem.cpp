@@ -180,7 +180,12 @@ void QD_NodeItem::showTemplate(uint16_t itemId)
     nodetext::show(m_pPiece, isPieceType(templ->getItemType()));
 }
 
-void QD_NodeItem::setNum(int count) { setItemNumber(m_pItemNum, "%d", count); }
+void QD_NodeItem::setNum(int count)
+{
+    // A reward icon built from a template shows the amount it was given.
+    setItemNumber(m_pItemNum, "%d", count);
+    nodetext::show(m_pItemNum, true);
+}
 
 engine::CallFuncOSelector QD_NodeItem::onResolveCCBCCMenuItemSelector(engine::CCObject*, const char*)
 {

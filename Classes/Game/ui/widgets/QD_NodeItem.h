@@ -49,7 +49,7 @@ public:
     engine::ControlSelector onResolveCCBCCControlSelector(engine::CCObject* target, const char* name) override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
 
-    /// "%d" of `count` in the count label.
+    /// "%d" of `count` in the count label, which it shows.
     void setNum(int count);
 
     /// Template types of equipment and of pieces.

@@ -515,6 +515,7 @@ TEST_F(HuarongResult, ShowsCourageOnlyForAWinAndUpToFiveRewards)
     auto* item = dynamic_cast<QD_NodeItem*>(static_cast<engine::CCNode*>(layer->slot(1)->getChildren()->objectAtIndex(0)));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(textOf(item->getNumLabel()), "3");
+    EXPECT_TRUE(item->getNumLabel()->isVisible()) << "the amount shows on the icon";
     EXPECT_EQ(layer->slot(4)->getChildrenCount(), 1u);
 
     Records lost;

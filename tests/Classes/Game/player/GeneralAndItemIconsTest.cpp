@@ -199,6 +199,7 @@ TEST_F(GeneralAndItemIcons, EmptySlotsTemplatesFilesAndTheMenu)
     EXPECT_FALSE(file->getNumLabel()->isVisible());
     file->setNum(12);
     EXPECT_STREQ("12", file->getNumLabel()->getString());
+    EXPECT_TRUE(file->getNumLabel()->isVisible());
 }
 
 TEST_F(GeneralAndItemIcons, AnItemIconIsTheLayoutsSizeAndScalesAboutItsCentre)
