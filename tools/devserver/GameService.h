@@ -159,9 +159,11 @@ private:
 };
 
 /// Seconds between two recovered points of each counter the role record
-/// carries with its next-recovery second.
-constexpr uint32_t kEnergyRecoverySeconds = 360;
-constexpr uint32_t kDiscoveryRecoverySeconds = 1200;
+/// carries with its next-recovery second: an energy point every half hour
+/// and an explore every six minutes, the pace the client's own reminders
+/// count with when they tell the player his energy or explores are full.
+constexpr uint32_t kEnergyRecoverySeconds = 1800;
+constexpr uint32_t kDiscoveryRecoverySeconds = 360;
 constexpr uint32_t kLadderRecoverySeconds = 600;
 constexpr uint32_t kPlunderRecoverySeconds = 600;
 /// Ladder fights and plunders a role holds at most.

@@ -131,8 +131,8 @@ TEST_F(DevServerRole, EachCounterBelowItsCapCarriesTheSecondItGrowsNextAndAFullO
     auto near = [](int64_t got, int64_t want) { return got >= want - 5 && got <= want; };
     std::vector<int64_t> before = nextTimes();
     ASSERT_EQ(4u, before.size());
-    EXPECT_TRUE(near(before[0], 360)) << "88 of 100 energy: " << before[0];
-    EXPECT_TRUE(near(before[1], 1200)) << "9 of 20 explore times: " << before[1];
+    EXPECT_TRUE(near(before[0], 1800)) << "88 of 100 energy: " << before[0];
+    EXPECT_TRUE(near(before[1], 360)) << "9 of 20 explore times: " << before[1];
     EXPECT_TRUE(near(before[2], 600)) << before[2];
     EXPECT_TRUE(near(before[3], 600)) << before[3];
     ASSERT_EQ(1, buy(1).result);  // 148 energy: above the cap
