@@ -131,7 +131,12 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
                                       [yuan](const SdkPayItem& item) { return item.price == yuan; });
     const bool known = package != sdk.payItems.end();
     const uint64_t bought = known ? package->gold : uint64_t{yuan} * kTopUpDiamondsPerYuan;
-    uint64_t bonus = known ? package->bonus : 0;
+    // A package's bit in the mask marks it bought; until then its purchase
+    // gives its first-purchase extra, where it has one, instead of its bonus.
+    const uint32_t bit = known ? package->id % 1000 : 0;
+    const bool packageBought = bit >= 1 && bit <= 32 && (role.payMask & uint32_t{1} << (bit - 1)) != 0;
+    uint64_t bonus = 0;
+    if (known) bonus = !packageBought && package->firstExtra >= 1 ? package->firstExtra : package->bonus;
     const bool first = role.goldPay == 0;
 
     // The first top-up's diamonds are bonus ones.
@@ -182,10 +187,7 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
         pushes.push_back({10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp)
                                      .u64(g.power).u64(g.exp).bytes()});
     }
-    if (known) {
-        const uint32_t bit = package->id % 1000;
-        if (bit >= 1 && bit <= 32) role.payMask |= uint32_t{1} << (bit - 1);
-    }
+    if (bit >= 1 && bit <= 32) role.payMask |= uint32_t{1} << (bit - 1);
     pushes.push_back({10131, BodyWriter().u32(role.payMask).u8(1).u32(role.goldPay).u8(first ? 1 : 0).bytes()});
     return pushes;
 }

@@ -72,7 +72,8 @@ std::vector<Broadcast> bagGainPushes(const BagGain& gain);
 
 /// Credits a payment of `yuan` to `role`: the package of that price (else ten
 /// diamonds a yuan and no extra) adds its diamonds to the bought ones and to
-/// the total bought, and its extra to the bonus ones; the first payment of a
+/// the total bought, and its extra to the bonus ones (its first-purchase
+/// extra, where it has one, while its mask bit is clear); the first payment of a
 /// role also gives the first top-up's rewards (diamonds as bonus ones, coins,
 /// badges, items into the bag of `stacking` templates, generals with uids from
 /// `nextGeneralUid`); the VIP level rises to the last one the total bought

@@ -2576,13 +2576,14 @@ void readSdkTables(Checker& c, const Json::Value& at, const std::string& folder,
         for (const tinyxml2::XMLElement* e = pays.RootElement()->FirstChildElement("pay"); e;
              e = e->NextSiblingElement("pay")) {
             if (e->Attribute("id") == nullptr) continue;
-            unsigned int id = 0, gold = 0, bonus = 0, price = 0;
+            unsigned int id = 0, gold = 0, bonus = 0, price = 0, firstExtra = 0;
             if (!number(e, "id", id) || !number(e, "gold", gold) || !number(e, "bonus", bonus) ||
-                !number(e, "price", price) || price == 0) {
+                !number(e, "price", price) || price == 0 ||
+                (e->Attribute("extreward") != nullptr && !number(e, "extreward", firstExtra))) {
                 c.fault(at, "a package of the client's table shop/pay.xml without its id, gold, bonus and price");
                 continue;
             }
-            sdk.payItems.push_back({id, gold, bonus, price});
+            sdk.payItems.push_back({id, gold, bonus, price, firstExtra});
         }
     }
     tinyxml2::XMLDocument firstPay;

@@ -514,12 +514,14 @@ struct SdkPayChannel {
 };
 
 /// A top-up package of the client's table "shop/pay.xml": the diamonds it
-/// buys, the extra diamonds it gives and its price in yuan.
+/// buys, the extra diamonds it gives, its price in yuan, and the extra its
+/// first purchase gives instead (0: the usual extra).
 struct SdkPayItem {
     uint32_t id = 0;
     uint32_t gold = 0;
     uint32_t bonus = 0;
     uint32_t price = 0;
+    uint32_t firstExtra = 0;
 };
 
 /// A reward of the first top-up ("shop/firstpay.xml"): type 1 an item (the

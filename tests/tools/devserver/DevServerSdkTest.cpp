@@ -449,6 +449,31 @@ TEST(DevServerPaymentCredit, APaymentCreditsItsPackageTheFirstOneTheGiftAndRaise
     }
 }
 
+TEST(DevServerPaymentCredit, APackagesFirstPurchaseGivesItsFirstExtraInsteadOfItsBonus) {
+    devserver::SdkData sdk = payTables();
+    sdk.payItems[1].firstExtra = 300;  // the 30-yuan package, bit 2 of the mask
+    struct Case {
+        uint32_t mask;
+        uint32_t yuan;
+        uint32_t bonus, newMask;
+    };
+    const Case cases[] = {
+        {0b1, 30, 300, 0b11},  // not bought yet: its first extra, once
+        {0b10, 30, 30, 0b10},  // bought before: its bonus
+        {0b10, 6, 6, 0b11},    // no first extra: its bonus, even the first time
+    };
+    for (const Case& c : cases) {
+        devserver::Role role;
+        role.goldPay = 600;  // not the role's first payment: no gift
+        role.vip = 2;
+        role.payMask = c.mask;
+        uint64_t uid = 900;
+        devserver::creditPayment(role, c.yuan, sdk, {}, [&uid] { return ++uid; });
+        EXPECT_EQ(role.goldBonus, c.bonus) << c.mask << " " << c.yuan;
+        EXPECT_EQ(role.payMask, c.newMask) << c.mask << " " << c.yuan;
+    }
+}
+
 /// The sample world's SDK server crediting from the client's own tables.
 std::string paymentWorld() {
     const std::string world = DEVSERVER_WORLD;
@@ -467,7 +492,8 @@ TEST_F(DevServerSdkCredit, APrepaidCardReachesTheRoleInTheGameAsPushes) {
                                     "&requestId=0&amount=30.000000&type=4&cardNo=12345678901234567"
                                     "&cardPwd=123456789012345678");
     ASSERT_EQ(0, card.json["codes"][0].asInt()) << card.body;
-    // Ivo (300 diamonds, 600 bought, VIP 2) buys the 30-yuan package: 300 more and 30 extra.
+    // Ivo (300 diamonds, 600 bought, VIP 2) buys the 30-yuan package for the
+    // first time: 300 more, and its first-purchase extra.
     devtest::Reply reply;
     uint32_t gold = 0;
     while (client->receive(reply) && reply.id != 10131) {

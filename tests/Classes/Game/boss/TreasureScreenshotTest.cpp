@@ -112,8 +112,8 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
     // The page's panel (600 x 550 from (20, 200), clear of the chat
     // button); the sixteen cells (80 x 80, a gold frame at 3, 7, 11 and
     // 15), the highlight on position 1; five boxes (54 x 40 at y 268, the
-    // first two reached) over the bar (504 x 16 at y 214, green over two and
-    // a half segments).
+    // first two reached), each above the bar's mark it stands for, over the
+    // bar (504 x 16 at y 214, green over two and a half segments).
     testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kHub);
     const Rgba8 page = pageColour();
     paint(expected, {320, 475, 600, 550}, page);
@@ -128,10 +128,10 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
     paint(expected, {70 + 125, 214, 250, 12}, Rgba8{0x40, 0xd0, 0x60, 255});
     for (int k = 1; k <= 5; ++k) {
         const bool reached = k <= 2;
-        bordered(expected, {40 + 100 * k, 268, 54, 40}, 2,
+        bordered(expected, {70 + 100 * k, 268, 54, 40}, 2,
                  reached ? Rgba8{0xff, 0xf0, 0xc0, 255} : Rgba8{0x90, 0x90, 0x90, 255},
                  reached ? Rgba8{0xd0, 0xa0, 0x30, 255} : Rgba8{0x5a, 0x5a, 0x5a, 255});
-        EXPECT_TRUE(hasInk(actual, {40 + 100 * k, 237, 30, 16}, page)) << "the needed mark of box " << k;
+        EXPECT_TRUE(hasInk(actual, {70 + 100 * k, 237, 30, 16}, page)) << "the needed mark of box " << k;
     }
     const Box first{20 + cells[0].first, 150 + cells[0].second, 96, 96};
     EXPECT_TRUE(hasInk(actual, {first.cx, first.cy + 42, 60, 4}, Rgba8{0xa0, 0x80, 0x50, 255})) << "the highlight";
@@ -153,9 +153,9 @@ TEST_F(TreasureScreenshot, TheTreasurePageAtRestWithTwoBoxesReached)
         testsupport::layoutframe::maskEdges(*f, {195, 214, 250, 12}, 6, kMask);
         for (int k = 0; k < 6; ++k) paint(*f, {70 + 100 * k, 214, 22, 22}, kMask);  // the marks
         for (int k = 1; k <= 5; ++k) {
-            testsupport::layoutframe::maskEdges(*f, {40 + 100 * k, 268, 54, 40}, 8, kMask);
-            paint(*f, {40 + 100 * k, 268, 44, 24}, kMask);
-            paint(*f, {40 + 100 * k, 237, 40, 20}, kMask);
+            testsupport::layoutframe::maskEdges(*f, {70 + 100 * k, 268, 54, 40}, 8, kMask);
+            paint(*f, {70 + 100 * k, 268, 44, 24}, kMask);
+            paint(*f, {70 + 100 * k, 237, 40, 20}, kMask);
         }
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -248,6 +248,7 @@ TEST_F(TreasureScreenshot, TheRankWindowWithFourRowsAndTheOwnRow)
         paint(*f, {320, 800, 200, 44}, kMask);
         paint(*f, {520, 800, 56, 56}, kMask);
         paint(*f, {320, 250, 140, 30}, kMask);
+        paint(*f, {590, 268, 24, 48}, kMask);  // the page's last box, beside the window
         for (int cy : rows) {
             testsupport::layoutframe::maskEdges(*f, {320, cy, 440, 96}, 8, kMask);
             paint(*f, {130, cy, 44, 44}, kMask);
