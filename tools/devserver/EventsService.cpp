@@ -4,14 +4,11 @@
 #include "GameService.h"
 #include "RoleWallet.h"
 #include "SystemClock.h"
-#include "detail/RoleHelpers.h"
 
 #include <algorithm>
 #include <ctime>
 
 namespace devserver {
-
-using detail::addCapped;
 
 namespace {
 
@@ -114,12 +111,12 @@ bool EventsService::answer(const peernet::Frame& frame, peernet::FrameServer::Re
                                     .bytes());
             return true;
         }
-        case 11947: replier.send(11948, openBox(role, s)); return true;
-        default: replier.send(11950, signUp(role, s, today)); return true;
+        case 11947: replier.send(11948, openBox(role, s, replier)); return true;
+        default: replier.send(11950, signUp(role, s, today, replier)); return true;
     }
 }
 
-Bytes EventsService::signUp(Role* role, RoleState* s, int64_t today) {
+Bytes EventsService::signUp(Role* role, RoleState* s, int64_t today, peernet::FrameServer::Replier& replier) {
     if (role == nullptr || s == nullptr) return BodyWriter().u8(kNotYet).bytes();
     if (s->lastDay == today) return BodyWriter().u8(kAlready).bytes();
     // After a full run (and its box) a new run begins.
@@ -129,29 +126,40 @@ Bytes EventsService::signUp(Role* role, RoleState* s, int64_t today) {
     }
     s->days = static_cast<uint8_t>(s->days + 1);
     s->lastDay = today;
-    pay(*role, m_world.activities.worship.signRewards);
+    pay(*role, m_world.activities.worship.signRewards, replier);
     m_log("worship " + role->name + " signed day " + std::to_string(s->days));
     return rewards(kWorshipDone, m_world.activities.worship.signRewards);
 }
 
-Bytes EventsService::openBox(Role* role, RoleState* s) {
+Bytes EventsService::openBox(Role* role, RoleState* s, peernet::FrameServer::Replier& replier) {
     if (role == nullptr || s == nullptr || s->days < kBoxDays) return BodyWriter().u8(kNotYet).bytes();
     if (s->boxTaken) return BodyWriter().u8(kAlready).bytes();
     s->boxTaken = true;
-    pay(*role, m_world.activities.worship.boxRewards);
+    pay(*role, m_world.activities.worship.boxRewards, replier);
     m_log("worship " + role->name + " opened the box");
     return rewards(kWorshipDone, m_world.activities.worship.boxRewards);
 }
 
-void EventsService::pay(Role& role, const std::vector<WorshipReward>& list) const {
+void EventsService::pay(Role& role, const std::vector<WorshipReward>& list, peernet::FrameServer::Replier& replier) const {
+    // The header hears the new purse and the bag its new items before the
+    // notice names them.
+    uint64_t coin = 0;
+    uint64_t gold = 0;
+    uint64_t reputation = 0;
+    BagGain items;
     for (const WorshipReward& r : list) {
         switch (r.type) {
-            case 1: role.coin = addCapped(role.coin, r.amount); break;
-            case 2: role.gold = addCapped(role.gold, r.amount); break;
-            case 3: role.reputation = addCapped(role.reputation, r.amount); break;
-            default: break;  // experience, items and generals are not kept for this
+            case 1: coin += r.amount; break;
+            case 2: gold += r.amount; break;
+            case 3: reputation += r.amount; break;
+            case 6: addPiecesToBag(role, r.id, r.number, m_world.itemGrowth, items); break;
+            default: break;  // experience and generals are not kept for this
         }
     }
+    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
+    if (coin != 0 || gold != 0 || reputation != 0)
+        gainCurrencies(role, capped(coin), capped(gold), capped(reputation), replier);
+    sendBagGain(items, replier);
 }
 
 const AccountEvents* EventsService::eventsOf(const AccountEntry* account) const {

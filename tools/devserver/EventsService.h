@@ -54,9 +54,11 @@ private:
     };
 
     RoleState& state(const AccountEntry& account, int64_t today);
-    Bytes signUp(Role* role, RoleState* state, int64_t today);
-    Bytes openBox(Role* role, RoleState* state);
-    void pay(Role& role, const std::vector<WorshipReward>& rewards) const;
+    Bytes signUp(Role* role, RoleState* state, int64_t today, peernet::FrameServer::Replier& replier);
+    Bytes openBox(Role* role, RoleState* state, peernet::FrameServer::Replier& replier);
+    /// Pays `rewards` to `role`: coins, diamonds, badges (pushed to the
+    /// client) and items into the bag (pushed as well).
+    void pay(Role& role, const std::vector<WorshipReward>& rewards, peernet::FrameServer::Replier& replier) const;
 
     const AccountEvents* eventsOf(const AccountEntry* account) const;
     Bytes raceUnits(const Role& role, const LevelRace& race) const;

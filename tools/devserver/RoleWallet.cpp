@@ -82,6 +82,20 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>&
     }
 }
 
+void addPiecesToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain) {
+    if (growth.stacking.count(id) != 0 || growth.itemTypeStar.count(id) == 0) {
+        addToBag(role, id, count, growth.stacking, gain);
+        return;
+    }
+    for (uint64_t top = topItemUid(role); count != 0; --count) {
+        Item item;
+        item.uid = ++top;
+        item.id = id;
+        role.items.push_back(item);
+        gain.added.push_back(item);
+    }
+}
+
 void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier) {
     for (const Broadcast& push : bagGainPushes(gain)) replier.send(push.id, push.body);
 }

@@ -64,6 +64,11 @@ uint64_t topItemUid(const Role& role);
 /// or any other template, becomes a new record with the next unique id.
 void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain);
 
+/// Puts `count` of template `id` into the role's bag as addToBag does, except
+/// that a template the client's item table knows and keeps apart (its Stack
+/// "false": equipment, treasures) comes as `count` records of one each.
+void addPiecesToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain);
+
 /// Tells the client of `gain`: the grown stacks (10614), then the new
 /// records (10613); nothing for an empty side.
 void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier);

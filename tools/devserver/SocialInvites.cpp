@@ -73,8 +73,12 @@ Bytes SocialInvites::gift(const Bytes& body, AccountEntry* account, peernet::Fra
     if (i.giftTaken) return BodyWriter().u8(kGiftAlreadyHad).bytes();
     i.giftTaken = true;
     Role& role = *account->account.role;
-    // The header hears the new coins and diamonds before the rewards show.
+    // The header hears the new coins and diamonds, and the bag its new
+    // items, before the rewards show.
     gainCurrencies(role, s.giftCoin, s.giftGold, 0, replier);
+    BagGain items;
+    for (const auto& [item, number] : s.giftItems) addPiecesToBag(role, item, number, m_world.itemGrowth, items);
+    sendBagGain(items, replier);
     m_log("gift code " + code + " taken by " + role.name);
     // Coin, role and general experience, diamonds, badges; items; generals.
     BodyWriter out;

@@ -13,12 +13,19 @@ namespace {
 
 using devtest::Reply;
 
-std::string worshipWorld(int days) {
-    return devtest::worldWith(R"(  "social": { "emperor": "Ivo" },
+std::string worshipWorld(int days, const std::string& extra = "") {
+    return devtest::worldWith(extra + R"(  "social": { "emperor": "Ivo" },
   "activities": { "worship": {
     "sign_rewards": [ { "type": 1, "amount": 500 }, { "type": 6, "id": 1001, "number": 2 } ],
     "box_rewards": [ { "type": 2, "amount": 50 } ],
     "days": [ { "account": "ivo", "days": )" + std::to_string(days) + " } ] } }");
+}
+
+/// The ids of `frames`, in order.
+std::vector<uint16_t> ids(const std::vector<Reply>& frames) {
+    std::vector<uint16_t> out;
+    for (const Reply& f : frames) out.push_back(f.id);
+    return out;
 }
 
 struct SignState {
@@ -33,6 +40,7 @@ struct SignState {
 class DevServerWorship : public devtest::LoggedInGame {
 protected:
     explicit DevServerWorship(int days = 2) : LoggedInGame(worshipWorld(days)) {}
+    explicit DevServerWorship(const std::string& world) : LoggedInGame(world) {}
 
     SignState state() {
         Reply r = call(11945, 11946);
@@ -75,6 +83,61 @@ TEST_F(DevServerWorship, TheDaysSignInOnceAndTheBoxWaitsForFiveDays) {
     EXPECT_EQ(state(), (SignState{1, 3, 0, 1, "Ivo"}));
     EXPECT_EQ(rewards(11949, 11950).first, 2) << "a second sign-in the same day";
     EXPECT_EQ(state(), (SignState{1, 3, 0, 1, "Ivo"}));
+}
+
+TEST_F(DevServerWorship, TheSignInsCoinsAndItemsReachThePurseAndTheBagBeforeTheNotice) {
+    const std::vector<Reply> frames = exchange(11949, 11950);
+    ASSERT_EQ(ids(frames), (std::vector<uint16_t>{10109, 10613, 11950}));
+    Reply coin = frames[0], item = frames[1];
+    EXPECT_EQ(u32(coin), 5000u + 500);
+    EXPECT_EQ(u16(item), 1);
+    EXPECT_EQ(u64(item), 703u) << "the next unique id after the worn sword's";
+    EXPECT_EQ(u16(item), 1001);
+    u8(item);
+    u8(item);
+    EXPECT_EQ(u16(item), 2);
+    // Signed again the same day: nothing more is paid.
+    EXPECT_EQ(ids(exchange(11949, 11950)), std::vector<uint16_t>{11950});
+}
+
+/// The worship world with the client's item tables, by which the sword
+/// (1001) is a piece that does not stack.
+class DevServerWorshipTables : public DevServerWorship {
+protected:
+    DevServerWorshipTables() : DevServerWorship(worshipTablesWorld()) {}
+    static std::string worshipTablesWorld() {
+        const std::string world = DEVSERVER_WORLD;
+        const std::string tables = world.substr(0, world.rfind('/')) + "/../xml";
+        return worshipWorld(2, R"(  "item_growth": { "tables": ")" + tables + R"(",
+    "treasure_exp": [50, 120, 250, 450, 700, 1000, 1400, 1900, 2500, 3200],
+    "treasure_exp5": [100, 240, 500, 900, 1400, 2000, 2800, 3800, 5000, 6400] },
+)");
+    }
+};
+
+TEST_F(DevServerWorshipTables, TwoSwordsComeAsTwoRecordsOfOne) {
+    const std::vector<Reply> frames = exchange(11949, 11950);
+    ASSERT_EQ(ids(frames), (std::vector<uint16_t>{10109, 10613, 11950}));
+    Reply item = frames[1];
+    ASSERT_EQ(u16(item), 2);
+    for (uint64_t uid : {703u, 704u}) {
+        EXPECT_EQ(u64(item), uid);
+        EXPECT_EQ(u16(item), 1001);
+        u8(item);
+        u8(item);
+        EXPECT_EQ(u16(item), 1) << "one sword a record";
+        u32(item);
+        u16(item);
+    }
+    EXPECT_EQ(item.buffer.remaining(), 0u);
+}
+
+TEST_F(DevServerWorshipFourDays, TheBoxsDiamondsReachThePurse) {
+    ASSERT_EQ(rewards(11949, 11950).first, 1);
+    const std::vector<Reply> frames = exchange(11947, 11948);
+    ASSERT_EQ(ids(frames), (std::vector<uint16_t>{10111, 11948}));
+    Reply gold = frames[0];
+    EXPECT_EQ(u32(gold), 300u + 50);
 }
 
 TEST_F(DevServerWorshipFourDays, TheFifthDayOpensTheBoxOnce) {
@@ -187,11 +250,6 @@ protected:
     int collect(uint8_t id) {
         Reply r = call(11955, 11956, [&](SerBuffer& b) { b.WriteUINT8(id); });
         return u8(r);
-    }
-    static std::vector<uint16_t> ids(const std::vector<Reply>& frames) {
-        std::vector<uint16_t> out;
-        for (const Reply& f : frames) out.push_back(f.id);
-        return out;
     }
 };
 

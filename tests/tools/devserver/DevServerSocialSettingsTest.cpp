@@ -75,14 +75,21 @@ TEST_F(DevServerSocialSettings, TheValidGiftCodeGivesItsRewardsOnceTheUsedOneAnd
     EXPECT_EQ(3, u8(shortBody));
 }
 
-TEST_F(DevServerSocialSettings, TheGiftCodesCoinsAndDiamondsReachTheRoleAndArePushedBeforeTheRewards) {
+TEST_F(DevServerSocialSettings, TheGiftCodesCoinsDiamondsAndItemsReachTheRoleAndArePushedBeforeTheRewards) {
     std::vector<Reply> frames = exchange(12201, 12202, [](SerBuffer& b) { devtest::writeString(b, "SPRING"); });
-    ASSERT_EQ(3u, frames.size());
+    ASSERT_EQ(4u, frames.size());
     EXPECT_EQ(10109, frames[0].id);
     EXPECT_EQ(5100u, u32(frames[0])) << "Ivo's 5000 coins and the code's 100";
     EXPECT_EQ(10111, frames[1].id);
     EXPECT_EQ(305u, u32(frames[1])) << "Ivo's 300 diamonds and the code's 5";
-    EXPECT_EQ(1, u8(frames[2]));
+    EXPECT_EQ(10613, frames[2].id) << "the code's items go into the bag";
+    EXPECT_EQ(1, u16(frames[2]));
+    EXPECT_EQ(703u, u64(frames[2])) << "the next unique id after the worn item's";
+    EXPECT_EQ(20001, u16(frames[2]));
+    u8(frames[2]);
+    u8(frames[2]);
+    EXPECT_EQ(3, u16(frames[2]));
+    EXPECT_EQ(1, u8(frames[3]));
 
     // A second use is refused and pays nothing.
     std::vector<Reply> again = exchange(12201, 12202, [](SerBuffer& b) { devtest::writeString(b, "SPRING"); });

@@ -152,6 +152,7 @@ TEST_F(HomeAndCommand, ThePackageBadgeCountsTheItemsOfTypeTwentyFourAndALevelUpR
     ASSERT_NE(page->getPackageText(), nullptr);
     ASSERT_NE(page->getPackageFlag(), nullptr);
     EXPECT_FALSE(page->getPackageText()->isVisible()) << "none of type 24";
+    EXPECT_FALSE(page->getPackageFlag()->isVisible()) << "no empty badge on the package button";
 
     addItems(3, 24, 200);
     page->onResetWnd();
