@@ -257,6 +257,18 @@ TEST_F(EntranceNodes, ScreenshotOfAnOpenAndALockedEntranceSideBySide)
     EXPECT_TRUE(hasInk(actual, {248, 416, 70, 18}, {0x2a, 0x3a, 0x60, 255})) << "the open plate's name";
     EXPECT_TRUE(hasInk(actual, {392, 416, 70, 18}, {0x30, 0x30, 0x30, 255})) << "the locked plate's name";
     for (int x : {248, 392}) testsupport::layoutframe::paint(expected, {x, 416, 70, 18}, 0, mask);
+    // The top-up entrance carries its red mark at the icon's corner while a
+    // package still gives extra diamonds on its first purchase (the sample
+    // table's small packages do); the mark is checked, then masked.
+    const Box markArea{287, 440, 26, 30};
+    bool red = false;
+    for (int y = markArea.top(); y < markArea.top() + markArea.h; ++y)
+        for (int x = markArea.left(); x < markArea.left() + markArea.w; ++x) {
+            const Rgba8 p = actual.at(x, y);
+            red = red || (p.r > 180 && p.g < 110 && p.b < 110);
+        }
+    EXPECT_TRUE(red) << "the top-up entrance's first-purchase mark";
+    testsupport::fillRect(expected, markArea.left(), markArea.top(), markArea.w, markArea.h, mask);
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x)
             if (expected.at(x, y) == mask) testsupport::fillRect(actual, x, y, 1, 1, mask);
