@@ -4,6 +4,7 @@
 #include "GameService.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -139,15 +140,41 @@ Bytes ItemService::rankUp(Role* role, const Bytes& body, peernet::FrameServer::R
     if (foodUid == mainUid || !find(*role, foodUid, food)) return BodyWriter().u8(kRankFoodMissing).bytes();
     if (food.id != main.id) return BodyWriter().u8(kRankSame).bytes();
     const uint8_t rank = static_cast<uint8_t>(std::min<int>(*main.rank + *food.rank + 1, kEquipmentTopRank));
-    const uint64_t price = static_cast<uint64_t>(m_world.itemGrowth.rankCoin) * (rank - *main.rank);
+    const uint64_t price = rankPrice(main.id, *main.rank, rank, *food.rank);
     if (role->coin < price) return BodyWriter().u8(kRankCoin).bytes();
     role->coin -= static_cast<uint32_t>(price);
-    const uint8_t level = std::max(*main.level, *food.level);
+    // The higher level of the two, but not above the trainer's.
+    const uint8_t level = static_cast<uint8_t>(
+            std::min<int>(std::max(*main.level, *food.level), std::max<int>(role->level, *main.level)));
     *main.rank = rank;
     *main.level = level;
     remove(*role, foodUid);
     replier.send(10109, BodyWriter().u32(role->coin).bytes());
     return BodyWriter().u8(1).u64(mainUid).u64(foodUid).u8(level).u8(rank).bytes();
+}
+
+uint64_t ItemService::rankPrice(uint16_t id, uint8_t rank, uint8_t next, uint8_t foodRank) const {
+    const ItemGrowth& g = m_world.itemGrowth;
+    if (g.rankRows.empty()) return static_cast<uint64_t>(g.rankCoin) * (next - rank);
+    // The rank-up window's reckoning: the coins of the new rank less those the
+    // equipment and its food (of the same template, so of the same star) have
+    // cost, the first row of each in file order; without all three rows the
+    // new rank's coins alone.
+    const auto typeStar = g.itemTypeStar.find(id);
+    const int64_t star = typeStar != g.itemTypeStar.end() ? typeStar->second.second : 0;
+    using Row = std::array<int64_t, 3>;
+    const Row* nextRow = nullptr;
+    const Row* rankRow = nullptr;
+    const Row* foodRow = nullptr;
+    for (const Row& row : g.rankRows) {
+        if (row[0] != star) continue;
+        if (!nextRow && row[1] == next) nextRow = &row;
+        if (!rankRow && row[1] == rank) rankRow = &row;
+        if (!foodRow && row[1] == foodRank) foodRow = &row;
+    }
+    const int64_t nextCoin = nextRow ? (*nextRow)[2] : 0;
+    const int64_t value = nextRow && rankRow && foodRow ? nextCoin - (*rankRow)[2] - (*foodRow)[2] : nextCoin;
+    return static_cast<uint64_t>(std::max<int64_t>(value, 0));
 }
 
 uint64_t ItemService::stepCost(uint16_t id, uint8_t level) const {

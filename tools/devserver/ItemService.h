@@ -41,6 +41,9 @@ private:
     Bytes refine(Role* role, const Bytes& body);
     /// The rank (0 to 9) a treasure of template `id` holds with `exp`.
     uint8_t treasureRank(uint16_t id, uint32_t exp) const;
+    /// The coins of an equipment of template `id` going from `rank` to
+    /// `next` by eating a food of the same template at `foodRank`.
+    uint64_t rankPrice(uint16_t id, uint8_t rank, uint8_t next, uint8_t foodRank) const;
     /// The coins of one reinforce step of item template `id` at `level`.
     uint64_t stepCost(uint16_t id, uint8_t level) const;
 

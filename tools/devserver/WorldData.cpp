@@ -2155,6 +2155,31 @@ void readClientTable(Checker& c, const Json::Value& at, const std::string& folde
     }
 }
 
+/// The <rank star=".." quality=".." coin=".."/> rows of the client's
+/// item/item_rank.xml under `folder`, in file order.
+void readRankRows(Checker& c, const Json::Value& at, const std::string& folder,
+                  std::vector<std::array<int64_t, 3>>& rows) {
+    const std::string file = "item/item_rank.xml";
+    std::string text;
+    if (!readBesideWorld(c, at, folder + "/" + file, text)) return;
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
+        c.fault(at, "the client's table " + file + " is not XML");
+        return;
+    }
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("rank"); e;
+         e = e->NextSiblingElement("rank")) {
+        int64_t star = 0, quality = 0, coin = 0;
+        if (e->QueryInt64Attribute("star", &star) != tinyxml2::XML_SUCCESS ||
+            e->QueryInt64Attribute("quality", &quality) != tinyxml2::XML_SUCCESS ||
+            e->QueryInt64Attribute("coin", &coin) != tinyxml2::XML_SUCCESS) {
+            c.fault(at, "a row of the client's table " + file + " without its star, quality and coin");
+            continue;
+        }
+        rows.push_back({star, quality, coin});
+    }
+}
+
 /// The client's reinforce tables under its xml folder `folder`.
 void readReinforceTables(Checker& c, const Json::Value& at, const std::string& folder, ItemGrowth& g) {
     readClientTable(c, at, folder, "description/enhance_level_cost.xml", "item", "id", {{"exp", &g.levelCost}});
@@ -2169,6 +2194,7 @@ void readReinforceTables(Checker& c, const Json::Value& at, const std::string& f
                                 static_cast<uint16_t>(std::min<uint32_t>(stars[item], 0xFFFF))};
     for (const auto& [item, stack] : stacks)
         if (stack != 0) g.stacking.insert(item);
+    readRankRows(c, at, folder, g.rankRows);
     g.reinforceTables = true;
 }
 

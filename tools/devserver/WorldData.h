@@ -653,10 +653,10 @@ struct DungeonEvent {
 /// Equipment growth and item use: what the item service charges and grants.
 /// Reinforce costs `reinforceCoin` x (level + 1) per level step and gives
 /// one level a step (an automatic reinforce up to `autoSteps` steps); a
-/// rank-up costs `rankCoin` per rank gained; a treasure's rank follows its
-/// experience through `treasureExp` (`treasureExp5` for the templates of
-/// `fiveStarItems`); a potion refills `amount` of its kind (1 energy,
-/// 2 explore count, 3 challenge count).
+/// rank-up costs `rankCoin` per rank gained, or what `rankRows` make it; a
+/// treasure's rank follows its experience through `treasureExp`
+/// (`treasureExp5` for the templates of `fiveStarItems`); a potion refills
+/// `amount` of its kind (1 energy, 2 explore count, 3 challenge count).
 struct ItemGrowth {
     struct Potion {
         uint16_t item = 0;
@@ -681,6 +681,11 @@ struct ItemGrowth {
     std::map<uint16_t, uint32_t> typeRatio;
     std::map<uint16_t, uint32_t> starRatio;
     std::map<uint16_t, std::pair<uint16_t, uint16_t>> itemTypeStar;
+    /// The rank-up coin rows {star, rank, coin} of the same tables, in file
+    /// order: the coins an equipment of that star has cost up to that rank.
+    /// With them a rank-up costs what the rank-up window shows; without them
+    /// rankCoin per rank gained.
+    std::vector<std::array<int64_t, 3>> rankRows;
     /// The item templates whose copies share one stack in the bag (the
     /// table's Stack "true"), from the same tables.
     std::set<uint16_t> stacking;

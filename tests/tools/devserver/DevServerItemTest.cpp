@@ -142,8 +142,8 @@ std::string clientTables() {
     return world.substr(0, world.rfind('/')) + "/../xml";
 }
 
-/// itemWorld with the client's reinforce tables and a helmet 712 (template
-/// 1002, level 2).
+/// itemWorld with the client's reinforce tables, a helmet 712 (template
+/// 1002, level 2) and a sword 713 (rank 0, level 20, above Ivo's 12).
 class DevServerItemTables : public DevServerItem {
 protected:
     DevServerItemTables() : DevServerItem(world()) {}
@@ -153,7 +153,8 @@ protected:
         const std::string growth = R"("pvp_max": 10,)";
         text.replace(text.find(growth), growth.size(), growth + R"( "tables": ")" + clientTables() + R"(",)");
         const std::string items = R"("items": [ )";
-        text.replace(text.find(items), items.size(), items + R"({ "uid": 712, "id": 1002, "level": 2 }, )");
+        text.replace(text.find(items), items.size(), items + R"({ "uid": 712, "id": 1002, "level": 2 },
+        { "uid": 713, "id": 1001, "level": 20 }, )");
         return text;
     }
 };
@@ -179,6 +180,25 @@ TEST_F(DevServerItemTables, ReinforceStepsCostWhatTheClientsTablesMakeThemAndTha
         EXPECT_EQ(step.coinAfter, u32(frames[0])) << step.name;
         EXPECT_EQ(1, u8(frames[1])) << step.name;
     }
+}
+
+TEST_F(DevServerItemTables, RankUpCostsWhatTheClientsRankTableMakesItAndKeepsTheLevelUnderTheTrainers) {
+    // Three-star rows: rank 0 500, 1 1500, 2 3000, 3 5000, 6 14000 coins.
+    auto frames = exchange(10625, 10626, uids({711, 713, 0, 0}));
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(5000u - (3000u - 1500u - 500u), u32(frames[0])) << "rank 1 eats rank 0: rank 2";
+    EXPECT_EQ(1, u8(frames[1]));
+    EXPECT_EQ(711u, u64(frames[1]));
+    EXPECT_EQ(713u, u64(frames[1]));
+    EXPECT_EQ(12, u8(frames[1])) << "the food's level 20 stops at the trainer's 12";
+    EXPECT_EQ(2, u8(frames[1]));
+
+    Reply dear = call(10625, 10626, uids({710, 711, 0, 0}));
+    EXPECT_EQ(6, u8(dear)) << "rank 3 eats rank 2: 14000 - 5000 - 3000 is more than the 4000 left";
+    uint8_t level = 0, rank = 0;
+    ASSERT_TRUE(bagItem(711, level, rank)) << "a refused rank-up eats nothing";
+    EXPECT_EQ(12, level);
+    EXPECT_EQ(2, rank);
 }
 
 TEST(DevServerItemData, AReinforceTableFolderWithoutTheTablesIsRefused) {

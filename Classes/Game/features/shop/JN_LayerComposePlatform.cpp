@@ -36,6 +36,7 @@
 #include "player/detail/Request.h"
 #include "shop/JN_ComposeMgr.h"
 #include "shop/JN_ComposeTemplate.h"
+#include "shop/JN_LayerComposeMain.h"
 #include "shop/JN_LayerComposeRule.h"
 #include "shop/JN_LayerSelectMaterial.h"
 #include "widgets/detail/ShieldedTouches.h"
@@ -612,6 +613,13 @@ void JN_LayerComposePlatform::onComposeAnimationEnd()
         } else {
             addChild(cards, kCardsZOrder);
         }
+        // The compose window's formula list follows the bag: a formula used up
+        // leaves it, and the materials spent change which formulas are ready.
+        for (engine::CCNode* node = getParent(); node != nullptr; node = node->getParent())
+            if (auto* window = dynamic_cast<JN_LayerComposeMain*>(node)) {
+                window->dirty();
+                break;
+            }
     }
     onResetWnd();
 }

@@ -180,11 +180,13 @@ TEST_F(KingRows, TextCellsShowOneOrTwoLinesByKind)
         const char* line2;  // null: the cell has no second line
         float height;
     } cases[] = {
+            // The two-name cell stands in the championship's name list, whose
+            // rows take the one-line height: its names sit side by side.
             {1, "Ash", nullptr, "Ash", nullptr, 50},
             {1, "Ash", "ignored", "Ash", nullptr, 50},
-            {0, "Ash", "Birch", "Ash", "Birch", 76},
-            {0, "Ash", nullptr, "Ash", "", 76},
-            {0, "", "", "", "", 76},
+            {0, "Ash", "Birch", "Ash", "Birch", 50},
+            {0, "Ash", nullptr, "Ash", "", 50},
+            {0, "", "", "", "", 50},
     };
     for (const auto& c : cases) {
         QD_NodeUnitOnesShow* cell = QD_NodeUnitOnesShow::create(c.kind, c.text1, c.text2);

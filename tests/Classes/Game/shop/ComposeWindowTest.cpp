@@ -20,6 +20,7 @@
 #include "shop/JN_NodeFormulaUnit.h"
 #include "shop/JN_RandomComposePlatformEx.h"
 #include "support/LogCapture.h"
+#include "widgets/JN_LayerRewardMoreCard.h"
 
 namespace {
 
@@ -169,6 +170,26 @@ TEST_F(ComposeWindow, TheFormulaListOpensAFormulasTable)
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(3701, table->getComposeID());
     EXPECT_FALSE(table->isRandom());
+}
+
+TEST_F(ComposeWindow, AFormulaUsedUpLeavesTheListOnceItsCardsShow)
+{
+    own({{1, 10, 0, 1}, {2, 10, 0, 1}, {3, 12, 0, 1}});
+    formulas({{21, 3701, 0}, {22, 3702, 0}});
+    JN_LayerComposeMain* window = open();
+    pumpUntil([&] { return window->getFormulaList() != nullptr; }, 10);
+    ASSERT_NE(nullptr, window->getFormulaList());
+    std::vector<JN_NodeFormulaUnit*> cells = all<JN_NodeFormulaUnit>(window->getFormulaList());
+    ASSERT_EQ(2u, cells.size());
+    (cells[0]->getComposeID() == 3701 ? cells[0] : cells[1])->onFormulaClicked(nullptr);
+    JN_LayerComposePlatform* table = first<JN_LayerComposePlatform>(window->getContainer());
+    ASSERT_NE(nullptr, table);
+    // The server takes the formula item and the materials, then names the product.
+    formulas({{22, 3702, 0}});
+    deliver(table, 13203, Bytes().u16(1).u16(20).u8(1).u8(0));
+    ASSERT_TRUE(pumpUntil([&] { return first<JN_LayerRewardMoreCard>(table) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return all<JN_NodeFormulaUnit>(window->getFormulaList()).size() == 1; }));
+    EXPECT_EQ(3702, all<JN_NodeFormulaUnit>(window->getFormulaList())[0]->getComposeID());
 }
 
 TEST_F(ComposeWindow, WithoutFormulasTheDisplaySaysSo)
