@@ -15,6 +15,7 @@
 #include "ScriptedInputSurface.h"
 #include "UILabel.h"
 #include "UIWindow.h"
+#include "base_nodes/CCRGBAProtocol.h"
 #include "cocoa/CCArray.h"
 #include "frame/QD_LayerWindow.h"
 #include "label_nodes/CCLabelProtocol.h"
@@ -250,7 +251,11 @@ void WalkDriver::trackScreen() {
     } else {
         ++m_screenFrames;
     }
-    if (!m_screenPending || m_screenFrames < kSettleFrames) return;
+    if (!m_screenPending) return;
+    // What it shows (texts typed letter by letter among them) and how opaque
+    // it is must rest too, for a while at least.
+    if (!moving) countFades(scene, m_screenFrames == 1, m_screenFades, m_screenFadeFrames);
+    if (m_screenFrames < kSettleFrames || !restedEnough(m_screenFrames, m_screenFadeFrames)) return;
     // A burst that the new screen plays as it opens is over before it is saved.
     if (scene && burstPlaying(scene)) return;
     m_screenPending = false;
@@ -453,7 +458,9 @@ void WalkDriver::playShot(const WalkStep& step) {
         const std::uint64_t signature = screenSignature();
         m_stepFrames = m_stepFrames > 0 && signature == m_signature ? m_stepFrames + 1 : 1;
         m_signature = signature;
-        if (m_stepFrames >= kSettleFrames) {
+        countFades(engine::CCDirector::sharedDirector()->getRunningScene(), m_stepFrames == 1, m_stepFades,
+                   m_stepFadeFrames);
+        if (m_stepFrames >= kSettleFrames && restedEnough(m_stepFrames, m_stepFadeFrames)) {
             if (!saveFrame(step.text + ".png"))
                 fail("the frame could not be saved");
             else if (checkScreen(step.text + ".png"))
@@ -510,6 +517,26 @@ void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned lo
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         signNode(static_cast<engine::CCNode*>(children->objectAtIndex(i)), hash, shown);
+}
+
+void WalkDriver::signFades(engine::CCNode* node, std::uint64_t& hash) {
+    if (!node->isVisible()) return;
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) hashNumber(hash, rgba->getDisplayedOpacity());
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        signFades(static_cast<engine::CCNode*>(children->objectAtIndex(i)), hash);
+}
+
+void WalkDriver::countFades(engine::CCNode* scene, bool restart, std::uint64_t& last, unsigned int& frames) {
+    std::uint64_t hash = kHashSeed;
+    if (scene) signFades(scene, hash);
+    frames = !restart && frames > 0 && hash == last ? frames + 1 : 1;
+    last = hash;
+}
+
+bool WalkDriver::restedEnough(unsigned int stable, unsigned int fadeFrames) {
+    return fadeFrames >= kSettleFrames || stable >= kSettleFrames + kFadeWaitFrames;
 }
 
 void WalkDriver::finishStep() {

@@ -12,7 +12,9 @@
 //   of it), once the screen has stayed the same, and every SDK window and
 //   shown view of theirs in the same place (a window or screen sliding in or
 //   out has not settled), for kSettleFrames frames and no burst (a particle
-//   system of finite duration) plays in it any more, as
+//   system of finite duration) plays in it any more, and its nodes'
+//   opacities and label texts have rested for kSettleFrames frames too (or
+//   kFadeWaitFrames more have passed: a mark may blink for ever), as
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had
@@ -22,7 +24,7 @@
 //   controls' enabled states, the live particles of bursts, and the SDK
 //   windows' shown views with their places) has stayed the same for
 //   kSettleFrames frames; one that never does fails the step after the
-//   settle time-out;
+//   settle time-out; the shot waits for fades as a new screen does;
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
 // run before its class was seen. A typed text is printed only when the
@@ -85,6 +87,11 @@ public:
     /// Frames a screen (or a waited-for node) must stay unchanged to count as
     /// settled (a quarter of a second at 60 fps).
     static constexpr unsigned int kSettleFrames = 15;
+    /// Frames a settled screen (or shot) waits at most, beyond kSettleFrames,
+    /// for its nodes' opacities and texts to rest: a dialogue fading in and
+    /// typing its line is saved once it is whole, while a mark that blinks for
+    /// ever costs only this wait.
+    static constexpr unsigned int kFadeWaitFrames = 45;
     /// Wall time a shot waits in a row for replies still outstanding before it
     /// stops waiting for them (a request the server does not answer).
     static constexpr double kQuietSeconds = 2.0;
@@ -172,6 +179,16 @@ private:
     /// (see the class comment); no allocation.
     std::uint64_t screenSignature();
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
+    /// A hash of the displayed opacities and label texts of the shown nodes
+    /// under `node`, which a fade or a text typed letter by letter changes in
+    /// every frame; no allocation.
+    static void signFades(engine::CCNode* node, std::uint64_t& hash);
+    /// Counts the frames the fades have rested (`frames` from 1, again at
+    /// every change); `restart` starts the count afresh.
+    static void countFades(engine::CCNode* scene, bool restart, std::uint64_t& last, unsigned int& frames);
+    /// True once a screen stable for `stable` frames may be saved: its fades
+    /// have rested for kSettleFrames frames, or it waited kFadeWaitFrames more.
+    static bool restedEnough(unsigned int stable, unsigned int fadeFrames);
     /// Reads the current frame (drawing it first when it was skipped) and
     /// saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
@@ -211,6 +228,12 @@ private:
     ScreenKey m_savedScreen;
     std::string m_screenName;
     unsigned int m_screenFrames = 0;
+    /// The fades of the pending screen and of a shot's screen: their last
+    /// hash and the frames it has stayed.
+    std::uint64_t m_screenFades = 0;
+    unsigned int m_screenFadeFrames = 0;
+    std::uint64_t m_stepFades = 0;
+    unsigned int m_stepFadeFrames = 0;
     /// A hash of where the visible SDK windows and their shown views stand,
     /// as the last frame left them.
     std::uint64_t m_placement = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
+#include "actions/CCFadeIn.h"
 #include "actions/CCMoveBy.h"
 #include "FocusedTextField.h"
 #include "GUI/CCEditBox/CCEditBox.h"
@@ -222,6 +223,59 @@ TEST_F(WalkDriverTest, ANewScreenThatOpensWithABurstIsSavedOnceTheBurstIsOver)
     const std::vector<std::string> expected = {"01-CCLayerColor.png", "02-CCLayer.png"};
     EXPECT_EQ(driver->savedShots(), expected);
     EXPECT_TRUE(burstOverWhenSaved) << "the screen is saved once its burst has played";
+}
+
+TEST_F(WalkDriverTest, ANewScreenThatFadesInIsSavedOnceItIsWhole)
+{
+    WalkDriver* driver = startWaitingForTheNextScene();
+    // The new screen's panel fades in over 0.4 s, longer than a screen takes
+    // to count as settled.
+    engine::CCScene* next = engine::CCScene::create();
+    engine::CCLayer* layer = engine::CCLayer::create();
+    next->addChild(layer);
+    engine::CCLayerColor* panel = engine::CCLayerColor::create({200, 180, 60, 255}, 300, 200);
+    panel->setOpacity(0);
+    panel->runAction(engine::CCFadeIn::create(0.4f));
+    layer->addChild(panel);
+    director()->replaceScene(next);
+    int opacityWhenSaved = -1;
+    bool ended = false;
+    for (int i = 0; i < 100000 && !ended; ++i) {
+        view()->pollInputEvents();
+        frame();
+        if (driver->savedShots().size() == 2 && opacityWhenSaved < 0) opacityWhenSaved = panel->getDisplayedOpacity();
+        ended = driver->status() != WalkDriver::Status::Running;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_EQ(opacityWhenSaved, 255) << "the screen is saved once its panel has faded in";
+}
+
+/// A mark that blinks for ever: its opacity changes in every frame drawn.
+class BlinkingMark : public engine::CCLayerColor {
+public:
+    static BlinkingMark* create()
+    {
+        auto* mark = new BlinkingMark();
+        mark->initWithColor({220, 40, 40, 255}, 40, 40);
+        mark->autorelease();
+        return mark;
+    }
+    void visit() override
+    {
+        setOpacity(getOpacity() == 255 ? 120 : 255);
+        engine::CCLayerColor::visit();
+    }
+};
+
+TEST_F(WalkDriverTest, AMarkThatBlinksForEverHoldsAScreenAndAShotOnlyAWhile)
+{
+    scene->addChild(BlinkingMark::create(), 1);
+    WalkDriver* driver = start("wait CCLayerColor 30\nshot blinking\n");
+    ASSERT_TRUE(play(driver));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "blinking.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
 }
 
 TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)
