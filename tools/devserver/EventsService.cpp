@@ -152,7 +152,7 @@ void EventsService::pay(Role& role, const std::vector<WorshipReward>& list, peer
             case 1: coin += r.amount; break;
             case 2: gold += r.amount; break;
             case 3: reputation += r.amount; break;
-            case 6: addPiecesToBag(role, r.id, r.number, m_world.itemGrowth, items); break;
+            case 6: addToBag(role, r.id, r.number, m_world.itemGrowth, items); break;
             default: break;  // experience and generals are not kept for this
         }
     }

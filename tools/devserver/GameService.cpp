@@ -312,7 +312,7 @@ void GameService::creditPayment(uint32_t roleId, uint32_t yuan) {
     }
     std::vector<Broadcast> pushes =
             devserver::creditPayment(*entry->account.role, yuan, m_state.world().sdk,
-                                     m_state.world().itemGrowth.stacking, [this] { return m_state.nextGeneralUid(); });
+                                     m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); });
     m_log("payment: " + std::to_string(yuan) + " yuan credited to role " + std::to_string(roleId));
     for (const auto& session : m_sessions) {
         if (!session.second.inGame || session.second.account != entry) continue;

@@ -186,11 +186,11 @@ Bytes MailService::take(Box& b, Role* role, const Bytes& body, peernet::FrameSer
     if (!BodyReader(body).u64(uid)) return BodyWriter().u8(kBadRequest).bytes();
     auto it = std::find_if(b.letters.begin(), b.letters.end(), [&](const MailLetter& l) { return l.uid == uid; });
     if (it == b.letters.end() || role == nullptr) return BodyWriter().u8(kNoSuchMail).bytes();
-    // Items join the role's stack of a stacking template or come as new
-    // records; generals come as new records.
+    // Items go into the bag as addToBag puts them; generals come as new
+    // records.
     BagGain gain;
     for (const auto& attachment : it->items)
-        addToBag(*role, attachment.first, attachment.second, m_state.world().itemGrowth.stacking, gain);
+        addToBag(*role, attachment.first, attachment.second, m_state.world().itemGrowth, gain);
     sendBagGain(gain, replier);
     for (const auto& attachment : it->generals) {
         for (uint32_t n = 0; n < std::min<uint32_t>(attachment.second, 10); ++n) {

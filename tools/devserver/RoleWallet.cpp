@@ -56,8 +56,9 @@ uint64_t topItemUid(const Role& role) {
     return top;
 }
 
-void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain) {
-    if (stacking.count(id) != 0) {
+void addToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain) {
+    const bool stacks = growth.stacking.count(id) != 0;
+    if (stacks) {
         auto stack = std::find_if(role.items.begin(), role.items.end(),
                                   [id](const Item& i) { return i.id == id && i.count < UINT16_MAX; });
         if (stack != role.items.end() && count != 0) {
@@ -71,26 +72,14 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>&
             else gain.grown.emplace_back(stack->uid, stack->count);
         }
     }
+    // A piece the item table keeps apart is a record of its own.
+    const uint32_t perRecord = !stacks && growth.itemTypeStar.count(id) != 0 ? 1 : UINT16_MAX;
     for (uint64_t top = topItemUid(role); count != 0;) {
         Item item;
         item.uid = ++top;
         item.id = id;
-        item.count = static_cast<uint16_t>(std::min<uint32_t>(count, UINT16_MAX));
+        item.count = static_cast<uint16_t>(std::min(count, perRecord));
         count -= item.count;
-        role.items.push_back(item);
-        gain.added.push_back(item);
-    }
-}
-
-void addPiecesToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain) {
-    if (growth.stacking.count(id) != 0 || growth.itemTypeStar.count(id) == 0) {
-        addToBag(role, id, count, growth.stacking, gain);
-        return;
-    }
-    for (uint64_t top = topItemUid(role); count != 0; --count) {
-        Item item;
-        item.uid = ++top;
-        item.id = id;
         role.items.push_back(item);
         gain.added.push_back(item);
     }
@@ -138,8 +127,7 @@ uint32_t addedWide(uint32_t count, uint64_t gain) {
 
 }  // namespace
 
-std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk,
-                                     const std::set<uint16_t>& stacking,
+std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk, const ItemGrowth& growth,
                                      const std::function<uint64_t()>& nextGeneralUid) {
     const auto package = std::find_if(sdk.payItems.begin(), sdk.payItems.end(),
                                       [yuan](const SdkPayItem& item) { return item.price == yuan; });
@@ -162,7 +150,7 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
             if (reward.type == 2)
                 generals.insert(generals.end(), std::min<uint32_t>(reward.count, 10), reward.id);
             else if (!addCurrencyItem(reward.id, reward.count, rewards))
-                addToBag(role, reward.id, reward.count, stacking, bag);
+                addToBag(role, reward.id, reward.count, growth, bag);
         }
     }
     bonus += rewards.diamonds;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -59,15 +58,13 @@ struct BagGain {
 /// The largest unique id of the role's items, worn ones included; 0 for none.
 uint64_t topItemUid(const Role& role);
 
-/// Puts `count` of template `id` into the role's bag. A template of
-/// `stacking` first fills the role's stack of it (up to 65535); what is left,
-/// or any other template, becomes a new record with the next unique id.
-void addToBag(Role& role, uint16_t id, uint32_t count, const std::set<uint16_t>& stacking, BagGain& gain);
-
-/// Puts `count` of template `id` into the role's bag as addToBag does, except
-/// that a template the client's item table knows and keeps apart (its Stack
-/// "false": equipment, treasures) comes as `count` records of one each.
-void addPiecesToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain);
+/// Puts `count` of template `id` into the role's bag. A stacking template
+/// (`growth.stacking`) first fills the role's stack of it (up to 65535); what
+/// is left becomes a new record with the next unique id. A template the
+/// client's item table knows and keeps apart (its Stack "false": equipment,
+/// treasures) comes as `count` records of one each; any other template as new
+/// records of up to 65535.
+void addToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain);
 
 /// Tells the client of `gain`: the grown stacks (10614), then the new
 /// records (10613); nothing for an empty side.
@@ -80,15 +77,14 @@ std::vector<Broadcast> bagGainPushes(const BagGain& gain);
 /// the total bought, and its extra to the bonus ones (its first-purchase
 /// extra, where it has one, while its mask bit is clear); the first payment of a
 /// role also gives the first top-up's rewards (diamonds as bonus ones, coins,
-/// badges, items into the bag of `stacking` templates, generals with uids from
+/// badges, items into the bag as `addToBag` puts them, generals with uids from
 /// `nextGeneralUid`); the VIP level rises to the last one the total bought
 /// reaches. Returns the pushes in the order they go: coins (10109), badges
 /// (10110), diamonds (10111), bonus diamonds (10112), VIP level (10113), the
 /// bag (10614, 10613) and generals (10406) for what changed, and last the
 /// package mask with the top-up result (10131), which shows the player the
 /// first top-up box or "充值成功!".
-std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk,
-                                     const std::set<uint16_t>& stacking,
+std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk, const ItemGrowth& growth,
                                      const std::function<uint64_t()>& nextGeneralUid);
 
 }  // namespace devserver

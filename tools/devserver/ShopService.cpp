@@ -389,7 +389,7 @@ void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::Fr
             case 3: role.reputation += p.count; reputation = true; break;
             case 4: role.exp += p.count; exp = true; break;
             case 5: break;  // general experience goes to no one here
-            case 6: addToBag(role, p.id, p.count, m_world.itemGrowth.stacking, items); break;
+            case 6: addToBag(role, p.id, p.count, m_world.itemGrowth, items); break;
             case 7:
                 for (uint16_t i = 0; i < p.count; ++i) {
                     General g;

@@ -77,7 +77,7 @@ Bytes SocialInvites::gift(const Bytes& body, AccountEntry* account, peernet::Fra
     // items, before the rewards show.
     gainCurrencies(role, s.giftCoin, s.giftGold, 0, replier);
     BagGain items;
-    for (const auto& [item, number] : s.giftItems) addPiecesToBag(role, item, number, m_world.itemGrowth, items);
+    for (const auto& [item, number] : s.giftItems) addToBag(role, item, number, m_world.itemGrowth, items);
     sendBagGain(items, replier);
     m_log("gift code " + code + " taken by " + role.name);
     // Coin, role and general experience, diamonds, badges; items; generals.

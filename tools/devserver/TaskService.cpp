@@ -155,7 +155,7 @@ void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::Fra
                                         .u32(g.hp).u64(g.power).u64(g.exp).bytes());
             }
         } else if (!addCurrencyItem(p.id, p.number, currencies)) {
-            addToBag(role, p.id, p.number, m_state.world().itemGrowth.stacking, gain);
+            addToBag(role, p.id, p.number, m_state.world().itemGrowth, gain);
         }
     }
     const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };

@@ -1,14 +1,18 @@
 // The bag service: piece unions (a whole stack, a short stack completed by
 // universal pieces, refusals) and item sales (coin by price, refusals of
-// worn, unknown, repeated and cut records), each applied to the role.
+// worn, unknown, repeated and cut records), each applied to the role; and
+// how a grant of items lands in the bag.
 
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
+#include "RoleWallet.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +164,53 @@ TEST_F(DevServerBag, SaleRefusalsSellNothing) {
         EXPECT_EQ(c.code, u8(r)) << c.uids.size();
     }
     EXPECT_EQ(1, countOf(711)) << "nothing was sold";
+}
+
+}  // namespace
+
+namespace {
+
+/// How a grant lands in the bag: a stacking template joins the held stack; a
+/// piece the item table keeps apart (equipment) comes as records of one; any
+/// other template as records of up to 65535.
+TEST(DevServerBagGain, AGrantJoinsAStackOrComesAsRecordsOfOnePieceOrOfAFullStack) {
+    devserver::ItemGrowth growth;
+    growth.stacking = {20001};
+    growth.itemTypeStar[1001] = {1, 3};
+    struct Case {
+        const char* what;
+        uint16_t id;
+        uint32_t count;
+        std::vector<std::pair<uint64_t, uint16_t>> grown;  // uid, new count
+        std::vector<uint16_t> addedCounts;
+    };
+    const Case cases[] = {
+            {"potions join the held stack of 5", 20001, 4, {{7, 9}}, {}},
+            {"a stack full at 65535 spills into a new record", 20001, 65531, {{7, 65535}}, {1}},
+            {"three swords are three records", 1001, 3, {}, {1, 1, 1}},
+            {"a template no table knows comes in full stacks", 30000, 70000, {}, {65535, 4465}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devserver::Role role;
+        devserver::Item potions;
+        potions.uid = 7;
+        potions.id = 20001;
+        potions.count = 5;
+        role.items.push_back(potions);
+        devserver::BagGain gain;
+        devserver::addToBag(role, c.id, c.count, growth, gain);
+        EXPECT_EQ(gain.grown, c.grown);
+        std::vector<uint16_t> counts;
+        uint64_t uid = 7;
+        for (const devserver::Item& item : gain.added) {
+            counts.push_back(item.count);
+            EXPECT_EQ(item.id, c.id);
+            EXPECT_EQ(item.uid, ++uid) << "new records take the next unique ids";
+        }
+        EXPECT_EQ(counts, c.addedCounts);
+        EXPECT_EQ(role.items.size(), 1 + gain.added.size());
+    }
 }
 
 }  // namespace
