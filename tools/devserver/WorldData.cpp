@@ -2129,13 +2129,8 @@ void readTreasureExp(Checker& c, const Json::Value& v, const char* key, const st
 void readClientTable(Checker& c, const Json::Value& at, const std::string& folder, const std::string& file,
                      const char* row, const char* id,
                      std::initializer_list<std::pair<const char*, std::map<uint16_t, uint32_t>*>> columns) {
-    std::string text;
-    if (!readBesideWorld(c, at, folder + "/" + file, text)) return;
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
-        c.fault(at, "the client's table " + file + " is not XML");
-        return;
-    }
+    if (!parseClientTable(c, at, folder, file, doc)) return;
     for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(row); e;
          e = e->NextSiblingElement(row)) {
         unsigned int key = 0;
@@ -2160,13 +2155,8 @@ void readClientTable(Checker& c, const Json::Value& at, const std::string& folde
 void readRankRows(Checker& c, const Json::Value& at, const std::string& folder,
                   std::vector<std::array<int64_t, 3>>& rows) {
     const std::string file = "item/item_rank.xml";
-    std::string text;
-    if (!readBesideWorld(c, at, folder + "/" + file, text)) return;
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) {
-        c.fault(at, "the client's table " + file + " is not XML");
-        return;
-    }
+    if (!parseClientTable(c, at, folder, file, doc)) return;
     for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("rank"); e;
          e = e->NextSiblingElement("rank")) {
         int64_t star = 0, quality = 0, coin = 0;
