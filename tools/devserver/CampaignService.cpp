@@ -196,6 +196,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
     role->energy = static_cast<uint16_t>(role->energy - dungeon->cost);
     if (!dungeon->ownReward) {
         gainAndPush(*role, fight.roleExp, fight.coin, replier);
+        grantItems(*role, fight.items, m_world.itemGrowth, replier);
         return played;
     }
     gainAndPush(*role, dungeon->roleExp, dungeon->coin, replier);

@@ -5,6 +5,7 @@
 #include "BodyReader.h"
 #include "FightBuilder.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <chrono>
@@ -152,7 +153,7 @@ void DungeonService::start(Run& r, peernet::FrameServer::Replier& replier) {
     sendRun(r, replier);
 }
 
-void DungeonService::fight(Run& r, const Role& role, const Bytes& body, peernet::FrameServer::Replier& replier) {
+void DungeonService::fight(Run& r, Role& role, const Bytes& body, peernet::FrameServer::Replier& replier) {
     BodyReader in(body);
     uint8_t choice = 0;
     uint8_t refusal = 0;
@@ -165,7 +166,10 @@ void DungeonService::fight(Run& r, const Role& role, const Bytes& body, peernet:
         return;
     }
     m_log("tcp 11331 " + std::to_string(choice) + ": stage " + std::to_string(r.stage) + " won");
-    // The record's fight (result, a skipped field, then the fight) as the role's line-up plays it.
+    // The reward's items reach the role before the fight that shows them; then
+    // the record's fight (result, a skipped field, then the fight) as the
+    // role's line-up plays it.
+    grantItems(role, m_event.fightItems, m_world.itemGrowth, replier);
     replier.send(11332, FightBuilder(m_world).withLineup(m_event.fight, 3, role));
     // The chosen stage pays the courage its card promises.
     const auto staged = m_event.stageMorale.find(choicesOf(r.stage)[choice - 1u]);

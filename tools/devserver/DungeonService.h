@@ -65,7 +65,9 @@ private:
     void sendRun(const Run& run, peernet::FrameServer::Replier& replier) const;
     void start(Run& run, peernet::FrameServer::Replier& replier);
     /// Plays the stage with `role`'s line-up.
-    void fight(Run& run, const Role& role, const Bytes& body, peernet::FrameServer::Replier& replier);
+    /// A won fight: the role gets the items its reward shows (pushed before
+    /// the reply), the run its courage and next stage.
+    void fight(Run& run, Role& role, const Bytes& body, peernet::FrameServer::Replier& replier);
     void buy(Run& run, const Bytes& body, peernet::FrameServer::Replier& replier);
     void rankList(uint16_t id, uint8_t fallbackStar, const Bytes& body, peernet::FrameServer::Replier& replier) const;
     void draw(Run& run, peernet::FrameServer::Replier& replier);

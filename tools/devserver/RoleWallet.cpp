@@ -85,6 +85,19 @@ void addToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth,
     }
 }
 
+void grantItems(Role& role, const std::vector<std::pair<uint16_t, uint32_t>>& items, const ItemGrowth& growth,
+                peernet::FrameServer::Replier& replier) {
+    CurrencyGain currencies;
+    BagGain gain;
+    for (const auto& [id, count] : items)
+        if (!addCurrencyItem(id, count, currencies)) addToBag(role, id, count, growth, gain);
+    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
+    if (currencies.coins != 0 || currencies.diamonds != 0 || currencies.badges != 0)
+        gainCurrencies(role, capped(currencies.coins), capped(currencies.diamonds), capped(currencies.badges),
+                       replier);
+    sendBagGain(gain, replier);
+}
+
 void sendBagGain(const BagGain& gain, peernet::FrameServer::Replier& replier) {
     for (const Broadcast& push : bagGainPushes(gain)) replier.send(push.id, push.body);
 }

@@ -18,16 +18,16 @@ namespace devserver {
 /// has too few.
 bool spendDiamonds(Role& role, uint32_t price, peernet::FrameServer::Replier& replier);
 
-/// Adds `exp` trainer experience and `coin` coins (coins stop at the top of
-/// their 32 bits), raises the level to the last one of `levels` (experience
-/// needed for levels 2, 3, ...) the experience reaches, and pushes the new
-/// experience (10108), coins (10109) and, when it rose, level (10107).
 /// Adds coins, diamonds (bought ones) and reputation, each stopping at the top
 /// of its 32 bits, and pushes the new count of each one given: coins (10109),
 /// reputation (10110), diamonds (10111).
 void gainCurrencies(Role& role, uint32_t coin, uint32_t gold, uint32_t reputation,
                     peernet::FrameServer::Replier& replier);
 
+/// Adds `exp` trainer experience and `coin` coins (coins stop at the top of
+/// their 32 bits), raises the level to the last one of `levels` (experience
+/// needed for levels 2, 3, ...) the experience reaches, and pushes the new
+/// experience (10108), coins (10109) and, when it rose, level (10107).
 void gainExpAndCoins(Role& role, uint64_t exp, uint64_t coin, const std::vector<uint64_t>& levels,
                      peernet::FrameServer::Replier& replier);
 
@@ -65,6 +65,12 @@ uint64_t topItemUid(const Role& role);
 /// treasures) comes as `count` records of one each; any other template as new
 /// records of up to 65535.
 void addToBag(Role& role, uint16_t id, uint32_t count, const ItemGrowth& growth, BagGain& gain);
+
+/// Gives the role a reward's items (template, count): the currency items as
+/// coins, diamonds and badges, pushed as gainCurrencies does, the others into
+/// the bag as addToBag puts them, pushed as sendBagGain does.
+void grantItems(Role& role, const std::vector<std::pair<uint16_t, uint32_t>>& items, const ItemGrowth& growth,
+                peernet::FrameServer::Replier& replier);
 
 /// Tells the client of `gain`: the grown stacks (10614), then the new
 /// records (10613); nothing for an empty side.

@@ -141,8 +141,7 @@ void TaskService::dailyDraw(Role* role, const Bytes& body, peernet::FrameServer:
 }
 
 void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::FrameServer::Replier& replier) {
-    CurrencyGain currencies;
-    BagGain gain;
+    std::vector<std::pair<uint16_t, uint32_t>> items;
     for (const TaskPay& p : pays) {
         if (p.type == 2) {
             // Each general a record of its own, at most ten of a kind (as a mail's).
@@ -154,15 +153,11 @@ void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::Fra
                 replier.send(10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
                                         .u32(g.hp).u64(g.power).u64(g.exp).bytes());
             }
-        } else if (!addCurrencyItem(p.id, p.number, currencies)) {
-            addToBag(role, p.id, p.number, m_state.world().itemGrowth, gain);
+        } else {
+            items.emplace_back(p.id, p.number);
         }
     }
-    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
-    if (currencies.coins != 0 || currencies.diamonds != 0 || currencies.badges != 0)
-        gainCurrencies(role, capped(currencies.coins), capped(currencies.diamonds), capped(currencies.badges),
-                       replier);
-    sendBagGain(gain, replier);
+    grantItems(role, items, m_state.world().itemGrowth, replier);
 }
 
 }  // namespace devserver

@@ -2356,6 +2356,7 @@ void readDungeon(Checker& c, const Json::Value& root, World& world) {
     else {
         fight.body.pop_back();  // the campaign's score byte
         d.fight = fight.body;
+        d.fightItems = fight.items;
     }
     d.present = true;
 }
@@ -3232,6 +3233,7 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
     out.coin = 0;
     out.roleExp = 0;
     out.gerEntries.clear();
+    out.items.clear();
     if (static_cast<int16_t>(present) >= 1) {
         uint64_t coin = 0;
         uint64_t exp = 0;
@@ -3246,15 +3248,18 @@ bool readCampaignFight(const Bytes& frame, CampaignFight& out, std::string& why)
             if (!in.take(1, &index) || !in.take(4) || !in.take(1, &levelUp)) return fail("the reward");
             out.gerEntries.emplace_back(static_cast<uint8_t>(index), static_cast<uint8_t>(levelUp));
         }
-        for (size_t size : {size_t{0}, size_t{6}, size_t{6}}) {
-            if (size == 0) {
-                if (!in.take(4)) return fail("the reward");
-                continue;
-            }
-            if (!in.take(2, &v)) return fail("the reward");
-            const int16_t count = static_cast<int16_t>(v);
-            if (!in.take(count > 0 ? static_cast<size_t>(count) * size : 0)) return fail("the reward");
+        // The reserved field, the items (u16 template, u8 level, u8 rank, u16
+        // count) and the generals (three u16).
+        if (!in.take(4) || !in.take(2, &v)) return fail("the reward");
+        for (int16_t items = static_cast<int16_t>(v); items > 0; --items) {
+            uint64_t id = 0;
+            uint64_t count = 0;
+            if (!in.take(2, &id) || !in.take(2) || !in.take(2, &count)) return fail("the reward");
+            out.items.emplace_back(static_cast<uint16_t>(id), static_cast<uint32_t>(count));
         }
+        if (!in.take(2, &v)) return fail("the reward");
+        const int16_t generals = static_cast<int16_t>(v);
+        if (!in.take(generals > 0 ? static_cast<size_t>(generals) * 6 : 0)) return fail("the reward");
     }
     if (!in.take(1, &v)) return fail("the score");
     if (in.pos != body.size()) {

@@ -318,6 +318,8 @@ struct CampaignFight {
     /// index and level-up flag of each of its general experience entries.
     size_t rewardAt = 0;
     std::vector<std::pair<uint8_t, uint8_t>> gerEntries;
+    /// The reward's items: template and count.
+    std::vector<std::pair<uint16_t, uint32_t>> items;
     /// Stars; 0 is a lost fight.
     uint8_t score = 0;
 };
@@ -646,8 +648,10 @@ struct DungeonEvent {
     uint16_t passRewardAfter = 0;
     /// The three rewards of a draw {type, type id, num}; the first is won.
     std::vector<std::array<uint32_t, 3>> draw;
-    /// The 11332 body of a won fight: result 1, skipped u16, fight, reward.
+    /// The 11332 body of a won fight: result 1, skipped u16, fight, reward;
+    /// and the reward's items (template, count), which the role gets.
     Bytes fight;
+    std::vector<std::pair<uint16_t, uint32_t>> fightItems;
 };
 
 /// Equipment growth and item use: what the item service charges and grants.

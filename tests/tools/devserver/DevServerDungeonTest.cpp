@@ -112,11 +112,15 @@ TEST_F(DevServerDungeon, ARunStartsFightsOnAndEarnsAPassRewardDrawnOnce) {
     EXPECT_EQ(2, run.lives);
     EXPECT_EQ(3, codeOf(call(11304, 11306))) << "a run in progress";
 
+    // The fight's reward shows five coin items: the role has them before the
+    // fight comes.
     std::vector<Reply> frames = exchange(11331, 11305, u8Body(2));
-    ASSERT_EQ(2u, frames.size());
-    EXPECT_EQ(11332, frames[0].id);
-    EXPECT_EQ(1, u8(frames[0]));
-    run = runOf(frames[1]);
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(10109, frames[0].id);
+    EXPECT_EQ(5005u, u32(frames[0])) << "5000 coins and the reward's five";
+    EXPECT_EQ(11332, frames[1].id);
+    EXPECT_EQ(1, u8(frames[1]));
+    run = runOf(frames[2]);
     EXPECT_EQ(2, run.stage);
     EXPECT_EQ(12u, run.morale);
     EXPECT_EQ(30004, run.ids[0]);
@@ -136,8 +140,9 @@ TEST_F(DevServerDungeon, ARunStartsFightsOnAndEarnsAPassRewardDrawnOnce) {
     }
     EXPECT_EQ(1, codeOf(call(11370, 11371))) << "drawn already";
     frames = exchange(11331, 11305, u8Body(1));
-    ASSERT_EQ(2u, frames.size());
-    EXPECT_EQ(0, runOf(frames[1]).reward) << "one pass reward a day";
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_EQ(5010u, u32(frames[0])) << "five more coins";
+    EXPECT_EQ(0, runOf(frames[2]).reward) << "one pass reward a day";
 }
 
 TEST_F(DevServerDungeon, BonusesCostCourageByStepAndMalformedRequestsGetTheirFailureCodes) {
@@ -266,11 +271,11 @@ TEST_F(DevServerDungeonTable, AWonFightPaysTheCourageOfTheChosenStage) {
     Reply started = call(11304, 11305);
     EXPECT_EQ(1, runOf(started).stage);
     std::vector<Reply> frames = exchange(11331, 11305, u8Body(2));
-    ASSERT_EQ(2u, frames.size());
-    EXPECT_EQ(6u, runOf(frames[1]).morale) << "stage 1's second choice, 30002";
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(6u, runOf(frames.back()).morale) << "stage 1's second choice, 30002";
     frames = exchange(11331, 11305, u8Body(1));
-    ASSERT_EQ(2u, frames.size());
-    EXPECT_EQ(16u, runOf(frames[1]).morale) << "then stage 2's first choice, 30004";
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(16u, runOf(frames.back()).morale) << "then stage 2's first choice, 30004";
 }
 
 TEST(DevServerDungeonWorld, AnOfferedStageMissingFromTheStageTableIsAFault) {
