@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 #include "SystemClock.h"
 
 #include <algorithm>
@@ -197,8 +198,10 @@ void ComposeService::compose(Role& role, const Bytes& body, peernet::FrameServer
         g.type = product;
         g.rank = rank;
         role.generals.push_back(g);
-        replier.send(10474, BodyWriter().u16(1).u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
-                                .u32(g.hp).u64(g.power).u64(g.exp).bytes());
+        BodyWriter made;
+        made.u16(1);
+        writeGeneral(made, g);
+        replier.send(10474, made.bytes());
         replier.send(kComposeResult, BodyWriter().u8(kComposeDone).bytes());
         replier.send(kGeneralsMade, BodyWriter().u16(1).u16(g.type).u8(static_cast<uint8_t>(g.level)).u8(rank).bytes());
     } else {

@@ -143,22 +143,18 @@ Bytes EventsService::openBox(Role* role, RoleState* s, peernet::FrameServer::Rep
 void EventsService::pay(Role& role, const std::vector<WorshipReward>& list, peernet::FrameServer::Replier& replier) const {
     // The header hears the new purse and the bag its new items before the
     // notice names them.
-    uint64_t coin = 0;
-    uint64_t gold = 0;
-    uint64_t reputation = 0;
+    CurrencyGain currencies;
     BagGain items;
     for (const WorshipReward& r : list) {
         switch (r.type) {
-            case 1: coin += r.amount; break;
-            case 2: gold += r.amount; break;
-            case 3: reputation += r.amount; break;
+            case 1: currencies.coins += r.amount; break;
+            case 2: currencies.diamonds += r.amount; break;
+            case 3: currencies.badges += r.amount; break;
             case 6: addToBag(role, r.id, r.number, m_world.itemGrowth, items); break;
             default: break;  // experience and generals are not kept for this
         }
     }
-    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
-    if (coin != 0 || gold != 0 || reputation != 0)
-        gainCurrencies(role, capped(coin), capped(gold), capped(reputation), replier);
+    gainCurrencies(role, currencies, replier);
     sendBagGain(items, replier);
 }
 

@@ -92,9 +92,7 @@ Bytes generalsBody(const Role* role) {
     BodyWriter w;
     w.u16(role ? role->generals.size() : 0);
     if (role) {
-        for (const General& g : role->generals) {
-            w.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
-        }
+        for (const General& g : role->generals) writeGeneral(w, g);
     }
     return w.bytes();
 }

@@ -2,6 +2,7 @@
 
 #include "BodyReader.h"
 #include "GameService.h"
+#include "RoleWallet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +65,6 @@ uint64_t nextGrowthUid(const Role& role) {
     uint64_t top = 0;
     for (const General& g : role.generals) top = std::max(top, g.uid);
     return top + 1;
-}
-
-void writeGeneral(BodyWriter& out, const General& g) {
-    out.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
 }
 
 /// The general update push (10405) of one general.

@@ -193,14 +193,8 @@ Bytes MailService::take(Box& b, Role* role, const Bytes& body, peernet::FrameSer
         addToBag(*role, attachment.first, attachment.second, m_state.world().itemGrowth, gain);
     sendBagGain(gain, replier);
     for (const auto& attachment : it->generals) {
-        for (uint32_t n = 0; n < std::min<uint32_t>(attachment.second, 10); ++n) {
-            General g;
-            g.uid = m_state.nextGeneralUid();
-            g.type = attachment.first;
-            role->generals.push_back(g);
-            replier.send(10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp)
-                                    .u64(g.power).u64(g.exp).bytes());
-        }
+        for (uint32_t n = 0; n < std::min<uint32_t>(attachment.second, 10); ++n)
+            replier.send(10406, addGeneral(*role, attachment.first, m_state.nextGeneralUid()));
     }
     b.letters.erase(it);
     return BodyWriter().u8(kOk).bytes();

@@ -91,10 +91,7 @@ void grantItems(Role& role, const std::vector<std::pair<uint16_t, uint32_t>>& it
     BagGain gain;
     for (const auto& [id, count] : items)
         if (!addCurrencyItem(id, count, currencies)) addToBag(role, id, count, growth, gain);
-    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
-    if (currencies.coins != 0 || currencies.diamonds != 0 || currencies.badges != 0)
-        gainCurrencies(role, capped(currencies.coins), capped(currencies.diamonds), capped(currencies.badges),
-                       replier);
+    gainCurrencies(role, currencies, replier);
     sendBagGain(gain, replier);
 }
 
@@ -127,6 +124,26 @@ bool addCurrencyItem(uint16_t id, uint32_t count, CurrencyGain& gain) {
         case kBadgeItem: gain.badges += count; return true;
         default: return false;
     }
+}
+
+void gainCurrencies(Role& role, const CurrencyGain& gain, peernet::FrameServer::Replier& replier) {
+    if (gain.coins == 0 && gain.diamonds == 0 && gain.badges == 0) return;
+    const auto capped = [](uint64_t n) { return static_cast<uint32_t>(std::min<uint64_t>(n, UINT32_MAX)); };
+    gainCurrencies(role, capped(gain.coins), capped(gain.diamonds), capped(gain.badges), replier);
+}
+
+void writeGeneral(BodyWriter& out, const General& g) {
+    out.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
+}
+
+Bytes addGeneral(Role& role, uint16_t type, uint64_t uid) {
+    General g;
+    g.uid = uid;
+    g.type = type;
+    role.generals.push_back(g);
+    BodyWriter out;
+    writeGeneral(out, g);
+    return out.bytes();
 }
 
 namespace {
@@ -194,14 +211,7 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
         pushes.push_back({10113, BodyWriter().u8(role.vip).bytes()});
     }
     for (Broadcast& push : bagGainPushes(bag)) pushes.push_back(std::move(push));
-    for (const uint16_t type : generals) {
-        General g;
-        g.uid = nextGeneralUid();
-        g.type = type;
-        role.generals.push_back(g);
-        pushes.push_back({10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp)
-                                     .u64(g.power).u64(g.exp).bytes()});
-    }
+    for (const uint16_t type : generals) pushes.push_back({10406, addGeneral(role, type, nextGeneralUid())});
     if (bit >= 1 && bit <= 32) role.payMask |= uint32_t{1} << (bit - 1);
     pushes.push_back({10131, BodyWriter().u32(role.payMask).u8(1).u32(role.goldPay).u8(first ? 1 : 0).bytes()});
     return pushes;

@@ -13,6 +13,8 @@
 
 namespace devserver {
 
+class BodyWriter;
+
 /// Takes `price` diamonds, bought ones first, then bonus ones, and pushes the
 /// new counts (10111, 10112). False, with nothing taken or sent, when the role
 /// has too few.
@@ -46,6 +48,18 @@ struct CurrencyGain {
 /// Adds `count` of template `id` to `gain` when it is a currency item; false
 /// (nothing added) for any other template.
 bool addCurrencyItem(uint16_t id, uint32_t count, CurrencyGain& gain);
+
+/// gainCurrencies for gathered currencies, each stopping at the top of its
+/// 32 bits; nothing is sent for an empty gain.
+void gainCurrencies(Role& role, const CurrencyGain& gain, peernet::FrameServer::Replier& replier);
+
+/// A general's record as the client reads it (10406, 10474 and the lists).
+void writeGeneral(BodyWriter& out, const General& g);
+
+/// Adds a new general of kind `type` with unique id `uid` (rank and level as
+/// a new record has them) to the role; returns the 10406 body that tells the
+/// client of it.
+Bytes addGeneral(Role& role, uint16_t type, uint64_t uid);
 
 /// Items going into a role's bag and what the client must be told of them.
 struct BagGain {

@@ -410,8 +410,7 @@ void ShopService::give(Role& role, const std::vector<Prize>& prizes, peernet::Fr
     if (!generals.empty()) {
         BodyWriter out;
         out.u16(generals.size());
-        for (const General& g : generals)
-            out.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
+        for (const General& g : generals) writeGeneral(out, g);
         replier.send(10474, out.bytes());
     }
 }

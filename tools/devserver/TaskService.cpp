@@ -145,14 +145,8 @@ void TaskService::pay(Role& role, const std::vector<TaskPay>& pays, peernet::Fra
     for (const TaskPay& p : pays) {
         if (p.type == 2) {
             // Each general a record of its own, at most ten of a kind (as a mail's).
-            for (uint16_t n = 0; n < std::min<uint16_t>(p.number, 10); ++n) {
-                General g;
-                g.uid = m_state.nextGeneralUid();
-                g.type = p.id;
-                role.generals.push_back(g);
-                replier.send(10406, BodyWriter().u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack)
-                                        .u32(g.hp).u64(g.power).u64(g.exp).bytes());
-            }
+            for (uint16_t n = 0; n < std::min<uint16_t>(p.number, 10); ++n)
+                replier.send(10406, addGeneral(role, p.id, m_state.nextGeneralUid()));
         } else {
             items.emplace_back(p.id, p.number);
         }
