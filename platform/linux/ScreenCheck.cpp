@@ -231,7 +231,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     m_dimmedBelow = 0;
     m_screen = screenSize;
     if (!scene) return findings;
-    collect(scene, CCRect(0, 0, screenSize.width, screenSize.height), -1, -1, false);
+    collect(scene, CCRect(0, 0, screenSize.width, screenSize.height), -1, -1, false, false);
     checkLabels(findings);
     checkControls(findings);
     checkModals(findings);
@@ -239,7 +239,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     return findings;
 }
 
-void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
+void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int strip, bool allowed, bool scrolls) {
     if (!node->isVisible()) return;
     allowed = allowed || engine::extension::CCBOverlapReasons::find(node) != nullptr;
     const int outer = window;
@@ -267,24 +267,19 @@ void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int stri
     engine::CCArray* children = whole ? nullptr : node->getChildren();
     if (children) node->sortAllChildren();
     // A scroll view's children are its content, which moves.
-    const int outerScroll = m_scrollDepth;
-    const int innerScroll = outerScroll + (view ? 1 : 0);
-    m_scrollDepth = innerScroll;
+    const bool childrenScroll = scrolls || view != nullptr;
     unsigned int i = 0;
     for (; children && i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child->getZOrder() >= 0) break;
-        collect(child, inner, window, strip, allowed);
+        collect(child, inner, window, strip, allowed, childrenScroll);
     }
-    m_scrollDepth = outerScroll;
-    addItem(node, clip, window, strip, allowed);
-    m_scrollDepth = innerScroll;
+    addItem(node, clip, window, strip, allowed, scrolls);
     for (; children && i < children->count(); ++i)
-        collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, window, strip, allowed);
-    m_scrollDepth = outerScroll;
+        collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, window, strip, allowed, childrenScroll);
 }
 
-void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int strip, bool allowed) {
+void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int strip, bool allowed, bool scrolls) {
     if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) {
         if (rgba->getDisplayedOpacity() == 0) return;
     }
@@ -301,7 +296,7 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
     item.window = window;
     item.strip = strip;
     item.allowed = allowed;
-    item.scrolls = m_scrollDepth > 0;
+    item.scrolls = scrolls;
     const CCSize size = node->getContentSize();
     CCRect local(0, 0, size.width, size.height);
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {

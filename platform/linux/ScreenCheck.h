@@ -153,8 +153,11 @@ private:
         /// The player can drag it aside (ScreenRoles::isFloating).
         bool floating = false;
     };
-    void collect(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
-    void addItem(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed);
+    /// `scrolls`: the node lies in a scroll view's content.
+    void collect(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed,
+                 bool scrolls);
+    void addItem(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed,
+                 bool scrolls);
     void checkLabels(std::vector<ScreenFinding>& out);
     void checkControls(std::vector<ScreenFinding>& out);
     void checkModals(std::vector<ScreenFinding>& out);
@@ -179,8 +182,6 @@ private:
     std::vector<Strip> m_strips;
     /// Draw index of the last dimming drawn; items before it lie under it.
     std::size_t m_dimmedBelow = 0;
-    /// Scroll views around the node being collected.
-    int m_scrollDepth = 0;
     std::unordered_map<std::type_index, std::string> m_classNames;
 };
 
