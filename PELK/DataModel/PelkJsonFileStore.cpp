@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,9 +20,6 @@
 #include "Utility/PelkAtomicFile.h"
 #include "Utility/PelkFormData.h"
 #include "platform/CCCommon.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
