@@ -17,15 +17,15 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
-#include "tasks/JN_ActivatyMainLayer.h"
-#include "tasks/JN_NodeActivatyEntry.h"
-#include "tasks/JN_NodeRecoveryEnergyEntry.h"
-#include "tasks/JN_RecoveryEnergyInterface.h"
-#include "tasks/QD_MoneyEevntManager.h"
+#include "model/player/QD_RoleData.h"
+#include "features/activities/JN_ActivatyMainLayer.h"
+#include "features/activities/JN_NodeActivatyEntry.h"
+#include "features/activities/JN_NodeRecoveryEnergyEntry.h"
+#include "features/activities/JN_RecoveryEnergyInterface.h"
+#include "model/activities/QD_MoneyEevntManager.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -19,9 +19,9 @@
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_LayerChatList.h"
-#include "social/QD_LayerChatMain.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "features/social/QD_LayerChatList.h"
+#include "features/social/QD_LayerChatMain.h"
 #include "GUI/CCScrollView/CCTableView.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
-#include "shop/JN_ComposeMgr.h"
-#include "shop/JN_LayerComposePlatform.h"
-#include "shop/JN_LayerFormulaList.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
+#include "model/compose/JN_ComposeMgr.h"
+#include "features/compose/JN_LayerComposePlatform.h"
+#include "features/compose/JN_LayerFormulaList.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

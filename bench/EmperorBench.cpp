@@ -16,8 +16,8 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "ReplyFrames.h"
-#include "arena/QD_EmperorDataManager.h"
-#include "arena/QD_LayerEmperor.h"
+#include "model/arena/QD_EmperorDataManager.h"
+#include "features/emperor/QD_LayerEmperor.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 

@@ -17,16 +17,16 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "growth/QD_NodeItemUnit.h"
+#include "features/growth/QD_NodeItemUnit.h"
 #include "cocoa/CCPoolManager.h"
-#include "growth/QD_LayerItemUpdate.h"
-#include "growth/QD_LayerListItemEnhance.h"
+#include "features/growth/QD_LayerItemUpdate.h"
+#include "features/growth/QD_LayerListItemEnhance.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

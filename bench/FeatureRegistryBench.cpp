@@ -16,12 +16,12 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "main/JN_FunctionConfigure.h"
-#include "nav/JN_FunctionEntranceWnd.h"
-#include "nav/JN_FunctionManager.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

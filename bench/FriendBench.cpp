@@ -16,9 +16,9 @@
 #include "ReplyFrames.h"
 #include "cocoa/CCPoolManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "social/JN_LayerFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/QD_LayerFriend.h"
+#include "features/social/JN_LayerFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/QD_LayerFriend.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -4,7 +4,7 @@
 // Benchmark runs as its own main would.
 #include <benchmark/benchmark.h>
 
-#include "GameSeams.h"
+#include "shell/GameSeams.h"
 
 int main(int argc, char** argv)
 {

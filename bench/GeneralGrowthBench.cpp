@@ -12,15 +12,15 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "growth/GeneralGrowthRules.h"
-#include "growth/QD_LayerGerEnhance.h"
-#include "growth/QD_LayerGerSell.h"
-#include "growth/QD_NodeUpdateGerList.h"
+#include "model/growth/GeneralGrowthRules.h"
+#include "features/growth/QD_LayerGerEnhance.h"
+#include "features/growth/QD_LayerGerSell.h"
+#include "features/growth/QD_NodeUpdateGerList.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

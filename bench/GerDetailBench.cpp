@@ -12,8 +12,8 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_LayerGerDetail.h"
+#include "model/player/QD_GerManager.h"
+#include "features/player/QD_LayerGerDetail.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

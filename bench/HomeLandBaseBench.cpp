@@ -16,13 +16,13 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_LayerWindow.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeSteadData.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeSteadData.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_GerManager.h"
+#include "model/player/QD_GerManager.h"
 
 namespace {
 const int kDescribed =

@@ -17,8 +17,8 @@
 #include "CCDirector.h"
 #include "cocoa/CCPoolManager.h"
 #include "misc_nodes/CCRenderTexture.h"
-#include "publisher/QD_LayerWebChatInvite.h"
-#include "publisher/ShareImage.h"
+#include "features/publisher/QD_LayerWebChatInvite.h"
+#include "model/publisher/ShareImage.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -16,13 +16,13 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "player/LieutenantData.h"
-#include "team/QD_LayerGerEquipment.h"
-#include "team/QD_LayerGerTeam.h"
-#include "player/QD_TeamData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/LieutenantData.h"
+#include "features/team/QD_LayerGerEquipment.h"
+#include "features/team/QD_LayerGerTeam.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -15,11 +15,11 @@
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "mail/JN_LayerMailView.h"
+#include "features/mail/JN_LayerMailView.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
-#include "mail/QD_MailData.h"
+#include "model/mail/QD_MailData.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -27,9 +27,9 @@
 #include "sprite_nodes/CCAnimationCache.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
-#include "main/QD_HeadMessage.h"
-#include "main/QD_LayerWarningHeader.h"
-#include "main/QD_SceneMain.h"
+#include "model/main/QD_HeadMessage.h"
+#include "features/main/QD_LayerWarningHeader.h"
+#include "shell/main/QD_SceneMain.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -15,8 +15,8 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -17,14 +17,14 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "arena/JN_LayerGroupHistoryRecord.h"
-#include "arena/JN_LayerGroupRecordLive.h"
-#include "arena/JN_LayerPerfectRaceMain.h"
-#include "arena/JN_PerfectRaceInterface.h"
+#include "features/race/JN_LayerGroupHistoryRecord.h"
+#include "features/race/JN_LayerGroupRecordLive.h"
+#include "features/race/JN_LayerPerfectRaceMain.h"
+#include "features/race/JN_PerfectRaceInterface.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

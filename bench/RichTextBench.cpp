@@ -9,8 +9,8 @@
 
 #include "BenchDescription.h"
 #include "GameBenchSupport.h"
-#include "base/RbfParser.h"
-#include "frame/RichBox.h"
+#include "model/base/RbfParser.h"
+#include "ui/frame/RichBox.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

@@ -14,8 +14,8 @@
 #include "GameBenchSupport.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "cocoa/CCPoolManager.h"
-#include "login/QD_SceneServerList.h"
-#include "login/QD_ServerList.h"
+#include "features/login/QD_SceneServerList.h"
+#include "model/login/QD_ServerList.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -17,7 +17,7 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "shop/QD_ShopManager.h"
+#include "model/shop/QD_ShopManager.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

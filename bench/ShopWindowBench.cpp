@@ -25,13 +25,13 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
-#include "shop/JN_NormalShopInterface.h"
-#include "shop/JN_ShopIngots.h"
-#include "shop/QD_ShopMain.h"
-#include "shop/QD_ShopManager.h"
-#include "shop/QD_ShopMystery.h"
-#include "shop/QD_ShopSubItem.h"
+#include "model/player/QD_RoleData.h"
+#include "features/shop/JN_NormalShopInterface.h"
+#include "features/shop/JN_ShopIngots.h"
+#include "features/shop/QD_ShopMain.h"
+#include "model/shop/QD_ShopManager.h"
+#include "features/shop/QD_ShopMystery.h"
+#include "features/shop/QD_ShopSubItem.h"
 
 namespace {
 unsigned long g_allocations = 0;

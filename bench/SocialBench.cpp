@@ -16,8 +16,8 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
-#include "social/QD_LayerSettingMain.h"
+#include "model/player/QD_RoleData.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 namespace {
 const int kDescribed = benchsupport::describe("time to build and show the settings window of seven setting kinds, warm (ms)");

@@ -14,7 +14,7 @@
 #include "CCScheduler.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "login/VersionManager.h"
+#include "model/login/VersionManager.h"
 #include "network/CCHttpClient.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"

@@ -12,14 +12,14 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "tasks/JN_LayerTaskMain.h"
+#include "features/tasks/JN_LayerTaskMain.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
-#include "tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
 
 namespace {
 const int kDescribed = benchsupport::describe(

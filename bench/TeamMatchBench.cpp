@@ -30,16 +30,16 @@
 #include "FightRunner.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/CCFunctionInterface.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/QD_RoleData.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
-#include "worldking/JN_3v3MatchInterface.h"
-#include "worldking/JN_3v3MatchMain.h"
-#include "worldking/JN_GroupPvpFightScene.h"
+#include "features/team3/JN_3v3MatchInterface.h"
+#include "features/team3/JN_3v3MatchMain.h"
+#include "features/team3/JN_GroupPvpFightScene.h"
 
 namespace {
 

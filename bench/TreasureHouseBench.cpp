@@ -22,8 +22,8 @@
 #include "CCDirector.h"
 #include "CCScheduler.h"
 #include "Common/SocketClient.h"
-#include "boss/QD_KingTreasuresEventManager.h"
-#include "tasks/QD_LayerEventKingTreasure.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "features/activities/QD_LayerEventKingTreasure.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 

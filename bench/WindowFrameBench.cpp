@@ -8,10 +8,10 @@
 #include "GameBenchSupport.h"
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCPoolManager.h"
-#include "frame/QD_LayerWindow.h"
-#include "base/QD_Message.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

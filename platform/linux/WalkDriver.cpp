@@ -17,7 +17,7 @@
 #include "UIWindow.h"
 #include "base_nodes/CCRGBAProtocol.h"
 #include "cocoa/CCArray.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "label_nodes/CCLabelProtocol.h"
 #include "particle_nodes/CCParticleSystem.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"

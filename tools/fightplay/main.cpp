@@ -33,7 +33,7 @@
 
 #include "CCDirector.h"
 #include "FightRunner.h"
-#include "battle/QD_ActionManager.h"
+#include "features/battle/QD_ActionManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"

@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "login/AccountProtocol.h"
+#include "model/login/AccountProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fillGameSeams();

@@ -19,12 +19,12 @@
 #include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "tasks/QD_MoneyEevntData.h"
-#include "tasks/QD_MoneyEevntManager.h"
-#include "tasks/QD_MoneyEevntUnit.h"
+#include "model/activities/QD_MoneyEevntData.h"
+#include "model/activities/QD_MoneyEevntManager.h"
+#include "model/activities/QD_MoneyEevntUnit.h"
 
 namespace {
 

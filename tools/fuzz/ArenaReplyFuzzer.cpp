@@ -11,13 +11,13 @@
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_NodeReportBox.h"
-#include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "features/arena/QD_NodeReportBox.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "features/battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

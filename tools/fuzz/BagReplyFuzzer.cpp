@@ -18,11 +18,11 @@
 #include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "growth/QD_LayerItemUnionUnit.h"
-#include "player/JN_SuitActivateData.h"
-#include "player/JN_SuitAttribute.h"
-#include "player/JN_SuitTemplate.h"
-#include "shop/QD_LayerListItemSale.h"
+#include "features/growth/QD_LayerItemUnionUnit.h"
+#include "model/player/JN_SuitActivateData.h"
+#include "model/player/JN_SuitAttribute.h"
+#include "model/player/JN_SuitTemplate.h"
+#include "features/bag/QD_LayerListItemSale.h"
 
 namespace {
 

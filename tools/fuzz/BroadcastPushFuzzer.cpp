@@ -11,8 +11,8 @@
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "main/QD_HeadMessage.h"
-#include "main/QD_LayerWarningHeader.h"
+#include "model/main/QD_HeadMessage.h"
+#include "features/main/QD_LayerWarningHeader.h"
 #include "platform/CCCommon.h"
 
 namespace {

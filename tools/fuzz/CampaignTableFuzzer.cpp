@@ -16,16 +16,16 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "campaign/QD_ChapterManager.h"
-#include "campaign/QD_ExplorerManager.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "campaign/detail/DungeonFile.h"
-#include "campaign/QD_DungeonData.h"
+#include "model/campaign/QD_ChapterManager.h"
+#include "model/campaign/QD_ExplorerManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "model/campaign/detail/DungeonFile.h"
+#include "model/campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_DataShowPic.h"
+#include "model/player/QD_DataShowPic.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "social/QD_ChatData.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/QD_NodeChatInformation.h"
-#include "tasks/QD_MoneyEevntManager.h"
-#include "tasks/QD_MoneySignEmperor.h"
+#include "model/social/QD_ChatData.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/QD_NodeChatInformation.h"
+#include "model/activities/QD_MoneyEevntManager.h"
+#include "model/activities/QD_MoneySignEmperor.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "shop/JN_ComposeInterface.h"
-#include "shop/JN_ComposeMgr.h"
+#include "features/compose/JN_ComposeInterface.h"
+#include "model/compose/JN_ComposeMgr.h"
 
 namespace {
 

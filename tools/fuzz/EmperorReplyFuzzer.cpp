@@ -14,8 +14,8 @@
 #include "Common/SocketResponse.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "arena/QD_EmperorData.h"
-#include "arena/QD_EmperorDataManager.h"
+#include "model/arena/QD_EmperorData.h"
+#include "model/arena/QD_EmperorDataManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 

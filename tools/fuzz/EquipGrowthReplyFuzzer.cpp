@@ -19,15 +19,15 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "growth/QD_LayerItemEnhance.h"
-#include "growth/QD_LayerItemUpdate.h"
-#include "growth/QD_LayerTreasureEnhance.h"
+#include "features/growth/QD_LayerItemEnhance.h"
+#include "features/growth/QD_LayerItemUpdate.h"
+#include "features/growth/QD_LayerTreasureEnhance.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
 
 namespace {
 

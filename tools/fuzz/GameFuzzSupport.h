@@ -4,7 +4,7 @@
 // application fills at launch, filled once before the first input, so
 // windows, stores and the feature registry reach each other as in the game.
 
-#include "GameSeams.h"
+#include "shell/GameSeams.h"
 
 namespace fuzz {
 

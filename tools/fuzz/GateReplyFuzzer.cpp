@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "login/QD_SceneLoginBackground.h"
+#include "features/login/QD_SceneLoginBackground.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fillGameSeams();

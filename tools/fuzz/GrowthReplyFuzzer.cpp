@@ -10,7 +10,7 @@
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "growth/GeneralGrowthMessages.h"
+#include "model/growth/GeneralGrowthMessages.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "login/QD_ServerList.h"
+#include "model/login/QD_ServerList.h"
 
 namespace {
 

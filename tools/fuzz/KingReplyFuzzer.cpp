@@ -20,13 +20,13 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
-#include "arena/QD_KingDataManager.h"
-#include "arena/QD_LayerKing.h"
-#include "arena/QD_LayerKingRank.h"
-#include "arena/QD_LayerKingReport.h"
+#include "model/arena/QD_KingDataManager.h"
+#include "features/arena/QD_LayerKing.h"
+#include "features/arena/QD_LayerKingRank.h"
+#include "features/arena/QD_LayerKingReport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "cocoa/CCPoolManager.h"
-#include "mail/QD_MailData.h"
+#include "model/mail/QD_MailData.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 

@@ -10,7 +10,7 @@
 #include "Common/SocketClient.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "login/QD_PublicNoticeData.h"
+#include "model/login/QD_PublicNoticeData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

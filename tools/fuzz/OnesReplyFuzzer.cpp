@@ -18,13 +18,13 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
-#include "arena/QD_LayerOnesFight.h"
-#include "arena/QD_LayerOnesJonin.h"
-#include "arena/QD_LayerOnesSupport.h"
-#include "arena/QD_OnesData.h"
+#include "features/championship/QD_LayerOnesFight.h"
+#include "features/championship/QD_LayerOnesJonin.h"
+#include "features/championship/QD_LayerOnesSupport.h"
+#include "model/championship/QD_OnesData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace {

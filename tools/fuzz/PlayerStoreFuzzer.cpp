@@ -16,10 +16,10 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/ItemManager.h"
-#include "player/JN_RewardView.h"
-#include "player/QD_GerManager.h"
-#include "player/RewardTempleteValue.h"
+#include "model/player/ItemManager.h"
+#include "features/player/JN_RewardView.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/RewardTempleteValue.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "arena/JN_PerfectRaceInterface.h"
-#include "arena/JN_PerfectRaceProtocol.h"
+#include "features/race/JN_PerfectRaceInterface.h"
+#include "features/race/JN_PerfectRaceProtocol.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
 

@@ -15,7 +15,7 @@
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RewardData.h"
+#include "model/player/QD_RewardData.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "base/RbfParser.h"
+#include "model/base/RbfParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

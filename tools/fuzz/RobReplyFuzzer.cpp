@@ -11,7 +11,7 @@
 #include "Common/SerBuffer.h"
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "arena/QD_TreasureScrambleManager.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"

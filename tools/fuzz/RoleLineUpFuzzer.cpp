@@ -13,16 +13,16 @@
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Audio.h"
-#include "base/QD_AudioEngine.h"
+#include "model/base/QD_Audio.h"
+#include "model/base/QD_AudioEngine.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "player/QD_RoleData.h"
-#include "player/RoleNeighbours.h"
-#include "player/LieutenantData.h"
-#include "player/QD_DataTeamCompare.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/RoleNeighbours.h"
+#include "model/player/LieutenantData.h"
+#include "model/player/QD_DataTeamCompare.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
-#include "login/QD_ServerList.h"
+#include "model/login/QD_ServerList.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

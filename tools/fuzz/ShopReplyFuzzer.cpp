@@ -17,8 +17,8 @@
 #include "cocoa/CCPoolManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
-#include "shop/QD_CallGeneralData.h"
-#include "shop/QD_ShopManager.h"
+#include "model/shop/QD_CallGeneralData.h"
+#include "model/shop/QD_ShopManager.h"
 
 namespace {
 

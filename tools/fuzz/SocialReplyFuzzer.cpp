@@ -19,10 +19,10 @@
 #include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "social/QD_LayerInviteHelp.h"
-#include "social/QD_LayerSettingMain.h"
+#include "features/social/QD_LayerInviteHelp.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include "HeadlessStage.h"
 #include "PeerRequest.h"
 #include "StoreClient.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "cocoa/CCPoolManager.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/QD_RoleData.h"
-#include "publisher/MyStoreObserver.h"
-#include "publisher/QD_LayerWeiboShare.h"
-#include "publisher/WeiboManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/publisher/MyStoreObserver.h"
+#include "features/publisher/QD_LayerWeiboShare.h"
+#include "features/publisher/WeiboManager.h"
 
 namespace {
 

@@ -22,17 +22,17 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "platform/linux/gl/GLSurface.h"
-#include "tasks/JN_LayerAchievementWnd.h"
-#include "tasks/JN_LayerTaskMain.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/JN_LayerAchievementWnd.h"
+#include "features/tasks/JN_LayerTaskMain.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
 #include "platform/CCCommon.h"
-#include "player/GerData.h"
-#include "player/ItemData.h"
-#include "player/TeamCompareDetail.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/TeamCompareDetail.h"
 
 namespace {
 

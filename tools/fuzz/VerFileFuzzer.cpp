@@ -10,9 +10,9 @@
 #include "GameFuzzSupport.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCPoolManager.h"
-#include "login/FileInfo.h"
-#include "login/VerFileInfo.h"
-#include "login/VersionManager.h"
+#include "model/login/FileInfo.h"
+#include "model/login/VerFileInfo.h"
+#include "model/login/VersionManager.h"
 #include "platform/CCCommon.h"
 
 namespace {

@@ -23,14 +23,14 @@
 #include "FuzzSupport.h"
 #include "GameFuzzSupport.h"
 #include "HeadlessStage.h"
-#include "battle/QD_ActionManager.h"
+#include "features/battle/QD_ActionManager.h"
 #include "cocoa/CCPoolManager.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "worldking/JN_LayerWorldKingMain.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "worldking/detail/RecordSentence.h"
+#include "features/worldking/JN_LayerWorldKingMain.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "model/worldking/detail/RecordSentence.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "GameScreenRoles.h"
+#include "shell/GameScreenRoles.h"
 
 #include <typeinfo>
 
-#include "frame/ModalDimming.h"
-#include "frame/QD_LayerWindow.h"
-#include "main/JN_LayerCommand.h"
-#include "player/QD_LayerRoleInfoHeader.h"
-#include "social/QD_LayerChatMain.h"
+#include "ui/frame/ModalDimming.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/main/JN_LayerCommand.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "features/social/QD_LayerChatMain.h"
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;

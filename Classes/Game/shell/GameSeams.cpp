@@ -1,36 +1,38 @@
-#include "GameSeams.h"
+#include "shell/GameSeams.h"
 
 #include "CCDirector.h"
 #include "StoreClient.h"
-#include "base/PayMentViewBridge.h"
-#include "base/QD_Message.h"
-#include "base/StorePort.h"
+#include "model/base/PayMentViewBridge.h"
+#include "model/base/QD_Message.h"
+#include "model/base/StorePort.h"
 #include "base_nodes/CCNode.h"
-#include "battle/QD_LayerResultPve.h"
-#include "battle/QD_SceneGame.h"
+#include "features/battle/QD_LayerResultPve.h"
+#include "features/battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
-#include "frame/MainSceneNavigator.h"
-#include "frame/MessageBoxBuilders.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "ui/frame/MessageBoxBuilders.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneLoading.h"
-#include "login/QD_SceneRegist.h"
-#include "main/FeatureCatalog.h"
-#include "main/QD_SceneMain.h"
-#include "nav/CCFunctionInterface.h"
-#include "nav/JN_FunctionManager.h"
+#include "shell/login/QD_SceneLoading.h"
+#include "features/login/QD_SceneRegist.h"
+#include "shell/main/FeatureCatalog.h"
+#include "shell/main/QD_SceneMain.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCCommon.h"
-#include "player/RewardTempleteValue.h"
-#include "player/RoleNeighbours.h"
-#include "publisher/MyStoreObserver.h"
-#include "publisher/PaymentViewController.h"
-#include "shop/JN_NormalShopInterface.h"
-#include "shop/JN_RechargeSystem.h"
-#include "social/QD_LayerRoleDetail.h"
-#include "tasks/QD_GiftMoneyManager.h"
-#include "tutorial/TutorialHooks.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "publisher/QD_LayerRewardOne.h"
+#include "model/player/RewardTempleteValue.h"
+#include "model/player/RoleNeighbours.h"
+#include "model/publisher/MyStoreObserver.h"
+#include "model/publisher/PaymentViewController.h"
+#include "features/shop/JN_NormalShopInterface.h"
+#include "features/bag/JN_NodeSaleUnit.h"
+#include "features/compose/JN_LayerComposePlatform.h"
+#include "features/shop/JN_RechargeSystem.h"
+#include "features/social/QD_LayerRoleDetail.h"
+#include "model/activities/QD_GiftMoneyManager.h"
+#include "ui/tutorial/TutorialHooks.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/publisher/QD_LayerRewardOne.h"
 
 namespace {
 
@@ -143,6 +145,11 @@ void installGameSeams()
     PayMentViewBridge::install(payment);
 
     QD_SceneGame::installSceneMakers();
+    // A formula row of the bag opens the composition's platform (kind 3: a
+    // formula composed from the bag).
+    JN_NodeSaleUnit::setFormulaPlatformMaker([](int itemId) -> QD_LayerWindow* {
+        return JN_LayerComposePlatform::create(static_cast<uint16_t>(itemId), 3);
+    });
     QD_LayerResultPve::setRegistrationMaker([]() -> QD_LayerWindow* { return QD_SceneRegist::create(105); });
     roleneighbours::installRoleDetailOpener([](engine::CCNode* scene, int zOrder) {
         if (QD_LayerRoleDetail* window = QD_LayerRoleDetail::create()) scene->addChild(window, zOrder);

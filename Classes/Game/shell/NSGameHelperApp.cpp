@@ -2,9 +2,9 @@
 // application. They live in the application library with the classes they
 // call (the intro movie entry and the AppDelegate).
 
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "IOSPlayVideo.h"
 #include "OCandCppHelper.h"
 

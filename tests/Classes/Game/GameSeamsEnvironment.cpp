@@ -2,7 +2,7 @@
 // launch, so windows, stores and the registry reach each other as in the game.
 #include <gtest/gtest.h>
 
-#include "GameSeams.h"
+#include "shell/GameSeams.h"
 
 namespace {
 

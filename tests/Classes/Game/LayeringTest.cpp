@@ -1,7 +1,9 @@
 // The game's layering, checked on its sources: every "#include" of a game
-// header names a header of the same layer or of a layer below, and inside a
-// layer an area includes only areas declared below it. A failure names the
-// file, the line and the rule the include breaks.
+// header spells it "layer/area/X.h" and names a header of the same layer or of
+// a layer below, and inside a layer an area includes only areas declared below
+// it. The build enforces the same (each area's library sees only the areas it
+// links, cmake/GameAreas.cmake); this is its readable statement, and a failure
+// names the file, the line and the rule the include breaks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,12 +30,14 @@ const std::vector<Layer>& layers()
 {
     static const std::vector<Layer> kLayers = {
         {"model",
-         {"base", "player", "login", "main", "battle", "campaign", "shop", "mail", "social", "event", "boss",
-          "growth", "home", "arena", "worldking", "tasks", "publisher"}},
+         {"base", "player", "login", "main", "battle", "campaign", "shop", "compose", "mail", "social", "event",
+          "boss", "growth", "home", "arena", "championship", "worldking", "team3", "activities", "tasks",
+          "publisher"}},
         {"ui", {"frame", "tutorial", "nav", "widgets"}},
         {"features",
-         {"publisher", "battle", "player", "login", "growth", "team", "shop", "campaign", "boss", "home", "social",
-          "mail", "tasks", "arena", "worldking", "main"}},
+         {"publisher", "battle", "player", "login", "growth", "team", "shop", "bag", "compose", "campaign", "boss",
+          "home", "social", "mail", "tasks", "activities", "race", "emperor", "championship", "arena", "worldking",
+          "team3", "main"}},
         {"shell", {"login", "main"}},
     };
     return kLayers;
@@ -85,8 +89,9 @@ std::string describe(const Place& place)
 }
 
 struct Tree {
-    std::vector<fs::path> files;                 // relative to the game root
-    std::map<std::string, std::vector<fs::path>> bySpelling;  // "area/X.h" -> files
+    std::vector<fs::path> files;                          // relative to the game root
+    std::map<std::string, fs::path> bySpelling;           // "layer/area/X.h" -> file
+    std::map<std::string, std::vector<fs::path>> byTail;  // "area/X.h" -> files
 };
 
 Tree scanTree()
@@ -98,11 +103,14 @@ Tree scanTree()
         if (ext != ".h" && ext != ".cpp") continue;
         const fs::path relative = fs::relative(entry.path(), gameRoot());
         tree.files.push_back(relative);
-        // The spelling an include uses: the path below the layer's folder.
+        // The spelling an include uses: the path from the game root.
+        tree.bySpelling[relative.generic_string()] = relative;
+        // The path below the layer's folder, which names the file to a reader
+        // and to the area graph.
         auto part = relative.begin();
-        fs::path spelling;
-        for (++part; part != relative.end(); ++part) spelling /= *part;
-        tree.bySpelling[spelling.generic_string()].push_back(relative);
+        fs::path tail;
+        for (++part; part != relative.end(); ++part) tail /= *part;
+        tree.byTail[tail.generic_string()].push_back(relative);
     }
     std::sort(tree.files.begin(), tree.files.end());
     return tree;
@@ -140,14 +148,14 @@ TEST(Layering, EveryGameFileSitsInADeclaredLayerAndArea)
     }
 }
 
-TEST(Layering, EachHeaderSpellingNamesOneFile)
+TEST(Layering, EachHeaderPathBelowItsLayerNamesOneFile)
 {
     const Tree tree = scanTree();
-    for (const auto& [spelling, files] : tree.bySpelling) {
-        if (files.size() < 2 || fs::path(spelling).extension() != ".h") continue;
+    for (const auto& [tail, files] : tree.byTail) {
+        if (files.size() < 2 || fs::path(tail).extension() != ".h") continue;
         std::string where;
         for (const auto& f : files) where += " " + f.generic_string();
-        ADD_FAILURE() << "\"" << spelling << "\" resolves to several files:" << where;
+        ADD_FAILURE() << "\"" << tail << "\" names several files:" << where;
     }
 }
 
@@ -158,11 +166,11 @@ TEST(Layering, AnIncludeLineIsReadWithItsSpacing)
         const char* name;  // null: not a quoted include
     };
     const Case cases[] = {
-        {"#include \"base/QD_Message.h\"", "base/QD_Message.h"},
-        {"  #  include   \"frame/X.h\"  // why", "frame/X.h"},
+        {"#include \"model/base/QD_Message.h\"", "model/base/QD_Message.h"},
+        {"  #  include   \"ui/frame/X.h\"  // why", "ui/frame/X.h"},
         {"\t#include\t\"a.h\"", "a.h"},
         {"#include <vector>", nullptr},
-        {"// #include \"base/QD_Message.h\"", nullptr},
+        {"// #include \"model/base/QD_Message.h\"", nullptr},
         {"#define include \"x.h\"", nullptr},
         {"#include \"\"", nullptr},
         {"#include \"unclosed.h", nullptr},
@@ -191,12 +199,22 @@ TEST(Layering, IncludesPointDownTheLayersAndTheAreaOrder)
         std::string name;
         for (int number = 1; std::getline(in, line); ++number) {
             if (!quotedInclude(line, name)) continue;
-            const auto target = tree.bySpelling.find(name);
-            if (target == tree.bySpelling.end()) continue;  // not a game header
-            const Place to = placeOf(target->second.front(), unknown);
             std::ostringstream where;
-            where << "Classes/Game/" << file.generic_string() << ":" << number << ": \"" << name << "\" ("
-                  << describe(to) << ") ";
+            where << "Classes/Game/" << file.generic_string() << ":" << number << ": \"" << name << "\" ";
+            const auto target = tree.bySpelling.find(name);
+            if (target == tree.bySpelling.end()) {
+                // Not a game header, unless it names one by another spelling.
+                const std::string game = "Game/";
+                const bool viaClasses = name.compare(0, game.size(), game) == 0;
+                const auto tail = tree.byTail.find(name);
+                if (viaClasses || (tail != tree.byTail.end() && !tail->second.empty()))
+                    broken.push_back(where.str() + "spells a game header another way: include it as \"" +
+                                     (viaClasses ? name.substr(game.size()) : tail->second.front().generic_string()) +
+                                     "\"");
+                continue;
+            }
+            const Place to = placeOf(target->second, unknown);
+            where << "(" << describe(to) << ") ";
             if (to.layer > from.layer) {
                 broken.push_back(where.str() + "is a layer above " + describe(from) +
                                  ": a layer includes only layers below it");

@@ -14,15 +14,15 @@
 
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
-#include "Classes/Game/frame/GameWindowTest.h"
-#include "battle/QD_ActionData.h"
-#include "login/QD_SceneLoading.h"
-#include "base/LoginMusic.h"
-#include "player/QD_DestinyManager.h"
+#include "Classes/Game/ui/frame/GameWindowTest.h"
+#include "model/battle/QD_ActionData.h"
+#include "shell/login/QD_SceneLoading.h"
+#include "model/base/LoginMusic.h"
+#include "model/player/QD_DestinyManager.h"
 #include "network/CCHttpClient.h"
 #include "support/CCUserDefault.h"
 #include "support/HangBound.h"
-#include "login/QD_VKManager.h"
+#include "features/login/QD_VKManager.h"
 
 namespace gametest {
 

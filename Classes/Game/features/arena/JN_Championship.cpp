@@ -1,15 +1,15 @@
-#include "arena/JN_Championship.h"
+#include "features/arena/JN_Championship.h"
 
 #include <cstdio>
 
 #include "Common/SerBuffer.h"
-#include "base/QD_Message.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "arena/JN_ChampionshipEntryDialog.h"
-#include "arena/JN_ChampionshipFunctionDialog.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "features/arena/JN_ChampionshipEntryDialog.h"
+#include "features/arena/JN_ChampionshipFunctionDialog.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

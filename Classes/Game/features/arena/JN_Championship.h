@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // Function 204, the way into the ladder arena: its banner, its front page,
 // the top-eight requests, and the replay id of the top-eight fight the

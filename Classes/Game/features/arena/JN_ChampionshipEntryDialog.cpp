@@ -1,9 +1,9 @@
-#include "arena/JN_ChampionshipEntryDialog.h"
+#include "features/arena/JN_ChampionshipEntryDialog.h"
 
 #include "Common/SocketClient.h"
-#include "arena/JN_Championship.h"
-#include "base/LayoutReading.h"
-#include "player/QD_RoleData.h"
+#include "features/arena/JN_Championship.h"
+#include "model/base/LayoutReading.h"
+#include "model/player/QD_RoleData.h"
 
 constexpr uint16_t JN_ChampionshipEntryDialog::kReplyIds[3];
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeBannerEntry.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
 
 // The banner of function 204 (the ladder arena) in the world window: the
 // function's picture and text; while the player has challenges left its

@@ -1,24 +1,24 @@
-#include "arena/JN_ChampionshipFunctionDialog.h"
+#include "features/arena/JN_ChampionshipFunctionDialog.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "arena/JN_Championship.h"
-#include "arena/detail/TitleReward.h"
+#include "features/arena/JN_Championship.h"
+#include "model/arena/detail/TitleReward.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
-#include "mail/QD_MailData.h"
-#include "player/DailyRewardValue.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "player/RewardTempleteValue.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/mail/QD_MailData.h"
+#include "model/player/DailyRewardValue.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/player/RewardTempleteValue.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <ctime>
 
-#include "arena/QD_ReportBoxDelegate.h"
-#include "arena/detail/ArenaPage.h"
-#include "frame/JN_FunctionMainWnd.h"
+#include "model/arena/QD_ReportBoxDelegate.h"
+#include "features/arena/detail/ArenaPage.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,8 +1,8 @@
-#include "arena/JN_FunctionPvpMain.h"
+#include "features/arena/JN_FunctionPvpMain.h"
 
-#include "arena/JN_PvpModeEntrance.h"
-#include "arena/QD_LayerPVP.h"
-#include "base/LayoutReading.h"
+#include "features/arena/JN_PvpModeEntrance.h"
+#include "features/arena/QD_LayerPVP.h"
+#include "model/base/LayoutReading.h"
 
 JN_FunctionPvpMain* JN_FunctionPvpMain::create() { return createWithInit<JN_FunctionPvpMain>(); }
 

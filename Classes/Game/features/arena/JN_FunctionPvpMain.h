@@ -1,6 +1,6 @@
 #pragma once
 
-#include "campaign/JN_FunctionPveMain.h"
+#include "features/campaign/JN_FunctionPveMain.h"
 
 // The PVP command page: the PVE menu's window with the PVP list
 // ("ccbfiles/obj_command_list_pvp.ccbi"); slot 1 holds the arena (204),

@@ -1,8 +1,8 @@
-#include "arena/JN_PvpModeEntrance.h"
+#include "features/arena/JN_PvpModeEntrance.h"
 
 #include <string>
 
-#include "frame/MainSceneNavigator.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "sprite_nodes/CCSprite.h"

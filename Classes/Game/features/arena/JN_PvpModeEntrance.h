@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // An entrance of the PVP command page to one mode of the PVP hub: a button
 // with the mode's picture (frame "fn_pvp_<type>.png" of the function sheet)

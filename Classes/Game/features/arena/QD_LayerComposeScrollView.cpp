@@ -1,10 +1,10 @@
-#include "arena/QD_LayerComposeScrollView.h"
+#include "features/arena/QD_LayerComposeScrollView.h"
 
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "arena/QD_LayerComposeShow.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "features/arena/QD_LayerComposeShow.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine::extension {
 class CCScrollView;

@@ -1,11 +1,11 @@
-#include "arena/QD_LayerComposeShow.h"
+#include "features/arena/QD_LayerComposeShow.h"
 
 #include <cstdio>
 
-#include "arena/QD_NodeTreasureUint.h"
-#include "arena/QD_TreasureScrambleManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "features/arena/QD_NodeTreasureUint.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "platform/CCCommon.h"
 
 QD_LayerComposeShow* QD_LayerComposeShow::create() { return createWithInit<QD_LayerComposeShow>(); }

@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The eight treasure places of the rob tab ("ccbfiles/gui_treasure_unit.ccbi"),
 // filled in ascending compose id. A table of more than eight treasures does

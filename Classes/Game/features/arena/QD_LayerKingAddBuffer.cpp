@@ -1,4 +1,4 @@
-#include "arena/QD_LayerKingAddBuffer.h"
+#include "features/arena/QD_LayerKingAddBuffer.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,13 +8,13 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "arena/QD_KingDataManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_KingDataManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "arena/QD_LayerKingHelp.h"
+#include "features/arena/QD_LayerKingHelp.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Common/QD_XmlReader.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "arena/QD_LayerKingRank.h"
+#include "features/arena/QD_LayerKingRank.h"
 
 #include <cstring>
 #include <string>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "arena/QD_KingData.h"
-#include "arena/QD_KingDataManager.h"
-#include "arena/QD_LayerKing.h"
-#include "arena/QD_LayerKingRankUnit.h"
+#include "model/arena/QD_KingData.h"
+#include "model/arena/QD_KingDataManager.h"
+#include "features/arena/QD_LayerKing.h"
+#include "features/arena/QD_LayerKingRankUnit.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace {

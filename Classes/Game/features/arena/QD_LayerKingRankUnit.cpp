@@ -1,15 +1,15 @@
-#include "arena/QD_LayerKingRankUnit.h"
+#include "features/arena/QD_LayerKingRankUnit.h"
 
 #include <string>
 #include <vector>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "arena/QD_KingData.h"
+#include "model/arena/QD_KingData.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

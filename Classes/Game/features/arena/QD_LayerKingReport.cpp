@@ -1,20 +1,20 @@
-#include "arena/QD_LayerKingReport.h"
+#include "features/arena/QD_LayerKingReport.h"
 
 #include <cstring>
 #include <string>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "arena/QD_KingData.h"
-#include "arena/QD_KingDataManager.h"
-#include "arena/QD_LayerKing.h"
-#include "arena/QD_LayerRpUnit.h"
+#include "model/arena/QD_KingData.h"
+#include "model/arena/QD_KingDataManager.h"
+#include "features/arena/QD_LayerKing.h"
+#include "features/arena/QD_LayerRpUnit.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrame.h"
 

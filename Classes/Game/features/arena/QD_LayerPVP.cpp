@@ -1,12 +1,12 @@
-#include "arena/QD_LayerPVP.h"
+#include "features/arena/QD_LayerPVP.h"
 
-#include "arena/QD_LayerEmperor.h"
-#include "arena/QD_LayerKing.h"
-#include "arena/QD_LayerOnesFight.h"
-#include "arena/QD_LayerOnesJonin.h"
-#include "arena/QD_OnesData.h"
-#include "arena/QD_PvpTable.h"
-#include "arena/QD_TreasureRobTable.h"
+#include "features/emperor/QD_LayerEmperor.h"
+#include "features/arena/QD_LayerKing.h"
+#include "features/championship/QD_LayerOnesFight.h"
+#include "features/championship/QD_LayerOnesJonin.h"
+#include "model/championship/QD_OnesData.h"
+#include "features/arena/QD_PvpTable.h"
+#include "features/arena/QD_TreasureRobTable.h"
 
 QD_LayerPVP* QD_LayerPVP::create(int type)
 {

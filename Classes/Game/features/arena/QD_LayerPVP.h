@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The PVP hub, shown by the main scene for its main status 3 with the
 // sub-layer status as type: an empty backdrop ("ccbfiles/gui_main_pvp_0.ccbi")

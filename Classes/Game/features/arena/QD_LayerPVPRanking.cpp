@@ -1,15 +1,15 @@
-#include "arena/QD_LayerPVPRanking.h"
+#include "features/arena/QD_LayerPVPRanking.h"
 
 #include <algorithm>
 
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_DataPVPRank.h"
-#include "arena/QD_NodePVPInfo.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "features/arena/QD_NodePVPInfo.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace {

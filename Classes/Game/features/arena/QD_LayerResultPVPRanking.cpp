@@ -1,4 +1,4 @@
-#include "arena/QD_LayerResultPVPRanking.h"
+#include "features/arena/QD_LayerResultPVPRanking.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,17 +8,17 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_DataPVPRank.h"
-#include "battle/QD_SceneGame.h"
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "features/battle/QD_SceneGame.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

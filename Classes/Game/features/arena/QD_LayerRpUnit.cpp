@@ -1,4 +1,4 @@
-#include "arena/QD_LayerRpUnit.h"
+#include "features/arena/QD_LayerRpUnit.h"
 
 #include <cstring>
 #include <string>
@@ -7,11 +7,11 @@
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "arena/QD_KingData.h"
-#include "arena/QD_KingDataManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_KingData.h"
+#include "model/arena/QD_KingDataManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace {

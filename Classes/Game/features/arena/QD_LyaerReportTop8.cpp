@@ -1,15 +1,15 @@
-#include "arena/QD_LyaerReportTop8.h"
+#include "features/arena/QD_LyaerReportTop8.h"
 
 #include <algorithm>
 
 #include "Common/SerBuffer.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "arena/QD_NodeReportBox.h"
+#include "features/arena/QD_NodeReportBox.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

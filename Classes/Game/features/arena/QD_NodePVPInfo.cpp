@@ -1,31 +1,31 @@
-#include "arena/QD_NodePVPInfo.h"
+#include "features/arena/QD_NodePVPInfo.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_DataPVPRank.h"
-#include "arena/detail/TitleReward.h"
-#include "widgets/NodeText.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "model/arena/detail/TitleReward.h"
+#include "ui/widgets/NodeText.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "player/RewardTempleteValue.h"
-#include "social/QD_FriendManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/player/RewardTempleteValue.h"
+#include "model/social/QD_FriendManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 

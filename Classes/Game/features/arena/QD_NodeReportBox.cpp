@@ -1,4 +1,4 @@
-#include "arena/QD_NodeReportBox.h"
+#include "features/arena/QD_NodeReportBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,14 +7,14 @@
 #include "Common/QD_GameInfo.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "arena/QD_ReportBoxDelegate.h"
-#include "base/DataTextFormat.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
+#include "model/arena/QD_ReportBoxDelegate.h"
+#include "model/base/DataTextFormat.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

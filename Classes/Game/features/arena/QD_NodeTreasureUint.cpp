@@ -1,18 +1,18 @@
-#include "arena/QD_NodeTreasureUint.h"
+#include "features/arena/QD_NodeTreasureUint.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Common/DescriptionCommonUnit.h"
-#include "arena/QD_TreasureDelegate.h"
-#include "arena/QD_TreasureScrambleManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
+#include "model/arena/QD_TreasureDelegate.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

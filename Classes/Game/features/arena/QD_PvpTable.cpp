@@ -1,15 +1,15 @@
-#include "arena/QD_PvpTable.h"
+#include "features/arena/QD_PvpTable.h"
 
 #include <cstring>
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "arena/JN_Championship.h"
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/detail/Request.h"
+#include "features/arena/JN_Championship.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

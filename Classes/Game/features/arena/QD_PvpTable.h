@@ -4,9 +4,9 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "arena/QD_ReportBoxDelegate.h"
-#include "arena/detail/ArenaPage.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/arena/QD_ReportBoxDelegate.h"
+#include "features/arena/detail/ArenaPage.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 struct SerBuffer;
 

@@ -1,4 +1,4 @@
-#include "arena/QD_TreasureRobEnemyPanel.h"
+#include "features/arena/QD_TreasureRobEnemyPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,15 +8,15 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "arena/QD_TreasureDelegate.h"
-#include "arena/QD_TreasureRobEnemySubItem.h"
-#include "arena/QD_TreasureScrambleManager.h"
-#include "base/DataTextFormat.h"
-#include "frame/MemberBinding.h"
+#include "model/arena/QD_TreasureDelegate.h"
+#include "features/arena/QD_TreasureRobEnemySubItem.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
+#include "model/base/DataTextFormat.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

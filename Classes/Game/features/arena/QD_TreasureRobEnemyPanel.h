@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindowEx.h"
+#include "ui/frame/QD_LayerWindowEx.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,19 +1,19 @@
-#include "arena/QD_TreasureRobEnemySubItem.h"
+#include "features/arena/QD_TreasureRobEnemySubItem.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "arena/QD_TreasureScrambleManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "widgets/NodeText.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/ItemManager.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "social/QD_FriendManager.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/social/QD_FriendManager.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_TreasureRobEnemySubItem* QD_TreasureRobEnemySubItem::create()

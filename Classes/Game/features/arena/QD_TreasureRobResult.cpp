@@ -1,4 +1,4 @@
-#include "arena/QD_TreasureRobResult.h"
+#include "features/arena/QD_TreasureRobResult.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,18 +7,18 @@
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "arena/QD_TreasureScrambleManager.h"
-#include "battle/QD_SceneGame.h"
-#include "base/DataTextFormat.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
+#include "features/battle/QD_SceneGame.h"
+#include "model/base/DataTextFormat.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
-#include "player/ItemManager.h"
-#include "publisher/QD_LayerRewardOne.h"
+#include "model/player/ItemManager.h"
+#include "features/publisher/QD_LayerRewardOne.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

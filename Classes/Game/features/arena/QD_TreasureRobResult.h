@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/QD_LayerWindowEx.h"
+#include "ui/frame/QD_LayerWindowEx.h"
 
 namespace engine {
 class CCLabelTTF;

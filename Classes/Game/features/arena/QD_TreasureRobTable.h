@@ -4,8 +4,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "arena/QD_TreasureDelegate.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/arena/QD_TreasureDelegate.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 #include "cocoa/CCGeometry.h"
 #include "cocoa/CCObject.h"
 

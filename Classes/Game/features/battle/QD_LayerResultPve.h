@@ -2,9 +2,9 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "battle/FightRecords.h"
-#include "frame/QD_LayerWindow.h"
-#include "widgets/detail/RoleLevelPanel.h"
+#include "model/battle/FightRecords.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/widgets/detail/RoleLevelPanel.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,16 +1,16 @@
-#include "battle/QD_LayerResultRepLay.h"
+#include "features/battle/QD_LayerResultRepLay.h"
 
 #include <cstring>
 #include <string>
 
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
-#include "battle/QD_NodeReplayGerUnite.h"
-#include "battle/QD_NodeShow.h"
-#include "battle/QD_SceneGame.h"
-#include "frame/MemberBinding.h"
+#include "features/battle/QD_NodeReplayGerUnite.h"
+#include "features/battle/QD_NodeShow.h"
+#include "features/battle/QD_SceneGame.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "textures/CCTextureCache.h"
 

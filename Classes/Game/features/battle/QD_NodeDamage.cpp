@@ -1,11 +1,11 @@
-#include "battle/QD_NodeDamage.h"
+#include "features/battle/QD_NodeDamage.h"
 
 #include <cstdio>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/PopupTags.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/PopupTags.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 

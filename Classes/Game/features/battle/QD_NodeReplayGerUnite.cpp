@@ -1,13 +1,13 @@
-#include "battle/QD_NodeReplayGerUnite.h"
+#include "features/battle/QD_NodeReplayGerUnite.h"
 
 #include <cstdio>
 
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 

@@ -6,7 +6,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 #include "cocoa/CCGeometry.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 

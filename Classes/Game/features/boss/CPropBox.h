@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "boss/QD_KingTreasuresEventManager.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
 namespace engine {

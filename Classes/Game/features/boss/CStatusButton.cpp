@@ -1,4 +1,4 @@
-#include "boss/CStatusButton.h"
+#include "features/boss/CStatusButton.h"
 
 #include "base_nodes/CCNode.h"
 

@@ -1,14 +1,14 @@
-#include "boss/JN_AbssyInterface.h"
+#include "features/boss/JN_AbssyInterface.h"
 
 #include "Common/SocketClient.h"
-#include "boss/JN_NodeAbssyEntry.h"
-#include "boss/QD_LayerHuaRong.h"
+#include "features/boss/JN_NodeAbssyEntry.h"
+#include "features/boss/QD_LayerHuaRong.h"
 #include "cocoa/CCString.h"
-#include "event/QD_EventManager.h"
-#include "base/QD_Message.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "player/QD_RoleData.h"
+#include "model/event/QD_EventManager.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The endless dungeon's feature interface (function type 203): its banner is
 // the entrance and its lobby the main window. A tap asks the server for the

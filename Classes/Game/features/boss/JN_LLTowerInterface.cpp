@@ -1,8 +1,8 @@
-#include "boss/JN_LLTowerInterface.h"
+#include "features/boss/JN_LLTowerInterface.h"
 
-#include "boss/JN_NodeLLTowerEntrance.h"
-#include "boss/QD_NodeHuLao.h"
-#include "boss/detail/RaidOpening.h"
+#include "features/boss/JN_NodeLLTowerEntrance.h"
+#include "features/boss/QD_NodeHuLao.h"
+#include "features/boss/detail/RaidOpening.h"
 
 QD_LayerWindow* JN_LLTowerInterface::createEntryDialog() { return JN_NodeLLTowerEntrance::create(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The tower raid's feature interface (function type 202): its banner is the
 // entrance, its raid window the main window, opened at the function's level.

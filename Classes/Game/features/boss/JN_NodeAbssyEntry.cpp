@@ -1,8 +1,8 @@
-#include "boss/JN_NodeAbssyEntry.h"
+#include "features/boss/JN_NodeAbssyEntry.h"
 
 #include "Common/SocketClient.h"
-#include "event/QD_EventData2.h"
-#include "event/QD_EventManager.h"
+#include "model/event/QD_EventData2.h"
+#include "model/event/QD_EventManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeBannerEntry.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
 
 // The endless dungeon's banner entrance (function type 203). While enabled,
 // its live-event effects play only while the dungeon is open (begin time 0)

@@ -1,4 +1,4 @@
-#include "boss/JN_NodeLLTowerEntrance.h"
+#include "features/boss/JN_NodeLLTowerEntrance.h"
 
 JN_NodeLLTowerEntrance* JN_NodeLLTowerEntrance::create()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boss/detail/RaidBanner.h"
+#include "features/boss/detail/RaidBanner.h"
 
 // The tower raid's banner entrance (function type 202).
 class JN_NodeLLTowerEntrance : public boss_detail::RaidBanner {

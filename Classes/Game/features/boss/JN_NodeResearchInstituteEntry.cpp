@@ -1,4 +1,4 @@
-#include "boss/JN_NodeResearchInstituteEntry.h"
+#include "features/boss/JN_NodeResearchInstituteEntry.h"
 
 JN_NodeResearchInstituteEntry* JN_NodeResearchInstituteEntry::create()
 {

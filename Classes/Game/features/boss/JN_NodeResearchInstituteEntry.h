@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boss/detail/RaidBanner.h"
+#include "features/boss/detail/RaidBanner.h"
 
 // The lab raid's banner entrance (function type 201).
 class JN_NodeResearchInstituteEntry : public boss_detail::RaidBanner {

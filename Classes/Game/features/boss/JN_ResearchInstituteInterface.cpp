@@ -1,8 +1,8 @@
-#include "boss/JN_ResearchInstituteInterface.h"
+#include "features/boss/JN_ResearchInstituteInterface.h"
 
-#include "boss/JN_NodeResearchInstituteEntry.h"
-#include "boss/QD_NodeNanMan.h"
-#include "boss/detail/RaidOpening.h"
+#include "features/boss/JN_NodeResearchInstituteEntry.h"
+#include "features/boss/QD_NodeNanMan.h"
+#include "features/boss/detail/RaidOpening.h"
 
 QD_LayerWindow* JN_ResearchInstituteInterface::createEntryDialog() { return JN_NodeResearchInstituteEntry::create(); }
 

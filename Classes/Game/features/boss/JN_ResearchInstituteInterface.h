@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The lab raid's feature interface (function type 201): its banner is the
 // entrance, its raid window (with this interface as data source) the main

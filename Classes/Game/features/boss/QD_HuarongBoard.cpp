@@ -1,4 +1,4 @@
-#include "boss/QD_HuarongBoard.h"
+#include "features/boss/QD_HuarongBoard.h"
 
 #include <algorithm>
 #include <cstdio>

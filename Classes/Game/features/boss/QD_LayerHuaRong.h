@@ -4,8 +4,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "boss/detail/HuarongRankPanel.h"
-#include "frame/CCFunctionWnd.h"
+#include "features/boss/detail/HuarongRankPanel.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,4 +1,4 @@
-#include "boss/QD_LayerKingBoxInfo.h"
+#include "features/boss/QD_LayerKingBoxInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "CCDirector.h"
-#include "boss/QD_KingTreasuresEventManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "frame/QD_MessageBox3.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RewardData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RewardData.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_LayerKingBoxInfo* QD_LayerKingBoxInfo::create(unsigned short index)

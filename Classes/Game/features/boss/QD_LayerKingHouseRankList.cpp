@@ -1,10 +1,10 @@
-#include "boss/QD_LayerKingHouseRankList.h"
+#include "features/boss/QD_LayerKingHouseRankList.h"
 
 #include <vector>
 
-#include "boss/QD_KingTreasuresEventManager.h"
-#include "boss/QD_NodeKingHouseRankUint.h"
-#include "base/LayoutReading.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "features/boss/QD_NodeKingHouseRankUint.h"
+#include "model/base/LayoutReading.h"
 
 QD_LayerKingHouseRankList* QD_LayerKingHouseRankList::create() { return createWithInit<QD_LayerKingHouseRankList>(); }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 class QD_NodeKingHouseRankUint;
 

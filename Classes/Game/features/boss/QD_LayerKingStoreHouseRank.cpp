@@ -1,13 +1,13 @@
-#include "boss/QD_LayerKingStoreHouseRank.h"
+#include "features/boss/QD_LayerKingStoreHouseRank.h"
 
 #include <cstring>
 
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "boss/QD_KingTreasuresEventManager.h"
-#include "boss/QD_LayerKingHouseRankList.h"
-#include "boss/QD_NodeKingHouseRankUint.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "features/boss/QD_LayerKingHouseRankList.h"
+#include "features/boss/QD_NodeKingHouseRankUint.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 
 QD_LayerKingStoreHouseRank* QD_LayerKingStoreHouseRank::create()
 {

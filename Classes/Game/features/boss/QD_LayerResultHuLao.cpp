@@ -1,4 +1,4 @@
-#include "boss/QD_LayerResultHuLao.h"
+#include "features/boss/QD_LayerResultHuLao.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
-#include "battle/QD_SceneGame.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "features/battle/QD_SceneGame.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCUserDefault.h"
 #include "textures/CCTextureCache.h"

@@ -2,8 +2,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
-#include "player/detail/Property.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/player/detail/Property.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,5 +1,5 @@
-#include "boss/QD_NodeHuLao.h"
+#include "features/boss/QD_NodeHuLao.h"
 
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 
 QD_NodeHuLao* QD_NodeHuLao::create() { return createWithInit<QD_NodeHuLao>(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/detail/RaidWindow.h"
-#include "frame/QD_LayerWindow.h"
+#include "features/boss/detail/RaidWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The tower raid's window (function type 202): counts down to the opening,
 // then the boss, its HP, the player's damage and rank, other players' hits,

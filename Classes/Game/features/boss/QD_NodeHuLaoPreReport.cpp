@@ -1,4 +1,4 @@
-#include "boss/QD_NodeHuLaoPreReport.h"
+#include "features/boss/QD_NodeHuLaoPreReport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,22 +6,22 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "boss/QD_NodeLuckyPlayer.h"
-#include "boss/detail/HarmText.h"
+#include "features/boss/QD_NodeLuckyPlayer.h"
+#include "model/boss/detail/HarmText.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "event/QD_EventData.h"
-#include "event/QD_EventHarm.h"
-#include "event/QD_EventLastReport.h"
-#include "event/QD_EventManager.h"
-#include "base/CCFunctionDataSource.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/event/QD_EventData.h"
+#include "model/event/QD_EventHarm.h"
+#include "model/event/QD_EventLastReport.h"
+#include "model/event/QD_EventManager.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/detail/Request.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "boss/QD_NodeHuLaoReport.h"
+#include "features/boss/QD_NodeHuLaoReport.h"
 
 #include <cstdio>
 
-#include "boss/detail/HarmText.h"
+#include "model/boss/detail/HarmText.h"
 #include "cocoa/CCArray.h"
-#include "event/QD_EventData.h"
-#include "event/QD_EventHarm.h"
-#include "event/QD_EventManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/event/QD_EventData.h"
+#include "model/event/QD_EventHarm.h"
+#include "model/event/QD_EventManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_NodeHuLaoReport* QD_NodeHuLaoReport::create() { return create(0); }

@@ -4,8 +4,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "boss/detail/HuarongRankPanel.h"
-#include "frame/QD_LayerWindow.h"
+#include "features/boss/detail/HuarongRankPanel.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -5,7 +5,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "base_nodes/CCNode.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,4 +1,4 @@
-#include "boss/QD_NodeHulaoDamage.h"
+#include "features/boss/QD_NodeHulaoDamage.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
 #include "platform/CCFileUtils.h"
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"

@@ -1,12 +1,12 @@
-#include "boss/QD_NodeKingHouseRankUint.h"
+#include "features/boss/QD_NodeKingHouseRankUint.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RewardData.h"
+#include "model/player/QD_RewardData.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_NodeKingHouseRankUint* QD_NodeKingHouseRankUint::create(const p_treaHouse_ranker* ranker)

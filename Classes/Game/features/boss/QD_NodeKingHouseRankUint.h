@@ -4,8 +4,8 @@
 #include <string>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "boss/QD_KingTreasuresEventManager.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,7 +1,7 @@
-#include "boss/QD_NodeLuckyPlayer.h"
+#include "features/boss/QD_NodeLuckyPlayer.h"
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 
 QD_NodeLuckyPlayer* QD_NodeLuckyPlayer::create() { return createWithInit<QD_NodeLuckyPlayer>(); }

@@ -1,6 +1,6 @@
-#include "boss/QD_NodeNanMan.h"
+#include "features/boss/QD_NodeNanMan.h"
 
-#include "boss/JN_ResearchInstituteInterface.h"
+#include "features/boss/JN_ResearchInstituteInterface.h"
 
 bool QD_NodeNanMan::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boss/detail/RaidWindow.h"
-#include "frame/CCFunctionWnd.h"
+#include "features/boss/detail/RaidWindow.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 // The lab raid's window (function type 201): the tower window's design on the
 // lab raid's record and messages (124xx), built by the lab raid's feature

@@ -1,10 +1,10 @@
-#include "campaign/JN_AbsolvedConfigure.h"
+#include "features/campaign/JN_AbsolvedConfigure.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_ChapterInterface.h"
-#include "campaign/JN_ChapterPage.h"
-#include "campaign/JN_ChapterPageList.h"
+#include "features/campaign/JN_ChapterInterface.h"
+#include "model/campaign/JN_ChapterPage.h"
+#include "model/campaign/JN_ChapterPageList.h"
 #include "platform/CCCommon.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "campaign/JN_AbsolvedEntranceWnd.h"
+#include "features/campaign/JN_AbsolvedEntranceWnd.h"
 
 #include <cstdio>
 
 #include "Common/SocketClient.h"
-#include "campaign/JN_AbsolvedInterface.h"
-#include "frame/detail/FeatureWindow.h"
-#include "frame/MemberBinding.h"
+#include "features/campaign/JN_AbsolvedInterface.h"
+#include "ui/frame/detail/FeatureWindow.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 const int JN_AbsolvedEntranceWnd::kReplyIds[3] = {10107, 10106, 10114};
 

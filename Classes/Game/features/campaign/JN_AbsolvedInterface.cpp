@@ -1,15 +1,15 @@
-#include "campaign/JN_AbsolvedInterface.h"
+#include "features/campaign/JN_AbsolvedInterface.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "campaign/JN_AbsolvedConfigure.h"
-#include "campaign/JN_ChapterPage.h"
-#include "campaign/JN_ChapterProgress.h"
+#include "features/campaign/JN_AbsolvedConfigure.h"
+#include "model/campaign/JN_ChapterPage.h"
+#include "model/campaign/JN_ChapterProgress.h"
 #include "cocoa/CCArray.h"
-#include "campaign/JN_AbsolvedEntranceWnd.h"
-#include "campaign/JN_LayerAbsolvedPage.h"
-#include "frame/detail/FeatureWindow.h"
-#include "player/detail/Request.h"
+#include "features/campaign/JN_AbsolvedEntranceWnd.h"
+#include "features/campaign/JN_LayerAbsolvedPage.h"
+#include "ui/frame/detail/FeatureWindow.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 namespace engine {
 class CCArray;

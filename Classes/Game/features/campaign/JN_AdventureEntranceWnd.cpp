@@ -1,14 +1,14 @@
-#include "campaign/JN_AdventureEntranceWnd.h"
+#include "features/campaign/JN_AdventureEntranceWnd.h"
 
 #include <cstdio>
 
 #include "Common/SocketClient.h"
-#include "campaign/JN_AdventureEntry.h"
-#include "frame/detail/FeatureWindow.h"
+#include "features/campaign/JN_AdventureEntry.h"
+#include "ui/frame/detail/FeatureWindow.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "player/QD_RoleData.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeCommandEntrance.h"
+#include "ui/nav/JN_NodeCommandEntrance.h"
 
 class JN_AdventureEntry;
 

@@ -1,13 +1,13 @@
-#include "campaign/JN_AdventureEntry.h"
+#include "features/campaign/JN_AdventureEntry.h"
 
-#include "campaign/JN_AdventureEntranceWnd.h"
-#include "campaign/JN_AdventureWnd.h"
-#include "campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/JN_AdventureEntranceWnd.h"
+#include "features/campaign/JN_AdventureWnd.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
 #include "cocoa/CCString.h"
-#include "base/QD_Message.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "player/QD_RoleData.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "model/player/QD_RoleData.h"
 
 QD_LayerWindow* JN_AdventureEntry::createEntryDialog() { return JN_AdventureEntranceWnd::create(this); }
 

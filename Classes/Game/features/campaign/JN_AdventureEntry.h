@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The feature interface of exploration (function type 304): its entrance
 // shows the explore times left; opening it puts the exploration window into a

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 class JN_BattleInfo;
 class JN_ChapterData;

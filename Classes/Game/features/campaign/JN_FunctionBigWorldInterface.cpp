@@ -1,7 +1,7 @@
-#include "campaign/JN_FunctionBigWorldInterface.h"
+#include "features/campaign/JN_FunctionBigWorldInterface.h"
 
-#include "campaign/JN_LayerWorld.h"
-#include "campaign/JN_NodeBigWorldEntry.h"
+#include "features/campaign/JN_LayerWorld.h"
+#include "features/campaign/JN_NodeBigWorldEntry.h"
 
 QD_LayerWindow* JN_FunctionBigWorldInterface::createEntryDialog() { return JN_NodeBigWorldEntry::create(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The world map's feature interface (function type 402): its entrance is the
 // world entrance and its window the world list, which becomes the main

@@ -1,4 +1,4 @@
-#include "campaign/JN_FunctionPveMain.h"
+#include "features/campaign/JN_FunctionPveMain.h"
 
 #include <cstring>
 #include <string>
@@ -6,12 +6,12 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCDirector.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "nav/JN_FunctionManager.h"
-#include "frame/MainSceneNavigator.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 

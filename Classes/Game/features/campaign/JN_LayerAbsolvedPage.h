@@ -1,6 +1,6 @@
 #pragma once
 
-#include "campaign/JN_LayerFlipFunctionWnd.h"
+#include "features/campaign/JN_LayerFlipFunctionWnd.h"
 
 namespace engine {
 class CCArray;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCArray;

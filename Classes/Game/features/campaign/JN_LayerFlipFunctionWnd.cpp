@@ -1,4 +1,4 @@
-#include "campaign/JN_LayerFlipFunctionWnd.h"
+#include "features/campaign/JN_LayerFlipFunctionWnd.h"
 
 #include "CCDirector.h"
 #include "touch_dispatcher/CCTouch.h"

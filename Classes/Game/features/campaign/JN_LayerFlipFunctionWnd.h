@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 // A feature main window that turns pages with a horizontal swipe: a swipe of
 // more than getDelta() points to the right shows the page on the left

@@ -1,19 +1,19 @@
-#include "campaign/JN_LayerWorld.h"
+#include "features/campaign/JN_LayerWorld.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "main/JN_FunctionConfigure.h"
-#include "nav/JN_FunctionManager.h"
-#include "nav/JN_NodeBannerEntry.h"
-#include "player/QD_RoleData.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 constexpr const char* kWorldLayout = "ccbfiles/gui_main_boss.ccbi";

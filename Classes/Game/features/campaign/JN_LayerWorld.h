@@ -5,7 +5,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The world window ("ccbfiles/gui_main_boss.ccbi"): a vertical list of the
 // event features the role's level has unlocked, in the order 201, 204, 203,

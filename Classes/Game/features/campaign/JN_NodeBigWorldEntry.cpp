@@ -1,15 +1,15 @@
-#include "campaign/JN_NodeBigWorldEntry.h"
+#include "features/campaign/JN_NodeBigWorldEntry.h"
 
 #include "Common/SocketClient.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/QD_RoleData.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/QD_RoleData.h"
 
 JN_NodeBigWorldEntry* JN_NodeBigWorldEntry::create()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 
 // The home screen's entrance to the world feature (function 402): open from
 // the function's unlock level; a press completes an open tutorial step, then

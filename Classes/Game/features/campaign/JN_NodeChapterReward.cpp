@@ -1,20 +1,20 @@
-#include "campaign/JN_NodeChapterReward.h"
+#include "features/campaign/JN_NodeChapterReward.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "campaign/JN_BattleInfo.h"
-#include "campaign/JN_ChapterData.h"
-#include "campaign/JN_ChapterInterface.h"
-#include "campaign/JN_LayerChapterWnd.h"
-#include "campaign/JN_RewardData.h"
+#include "model/campaign/JN_BattleInfo.h"
+#include "model/campaign/JN_ChapterData.h"
+#include "features/campaign/JN_ChapterInterface.h"
+#include "features/campaign/JN_LayerChapterWnd.h"
+#include "model/campaign/JN_RewardData.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 

@@ -1,8 +1,8 @@
-#include "campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "base/JN_RoleSoundSystem.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/JN_RoleSoundSystem.h"
 
 QD_LayerMainCampaign* QD_LayerMainCampaign::create(int campaignType)
 {

@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The container of the exploration screens ("ccbfiles/gui_main_adventure.ccbi"),
 // the main scene's layer tagged 102: exploration windows, panels and lists are

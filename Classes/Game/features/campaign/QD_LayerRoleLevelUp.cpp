@@ -1,26 +1,26 @@
-#include "campaign/QD_LayerRoleLevelUp.h"
+#include "features/campaign/QD_LayerRoleLevelUp.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "CCDirector.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneRegist.h"
-#include "login/QD_ServerList.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/GerData.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "publisher/QD_LayerWeiboShare.h"
-#include "publisher/WeiboManager.h"
-#include "player/QD_TeamData.h"
+#include "features/login/QD_SceneRegist.h"
+#include "model/login/QD_ServerList.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/GerData.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "features/publisher/QD_LayerWeiboShare.h"
+#include "features/publisher/WeiboManager.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 

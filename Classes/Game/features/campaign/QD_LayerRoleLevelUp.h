@@ -5,8 +5,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
-#include "widgets/detail/RoleLevelPanel.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/widgets/detail/RoleLevelPanel.h"
 
 namespace engine {
 class CCLabelTTF;

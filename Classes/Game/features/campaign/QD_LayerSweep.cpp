@@ -1,4 +1,4 @@
-#include "campaign/QD_LayerSweep.h"
+#include "features/campaign/QD_LayerSweep.h"
 
 #include <cstring>
 
@@ -6,14 +6,14 @@
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
 #include "actions/CCShow.h"
-#include "campaign/QD_NodeSweepUnit.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "features/campaign/QD_NodeSweepUnit.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 QD_LayerSweep* QD_LayerSweep::create(p_reward* rewards, uint16_t count)
 {

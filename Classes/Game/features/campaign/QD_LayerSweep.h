@@ -5,8 +5,8 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "battle/FightRecords.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/battle/FightRecords.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "campaign/QD_ExpDungeonData.h"
-#include "campaign/QD_NodeDowninfo.h"
-#include "campaign/QD_NodeDungeonUnit.h"
-#include "campaign/detail/ExplorePanels.h"
+#include "model/campaign/QD_ExpDungeonData.h"
+#include "features/campaign/QD_NodeDowninfo.h"
+#include "features/campaign/QD_NodeDungeonUnit.h"
+#include "features/campaign/detail/ExplorePanels.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 

@@ -1,4 +1,4 @@
-#include "campaign/QD_NodeFastCollect.h"
+#include "features/campaign/QD_NodeFastCollect.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,19 +7,19 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "campaign/QD_ExplorerData.h"
-#include "campaign/QD_ExplorerManager.h"
-#include "campaign/QD_LayerMainCampaign.h"
-#include "campaign/detail/ExplorePanels.h"
+#include "model/campaign/QD_ExplorerData.h"
+#include "model/campaign/QD_ExplorerManager.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/detail/ExplorePanels.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/ItemManager.h"
-#include "publisher/QD_LayerRewardOne.h"
-#include "widgets/QD_NodeItem.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
+#include "model/player/ItemManager.h"
+#include "features/publisher/QD_LayerRewardOne.h"
+#include "ui/widgets/QD_NodeItem.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

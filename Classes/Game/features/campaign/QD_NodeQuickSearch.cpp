@@ -1,4 +1,4 @@
-#include "campaign/QD_NodeQuickSearch.h"
+#include "features/campaign/QD_NodeQuickSearch.h"
 
 #include <cstring>
 
@@ -6,22 +6,22 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "campaign/JN_AdventureWnd.h"
-#include "campaign/QD_ExplorerManager.h"
-#include "campaign/QD_LayerAdventureReward.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "features/campaign/JN_AdventureWnd.h"
+#include "model/campaign/QD_ExplorerManager.h"
+#include "features/campaign/QD_LayerAdventureReward.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "base/CCFunctionDataSource.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "shop/JN_RechargeSystem.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "features/shop/JN_RechargeSystem.h"
 
 namespace {
 

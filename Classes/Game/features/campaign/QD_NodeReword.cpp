@@ -1,4 +1,4 @@
-#include "campaign/QD_NodeReword.h"
+#include "features/campaign/QD_NodeReword.h"
 
 #include <cstring>
 #include <string>
@@ -6,18 +6,18 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "campaign/QD_DungeonData.h"
-#include "campaign/QD_ExplorerData.h"
-#include "campaign/QD_ExplorerManager.h"
-#include "campaign/QD_LayerMainCampaign.h"
-#include "campaign/QD_NodeDowninfo.h"
-#include "campaign/detail/ExplorePanels.h"
+#include "model/campaign/QD_DungeonData.h"
+#include "model/campaign/QD_ExplorerData.h"
+#include "model/campaign/QD_ExplorerManager.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/QD_NodeDowninfo.h"
+#include "features/campaign/detail/ExplorePanels.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/detail/Request.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "campaign/QD_NodeSweepUnit.h"
+#include "features/campaign/QD_NodeSweepUnit.h"
 
 #include <cstdio>
 #include <string>
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
 
 QD_NodeSweepUnit* QD_NodeSweepUnit::create(const p_reward* reward, int index)
 {

@@ -3,7 +3,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "base_nodes/CCNode.h"
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,4 +1,4 @@
-#include "growth/GrowthTimeline.h"
+#include "features/growth/GrowthTimeline.h"
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "actions/CCCallFunc.h"

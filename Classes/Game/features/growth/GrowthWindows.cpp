@@ -1,9 +1,9 @@
-#include "growth/GrowthWindows.h"
+#include "features/growth/GrowthWindows.h"
 
 #include <string>
 
-#include "frame/QD_LayerWindow.h"
-#include "base/QD_Audio.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "Common/QD_GameInfo.h"
 

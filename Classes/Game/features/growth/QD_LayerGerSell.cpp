@@ -1,4 +1,4 @@
-#include "growth/QD_LayerGerSell.h"
+#include "features/growth/QD_LayerGerSell.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,17 +8,17 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "growth/GeneralGrowthMessages.h"
-#include "growth/GeneralGrowthRules.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "model/growth/GeneralGrowthMessages.h"
+#include "model/growth/GeneralGrowthRules.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerData.h"
-#include "player/QD_GerManager.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "growth/QD_NodeGerUnit.h"
-#include "player/RewardTempleteValue.h"
-#include "player/detail/Request.h"
+#include "model/player/GerData.h"
+#include "model/player/QD_GerManager.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/growth/QD_NodeGerUnit.h"
+#include "model/player/RewardTempleteValue.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

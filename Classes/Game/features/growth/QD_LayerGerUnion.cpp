@@ -1,4 +1,4 @@
-#include "growth/QD_LayerGerUnion.h"
+#include "features/growth/QD_LayerGerUnion.h"
 
 #include <cstring>
 #include <string>
@@ -7,23 +7,23 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "growth/PieceOrder.h"
-#include "growth/QD_LayerItemUnionUnit.h"
-#include "widgets/NodeText.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "model/growth/PieceOrder.h"
+#include "features/growth/QD_LayerItemUnionUnit.h"
+#include "ui/widgets/NodeText.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "publisher/QD_LayerRewardOne.h"
-#include "growth/QD_NodeGerList.h"
-#include "player/detail/Request.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "features/publisher/QD_LayerRewardOne.h"
+#include "features/growth/QD_NodeGerList.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
-#include "growth/QD_LayerListItemEnhance.h"
+#include "features/growth/QD_LayerListItemEnhance.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "growth/QD_NodeItemUnit.h"
+#include "features/growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 
 namespace {
 

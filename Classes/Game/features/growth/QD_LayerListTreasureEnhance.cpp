@@ -1,17 +1,17 @@
-#include "growth/QD_LayerListTreasureEnhance.h"
+#include "features/growth/QD_LayerListTreasureEnhance.h"
 
 #include <cstring>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "actions/CCCallFunc.h"
-#include "growth/QD_NodeItemUnit.h"
+#include "features/growth/QD_NodeItemUnit.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "growth/QD_LayerTreasureEnhance.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "features/growth/QD_LayerTreasureEnhance.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "growth/QD_NodeUpdateGerList.h"
+#include "features/growth/QD_NodeUpdateGerList.h"
 
 #include <cstring>
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "growth/GeneralGrowthRules.h"
-#include "growth/QD_LayerGerUpdate.h"
-#include "player/GerData.h"
-#include "growth/QD_NodeGerUnit.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/growth/GeneralGrowthRules.h"
+#include "features/growth/QD_LayerGerUpdate.h"
+#include "model/player/GerData.h"
+#include "features/growth/QD_NodeGerUnit.h"
 
 QD_NodeUpdateGerList* QD_NodeUpdateGerList::create(engine::CCArray* chosen, unsigned long long traineeUid)
 {

@@ -1,18 +1,18 @@
-#include "home/JN_LayerHomeLandChooseSeed.h"
+#include "features/home/JN_LayerHomeLandChooseSeed.h"
 
 #include <cstring>
 
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "home/JN_HomeLandConfigure.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeLandSeedCfg.h"
-#include "home/JN_HomelandProduct.h"
-#include "home/JN_LayerHomeLandMain.h"
-#include "home/JN_NodeHomeLandSeed.h"
-#include "home/detail/Ancestor.h"
-#include "home/detail/ShieldedWindow.h"
-#include "player/QD_RoleData.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/home/JN_HomeLandConfigure.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeLandSeedCfg.h"
+#include "model/home/JN_HomelandProduct.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/home/JN_NodeHomeLandSeed.h"
+#include "features/home/detail/Ancestor.h"
+#include "features/home/detail/ShieldedWindow.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

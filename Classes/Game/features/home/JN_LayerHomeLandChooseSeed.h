@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 class JN_HomeLandInterface;
 class JN_NodeHomeLandSeed;

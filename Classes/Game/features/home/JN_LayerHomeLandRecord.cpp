@@ -1,18 +1,18 @@
-#include "home/JN_LayerHomeLandRecord.h"
+#include "features/home/JN_LayerHomeLandRecord.h"
 
 #include <cstring>
 
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "home/detail/ShieldedWindow.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeSteadLog.h"
-#include "home/JN_NodeLogInformation.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "features/home/detail/ShieldedWindow.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeSteadLog.h"
+#include "features/home/JN_NodeLogInformation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCArray;

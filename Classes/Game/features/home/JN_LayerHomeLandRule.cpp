@@ -1,10 +1,10 @@
-#include "home/JN_LayerHomeLandRule.h"
+#include "features/home/JN_LayerHomeLandRule.h"
 
 #include <cstring>
 
-#include "frame/JN_LayerShielding.h"
-#include "base/LayoutReading.h"
-#include "home/detail/ShieldedWindow.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "model/base/LayoutReading.h"
+#include "features/home/detail/ShieldedWindow.h"
 
 JN_LayerHomeLandRule* JN_LayerHomeLandRule::create() { return createWithInit<JN_LayerHomeLandRule>(); }
 

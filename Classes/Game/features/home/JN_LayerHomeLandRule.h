@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The Home Land's rules page ("ccbfiles/gui_homeland_rule.ccbi"): the rules
 // text is part of the layout; "onClosedClicked" closes it.

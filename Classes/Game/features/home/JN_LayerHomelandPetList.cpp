@@ -1,16 +1,16 @@
-#include "home/JN_LayerHomelandPetList.h"
+#include "features/home/JN_LayerHomelandPetList.h"
 
 #include <algorithm>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "home/JN_LayerHomeLandMain.h"
-#include "home/detail/Ancestor.h"
-#include "player/QD_GerManager.h"
-#include "shop/JN_NodeSelect.h"
-#include "widgets/detail/ShieldedTouches.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/home/detail/Ancestor.h"
+#include "model/player/QD_GerManager.h"
+#include "features/compose/JN_NodeSelect.h"
+#include "ui/widgets/detail/ShieldedTouches.h"
 
 JN_LayerHomelandPetList* JN_LayerHomelandPetList::create(const std::vector<uint64_t>& uids, uint64_t currentUid)
 {

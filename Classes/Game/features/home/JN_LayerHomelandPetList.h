@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shop/JN_LayerSelectMaterial.h"
+#include "features/compose/JN_LayerSelectMaterial.h"
 
 // The guardian choice list of the own base ("ccbfiles/gui_homeland_petlist.ccbi"):
 // the current guardian on top with "取出" (take it out), and below it one

@@ -1,12 +1,12 @@
-#include "home/JN_LayerMatingRemind.h"
+#include "features/home/JN_LayerMatingRemind.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "frame/MemberBinding.h"
-#include "home/JN_LayerHomeLandMain.h"
-#include "home/detail/Ancestor.h"
-#include "home/detail/ShieldedWindow.h"
+#include "ui/frame/MemberBinding.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/home/detail/Ancestor.h"
+#include "features/home/detail/ShieldedWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_LayerMatingRemind::~JN_LayerMatingRemind() { releaseMember(ttf_times); }

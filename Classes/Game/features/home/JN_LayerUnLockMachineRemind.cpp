@@ -1,15 +1,15 @@
-#include "home/JN_LayerUnLockMachineRemind.h"
+#include "features/home/JN_LayerUnLockMachineRemind.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "frame/MemberBinding.h"
-#include "home/JN_HomeLandConfigure.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeLandMachineCfg.h"
-#include "home/JN_LayerHomeLandMain.h"
-#include "home/detail/Ancestor.h"
-#include "home/detail/ShieldedWindow.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/home/JN_HomeLandConfigure.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeLandMachineCfg.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/home/detail/Ancestor.h"
+#include "features/home/detail/ShieldedWindow.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_LayerUnLockMachineRemind::~JN_LayerUnLockMachineRemind()

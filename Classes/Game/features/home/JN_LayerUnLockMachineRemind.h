@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,6 +1,6 @@
-#include "home/JN_NodeHomeLandEntry.h"
+#include "features/home/JN_NodeHomeLandEntry.h"
 
-#include "home/JN_HomeLandInterface.h"
+#include "features/home/JN_HomeLandInterface.h"
 
 JN_NodeHomeLandEntry* JN_NodeHomeLandEntry::create(JN_HomeLandInterface* function)
 {

@@ -1,4 +1,4 @@
-#include "home/JN_NodeHomeLandMachine.h"
+#include "features/home/JN_NodeHomeLandMachine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,23 +9,23 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
-#include "home/JN_HomeLandConfigure.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeLandMachineCfg.h"
-#include "home/JN_HomeSteadMachine.h"
-#include "home/JN_LayerHomeLandMain.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
+#include "model/home/JN_HomeLandConfigure.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeLandMachineCfg.h"
+#include "model/home/JN_HomeSteadMachine.h"
+#include "features/home/JN_LayerHomeLandMain.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

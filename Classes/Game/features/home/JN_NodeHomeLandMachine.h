@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCLabelTTF;

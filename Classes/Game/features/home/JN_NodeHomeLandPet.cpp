@@ -1,4 +1,4 @@
-#include "home/JN_NodeHomeLandPet.h"
+#include "features/home/JN_NodeHomeLandPet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,20 +6,20 @@
 #include <string>
 
 #include "Common/SocketClient.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "home/JN_HomeLandConfigure.h"
-#include "home/JN_HomeLandInterface.h"
-#include "home/JN_HomeSteadInformation.h"
-#include "home/JN_LayerHomeLandMain.h"
-#include "home/detail/Ancestor.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/home/JN_HomeLandConfigure.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "model/home/JN_HomeSteadInformation.h"
+#include "features/home/JN_LayerHomeLandMain.h"
+#include "features/home/detail/Ancestor.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerData.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
+#include "model/player/GerData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
-#include "home/JN_NodeHomeLandSeed.h"
+#include "features/home/JN_NodeHomeLandSeed.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "home/JN_HomeLandSeedCfg.h"
-#include "home/JN_LayerHomeLandChooseSeed.h"
-#include "home/detail/Ancestor.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "model/home/JN_HomeLandSeedCfg.h"
+#include "features/home/JN_LayerHomeLandChooseSeed.h"
+#include "features/home/detail/Ancestor.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/JN_LayerItemDetail.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "features/player/JN_LayerItemDetail.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "home/JN_NodeLogInformation.h"
+#include "features/home/JN_NodeLogInformation.h"
 
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
-#include "home/JN_HomeSteadLog.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
+#include "model/home/JN_HomeSteadLog.h"
 #include "platform/CCCommon.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 class JN_HomeSteadLog;
 class RichBox;

@@ -1,14 +1,14 @@
-#include "login/JN_LayerSelectGerConfirm.h"
+#include "features/login/JN_LayerSelectGerConfirm.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "CCDirector.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
-#include "login/JN_LayerSelectMonster.h"
+#include "features/login/JN_LayerSelectMonster.h"
 
 JN_LayerSelectGerConfirm* JN_LayerSelectGerConfirm::create(uint16_t index)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 /// The confirmation of one starter candidate
 /// ("ccbfiles/gui_role_petconfirm1.ccbi" to "…3.ccbi") over a dimmed,

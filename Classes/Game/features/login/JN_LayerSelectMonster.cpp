@@ -1,4 +1,4 @@
-#include "login/JN_LayerSelectMonster.h"
+#include "features/login/JN_LayerSelectMonster.h"
 
 #include <libxml/tree.h>
 
@@ -9,19 +9,19 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "frame/QD_MessageBox3.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "frame/MainSceneNavigator.h"
-#include "login/QD_SceneRoleCreate.h"
-#include "login/QD_ServerList.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "features/login/QD_SceneRoleCreate.h"
+#include "model/login/QD_ServerList.h"
 #include "platform/CCCommon.h"
-#include "login/JN_LayerSelectGerConfirm.h"
-#include "player/detail/Request.h"
-#include "player/detail/XmlRows.h"
+#include "features/login/JN_LayerSelectGerConfirm.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/XmlRows.h"
 
 JN_LayerSelectMonster* JN_LayerSelectMonster::create()
 {

@@ -1,13 +1,13 @@
-#include "login/QD_LayerAccountMgr.h"
+#include "features/login/QD_LayerAccountMgr.h"
 
 #include <cstring>
 
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "login/AccountProtocol.h"
-#include "login/QD_LayerFirstLogin.h"
-#include "login/QD_ServerList.h"
-#include "login/detail/AccountForms.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "model/login/AccountProtocol.h"
+#include "features/login/QD_LayerFirstLogin.h"
+#include "model/login/QD_ServerList.h"
+#include "model/login/detail/AccountForms.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
 

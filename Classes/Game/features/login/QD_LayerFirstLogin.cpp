@@ -1,4 +1,4 @@
-#include "login/QD_LayerFirstLogin.h"
+#include "features/login/QD_LayerFirstLogin.h"
 
 #include <json/json.h>
 
@@ -8,19 +8,19 @@
 
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "login/AccountProtocol.h"
-#include "login/QD_LayerAccountMgr.h"
-#include "login/QD_LocalAccountFile.h"
-#include "login/QD_SceneServerList.h"
-#include "login/QD_ServerList.h"
+#include "model/login/AccountProtocol.h"
+#include "features/login/QD_LayerAccountMgr.h"
+#include "model/login/QD_LocalAccountFile.h"
+#include "features/login/QD_SceneServerList.h"
+#include "model/login/QD_ServerList.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
-#include "login/QD_VKManager.h"
-#include "publisher/WeiboManager.h"
+#include "features/login/QD_VKManager.h"
+#include "features/publisher/WeiboManager.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "login/QD_LayerVersionCheck.h"
+#include "features/login/QD_LayerVersionCheck.h"
 
 #include <cstdio>
 #include <string>
 
 #include "ClientSettings.h"
 #include "OCandCppHelper.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "login/QD_LayerFirstLogin.h"
-#include "login/VersionManager.h"
+#include "features/login/QD_LayerFirstLogin.h"
+#include "model/login/VersionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "login/QD_LoginNotice.h"
+#include "features/login/QD_LoginNotice.h"
 
 #include <cstring>
 
 #include "CCDirector.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_PublicNoticeData.h"
-#include "frame/MainSceneNavigator.h"
+#include "model/login/QD_PublicNoticeData.h"
+#include "ui/frame/MainSceneNavigator.h"
 #include "platform/CCCommon.h"
 
 engine::CCScene* QD_LoginNotice::scene()

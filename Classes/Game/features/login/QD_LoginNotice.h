@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/QD_LayerWindowEx.h"
+#include "ui/frame/QD_LayerWindowEx.h"
 
 namespace engine {
 class CCScene;

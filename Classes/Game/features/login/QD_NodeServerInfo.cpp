@@ -1,12 +1,12 @@
-#include "login/QD_NodeServerInfo.h"
+#include "features/login/QD_NodeServerInfo.h"
 
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "login/QD_LayerFirstLogin.h"
-#include "login/QD_ServerList.h"
+#include "features/login/QD_LayerFirstLogin.h"
+#include "model/login/QD_ServerList.h"
 #include "menu_nodes/CCMenu.h"
 
 QD_NodeServerInfo* QD_NodeServerInfo::create(const char* zoneText, const char* name, int state, unsigned serverId) {

@@ -1,19 +1,19 @@
-#include "login/QD_SceneLogin.h"
+#include "features/login/QD_SceneLogin.h"
 
 #include <json/json.h>
 
 #include <cstring>
 
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "login/AccountProtocol.h"
-#include "login/QD_LocalAccountFile.h"
-#include "login/QD_SceneRegist.h"
-#include "login/QD_SceneServerList.h"
-#include "login/QD_ServerList.h"
-#include "login/detail/AccountForms.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "model/login/AccountProtocol.h"
+#include "model/login/QD_LocalAccountFile.h"
+#include "features/login/QD_SceneRegist.h"
+#include "features/login/QD_SceneServerList.h"
+#include "model/login/QD_ServerList.h"
+#include "model/login/detail/AccountForms.h"
 #include "platform/CCCommon.h"
-#include "publisher/WeiboManager.h"
+#include "features/publisher/WeiboManager.h"
 
 using engine::extension::CCEditBox;
 

@@ -1,4 +1,4 @@
-#include "login/QD_SceneLoginBackground.h"
+#include "features/login/QD_SceneLoginBackground.h"
 
 #include <json/json.h>
 
@@ -11,11 +11,11 @@
 #include "OCandCppHelper.h"
 #include "actions/CCCallFunc.h"
 #include "cocoa/CCGeometry.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_LayerVersionCheck.h"
+#include "features/login/QD_LayerVersionCheck.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"

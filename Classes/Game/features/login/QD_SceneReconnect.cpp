@@ -1,6 +1,6 @@
-#include "login/QD_SceneReconnect.h"
+#include "features/login/QD_SceneReconnect.h"
 
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 engine::CCScene* QD_SceneReconnect::scene()

@@ -1,16 +1,16 @@
-#include "login/QD_SceneRegist.h"
+#include "features/login/QD_SceneRegist.h"
 
 #include <cstring>
 
 #include "CCBReader/CCNodeLoaderLibrary.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "login/AccountProtocol.h"
-#include "login/QD_LocalAccountFile.h"
-#include "login/QD_SceneLogin.h"
-#include "login/QD_SceneRegistLoader.h"
-#include "login/QD_ServerList.h"
-#include "login/detail/AccountForms.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "model/login/AccountProtocol.h"
+#include "model/login/QD_LocalAccountFile.h"
+#include "features/login/QD_SceneLogin.h"
+#include "features/login/QD_SceneRegistLoader.h"
+#include "model/login/QD_ServerList.h"
+#include "model/login/detail/AccountForms.h"
 #include "platform/CCCommon.h"
 
 using engine::extension::CCEditBox;

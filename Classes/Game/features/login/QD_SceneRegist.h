@@ -6,7 +6,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "CCBReader/CCNodeLoaderListener.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 /// The registration window, in one of two modes chosen by its node tag:
 /// kBindTag turns the guest account of the running game into a registered

@@ -1,6 +1,6 @@
-#include "login/QD_SceneRegistLoader.h"
+#include "features/login/QD_SceneRegistLoader.h"
 
-#include "login/QD_SceneRegist.h"
+#include "features/login/QD_SceneRegist.h"
 
 QD_SceneRegistLoader* QD_SceneRegistLoader::loader() {
     auto* loader = new QD_SceneRegistLoader();

@@ -1,4 +1,4 @@
-#include "login/QD_SceneRoleCreate.h"
+#include "features/login/QD_SceneRoleCreate.h"
 
 #include <libxml/tree.h>
 
@@ -16,22 +16,22 @@
 #include "actions/CCScaleTo.h"
 #include "actions/CCSequence.h"
 #include "actions/CCSpawn.h"
-#include "base/CCFunctionDataSource.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "frame/MainSceneNavigator.h"
-#include "login/QD_ServerList.h"
-#include "widgets/JN_LayerFlipWindow.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "model/login/QD_ServerList.h"
+#include "ui/widgets/JN_LayerFlipWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
-#include "login/JN_LayerSelectMonster.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/XmlRows.h"
+#include "features/login/JN_LayerSelectMonster.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/XmlRows.h"
 #include "sprite_nodes/CCSprite.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "frame/QD_LayerWindow.h"
-#include "widgets/JN_FlipDelegate.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/widgets/JN_FlipDelegate.h"
 
 namespace engine {
 class CCMenuItemImage;

@@ -1,4 +1,4 @@
-#include "login/QD_SceneStory.h"
+#include "features/login/QD_SceneStory.h"
 
 #include <libxml/tree.h>
 
@@ -12,17 +12,17 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
-#include "tutorial/QD_LayerTutorialDialog.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/LayoutReading.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "features/battle/QD_SceneGame.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/LayoutReading.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "frame/MainSceneNavigator.h"
-#include "login/QD_SceneRoleCreate.h"
-#include "login/JN_LayerSelectMonster.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "features/login/QD_SceneRoleCreate.h"
+#include "features/login/JN_LayerSelectMonster.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCScene;

@@ -1,4 +1,4 @@
-#include "login/QD_VKManager.h"
+#include "features/login/QD_VKManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +12,13 @@
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_LayerFirstLogin.h"
-#include "login/QD_SceneLoginBackground.h"
-#include "login/QD_ServerList.h"
-#include "base/QD_Audio.h"
-#include "frame/MainSceneNavigator.h"
-#include "player/QD_PayTemplete.h"
-#include "player/QD_RoleData.h"
+#include "features/login/QD_LayerFirstLogin.h"
+#include "features/login/QD_SceneLoginBackground.h"
+#include "model/login/QD_ServerList.h"
+#include "model/base/QD_Audio.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "model/player/QD_PayTemplete.h"
+#include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 #include "UIWindow/PelkKeyWindow.h"
 

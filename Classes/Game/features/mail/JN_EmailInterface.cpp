@@ -1,7 +1,7 @@
-#include "mail/JN_EmailInterface.h"
+#include "features/mail/JN_EmailInterface.h"
 
-#include "mail/JN_LayerMailView.h"
-#include "mail/JN_NodeEmailEntry.h"
+#include "features/mail/JN_LayerMailView.h"
+#include "features/mail/JN_NodeEmailEntry.h"
 
 QD_LayerWindow* JN_EmailInterface::createEntryDialog() { return JN_NodeEmailEntry::create(this); }
 

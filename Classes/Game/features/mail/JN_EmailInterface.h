@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The feature interface of function type 107, the mail: the mail entrance
 // with its unread badge, and the mail function's window.

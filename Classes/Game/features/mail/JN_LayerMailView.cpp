@@ -1,10 +1,10 @@
-#include "mail/JN_LayerMailView.h"
+#include "features/mail/JN_LayerMailView.h"
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "mail/JN_NodeMailSystem.h"
-#include "mail/QD_MailData.h"
-#include "mail/QD_MailSubItem.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "features/mail/JN_NodeMailSystem.h"
+#include "model/mail/QD_MailData.h"
+#include "features/mail/QD_MailSubItem.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 JN_LayerMailView* JN_LayerMailView::create()
 {

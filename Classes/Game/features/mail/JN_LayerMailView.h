@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/QD_MailMainView.h"
+#include "features/mail/QD_MailMainView.h"
 
 // The mail function's window: the mailbox whose system tab draws its rows
 // from the system-mail templates, and where taking a mail's rewards only

@@ -1,4 +1,4 @@
-#include "mail/JN_LayerSystemMailDetail.h"
+#include "features/mail/JN_LayerSystemMailDetail.h"
 
 #include <cstring>
 
@@ -9,18 +9,18 @@
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "frame/RichBox.h"
-#include "mail/JN_LayerMailView.h"
-#include "mail/QD_MailData.h"
-#include "widgets/JN_LayerRewardContainer.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "player/detail/WireReader.h"
-#include "social/JN_SystemDataManager.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "ui/frame/RichBox.h"
+#include "features/mail/JN_LayerMailView.h"
+#include "model/mail/QD_MailData.h"
+#include "ui/widgets/JN_LayerRewardContainer.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
+#include "model/player/detail/WireReader.h"
+#include "model/social/JN_SystemDataManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "mail/JN_NodeEmailEntry.h"
+#include "features/mail/JN_NodeEmailEntry.h"
 
 #include "Common/SocketClient.h"
-#include "mail/QD_MailData.h"
-#include "mail/sMailCell.h"
-#include "mail/JN_EmailInterface.h"
+#include "model/mail/QD_MailData.h"
+#include "model/mail/sMailCell.h"
+#include "features/mail/JN_EmailInterface.h"
 
 JN_NodeEmailEntry* JN_NodeEmailEntry::create(JN_EmailInterface* mail)
 {

@@ -1,16 +1,16 @@
-#include "mail/JN_NodeMailSystem.h"
+#include "features/mail/JN_NodeMailSystem.h"
 
 #include <cstring>
 
 #include "Common/ParamTypeCellParser.h"
-#include "base/LayoutReading.h"
-#include "base/NSGameHelper.h"
-#include "frame/RichBox.h"
-#include "mail/JN_LayerMailView.h"
-#include "mail/JN_LayerSystemMailDetail.h"
-#include "mail/QD_MailData.h"
-#include "mail/sMailCell.h"
-#include "social/JN_SystemDataManager.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/RichBox.h"
+#include "features/mail/JN_LayerMailView.h"
+#include "features/mail/JN_LayerSystemMailDetail.h"
+#include "model/mail/QD_MailData.h"
+#include "model/mail/sMailCell.h"
+#include "model/social/JN_SystemDataManager.h"
 
 namespace {
 

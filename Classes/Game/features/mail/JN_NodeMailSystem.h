@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 struct sMailCell;
 

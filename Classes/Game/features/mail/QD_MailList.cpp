@@ -1,15 +1,15 @@
-#include "mail/QD_MailList.h"
+#include "features/mail/QD_MailList.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/CCFunctionDataSource.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
-#include "mail/QD_MailData.h"
-#include "mail/QD_MailReportSubItem.h"
-#include "mail/QD_MailSelectMore.h"
-#include "player/detail/WireReader.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
+#include "model/mail/QD_MailData.h"
+#include "features/mail/QD_MailReportSubItem.h"
+#include "features/mail/QD_MailSelectMore.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

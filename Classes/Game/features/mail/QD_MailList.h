@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindowEx.h"
-#include "mail/MailCellCache.h"
-#include "mail/QD_MailReportSubItem.h"
-#include "mail/sMailCell.h"
+#include "ui/frame/QD_LayerWindowEx.h"
+#include "model/mail/MailCellCache.h"
+#include "features/mail/QD_MailReportSubItem.h"
+#include "model/mail/sMailCell.h"
 
 class QD_MailSelectMore;
 

@@ -1,4 +1,4 @@
-#include "mail/QD_MailMainView.h"
+#include "features/mail/QD_MailMainView.h"
 
 #include <cstring>
 #include <string>
@@ -7,20 +7,20 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "mail/QD_MailData.h"
-#include "social/QD_MailEdit.h"
-#include "mail/QD_MailSubItem.h"
-#include "nav/JN_FunctionManager.h"
+#include "model/mail/QD_MailData.h"
+#include "features/social/QD_MailEdit.h"
+#include "features/mail/QD_MailSubItem.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "publisher/QD_LayerRewardOne.h"
-#include "player/RewardTempleteValue.h"
-#include "player/detail/WireReader.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/publisher/QD_LayerRewardOne.h"
+#include "model/player/RewardTempleteValue.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

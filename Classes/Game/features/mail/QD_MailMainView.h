@@ -6,10 +6,10 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindow.h"
-#include "mail/MailCellCache.h"
-#include "mail/QD_MailSubItem.h"
-#include "mail/sMailCell.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/mail/MailCellCache.h"
+#include "features/mail/QD_MailSubItem.h"
+#include "model/mail/sMailCell.h"
 
 namespace engine {
 class CCArray;

@@ -1,4 +1,4 @@
-#include "mail/QD_MailReportSubItem.h"
+#include "features/mail/QD_MailReportSubItem.h"
 
 QD_MailReportSubItem* QD_MailReportSubItem::create()
 {

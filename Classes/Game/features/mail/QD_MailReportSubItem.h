@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/QD_MailSubItem.h"
+#include "features/mail/QD_MailSubItem.h"
 
 // A battle-report row ("ccbfiles/obj_battlemail_type_1.ccbi"): the mail cell
 // with the report list's own layout.

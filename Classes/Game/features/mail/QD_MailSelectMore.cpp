@@ -1,10 +1,10 @@
-#include "mail/QD_MailSelectMore.h"
+#include "features/mail/QD_MailSelectMore.h"
 
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/MemberBinding.h"
-#include "mail/QD_MailData.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/mail/QD_MailData.h"
 
 QD_MailSelectMore* QD_MailSelectMore::create(int table)
 {

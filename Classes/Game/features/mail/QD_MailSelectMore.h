@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/QD_LayerWindowEx.h"
-#include "mail/sMailCell.h"
+#include "ui/frame/QD_LayerWindowEx.h"
+#include "model/mail/sMailCell.h"
 
 namespace engine::extension {
 class CCControlButton;

@@ -1,23 +1,23 @@
-#include "mail/QD_MailSubItem.h"
+#include "features/mail/QD_MailSubItem.h"
 
 #include <cstring>
 #include <ctime>
 
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_DataPVPRank.h"
-#include "arena/QD_TreasureScrambleManager.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
 #include "cocoa/CCArray.h"
-#include "base/CheckedFormat.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
+#include "model/base/CheckedFormat.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "mail/QD_MailData.h"
-#include "social/QD_MailEdit.h"
-#include "mail/QD_MailMainView.h"
+#include "model/mail/QD_MailData.h"
+#include "features/social/QD_MailEdit.h"
+#include "features/mail/QD_MailMainView.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/RewardTempleteValue.h"
+#include "model/player/RewardTempleteValue.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "main/JN_CommandHome.h"
+#include "features/main/JN_CommandHome.h"
 
-#include "main/JN_LayerHome.h"
-#include "main/JN_NodeHomeEntry.h"
+#include "features/main/JN_LayerHome.h"
+#include "features/main/JN_NodeHomeEntry.h"
 
 QD_LayerWindow* JN_CommandHome::createEntryDialog() { return jn_entry::bind<JN_NodeHomeEntry>(this); }
 

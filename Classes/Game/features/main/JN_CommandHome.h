@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The command bar's home button (function type 301): its entrance is a
 // command entrance that accepts only this interface, its window the home

@@ -1,14 +1,14 @@
-#include "main/JN_LayerCommand.h"
+#include "features/main/JN_LayerCommand.h"
 
 #include <cstring>
 
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "frame/ModalDimming.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/ModalDimming.h"
 #include "kazmath/GL/matrix.h"
 #include "shaders/ccSpriteQuadQueue.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 
 namespace {
 constexpr const char* kCommandBarLayout = "ccbfiles/gui_main_command1.ccbi";

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/MainSceneNavigator.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The row of command buttons over every main-scene window
 // ("ccbfiles/gui_main_command1.ccbi"): home, friends, formation, the big

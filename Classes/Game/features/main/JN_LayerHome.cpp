@@ -1,4 +1,4 @@
-#include "main/JN_LayerHome.h"
+#include "features/main/JN_LayerHome.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,16 +8,16 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/detail/Request.h"
-#include "shop/JN_LayerPackage.h"
-#include "player/QD_TeamData.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/detail/Request.h"
+#include "features/bag/JN_LayerPackage.h"
+#include "model/player/QD_TeamData.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "nav/JN_BoundEntry.h"
-#include "nav/JN_NodeCommandEntrance.h"
-#include "main/JN_CommandHome.h"
+#include "ui/nav/JN_BoundEntry.h"
+#include "ui/nav/JN_NodeCommandEntrance.h"
+#include "features/main/JN_CommandHome.h"
 
 // The command bar's home entrance (function 301), a command entrance that
 // keeps only the home's interface; its tap returns to the home layer.

@@ -1,4 +1,4 @@
-#include "main/QD_LayerWarningHeader.h"
+#include "features/main/QD_LayerWarningHeader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,22 +12,22 @@
 #include "actions/CCCallFuncN.h"
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
-#include "campaign/QD_ChapterData.h"
-#include "campaign/QD_ChapterManager.h"
-#include "campaign/QD_DungeonData.h"
+#include "model/campaign/QD_ChapterData.h"
+#include "model/campaign/QD_ChapterManager.h"
+#include "model/campaign/QD_DungeonData.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/QD_HeadMessage.h"
-#include "main/QD_MessageSpItem.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/detail/Request.h"
-#include "shop/QD_CallGeneralData.h"
+#include "model/main/QD_HeadMessage.h"
+#include "model/main/QD_MessageSpItem.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/detail/Request.h"
+#include "model/shop/QD_CallGeneralData.h"
 
 namespace {
 

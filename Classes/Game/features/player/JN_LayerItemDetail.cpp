@@ -1,5 +1,5 @@
-#include "player/JN_LayerItemDetail.h"
-#include "player/JN_LayerSuitDetail.h"
+#include "features/player/JN_LayerItemDetail.h"
+#include "features/player/JN_LayerSuitDetail.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,16 +7,16 @@
 
 #include "Common/DescriptionCommonUnit.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "CCDirector.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

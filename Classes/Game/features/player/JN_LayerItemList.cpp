@@ -1,4 +1,4 @@
-#include "player/JN_LayerItemList.h"
+#include "features/player/JN_LayerItemList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,14 @@
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
 
 JN_LayerItemList::~JN_LayerItemList()
 {

@@ -1,7 +1,7 @@
-#include "player/JN_NodeSuitContainer.h"
+#include "features/player/JN_NodeSuitContainer.h"
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 
 JN_NodeSuitContainer* JN_NodeSuitContainer::create() { return createWithInit<JN_NodeSuitContainer>(); }
 

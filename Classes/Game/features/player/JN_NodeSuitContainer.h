@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // One row of the suit block's parts ("ccbfiles/obj_item_suit7.ccbi"): three
 // holders of part cells.

@@ -1,9 +1,9 @@
-#include "player/JN_NodeSuitName.h"
+#include "features/player/JN_NodeSuitName.h"
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_NodeSuitName* JN_NodeSuitName::create() { return createWithInit<JN_NodeSuitName>(); }

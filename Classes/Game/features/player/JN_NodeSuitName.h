@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCLabelTTF;

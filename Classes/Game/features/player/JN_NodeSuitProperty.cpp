@@ -1,14 +1,14 @@
-#include "player/JN_NodeSuitProperty.h"
+#include "features/player/JN_NodeSuitProperty.h"
 
 #include <cstdio>
 
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/JN_SuitActivateData.h"
-#include "player/JN_SuitAttribute.h"
+#include "model/player/JN_SuitActivateData.h"
+#include "model/player/JN_SuitAttribute.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "player/JN_RewardView.h"
+#include "features/player/JN_RewardView.h"
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
-#include "frame/QD_LayerWindow.h"
-#include "widgets/QD_LayerRewardMore.h"
-#include "publisher/QD_LayerRewardOne.h"
-#include "player/RewardTempleteValue.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
+#include "features/publisher/QD_LayerRewardOne.h"
+#include "model/player/RewardTempleteValue.h"
 
 #include <cstdint>
 

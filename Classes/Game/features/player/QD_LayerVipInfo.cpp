@@ -1,4 +1,4 @@
-#include "player/QD_LayerVipInfo.h"
+#include "features/player/QD_LayerVipInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,13 +8,13 @@
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/RichBox.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 QD_LayerVipInfo* QD_LayerVipInfo::create()
 {

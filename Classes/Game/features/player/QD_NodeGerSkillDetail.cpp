@@ -1,12 +1,12 @@
-#include "player/QD_NodeGerSkillDetail.h"
+#include "features/player/QD_NodeGerSkillDetail.h"
 
 #include <string>
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_SkillData.h"
-#include "player/QD_SkillManager.h"
+#include "model/player/QD_SkillData.h"
+#include "model/player/QD_SkillManager.h"
 
 namespace {
 

@@ -1,26 +1,26 @@
-#include "publisher/QD_LayerRewardOne.h"
+#include "features/publisher/QD_LayerRewardOne.h"
 
 #include <cstring>
 #include <string>
 
 #include "Common/QD_GameInfo.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "widgets/QD_ItemCard.h"
-#include "widgets/QD_NodeGerCard.h"
-#include "player/QD_RoleData.h"
-#include "publisher/QD_LayerWeiboShare.h"
-#include "publisher/ShareText.h"
-#include "publisher/WeiboManager.h"
+#include "model/base/QD_Audio.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "ui/widgets/QD_ItemCard.h"
+#include "ui/widgets/QD_NodeGerCard.h"
+#include "model/player/QD_RoleData.h"
+#include "features/publisher/QD_LayerWeiboShare.h"
+#include "model/publisher/ShareText.h"
+#include "features/publisher/WeiboManager.h"
 
 namespace {
 

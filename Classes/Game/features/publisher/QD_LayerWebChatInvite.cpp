@@ -1,7 +1,7 @@
-#include "publisher/QD_LayerWebChatInvite.h"
+#include "features/publisher/QD_LayerWebChatInvite.h"
 
 #include "OCandCppHelper.h"
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 
 QD_LayerWebChatInvite* QD_LayerWebChatInvite::create() { return createWithInit<QD_LayerWebChatInvite>(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 // The invite card shared as a picture to the messaging app: the player's
 // invite code, where to find them and the login screen's artwork. It is never

@@ -1,7 +1,7 @@
-#include "publisher/QD_LayerWeiboBand.h"
+#include "features/publisher/QD_LayerWeiboBand.h"
 
-#include "base/LayoutReading.h"
-#include "publisher/WeiboManager.h"
+#include "model/base/LayoutReading.h"
+#include "features/publisher/WeiboManager.h"
 
 QD_LayerWeiboBand* QD_LayerWeiboBand::create() { return createWithInit<QD_LayerWeiboBand>(); }
 

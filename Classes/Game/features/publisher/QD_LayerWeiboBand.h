@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "publisher/TouchForwarding.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "model/publisher/TouchForwarding.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 // The window that offers binding a microblog account before sharing: a
 // title, a text, a button for each service, which starts its binding and

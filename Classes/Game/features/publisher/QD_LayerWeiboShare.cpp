@@ -1,18 +1,18 @@
-#include "publisher/QD_LayerWeiboShare.h"
+#include "features/publisher/QD_LayerWeiboShare.h"
 
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "publisher/QD_LayerWeiboBand.h"
-#include "publisher/WeiboManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "features/publisher/QD_LayerWeiboBand.h"
+#include "features/publisher/WeiboManager.h"
 
 QD_LayerWeiboShare* QD_LayerWeiboShare::create() { return createWithInit<QD_LayerWeiboShare>(); }
 

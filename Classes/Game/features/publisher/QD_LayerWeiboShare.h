@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "publisher/TouchForwarding.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "model/publisher/TouchForwarding.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 // The microblog share window: a prepared share text with the coin reward for
 // sharing. Confirming posts the text to the bound microblog, or offers the

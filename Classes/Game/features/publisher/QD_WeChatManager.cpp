@@ -1,4 +1,4 @@
-#include "publisher/QD_WeChatManager.h"
+#include "features/publisher/QD_WeChatManager.h"
 
 #include <string>
 #include <vector>
@@ -6,16 +6,16 @@
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "MessagingAppClient.h"
-#include "base/CheckedFormat.h"
-#include "base/QD_Message.h"
-#include "login/QD_ServerList.h"
+#include "model/base/CheckedFormat.h"
+#include "model/base/QD_Message.h"
+#include "model/login/QD_ServerList.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "publisher/QD_LayerWebChatInvite.h"
-#include "publisher/ShareImage.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "features/publisher/QD_LayerWebChatInvite.h"
+#include "model/publisher/ShareImage.h"
 
 namespace {
 constexpr const char* kNoApp = "还未安装微信或还未登录微信";

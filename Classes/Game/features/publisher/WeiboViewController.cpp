@@ -1,14 +1,14 @@
-#include "publisher/WeiboViewController.h"
+#include "features/publisher/WeiboViewController.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "DataModel/PelkUserDefaults.h"
 #include "TencentWeiboClient.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
-#include "publisher/WeiboManager.h"
+#include "features/publisher/WeiboManager.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
-#include "shop/JN_CallShop.h"
+#include "features/shop/JN_CallShop.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "Common/SocketClient.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "nav/JN_FunctionManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "shop/JN_CallShopInterface.h"
-#include "shop/JN_ShopCallElf.h"
-#include "shop/JN_ShopCallEquipment.h"
-#include "shop/JN_ShopPay.h"
-#include "shop/QD_ShopManager.h"
-#include "shop/detail/PageTabs.h"
+#include "features/shop/JN_CallShopInterface.h"
+#include "features/shop/JN_ShopCallElf.h"
+#include "features/shop/JN_ShopCallEquipment.h"
+#include "features/shop/JN_ShopPay.h"
+#include "model/shop/QD_ShopManager.h"
+#include "features/shop/detail/PageTabs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shop/JN_CallShopInterface.h"
+#include "features/shop/JN_CallShopInterface.h"
 
-#include "frame/detail/FeatureWindow.h"
-#include "shop/JN_CallShop.h"
-#include "shop/JN_NodeCallShopEntry.h"
+#include "ui/frame/detail/FeatureWindow.h"
+#include "features/shop/JN_CallShop.h"
+#include "features/shop/JN_NodeCallShopEntry.h"
 
 QD_LayerWindow* JN_CallShopInterface::createEntryDialog() { return campaignwnd::make<JN_NodeCallShopEntry>(this); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The summon shop feature (function type 104): its entrance and a new summon
 // shop window at every opening; it keeps no state between openings. Opening

@@ -1,9 +1,9 @@
-#include "shop/JN_ChargeEntry.h"
+#include "features/shop/JN_ChargeEntry.h"
 
 #include "cocoa/CCArray.h"
-#include "player/QD_PayTemplete.h"
-#include "player/QD_RoleData.h"
-#include "shop/JN_ChargeInterface.h"
+#include "model/player/QD_PayTemplete.h"
+#include "model/player/QD_RoleData.h"
+#include "features/shop/JN_ChargeInterface.h"
 
 namespace {
 constexpr unsigned int kMaskBits = 32;

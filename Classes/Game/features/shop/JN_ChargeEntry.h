@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 namespace engine {
 class CCArray;

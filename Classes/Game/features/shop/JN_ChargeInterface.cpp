@@ -1,9 +1,9 @@
-#include "shop/JN_ChargeInterface.h"
+#include "features/shop/JN_ChargeInterface.h"
 
-#include "frame/detail/FeatureWindow.h"
-#include "shop/JN_ChargeEntry.h"
-#include "shop/QD_ShopMain.h"
-#include "widgets/detail/TaskReplies.h"
+#include "ui/frame/detail/FeatureWindow.h"
+#include "features/shop/JN_ChargeEntry.h"
+#include "features/shop/QD_ShopMain.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_ChargeInterface::createEntryDialog() { return taskreplies::makeEntry<JN_ChargeEntry>(this, kType); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The top-up (function type 112): a floating entrance marking a one-time
 // extra still on offer, opening the shop window on its top-up page.

@@ -1,17 +1,17 @@
-#include "shop/JN_LayerRechargeItemList.h"
+#include "features/shop/JN_LayerRechargeItemList.h"
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "growth/QD_NodeItemUnit.h"
-#include "frame/JN_CcbAutoMemberWnd.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "player/ItemManager.h"
-#include "player/detail/Request.h"
-#include "shop/JN_RechargeSystem.h"
+#include "features/growth/QD_NodeItemUnit.h"
+#include "ui/frame/JN_CcbAutoMemberWnd.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "model/player/ItemManager.h"
+#include "model/player/detail/Request.h"
+#include "features/shop/JN_RechargeSystem.h"
 
 JN_LayerRechargeItemList* JN_LayerRechargeItemList::create()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "player/JN_LayerItemList.h"
+#include "features/player/JN_LayerItemList.h"
 
 // The refill list the refill offer shows: one item cell (sub type 2, with
 // its use button) per offered uid, the first uid at the bottom. A uid whose

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_TypedFunctionEntrance.h"
+#include "ui/nav/JN_TypedFunctionEntrance.h"
 
 class JN_CallShopInterface;
 

@@ -1,14 +1,14 @@
-#include "shop/JN_NormalShopInterface.h"
+#include "features/shop/JN_NormalShopInterface.h"
 
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/detail/FeatureWindow.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/detail/FeatureWindow.h"
 #include "cocoa/CCString.h"
-#include "base/QD_Message.h"
-#include "growth/QD_LayerGerUpdate.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "shop/JN_NodeNormalShopEntry.h"
-#include "shop/QD_ShopMain.h"
+#include "model/base/QD_Message.h"
+#include "features/growth/QD_LayerGerUpdate.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "features/shop/JN_NodeNormalShopEntry.h"
+#include "features/shop/QD_ShopMain.h"
 
 QD_LayerWindow* JN_NormalShopInterface::createEntryDialog() { return campaignwnd::make<JN_NodeNormalShopEntry>(this); }
 

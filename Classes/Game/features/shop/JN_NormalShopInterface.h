@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The shop feature (function type 109): its entrance and the shop window,
 // which opens on the mystery page. The shop's replies go to the shop model.

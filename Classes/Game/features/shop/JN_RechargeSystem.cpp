@@ -1,11 +1,11 @@
-#include "shop/JN_RechargeSystem.h"
+#include "features/shop/JN_RechargeSystem.h"
 
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_LayerWindow.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "shop/JN_LayerRechargeItemList.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
+#include "features/shop/JN_LayerRechargeItemList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shop/JN_ShopCallElf.h"
+#include "features/shop/JN_ShopCallElf.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/JN_ShopCallPage.h"
+#include "features/shop/JN_ShopCallPage.h"
 
 // Page 0 of the summon shop: generals summoned from the first summon box,
 // with the summon-ball count; a single prize pops up as a general.

@@ -1,4 +1,4 @@
-#include "shop/JN_ShopCallEquipment.h"
+#include "features/shop/JN_ShopCallEquipment.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/JN_ShopCallPage.h"
+#include "features/shop/JN_ShopCallPage.h"
 
 // Page 1 of the summon shop: equipment prayed for from the second summon
 // box, with the summon-stone count; a single prize pops up as an item.

@@ -1,12 +1,12 @@
-#include "shop/JN_ShopIngots.h"
+#include "features/shop/JN_ShopIngots.h"
 
 #include "cocoa/CCArray.h"
-#include "base/JN_RoleSoundSystem.h"
-#include "player/QD_RoleData.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopInfo.h"
-#include "shop/QD_ShopManager.h"
-#include "shop/QD_ShopSubItem.h"
+#include "model/base/JN_RoleSoundSystem.h"
+#include "model/player/QD_RoleData.h"
+#include "model/shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopInfo.h"
+#include "model/shop/QD_ShopManager.h"
+#include "features/shop/QD_ShopSubItem.h"
 
 namespace {
 constexpr int kIngotsVoice = 14;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/JN_ShopPageBase.h"
+#include "features/shop/JN_ShopPageBase.h"
 
 // Page 2 of the shop window: the VIP packs (entry 4 of "shop_setting.xml").
 // It lists the packs not yet bought out whose VIP limit is at most three

@@ -1,4 +1,4 @@
-#include "shop/JN_ShopPageBase.h"
+#include "features/shop/JN_ShopPageBase.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +9,13 @@
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "player/detail/Request.h"
-#include "shop/QD_ShopManager.h"
-#include "shop/QD_ShopSubItem.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/player/detail/Request.h"
+#include "model/shop/QD_ShopManager.h"
+#include "features/shop/QD_ShopSubItem.h"
 
 namespace {
 constexpr uint16_t kPageBuyReply = 10705;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shop/JN_ShopPageBase.h"
+#include "features/shop/JN_ShopPageBase.h"
 
 namespace engine {
 class CCLabelTTF;

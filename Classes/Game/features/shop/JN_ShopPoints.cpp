@@ -1,9 +1,9 @@
-#include "shop/JN_ShopPoints.h"
+#include "features/shop/JN_ShopPoints.h"
 
 #include "cocoa/CCArray.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopInfo.h"
-#include "shop/QD_ShopSubItem.h"
+#include "model/shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopInfo.h"
+#include "features/shop/QD_ShopSubItem.h"
 
 bool JN_ShopPoints::init()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/JN_ShopPageBase.h"
+#include "features/shop/JN_ShopPageBase.h"
 
 // Page 1 of the shop window: the points shop (entry 3 of "shop_setting.xml"),
 // one goods cell per goods in the shop's order; the first cell's members are

@@ -1,10 +1,10 @@
-#include "shop/JN_VipPackEntry.h"
+#include "features/shop/JN_VipPackEntry.h"
 
 #include <cstdio>
 
 #include "label_nodes/CCLabelTTF.h"
-#include "shop/JN_ShopIngots.h"
-#include "shop/JN_VipPackInterface.h"
+#include "features/shop/JN_ShopIngots.h"
+#include "features/shop/JN_VipPackInterface.h"
 
 bool JN_VipPackEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {

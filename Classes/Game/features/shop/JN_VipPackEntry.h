@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 // The VIP packs' floating entrance (function 111): shown while some pack of
 // the pack shop is not bought out, with the count of the packs the role's

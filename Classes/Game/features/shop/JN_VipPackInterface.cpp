@@ -1,9 +1,9 @@
-#include "shop/JN_VipPackInterface.h"
+#include "features/shop/JN_VipPackInterface.h"
 
-#include "frame/detail/FeatureWindow.h"
-#include "shop/JN_VipPackEntry.h"
-#include "shop/QD_ShopMain.h"
-#include "widgets/detail/TaskReplies.h"
+#include "ui/frame/detail/FeatureWindow.h"
+#include "features/shop/JN_VipPackEntry.h"
+#include "features/shop/QD_ShopMain.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_VipPackInterface::createEntryDialog() { return taskreplies::makeEntry<JN_VipPackEntry>(this, kType); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The VIP packs (function type 111): a floating entrance counting the packs
 // the role can buy, opening the shop window on its VIP-pack page.

@@ -1,25 +1,25 @@
-#include "shop/QD_ShopMain.h"
+#include "features/shop/QD_ShopMain.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "shop/JN_NormalShopInterface.h"
-#include "shop/JN_ShopIngots.h"
-#include "shop/JN_ShopPageBase.h"
-#include "shop/JN_ShopPay.h"
-#include "shop/JN_ShopPoints.h"
-#include "shop/QD_ShopMystery.h"
-#include "shop/detail/PageTabs.h"
-#include "shop/JN_ChargeInterface.h"
-#include "shop/JN_VipPackInterface.h"
+#include "features/shop/JN_NormalShopInterface.h"
+#include "features/shop/JN_ShopIngots.h"
+#include "features/shop/JN_ShopPageBase.h"
+#include "features/shop/JN_ShopPay.h"
+#include "features/shop/JN_ShopPoints.h"
+#include "features/shop/QD_ShopMystery.h"
+#include "features/shop/detail/PageTabs.h"
+#include "features/shop/JN_ChargeInterface.h"
+#include "features/shop/JN_VipPackInterface.h"
 
 namespace {
 

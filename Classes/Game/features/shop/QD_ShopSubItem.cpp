@@ -1,4 +1,4 @@
-#include "shop/QD_ShopSubItem.h"
+#include "features/shop/QD_ShopSubItem.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,20 +6,20 @@
 
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/ItemManager.h"
-#include "widgets/QD_NodeGer.h"
-#include "widgets/QD_NodeItem.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopGoodsReward.h"
-#include "shop/QD_ShopManager.h"
-#include "shop/detail/RewardDetail.h"
+#include "model/player/ItemManager.h"
+#include "ui/widgets/QD_NodeGer.h"
+#include "ui/widgets/QD_NodeItem.h"
+#include "model/shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopGoodsReward.h"
+#include "model/shop/QD_ShopManager.h"
+#include "features/shop/detail/RewardDetail.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "social/JN_CommandFriend.h"
+#include "features/social/JN_CommandFriend.h"
 
-#include "social/JN_LayerFriend.h"
-#include "social/JN_NodeFriendEntry.h"
+#include "features/social/JN_LayerFriend.h"
+#include "features/social/JN_NodeFriendEntry.h"
 
 QD_LayerWindow* JN_CommandFriend::createEntryDialog() { return jn_entry::bind<JN_NodeFriendEntry>(this); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The friend feature (function type 302): its entrance is the command bar's
 // friends button, its window the friend window over the friend store.

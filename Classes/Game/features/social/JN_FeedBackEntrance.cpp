@@ -1,6 +1,6 @@
-#include "social/JN_FeedBackEntrance.h"
+#include "features/social/JN_FeedBackEntrance.h"
 
-#include "social/JN_FeedBackInterface.h"
+#include "features/social/JN_FeedBackInterface.h"
 
 JN_FeedBackEntrance* JN_FeedBackEntrance::create(JN_FeedBackInterface* feedback)
 {

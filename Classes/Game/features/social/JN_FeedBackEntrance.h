@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 
 class JN_FeedBackInterface;
 

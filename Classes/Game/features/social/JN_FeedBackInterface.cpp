@@ -1,14 +1,14 @@
-#include "social/JN_FeedBackInterface.h"
+#include "features/social/JN_FeedBackInterface.h"
 
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "frame/WindowStacking.h"
+#include "ui/frame/WindowStacking.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "social/JN_FeedBackEntrance.h"
-#include "social/JN_LayerFeedBackMain.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "features/social/JN_FeedBackEntrance.h"
+#include "features/social/JN_LayerFeedBackMain.h"
 #include "support/CCUserDefault.h"
 
 JN_FeedBackInterface::JN_FeedBackInterface()

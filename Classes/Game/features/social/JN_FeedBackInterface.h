@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The feedback feature (function type 110): whether the server has feedback
 // open (asked while the game loads; the entrance shows only when it is),

@@ -1,11 +1,11 @@
-#include "social/JN_FriendDataSouce.h"
+#include "features/social/JN_FriendDataSouce.h"
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "social/JN_NodeFriendInformation.h"
-#include "social/JN_NodeFriendInvite.h"
-#include "social/JN_NodeFriendReceiveLife.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
+#include "features/social/JN_NodeFriendInformation.h"
+#include "features/social/JN_NodeFriendInvite.h"
+#include "features/social/JN_NodeFriendReceiveLife.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
 
 namespace {
 

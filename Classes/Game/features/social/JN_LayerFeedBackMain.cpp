@@ -1,4 +1,4 @@
-#include "social/JN_LayerFeedBackMain.h"
+#include "features/social/JN_LayerFeedBackMain.h"
 
 #include <cstring>
 
@@ -6,14 +6,14 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
-#include "social/QD_MailEdit.h"
-#include "player/detail/WireReader.h"
-#include "social/JN_FeedBackInterface.h"
-#include "social/detail/TouchShield.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
+#include "features/social/QD_MailEdit.h"
+#include "model/player/detail/WireReader.h"
+#include "features/social/JN_FeedBackInterface.h"
+#include "features/social/detail/TouchShield.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 #include "text_input_node/CCTextFieldTTF.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "social/JN_LayerFriend.h"
+#include "features/social/JN_LayerFriend.h"
 
 #include <cstring>
 
@@ -8,21 +8,21 @@
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "social/JN_FriendDataSouce.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/detail/FriendRows.h"
-#include "widgets/NodeText.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "features/social/JN_FriendDataSouce.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/detail/FriendRows.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

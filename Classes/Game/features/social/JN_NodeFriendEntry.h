@@ -1,8 +1,8 @@
 #pragma once
 
-#include "nav/JN_BoundEntry.h"
-#include "nav/JN_NodeCommandEntrance.h"
-#include "social/JN_CommandFriend.h"
+#include "ui/nav/JN_BoundEntry.h"
+#include "ui/nav/JN_NodeCommandEntrance.h"
+#include "features/social/JN_CommandFriend.h"
 
 // The command bar's friends entrance (function 302): a command entrance that
 // keeps only the friend feature's interface.

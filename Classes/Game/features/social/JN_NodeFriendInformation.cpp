@@ -1,24 +1,24 @@
-#include "social/JN_NodeFriendInformation.h"
+#include "features/social/JN_NodeFriendInformation.h"
 
 #include <cstring>
 
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "social/QD_MailEdit.h"
-#include "main/JN_FunctionConfigure.h"
+#include "features/social/QD_MailEdit.h"
+#include "model/main/JN_FunctionConfigure.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/detail/FriendCell.h"
-#include "social/detail/FriendRows.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/detail/FriendCell.h"
+#include "features/social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
-#include "social/JN_NodeFriendInvite.h"
+#include "features/social/JN_NodeFriendInvite.h"
 
 #include <cstring>
 
-#include "base/CheckedFormat.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "model/base/CheckedFormat.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_RoleData.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/detail/FriendCell.h"
-#include "social/detail/FriendRows.h"
+#include "model/player/QD_RoleData.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/detail/FriendCell.h"
+#include "features/social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 JN_NodeFriendInvite* JN_NodeFriendInvite::create(QD_DataFriend* record)
 {

@@ -1,18 +1,18 @@
-#include "social/JN_NodeFriendReceiveLife.h"
+#include "features/social/JN_NodeFriendReceiveLife.h"
 
 #include <cstring>
 
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "social/QD_DataFriend.h"
-#include "social/QD_FriendManager.h"
-#include "social/detail/FriendCell.h"
-#include "social/detail/FriendRows.h"
+#include "model/social/QD_DataFriend.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/detail/FriendCell.h"
+#include "features/social/detail/FriendRows.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 JN_NodeFriendReceiveLife* JN_NodeFriendReceiveLife::create(QD_DataFriend* record)
 {

@@ -1,19 +1,19 @@
-#include "social/QD_LayerChatBoard.h"
+#include "features/social/QD_LayerChatBoard.h"
 
 #include <cstring>
 
 #include "CCDirector.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "social/QD_MailEdit.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_FriendManager.h"
-#include "social/QD_LayerChatList.h"
-#include "social/detail/TouchShield.h"
-#include "player/QD_TeamData.h"
+#include "features/social/QD_MailEdit.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "model/social/QD_FriendManager.h"
+#include "features/social/QD_LayerChatList.h"
+#include "features/social/detail/TouchShield.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 constexpr float kChatBoardWaitSeconds = 15.0f;

@@ -7,7 +7,7 @@
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCEditBox/CCEditBox.h"
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCArray;

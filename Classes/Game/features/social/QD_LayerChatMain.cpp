@@ -1,4 +1,4 @@
-#include "social/QD_LayerChatMain.h"
+#include "features/social/QD_LayerChatMain.h"
 
 #include <cstring>
 
@@ -6,15 +6,15 @@
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "frame/ModalDimming.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/ModalDimming.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/detail/Request.h"
-#include "social/QD_LayerChatList.h"
+#include "model/player/detail/Request.h"
+#include "features/social/QD_LayerChatList.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"

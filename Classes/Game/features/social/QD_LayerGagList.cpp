@@ -1,14 +1,14 @@
-#include "social/QD_LayerGagList.h"
+#include "features/social/QD_LayerGagList.h"
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_NodeGagUnit.h"
-#include "social/detail/TouchShield.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "features/social/QD_NodeGagUnit.h"
+#include "features/social/detail/TouchShield.h"
 
 namespace {
 /// Over the chat window, beside its speaker board.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 // The mute list over the chat window: one row per speaker the player has
 // muted, each with a button that lifts the mute. It keeps no names of its

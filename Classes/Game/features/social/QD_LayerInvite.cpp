@@ -1,10 +1,10 @@
-#include "social/QD_LayerInvite.h"
+#include "features/social/QD_LayerInvite.h"
 
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "social/QD_LayerInviteUnite.h"
-#include "social/detail/TouchShield.h"
-#include "social/inviteData.h"
+#include "features/social/QD_LayerInviteUnite.h"
+#include "features/social/detail/TouchShield.h"
+#include "model/social/inviteData.h"
 
 QD_LayerInvite* QD_LayerInvite::create(engine::CCArray* records)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 namespace engine {
 class CCArray;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/QD_MessageEditDeleate.h"
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/QD_MessageEditDeleate.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 struct SerBuffer;
 

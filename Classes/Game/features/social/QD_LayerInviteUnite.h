@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 class inviteData;
 

@@ -1,4 +1,4 @@
-#include "social/QD_LayerRoleDetail.h"
+#include "features/social/QD_LayerRoleDetail.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,22 +8,22 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCControlExtension/CCControl.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
-#include "social/JN_ChangeHead.h"
-#include "player/QD_LayerRoleInfoHeader.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "player/detail/Request.h"
-#include "social/QD_LayerInviteHelp.h"
-#include "social/QD_LayerSettingMain.h"
+#include "model/base/QD_Audio.h"
+#include "features/social/JN_ChangeHead.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/player/detail/Request.h"
+#include "features/social/QD_LayerInviteHelp.h"
+#include "features/social/QD_LayerSettingMain.h"
 #include "sprite_nodes/CCSprite.h"
 #include "support/CCUserDefault.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

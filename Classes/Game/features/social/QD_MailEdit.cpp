@@ -1,4 +1,4 @@
-#include "social/QD_MailEdit.h"
+#include "features/social/QD_MailEdit.h"
 
 #include <cstring>
 
@@ -6,15 +6,15 @@
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/CCFunctionDataSource.h"
-#include "nav/CCFunctionInterface.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
-#include "mail/QD_MailData.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
+#include "model/mail/QD_MailData.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/detail/WireReader.h"
-#include "social/QD_LayerFriend.h"
+#include "model/player/detail/WireReader.h"
+#include "features/social/QD_LayerFriend.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "text_input_node/CCTextFieldTTF.h"
 
 namespace engine {

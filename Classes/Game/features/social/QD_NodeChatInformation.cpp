@@ -1,26 +1,26 @@
-#include "social/QD_NodeChatInformation.h"
+#include "features/social/QD_NodeChatInformation.h"
 
 #include <cstring>
 #include <ctime>
 #include <vector>
 
-#include "base/CheckedFormat.h"
-#include "base/LayoutReading.h"
-#include "base/NSGameHelper.h"
-#include "frame/RichBox.h"
+#include "model/base/CheckedFormat.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/RichBox.h"
 #include "cocoa/CCArray.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "social/QD_ChatData.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_LayerChatBoard.h"
-#include "social/QD_LayerChatList.h"
-#include "tasks/QD_MoneyEevntManager.h"
-#include "tasks/QD_MoneySignEmperor.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/social/QD_ChatData.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "features/social/QD_LayerChatBoard.h"
+#include "features/social/QD_LayerChatList.h"
+#include "model/activities/QD_MoneyEevntManager.h"
+#include "model/activities/QD_MoneySignEmperor.h"
 
 namespace {
 

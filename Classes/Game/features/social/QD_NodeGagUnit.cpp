@@ -1,8 +1,8 @@
-#include "social/QD_NodeGagUnit.h"
+#include "features/social/QD_NodeGagUnit.h"
 
 #include "menu_nodes/CCMenu.h"
-#include "social/QD_ChatDataManager.h"
-#include "social/QD_LayerGagList.h"
+#include "model/social/QD_ChatDataManager.h"
+#include "features/social/QD_LayerGagList.h"
 
 QD_NodeGagUnit* QD_NodeGagUnit::create(const char* name)
 {

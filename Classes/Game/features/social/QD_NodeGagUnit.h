@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 // One muted speaker in the mute list: the name and the button that lifts
 // the mute. The list can be dragged from the button.

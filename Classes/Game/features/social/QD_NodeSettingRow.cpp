@@ -1,6 +1,6 @@
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
-#include "social/QD_LayerSettingMain.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 bool QD_NodeSettingRow::initWithLayout(const char* layout, ControlSelectors selectors)
 {

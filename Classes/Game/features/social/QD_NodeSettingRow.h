@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 class QD_LayerSettingMain;
 

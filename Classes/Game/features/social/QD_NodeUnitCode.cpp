@@ -1,8 +1,8 @@
-#include "social/QD_NodeUnitCode.h"
+#include "features/social/QD_NodeUnitCode.h"
 
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
-#include "social/QD_LayerSettingMain.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 QD_NodeUnitCode* QD_NodeUnitCode::create() { return createWithInit<QD_NodeUnitCode>(); }
 

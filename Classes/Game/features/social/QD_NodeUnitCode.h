@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/QD_MessageEditDeleate.h"
-#include "social/QD_NodeSettingRow.h"
+#include "ui/frame/QD_MessageEditDeleate.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of gift codes: its button opens the input box, and the
 // code typed there goes out through the settings window.

@@ -1,8 +1,8 @@
-#include "social/QD_NodeUnitInvite.h"
+#include "features/social/QD_NodeUnitInvite.h"
 
-#include "base/LayoutReading.h"
-#include "social/QD_LayerInviteHelp.h"
-#include "social/QD_LayerSettingMain.h"
+#include "model/base/LayoutReading.h"
+#include "features/social/QD_LayerInviteHelp.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 QD_NodeUnitInvite* QD_NodeUnitInvite::create() { return createWithInit<QD_NodeUnitInvite>(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of the invitation: its button puts the invitation window
 // in the settings window's place (the settings come back when it closes).

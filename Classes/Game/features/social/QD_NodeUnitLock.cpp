@@ -1,10 +1,10 @@
-#include "social/QD_NodeUnitLock.h"
+#include "features/social/QD_NodeUnitLock.h"
 
 #include "Common/SocketClient.h"
 #include "OCandCppHelper.h"
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
-#include "player/QD_RoleData.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
+#include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of the screen lock (kept as the user default "LockScreen")
 // and of the night reminders (the role's night mute, set by the server).

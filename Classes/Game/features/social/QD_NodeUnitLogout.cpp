@@ -1,8 +1,8 @@
-#include "social/QD_NodeUnitLogout.h"
+#include "features/social/QD_NodeUnitLogout.h"
 
-#include "base/LayoutReading.h"
-#include "base/QD_Message.h"
-#include "login/QD_VKManager.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Message.h"
+#include "features/login/QD_VKManager.h"
 
 QD_NodeUnitLogout* QD_NodeUnitLogout::create() { return createWithInit<QD_NodeUnitLogout>(); }
 

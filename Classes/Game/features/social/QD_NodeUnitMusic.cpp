@@ -1,7 +1,7 @@
-#include "social/QD_NodeUnitMusic.h"
+#include "features/social/QD_NodeUnitMusic.h"
 
-#include "base/LayoutReading.h"
-#include "base/QD_Audio.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_Audio.h"
 #include "support/CCUserDefault.h"
 
 QD_NodeUnitMusic* QD_NodeUnitMusic::create() { return createWithInit<QD_NodeUnitMusic>(); }

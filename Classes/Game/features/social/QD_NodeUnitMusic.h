@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of the music and sound switches: each switch takes effect
 // at once and is kept as the user default "musicOff" or "soundOff".

@@ -1,8 +1,8 @@
-#include "social/QD_NodeUnitRegist.h"
+#include "features/social/QD_NodeUnitRegist.h"
 
-#include "base/LayoutReading.h"
-#include "login/QD_SceneRegist.h"
-#include "social/QD_LayerSettingMain.h"
+#include "model/base/LayoutReading.h"
+#include "features/login/QD_SceneRegist.h"
+#include "features/social/QD_LayerSettingMain.h"
 
 namespace {
 /// The registration window's kind when opened in the game.

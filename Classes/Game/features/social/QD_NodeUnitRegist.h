@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of a guest account: its button puts the in-game
 // registration window in the settings window's place.

@@ -1,8 +1,8 @@
-#include "social/QD_NodeUnitWeibo.h"
+#include "features/social/QD_NodeUnitWeibo.h"
 
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "publisher/WeiboManager.h"
+#include "features/publisher/WeiboManager.h"
 
 QD_NodeUnitWeibo* QD_NodeUnitWeibo::create() { return createWithInit<QD_NodeUnitWeibo>(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "social/QD_NodeSettingRow.h"
+#include "features/social/QD_NodeSettingRow.h"
 
 // The settings row of the microblog binding: which service is bound, an
 // expired authorisation, and the buttons that bind, bind again or unbind.

@@ -1,13 +1,13 @@
-#include "tasks/JN_AchievementComplate.h"
+#include "features/tasks/JN_AchievementComplate.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "base/PopupTags.h"
-#include "tasks/JN_TaskCondition.h"
-#include "tasks/JN_TaskConfigure.h"
-#include "tasks/JN_TaskData.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/PopupTags.h"
+#include "model/tasks/JN_TaskCondition.h"
+#include "model/tasks/JN_TaskConfigure.h"
+#include "model/tasks/JN_TaskData.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
 
 JN_AchievementComplate* JN_AchievementComplate::create(JN_TaskServerData* record)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
-#include "tasks/detail/AchievementFace.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/tasks/detail/AchievementFace.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,10 +1,10 @@
-#include "tasks/JN_AchievementEntry.h"
+#include "features/tasks/JN_AchievementEntry.h"
 
 #include <string>
 
 #include "label_nodes/CCLabelTTF.h"
-#include "tasks/JN_AchievementInterface.h"
-#include "tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/JN_AchievementInterface.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
 
 bool JN_AchievementEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 // The achievements' home-screen entrance (function 114): the floating
 // entrance with a badge counting the achievements ready to hand in, brought

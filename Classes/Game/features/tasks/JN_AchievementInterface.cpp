@@ -1,9 +1,9 @@
-#include "tasks/JN_AchievementInterface.h"
+#include "features/tasks/JN_AchievementInterface.h"
 
-#include "base/LayoutReading.h"
-#include "tasks/JN_AchievementEntry.h"
-#include "tasks/JN_LayerAchievementWnd.h"
-#include "widgets/detail/TaskReplies.h"
+#include "model/base/LayoutReading.h"
+#include "features/tasks/JN_AchievementEntry.h"
+#include "features/tasks/JN_LayerAchievementWnd.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_AchievementInterface::createEntryDialog()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The achievements feature (function type 114): its entrance counts the
 // achievements ready to hand in and its window lists them; both read the task

@@ -1,12 +1,12 @@
-#include "tasks/JN_DailyEntry.h"
+#include "features/tasks/JN_DailyEntry.h"
 
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/DailyRewardValue.h"
-#include "player/ItemManager.h"
-#include "tasks/JN_DailyInterface.h"
-#include "tasks/QD_LayerDailyReward.h"
+#include "model/player/DailyRewardValue.h"
+#include "model/player/ItemManager.h"
+#include "features/tasks/JN_DailyInterface.h"
+#include "features/tasks/QD_LayerDailyReward.h"
 
 JN_DailyEntry::JN_DailyEntry()
 {

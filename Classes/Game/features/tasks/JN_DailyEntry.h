@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 // The daily login reward's home-screen entrance (function 113): the floating
 // entrance showing "1" while today's reward waits. It accepts only the daily

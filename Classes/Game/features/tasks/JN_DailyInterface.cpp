@@ -1,8 +1,8 @@
-#include "tasks/JN_DailyInterface.h"
+#include "features/tasks/JN_DailyInterface.h"
 
-#include "tasks/JN_DailyEntry.h"
-#include "tasks/QD_LayerDailyReward.h"
-#include "widgets/detail/TaskReplies.h"
+#include "features/tasks/JN_DailyEntry.h"
+#include "features/tasks/QD_LayerDailyReward.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 QD_LayerWindow* JN_DailyInterface::createEntryDialog() { return taskreplies::makeEntry<JN_DailyEntry>(this, kType); }
 

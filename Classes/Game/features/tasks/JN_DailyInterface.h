@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The daily login reward (function type 113): its entrance shows a badge while
 // today's reward waits and its window shows today's reward and the coming

@@ -1,23 +1,23 @@
-#include "tasks/JN_LayerAchievementItem.h"
+#include "features/tasks/JN_LayerAchievementItem.h"
 
 #include <cstring>
 #include <string>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystem.h"
-#include "tasks/JN_TaskCondition.h"
-#include "tasks/JN_TaskConfigure.h"
-#include "tasks/JN_TaskData.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "widgets/NodeText.h"
+#include "model/tasks/JN_TaskCondition.h"
+#include "model/tasks/JN_TaskConfigure.h"
+#include "model/tasks/JN_TaskData.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

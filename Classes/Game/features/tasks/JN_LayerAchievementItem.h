@@ -2,8 +2,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
-#include "tasks/detail/AchievementFace.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/tasks/detail/AchievementFace.h"
 
 namespace engine {
 class CCLabelTTF;

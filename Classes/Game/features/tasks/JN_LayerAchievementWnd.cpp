@@ -1,4 +1,4 @@
-#include "tasks/JN_LayerAchievementWnd.h"
+#include "features/tasks/JN_LayerAchievementWnd.h"
 
 #include <cstring>
 #include <string>
@@ -7,17 +7,17 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "tasks/JN_LayerAchievementItem.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskTexts.h"
-#include "widgets/detail/TaskReplies.h"
+#include "features/tasks/JN_LayerAchievementItem.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/detail/TaskTexts.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 namespace {
 

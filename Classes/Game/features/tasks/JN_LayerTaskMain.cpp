@@ -1,4 +1,4 @@
-#include "tasks/JN_LayerTaskMain.h"
+#include "features/tasks/JN_LayerTaskMain.h"
 
 #include <cstring>
 #include <string>
@@ -6,15 +6,15 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "tasks/JN_NodeTaskItem.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskTexts.h"
-#include "widgets/detail/TaskReplies.h"
+#include "features/tasks/JN_NodeTaskItem.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/detail/TaskTexts.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "tasks/JN_NodeTaskEntry.h"
+#include "features/tasks/JN_NodeTaskEntry.h"
 
 #include <cstring>
 #include <string>
 
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "widgets/detail/TaskReplies.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 class JN_TaskSystemInterface;
 

@@ -1,23 +1,23 @@
-#include "tasks/JN_NodeTaskItem.h"
+#include "features/tasks/JN_NodeTaskItem.h"
 
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "sprite_nodes/CCSprite.h"
-#include "tasks/JN_LayerTaskMain.h"
-#include "tasks/JN_TaskCondition.h"
-#include "tasks/JN_TaskConfigure.h"
-#include "tasks/JN_TaskData.h"
-#include "tasks/JN_TaskServerData.h"
-#include "tasks/JN_TaskSystemInterface.h"
-#include "tasks/detail/TaskTexts.h"
-#include "widgets/NodeText.h"
+#include "features/tasks/JN_LayerTaskMain.h"
+#include "model/tasks/JN_TaskCondition.h"
+#include "model/tasks/JN_TaskConfigure.h"
+#include "model/tasks/JN_TaskData.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/detail/TaskTexts.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tasks/JN_TaskSystemInterface.h"
+#include "features/tasks/JN_TaskSystemInterface.h"
 
 #include <unordered_map>
 #include <vector>
@@ -8,16 +8,16 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_GlobelAchievementMsgQueue.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/frame/JN_GlobelAchievementMsgQueue.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
-#include "tasks/JN_AchievementComplate.h"
-#include "tasks/JN_LayerTaskMain.h"
-#include "tasks/JN_NodeTaskEntry.h"
-#include "tasks/JN_TaskConfigure.h"
-#include "tasks/JN_TaskServerData.h"
-#include "widgets/detail/TaskReplies.h"
+#include "model/player/detail/Request.h"
+#include "features/tasks/JN_AchievementComplate.h"
+#include "features/tasks/JN_LayerTaskMain.h"
+#include "features/tasks/JN_NodeTaskEntry.h"
+#include "model/tasks/JN_TaskConfigure.h"
+#include "model/tasks/JN_TaskServerData.h"
+#include "ui/widgets/detail/TaskReplies.h"
 
 namespace {
 

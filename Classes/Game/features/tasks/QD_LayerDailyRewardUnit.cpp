@@ -1,12 +1,12 @@
-#include "tasks/QD_LayerDailyRewardUnit.h"
+#include "features/tasks/QD_LayerDailyRewardUnit.h"
 
 #include <string>
 
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/RewardTemplete.h"
-#include "tasks/QD_LayerDailyReward.h"
-#include "tasks/detail/TaskTexts.h"
+#include "model/player/RewardTemplete.h"
+#include "features/tasks/QD_LayerDailyReward.h"
+#include "features/tasks/detail/TaskTexts.h"
 
 QD_LayerDailyRewardUnit* QD_LayerDailyRewardUnit::create(RewardTemplete* row, int index)
 {

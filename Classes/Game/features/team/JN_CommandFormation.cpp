@@ -1,12 +1,12 @@
-#include "team/JN_CommandFormation.h"
+#include "features/team/JN_CommandFormation.h"
 
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCString.h"
-#include "base/QD_Message.h"
-#include "team/JN_NodeFormationEntry.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "team/QD_LayerGerCommand.h"
+#include "model/base/QD_Message.h"
+#include "features/team/JN_NodeFormationEntry.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "features/team/QD_LayerGerCommand.h"
 
 QD_LayerWindow* JN_CommandFormation::createEntryDialog()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 // The feature interface of the line-up (function type 306). Its dialog is the
 // line-up command page opened on the page type it keeps; a tap on its

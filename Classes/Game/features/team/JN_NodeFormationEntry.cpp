@@ -1,6 +1,6 @@
-#include "team/JN_NodeFormationEntry.h"
+#include "features/team/JN_NodeFormationEntry.h"
 
-#include "team/JN_CommandFormation.h"
+#include "features/team/JN_CommandFormation.h"
 
 bool JN_NodeFormationEntry::setDataSource(NSGameFunction::CCFunctionDataSource* source)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeCommandEntrance.h"
+#include "ui/nav/JN_NodeCommandEntrance.h"
 
 // The entrance of the line-up feature: a command entrance that accepts only
 // the line-up's feature interface as its data source.

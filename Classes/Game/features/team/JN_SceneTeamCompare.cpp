@@ -1,12 +1,12 @@
-#include "team/JN_SceneTeamCompare.h"
+#include "features/team/JN_SceneTeamCompare.h"
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/QD_DataTeamCompare.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/QD_DataTeamCompare.h"
+#include "model/player/QD_TeamData.h"
 
 WorldKingCompareHooks& JN_NodeTeamCompare::worldKing()
 {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "team/QD_NodeTeamCompare.h"
-#include "team/QD_SceneTeamCompare.h"
+#include "features/team/QD_NodeTeamCompare.h"
+#include "features/team/QD_SceneTeamCompare.h"
 
 // The world-king event's hooks the compare rows use. Until the event's
 // interface (function 207) is installed, `available` answers false and a

@@ -6,8 +6,8 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "frame/QD_LayerWindow.h"
-#include "player/TeamDataStruct.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/player/TeamDataStruct.h"
 
 namespace engine {
 class CCArray;

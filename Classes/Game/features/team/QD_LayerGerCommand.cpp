@@ -1,11 +1,11 @@
-#include "team/QD_LayerGerCommand.h"
+#include "features/team/QD_LayerGerCommand.h"
 
 #include <cstring>
 
-#include "base/JN_RoleSoundSystem.h"
-#include "team/QD_LayerGerEquipment.h"
-#include "team/QD_LayerGerTeam.h"
-#include "player/QD_TeamData.h"
+#include "model/base/JN_RoleSoundSystem.h"
+#include "features/team/QD_LayerGerEquipment.h"
+#include "features/team/QD_LayerGerTeam.h"
+#include "model/player/QD_TeamData.h"
 
 QD_LayerGerCommand* QD_LayerGerCommand::create(int type)
 {

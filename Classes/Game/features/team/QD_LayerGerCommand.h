@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // The line-up command page: a frame without a layout of its own holding one
 // page at a time, the line-up page (layer type 21) or the general equipment

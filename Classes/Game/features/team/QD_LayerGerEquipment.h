@@ -6,8 +6,8 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "frame/QD_LayerWindow.h"
-#include "growth/GrowthWindows.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/growth/GrowthWindows.h"
 
 namespace engine {
 class CCLabelTTF;

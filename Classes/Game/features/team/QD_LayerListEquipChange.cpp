@@ -1,22 +1,22 @@
-#include "team/QD_LayerListEquipChange.h"
+#include "features/team/QD_LayerListEquipChange.h"
 
 #include <cstring>
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "growth/QD_NodeItemUnit.h"
-#include "tutorial/QD_TutorialManager.h"
+#include "features/growth/QD_NodeItemUnit.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/QD_LayerRoleInfoHeader.h"
-#include "player/detail/Request.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/QD_LayerWindow.h"
-#include "growth/ItemCellHost.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "features/growth/ItemCellHost.h"
 
 namespace engine {
 class CCArray;

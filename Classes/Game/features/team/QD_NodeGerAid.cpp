@@ -1,20 +1,20 @@
-#include "team/QD_NodeGerAid.h"
+#include "features/team/QD_NodeGerAid.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/GerData.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "growth/QD_NodeGerList.h"
+#include "model/player/GerData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "features/growth/QD_NodeGerList.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_LayerGerEquipment.h"
+#include "features/team/QD_LayerGerEquipment.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 

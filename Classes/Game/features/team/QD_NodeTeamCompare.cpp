@@ -1,24 +1,24 @@
-#include "team/QD_NodeTeamCompare.h"
+#include "features/team/QD_NodeTeamCompare.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/LayoutReading.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
-#include "player/GerData.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
+#include "model/player/GerData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
 #include "sprite_nodes/CCSprite.h"
-#include "team/QD_SceneTeamCompare.h"
-#include "player/QD_TeamData.h"
-#include "player/TeamCompareDetail.h"
+#include "features/team/QD_SceneTeamCompare.h"
+#include "model/player/QD_TeamData.h"
+#include "model/player/TeamCompareDetail.h"
 
 QD_NodeTeamCompare::EquipCompareOpener& QD_NodeTeamCompare::equipCompareOpener()
 {

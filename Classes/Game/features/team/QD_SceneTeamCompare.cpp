@@ -1,21 +1,21 @@
-#include "team/QD_SceneTeamCompare.h"
+#include "features/team/QD_SceneTeamCompare.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/GerData.h"
-#include "player/QD_RoleData.h"
-#include "player/RoleNeighbours.h"
+#include "model/player/GerData.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/RoleNeighbours.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "player/QD_DataTeamCompare.h"
-#include "team/QD_LayerEqCompare.h"
-#include "team/QD_NodeTeamCompare.h"
-#include "player/QD_TeamData.h"
+#include "model/player/QD_DataTeamCompare.h"
+#include "features/team/QD_LayerEqCompare.h"
+#include "features/team/QD_NodeTeamCompare.h"
+#include "model/player/QD_TeamData.h"
 #include "textures/CCTextureCache.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "worldking/JN_LayerResultWorldKingRanking.h"
+#include "features/worldking/JN_LayerResultWorldKingRanking.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_DataPVPRank.h"
-#include "battle/QD_SceneGame.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "features/battle/QD_SceneGame.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "worldking/JN_WorldKingInterface.h"
+#include "features/worldking/JN_WorldKingInterface.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arena/QD_LayerResultPVPRanking.h"
+#include "features/arena/QD_LayerResultPVPRanking.h"
 
 // The result over the battle scene after a World King fight (fight kind 8,
 // "ccbfiles/gui_result_pvp4.ccbi"): the win or lose timeline, the rank before

@@ -1,21 +1,21 @@
-#include "worldking/JN_LayerWorldKingBuyTimes.h"
+#include "features/worldking/JN_LayerWorldKingBuyTimes.h"
 
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
-#include "player/QD_RoleData.h"
-#include "worldking/JN_WorldKingInfo.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "widgets/detail/Shield.h"
+#include "model/player/QD_RoleData.h"
+#include "model/worldking/JN_WorldKingInfo.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "ui/widgets/detail/Shield.h"
 
 constexpr int JN_LayerWorldKingBuyTimes::kCounts[kChoices];
 

@@ -1,26 +1,26 @@
-#include "worldking/JN_LayerWorldKingGuess.h"
+#include "features/worldking/JN_LayerWorldKingGuess.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "misc_nodes/CCProgressTimer.h"
-#include "player/QD_LayerRoleInfoHeader.h"
-#include "player/QD_RoleData.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
-#include "worldking/JN_WorldKingGuessInfo.h"
-#include "worldking/JN_WorldKingInfo.h"
-#include "worldking/JN_WorldKingInterface.h"
+#include "model/worldking/JN_WorldKingGuessInfo.h"
+#include "model/worldking/JN_WorldKingInfo.h"
+#include "features/worldking/JN_WorldKingInterface.h"
 
 const int JN_LayerWorldKingGuess::kReplies[2] = {13614, 13616};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
 namespace engine {
 class CCLabelTTF;

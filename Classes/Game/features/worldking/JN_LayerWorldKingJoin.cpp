@@ -1,4 +1,4 @@
-#include "worldking/JN_LayerWorldKingJoin.h"
+#include "features/worldking/JN_LayerWorldKingJoin.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,14 +7,14 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/QD_RoleData.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "worldking/JN_WorldKingSignInfo.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/QD_RoleData.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "model/worldking/JN_WorldKingSignInfo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,14 +1,14 @@
-#include "worldking/JN_LayerWorldKingRank.h"
+#include "features/worldking/JN_LayerWorldKingRank.h"
 
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
-#include "worldking/JN_NodeWorldKingKill.h"
-#include "worldking/JN_NodeWorldKingMultiKill.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "worldking/detail/TableCells.h"
-#include "worldking/JN_WorldKingKillRank.h"
-#include "worldking/JN_WorldKingMuiltKillRank.h"
+#include "model/base/QD_Message.h"
+#include "features/worldking/JN_NodeWorldKingKill.h"
+#include "features/worldking/JN_NodeWorldKingMultiKill.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "features/worldking/detail/TableCells.h"
+#include "model/worldking/JN_WorldKingKillRank.h"
+#include "model/worldking/JN_WorldKingMuiltKillRank.h"
 
 const int JN_LayerWorldKingRank::kReplies[2] = {13608, 13611};
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 class JN_WorldKingInterface;
 class JN_WorldKingKillRank;

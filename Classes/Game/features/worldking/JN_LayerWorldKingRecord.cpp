@@ -1,18 +1,18 @@
-#include "worldking/JN_LayerWorldKingRecord.h"
+#include "features/worldking/JN_LayerWorldKingRecord.h"
 
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
-#include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "features/battle/QD_SceneGame.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "worldking/JN_NodeWorldKingRecord.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "worldking/detail/TableCells.h"
-#include "worldking/JN_WorldKingRecord.h"
-#include "worldking/JN_WorldKingSelfRecord.h"
+#include "features/worldking/JN_NodeWorldKingRecord.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "features/worldking/detail/TableCells.h"
+#include "model/worldking/JN_WorldKingRecord.h"
+#include "model/worldking/JN_WorldKingSelfRecord.h"
 
 const int JN_LayerWorldKingRecord::kReplies[4] = {13626, 13624, 13633, 13631};
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GUI/CCScrollView/CCTableView.h"
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 class JN_WorldKingInterface;
 

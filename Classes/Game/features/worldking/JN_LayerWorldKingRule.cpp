@@ -1,16 +1,16 @@
-#include "worldking/JN_LayerWorldKingRule.h"
+#include "features/worldking/JN_LayerWorldKingRule.h"
 
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
-#include "frame/RichBox.h"
-#include "worldking/JN_WorldKingConfigure.h"
-#include "widgets/detail/Shield.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
+#include "ui/frame/RichBox.h"
+#include "model/worldking/JN_WorldKingConfigure.h"
+#include "ui/widgets/detail/Shield.h"
 
 JN_LayerWorldKingRule* JN_LayerWorldKingRule::create() { return createWithInit<JN_LayerWorldKingRule>(); }
 

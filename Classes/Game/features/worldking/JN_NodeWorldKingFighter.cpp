@@ -1,25 +1,25 @@
-#include "worldking/JN_NodeWorldKingFighter.h"
+#include "features/worldking/JN_NodeWorldKingFighter.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "Common/SocketClient.h"
 #include "cocoa/CCString.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelAtlas.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "misc_nodes/CCProgressTimer.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
-#include "arena/QD_DataPVPRank.h"
-#include "worldking/JN_LayerWorldKingMain.h"
-#include "worldking/JN_WorldKingFighter.h"
-#include "worldking/JN_WorldKingInfo.h"
-#include "worldking/JN_WorldKingInterface.h"
-#include "widgets/NodeText.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "features/worldking/JN_LayerWorldKingMain.h"
+#include "model/worldking/JN_WorldKingFighter.h"
+#include "model/worldking/JN_WorldKingInfo.h"
+#include "features/worldking/JN_WorldKingInterface.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

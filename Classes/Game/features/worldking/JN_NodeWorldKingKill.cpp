@@ -1,10 +1,10 @@
-#include "worldking/JN_NodeWorldKingKill.h"
+#include "features/worldking/JN_NodeWorldKingKill.h"
 
 #include "cocoa/CCString.h"
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "worldking/JN_WorldKingFighter2.h"
+#include "model/worldking/JN_WorldKingFighter2.h"
 
 JN_NodeWorldKingKill* JN_NodeWorldKingKill::create(JN_WorldKingFighter2* row)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worldking/JN_NodeWorldKingRankRow.h"
+#include "features/worldking/JN_NodeWorldKingRankRow.h"
 
 class JN_WorldKingFighter2;
 

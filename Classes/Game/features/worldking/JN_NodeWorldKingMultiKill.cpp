@@ -1,14 +1,14 @@
-#include "worldking/JN_NodeWorldKingMultiKill.h"
+#include "features/worldking/JN_NodeWorldKingMultiKill.h"
 
 #include <cstring>
 
 #include "cocoa/CCString.h"
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "worldking/JN_WorldKingConfigure.h"
-#include "worldking/JN_WorldKingFighter3.h"
-#include "worldking/JN_WorldKingTitle.h"
+#include "model/worldking/JN_WorldKingConfigure.h"
+#include "model/worldking/JN_WorldKingFighter3.h"
+#include "model/worldking/JN_WorldKingTitle.h"
 
 JN_NodeWorldKingMultiKill* JN_NodeWorldKingMultiKill::create(JN_WorldKingFighter3* row)
 {

@@ -1,19 +1,19 @@
-#include "worldking/JN_NodeWorldKingRankRow.h"
+#include "features/worldking/JN_NodeWorldKingRankRow.h"
 
 #include <cstring>
 
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/QD_Message.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "sprite_nodes/CCSprite.h"
-#include "worldking/JN_LayerWorldKingRank.h"
-#include "worldking/JN_WorldKingFighterHead.h"
-#include "widgets/NodeText.h"
+#include "features/worldking/JN_LayerWorldKingRank.h"
+#include "model/worldking/JN_WorldKingFighterHead.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "worldking/JN_NodeWorldKingRecord.h"
+#include "features/worldking/JN_NodeWorldKingRecord.h"
 
 #include <cstring>
 
 #include "Common/SocketClient.h"
-#include "frame/MemberBinding.h"
-#include "frame/RichBox.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_RoleData.h"
-#include "worldking/JN_LayerWorldKingRecord.h"
-#include "worldking/JN_WorldKingRecord2Data.h"
-#include "worldking/JN_WorldKingRecordData.h"
-#include "worldking/detail/RecordSentence.h"
+#include "model/player/QD_RoleData.h"
+#include "features/worldking/JN_LayerWorldKingRecord.h"
+#include "model/worldking/JN_WorldKingRecord2Data.h"
+#include "model/worldking/JN_WorldKingRecordData.h"
+#include "model/worldking/detail/RecordSentence.h"
 
 namespace {
 

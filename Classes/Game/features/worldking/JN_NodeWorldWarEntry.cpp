@@ -1,7 +1,7 @@
-#include "worldking/JN_NodeWorldWarEntry.h"
+#include "features/worldking/JN_NodeWorldWarEntry.h"
 
-#include "worldking/JN_WorldKingInfo.h"
-#include "worldking/JN_WorldKingInterface.h"
+#include "model/worldking/JN_WorldKingInfo.h"
+#include "features/worldking/JN_WorldKingInterface.h"
 
 JN_NodeWorldWarEntry* JN_NodeWorldWarEntry::create(NSGameFunction::CCFunctionDataSource* dataSource)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_NodeBannerEntry.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
 
 class JN_WorldKingInterface;
 

@@ -1,4 +1,4 @@
-#include "arena/QD_DataPVPManager.h"
+#include "model/arena/QD_DataPVPManager.h"
 
 #include <string>
 
@@ -6,17 +6,17 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "arena/QD_DataPVPRank.h"
-#include "battle/QD_NetStructFight.h"
+#include "model/arena/QD_DataPVPRank.h"
+#include "model/battle/QD_NetStructFight.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "player/QD_TeamData.h"
-#include "base/StorePort.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/player/QD_TeamData.h"
+#include "model/base/StorePort.h"
 
 namespace {
 

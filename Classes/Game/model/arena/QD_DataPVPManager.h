@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 #include "cocoa/CCObject.h"
 
 namespace engine {

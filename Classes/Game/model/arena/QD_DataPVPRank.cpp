@@ -1,4 +1,4 @@
-#include "arena/QD_DataPVPRank.h"
+#include "model/arena/QD_DataPVPRank.h"
 
 QD_DataPVPRank* QD_DataPVPRank::create()
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One ladder entry: a player as the ladder list shows him, and the record of
 // the player being challenged. A new entry is all zero with an empty name.

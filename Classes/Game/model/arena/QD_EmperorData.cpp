@@ -1,10 +1,10 @@
-#include "arena/QD_EmperorData.h"
+#include "model/arena/QD_EmperorData.h"
 
 #include <cstdio>
 
-#include "arena/detail/Autoreleased.h"
+#include "model/arena/detail/Autoreleased.h"
 #include "cocoa/CCArray.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 QD_EmperorData* QD_EmperorData::create() { return arena::autoreleased(new QD_EmperorData()); }
 

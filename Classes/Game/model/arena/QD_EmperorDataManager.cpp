@@ -1,4 +1,4 @@
-#include "arena/QD_EmperorDataManager.h"
+#include "model/arena/QD_EmperorDataManager.h"
 
 #include <string>
 
@@ -6,14 +6,14 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "arena/QD_EmperorData.h"
-#include "battle/QD_NetStructFight.h"
+#include "model/arena/QD_EmperorData.h"
+#include "model/battle/QD_NetStructFight.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

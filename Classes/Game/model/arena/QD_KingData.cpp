@@ -1,8 +1,8 @@
-#include "arena/QD_KingData.h"
+#include "model/arena/QD_KingData.h"
 
 #include <cstdio>
 
-#include "arena/detail/Autoreleased.h"
+#include "model/arena/detail/Autoreleased.h"
 
 namespace {
 

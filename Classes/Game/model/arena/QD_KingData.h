@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // The records of the tournaments' fight lists (the king tournament's, reused
 // by the emperor tournament and the cross-server championship) and of the

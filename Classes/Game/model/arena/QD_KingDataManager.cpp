@@ -1,4 +1,4 @@
-#include "arena/QD_KingDataManager.h"
+#include "model/arena/QD_KingDataManager.h"
 
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
@@ -7,13 +7,13 @@
 #include "actions/CCCallFunc.h"
 #include "actions/CCDelayTime.h"
 #include "actions/CCSequence.h"
-#include "arena/QD_KingData.h"
+#include "model/arena/QD_KingData.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

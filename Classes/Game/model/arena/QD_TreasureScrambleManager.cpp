@@ -1,4 +1,4 @@
-#include "arena/QD_TreasureScrambleManager.h"
+#include "model/arena/QD_TreasureScrambleManager.h"
 
 #include <libxml/tree.h>
 
@@ -11,15 +11,15 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "battle/QD_NetStructFight.h"
-#include "base/QD_Message.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "player/ItemManager.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "arena/QD_TreasureDelegate.h"
-#include "base/StorePort.h"
+#include "model/player/ItemManager.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/arena/QD_TreasureDelegate.h"
+#include "model/base/StorePort.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/QD_DataManager.h"
-#include "battle/FightRecords.h"
+#include "model/base/QD_DataManager.h"
+#include "model/battle/FightRecords.h"
 
 namespace engine {
 class CCNode;

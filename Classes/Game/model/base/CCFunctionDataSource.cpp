@@ -1,4 +1,4 @@
-#include "base/CCFunctionDataSource.h"
+#include "model/base/CCFunctionDataSource.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketResponse.h"

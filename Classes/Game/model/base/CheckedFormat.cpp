@@ -1,4 +1,4 @@
-#include "base/CheckedFormat.h"
+#include "model/base/CheckedFormat.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "base/DataTextFormat.h"
+#include "model/base/DataTextFormat.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "base/JN_RoleSoundSystem.h"
+#include "model/base/JN_RoleSoundSystem.h"
 
 #include <libxml/tree.h>
 
@@ -9,7 +9,7 @@
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "Common/QD_XmlReader.h"
 #include "base_nodes/CCNode.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
 
 JN_RoleSoundSystem* JN_RoleSoundSystem::m_pThisInstance = nullptr;

@@ -1,4 +1,4 @@
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBReader.h"

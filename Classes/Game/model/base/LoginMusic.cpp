@@ -1,8 +1,8 @@
-#include "base/LoginMusic.h"
+#include "model/base/LoginMusic.h"
 
 #include "Common/QD_GameInfo.h"
 #include "SimpleAudioEngine.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 #include "support/CCUserDefault.h"
 
 namespace {

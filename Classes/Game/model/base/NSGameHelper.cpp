@@ -1,6 +1,6 @@
 // Shared operations: colours, widgets.
 
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 
 #include <cstdlib>
 #include <string>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "Common/NSDataExchange.h"
 #include "platform/CCCommon.h"

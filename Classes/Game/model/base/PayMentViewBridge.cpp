@@ -1,4 +1,4 @@
-#include "base/PayMentViewBridge.h"
+#include "model/base/PayMentViewBridge.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 
 #include "CCDirector.h"
 #include "actions/CCActionManager.h"
 #include "actions/CCSequence.h"
 #include "base_nodes/CCNode.h"
-#include "base/QD_AudioEngine.h"
-#include "base/QD_VolumeFadeIn.h"
-#include "base/QD_VolumeFadeOut.h"
+#include "model/base/QD_AudioEngine.h"
+#include "model/base/QD_VolumeFadeIn.h"
+#include "model/base/QD_VolumeFadeOut.h"
 #include "support/CCUserDefault.h"
 
 QD_Audio* QD_Audio::m_pAudio = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "base/QD_ClickSoundPlayer.h"
+#include "model/base/QD_ClickSoundPlayer.h"
 
 namespace engine {
 class CCNode;

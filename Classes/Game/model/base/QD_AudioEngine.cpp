@@ -1,4 +1,4 @@
-#include "base/QD_AudioEngine.h"
+#include "model/base/QD_AudioEngine.h"
 
 #include "SimpleAudioEngine.h"
 

@@ -1,7 +1,7 @@
-#include "base/QD_ClickSoundPlayer.h"
+#include "model/base/QD_ClickSoundPlayer.h"
 
 #include "Common/QD_GameInfo.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 
 std::string QD_ClickSoundPlayer::defaultClickSound()
 {

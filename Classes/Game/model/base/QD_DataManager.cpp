@@ -1,6 +1,6 @@
-#include "base/QD_DataManager.h"
+#include "model/base/QD_DataManager.h"
 
-#include "base/QD_DataReceiver.h"
+#include "model/base/QD_DataReceiver.h"
 #include "cocoa/CCObject.h"
 
 void QD_DataManager::callUi(unsigned int event, engine::CCObject* object)

@@ -1,6 +1,6 @@
-#include "base/QD_DataReceiver.h"
+#include "model/base/QD_DataReceiver.h"
 
-#include "base/QD_DataManager.h"
+#include "model/base/QD_DataManager.h"
 
 void QD_DataReceiver::joinedRegistry(QD_DataManager* registry)
 {

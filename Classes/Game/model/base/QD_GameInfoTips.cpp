@@ -1,7 +1,7 @@
 // The description-table tips of QD_GameInfo, shown through the pop-up service.
 
 #include "Common/QD_GameInfo.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 
 namespace {
 /// Entry of "gameinfo.xml" that titles every tip box.

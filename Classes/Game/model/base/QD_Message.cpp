@@ -1,7 +1,7 @@
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 
 #include "CCDirector.h"
-#include "base/PopupTags.h"
+#include "model/base/PopupTags.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 

@@ -1,9 +1,9 @@
-#include "base/QD_VolumeFadeIn.h"
+#include "model/base/QD_VolumeFadeIn.h"
 
 #include <algorithm>
 
 #include "cocoa/CCZone.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 
 QD_VolumeFadeIn* QD_VolumeFadeIn::create(float duration) { return create(duration, 1.0f); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/QD_VolumeFadeOut.h"
+#include "model/base/QD_VolumeFadeOut.h"
 
 // Raises the music volume of the audio service from its volume at the first
 // step to a target volume.

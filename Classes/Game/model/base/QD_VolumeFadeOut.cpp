@@ -1,7 +1,7 @@
-#include "base/QD_VolumeFadeOut.h"
+#include "model/base/QD_VolumeFadeOut.h"
 
 #include "cocoa/CCZone.h"
-#include "base/QD_Audio.h"
+#include "model/base/QD_Audio.h"
 
 QD_VolumeFadeOut* QD_VolumeFadeOut::create(float duration)
 {

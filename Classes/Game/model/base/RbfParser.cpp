@@ -1,4 +1,4 @@
-#include "base/RbfParser.h"
+#include "model/base/RbfParser.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "base/StorePort.h"
+#include "model/base/StorePort.h"
 
 #include "platform/CCCommon.h"
 

@@ -1,10 +1,10 @@
-#include "battle/FightEnergyOffer.h"
+#include "model/battle/FightEnergyOffer.h"
 
 #include <cstdio>
 
-#include "base/QD_Message.h"
-#include "base/StorePort.h"
-#include "player/QD_RoleData.h"
+#include "model/base/QD_Message.h"
+#include "model/base/StorePort.h"
+#include "model/player/QD_RoleData.h"
 
 FightEnergyOffer::Hooks& FightEnergyOffer::hooks()
 {

@@ -1,8 +1,8 @@
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 
 #include <cstdlib>
 
-#include "battle/QD_Action.h"
+#include "model/battle/QD_Action.h"
 
 namespace {
 

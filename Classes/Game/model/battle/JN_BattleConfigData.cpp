@@ -1,4 +1,4 @@
-#include "battle/JN_BattleConfigData.h"
+#include "model/battle/JN_BattleConfigData.h"
 
 #include <algorithm>
 #include <cstdlib>

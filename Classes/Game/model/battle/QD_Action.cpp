@@ -1,4 +1,4 @@
-#include "battle/QD_Action.h"
+#include "model/battle/QD_Action.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "battle/QD_ActionData.h"
+#include "model/battle/QD_ActionData.h"
 
 #include <cstdlib>
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "battle/QD_Action.h"
+#include "model/battle/QD_Action.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"

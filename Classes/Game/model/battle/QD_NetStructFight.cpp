@@ -1,15 +1,15 @@
-#include "battle/QD_NetStructFight.h"
+#include "model/battle/QD_NetStructFight.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "Common/SerBuffer.h"
-#include "battle/FightEnergyOffer.h"
-#include "battle/QD_ActionData.h"
-#include "base/QD_Message.h"
+#include "model/battle/FightEnergyOffer.h"
+#include "model/battle/QD_ActionData.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

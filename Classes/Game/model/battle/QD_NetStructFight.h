@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 
 struct SerBuffer;
 namespace engine {

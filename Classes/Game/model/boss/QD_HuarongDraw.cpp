@@ -1,7 +1,7 @@
-#include "boss/QD_HuarongDraw.h"
+#include "model/boss/QD_HuarongDraw.h"
 
 #include "Common/SerBuffer.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 bool QD_HuarongDraw::read(SerBuffer* body, uint8_t clickIndex)
 {

@@ -1,11 +1,11 @@
-#include "boss/QD_HuarongFightReply.h"
+#include "model/boss/QD_HuarongFightReply.h"
 
 #include <cstring>
 
 #include "Common/SerBuffer.h"
-#include "battle/QD_NetStructFight.h"
-#include "campaign/QD_DungeonData.h"
-#include "player/detail/WireReader.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "model/campaign/QD_DungeonData.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 constexpr uint32_t kDungeonFightKind = 6;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/FightRecords.h"
+#include "model/battle/FightRecords.h"
 
 struct SerBuffer;
 class QD_DungeonData;

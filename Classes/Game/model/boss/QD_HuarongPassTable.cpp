@@ -1,9 +1,9 @@
-#include "boss/QD_HuarongPassTable.h"
+#include "model/boss/QD_HuarongPassTable.h"
 
 #include <string>
 
 #include "Common/QD_XmlReader.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/detail/XmlRows.h"
 
 bool QD_HuarongPassTable::load()
 {

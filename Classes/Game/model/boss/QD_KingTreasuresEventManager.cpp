@@ -1,4 +1,4 @@
-#include "boss/QD_KingTreasuresEventManager.h"
+#include "model/boss/QD_KingTreasuresEventManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,17 +8,17 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "boss/detail/RewardBlock.h"
-#include "base/CCFunctionDataSource.h"
+#include "model/boss/detail/RewardBlock.h"
+#include "model/base/CCFunctionDataSource.h"
 #include "platform/CCCommon.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RewardData.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RewardData.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "campaign/JN_BattleInfo.h"
+#include "model/campaign/JN_BattleInfo.h"
 
 #include "Common/SerBuffer.h"
-#include "campaign/JN_DungeonInfo.h"
+#include "model/campaign/JN_DungeonInfo.h"
 #include "cocoa/CCArray.h"
 
 namespace {

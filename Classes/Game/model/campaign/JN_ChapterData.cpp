@@ -1,9 +1,9 @@
-#include "campaign/JN_ChapterData.h"
+#include "model/campaign/JN_ChapterData.h"
 
 #include <cstdlib>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_RewardData.h"
+#include "model/campaign/JN_RewardData.h"
 #include "cocoa/CCArray.h"
 
 JN_ChapterData::JN_ChapterData()

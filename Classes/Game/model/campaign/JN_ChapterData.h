@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCGeometry.h"
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 namespace engine {
 class CCArray;

@@ -1,10 +1,10 @@
-#include "campaign/JN_ChapterPage.h"
+#include "model/campaign/JN_ChapterPage.h"
 
 #include <cstdlib>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_ChapterData.h"
-#include "campaign/detail/XmlChildren.h"
+#include "model/campaign/JN_ChapterData.h"
+#include "model/campaign/detail/XmlChildren.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"

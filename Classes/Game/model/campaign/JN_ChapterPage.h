@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 namespace engine {
 class CCArray;

@@ -1,8 +1,8 @@
-#include "campaign/JN_ChapterPageList.h"
+#include "model/campaign/JN_ChapterPageList.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_ChapterPage.h"
-#include "campaign/detail/XmlChildren.h"
+#include "model/campaign/JN_ChapterPage.h"
+#include "model/campaign/detail/XmlChildren.h"
 #include "cocoa/CCArray.h"
 
 JN_ChapterPageList::JN_ChapterPageList()

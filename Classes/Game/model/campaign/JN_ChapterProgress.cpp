@@ -1,4 +1,4 @@
-#include "campaign/JN_ChapterProgress.h"
+#include "model/campaign/JN_ChapterProgress.h"
 
 #include "Common/SerBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One difficulty's campaign progress as reply 10202 (newer layout) sends it:
 // u8 type, u16 dungeon id, u16 chapter id, u16 dungeon count. All 0 when built.

@@ -1,4 +1,4 @@
-#include "campaign/JN_DungeonInfo.h"
+#include "model/campaign/JN_DungeonInfo.h"
 
 #include "Common/SerBuffer.h"
 

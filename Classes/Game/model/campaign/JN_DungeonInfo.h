@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One dungeon's state as the server reports it inside a chapter's battle
 // info: u16 dungeon id, u16 attempts left today, u8 best score (0 to 3).

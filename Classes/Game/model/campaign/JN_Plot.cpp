@@ -1,10 +1,10 @@
-#include "campaign/JN_Plot.h"
+#include "model/campaign/JN_Plot.h"
 
 #include <cstdlib>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 JN_Plot* JN_Plot::create(QD_XmlNode* node)
 {

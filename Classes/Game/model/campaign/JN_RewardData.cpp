@@ -1,4 +1,4 @@
-#include "campaign/JN_RewardData.h"
+#include "model/campaign/JN_RewardData.h"
 
 #include <cstdlib>
 

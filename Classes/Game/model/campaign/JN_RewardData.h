@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One entry of a chapter's perfect-clear reward list ("reward" element:
 // "id", "type", "value").

@@ -1,8 +1,8 @@
-#include "campaign/JN_SynopsisConfig.h"
+#include "model/campaign/JN_SynopsisConfig.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_SynopsisItem.h"
+#include "model/campaign/JN_SynopsisItem.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 

@@ -1,10 +1,10 @@
-#include "campaign/JN_SynopsisItem.h"
+#include "model/campaign/JN_SynopsisItem.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
-#include "campaign/JN_Plot.h"
+#include "model/campaign/JN_Plot.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 namespace engine {
 class CCArray;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One chapter template of "xml/chapter/chapterlist.xml" (first list) or
 // "xml/chapter/chapterlist2.xml" (second list), with the pass state the

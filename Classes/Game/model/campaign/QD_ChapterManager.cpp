@@ -1,17 +1,17 @@
-#include "campaign/QD_ChapterManager.h"
+#include "model/campaign/QD_ChapterManager.h"
 
 #include "Common/QD_XmlReader.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "campaign/QD_ChapterData.h"
-#include "campaign/QD_DungeonData.h"
-#include "campaign/detail/DungeonFile.h"
+#include "model/campaign/QD_ChapterData.h"
+#include "model/campaign/QD_DungeonData.h"
+#include "model/campaign/detail/DungeonFile.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
-#include "player/detail/Request.h"
-#include "player/detail/XmlRows.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

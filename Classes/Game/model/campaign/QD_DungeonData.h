@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One dungeon template of "xml/chapter/chapter_<id>.xml" with its per-day
 // state (best score, attempts left, unlocked). Built with BestScore 0; the

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "campaign/QD_DungeonData.h"
-#include "player/detail/Property.h"
+#include "model/campaign/QD_DungeonData.h"
+#include "model/player/detail/Property.h"
 
 // One dungeon of an explored chapter. State is the part of the dungeon still
 // left, in percent: 100 untouched, 0 done.

@@ -1,3 +1,3 @@
-#include "campaign/QD_ExplorerData.h"
+#include "model/campaign/QD_ExplorerData.h"
 
 QD_ExplorerData::QD_ExplorerData() { setPos(-1); }

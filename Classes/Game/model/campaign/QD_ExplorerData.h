@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "campaign/QD_ChapterData.h"
-#include "player/detail/Property.h"
+#include "model/campaign/QD_ChapterData.h"
+#include "model/player/detail/Property.h"
 
 // One row of the exploration template table ("xml/chapter/adventurelist.xml").
 // The same object stands in the manager's active list while its encounter is

@@ -1,4 +1,4 @@
-#include "campaign/QD_ExplorerManager.h"
+#include "model/campaign/QD_ExplorerManager.h"
 
 #include <libxml/tree.h>
 
@@ -8,20 +8,20 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "campaign/QD_ExpDungeonData.h"
-#include "campaign/QD_ExplorerData.h"
-#include "campaign/QD_ExplorerShop.h"
-#include "campaign/QD_ExplorerShopItemData.h"
-#include "campaign/detail/DungeonFile.h"
+#include "model/campaign/QD_ExpDungeonData.h"
+#include "model/campaign/QD_ExplorerData.h"
+#include "model/campaign/QD_ExplorerShop.h"
+#include "model/campaign/QD_ExplorerShopItemData.h"
+#include "model/campaign/detail/DungeonFile.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
-#include "main/QD_NotificationManager.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "player/detail/XmlRows.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
+#include "model/main/QD_NotificationManager.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

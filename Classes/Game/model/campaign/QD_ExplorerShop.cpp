@@ -1,6 +1,6 @@
-#include "campaign/QD_ExplorerShop.h"
+#include "model/campaign/QD_ExplorerShop.h"
 
-#include "campaign/QD_ExplorerShopItemData.h"
+#include "model/campaign/QD_ExplorerShopItemData.h"
 #include "cocoa/CCArray.h"
 
 QD_ExplorerShop::~QD_ExplorerShop()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "campaign/QD_ExplorerData.h"
+#include "model/campaign/QD_ExplorerData.h"
 
 namespace engine {
 class CCArray;

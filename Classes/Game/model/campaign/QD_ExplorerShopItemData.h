@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One good of an explore shop: its id in the goods tables and how often the
 // player bought it since the shop's last refresh.

@@ -1,4 +1,4 @@
-#include "campaign/QD_GodDataManager.h"
+#include "model/campaign/QD_GodDataManager.h"
 
 namespace {
 

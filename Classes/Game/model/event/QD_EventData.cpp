@@ -1,4 +1,4 @@
-#include "event/QD_EventData.h"
+#include "model/event/QD_EventData.h"
 
 #include <libxml/parser.h>
 
@@ -12,9 +12,9 @@
 #include "Common/QD_Aescypt.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "event/QD_EventHarm.h"
-#include "event/QD_EventLastReport.h"
-#include "login/QD_ServerList.h"
+#include "model/event/QD_EventHarm.h"
+#include "model/event/QD_EventLastReport.h"
+#include "model/login/QD_ServerList.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 

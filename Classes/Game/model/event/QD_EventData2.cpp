@@ -1,10 +1,10 @@
-#include "event/QD_EventData2.h"
+#include "model/event/QD_EventData2.h"
 
 #include "Common/QD_XmlReader.h"
-#include "campaign/QD_DungeonData.h"
+#include "model/campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"
-#include "base/NewArray.h"
-#include "player/detail/XmlRows.h"
+#include "model/base/NewArray.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

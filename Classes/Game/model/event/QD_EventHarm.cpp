@@ -1,4 +1,4 @@
-#include "event/QD_EventHarm.h"
+#include "model/event/QD_EventHarm.h"
 
 QD_EventHarm* QD_EventHarm::create(const std::string& name, uint64_t harm)
 {

@@ -1,4 +1,4 @@
-#include "event/QD_EventLastReport.h"
+#include "model/event/QD_EventLastReport.h"
 
 #include "cocoa/CCArray.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 namespace engine {
 class CCArray;

@@ -1,4 +1,4 @@
-#include "event/QD_EventManager.h"
+#include "model/event/QD_EventManager.h"
 
 #include <string>
 #include <utility>
@@ -8,16 +8,16 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "event/QD_EventData.h"
-#include "event/QD_EventData2.h"
-#include "event/QD_EventHarm.h"
-#include "event/QD_EventLastReport.h"
-#include "event/QD_EventRole.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
+#include "model/event/QD_EventData.h"
+#include "model/event/QD_EventData2.h"
+#include "model/event/QD_EventHarm.h"
+#include "model/event/QD_EventLastReport.h"
+#include "model/event/QD_EventRole.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "event/QD_EventRole.h"
+#include "model/event/QD_EventRole.h"
 
 QD_EventRole* QD_EventRole::create(const std::string& name, uint16_t score, int32_t roleId)
 {

@@ -1,8 +1,8 @@
-#include "growth/GeneralGrowthMessages.h"
+#include "model/growth/GeneralGrowthMessages.h"
 
 #include "Common/SerBuffer.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace generalgrowth {
 

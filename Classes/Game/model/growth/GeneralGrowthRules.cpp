@@ -1,15 +1,15 @@
-#include "growth/GeneralGrowthRules.h"
+#include "model/growth/GeneralGrowthRules.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "cocoa/CCArray.h"
-#include "base/NSGameHelper.h"
-#include "player/GerData.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_GerQualityCostTemplete.h"
-#include "player/QD_TeamData.h"
+#include "model/base/NSGameHelper.h"
+#include "model/player/GerData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_GerQualityCostTemplete.h"
+#include "model/player/QD_TeamData.h"
 
 namespace generalgrowth {
 

@@ -1,11 +1,11 @@
-#include "growth/PieceOrder.h"
+#include "model/growth/PieceOrder.h"
 
 #include "cocoa/CCArray.h"
-#include "player/GerTemplete.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
 
 namespace pieceorder {
 

@@ -1,4 +1,4 @@
-#include "home/JN_HomeLandMachineCfg.h"
+#include "model/home/JN_HomeLandMachineCfg.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One machine row of "xml/homeland.xml": its number, what unlocking it needs,
 // and its animation names. The picture names every machine shares are read

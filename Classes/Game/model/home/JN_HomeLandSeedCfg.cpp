@@ -1,4 +1,4 @@
-#include "home/JN_HomeLandSeedCfg.h"
+#include "model/home/JN_HomeLandSeedCfg.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"

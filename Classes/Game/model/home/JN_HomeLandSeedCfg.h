@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One seed row of "xml/homeland.xml": the seed's item template, the kind of
 // output it grows (1 coin, 3 reputation), its growing time, its price in

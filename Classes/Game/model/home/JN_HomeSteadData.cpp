@@ -1,11 +1,11 @@
-#include "home/JN_HomeSteadData.h"
+#include "model/home/JN_HomeSteadData.h"
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
-#include "home/JN_HomeSteadInformation.h"
-#include "home/JN_HomeSteadMachine.h"
+#include "model/home/JN_HomeSteadInformation.h"
+#include "model/home/JN_HomeSteadMachine.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 JN_HomeSteadData::JN_HomeSteadData()
     : m_pInformation(new JN_HomeSteadInformation()), m_pMachines(new engine::CCArray())

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 namespace engine {
 class CCArray;

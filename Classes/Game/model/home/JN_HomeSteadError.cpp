@@ -1,4 +1,4 @@
-#include "home/JN_HomeSteadError.h"
+#include "model/home/JN_HomeSteadError.h"
 
 namespace {
 

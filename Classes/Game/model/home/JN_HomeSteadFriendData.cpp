@@ -1,4 +1,4 @@
-#include "home/JN_HomeSteadFriendData.h"
+#include "model/home/JN_HomeSteadFriendData.h"
 
 #include "Common/SerBuffer.h"
 

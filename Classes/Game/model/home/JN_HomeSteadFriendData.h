@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/JN_HomeSteadData.h"
+#include "model/home/JN_HomeSteadData.h"
 
 // The stead of the friend being visited: the friend's role id before the stead.
 class JN_HomeSteadFriendData : public JN_HomeSteadData {

@@ -1,8 +1,8 @@
-#include "home/JN_HomeSteadInformation.h"
+#include "model/home/JN_HomeSteadInformation.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "home/detail/Wire.h"
+#include "model/home/detail/Wire.h"
 
 bool JN_HomeSteadInformation::read(SerBuffer* buf)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // The owner of a stead and its guardian pet: the owner's name, the charges
 // and gene fusions still allowed to the owner, and the pet with its fusion

@@ -1,12 +1,12 @@
-#include "home/JN_HomeSteadLog.h"
+#include "model/home/JN_HomeSteadLog.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
 #include "Common/SerBuffer.h"
-#include "base/NSGameHelper.h"
-#include "home/detail/Wire.h"
+#include "model/base/NSGameHelper.h"
+#include "model/home/detail/Wire.h"
 
 namespace {
 

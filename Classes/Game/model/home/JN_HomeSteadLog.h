@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One line of the Home Land log: a friend charged one of the owner's machines
 // (type 1) or did gene fusion with the owner's pet (type 2). Reading it makes

@@ -1,4 +1,4 @@
-#include "home/JN_HomeSteadMachine.h"
+#include "model/home/JN_HomeSteadMachine.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"

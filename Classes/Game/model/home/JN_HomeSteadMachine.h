@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One production machine of a stead: the seed sown, when growth ends, the
 // harvest waiting, and the bonus and busy time of friends' charges. Its state

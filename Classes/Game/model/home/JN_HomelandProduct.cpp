@@ -1,8 +1,8 @@
-#include "home/JN_HomelandProduct.h"
+#include "model/home/JN_HomelandProduct.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "home/JN_HomeLandSeedCfg.h"
+#include "model/home/JN_HomeLandSeedCfg.h"
 
 uint16_t JN_HomelandProduct::m_nCoinBaseTid = 0;
 uint16_t JN_HomelandProduct::m_nRepulationBaseTid = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // The output of one harvest at one owner level: the base coin and the base
 // reputation, multiplied by the seed's place among the seeds of its kind.

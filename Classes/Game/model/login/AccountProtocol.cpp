@@ -1,4 +1,4 @@
-#include "login/AccountProtocol.h"
+#include "model/login/AccountProtocol.h"
 
 #include <json/json.h>
 
@@ -12,7 +12,7 @@
 #include "ClientSettings.h"
 #include "Common/md5.h"
 #include "OCandCppHelper.h"
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"

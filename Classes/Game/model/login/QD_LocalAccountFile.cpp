@@ -1,4 +1,4 @@
-#include "login/QD_LocalAccountFile.h"
+#include "model/login/QD_LocalAccountFile.h"
 
 #include "Common/ClientStateFiles.h"
 #include "Common/aescrypt/aescrypt.h"

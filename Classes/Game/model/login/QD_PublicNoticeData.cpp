@@ -1,11 +1,11 @@
-#include "login/QD_PublicNoticeData.h"
+#include "model/login/QD_PublicNoticeData.h"
 
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/CCFunctionDataSource.h"
+#include "model/base/CCFunctionDataSource.h"
 #include "platform/CCCommon.h"
-#include "player/detail/Request.h"
+#include "model/player/detail/Request.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "base/QD_DataManager.h"
+#include "model/base/QD_DataManager.h"
 
 namespace engine {
 class CCNode;

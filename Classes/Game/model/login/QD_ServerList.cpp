@@ -1,4 +1,4 @@
-#include "login/QD_ServerList.h"
+#include "model/login/QD_ServerList.h"
 
 #include "Common/ClientStateFiles.h"
 #include "platform/CCCommon.h"

@@ -1,4 +1,4 @@
-#include "login/VerFileInfo.h"
+#include "model/login/VerFileInfo.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "cocoa/CCArray.h"
-#include "login/FileInfo.h"
+#include "model/login/FileInfo.h"
 #include "platform/CCFileUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "login/VersionManager.h"
+#include "model/login/VersionManager.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include "Common/ClientStateFiles.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
-#include "login/FileInfo.h"
-#include "login/VerFileInfo.h"
+#include "model/login/FileInfo.h"
+#include "model/login/VerFileInfo.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "mail/sMailCell.h"
+#include "model/mail/sMailCell.h"
 
 // The row cells of a mail list, kept for the list's life: each bound to one
 // mail uid or free (uid 0). A row takes the cell bound to its uid, else the

@@ -1,4 +1,4 @@
-#include "mail/QD_MailData.h"
+#include "model/mail/QD_MailData.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,18 +9,18 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "CCDirector.h"
-#include "battle/QD_NetStructFight.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/CheckedFormat.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/CheckedFormat.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
-#include "player/ItemManager.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/player/ItemManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

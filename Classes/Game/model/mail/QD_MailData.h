@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "mail/QD_MailsOperator.h"
-#include "mail/sMailCell.h"
-#include "mail/sNewMail.h"
+#include "model/mail/QD_MailsOperator.h"
+#include "model/mail/sMailCell.h"
+#include "model/mail/sNewMail.h"
 
 namespace engine {
 class CCNode;

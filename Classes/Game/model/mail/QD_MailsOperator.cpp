@@ -1,4 +1,4 @@
-#include "mail/QD_MailsOperator.h"
+#include "model/mail/QD_MailsOperator.h"
 
 #include <algorithm>
 

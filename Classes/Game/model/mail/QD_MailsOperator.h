@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cocoa/CCObject.h"
-#include "mail/sMailCell.h"
+#include "model/mail/sMailCell.h"
 
 // One mail table: its cells, newest (largest uid) first, and its unread
 // count as the server last reported it.

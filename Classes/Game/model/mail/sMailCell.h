@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Common/ParamListParser.h"
-#include "mail/sMailReward.h"
+#include "model/mail/sMailReward.h"
 
 /// The mail tables, as numbered on the wire (one byte) and as indices + 1.
 enum kmMailsTable : uint8_t {

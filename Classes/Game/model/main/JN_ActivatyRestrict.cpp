@@ -1,8 +1,8 @@
-#include "main/JN_ActivatyRestrict.h"
+#include "model/main/JN_ActivatyRestrict.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 JN_ActivatyRestrict* JN_ActivatyRestrict::create(QD_XmlNode* node)
 {

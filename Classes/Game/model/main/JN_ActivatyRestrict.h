@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One restriction row of "xml/functions.xml": a feature opens only for roles of
 // at least this level and this VIP level.

@@ -1,13 +1,13 @@
-#include "main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionConfigure.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "main/JN_ActivatyRestrict.h"
-#include "main/JN_FunctionItem.h"
+#include "model/main/JN_ActivatyRestrict.h"
+#include "model/main/JN_FunctionItem.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 

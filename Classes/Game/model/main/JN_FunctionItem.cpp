@@ -1,4 +1,4 @@
-#include "main/JN_FunctionItem.h"
+#include "model/main/JN_FunctionItem.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"

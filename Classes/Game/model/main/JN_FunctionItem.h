@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One feature row of "xml/functions.xml": the function type, the role level at
 // which it opens, its name, its entrance pictures and its unlock pop-up layout.

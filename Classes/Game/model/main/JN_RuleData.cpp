@@ -1,4 +1,4 @@
-#include "main/JN_RuleData.h"
+#include "model/main/JN_RuleData.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"

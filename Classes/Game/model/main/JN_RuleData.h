@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // One rule row of "xml/function_rule.xml": the function type whose help
 // window shows it, whether its content is rich-text markup, and the content.

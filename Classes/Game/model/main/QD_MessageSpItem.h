@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // A reward or parameter value of a broadcast: a general (type 1) or an item
 // (type 2) with its template id, number, rank and level; push 10212 also

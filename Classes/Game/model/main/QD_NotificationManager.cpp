@@ -1,10 +1,10 @@
-#include "main/QD_NotificationManager.h"
+#include "model/main/QD_NotificationManager.h"
 
 #include <string>
 
 #include "cocoa/CCArray.h"
 #include "OCandCppHelper.h"
-#include "main/QD_NotificationData.h"
+#include "model/main/QD_NotificationData.h"
 #include "support/CCUserDefault.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "player/EqCompareRules.h"
+#include "model/player/EqCompareRules.h"
 
 #include <cstdio>
 
 #include "cocoa/CCArray.h"
-#include "player/GerData.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_DestinyData.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_DataTeamCompare.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_DestinyData.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_DataTeamCompare.h"
 
 namespace eqcompare {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ccTypes.h"
-#include "player/TeamDataStruct.h"
+#include "model/player/TeamDataStruct.h"
 
 namespace engine {
 class CCArray;

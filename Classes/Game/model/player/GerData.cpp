@@ -1,8 +1,8 @@
-#include "player/GerData.h"
+#include "model/player/GerData.h"
 
 #include "cocoa/CCArray.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
 
 GerData::GerData() : m_attributes(new engine::CCArray()) {}
 

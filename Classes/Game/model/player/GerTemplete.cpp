@@ -1,4 +1,4 @@
-#include "player/GerTemplete.h"
+#include "model/player/GerTemplete.h"
 
 #include "cocoa/CCArray.h"
 

@@ -1,7 +1,7 @@
-#include "player/ItemData.h"
+#include "model/player/ItemData.h"
 
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 
 uint8_t ItemData::getTemplateStar() const
 {

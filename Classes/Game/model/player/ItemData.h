@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One owned item stack, as the server sends it (module 106).
 class ItemData : public engine::CCObject {

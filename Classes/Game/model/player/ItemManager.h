@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/QD_DataManager.h"
+#include "model/base/QD_DataManager.h"
 
 class DescriptionCommonUnit;
 class ItemData;

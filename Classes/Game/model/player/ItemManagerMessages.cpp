@@ -1,20 +1,20 @@
 // The item store's traffic: the requests of modules 106 and 110 and the
 // handling of their replies and pushes. Every reply is read here, once.
 
-#include "player/ItemManager.h"
+#include "model/player/ItemManager.h"
 
 #include "Common/QD_GameInfo.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
-#include "player/DailyRewardValue.h"
-#include "player/GerData.h"
-#include "player/ItemData.h"
-#include "player/ItemTemplete.h"
-#include "player/JN_UseItemRule.h"
-#include "player/detail/Request.h"
-#include "player/LieutenantData.h"
-#include "player/QD_TeamData.h"
+#include "model/base/QD_Message.h"
+#include "model/player/DailyRewardValue.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/JN_UseItemRule.h"
+#include "model/player/detail/Request.h"
+#include "model/player/LieutenantData.h"
+#include "model/player/QD_TeamData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "player/ItemTemplete.h"
+#include "model/player/ItemTemplete.h"
 
-#include "player/ItemData.h"
+#include "model/player/ItemData.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "player/JN_CardProperty.h"
+#include "model/player/JN_CardProperty.h"
 
 #include <cstdlib>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "player/JN_CardPropertyMgr.h"
+#include "model/player/JN_CardPropertyMgr.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "player/JN_CardProperty.h"
+#include "model/base/LayoutReading.h"
+#include "model/player/JN_CardProperty.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One first-top-up reward of "xml/shop/firstpay.xml".
 class JN_FirstPayTemplete : public engine::CCObject {

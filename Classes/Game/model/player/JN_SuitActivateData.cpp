@@ -1,9 +1,9 @@
-#include "player/JN_SuitActivateData.h"
+#include "model/player/JN_SuitActivateData.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "player/JN_SuitAttribute.h"
+#include "model/player/JN_SuitAttribute.h"
 
 JN_SuitActivateData* JN_SuitActivateData::create(QD_XmlNode* node)
 {

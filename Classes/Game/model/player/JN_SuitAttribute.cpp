@@ -1,4 +1,4 @@
-#include "player/JN_SuitAttribute.h"
+#include "model/player/JN_SuitAttribute.h"
 
 #include <cstdio>
 

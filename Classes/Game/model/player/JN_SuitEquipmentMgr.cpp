@@ -1,9 +1,9 @@
-#include "player/JN_SuitEquipmentMgr.h"
+#include "model/player/JN_SuitEquipmentMgr.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
-#include "player/JN_SuitTemplate.h"
+#include "model/player/JN_SuitTemplate.h"
 
 namespace {
 

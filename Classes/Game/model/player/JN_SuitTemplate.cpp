@@ -1,14 +1,14 @@
-#include "player/JN_SuitTemplate.h"
+#include "model/player/JN_SuitTemplate.h"
 
 #include <cstring>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "base/NSGameHelper.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/JN_SuitActivateData.h"
+#include "model/base/NSGameHelper.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/JN_SuitActivateData.h"
 
 JN_SuitTemplate* JN_SuitTemplate::create(QD_XmlNode* node)
 {

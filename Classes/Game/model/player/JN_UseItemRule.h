@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // The daily use limit of one item: uses left today and what using it refills
 // (1 energy, 2 exploration count, 3 challenge count).

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One lieutenant box template of "xml/item/LiBoxTemlete.xml". For a special
 // box `Value` is a general type id; for attack and HP boxes a bonus in

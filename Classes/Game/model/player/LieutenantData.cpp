@@ -1,9 +1,9 @@
-#include "player/LieutenantData.h"
+#include "model/player/LieutenantData.h"
 
-#include "player/GerData.h"
-#include "player/ItemData.h"
-#include "player/LiBoxTemlete.h"
-#include "player/QD_TeamData.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/LiBoxTemlete.h"
+#include "model/player/QD_TeamData.h"
 
 LieutenantData::~LieutenantData()
 {

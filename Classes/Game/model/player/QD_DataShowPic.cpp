@@ -1,4 +1,4 @@
-#include "player/QD_DataShowPic.h"
+#include "model/player/QD_DataShowPic.h"
 
 #include <cstring>
 
@@ -8,9 +8,9 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
-#include "player/QD_PicShow.h"
-#include "player/detail/Request.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/QD_PicShow.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "player/QD_DataTeamCompare.h"
+#include "model/player/QD_DataTeamCompare.h"
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
-#include "player/GerData.h"
-#include "player/detail/WireReader.h"
+#include "model/player/GerData.h"
+#include "model/player/detail/WireReader.h"
 
 QD_DataTeamCompare::QD_DataTeamCompare() : m_pGerArray(new engine::CCArray()) {}
 

@@ -1,4 +1,4 @@
-#include "player/QD_DestinyAttribute.h"
+#include "model/player/QD_DestinyAttribute.h"
 
 QD_DestinyAttribute* QD_DestinyAttribute::create(int type, float value)
 {

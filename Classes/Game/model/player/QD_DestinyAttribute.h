@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One attribute bonus: of a destiny, of a general template's talents, or of an
 // owned general's detailed attributes. For the percentage types the shown

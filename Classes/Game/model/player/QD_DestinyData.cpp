@@ -1,4 +1,4 @@
-#include "player/QD_DestinyData.h"
+#include "model/player/QD_DestinyData.h"
 
 #include "cocoa/CCArray.h"
 

@@ -1,10 +1,10 @@
-#include "player/QD_DestinyManager.h"
+#include "model/player/QD_DestinyManager.h"
 
 #include "Common/QD_XmlReader.h"
 #include "cocoa/CCArray.h"
-#include "player/QD_DestinyAttribute.h"
-#include "player/QD_DestinyData.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/QD_DestinyAttribute.h"
+#include "model/player/QD_DestinyData.h"
+#include "model/player/detail/XmlRows.h"
 
 #include <cstdlib>
 #include <cstring>

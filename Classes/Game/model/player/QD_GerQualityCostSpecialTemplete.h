@@ -4,7 +4,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One row of "xml/ger_rank_god.xml": the materials of a god or saint rank-up.
 class QD_GerQualityCostSpecialTemplete : public engine::CCObject {

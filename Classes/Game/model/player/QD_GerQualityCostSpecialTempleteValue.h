@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One material of a god or saint rank-up: an item template and how many.
 class QD_GerQualityCostSpecialTempleteValue : public engine::CCObject {

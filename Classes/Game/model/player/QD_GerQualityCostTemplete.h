@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One row of "xml/ger_rank.xml": the coins a rank-up costs for a star and rank.
 class QD_GerQualityCostTemplete : public engine::CCObject {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One row of "xml/item/item_rank.xml": the coins an item rank-up costs.
 class QD_ItemQualityCostTemplete : public engine::CCObject {

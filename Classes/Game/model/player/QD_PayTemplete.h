@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One top-up package of "xml/shop/pay.xml": diamonds given, extra diamonds,
 // price and extra reward.

@@ -1,14 +1,14 @@
-#include "player/QD_RewardData.h"
+#include "model/player/QD_RewardData.h"
 
 #include "Common/SerBuffer.h"
-#include "base/StorePort.h"
+#include "model/base/StorePort.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/RewardTempleteValue.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/RewardTempleteValue.h"
 
 namespace {
 

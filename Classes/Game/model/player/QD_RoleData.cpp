@@ -2,7 +2,7 @@
 // role reply except the purchase result (QD_RoleDataPurchases.cpp). The
 // tables and lookups are in QD_RoleDataTables.cpp.
 
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +12,12 @@
 #include "Common/SocketResponse.h"
 #include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
-#include "base/QD_Audio.h"
-#include "player/RoleNeighbours.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "base/PayMentViewBridge.h"
+#include "model/base/QD_Message.h"
+#include "model/base/QD_Audio.h"
+#include "model/player/RoleNeighbours.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/base/PayMentViewBridge.h"
 #include "support/CCUserDefault.h"
 
 namespace {

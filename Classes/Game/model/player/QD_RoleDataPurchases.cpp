@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "base/QD_Message.h"
-#include "base/StorePort.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
+#include "model/base/QD_Message.h"
+#include "model/base/StorePort.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "Common/QD_XmlReader.h"
 #include "cocoa/CCArray.h"
-#include "base/NSGameHelper.h"
-#include "player/JN_FirstPayTemplete.h"
-#include "player/QD_PayTemplete.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_VipConfig.h"
-#include "player/detail/XmlRows.h"
+#include "model/base/NSGameHelper.h"
+#include "model/player/JN_FirstPayTemplete.h"
+#include "model/player/QD_PayTemplete.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_VipConfig.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

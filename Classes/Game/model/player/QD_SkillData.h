@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One skill of "xml/skill/skill.xml".
 class QD_SkillData : public engine::CCObject {

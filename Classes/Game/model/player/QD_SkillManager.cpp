@@ -1,8 +1,8 @@
-#include "player/QD_SkillManager.h"
+#include "model/player/QD_SkillManager.h"
 
 #include "Common/QD_XmlReader.h"
-#include "player/QD_SkillData.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/QD_SkillData.h"
+#include "model/player/detail/XmlRows.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
-#include "player/TeamDataStruct.h"
+#include "model/player/detail/Property.h"
+#include "model/player/TeamDataStruct.h"
 
 class GerData;
 class ItemData;

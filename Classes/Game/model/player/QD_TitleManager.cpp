@@ -1,10 +1,10 @@
-#include "player/QD_TitleManager.h"
+#include "model/player/QD_TitleManager.h"
 
 #include <cstring>
 
 #include "Common/QD_XmlReader.h"
-#include "player/QD_TitleTemplete.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace {
 

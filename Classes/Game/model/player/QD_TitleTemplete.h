@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One title of "xml/title.xml": its name, the face and card frames for each
 // sex (frame names of "pic_2.plist", or image files) and what it needs.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One row of "xml/role_vip_config.xml"; row i serves VIP level i.
 class QD_VipConfig : public engine::CCObject {

@@ -4,7 +4,7 @@
 
 #include "cocoa/CCArray.h"
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One row of a reward table: an id and its reward values.
 class RewardTemplete : public engine::CCObject {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One reward value: an item (type 1) or a general (type 2) by template id,
 // with a number; type 0 is empty.

@@ -1,9 +1,9 @@
-#include "player/RoleNeighbours.h"
+#include "model/player/RoleNeighbours.h"
 
 #include <utility>
 
 #include "base_nodes/CCNode.h"
-#include "player/QD_DataTeamCompare.h"
+#include "model/player/QD_DataTeamCompare.h"
 
 namespace roleneighbours {
 

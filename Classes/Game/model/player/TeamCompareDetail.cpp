@@ -1,13 +1,13 @@
-#include "player/TeamCompareDetail.h"
+#include "model/player/TeamCompareDetail.h"
 
 #include <cstdlib>
 #include <utility>
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
-#include "player/GerData.h"
-#include "player/ItemData.h"
-#include "player/QD_DataTeamCompare.h"
+#include "model/player/GerData.h"
+#include "model/player/ItemData.h"
+#include "model/player/QD_DataTeamCompare.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/TeamDataStruct.h"
+#include "model/player/TeamDataStruct.h"
 
 namespace engine {
 class CCArray;

@@ -1,10 +1,10 @@
-#include "publisher/MyStoreObserver.h"
+#include "model/publisher/MyStoreObserver.h"
 
 #include "cocoa/CCArray.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
-#include "player/QD_PayTemplete.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_PayTemplete.h"
+#include "model/player/QD_RoleData.h"
 
 namespace {
 constexpr const char* kFailureMessage = "You can‘t purchase in app store（购买失败，请重新尝试购买～）";

@@ -1,6 +1,6 @@
-#include "publisher/PaymentViewController.h"
+#include "model/publisher/PaymentViewController.h"
 
-#include "publisher/MyStoreObserver.h"
+#include "model/publisher/MyStoreObserver.h"
 
 void PaymentViewController::setPayment(const std::string& productId)
 {

@@ -1,4 +1,4 @@
-#include "publisher/ShareImage.h"
+#include "model/publisher/ShareImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "publisher/ShareText.h"
+#include "model/publisher/ShareText.h"
 
 std::string fillShareText(const std::string& format, std::initializer_list<std::string> strings)
 {

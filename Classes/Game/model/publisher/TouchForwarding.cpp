@@ -1,4 +1,4 @@
-#include "publisher/TouchForwarding.h"
+#include "model/publisher/TouchForwarding.h"
 
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 

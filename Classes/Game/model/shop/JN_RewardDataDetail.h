@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One product of a composition, shown as a card: a template id with its kind
 // (1 item, 2 general), rank and level.

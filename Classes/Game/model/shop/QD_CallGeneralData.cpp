@@ -1,4 +1,4 @@
-#include "shop/QD_CallGeneralData.h"
+#include "model/shop/QD_CallGeneralData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,12 +11,12 @@
 #include "Common/SocketResponse.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "base/StorePort.h"
-#include "player/ItemManager.h"
-#include "player/detail/WireReader.h"
+#include "model/base/StorePort.h"
+#include "model/player/ItemManager.h"
+#include "model/player/detail/WireReader.h"
 
 QD_CallGeneralData* QD_CallGeneralData::s_pInstance = nullptr;
 

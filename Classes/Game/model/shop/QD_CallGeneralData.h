@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
-#include "shop/sCallGeneralCard.h"
+#include "model/player/detail/Property.h"
+#include "model/shop/sCallGeneralCard.h"
 
 namespace engine {
 class CCArray;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shop/QD_ShopInfo.h"
+#include "model/shop/QD_ShopInfo.h"
 
 // The mystery shop: the server picks its goods and refreshes them at a set
 // time. Its goods are copies of the goods records (see

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One summon box as the server describes it: the diamond prices of one and
 // ten draws, the discount activity, and the box's summon item with how many

@@ -1,7 +1,7 @@
-#include "shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopGoodsItem.h"
 
 #include "cocoa/CCArray.h"
-#include "shop/QD_ShopGoodsReward.h"
+#include "model/shop/QD_ShopGoodsReward.h"
 
 QD_ShopGoodsItem::QD_ShopGoodsItem()
 {

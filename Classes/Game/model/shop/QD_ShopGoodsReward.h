@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One reward of a goods row: what one purchase gives.
 class QD_ShopGoodsReward : public engine::CCObject {

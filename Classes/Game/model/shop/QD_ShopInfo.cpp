@@ -1,4 +1,4 @@
-#include "shop/QD_ShopInfo.h"
+#include "model/shop/QD_ShopInfo.h"
 
 #include "cocoa/CCArray.h"
 

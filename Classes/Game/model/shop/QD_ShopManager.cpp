@@ -1,4 +1,4 @@
-#include "shop/QD_ShopManager.h"
+#include "model/shop/QD_ShopManager.h"
 
 #include <vector>
 
@@ -7,18 +7,18 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
-#include "player/ItemManager.h"
-#include "player/QD_RoleData.h"
-#include "player/RewardTempleteValue.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "player/detail/XmlRows.h"
-#include "shop/QD_MysterShopInfo.h"
-#include "shop/QD_ShopBoxTemplete.h"
-#include "shop/QD_ShopGoodsItem.h"
-#include "shop/QD_ShopGoodsReward.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/RewardTempleteValue.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/player/detail/XmlRows.h"
+#include "model/shop/QD_MysterShopInfo.h"
+#include "model/shop/QD_ShopBoxTemplete.h"
+#include "model/shop/QD_ShopGoodsItem.h"
+#include "model/shop/QD_ShopGoodsReward.h"
 
 namespace {
 

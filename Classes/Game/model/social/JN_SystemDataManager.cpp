@@ -1,4 +1,4 @@
-#include "social/JN_SystemDataManager.h"
+#include "model/social/JN_SystemDataManager.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "social/JN_SystemMailData.h"
+#include "model/social/JN_SystemMailData.h"
 
 // The system-mail templates of "xml/email_system.xml", read once when the
 // manager is made (a missing file leaves the table empty); the feature

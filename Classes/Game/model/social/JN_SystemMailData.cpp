@@ -1,4 +1,4 @@
-#include "social/JN_SystemMailData.h"
+#include "model/social/JN_SystemMailData.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One chat message as the server relays it: who sent it, what they wrote,
 // their title, when, their role id and the location they show.

@@ -1,4 +1,4 @@
-#include "social/QD_ChatDataManager.h"
+#include "model/social/QD_ChatDataManager.h"
 
 #include <libxml/tree.h>
 
@@ -12,14 +12,14 @@
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "base/NewArray.h"
-#include "base/QD_Message.h"
+#include "model/base/NewArray.h"
+#include "model/base/QD_Message.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "player/detail/XmlRows.h"
-#include "social/QD_ChatData.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/player/detail/XmlRows.h"
+#include "model/social/QD_ChatData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "social/QD_ChatTemplete.h"
+#include "model/social/QD_ChatTemplete.h"
 
 namespace engine {
 class CCArray;

@@ -1,4 +1,4 @@
-#include "social/QD_DataFriend.h"
+#include "model/social/QD_DataFriend.h"
 
 #include "Common/SocketClient.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One friend, enemy or player offered to add, as the friend replies carry
 // them: who they are, when they were last online, their Home Land general,

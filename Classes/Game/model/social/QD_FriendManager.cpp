@@ -1,4 +1,4 @@
-#include "social/QD_FriendManager.h"
+#include "model/social/QD_FriendManager.h"
 
 #include <algorithm>
 
@@ -6,11 +6,11 @@
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
-#include "base/CheckedFormat.h"
-#include "base/QD_Message.h"
-#include "player/detail/Request.h"
-#include "player/detail/WireReader.h"
-#include "social/QD_DataFriend.h"
+#include "model/base/CheckedFormat.h"
+#include "model/base/QD_Message.h"
+#include "model/player/detail/Request.h"
+#include "model/player/detail/WireReader.h"
+#include "model/social/QD_DataFriend.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cocoa/CCObject.h"
-#include "player/detail/Property.h"
+#include "model/player/detail/Property.h"
 
 // One player who entered the own invite code, as the invited list reply
 // gives it: role id, sex, level, title, name and whether he has paid.

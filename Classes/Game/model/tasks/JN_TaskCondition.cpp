@@ -1,4 +1,4 @@
-#include "tasks/JN_TaskCondition.h"
+#include "model/tasks/JN_TaskCondition.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"

@@ -1,10 +1,10 @@
-#include "tasks/JN_TaskConfigure.h"
+#include "model/tasks/JN_TaskConfigure.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
-#include "tasks/JN_TaskData.h"
+#include "model/tasks/JN_TaskData.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "tasks/JN_TaskData.h"
+#include "model/tasks/JN_TaskData.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "base/NSGameHelper.h"
-#include "tasks/JN_TaskCondition.h"
-#include "tasks/JN_TaskReward.h"
+#include "model/base/NSGameHelper.h"
+#include "model/tasks/JN_TaskCondition.h"
+#include "model/tasks/JN_TaskReward.h"
 
 JN_TaskData::JN_TaskData()
 {

@@ -1,11 +1,11 @@
-#include "tasks/JN_TaskReward.h"
+#include "model/tasks/JN_TaskReward.h"
 
 #include <string>
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "player/ItemManager.h"
-#include "player/QD_GerManager.h"
+#include "model/player/ItemManager.h"
+#include "model/player/QD_GerManager.h"
 
 JN_TaskReward* JN_TaskReward::create(QD_XmlNode* node)
 {

@@ -1,4 +1,4 @@
-#include "tasks/JN_TaskServerData.h"
+#include "model/tasks/JN_TaskServerData.h"
 
 #include <algorithm>
 #include <vector>

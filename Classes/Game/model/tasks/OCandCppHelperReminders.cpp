@@ -1,24 +1,22 @@
 // The local reminders of OCandCppHelper (its other functions are the
-// platform layer's): scheduling and cancelling through the local
-// notification store, and the background and foreground steps, which read
-// the role record, the energy springs and the reminder store.
+// platform layer's, its scheduling the role's, OCandCppHelperTips.cpp): the
+// background and foreground steps, which read the role record, the energy
+// springs and the reminder store.
 
 #include "OCandCppHelper.h"
 
 #include <string>
 
 #include "Common/SocketClient.h"
-#include "Common/platform/linux/LocalNotificationStore.h"
-#include "main/QD_NotificationManager.h"
+#include "model/main/QD_NotificationManager.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
-#include "tasks/QD_MoneyEevntManager.h"
-#include "tasks/QD_MoneyEventEnergy.h"
+#include "model/activities/QD_MoneyEevntManager.h"
+#include "model/activities/QD_MoneyEventEnergy.h"
 
 namespace {
 
-std::time_t (*g_reminderDeviceClock)() = nullptr;
 OCandCppHelper::DailyRewardQuery g_dailyRewardQuery = nullptr;
 
 constexpr long long kReminderDay = 86400;
@@ -38,7 +36,6 @@ long long atServerZone(unsigned int now, int hour, int minute);
 
 unsigned int serverTime() { return SocketClient::isAlive() ? SocketClient::getInstance()->getServerTime() : 0; }
 
-std::time_t reminderDeviceNow() { return g_reminderDeviceClock ? g_reminderDeviceClock() : std::time(nullptr); }
 
 bool gameInitialised() { return engine::CCUserDefault::sharedUserDefault()->getBoolForKey("isGameInitOver"); }
 
@@ -134,33 +131,9 @@ void raidBosses(long long now, unsigned int serverNow)
 
 }  // namespace
 
-void OCandCppHelper::setDeviceClock(std::time_t (*clock)()) { g_reminderDeviceClock = clock; }
 
 void OCandCppHelper::setDailyRewardQuery(DailyRewardQuery query) { g_dailyRewardQuery = query; }
 
-bool OCandCppHelper::setLocalTips(const char* text, float seconds, const char* name, unsigned int)
-{
-    if (!(seconds > 0) || !name) return false;
-    const std::time_t fire = reminderDeviceNow() + static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&fire, &local);
-    if (QD_RoleData::getInstance()->getisPushNightMute() == 1 && (local.tm_hour < 8 || local.tm_hour > 22))
-        return false;  // dropped, not moved
-    LocalNotification notification;
-    notification.fireTime = static_cast<long long>(fire);
-    notification.timeZone = local.tm_zone ? local.tm_zone : "";
-    notification.body = text ? text : "";
-    notification.key = name;
-    LocalNotificationStore::inWritableFolder().schedule(notification);
-    return true;
-}
-
-void OCandCppHelper::cancelLocalTips(const char* name)
-{
-    if (name) LocalNotificationStore::inWritableFolder().cancelByKey(name);
-}
-
-void OCandCppHelper::removeAllMessage() { LocalNotificationStore::inWritableFolder().cancelAll(); }
 
 long long OCandCppHelper::gettime_tWithServerZone(int hour, int minute, int)
 {

@@ -1,12 +1,12 @@
-#include "worldking/JN_WorldKingConfigure.h"
+#include "model/worldking/JN_WorldKingConfigure.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
-#include "worldking/JN_WorldKingTitle.h"
-#include "worldking/detail/Number.h"
-#include "worldking/detail/Wire.h"
+#include "model/worldking/JN_WorldKingTitle.h"
+#include "model/worldking/detail/Number.h"
+#include "model/worldking/detail/Wire.h"
 
 namespace {
 

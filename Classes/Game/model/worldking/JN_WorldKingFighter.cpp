@@ -1,4 +1,4 @@
-#include "worldking/JN_WorldKingFighter.h"
+#include "model/worldking/JN_WorldKingFighter.h"
 
 #include "Common/SerBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "worldking/JN_WorldKingFighterHead.h"
+#include "model/worldking/JN_WorldKingFighterHead.h"
 
 // A fighter on the battlefield ladder (also a row of the top five): the
 // shared head, the share of HP left and the server second before which the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "worldking/JN_WorldKingFighterHead.h"
+#include "model/worldking/JN_WorldKingFighterHead.h"
 
 // A row of the kill-count ranking: the shared head and the kills.
 class JN_WorldKingFighter2 : public JN_WorldKingFighterHead {

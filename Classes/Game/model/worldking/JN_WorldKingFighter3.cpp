@@ -1,4 +1,4 @@
-#include "worldking/JN_WorldKingFighter3.h"
+#include "model/worldking/JN_WorldKingFighter3.h"
 
 #include "Common/SerBuffer.h"
 

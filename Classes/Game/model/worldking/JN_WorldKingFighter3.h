@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "worldking/JN_WorldKingFighterHead.h"
+#include "model/worldking/JN_WorldKingFighterHead.h"
 
 // A row of the continuous-kill ranking: the shared head, the longest streak
 // and whether that streak is still running.

@@ -1,7 +1,7 @@
-#include "worldking/JN_WorldKingFighterHead.h"
+#include "model/worldking/JN_WorldKingFighterHead.h"
 
 #include "Common/SerBuffer.h"
-#include "worldking/detail/Wire.h"
+#include "model/worldking/detail/Wire.h"
 
 void JN_WorldKingFighterHead::readHead(SerBuffer* buf)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // The first nine fields every World King ladder row carries: who the player
 // is and where he stands. The ladder fighter, the kill-count row and the

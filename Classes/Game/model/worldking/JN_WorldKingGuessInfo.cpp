@@ -1,4 +1,4 @@
-#include "worldking/JN_WorldKingGuessInfo.h"
+#include "model/worldking/JN_WorldKingGuessInfo.h"
 
 #include "Common/SerBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // The odd/even coin guess (13614): the player's own stake and side, how many
 // players guessed each side, and the three stake amounts of each side.

@@ -1,10 +1,10 @@
-#include "worldking/JN_WorldKingInfo.h"
+#include "model/worldking/JN_WorldKingInfo.h"
 
 #include "Common/SerBuffer.h"
 #include "cocoa/CCArray.h"
-#include "player/QD_RoleData.h"
-#include "worldking/JN_WorldKingFighter.h"
-#include "worldking/detail/Wire.h"
+#include "model/player/QD_RoleData.h"
+#include "model/worldking/JN_WorldKingFighter.h"
+#include "model/worldking/detail/Wire.h"
 
 JN_WorldKingInfo::JN_WorldKingInfo() : m_pFighters(worldkingwire::newArray()) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "worldking/JN_WorldKingFighter2.h"
-#include "worldking/detail/RowList.h"
+#include "model/worldking/JN_WorldKingFighter2.h"
+#include "model/worldking/detail/RowList.h"
 
 // A page of the kill-count ranking (13608); a page with no rows keeps the
 // previous rows. Owned by the rank window.

@@ -1,7 +1,7 @@
-#include "worldking/JN_WorldKingRecord2Data.h"
+#include "model/worldking/JN_WorldKingRecord2Data.h"
 
 #include "Common/SerBuffer.h"
-#include "worldking/detail/Wire.h"
+#include "model/worldking/detail/Wire.h"
 
 bool JN_WorldKingRecord2Data::read(SerBuffer* buf)
 {

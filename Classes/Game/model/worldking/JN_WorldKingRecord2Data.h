@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One line of the battlefield's global record: its kind, attacker and
 // defender, the streak and kills it speaks of, its replay and when it was.

@@ -1,7 +1,7 @@
-#include "worldking/JN_WorldKingRecordData.h"
+#include "model/worldking/JN_WorldKingRecordData.h"
 
 #include "Common/SerBuffer.h"
-#include "worldking/detail/Wire.h"
+#include "model/worldking/detail/Wire.h"
 
 bool JN_WorldKingRecordData::read(SerBuffer* buf)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // One fight of the player's own record: the player's side, the outcome, the
 // enemy, the rank after it, its replay and when it was.

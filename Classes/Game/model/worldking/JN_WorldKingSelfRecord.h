@@ -1,7 +1,7 @@
 #pragma once
 
-#include "worldking/JN_WorldKingRecordData.h"
-#include "worldking/detail/RowList.h"
+#include "model/worldking/JN_WorldKingRecordData.h"
+#include "model/worldking/detail/RowList.h"
 
 // A page of the player's own fight record (13624); emptied before every read.
 class JN_WorldKingSelfRecord : public worldkingwire::RowList<JN_WorldKingRecordData, false> {

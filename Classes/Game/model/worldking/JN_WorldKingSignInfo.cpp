@@ -1,4 +1,4 @@
-#include "worldking/JN_WorldKingSignInfo.h"
+#include "model/worldking/JN_WorldKingSignInfo.h"
 
 #include "Common/SerBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // What signing up for the World King needs and whether the player has
 // (13603): the VIP level and role level, the sign-up state and the server

@@ -1,8 +1,8 @@
-#include "worldking/JN_WorldKingTitle.h"
+#include "model/worldking/JN_WorldKingTitle.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCString.h"
-#include "worldking/detail/Number.h"
+#include "model/worldking/detail/Number.h"
 
 bool JN_WorldKingTitle::init(QD_XmlNode* node)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/JN_ClientData.h"
+#include "model/player/JN_ClientData.h"
 
 // A kill title of "xml/worldekill.xml": the name a player earns from a number
 // of kills on.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "worldking/JN_WorldKingFighter.h"
-#include "worldking/detail/RowList.h"
+#include "model/worldking/JN_WorldKingFighter.h"
+#include "model/worldking/detail/RowList.h"
 
 // The battlefield's top five (13605); emptied before every read.
 class JN_WorldKingTopFive : public worldkingwire::RowList<JN_WorldKingFighter, false> {

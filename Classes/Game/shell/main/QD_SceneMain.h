@@ -4,8 +4,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/MainSceneNavigator.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine {
 class CCScene;

@@ -1,4 +1,4 @@
-#include "main/SocketHeartBit.h"
+#include "shell/main/SocketHeartBit.h"
 
 #include <cstdint>
 
@@ -7,12 +7,12 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "login/QD_SceneLoading.h"
-#include "login/QD_SceneLoginBackground.h"
-#include "login/QD_SceneReconnect.h"
-#include "base/LoginMusic.h"
+#include "shell/login/QD_SceneLoading.h"
+#include "features/login/QD_SceneLoginBackground.h"
+#include "features/login/QD_SceneReconnect.h"
+#include "model/base/LoginMusic.h"
 
 SocketHeartBit* SocketHeartBit::s_pCurrent = nullptr;
 

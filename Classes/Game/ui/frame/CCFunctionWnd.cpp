@@ -1,4 +1,4 @@
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 #include "Common/SocketResponse.h"
 

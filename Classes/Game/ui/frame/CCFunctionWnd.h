@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/CCFunctionDataSource.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace NSGameFunction {
 

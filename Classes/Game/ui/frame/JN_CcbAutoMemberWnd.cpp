@@ -1,7 +1,7 @@
-#include "frame/JN_CcbAutoMemberWnd.h"
+#include "ui/frame/JN_CcbAutoMemberWnd.h"
 
 #include "cocoa/CCArray.h"
-#include "frame/JN_MemberAttribult.h"
+#include "ui/frame/JN_MemberAttribult.h"
 
 JN_CcbAutoMemberWnd* JN_CcbAutoMemberWnd::create(const char* ccbiPath)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // A window that keeps every member of its layout under its name, so a window
 // or list cell can be built from a ".ccbi" and its nodes reached afterwards

@@ -1,6 +1,6 @@
-#include "frame/JN_FunctionMainWnd.h"
+#include "ui/frame/JN_FunctionMainWnd.h"
 
-#include "frame/MainSceneNavigator.h"
+#include "ui/frame/MainSceneNavigator.h"
 
 void JN_FunctionMainWnd::setRoleInfoPanelVisable(bool visible)
 {

@@ -2,7 +2,7 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 // Base of a feature's main window: a function window that takes any data
 // source (answering true) and binds its layout through the window base.

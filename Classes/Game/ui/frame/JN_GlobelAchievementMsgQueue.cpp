@@ -1,11 +1,11 @@
-#include "frame/JN_GlobelAchievementMsgQueue.h"
+#include "ui/frame/JN_GlobelAchievementMsgQueue.h"
 
 #include "CCDirector.h"
 #include "Common/QD_GameInfo.h"
 #include "cocoa/CCArray.h"
-#include "frame/QD_LayerWindow.h"
-#include "base/QD_Audio.h"
-#include "frame/MainSceneNavigator.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/base/QD_Audio.h"
+#include "ui/frame/MainSceneNavigator.h"
 
 namespace {
 

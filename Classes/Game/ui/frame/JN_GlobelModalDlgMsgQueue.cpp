@@ -1,9 +1,9 @@
-#include "frame/JN_GlobelModalDlgMsgQueue.h"
+#include "ui/frame/JN_GlobelModalDlgMsgQueue.h"
 
 #include "CCDirector.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "frame/MainSceneNavigator.h"
+#include "ui/frame/MainSceneNavigator.h"
 
 namespace {
 JN_GlobelModalDlgMsgQueue* g_globalModalDlgMsgQueue = nullptr;

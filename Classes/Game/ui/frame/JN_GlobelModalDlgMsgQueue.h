@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/JN_GlobelAchievementMsgQueue.h"
+#include "ui/frame/JN_GlobelAchievementMsgQueue.h"
 
 // The process-wide queue of modal windows (level-up, unlock and reward
 // windows after a battle): popFront() puts the next window on the running

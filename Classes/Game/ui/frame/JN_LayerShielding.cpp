@@ -1,4 +1,4 @@
-#include "frame/JN_LayerShielding.h"
+#include "ui/frame/JN_LayerShielding.h"
 
 #include "CCDirector.h"
 #include "menu_nodes/CCMenu.h"

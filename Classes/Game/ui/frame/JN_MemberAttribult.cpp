@@ -1,4 +1,4 @@
-#include "frame/JN_MemberAttribult.h"
+#include "ui/frame/JN_MemberAttribult.h"
 
 #include "base_nodes/CCNode.h"
 

@@ -1,6 +1,6 @@
-#include "frame/MainSceneNavigator.h"
+#include "ui/frame/MainSceneNavigator.h"
 
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace {
 

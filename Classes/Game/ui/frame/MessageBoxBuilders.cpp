@@ -1,13 +1,13 @@
-#include "frame/MessageBoxBuilders.h"
+#include "ui/frame/MessageBoxBuilders.h"
 
 #include "CCDirector.h"
-#include "base/QD_Message.h"
+#include "model/base/QD_Message.h"
 #include "cocoa/CCArray.h"
-#include "frame/MainSceneNavigator.h"
-#include "frame/QD_MessageBox2.h"
-#include "frame/QD_MessageBox3.h"
-#include "frame/QD_MessageBox4.h"
-#include "frame/QD_MessageBox5.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "ui/frame/QD_MessageBox2.h"
+#include "ui/frame/QD_MessageBox3.h"
+#include "ui/frame/QD_MessageBox4.h"
+#include "ui/frame/QD_MessageBox5.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 namespace messageboxbuilders {

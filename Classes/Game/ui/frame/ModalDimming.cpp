@@ -1,4 +1,4 @@
-#include "frame/ModalDimming.h"
+#include "ui/frame/ModalDimming.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,19 +1,19 @@
 // The role portrait helper of NSGameHelper: a general's face or the title's
 // card frame.
 
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/NSGameHelperUi.h"
 
 #include <string>
 
 #include "Common/NSDataExchange.h"
 
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 namespace NSGameHelper {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/NSGameHelper.h"
+#include "model/base/NSGameHelper.h"
 
 class JN_LayerShielding;
 struct sMailReward;

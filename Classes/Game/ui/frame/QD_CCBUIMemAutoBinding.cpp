@@ -1,4 +1,4 @@
-#include "frame/QD_CCBUIMemAutoBinding.h"
+#include "ui/frame/QD_CCBUIMemAutoBinding.h"
 
 #include <cstdlib>
 

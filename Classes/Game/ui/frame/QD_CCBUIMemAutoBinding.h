@@ -3,7 +3,7 @@
 #include <map>
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 // A window that keeps the layout members named by decimal numbers under that
 // number and offers text, visibility and child operations by number. Members

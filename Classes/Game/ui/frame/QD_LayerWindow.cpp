@@ -1,13 +1,13 @@
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/ModalDimming.h"
-#include "frame/WindowTutorial.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/ModalDimming.h"
+#include "ui/frame/WindowTutorial.h"
 
 using engine::CCNode;
 

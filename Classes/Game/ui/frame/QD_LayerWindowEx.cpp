@@ -1,11 +1,11 @@
-#include "frame/QD_LayerWindowEx.h"
+#include "ui/frame/QD_LayerWindowEx.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "base/QD_DataManager.h"
-#include "frame/ModalDimming.h"
-#include "frame/QD_LayerWindowTransition.h"
-#include "frame/ScissorClip.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/QD_DataManager.h"
+#include "ui/frame/ModalDimming.h"
+#include "ui/frame/QD_LayerWindowTransition.h"
+#include "ui/frame/ScissorClip.h"
 
 QD_LayerWindowEx::~QD_LayerWindowEx()
 {

@@ -5,8 +5,8 @@
 
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
-#include "base/QD_DataReceiver.h"
-#include "frame/QD_LayerWindow.h"
+#include "model/base/QD_DataReceiver.h"
+#include "ui/frame/QD_LayerWindow.h"
 
 namespace engine::extension {
 class CCBAnimationManager;

@@ -1,11 +1,11 @@
-#include "frame/QD_MessageBox2.h"
+#include "ui/frame/QD_MessageBox2.h"
 
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "frame/WindowTutorial.h"
+#include "ui/frame/WindowTutorial.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/PopupTags.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
 
 using engine::extension::CCControlButton;

@@ -1,4 +1,4 @@
-#include "frame/QD_MessageBox3.h"
+#include "ui/frame/QD_MessageBox3.h"
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "actions/CCCallFunc.h"
@@ -6,9 +6,9 @@
 #include "actions/CCFadeOut.h"
 #include "actions/CCSequence.h"
 #include "cocoa/CCArray.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/PopupTags.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
 
 QD_MessageBox3* QD_MessageBox3::create() { return createWithInit<QD_MessageBox3>(); }

@@ -1,9 +1,9 @@
-#include "frame/QD_MessageBox4.h"
+#include "ui/frame/QD_MessageBox4.h"
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/PopupTags.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/PopupTags.h"
 #include "label_nodes/CCLabelTTF.h"
 
 QD_MessageBox4* QD_MessageBox4::create() { return createWithInit<QD_MessageBox4>(); }

@@ -1,14 +1,14 @@
-#include "frame/QD_MessageBox5.h"
+#include "ui/frame/QD_MessageBox5.h"
 
 #include <cstring>
 
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
 #include "cocoa/CCString.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/PopupTags.h"
-#include "frame/QD_MessageEditDeleate.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageEditDeleate.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemSprite.h"

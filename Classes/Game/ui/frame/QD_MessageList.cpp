@@ -1,11 +1,11 @@
-#include "frame/QD_MessageList.h"
+#include "ui/frame/QD_MessageList.h"
 
 #include "CCDirector.h"
 #include "cocoa/CCArray.h"
-#include "frame/QD_MessageBox3.h"
-#include "frame/QD_MessageDetail.h"
-#include "frame/QD_MessageListWnd.h"
-#include "frame/QD_MessageUnit.h"
+#include "ui/frame/QD_MessageBox3.h"
+#include "ui/frame/QD_MessageDetail.h"
+#include "ui/frame/QD_MessageListWnd.h"
+#include "ui/frame/QD_MessageUnit.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 

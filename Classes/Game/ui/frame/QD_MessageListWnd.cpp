@@ -1,4 +1,4 @@
-#include "frame/QD_MessageListWnd.h"
+#include "ui/frame/QD_MessageListWnd.h"
 
 #include "CCDirector.h"
 #include "actions/CCCallFuncN.h"
@@ -6,9 +6,9 @@
 #include "actions/CCMoveTo.h"
 #include "actions/CCSequence.h"
 #include "actions/CCShow.h"
-#include "base/LayoutReading.h"
-#include "base/PopupTags.h"
-#include "frame/QD_MsgListDelegate.h"
+#include "model/base/LayoutReading.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MsgListDelegate.h"
 
 namespace {
 

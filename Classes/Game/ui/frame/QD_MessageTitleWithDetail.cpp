@@ -1,4 +1,4 @@
-#include "frame/QD_MessageTitleWithDetail.h"
+#include "ui/frame/QD_MessageTitleWithDetail.h"
 
 #include "label_nodes/CCLabelTTF.h"
 

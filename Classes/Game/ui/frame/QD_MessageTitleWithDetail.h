@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ccTypes.h"
-#include "frame/QD_MessageDetail.h"
+#include "ui/frame/QD_MessageDetail.h"
 
 // A row with a title followed by a detail in its own colour, both 12-point
 // "Helvetica" on one line.

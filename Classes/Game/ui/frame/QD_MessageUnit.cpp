@@ -1,6 +1,6 @@
-#include "frame/QD_MessageUnit.h"
+#include "ui/frame/QD_MessageUnit.h"
 
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 
 QD_MessageUnit* QD_MessageUnit::create() { return createWithInit<QD_MessageUnit>(); }
 

@@ -1,7 +1,7 @@
-#include "frame/QD_RenderLayer.h"
+#include "ui/frame/QD_RenderLayer.h"
 
 #include "CCDirector.h"
-#include "frame/QD_RenderSprite.h"
+#include "ui/frame/QD_RenderSprite.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "platform/CCCommon.h"
 

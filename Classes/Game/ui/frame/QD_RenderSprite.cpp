@@ -1,4 +1,4 @@
-#include "frame/QD_RenderSprite.h"
+#include "ui/frame/QD_RenderSprite.h"
 
 #include "platform/CCGL.h"
 

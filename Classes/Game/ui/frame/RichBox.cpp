@@ -1,9 +1,9 @@
-#include "frame/RichBox.h"
+#include "ui/frame/RichBox.h"
 
 #include <algorithm>
 
 #include "CCDirector.h"
-#include "frame/ScissorClip.h"
+#include "ui/frame/ScissorClip.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "touch_dispatcher/CCTouch.h"

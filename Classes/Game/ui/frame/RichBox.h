@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/RbfParser.h"
+#include "model/base/RbfParser.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
 // A rich-text box: its parser's rows as labels inside a content node. With

@@ -1,4 +1,4 @@
-#include "frame/ScissorClip.h"
+#include "ui/frame/ScissorClip.h"
 
 #include "platform/CCScissorStack.h"
 

@@ -1,4 +1,4 @@
-#include "frame/WindowStacking.h"
+#include "ui/frame/WindowStacking.h"
 
 #include <algorithm>
 

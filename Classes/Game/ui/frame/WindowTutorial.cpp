@@ -1,4 +1,4 @@
-#include "frame/WindowTutorial.h"
+#include "ui/frame/WindowTutorial.h"
 
 namespace windowtutorial {
 

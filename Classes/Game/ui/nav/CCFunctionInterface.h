@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cocoa/CCObject.h"
-#include "base/CCFunctionDataSource.h"
+#include "model/base/CCFunctionDataSource.h"
 
 class QD_LayerWindow;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 class QD_LayerWindow;
 

@@ -1,10 +1,10 @@
-#include "nav/JN_FunctionActivatedTip.h"
+#include "ui/nav/JN_FunctionActivatedTip.h"
 
 #include <cstring>
 
-#include "tutorial/QD_TutorialManager.h"
-#include "nav/CCFunctionInterface.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/nav/JN_FunctionManager.h"
 
 JN_FunctionActivatedTip::PendingPrompt JN_FunctionActivatedTip::s_encounterListPrompt = nullptr;
 

@@ -1,4 +1,4 @@
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 
 #include <cstdio>
 #include <string>
@@ -7,14 +7,14 @@
 #include "CCScheduler.h"
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
-#include "campaign/JN_SynopsisConfig.h"
-#include "nav/CCFunctionInterface.h"
-#include "frame/JN_GlobelModalDlgMsgQueue.h"
-#include "frame/QD_LayerWindow.h"
-#include "main/QD_NotificationManager.h"
+#include "model/campaign/JN_SynopsisConfig.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "ui/frame/JN_GlobelModalDlgMsgQueue.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "model/main/QD_NotificationManager.h"
 #include "platform/CCCommon.h"
-#include "social/JN_SystemDataManager.h"
-#include "worldking/JN_WorldKingConfigure.h"
+#include "model/social/JN_SystemDataManager.h"
+#include "model/worldking/JN_WorldKingConfigure.h"
 
 using NSGameFunction::CCFunctionInterface;
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <vector>
 
-#include "nav/JN_FunctionOperator.h"
+#include "ui/nav/JN_FunctionOperator.h"
 
 namespace engine {
 class CCArray;

@@ -1,6 +1,6 @@
-#include "nav/JN_FunctionOperator.h"
+#include "ui/nav/JN_FunctionOperator.h"
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 JN_FunctionOperator::~JN_FunctionOperator()
 {

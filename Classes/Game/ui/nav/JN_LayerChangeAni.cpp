@@ -1,16 +1,16 @@
-#include "nav/JN_LayerChangeAni.h"
+#include "ui/nav/JN_LayerChangeAni.h"
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
 #include "CCDirector.h"
-#include "nav/CCFunctionInterface.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/PopupTags.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "nav/JN_FunctionManager.h"
+#include "ui/nav/JN_FunctionManager.h"
 
 JN_LayerChangeAni* JN_LayerChangeAni::create()
 {

@@ -1,16 +1,16 @@
-#include "nav/JN_NodeBannerEntry.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
 
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
 #include "actions/CCCallFuncO.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "nav/JN_FunctionManager.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "particle_nodes/CCParticleSystemQuad.h"

@@ -3,7 +3,7 @@
 #include "CCBReader/CCBMemberVariableAssigner.h"
 #include "CCBReader/CCBSelectorResolver.h"
 #include "cocoa/CCGeometry.h"
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 namespace engine {
 class CCLabelTTF;

@@ -1,6 +1,6 @@
-#include "nav/JN_NodeCommandEntrance.h"
+#include "ui/nav/JN_NodeCommandEntrance.h"
 
-#include "nav/CCFunctionInterface.h"
+#include "ui/nav/CCFunctionInterface.h"
 
 JN_NodeCommandEntrance* JN_NodeCommandEntrance::create(NSGameFunction::CCFunctionInterface* function)
 {

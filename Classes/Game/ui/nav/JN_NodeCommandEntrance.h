@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 
 // An entrance in a command list (the PVE menu's and the PVP page's slots),
 // from "ccbfiles/obj_function_entrance1.ccbi": greyed out below its

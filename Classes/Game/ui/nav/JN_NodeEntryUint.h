@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 
 // A level-gated entrance icon on the registry's common entrance layout, for a
 // function type set directly (no interface needed): below the feature's need

@@ -1,14 +1,14 @@
-#include "nav/JN_NodeHoverEntry.h"
+#include "ui/nav/JN_NodeHoverEntry.h"
 
 #include <cstring>
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "nav/JN_FunctionManager.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "ui/nav/JN_FunctionManager.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "sprite_nodes/CCSprite.h"

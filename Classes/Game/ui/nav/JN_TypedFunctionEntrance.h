@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nav/JN_FunctionEntranceWnd.h"
+#include "ui/nav/JN_FunctionEntranceWnd.h"
 
 // The entrance of the feature whose interface class is `Interface`: it accepts
 // only that interface as its data source.

@@ -1,11 +1,11 @@
-#include "tutorial/QD_LayerTutorial.h"
+#include "ui/tutorial/QD_LayerTutorial.h"
 
 #include <cstring>
 
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "frame/MemberBinding.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/frame/MemberBinding.h"
 #include "menu_nodes/CCMenu.h"
 
 QD_LayerTutorial* QD_LayerTutorial::create(engine::CCNode* target)

@@ -1,18 +1,18 @@
-#include "tutorial/QD_LayerTutorialDialog.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
 
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "tutorial/QD_TutorialTemplete.h"
-#include "campaign/detail/Utf8Text.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialTemplete.h"
+#include "model/campaign/detail/Utf8Text.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/JN_RoleSoundSystem.h"
+#include "model/base/JN_RoleSoundSystem.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace {

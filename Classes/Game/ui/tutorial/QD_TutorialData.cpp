@@ -1,4 +1,4 @@
-#include "tutorial/QD_TutorialData.h"
+#include "ui/tutorial/QD_TutorialData.h"
 
 QD_TutorialData* QD_TutorialData::create(int id)
 {

@@ -1,4 +1,4 @@
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 
 #include <libxml/tree.h>
 
@@ -13,13 +13,13 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
-#include "tutorial/QD_TutorialData.h"
-#include "tutorial/QD_TutorialTemplete.h"
-#include "frame/MainSceneNavigator.h"
-#include "base/CCFunctionDataSource.h"
+#include "ui/tutorial/QD_TutorialData.h"
+#include "ui/tutorial/QD_TutorialTemplete.h"
+#include "ui/frame/MainSceneNavigator.h"
+#include "model/base/CCFunctionDataSource.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
+#include "model/player/QD_RoleData.h"
 
 QD_TutorialManager* QD_TutorialManager::s_pInstance = nullptr;
 QD_TutorialManager::WindowTest QD_TutorialManager::s_chapterWindowTest = nullptr;

@@ -1,4 +1,4 @@
-#include "tutorial/QD_TutorialTemplete.h"
+#include "ui/tutorial/QD_TutorialTemplete.h"
 
 QD_TutorialTemplete* QD_TutorialTemplete::create()
 {

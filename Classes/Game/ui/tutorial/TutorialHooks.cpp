@@ -1,12 +1,12 @@
-#include "tutorial/TutorialHooks.h"
+#include "ui/tutorial/TutorialHooks.h"
 
 #include "cocoa/CCArray.h"
-#include "frame/QD_LayerWindow.h"
-#include "frame/WindowTutorial.h"
-#include "tutorial/QD_LayerTutorial.h"
-#include "tutorial/QD_LayerTutorialDialog.h"
-#include "tutorial/QD_TutorialManager.h"
-#include "tutorial/QD_TutorialTemplete.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/frame/WindowTutorial.h"
+#include "ui/tutorial/QD_LayerTutorial.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
+#include "ui/tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialTemplete.h"
 
 namespace tutorialhooks {
 

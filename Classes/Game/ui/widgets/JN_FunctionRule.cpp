@@ -1,13 +1,13 @@
-#include "widgets/JN_FunctionRule.h"
+#include "ui/widgets/JN_FunctionRule.h"
 
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/RichBox.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/RichBox.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_RuleData.h"
+#include "model/main/JN_RuleData.h"
 
 namespace {
 JN_FunctionRule* g_functionRule = nullptr;

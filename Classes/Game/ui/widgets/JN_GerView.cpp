@@ -1,4 +1,4 @@
-#include "widgets/JN_GerView.h"
+#include "ui/widgets/JN_GerView.h"
 
 #include "Common/SerBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/JN_ServerData.h"
+#include "model/player/JN_ServerData.h"
 
 // A general as the server lists it: rank, level and template id (three
 // uint16 on the wire, in that order). Built as rank 0, level 1, type 0.

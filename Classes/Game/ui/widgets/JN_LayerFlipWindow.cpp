@@ -1,7 +1,7 @@
-#include "widgets/JN_LayerFlipWindow.h"
+#include "ui/widgets/JN_LayerFlipWindow.h"
 
 #include "CCDirector.h"
-#include "base/LayoutReading.h"
+#include "model/base/LayoutReading.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/QD_LayerWindow.h"
-#include "widgets/JN_FlipDelegate.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "ui/widgets/JN_FlipDelegate.h"
 
 /// An invisible swipe area: a touch that ends inside the window after more
 /// than getDelta() points of horizontal travel calls the first callback

@@ -1,15 +1,15 @@
-#include "widgets/JN_LayerFunctionRule.h"
+#include "ui/widgets/JN_LayerFunctionRule.h"
 
 #include <cstring>
 
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
-#include "frame/JN_LayerShielding.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "widgets/JN_FunctionRule.h"
+#include "ui/widgets/JN_FunctionRule.h"
 
 JN_LayerFunctionRule* JN_LayerFunctionRule::create(int ruleType)
 {

@@ -1,8 +1,8 @@
-#include "widgets/JN_LayerRewardCardContainer.h"
+#include "ui/widgets/JN_LayerRewardCardContainer.h"
 
 #include "cocoa/CCArray.h"
-#include "widgets/JN_NodeRewardCard.h"
-#include "shop/JN_RewardDataDetail.h"
+#include "ui/widgets/JN_NodeRewardCard.h"
+#include "model/shop/JN_RewardDataDetail.h"
 
 JN_LayerRewardCardContainer* JN_LayerRewardCardContainer::create(engine::CCArray* details)
 {

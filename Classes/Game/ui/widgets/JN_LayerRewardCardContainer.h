@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/JN_LayerRewardContainer.h"
+#include "ui/widgets/JN_LayerRewardContainer.h"
 
 namespace engine {
 class CCArray;

@@ -1,11 +1,11 @@
-#include "widgets/JN_LayerRewardContainer.h"
+#include "ui/widgets/JN_LayerRewardContainer.h"
 
-#include "widgets/JN_GerView.h"
+#include "ui/widgets/JN_GerView.h"
 #include "cocoa/CCArray.h"
-#include "widgets/JN_NodeGerView.h"
-#include "widgets/JN_NodeRewardGer.h"
-#include "widgets/JN_NodeRewardItem.h"
-#include "player/RewardTempleteValue.h"
+#include "ui/widgets/JN_NodeGerView.h"
+#include "ui/widgets/JN_NodeRewardGer.h"
+#include "ui/widgets/JN_NodeRewardItem.h"
+#include "model/player/RewardTempleteValue.h"
 
 JN_LayerRewardContainer* JN_LayerRewardContainer::create(engine::CCArray* values)
 {

@@ -1,14 +1,14 @@
-#include "widgets/JN_LayerRewardMoreCard.h"
+#include "ui/widgets/JN_LayerRewardMoreCard.h"
 
 #include <cstring>
 
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "widgets/JN_LayerRewardCardContainer.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/widgets/JN_LayerRewardCardContainer.h"
 
 JN_LayerRewardMoreCard* JN_LayerRewardMoreCard::create(engine::CCArray* details)
 {

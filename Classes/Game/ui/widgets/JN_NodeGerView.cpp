@@ -1,9 +1,9 @@
-#include "widgets/JN_NodeGerView.h"
+#include "ui/widgets/JN_NodeGerView.h"
 
 #include <string>
 
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 
 JN_NodeGerView* JN_NodeGerView::create(unsigned short typeId, unsigned short level, unsigned short rank)

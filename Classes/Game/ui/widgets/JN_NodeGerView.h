@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "widgets/JN_NodeItemBook.h"
+#include "ui/widgets/JN_NodeItemBook.h"
 
 // A cell of one general with level and rank: face and name of the rank's
 // form, head frame with the rank-edge effect, and "Lv.%d %s+%d" (level, name,

@@ -1,8 +1,8 @@
-#include "widgets/JN_NodeItemIcon.h"
+#include "ui/widgets/JN_NodeItemIcon.h"
 
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "sprite_nodes/CCSprite.h"
 
 JN_NodeItemIcon* JN_NodeItemIcon::create(unsigned short itemId, int rank)

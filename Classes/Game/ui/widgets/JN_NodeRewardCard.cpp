@@ -1,17 +1,17 @@
-#include "widgets/JN_NodeRewardCard.h"
+#include "ui/widgets/JN_NodeRewardCard.h"
 
 #include <cstdio>
 
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "widgets/JN_NodeItemIcon.h"
-#include "player/QD_GerManager.h"
-#include "shop/JN_RewardDataDetail.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "ui/widgets/JN_NodeItemIcon.h"
+#include "model/player/QD_GerManager.h"
+#include "model/shop/JN_RewardDataDetail.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace {

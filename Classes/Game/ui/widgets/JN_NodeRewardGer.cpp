@@ -1,7 +1,7 @@
-#include "widgets/JN_NodeRewardGer.h"
+#include "ui/widgets/JN_NodeRewardGer.h"
 
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 
 JN_NodeRewardGer* JN_NodeRewardGer::create(unsigned short typeId, unsigned int count)
 {

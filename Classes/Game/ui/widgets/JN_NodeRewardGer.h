@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/JN_NodeRewardItem.h"
+#include "ui/widgets/JN_NodeRewardItem.h"
 
 // The reward cell of one general with its count: face and name of the first
 // form, general head frame, "%s*%d" with the count when it is not 0. Layout

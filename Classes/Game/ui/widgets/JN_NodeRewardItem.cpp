@@ -1,6 +1,6 @@
-#include "widgets/JN_NodeRewardItem.h"
+#include "ui/widgets/JN_NodeRewardItem.h"
 
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 
 JN_NodeRewardItem* JN_NodeRewardItem::create(unsigned short itemId, unsigned int count)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/JN_NodeItemBook.h"
+#include "ui/widgets/JN_NodeItemBook.h"
 
 // The reward cell of one item with its count, from
 // "ccbfiles/obj_item_unit4.ccbi", whose "size" member gives the cell size.

@@ -1,13 +1,13 @@
-#include "widgets/QD_ItemCard.h"
+#include "ui/widgets/QD_ItemCard.h"
 
 #include "Common/QD_GameInfo.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "widgets/QD_NodeItem.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "ui/widgets/QD_NodeItem.h"
 #include "sprite_nodes/CCSprite.h"
 
 QD_ItemCard* QD_ItemCard::create(unsigned long long uid)

@@ -1,15 +1,15 @@
-#include "widgets/QD_LayerRewardMore.h"
+#include "ui/widgets/QD_LayerRewardMore.h"
 
 #include <cstring>
 
-#include "tutorial/QD_TutorialManager.h"
+#include "ui/tutorial/QD_TutorialManager.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "GUI/CCScrollView/CCScrollView.h"
-#include "widgets/JN_LayerRewardContainer.h"
+#include "ui/widgets/JN_LayerRewardContainer.h"
 
 QD_LayerRewardMore* QD_LayerRewardMore::create(engine::CCArray* values)
 {

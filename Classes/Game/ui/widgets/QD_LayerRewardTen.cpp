@@ -1,4 +1,4 @@
-#include "widgets/QD_LayerRewardTen.h"
+#include "ui/widgets/QD_LayerRewardTen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,19 +6,19 @@
 
 #include "Common/QD_GameInfo.h"
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_MessageBox3.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "base/QD_Audio.h"
-#include "player/GerTemplete.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
-#include "player/QD_GerManager.h"
-#include "widgets/QD_ItemCard.h"
-#include "widgets/QD_NodeGerCard.h"
-#include "player/RewardTempleteValue.h"
+#include "model/base/QD_Audio.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
+#include "model/player/QD_GerManager.h"
+#include "ui/widgets/QD_ItemCard.h"
+#include "ui/widgets/QD_NodeGerCard.h"
+#include "model/player/RewardTempleteValue.h"
 
 QD_LayerRewardTen* QD_LayerRewardTen::create(engine::CCArray* values, unsigned char type)
 {

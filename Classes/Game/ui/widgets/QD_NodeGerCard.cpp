@@ -1,17 +1,17 @@
-#include "widgets/QD_NodeGerCard.h"
+#include "ui/widgets/QD_NodeGerCard.h"
 
 #include <cstdio>
 #include <string>
 
 #include "CCBReader/CCBAnimationManager.h"
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "player/GerData.h"
-#include "player/GerTemplete.h"
-#include "player/QD_GerManager.h"
+#include "model/player/GerData.h"
+#include "model/player/GerTemplete.h"
+#include "model/player/QD_GerManager.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 

@@ -1,19 +1,19 @@
-#include "widgets/QD_NodeItem.h"
+#include "ui/widgets/QD_NodeItem.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "base/LayoutReading.h"
-#include "frame/MemberBinding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
+#include "model/base/LayoutReading.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
-#include "player/ItemData.h"
-#include "player/ItemManager.h"
-#include "player/ItemTemplete.h"
+#include "model/player/ItemData.h"
+#include "model/player/ItemManager.h"
+#include "model/player/ItemTemplete.h"
 #include "sprite_nodes/CCSprite.h"
-#include "widgets/NodeText.h"
+#include "ui/widgets/NodeText.h"
 
 namespace {
 

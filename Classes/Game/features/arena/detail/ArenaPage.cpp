@@ -1,4 +1,4 @@
-#include "arena/detail/ArenaPage.h"
+#include "features/arena/detail/ArenaPage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,21 +7,21 @@
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
-#include "arena/QD_DataPVPManager.h"
-#include "arena/QD_LayerPVPRanking.h"
-#include "arena/QD_LyaerReportTop8.h"
-#include "battle/QD_NetStructFight.h"
-#include "battle/QD_SceneGame.h"
-#include "frame/MemberBinding.h"
-#include "base/QD_Message.h"
+#include "model/arena/QD_DataPVPManager.h"
+#include "features/arena/QD_LayerPVPRanking.h"
+#include "features/arena/QD_LyaerReportTop8.h"
+#include "model/battle/QD_NetStructFight.h"
+#include "features/battle/QD_SceneGame.h"
+#include "ui/frame/MemberBinding.h"
+#include "model/base/QD_Message.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCTransitionSlideInR.h"
-#include "mail/QD_MailData.h"
-#include "mail/QD_MailList.h"
+#include "model/mail/QD_MailData.h"
+#include "features/mail/QD_MailList.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "platform/CCCommon.h"
-#include "player/QD_RoleData.h"
-#include "player/detail/WireReader.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/detail/WireReader.h"
 
 namespace arena {
 namespace {

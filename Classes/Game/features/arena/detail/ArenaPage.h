@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "arena/QD_NodeReportBox.h"
+#include "features/arena/QD_NodeReportBox.h"
 
 namespace engine {
 class CCLabelTTF;

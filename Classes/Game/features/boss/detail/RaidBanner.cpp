@@ -1,12 +1,12 @@
-#include "boss/detail/RaidBanner.h"
+#include "features/boss/detail/RaidBanner.h"
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "cocoa/CCArray.h"
-#include "event/QD_EventData.h"
-#include "event/QD_EventManager.h"
-#include "base/CCFunctionDataSource.h"
-#include "base/QD_Message.h"
+#include "model/event/QD_EventData.h"
+#include "model/event/QD_EventManager.h"
+#include "model/base/CCFunctionDataSource.h"
+#include "model/base/QD_Message.h"
 
 namespace boss_detail {
 

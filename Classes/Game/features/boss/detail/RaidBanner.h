@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "nav/JN_NodeBannerEntry.h"
+#include "ui/nav/JN_NodeBannerEntry.h"
 
 namespace boss_detail {
 

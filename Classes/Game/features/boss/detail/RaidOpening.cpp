@@ -1,12 +1,12 @@
-#include "boss/detail/RaidOpening.h"
+#include "features/boss/detail/RaidOpening.h"
 
 #include <cstdio>
 
-#include "nav/CCFunctionInterface.h"
-#include "base/QD_Message.h"
-#include "main/JN_FunctionConfigure.h"
-#include "main/JN_FunctionItem.h"
-#include "player/QD_RoleData.h"
+#include "ui/nav/CCFunctionInterface.h"
+#include "model/base/QD_Message.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/main/JN_FunctionItem.h"
+#include "model/player/QD_RoleData.h"
 
 namespace boss_detail {
 

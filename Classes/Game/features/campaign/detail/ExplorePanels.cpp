@@ -1,13 +1,13 @@
-#include "campaign/detail/ExplorePanels.h"
+#include "features/campaign/detail/ExplorePanels.h"
 
 #include <cstdio>
 
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
 #include "CCDirector.h"
-#include "campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/detail/Request.h"
+#include "model/player/detail/Request.h"
 
 namespace explorepanel {
 

@@ -6,10 +6,10 @@
 
 #include "GUI/CCControlExtension/CCControl.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/JN_LayerShielding.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace homewindow {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "cocoa/CCArray.h"
-#include "frame/MemberBinding.h"
-#include "frame/QD_LayerWindow.h"
+#include "ui/frame/MemberBinding.h"
+#include "ui/frame/QD_LayerWindow.h"
 #include "menu_nodes/CCMenuItemImage.h"
 
 namespace shopdetail {

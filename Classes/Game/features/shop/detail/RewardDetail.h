@@ -2,8 +2,8 @@
 
 #include "CCDirector.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
-#include "player/JN_LayerItemDetail.h"
-#include "player/QD_LayerGerDetail.h"
+#include "features/player/JN_LayerItemDetail.h"
+#include "features/player/QD_LayerGerDetail.h"
 
 namespace shopdetail {
 

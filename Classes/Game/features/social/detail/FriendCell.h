@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base_nodes/CCNode.h"
-#include "social/QD_DataFriend.h"
+#include "model/social/QD_DataFriend.h"
 
 // What the friend rows share: making a row of a record, measuring the row
 // once from its layout, and keeping the shown record.

@@ -1,17 +1,17 @@
-#include "social/detail/FriendRows.h"
+#include "features/social/detail/FriendRows.h"
 
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
-#include "base/NSGameHelper.h"
-#include "base/QD_Message.h"
-#include "player/QD_RoleData.h"
-#include "home/JN_HomeLandConfigure.h"
-#include "home/JN_HomeLandInterface.h"
-#include "nav/JN_FunctionManager.h"
-#include "player/QD_VipConfig.h"
-#include "player/QD_TeamData.h"
-#include "social/QD_DataFriend.h"
-#include "widgets/NodeText.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/QD_Message.h"
+#include "model/player/QD_RoleData.h"
+#include "model/home/JN_HomeLandConfigure.h"
+#include "features/home/JN_HomeLandInterface.h"
+#include "ui/nav/JN_FunctionManager.h"
+#include "model/player/QD_VipConfig.h"
+#include "model/player/QD_TeamData.h"
+#include "model/social/QD_DataFriend.h"
+#include "ui/widgets/NodeText.h"
 
 namespace friendrows {
 

@@ -1,13 +1,13 @@
-#include "social/detail/TouchShield.h"
+#include "features/social/detail/TouchShield.h"
 
 #include "CCDirector.h"
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
-#include "base/NSGameHelper.h"
-#include "frame/NSGameHelperUi.h"
-#include "base/PopupTags.h"
-#include "frame/QD_MessageBox3.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/NSGameHelperUi.h"
+#include "model/base/PopupTags.h"
+#include "ui/frame/QD_MessageBox3.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace socialui {

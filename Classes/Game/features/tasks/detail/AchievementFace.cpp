@@ -1,10 +1,10 @@
-#include "tasks/detail/AchievementFace.h"
+#include "features/tasks/detail/AchievementFace.h"
 
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
-#include "tasks/JN_TaskData.h"
-#include "tasks/detail/TaskTexts.h"
+#include "model/tasks/JN_TaskData.h"
+#include "features/tasks/detail/TaskTexts.h"
 
 bool AchievementFace::bind(const char* name, engine::CCNode* node)
 {

@@ -1,9 +1,9 @@
-#include "team/detail/LineUpPaging.h"
+#include "features/team/detail/LineUpPaging.h"
 
 #include <cstdio>
 
 #include "label_nodes/CCLabelTTF.h"
-#include "player/QD_DestinyData.h"
+#include "model/player/QD_DestinyData.h"
 
 namespace lineup {
 

@@ -1,9 +1,9 @@
-#include "arena/detail/KingLists.h"
+#include "model/arena/detail/KingLists.h"
 
-#include "arena/QD_KingData.h"
+#include "model/arena/QD_KingData.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
-#include "player/detail/WireReader.h"
+#include "model/player/detail/WireReader.h"
 
 namespace kinglists {
 

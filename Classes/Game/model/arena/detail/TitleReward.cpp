@@ -1,9 +1,9 @@
-#include "arena/detail/TitleReward.h"
+#include "model/arena/detail/TitleReward.h"
 
 #include "cocoa/CCArray.h"
-#include "player/ItemManager.h"
-#include "player/RewardTemplete.h"
-#include "player/RewardTempleteValue.h"
+#include "model/player/ItemManager.h"
+#include "model/player/RewardTemplete.h"
+#include "model/player/RewardTempleteValue.h"
 
 namespace arena {
 

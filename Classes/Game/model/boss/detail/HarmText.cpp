@@ -1,4 +1,4 @@
-#include "boss/detail/HarmText.h"
+#include "model/boss/detail/HarmText.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Common/SerBuffer.h"
-#include "player/QD_RewardData.h"
+#include "model/player/QD_RewardData.h"
 
 namespace treasurewire {
 

@@ -1,11 +1,11 @@
-#include "campaign/detail/DungeonFile.h"
+#include "model/campaign/detail/DungeonFile.h"
 
 #include <cstdio>
 
 #include "Common/QD_XmlReader.h"
-#include "campaign/QD_DungeonData.h"
+#include "model/campaign/QD_DungeonData.h"
 #include "cocoa/CCArray.h"
-#include "player/detail/XmlRows.h"
+#include "model/player/detail/XmlRows.h"
 
 namespace campaign_detail {
 

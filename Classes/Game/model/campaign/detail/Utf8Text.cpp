@@ -1,4 +1,4 @@
-#include "campaign/detail/Utf8Text.h"
+#include "model/campaign/detail/Utf8Text.h"
 
 #include "platform/CCCommon.h"
 

@@ -1,11 +1,11 @@
-#include "login/detail/AccountForms.h"
+#include "model/login/detail/AccountForms.h"
 
 #include <json/json.h>
 
 #include "Common/QD_DirtyWordsCheck.h"
 #include "GUI/CCEditBox/CCEditBox.h"
-#include "base/QD_Message.h"
-#include "login/AccountProtocol.h"
+#include "model/base/QD_Message.h"
+#include "model/login/AccountProtocol.h"
 
 namespace accountforms {
 

@@ -1,4 +1,4 @@
-#include "login/detail/SocketLogin.h"
+#include "model/login/detail/SocketLogin.h"
 
 #include <cstdlib>
 #include <string>
@@ -7,8 +7,8 @@
 #include "Common/SocketClient.h"
 #include "Common/SocketRequest.h"
 #include "OCandCppHelper.h"
-#include "base/NSGameHelper.h"
-#include "login/QD_ServerList.h"
+#include "model/base/NSGameHelper.h"
+#include "model/login/QD_ServerList.h"
 
 namespace socketlogin {
 namespace {

@@ -1,13 +1,13 @@
-#include "worldking/detail/RecordSentence.h"
+#include "model/worldking/detail/RecordSentence.h"
 
 #include <cstring>
 
 #include "Common/QD_GameInfo.h"
-#include "base/CheckedFormat.h"
-#include "base/NSGameHelper.h"
+#include "model/base/CheckedFormat.h"
+#include "model/base/NSGameHelper.h"
 #include "platform/CCCommon.h"
-#include "worldking/JN_WorldKingConfigure.h"
-#include "worldking/JN_WorldKingTitle.h"
+#include "model/worldking/JN_WorldKingConfigure.h"
+#include "model/worldking/JN_WorldKingTitle.h"
 
 namespace worldkingtext {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/CheckedFormat.h"
+#include "model/base/CheckedFormat.h"
 
 // The sentences of the battlefield's record lines. Their templates are rows
 // 1101 to 1106 of the description table "email_content.xml", printf-style

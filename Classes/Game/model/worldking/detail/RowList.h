@@ -5,8 +5,8 @@
 // read; the two kill rankings empty it only when the count is not 0, so a
 // page with no rows leaves the previous rows.
 
-#include "player/JN_ServerData.h"
-#include "worldking/detail/Wire.h"
+#include "model/player/JN_ServerData.h"
+#include "model/worldking/detail/Wire.h"
 
 namespace worldkingwire {
 

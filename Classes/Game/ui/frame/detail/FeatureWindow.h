@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/CCFunctionWnd.h"
+#include "ui/frame/CCFunctionWnd.h"
 
 namespace campaignwnd {
 

@@ -1,4 +1,4 @@
-#include "frame/detail/NamedMemberWindow.h"
+#include "ui/frame/detail/NamedMemberWindow.h"
 
 #include <cstring>
 

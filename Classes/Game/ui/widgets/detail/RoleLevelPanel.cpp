@@ -1,15 +1,15 @@
-#include "widgets/detail/RoleLevelPanel.h"
+#include "ui/widgets/detail/RoleLevelPanel.h"
 
 #include <cstdio>
 
-#include "frame/MemberBinding.h"
+#include "ui/frame/MemberBinding.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "main/JN_FunctionConfigure.h"
-#include "player/QD_RoleData.h"
-#include "player/QD_TitleManager.h"
-#include "player/QD_TitleTemplete.h"
-#include "player/QD_TeamData.h"
-#include "widgets/NodeText.h"
+#include "model/main/JN_FunctionConfigure.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TitleManager.h"
+#include "model/player/QD_TitleTemplete.h"
+#include "model/player/QD_TeamData.h"
+#include "ui/widgets/NodeText.h"
 
 namespace playerpanel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "GUI/CCControlExtension/CCControl.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace worldkingshield {

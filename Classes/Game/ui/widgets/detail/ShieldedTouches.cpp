@@ -1,9 +1,9 @@
-#include "widgets/detail/ShieldedTouches.h"
+#include "ui/widgets/detail/ShieldedTouches.h"
 
 #include "GUI/CCControlExtension/CCControl.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "cocoa/CCArray.h"
-#include "frame/JN_LayerShielding.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "menu_nodes/CCMenu.h"
 
 namespace composetouch {

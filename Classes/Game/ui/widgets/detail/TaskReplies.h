@@ -9,7 +9,7 @@
 #include "Common/SocketClient.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
-#include "base/CCFunctionDataSource.h"
+#include "model/base/CCFunctionDataSource.h"
 
 namespace taskreplies {
 

@@ -1,8 +1,0 @@
-#include "shop/JN_PackageInterface.h"
-
-#include "shop/JN_NodePackageEntry.h"
-#include "shop/QD_LayerListOther.h"
-
-QD_LayerWindow* JN_PackageInterface::createEntryDialog() { return jn_entry::bindWithType<JN_NodePackageEntry>(this); }
-
-QD_LayerWindow* JN_PackageInterface::createFunctionDialog() { return QD_LayerListOther::create(); }

@@ -1,0 +1,80 @@
+# The game's layering as a build fact. Each area folder of Classes/Game
+# (model/<area>, ui/<area>, features/<area>, and the shell) is one static
+# library whose public include path is a folder staged here in the build tree
+# that holds nothing but a link <layer>/<area> to the area's sources. A file
+# therefore finds "layer/area/X.h" only for its own area and the areas its
+# target links (directly or through their public links): an include of a
+# higher layer, of an area not declared, or spelled "Game/..." does not
+# compile. The client core is staged the same way as "Common/".
+
+set(CLIENT_STAGED_INCLUDES "${CMAKE_BINARY_DIR}/include" CACHE INTERNAL "")
+
+# client_stage_include(<target> <spelling> <source folder>)
+# Gives <target> a public include root in which "<spelling>" names <source folder>.
+function(client_stage_include target spelling folder)
+  set(root "${CLIENT_STAGED_INCLUDES}/${target}")
+  get_filename_component(parent "${root}/${spelling}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${root}/${spelling}")
+    file(CREATE_LINK "${folder}" "${root}/${spelling}" SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${root}")
+  else()
+    target_include_directories(${target} PUBLIC "${root}")
+  endif()
+endfunction()
+
+# The libraries every game area is built on.
+set(CLIENT_GAME_AREA_LIBS client::game_common client::engine_extensions client::client_platform
+    client::engine_audio client::pelk client::client_services dep::jsoncpp dep::libxml2
+    CACHE INTERNAL "")
+
+# client_game_area(<layer> <area>|"" SOURCES ... [USES <layer>/<area> ...])
+# The library game_<layer>_<area> (alias client::game_<layer>_<area>) of the
+# area in the current folder. USES names the areas its files include, each of
+# the same layer earlier in its declared order or of a layer below; they are
+# linked publicly, since the area's headers include theirs. An area of headers
+# only is an interface library.
+function(client_game_area layer area)
+  cmake_parse_arguments(ARG "" "" "SOURCES;USES" ${ARGN})
+  if(area STREQUAL "")  # a layer of one library (the shell)
+    set(name game_${layer})
+    set(spelling ${layer})
+  else()
+    set(name game_${layer}_${area})
+    set(spelling ${layer}/${area})
+  endif()
+  set(uses)
+  foreach(used IN LISTS ARG_USES)
+    string(REPLACE "/" "_" used_target "${used}")
+    list(APPEND uses client::game_${used_target})
+  endforeach()
+  set(objects ${ARG_SOURCES})
+  list(FILTER objects INCLUDE REGEX "\\.cpp$")
+  if(objects)
+    client_add_library(${name} SOURCES ${ARG_SOURCES}
+      PUBLIC_DEPS ${uses} ${CLIENT_GAME_AREA_LIBS}
+      PRIVATE_DEPS dep::crypto dep::gles)
+    list(LENGTH objects count)
+    if(count GREATER_EQUAL 25)
+      client_precompile_headers(${name})
+    endif()
+  else()
+    add_library(${name} INTERFACE ${ARG_SOURCES})
+    add_library(client::${name} ALIAS ${name})
+    target_link_libraries(${name} INTERFACE ${uses} ${CLIENT_GAME_AREA_LIBS})
+  endif()
+  client_stage_include(${name} "${spelling}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_GAME_AREAS_${layer} ${name})
+endfunction()
+
+# client_game_layer(<layer>): the interface library client::game_<layer> of
+# every area of <layer> declared so far (for programs, tests and tools).
+function(client_game_layer layer)
+  get_property(areas GLOBAL PROPERTY CLIENT_GAME_AREAS_${layer})
+  add_library(game_${layer} INTERFACE)
+  add_library(client::game_${layer} ALIAS game_${layer})
+  target_link_libraries(game_${layer} INTERFACE ${areas})
+endfunction()

@@ -1,0 +1,185 @@
+#include "features/campaign/QD_LayerSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Classes/Game/ui/frame/GameWindowTest.h"
+#include "CCBReader/CCBAnimationManager.h"
+#include "features/campaign/QD_LayerMainCampaign.h"
+#include "features/campaign/QD_NodeSweepUnit.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
+#include "model/player/ItemManager.h"
+#include "model/player/JN_CardPropertyMgr.h"
+#include "model/player/QD_GerManager.h"
+#include "model/player/QD_RoleData.h"
+
+namespace qd_layersweeptest {
+
+std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<unbound>"; }
+
+p_drop* dropList(int count, uint16_t type, uint16_t amount)
+{
+    p_drop* head = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* d = static_cast<p_drop*>(std::calloc(1, sizeof(p_drop)));
+        *d = {type, 1, 0, amount, head};
+        head = d;
+    }
+    return head;
+}
+
+class Sweep : public gametest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        QD_RoleData::getInstance()->setEnergy(20);
+    }
+    void TearDown() override
+    {
+        // The star colours of the drop labels.
+        JN_CardPropertyMgr::destroyInstance();
+        GameWindowTest::TearDown();
+    }
+    /// `count` runs, each won with 10 experience and 5 coins.
+    static p_reward* runs(uint16_t count)
+    {
+        p_reward* rewards = allocRewardRecords(count);
+        for (uint16_t i = 0; i < count; ++i) {
+            rewards[i].roleExp = 10;
+            rewards[i].coin = 5;
+        }
+        return rewards;
+    }
+    QD_LayerSweep* shown(p_reward* rewards, uint16_t count)
+    {
+        QD_LayerSweep* window = QD_LayerSweep::create(rewards, count);
+        if (window) scene->addChild(window);
+        return window;
+    }
+    QD_NodeSweepUnit* row(QD_LayerSweep* window, int i)
+    {
+        return static_cast<QD_NodeSweepUnit*>(window->getScrollView()->getContainer()->getChildByTag(i));
+    }
+    /// Advances the clock by `seconds` in 1/60 s frames.
+    /// Eighth-second frames: the rows come by the clock, not by drawn frames.
+    void advance(double seconds)
+    {
+        for (int i = 0, n = static_cast<int>(seconds * 8 + 0.5); i < n; ++i) frame(0.125);
+    }
+};
+
+TEST_F(Sweep, RowsAppearEveryTwoSecondsThenTheEnd)
+{
+    struct Case {
+        uint16_t count;
+        uint16_t energy;
+        bool shortage;
+        const char* energyText;
+    };
+    const Case cases[] = {
+        {10, 20, false, nullptr},
+        {4, 20, true, "训练师，您的冒险次数不足了！"},
+        {4, 0, true, "体力不足，请补充体力"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " runs, energy " + std::to_string(c.energy));
+        QD_RoleData::getInstance()->setEnergy(c.energy);
+        QD_LayerSweep* window = shown(runs(c.count), c.count);
+        ASSERT_NE(window, nullptr);
+        advance(0.25);  // checks fall 0.25 s after each row's time, clear of frame edges
+        const engine::CCSize size = window->getRowSize();
+        ASSERT_GT(size.height, 0);
+        EXPECT_FLOAT_EQ(row(window, 0)->getPosition().y, size.height * (c.count - 0.5f)) << "run 0 at the top";
+        EXPECT_EQ(text(row(window, 0)->getFightNum()), "第1次冒险");
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_TRUE(row(window, i)->isVisible()) << i;
+            if (i + 1 < c.count) {
+                EXPECT_FALSE(row(window, i + 1)->isVisible()) << i + 1;
+                EXPECT_FALSE(window->getNodeEnd()->isVisible());
+                EXPECT_FALSE(window->getMenu()->isEnabled());
+                advance(2.0);
+            }
+        }
+        EXPECT_TRUE(window->getOver()->isVisible());
+        EXPECT_TRUE(window->getNodeEnd()->isVisible());
+        EXPECT_TRUE(window->getMenu()->isEnabled());
+        EXPECT_EQ(window->getEnergyLow()->isVisible(), c.shortage);
+        if (c.energyText) {
+            EXPECT_EQ(text(window->getEnergyLow()), c.energyText);
+        }
+        if (c.count == 10) {
+            // The list followed the last row down to the bottom.
+            EXPECT_FLOAT_EQ(window->getScrollView()->getContentOffset().y, 0.0f);
+        }
+        window->retain();
+        window->onOverClick(nullptr, 0);
+        EXPECT_EQ(window->getParent(), nullptr);
+        window->release();
+    }
+}
+
+TEST_F(Sweep, NoRunsShowTheEndAtOnceAndManyRunsBuildEveryRow)
+{
+    QD_LayerSweep* none = shown(allocRewardRecords(0), 0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->getNodeEnd()->isVisible());
+    EXPECT_TRUE(none->getMenu()->isEnabled());
+    none->onCloseClick(nullptr);
+
+    QD_LayerSweep* many = shown(runs(300), 300);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->getCount(), 300);
+    ASSERT_NE(row(many, 299), nullptr) << "the count is not cut to 8 bits";
+    EXPECT_EQ(text(row(many, 299)->getFightNum()), "第300次冒险");
+}
+
+TEST_F(Sweep, RowShowsOutcomeAndTheFirstSixDrops)
+{
+    p_reward* rewards = allocRewardRecords(3);
+    rewards[0].roleExp = 0;
+    rewards[0].drops = dropList(8, 1001, 3);
+    rewards[1].roleExp = 7;
+    rewards[1].drops = dropList(2, 10, kFightDropGeneral);
+    QD_LayerSweep* window = shown(rewards, 3);
+    ASSERT_NE(window, nullptr);
+    QD_NodeSweepUnit* lost = row(window, 0);
+    EXPECT_TRUE(lost->getNodeFail()->isVisible());
+    EXPECT_FALSE(lost->getNodeWin()->isVisible());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(lost->getItem(i)->isVisible());
+        EXPECT_EQ(text(lost->getItem(i)), "火焰之剑x3");
+    }
+    QD_NodeSweepUnit* won = row(window, 1);
+    EXPECT_TRUE(won->getNodeWin()->isVisible());
+    EXPECT_EQ(text(won->getExp()), "7");
+    EXPECT_EQ(text(won->getItem(0)), QD_GerManager::getInstance()->getGerRealName(10, 0) + "x1");
+    for (int i = 2; i < 6; ++i) EXPECT_FALSE(won->getItem(i)->isVisible()) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(row(window, 2)->getItem(i)->isVisible()) << "no drops";
+}
+
+TEST_F(Sweep, ContainerOpensAsksForTheHeaderAndSwapsItsPushedWindow)
+{
+    QD_LayerMainCampaign* container = QD_LayerMainCampaign::create(3);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->getCampaignType(), 3);
+    EXPECT_TRUE(container->getShowRoleInfoPanel());
+    scene->addChild(container);
+    EXPECT_EQ(container->getSubLayer(), nullptr);
+    QD_LayerWindow* first = QD_LayerWindow::create();
+    container->pushFunctionLayer(first);
+    EXPECT_EQ(container->getSubLayer(), first);
+    EXPECT_EQ(first->getParent(), container);
+    QD_LayerWindow* second = QD_LayerWindow::create();
+    container->pushFunctionLayer(second);
+    EXPECT_EQ(container->getSubLayer(), second);
+    EXPECT_EQ(second->getParent(), container);
+    EXPECT_EQ(first->getParent(), nullptr) << "replaced, not stacked";
+    container->pushFunctionLayer(nullptr);
+    EXPECT_EQ(container->getSubLayer(), second);
+}
+
+}  // namespace qd_layersweeptest

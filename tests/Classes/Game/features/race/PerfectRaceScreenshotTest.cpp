@@ -1,0 +1,255 @@
+// The perfect race's windows drawn headless: the sign-up window with the
+// last champion and its countdown, and the main window's bracket with the
+// winner's lines of a decided quarter-final, the group history's first page
+// and the final history of a decided match. Each is compared with a frame
+// painted from its layout's rectangles and the generated art's colours;
+// labels are masked and checked for glyph ink.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "RaceKit.h"
+#include "features/race/JN_LayerGroupHistoryRecord.h"
+#include "features/race/JN_LayerPerfectRaceApply.h"
+#include "features/race/JN_LayerPerfectRaceMain.h"
+#include "support/ImageCompare.h"
+#include "support/LayoutFrame.h"
+
+namespace {
+
+using racetest::Info;
+using testsupport::Rgba8;
+using namespace testsupport::layoutframe;
+
+const Rgba8 kBackdrop{24, 20, 44, 255};
+const Rgba8 kBoxFill{0x1e, 0x2a, 0x44, 0xff};
+const Rgba8 kYellow{0xe0, 0xa9, 0x3a, 0xff};
+const Rgba8 kBlue{0x3a, 0x78, 0xd0, 0xff};
+const Rgba8 kAutoOff{0x40, 0x48, 0x58, 0xff};
+const Rgba8 kKingPanel{60, 44, 24, 255};
+const Rgba8 kLine{255, 196, 64, 255};
+const Rgba8 kMask{255, 0, 255, 255};
+const Rgba8 kRowFill{0x2a, 0x2f, 0x4c, 0xf0};
+const Rgba8 kGroupButton{0x3a, 0x4a, 0x8a, 0xff};
+
+class PerfectRaceScreenshot : public racetest::RaceTest {
+protected:
+    testsupport::Frame shoot(engine::CCNode* window, const char* name)
+    {
+        scene->addChild(window);
+        frames(1.2);
+        testsupport::Frame actual;
+        EXPECT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, name);
+        return actual;
+    }
+};
+
+TEST_F(PerfectRaceScreenshot, TheSignUpWindowWithTheLastChampion)
+{
+    Info i;
+    i.step = 1;
+    i.end = racetest::serverNow() + 3661;
+    i.king = "岚峰";
+    racetest::deliver(race(), 13413, racetest::infoBody(i));
+    auto* window = race()->createApplyDialog();
+    ASSERT_NE(nullptr, window);
+    const testsupport::Frame shot = shoot(window, ".race-apply.png");
+    testsupport::Frame actual = shot;
+
+    const Box box{320, 475, 600, 700};
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    struct Button {
+        Box box;
+        Rgba8 fill;
+    };
+    const std::vector<Button> buttons = {{{320, 495, 220, 70}, kYellow}, {{140, 355, 130, 50}, kBlue},
+                                         {{320, 355, 130, 50}, kBlue},   {{500, 355, 130, 50}, kBlue},
+                                         {{320, 255, 200, 50}, kAutoOff}, {{320, 163, 140, 60}, kBlue}};
+    const Box kingPanel{320, 635, 520, 60};
+    const std::vector<Box> labels = {{320, 795, 220, 40}, {180, 715, 130, 34}, {430, 715, 190, 36},
+                                     {140, 635, 110, 32}, {520, 635, 60, 32}};
+    testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, kBackdrop);
+    paint(expected, box, 0, boxFill);
+    paint(expected, kingPanel, 0, kKingPanel);
+    for (const Button& b : buttons) paint(expected, b.box, 0, overTexture(boxFill, b.fill));
+    for (const Box& label : labels) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx << "," << label.cy;
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, box, 18, kMask);
+        for (const Button& b : buttons) {
+            maskEdges(*frame, b.box, 14, kMask);
+            // The button's own title.
+            paint(*frame, Box{b.box.cx, b.box.cy, b.box.w - 28, 36}, 0, kMask);
+        }
+        for (const Box& label : labels) paint(*frame, label, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
+{
+    Info i;
+    i.step = 20;
+    i.end = racetest::serverNow() + 600;
+    i.players = racetest::finalists(8);
+    racetest::Pos winner = i.players[1];
+    winner.pos = 9;
+    i.players.push_back(winner);
+    racetest::deliver(race(), 13413, racetest::infoBody(i));
+    auto* window = dynamic_cast<JN_LayerPerfectRaceMain*>(race()->createFunctionDialog());
+    ASSERT_NE(nullptr, window);
+    const testsupport::Frame actual = shoot(window, ".race-bracket.png");
+    ASSERT_TRUE(window->getLine(2)->isVisible());
+    ASSERT_FALSE(window->getLine(1)->isVisible());
+
+    // Line 2 runs up from position 2's head (x 140, top 329) to the height of
+    // the winner point (104, 385), then across under its record button; line
+    // 1 (from position 1 at x 68) is hidden, so the box shows there.
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    auto at = [&](int x, int y) { return actual.at(x, kFrameHeight - y); };
+    auto near = [](Rgba8 a, Rgba8 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
+    };
+    EXPECT_TRUE(near(at(140, 355), kLine)) << "line 2 upright";
+    EXPECT_TRUE(near(at(68, 355), boxFill)) << "line 1 hidden";
+    EXPECT_TRUE(near(at(212, 355), boxFill)) << "position 11 undecided";
+    EXPECT_TRUE(hasInk(actual, Box{140, 252, 64, 16}, boxFill)) << "position 2's name";
+    // The eight head slots keep inside the box's borders (x 2-638).
+    EXPECT_TRUE(near(at(20, 295), boxFill)) << "left of the first slot";
+    EXPECT_TRUE(near(at(620, 295), boxFill)) << "right of the last slot";
+}
+
+/// What the two history windows share, painted into `expected` and masked
+/// in both frames: the backdrop, the box, the three shortcut buttons (their
+/// titles masked) and the close button.
+void paintHistoryWindow(testsupport::Frame& actual, testsupport::Frame& expected)
+{
+    const Box box{320, 475, 620, 710};
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    const Rgba8 blue = overTexture(boxFill, kBlue);
+    const std::vector<Box> buttons = {{120, 224, 150, 44}, {320, 224, 150, 44}, {520, 224, 150, 44}};
+    const Box close{320, 160, 150, 72};
+    expected = testsupport::solidFrame(640, kFrameHeight, kBackdrop);
+    paint(expected, box, 0, boxFill);
+    for (const Box& b : buttons) paint(expected, b, 0, blue);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, box, 18, kMask);
+        for (const Box& b : buttons) {
+            maskEdges(*frame, b, 14, kMask);
+            paint(*frame, Box{b.cx, b.cy, b.w - 28, 30}, 0, kMask);
+        }
+        paint(*frame, close, 0, kMask);
+    }
+}
+
+/// One match row of the lists (600 x 104 on a 110 row, centred at `cy`):
+/// its fill painted, its edges, names, marks or scores, replay button and
+/// winner's line masked. Only the part inside the list (`low` up) is drawn.
+void paintMatchRow(testsupport::Frame& actual, testsupport::Frame& expected, int cy, int low)
+{
+    const Rgba8 rowFill = overTexture(overTexture(kBackdrop, kBoxFill), kRowFill);
+    const int bottom = std::max(cy - 52, low);
+    const Box row{320, (bottom + cy + 52) / 2, 600, cy + 52 - bottom};
+    paint(expected, row, 0, rowFill);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        maskEdges(*frame, row, 14, kMask);
+        paint(*frame, Box{320, cy + 22, 560, 44}, 0, kMask);
+        paint(*frame, Box{320, cy - 25, 360, 32}, 0, kMask);
+    }
+}
+
+TEST_F(PerfectRaceScreenshot, TheGroupHistorysFirstPageUnderItsHeadings)
+{
+    auto* window = dynamic_cast<JN_LayerGroupHistoryRecord*>(race()->createGroupRecordDialogByGroupID(2));
+    ASSERT_NE(nullptr, window);
+    racetest::Body page;
+    page.u8(0).u8(2).u16(3);
+    for (int step : {1, 2, 2}) {
+        racetest::Match m;
+        m.atk = "青梧" + std::to_string(step);
+        m.def = "若澜";
+        m.step = step;
+        m.group = 2;
+        m.flags = {1, 0, 1};
+        racetest::match(page, m);
+    }
+    racetest::deliver(window, 13405, page.bytes);
+    testsupport::Frame actual = shoot(window, ".race-history.png");
+    ASSERT_EQ(110, static_cast<int>(window->getRowSize().height));
+
+    // The list (x 20-620, y 265-695) from its top, a row of 110 each: the
+    // winner's line, the final's heading, the final and the semi-finals'
+    // heading; the list's foot cuts off the rest.
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    const Rgba8 rowFill = overTexture(boxFill, kRowFill);
+    const Box title{320, 795, 120, 40};
+    const std::vector<Box> lines = {{320, 640, 400, 32}, {320, 530, 260, 32}, {320, 310, 260, 32}};
+    const std::vector<int> matches = {420};
+    EXPECT_TRUE(hasInk(actual, title, boxFill)) << "第二组";
+    for (const Box& line : lines) EXPECT_TRUE(hasInk(actual, line, boxFill)) << "the line at " << line.cy;
+    EXPECT_TRUE(hasInk(actual, Box{100, 442, 100, 30}, rowFill)) << "the final's attacker";
+    EXPECT_TRUE(hasInk(actual, Box{540, 442, 100, 30}, rowFill)) << "the final's defender";
+    EXPECT_TRUE(hasInk(actual, Box{320, 395, 240, 30}, rowFill)) << "the final's winner";
+
+    testsupport::Frame expected;
+    paintHistoryWindow(actual, expected);
+    // The eight group buttons along the top, inside the box; the shown
+    // group's (2) in the chosen gold.
+    for (int i = 0; i < 8; ++i) {
+        const Box button{72 + 71 * i, 740, 63, 40};
+        const Rgba8 groupFill = overTexture(boxFill, i == 1 ? kYellow : kGroupButton);
+        EXPECT_TRUE(hasInk(actual, Box{button.cx, button.cy, 40, 18}, groupFill)) << "group button " << i + 1;
+        paint(expected, button, 0, groupFill);
+        for (testsupport::Frame* frame : {&actual, &expected}) {
+            maskEdges(*frame, button, 12, kMask);
+            paint(*frame, Box{button.cx, button.cy, 46, 24}, 0, kMask);
+        }
+    }
+    for (int cy : matches) paintMatchRow(actual, expected, cy, 265);
+    for (testsupport::Frame* frame : {&actual, &expected}) {
+        paint(*frame, title, 0, kMask);
+        for (const Box& line : lines) paint(*frame, line, 0, kMask);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+TEST_F(PerfectRaceScreenshot, TheFinalHistoryOfAThreeToOneMatch)
+{
+    racetest::Match m;
+    m.atk = "青梧";
+    m.def = "若澜";
+    m.replays = {1, 2, 3, 4};
+    m.flags = {1, 1, 0, 1};
+    racetest::Body body;
+    SerBuffer buffer = racetest::bufferOf(racetest::match(body, m).bytes);
+    auto* record = new JN_RaceRecord();
+    ASSERT_TRUE(record->read(&buffer));
+    QD_LayerWindow* window = race()->createFinalRecordDialog(record);
+    record->release();
+    ASSERT_NE(nullptr, window);
+    testsupport::Frame actual = shoot(window, ".race-final-history.png");
+
+    // The heading's names and score, then the four fights from the list's
+    // top (x 20-620, y 265-715), a row of 110 each, and the box below them.
+    const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
+    const Rgba8 rowFill = overTexture(boxFill, kRowFill);
+    const std::vector<Box> heading = {{320, 795, 140, 40}, {130, 745, 100, 36}, {250, 745, 30, 40},
+                                      {320, 745, 20, 40},  {390, 745, 30, 40},  {510, 745, 100, 36}};
+    for (const Box& label : heading) EXPECT_TRUE(hasInk(actual, label, boxFill)) << label.cx;
+    testsupport::Frame expected;
+    paintHistoryWindow(actual, expected);
+    for (int r = 0; r < 4; ++r) {
+        const int cy = 715 - 110 * r - 55;
+        for (const Box& label : {Box{100, cy + 22, 100, 30}, Box{230, cy + 22, 30, 34}, Box{410, cy + 22, 30, 34},
+                                 Box{540, cy + 22, 100, 30}, Box{320, cy - 25, 200, 30}})
+            EXPECT_TRUE(hasInk(actual, label, rowFill)) << "fight " << r << " at " << label.cx;
+        paintMatchRow(actual, expected, cy, 265);
+    }
+    for (testsupport::Frame* frame : {&actual, &expected})
+        for (const Box& label : heading) paint(*frame, label, 0, kMask);
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
+}
+
+}  // namespace

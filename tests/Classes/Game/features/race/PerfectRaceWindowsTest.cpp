@@ -1,0 +1,645 @@
+// The perfect race's windows against the fake game server: the main window
+// (countdown, own group, bracket heads and lines, buttons by step, the group
+// buttons' roads, the guess info), the sign-up window, the rule window and
+// the banner, the guess window with its select controls, and the replay
+// road every record window carries.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "GUI/CCControlExtension/CCControlButton.h"
+#include "Classes/Game/features/arena/LadderKit.h"
+#include "RaceKit.h"
+#include "features/race/JN_LayerPerfectRaceApply.h"
+#include "features/race/JN_LayerPerfectRaceMain.h"
+#include "features/race/JN_LayerPerfectRaceRule.h"
+#include "features/race/JN_LayerRaceGuess.h"
+#include "features/race/JN_NodePerfectRacePlayerHead.h"
+#include "features/race/JN_NodePerfectRaceRround.h"
+#include "features/race/JN_NodeSelectControl.h"
+#include "features/race/JN_PerfectRaceEntrance.h"
+#include "features/battle/QD_SceneGame.h"
+#include "model/base/NSGameHelper.h"
+#include "ui/frame/RichBox.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemImage.h"
+#include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBSequence.h"
+
+namespace {
+
+using racetest::Body;
+using racetest::ByteVector;
+using racetest::deliver;
+using racetest::Info;
+
+/// The record windows come with their own issue: the tests watch the road.
+class WatchedRecordRoad : public JN_PerfectRaceInterface {
+public:
+    QD_LayerWindow* createGroupPlayerDialog(int group) override { return note("players", group); }
+    QD_LayerWindow* createGroupRecordDialogByGroupID(int group) override { return note("history", group); }
+    QD_LayerWindow* createGroupLivingDialog() override { return note("group-live", 0); }
+    QD_LayerWindow* createFinalLivingDialog() override { return note("final-live", 0); }
+    QD_LayerWindow* note(const char* what, int arg)
+    {
+        asked.push_back(std::string(what) + ":" + std::to_string(arg));
+        return nullptr;
+    }
+    std::vector<std::string> asked;
+};
+
+bool shown(engine::CCNode* node) { return node && node->isVisible(); }
+
+std::string text(engine::CCLabelTTF* label) { return label ? label->getString() : "<none>"; }
+
+class PerfectRaceWindows : public racetest::RaceTest {
+protected:
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        r = new WatchedRecordRoad();
+    }
+    void TearDown() override
+    {
+        scene->removeAllChildrenWithCleanup(true);
+        frame();
+        r->release();
+        RaceTest::TearDown();
+    }
+
+    void info(const Info& i) { deliver(r, 13413, racetest::infoBody(i)); }
+
+    /// A main window over the given info, on the scene.
+    JN_LayerPerfectRaceMain* mainWindow(const Info& i)
+    {
+        info(i);
+        auto* window = dynamic_cast<JN_LayerPerfectRaceMain*>(r->createFunctionDialog());
+        if (window) scene->addChild(window);
+        return window;
+    }
+
+    WatchedRecordRoad* r = nullptr;
+};
+
+TEST_F(PerfectRaceWindows, TheMainWindowCountsDownFromTheServerClock)
+{
+    Info i;
+    i.step = 4;
+    i.end = racetest::serverNow() + 86400;
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(r->getOpenRaceMainOrRaceApply());
+    EXPECT_EQ("等待预选赛第二场:", text(w->getTimeTitle()));
+    const struct {
+        long long left;
+        std::string shows;
+    } cases[] = {{86400, NSGameHelper::formatTimeStringHMS(86400)},
+                 {86401, "1天"},
+                 {3 * 86400 + 5, "3天"},
+                 {59, NSGameHelper::formatTimeStringHMS(59)},
+                 {0, "00:00:00"},
+                 {-5, "00:00:00"}};
+    for (const auto& c : cases) {
+        racetest::serverNow() = static_cast<unsigned int>(i.end - c.left);
+        frames(1.05);
+        EXPECT_EQ(c.shows, text(w->getTimeLabel())) << c.left;
+    }
+    EXPECT_TRUE(w->isCounting());
+}
+
+TEST_F(PerfectRaceWindows, WithoutAStepEndTheCountdownStopsForGoodAndTheTextsStay)
+{
+    Info i;
+    i.step = 4;
+    i.end = 0;
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("", text(w->getTimeTitle()));
+    frames(1.1);
+    EXPECT_FALSE(w->isCounting());
+    // A later step end is drawn once by a refresh; the timer stays stopped.
+    i.end = racetest::serverNow() + 30;
+    info(i);
+    w->onResetWnd();
+    EXPECT_EQ("等待预选赛第二场:", text(w->getTimeTitle()));
+    const std::string drawn = text(w->getTimeLabel());
+    racetest::serverNow() += 10;
+    frames(2.1);
+    EXPECT_EQ(drawn, text(w->getTimeLabel()));
+    EXPECT_FALSE(w->isCounting());
+}
+
+TEST_F(PerfectRaceWindows, TheOwnGroupShowsWithItsRecordButton)
+{
+    Info i;
+    i.group = 3;
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("您被分到第3组", text(w->getOwnGroupLabel()));
+    EXPECT_TRUE(shown(w->getOwnGroupLabel()));
+    EXPECT_TRUE(shown(w->getSelfRecordButton()));
+    EXPECT_TRUE(shown(w->getSelfInfo()));
+    i.group = 0;
+    info(i);
+    w->onResetWnd();
+    EXPECT_FALSE(shown(w->getOwnGroupLabel()));
+    EXPECT_FALSE(shown(w->getSelfRecordButton()));
+    EXPECT_FALSE(shown(w->getSelfInfo()));
+}
+
+TEST_F(PerfectRaceWindows, HeadsFillTheBracketUpToTheFirstMissingPosition)
+{
+    Info i;
+    i.step = 0;
+    i.players = racetest::finalists(8);
+    racetest::Pos champion = i.players[1];
+    champion.pos = 15;
+    i.players.push_back(champion);
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    for (int p = 1; p <= 8; ++p) {
+        ASSERT_EQ(1u, w->getHolder(p)->getChildrenCount()) << p;
+        auto* head = dynamic_cast<JN_NodePerfectRacePlayerHead*>(w->getHolder(p)->getChildren()->objectAtIndex(0));
+        ASSERT_NE(nullptr, head);
+        EXPECT_EQ("选手" + std::to_string(p), text(head->getRoleName()));
+        EXPECT_FALSE(shown(head->getMenu())) << "bracket heads take no taps";
+    }
+    ASSERT_EQ(1u, w->getHolder(9)->getChildrenCount());
+    EXPECT_EQ("选手2", text(w->getKingName()));
+    EXPECT_TRUE(shown(w->getKingName()));
+    EXPECT_TRUE(shown(w->getNameBackground()));
+    EXPECT_EQ(7, w->getRecordButton(7)->getTag());
+    EXPECT_TRUE(shown(w->getRecordButton(7))) << "position 15 is decided";
+    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(shown(w->getRecordButton(n))) << n;
+
+    // Position 4 missing: 5 to 8 and the champion stay out.
+    i.players.erase(i.players.begin() + 3);
+    JN_LayerPerfectRaceMain* gap = mainWindow(i);
+    ASSERT_NE(nullptr, gap);
+    EXPECT_EQ(1u, gap->getHolder(3)->getChildrenCount());
+    for (int p : {4, 5, 8, 9}) EXPECT_EQ(0u, gap->getHolder(p)->getChildrenCount()) << p;
+    EXPECT_FALSE(shown(gap->getKingName()));
+}
+
+TEST_F(PerfectRaceWindows, BracketLinesTraceTheWinnerOnlyOnceTheMatchIsDecided)
+{
+    Info i;
+    i.step = 20;
+    i.players = racetest::finalists(8);
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_FALSE(shown(w->getLine(1)));
+    EXPECT_FALSE(shown(w->getLine(2)));
+    EXPECT_FALSE(shown(w->getRecordButton(1)));
+
+    racetest::Pos winner = i.players[1];
+    winner.pos = 9;
+    i.players.push_back(winner);
+    info(i);
+    w->onResetWnd();
+    EXPECT_FALSE(shown(w->getLine(1)));
+    EXPECT_TRUE(shown(w->getLine(2)));
+    EXPECT_TRUE(shown(w->getRecordButton(1)));
+    EXPECT_FALSE(shown(w->getLine(3)));
+    EXPECT_FALSE(shown(w->getLine(13)));
+}
+
+TEST_F(PerfectRaceWindows, TheButtonsFollowTheStep)
+{
+    const struct {
+        int step;
+        bool live, guess, time;
+    } cases[] = {{4, false, false, true},  {11, true, false, false}, {18, false, true, true},
+                 {19, true, false, false}, {20, false, true, true},  {23, true, false, false},
+                 {0, false, false, true}};
+    Info i;
+    i.end = racetest::serverNow() + 100;
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    for (const auto& c : cases) {
+        i.step = c.step;
+        info(i);
+        w->onResetWnd();
+        EXPECT_EQ(c.live, shown(w->getLiveButton())) << c.step;
+        EXPECT_EQ(c.guess, shown(w->getGuessButton())) << c.step;
+        EXPECT_EQ(c.time, shown(w->getTimeLabel())) << c.step;
+    }
+}
+
+TEST_F(PerfectRaceWindows, AGroupButtonTakesTheRoadOfItsGroupsStatus)
+{
+    JN_LayerPerfectRaceMain* w = mainWindow(Info());
+    ASSERT_NE(nullptr, w);
+    auto* button = engine::CCNode::create();
+    button->setTag(5);
+    for (int step : {11, 10, 12, 0, 1}) {
+        deliver(r, 13420, Body().u8(step).u32(0).bytes);
+        w->onGroupClicked(button);
+    }
+    EXPECT_EQ((std::vector<std::string>{"group-live:0", "players:5", "history:5", "history:5", "history:5"}),
+              r->asked);
+    deliver(r, 13420, Body().u8(19).u32(0).bytes);
+    w->onLiveClicked(nullptr, 0);
+    EXPECT_EQ("final-live:0", r->asked.back()) << "the live final's own road";
+}
+
+/// The group buttons of `node`'s tree (menu items tagged 1-8) by group.
+void collectGroupButtons(engine::CCNode* node, std::map<int, engine::CCNode*>& out)
+{
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node))
+        if (item->getTag() >= 1 && item->getTag() <= 8) out[item->getTag()] = item;
+    if (engine::CCArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            collectGroupButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+engine::CCPoint onScreen(engine::CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+TEST_F(PerfectRaceWindows, EachGroupButtonSitsUnderTheHeadOfItsGroupsFinalist)
+{
+    // Group g's winner is the finalist of position g, so the button that
+    // names group g belongs under that position's head.
+    JN_LayerPerfectRaceMain* w = mainWindow(Info());
+    ASSERT_NE(nullptr, w);
+    std::map<int, engine::CCNode*> buttons;
+    collectGroupButtons(w, buttons);
+    ASSERT_EQ(8u, buttons.size());
+    for (const auto& [group, button] : buttons) {
+        ASSERT_NE(nullptr, w->getHolder(group));
+        const engine::CCPoint head = onScreen(w->getHolder(group));
+        const engine::CCPoint under = onScreen(button);
+        EXPECT_NEAR(head.x, under.x, button->getContentSize().width / 4) << "group " << group;
+        EXPECT_LT(under.y, head.y) << "group " << group;
+    }
+}
+
+TEST_F(PerfectRaceWindows, HeadsCompareLineUpsExceptTheOwn)
+{
+    auto* own = new JN_RacePos();
+    SerBuffer ownBytes = racetest::bufferOf(Body().u32(9001).str("石岳").u8(1).u8(0).u32(0).u8(1).bytes);
+    own->read(&ownBytes);
+    JN_NodePerfectRacePlayerHead* head = JN_NodePerfectRacePlayerHead::create(own);
+    ASSERT_NE(nullptr, head);
+    head->onIconClicked(nullptr);
+    EXPECT_EQ("不能对比自己", shownToast());
+    EXPECT_TRUE(sentSoFar().empty());
+
+    auto* other = new JN_RacePos();
+    SerBuffer otherBytes = racetest::bufferOf(Body().u32(77).str("他人").u8(1).u8(0).u32(0).u8(2).bytes);
+    other->read(&otherBytes);
+    JN_NodePerfectRacePlayerHead* second = JN_NodePerfectRacePlayerHead::create(other);
+    ASSERT_NE(nullptr, second);
+    second->onIconClicked(nullptr);
+    EXPECT_TRUE(waitingShown());
+    EXPECT_EQ((std::vector<uint16_t>{10419}), sentSoFar());
+    EXPECT_EQ(Body().u32(77).u16(0).bytes, sentBody(10419));
+    EXPECT_EQ(nullptr, JN_NodePerfectRacePlayerHead::create(nullptr));
+    own->release();
+    other->release();
+}
+
+TEST_F(PerfectRaceWindows, TheRoundCellReadsItsTenHeadings)
+{
+    const char* const texts[10] = {
+            "---------------未知赛----------------", "----------------决赛----------------",
+            "---------------半决赛----------------", "---------------八强赛----------------",
+            "---------------16进8----------------",  "---------------32进16---------------",
+            "---------------64进32---------------",  "--------------128进64---------------",
+            "--------------256进128--------------",  "--------------512进256--------------",
+    };
+    for (int round = 0; round <= 9; ++round) {
+        JN_NodePerfectRaceRround* row = JN_NodePerfectRaceRround::create(static_cast<uint8_t>(round));
+        ASSERT_NE(nullptr, row) << round;
+        EXPECT_EQ(texts[round], text(row->getRoundLabel()));
+    }
+    EXPECT_EQ(nullptr, JN_NodePerfectRaceRround::create(10));
+    EXPECT_EQ(nullptr, JN_NodePerfectRaceRround::create(255));
+    JN_NodePerfectRaceRround* row = JN_NodePerfectRaceRround::create(1);
+    row->forceSetShowString("自定");
+    EXPECT_EQ("自定", text(row->getRoundLabel()));
+}
+
+TEST_F(PerfectRaceWindows, TheGuessButtonAsksAndTheGuessInfoOpensTheGuessWindow)
+{
+    Info i;
+    i.step = 18;
+    i.players = racetest::finalists(8);
+    JN_LayerPerfectRaceMain* w = mainWindow(i);
+    ASSERT_NE(nullptr, w);
+    w->onGuessClicked(nullptr, 0);
+    EXPECT_TRUE(waitingShown());
+    EXPECT_EQ((std::vector<uint16_t>{13429}), sentSoFar());
+    deliver(w, 13430, Body().u32(0).u32(0).u16(3).u32(100).u32(200).u32(500).bytes);
+    EXPECT_FALSE(waitingShown());
+    frame();
+    auto* guess = dynamic_cast<JN_LayerRaceGuess*>(w->getSubLayer());
+    ASSERT_NE(nullptr, guess);
+    EXPECT_EQ(500u, guess->getCoinAmount(3));
+}
+
+// ---- Sign-up window ---------------------------------------------------------
+
+class PerfectRaceSignUp : public PerfectRaceWindows {
+protected:
+    JN_LayerPerfectRaceApply* signUp(const Info& i)
+    {
+        info(i);
+        auto* window = dynamic_cast<JN_LayerPerfectRaceApply*>(r->createApplyDialog());
+        if (window) scene->addChild(window);
+        return window;
+    }
+};
+
+TEST_F(PerfectRaceSignUp, TheCountdownShowsOnlyWhileSignUpIsOpen)
+{
+    Info i;
+    i.step = 1;
+    i.end = racetest::serverNow() + 86399;
+    JN_LayerPerfectRaceApply* w = signUp(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(NSGameHelper::formatTimeStringHMS(86399), text(w->getTimeLabel()));
+    racetest::serverNow() -= 1;
+    frames(1.05);
+    EXPECT_EQ("1天", text(w->getTimeLabel()));
+    EXPECT_TRUE(shown(w->getTimeTitle()));
+    i.step = 0;
+    info(i);
+    frames(1.05);
+    EXPECT_FALSE(shown(w->getTimeTitle()));
+    EXPECT_FALSE(shown(w->getTimeLabel()));
+}
+
+TEST_F(PerfectRaceSignUp, SignUpResultsToastAndTheWindowRefreshes)
+{
+    Info i;
+    i.step = 1;
+    JN_LayerPerfectRaceApply* w = signUp(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(shown(w->getSignButton()));
+    EXPECT_FALSE(shown(w->getSignedLabel()));
+    const char* const toasts[8] = {"已报名参加彩曜大赛", "不在报名时间内", "角色等级不够", "角色已报名",
+                                   "报名名额已满",       "系统错误",       "获取角色信息失败", ""};
+    for (int code = 7; code >= 0; --code) {
+        dropToast();
+        w->onSignClicked(nullptr, 0);
+        EXPECT_TRUE(waitingShown());
+        deliver(w, 13411, Body().u8(code).bytes);
+        EXPECT_FALSE(waitingShown());
+        EXPECT_EQ(toasts[code], shownToast()) << code;
+        EXPECT_EQ(code == 0, r->getIsSign());
+    }
+    EXPECT_FALSE(shown(w->getSignButton()));
+    EXPECT_TRUE(shown(w->getSignedLabel()));
+    EXPECT_EQ(8u, sentSoFar().size());
+}
+
+TEST_F(PerfectRaceSignUp, TheLastChampionAndTheAutomaticSignUpToggle)
+{
+    Info i;
+    i.step = 1;
+    i.king = "旧王";
+    JN_LayerPerfectRaceApply* w = signUp(i);
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(shown(w->getLastKing()));
+    EXPECT_EQ("旧王", text(w->getLastKingName()));
+    EXPECT_FALSE(w->getAutoToggle()->isSelected());
+
+    w->onAutoSignClicked(nullptr);
+    EXPECT_TRUE(waitingShown());
+    deliver(r, 13424, Body().u8(0).bytes);
+    deliver(w, 13424, Body().u8(0).bytes);
+    EXPECT_FALSE(waitingShown());
+    EXPECT_TRUE(w->getAutoToggle()->isSelected());
+    w->onAutoSignClicked(nullptr);
+    deliver(r, 13426, Body().u8(5).bytes);
+    deliver(w, 13426, Body().u8(5).bytes);
+    EXPECT_EQ("系统错误", shownToast());
+    EXPECT_TRUE(w->getAutoToggle()->isSelected()) << "a refused switch keeps the look";
+    EXPECT_EQ((std::vector<uint16_t>{13423, 13425}), sentSoFar());
+
+    i.king = "";
+    info(i);
+    w->onResetWnd();
+    EXPECT_FALSE(shown(w->getLastKing()));
+}
+
+TEST_F(PerfectRaceSignUp, TheRuleWindowReadsItsTextOnceAndClosesBackToTheRace)
+{
+    JN_LayerPerfectRaceRule::purgeRuleString();
+    const std::string& rule = JN_LayerPerfectRaceRule::getRuleString();
+    EXPECT_NE(std::string::npos, rule.find("<prop")) << "braces become angle brackets";
+    EXPECT_EQ(std::string::npos, rule.find('{'));
+    JN_LayerPerfectRaceRule* w = JN_LayerPerfectRaceRule::create();
+    ASSERT_NE(nullptr, w);
+    ASSERT_NE(nullptr, w->getRichBox());
+    EXPECT_EQ(rule, w->getRichBox()->getRbContent()->text);
+}
+
+TEST_F(PerfectRaceSignUp, TheBannerGlowsWhileAnEditionRuns)
+{
+    Info i;
+    i.step = 0;
+    info(i);
+    auto* quiet = JN_PerfectRaceEntrance::create(r);
+    ASSERT_NE(nullptr, quiet);
+    scene->addChild(quiet);
+    ASSERT_TRUE(quiet->isEnabled()) << "level 40 has the race";
+    ASSERT_NE(nullptr, quiet->getAnimationManager());
+    EXPECT_EQ(nullptr, quiet->getAnimationManager()->getRunningSequence()) << "step 0: no effects";
+    i.step = 3;
+    info(i);
+    deliver(quiet, 13413, racetest::infoBody(i));
+    ASSERT_NE(nullptr, quiet->getAnimationManager()->getRunningSequence());
+    EXPECT_STREQ("starequip", quiet->getAnimationManager()->getRunningSequence()->getName());
+    deliver(quiet, 10107, Body().u16(41).bytes);
+    EXPECT_STREQ("starequip", quiet->getAnimationManager()->getRunningSequence()->getName());
+}
+
+// ---- Guess window -------------------------------------------------------------
+
+class PerfectRaceGuess : public PerfectRaceWindows {
+protected:
+    JN_LayerRaceGuess* guess(uint32_t roleId, uint32_t coin, std::vector<uint32_t> coins = {100, 200, 500})
+    {
+        Info i;
+        i.step = 18;
+        i.players = racetest::finalists(8);
+        info(i);
+        auto* window = dynamic_cast<JN_LayerRaceGuess*>(r->createGuessDialog());
+        if (!window) return nullptr;
+        window->setCoinList(coins.data(), static_cast<uint16_t>(coins.size()));
+        window->setGuessInfo(roleId, coin);
+        scene->addChild(window);
+        return window;
+    }
+    static JN_NodeSelectControl* control(JN_LayerRaceGuess* w, int tag)
+    {
+        engine::CCNode* holder = tag > 10 ? w->getCoinHolder(tag - 10) : w->getPlayerHolder(tag);
+        return holder ? dynamic_cast<JN_NodeSelectControl*>(holder->getChildByTag(tag)) : nullptr;
+    }
+};
+
+TEST_F(PerfectRaceGuess, NoEarlierGuessSelectsTheFirstFinalistAndCoin)
+{
+    JN_LayerRaceGuess* w = guess(0, 0);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ(1, w->getSelectedPosition());
+    EXPECT_EQ(1, w->getSelectedCoin());
+    EXPECT_FALSE(w->isGuessed());
+    EXPECT_TRUE(w->getGuessButton()->isEnabled());
+    for (int p = 1; p <= 8; ++p) {
+        ASSERT_NE(nullptr, control(w, p)) << p;
+        EXPECT_EQ(p == 1, control(w, p)->isSelected());
+        EXPECT_EQ("选手" + std::to_string(p), text(control(w, p)->getText()));
+    }
+    EXPECT_EQ("200", text(control(w, 12)->getText()));
+
+    // A tap on a control reaches the window through its parents.
+    control(w, 4)->onButtonClicked(nullptr);
+    control(w, 13)->onButtonClicked(nullptr);
+    EXPECT_EQ(4, w->getSelectedPosition());
+    EXPECT_EQ(3, w->getSelectedCoin());
+    EXPECT_TRUE(control(w, 4)->isSelected());
+    EXPECT_FALSE(control(w, 1)->isSelected());
+    w->onBetClick(nullptr, 0);
+    EXPECT_TRUE(waitingShown());
+    EXPECT_EQ((std::vector<uint16_t>{13431}), sentSoFar());
+    EXPECT_EQ(Body().u32(500).u32(104).bytes, sentBody(13431));
+}
+
+TEST_F(PerfectRaceGuess, ATwoAmountCoinListLeavesTheThirdEmptyAndZero)
+{
+    JN_LayerRaceGuess* w = guess(0, 0, {100, 200});
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("", text(control(w, 13)->getText()));
+    EXPECT_EQ(0u, w->getCoinAmount(3));
+    w->onControlClicked(control(w, 13));
+    w->onBetClick(nullptr, 0);
+    EXPECT_EQ((std::vector<uint16_t>{13431}), sentSoFar());
+    EXPECT_EQ(Body().u32(0).u32(101).bytes, sentBody(13431));
+    JN_LayerRaceGuess* none = guess(0, 0, {});
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ(0u, none->getCoinAmount(1));
+}
+
+TEST_F(PerfectRaceGuess, AnEarlierGuessLocksTheWindowEvenWithAnUnknownCoin)
+{
+    JN_LayerRaceGuess* w = guess(106, 999);
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(w->isGuessed());
+    EXPECT_EQ(6, w->getSelectedPosition());
+    EXPECT_EQ(1, w->getSelectedCoin());
+    EXPECT_FALSE(w->getGuessButton()->isEnabled());
+    w->onControlClicked(control(w, 2));
+    EXPECT_EQ("已竞猜，不可再选择", shownToast());
+    EXPECT_EQ(6, w->getSelectedPosition());
+    w->onBetClick(nullptr, 0);
+    EXPECT_TRUE(sentSoFar().empty());
+
+    JN_LayerRaceGuess* matched = guess(103, 200);
+    ASSERT_NE(nullptr, matched);
+    EXPECT_EQ(3, matched->getSelectedPosition());
+    EXPECT_EQ(2, matched->getSelectedCoin());
+}
+
+TEST_F(PerfectRaceGuess, GuessResultsToastAndOnlySuccessLocks)
+{
+    const char* const toasts[7] = {"竞猜成功", "金币不足", "不在竞猜时间内", "已竞猜", "选择的选手不正确",
+                                   "非法金币数量", ""};
+    for (int code = 6; code >= 1; --code) {
+        JN_LayerRaceGuess* w = guess(0, 0);
+        ASSERT_NE(nullptr, w);
+        dropToast();
+        deliver(w, 13432, Body().u8(code).bytes);
+        EXPECT_EQ(toasts[code], shownToast()) << code;
+        EXPECT_TRUE(w->getGuessButton()->isEnabled()) << code;
+        EXPECT_FALSE(w->isGuessed());
+    }
+    JN_LayerRaceGuess* w = guess(0, 0);
+    dropToast();
+    deliver(w, 13432, Body().u8(0).bytes);
+    EXPECT_EQ("竞猜成功", shownToast());
+    EXPECT_TRUE(w->isGuessed());
+    EXPECT_FALSE(w->getGuessButton()->isEnabled());
+    dropToast();
+    w->onControlClicked(control(w, 3));
+    EXPECT_EQ("已竞猜，不可再选择", shownToast());
+}
+
+TEST_F(PerfectRaceGuess, AControlWithoutADelegateTogglesItself)
+{
+    JN_NodeSelectControl* loose = JN_NodeSelectControl::create();
+    ASSERT_NE(nullptr, loose);
+    loose->onButtonClicked(nullptr);
+    EXPECT_TRUE(loose->isSelected());
+    EXPECT_TRUE(loose->getSelectFlag()->isSelected());
+    scene->addChild(loose);
+    loose->onButtonClicked(nullptr);
+    EXPECT_FALSE(loose->isSelected());
+    loose->setText(nullptr);
+    EXPECT_NE(nullptr, JN_NodeSelectCoin::create());
+}
+
+// ---- Replay road ------------------------------------------------------------------
+
+/// A small record window that carries the replay road.
+class RecordWindow : public QD_LayerWindow, public JN_RaceRecordDelegate {};
+
+TEST_F(PerfectRaceWindows, TheReplayDelegateAsksPlaysAndAsksAgain)
+{
+    auto* window = new RecordWindow();
+    window->init();
+    scene->addChild(window);
+    window->release();
+    JN_PerfectRaceInterface* registered = race();
+    ASSERT_NE(nullptr, registered);
+    window->onRecrodRequest(77, "甲", "乙");
+    EXPECT_TRUE(waitingShown());
+    EXPECT_EQ(77u, window->getReplayId());
+    EXPECT_EQ((std::vector<uint16_t>{13406}), sentSoFar());
+    EXPECT_EQ(Body().u64(77).bytes, sentBody(13406));
+
+    SerBuffer expired = racetest::bufferOf(Body().u8(2).bytes);
+    window->sc_race_replay(&expired);
+    EXPECT_FALSE(waitingShown());
+    EXPECT_EQ("战报已过期", shownToast());
+    EXPECT_EQ(scene, director()->getRunningScene());
+
+    ByteVector played = Body().u8(0).bytes;
+    const ByteVector fight = laddertest::fightBody(1);
+    played.insert(played.end(), fight.begin(), fight.end());
+    SerBuffer replay = racetest::bufferOf(played);
+    window->sc_race_replay(&replay);
+    frame();
+    ASSERT_NE(scene, director()->getRunningScene());
+    EXPECT_EQ(window, JN_RaceRecordDelegate::replayingDelegate());
+
+    // The battle's replay button asks for the same fight again.
+    window->onReplayCallBack();
+    const std::vector<uint16_t> sent = sentSoFar();
+    EXPECT_EQ(2, std::count(sent.begin(), sent.end(), 13406));
+    while (director()->getRunningScene() != scene) {
+        director()->popScene();
+        frame();
+    }
+    QD_ActionManager::purgeFileCache();
+    QD_ActionData::destroyInstance();
+    JN_BattleConfigData::destroyInstance();
+}
+
+TEST_F(PerfectRaceWindows, WithoutTheRaceOrAStoredIdNothingIsAsked)
+{
+    RecordWindow window;
+    window.onReplayCallBack();
+    EXPECT_TRUE(sentSoFar().empty()) << "no stored id";
+    JN_FunctionManager::destroyInstance();
+    window.onRecrodRequest(5, "甲", "乙");
+    EXPECT_FALSE(waitingShown());
+    EXPECT_EQ(0u, window.getReplayId());
+    EXPECT_TRUE(sentSoFar().empty());
+}
+
+}  // namespace

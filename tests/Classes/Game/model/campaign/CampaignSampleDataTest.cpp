@@ -1,0 +1,58 @@
+// The dev server's sample campaign and the client's sample tables agree:
+// every chapter the server knows is in the chapter list and on a page of
+// every difficulty it gives progress in, with the same dungeons, energy costs
+// and daily attempts as the chapter's dungeon file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CampaignKit.h"
+#include "WorldData.h"
+#include "model/campaign/QD_DungeonData.h"
+#include "cocoa/CCArray.h"
+
+namespace {
+
+class CampaignSampleData : public campaigntest::CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(devserver::readWorld(std::string(CLIENT_SAMPLE_RECORDS) + "/../devserver/world.json", world,
+                                         errors))
+                << (errors.empty() ? "" : errors.front());
+    }
+    devserver::World world;
+};
+
+TEST_F(CampaignSampleData, TheServersChaptersAndDungeonsAreTheClientsTables)
+{
+    const devserver::Campaign& campaign = world.campaign;
+    ASSERT_FALSE(campaign.chapters.empty());
+    ASSERT_FALSE(campaign.types.empty());
+    QD_ChapterManager* manager = QD_ChapterManager::getInstance();
+    for (const devserver::CampaignChapter& chapter : campaign.chapters) {
+        EXPECT_NE(nullptr, manager->getChapterDataByID(chapter.id)) << chapter.id;
+        for (uint8_t type : campaign.types)
+            EXPECT_EQ(1, JN_AbsolvedConfigure::getInstance()->chapterExist(type, chapter.id))
+                    << "chapter " << chapter.id << " type " << int(type);
+        engine::CCArray* dungeons = manager->getDungeonArrayByChapterID(chapter.id);
+        ASSERT_NE(nullptr, dungeons) << chapter.id;
+        ASSERT_EQ(chapter.dungeons.size(), dungeons->count()) << chapter.id;
+        for (unsigned int i = 0; i < dungeons->count(); ++i) {
+            auto* dungeon = static_cast<QD_DungeonData*>(dungeons->objectAtIndex(i));
+            EXPECT_EQ(chapter.dungeons[i].id, dungeon->getID()) << chapter.id;
+            EXPECT_EQ(chapter.dungeons[i].cost, dungeon->getCostEnergy()) << dungeon->getID();
+            EXPECT_EQ(chapter.dungeons[i].maxTimes, dungeon->getMaxTimes()) << dungeon->getID();
+        }
+    }
+    // The client's next-chapter prompt ends where the server's campaign does.
+    EXPECT_EQ(0, JN_AbsolvedConfigure::getInstance()->chapterExist(1, campaign.chapters.back().id + 1));
+    // Dungeon 1's first win is a three-star fight: the dev run's first prompts.
+    EXPECT_EQ(3, campaign.fights[campaign.chapters.front().dungeons.front().fight].score);
+}
+
+}  // namespace
