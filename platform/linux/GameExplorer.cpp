@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,21 @@ bool takesTap(CCNode* node) {
     return false;
 }
 
+/// Whether `node` or a shown node under it paints something (a sprite or a
+/// label that is not fully transparent); a touch shield paints nothing.
+bool paintsSomething(CCNode* node) {
+    if (!node->isVisible()) return false;
+    auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
+    if ((dynamic_cast<engine::CCSprite*>(node) || dynamic_cast<engine::CCLabelProtocol*>(node) ||
+         dynamic_cast<engine::CCLayerColor*>(node)) &&
+        (!rgba || rgba->getDisplayedOpacity() > 0))
+        return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (paintsSomething(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
 /// The first non-blank label text under `node` (itself included), "" when none.
 std::string firstTextIn(CCNode* node) {
     if (!node->isVisible()) return "";
@@ -128,19 +144,27 @@ std::string lowered(std::string text) {
     return text;
 }
 
-bool closesBySelectorName(const std::string& selector) {
+/// How plainly a control goes back: 2 for a close or back button by its
+/// callback's name or its word, 1 for a callback that names closing among
+/// other words, 0 for none.
+int closeRankOf(const std::string& selector, const std::string& text) {
     const std::string name = lowered(selector);
-    if (name.find("close") != std::string::npos) return true;
-    for (const char* back : {"onbackclicked", "onbackclick", "gameback", "onclickback", "onreturnback",
+    for (const char* back : {"oncloseclick", "oncloseclicked", "onclosedclicked", "onclose", "onclickclose",
+                             "onbackclicked", "onbackclick", "gameback", "onclickback", "onreturnback",
                              "oncancelclicked", "oncancelclick", "oncancel"})
-        if (name == back) return true;
-    return false;
+        if (name == back) return 2;
+    for (const char* word : {"关闭", "返回", "取消", "关 闭", "返 回", "取 消", "×", "X"})
+        if (text == word) return 2;
+    if (name.find("close") != std::string::npos && text.find("关闭") == std::string::npos) return 1;
+    return 0;
 }
 
-bool closesByLabel(const std::string& text) {
-    for (const char* word : {"关闭", "返回", "取消", "关 闭", "返 回", "取 消"})
+/// A box's plain answer ("确定", "知道了"): the way out of a box with no close.
+bool confirmsBox(const std::string& selector, const std::string& text) {
+    for (const char* word : {"确定", "确 定", "知道了", "好的", "确认"})
         if (text == word) return true;
-    return false;
+    const std::string name = lowered(selector);
+    return name == "onok" || name == "m_onok" || name == "onokclicked" || name == "onokclick";
 }
 
 bool leavesGame(const std::string& selector, const std::string& text) {
@@ -254,6 +278,7 @@ void GameExplorer::decide() {
     if (m_goingHome) {
         if (current == m_home) {
             m_goingHome = false;
+            m_backTried.clear();
             m_replaying = true;
             m_replayAt = 0;
         } else if (m_backRounds++ < kBackRounds && goBackOnce()) {
@@ -299,6 +324,7 @@ void GameExplorer::decide() {
         return;
     }
     m_backRounds = 0;
+    m_backTried.clear();
     std::vector<Control> found = controls();
     order(found, target.id);
     for (const Control& control : found) {
@@ -316,8 +342,7 @@ void GameExplorer::decide() {
         m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
         m_beforeRequests = m_lastTraffic.requests;
         m_beforeGivenUp = m_driver->requestsGivenUp();
-        engine::CCNode* window = topWindow();
-        m_beforeTopWindow = window ? window->uniqueId() : 0;
+        m_beforeControls = controlsHash(found);
         std::vector<Action> path = target.path;
         path.insert(path.end(), m_local.begin(), m_local.end());
         path.push_back(m_pending);
@@ -337,31 +362,53 @@ void GameExplorer::decide() {
 }
 
 bool GameExplorer::goBackOnce() {
+    const std::string here = screenId();
     std::vector<Control> found = controls();
-    for (const Control& control : found) {
-        if (!control.closes) continue;
-        m_pending = Action{};
-        m_pending.control = control;
-        perform(control);
-        return true;
-    }
-    // The command bar's home, when it shows.
-    bool bar = false;
+    // Each way back is tried once per screen while going back.
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Control& c) { return m_backTried.count(here + " | " + c.key) > 0; }),
+                found.end());
+    const Control* best = nullptr;
     for (const Control& control : found)
-        if (std::abs(control.x - kHomeX) < 30 && std::abs(control.y - kHomeY) < 30) bar = true;
-    if (!bar) return false;
-    Control home;
-    home.key = "command bar home";
-    home.label = "主页";
-    home.x = kHomeX;
-    home.y = kHomeY;
+        if (control.closeRank > 0 && (!best || control.closeRank > best->closeRank)) best = &control;
+    // A box with no close is answered by its plain answer.
+    for (const Control& control : found)
+        if (!best && control.confirms) best = &control;
+    // A panel a button toggles goes by the same button.
+    for (const Control& control : found)
+        if (!best && control.key == m_entry.control.key && here == m_entry.after) best = &control;
+    // The command bar's home, when it shows.
+    for (const Control& control : found)
+        if (!best && std::abs(control.x - kHomeX) < 30 && std::abs(control.y - kHomeY) < 30) best = &control;
+    // A panel that closes when a finger taps beside it: a spot no control takes.
+    Control beside;
+    if (!best) {
+        const std::vector<Control> all = controls();
+        for (const CCPoint& spot : {CCPoint(315, 600), CCPoint(320, 480), CCPoint(600, 40), CCPoint(40, 500)}) {
+            const bool taken = std::any_of(all.begin(), all.end(), [&](const Control& c) {
+                return !c.drag && holdsPoint(CCRect(c.left, c.bottom, c.width, c.height), spot);
+            });
+            const std::string key = "a spot beside the controls " + pointText(spot.x) + "," + pointText(spot.y);
+            if (taken || m_backTried.count(here + " | " + key)) continue;
+            beside.key = key;
+            beside.label = key;
+            beside.x = spot.x;
+            beside.y = spot.y;
+            best = &beside;
+            break;
+        }
+    }
+    if (!best) return false;
+    m_backTried.insert(here + " | " + best->key);
+    m_beforeBack = signature();
     m_pending = Action{};
-    m_pending.control = home;
-    perform(home);
+    m_pending.control = *best;
+    perform(*best);
     return true;
 }
 
 void GameExplorer::perform(const Control& control) {
+    m_beforeAwaited = m_probes.awaitedReplies ? m_probes.awaitedReplies() : std::vector<std::uint16_t>{};
     WalkStep input;
     input.kind = control.drag ? WalkStep::Kind::Drag : WalkStep::Kind::Tap;
     input.x = control.x;
@@ -385,6 +432,7 @@ void GameExplorer::afterAction() {
     action.after = current;
     const bool changed = current != m_beforeScreen;
     action.waitFor = changed ? lastClassOf(current) : "";
+    if (changed) m_entry = action;
     const bool testing = m_testing;
     m_testing = false;
     Screen& target = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]];
@@ -394,12 +442,18 @@ void GameExplorer::afterAction() {
     if (!failure.empty()) addFinding("unsettled", current + ": " + failure, path);
     const WalkTraffic traffic = m_traffic ? m_traffic() : WalkTraffic{};
     if (m_driver->requestsGivenUp() > m_beforeGivenUp) {
+        // The replies waited for now that were not before this input.
+        std::vector<std::uint16_t> now = m_probes.awaitedReplies ? m_probes.awaitedReplies() : std::vector<std::uint16_t>{};
+        for (std::uint16_t id : m_beforeAwaited) {
+            const auto at = std::find(now.begin(), now.end(), id);
+            if (at != now.end()) now.erase(at);
+        }
         std::string ids;
-        if (m_probes.awaitedReplies)
-            for (std::uint16_t id : m_probes.awaitedReplies()) ids += " " + std::to_string(id);
-        addFinding("unanswered", "a request went unanswered after " + action.control.label + " on " + m_beforeScreen +
-                                         " (replies awaited:" + (ids.empty() ? std::string(" none named") : ids) + ")",
-                   path);
+        for (std::uint16_t id : now) ids += " " + std::to_string(id);
+        addFinding("unanswered",
+                   "\"" + action.control.label + "\" sent a request never answered (reply awaited:" +
+                           (ids.empty() ? std::string(" unknown") : ids) + ")",
+                   path, m_beforeScreen);
     }
     m_beforeGivenUp = m_driver->requestsGivenUp();
     if (!m_screens.count(current) && current != "moving") {
@@ -419,15 +473,26 @@ void GameExplorer::afterAction() {
         std::printf("explore: new screen %s\n", current.c_str());
         std::fflush(stdout);
     }
+    if (std::getenv("CLIENT_EXPLORE_TRACE")) {
+        m_drawn.clear();
+        if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
+            collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
+        for (CCNode* node : m_drawn)
+            if (m_roles.isWindow && m_roles.isWindow(node))
+                std::printf("explore-trace: window %s #%u\n", m_check.pathOf(node).c_str(), node->uniqueId());
+    }
     if (testing) {
         const std::uint64_t after = signature();
         const bool asked = traffic.requests > m_beforeRequests;
         const bool didSomething = changed || asked || after != m_beforeSignature;
-        // A tab: the screen stays, shows other things, and asks nothing.
-        if (!changed && !asked && after != m_beforeSignature) m_local.push_back(action);
+        // A tab: the screen stays, shows other controls, and asks nothing.
+        if (!changed && !asked && controlsHash(controls()) != m_beforeControls) m_local.push_back(action);
         check(action, changed, didSomething);
     } else if (changed) {
         checkLeftBehind(action);
+    } else if (action.control.closeRank == 2 && !m_replaying && signature() == m_beforeBack) {
+        addFinding("dead-control", "\"" + action.control.label + "\" (a way back) did nothing (" + action.control.key + ")",
+                   path, current);
     }
     if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) noteFeatures(scene);
     m_beforeScreen.clear();
@@ -449,50 +514,39 @@ void GameExplorer::check(const Action& action, bool screenChanged, bool didSomet
         for (const ScreenFinding& finding : m_check.check(scene, director->getWinSize())) {
             std::string what = std::string(screenRuleName(finding.rule)) + ": " + finding.message + ":";
             for (const std::string& node : finding.paths) what += " " + node;
-            addFinding("screen-check", action.after + ": " + what, path);
+            addFinding("screen-check", what, path, action.after);
         }
         if (m_probes.headerMismatches)
             for (const std::string& mismatch : m_probes.headerMismatches(scene))
-                addFinding("header", action.after + ": " + mismatch, path);
+                addFinding("header", mismatch, path, action.after);
     }
     if (screenChanged) checkLeftBehind(action);
 }
 
 void GameExplorer::checkLeftBehind(const Action& action) {
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    engine::CCNode* window = topWindow();
-    if (!scene || !window || !m_roles.isWindow) return;
-    m_drawn.clear();
-    collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
-    const auto at = std::find(m_drawn.begin(), m_drawn.end(), window);
-    if (at == m_drawn.end()) return;
-    const CCRect area = boxOf(window);
-    for (auto it = at + 1; it != m_drawn.end(); ++it) {
-        CCNode* other = *it;
-        if (!m_roles.isWindow(other) || isInside(other, window) || isInside(window, other)) continue;
-        if (other->uniqueId() > window->uniqueId()) continue;
-        // A strip and what it holds belong to every screen.
-        bool strip = false;
-        for (CCNode* n = other; n && !strip; n = n->getParent())
-            strip = (m_roles.isStrip && m_roles.isStrip(n)) || (m_roles.isFloating && m_roles.isFloating(n));
-        if (strip) continue;
-        const CCRect common = meet(boxOf(other), area);
-        if (common.size.width <= 1 || common.size.height <= 1) continue;
-        std::vector<Action> path = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]].path;
-        path.insert(path.end(), m_local.begin(), m_local.end());
-        path.push_back(action);
-        addFinding("left-behind",
-                   m_check.className(other) + " of a screen left behind is drawn over " + m_check.className(window) +
-                           " on " + action.after,
-                   path);
-        return;
+    // A window drawn over a window made after it belongs to a screen left
+    // behind: a new screen, or a box opened over it, is made after what it covers.
+    const std::vector<CCNode*> windows = screenWindows();
+    for (std::size_t below = 0; below < windows.size(); ++below) {
+        for (std::size_t above = below + 1; above < windows.size(); ++above) {
+            if (windows[above]->uniqueId() > windows[below]->uniqueId()) continue;
+            const CCRect common = meet(boxOf(windows[above]), boxOf(windows[below]));
+            if (common.size.width <= 1 || common.size.height <= 1) continue;
+            std::vector<Action> path = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]].path;
+            path.insert(path.end(), m_local.begin(), m_local.end());
+            path.push_back(action);
+            addFinding("left-behind",
+                       m_check.className(windows[above]) + " of a screen left behind stays drawn over later windows",
+                       path, "over " + m_check.className(windows[below]) + " on " + action.after);
+            return;
+        }
     }
 }
 
 void GameExplorer::noteFeatures(CCNode* node) {
     if (!node->isVisible()) return;
     const std::string& name = m_check.className(node);
-    if (m_featureClasses.count(name)) m_featuresMet.insert(name);
+    if (m_featureClasses.count(name) && m_roles.isWindow && m_roles.isWindow(node)) m_featuresMet.insert(name);
     engine::CCArray* children = node->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         noteFeatures(static_cast<CCNode*>(children->objectAtIndex(i)));
@@ -622,10 +676,20 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
             }
         }
         if (covered) continue;
+        // A control spanning the screen is a touch shield: no one aims at it.
+        if (!candidate.list && (covers(candidate.rect, screen) || (!candidate.cell && !paintsSomething(node)))) continue;
         Control control;
         control.key = m_check.pathOf(node);
         const std::string* selector = engine::extension::CCBSelectorNames::find(node);
-        const std::string text = firstTextIn(node);
+        std::string text = firstTextIn(node);
+        // A menu item's words often stand beside it, laid over it.
+        for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
+            auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);
+            if (!label || !shownNow(drawn[j].first)) continue;
+            const CCRect box = boxOf(drawn[j].first);
+            const CCPoint middleOfText(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+            if (holdsPoint(candidate.rect, middleOfText)) text = firstTextIn(drawn[j].first);
+        }
         if (candidate.list) {
             control.drag = true;
             auto* view = static_cast<engine::extension::CCScrollView*>(node);
@@ -643,14 +707,28 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         } else {
             control.x = middle.x;
             control.y = middle.y;
+            control.left = candidate.rect.origin.x;
+            control.bottom = candidate.rect.origin.y;
+            control.width = candidate.rect.size.width;
+            control.height = candidate.rect.size.height;
             control.label = selector ? *selector : (candidate.cell ? "table cell" : m_check.className(node));
             if (!text.empty()) control.label += " \"" + text + "\"";
-            control.closes = (selector && closesBySelectorName(*selector)) || closesByLabel(text);
+            control.closeRank = closeRankOf(selector ? *selector : "", text);
+            control.confirms = confirmsBox(selector ? *selector : "", text);
             control.leaves = leavesGame(selector ? *selector : "", text);
         }
         found.push_back(control);
     }
     return found;
+}
+
+std::uint64_t GameExplorer::controlsHash(const std::vector<Control>& controls) {
+    std::vector<std::string> keys;
+    for (const Control& control : controls) keys.push_back(control.key);
+    std::sort(keys.begin(), keys.end());
+    std::uint64_t hash = kFoldSeed;
+    for (const std::string& key : keys) foldBytes(hash, key.c_str());
+    return hash;
 }
 
 void GameExplorer::order(std::vector<Control>& controls, const std::string& id) const {
@@ -662,67 +740,50 @@ void GameExplorer::order(std::vector<Control>& controls, const std::string& id) 
     // Fisher-Yates with the generator's own numbers: the same on every library.
     for (std::size_t i = controls.size(); i > 1; --i) std::swap(controls[i - 1], controls[random() % i]);
     // A screen's way back is tried last, so the rest of it is seen first.
-    std::stable_partition(controls.begin(), controls.end(), [](const Control& c) { return !c.closes; });
+    std::stable_partition(controls.begin(), controls.end(), [](const Control& c) { return c.closeRank == 0; });
 }
 
-engine::CCNode* GameExplorer::topWindow() {
+std::vector<CCNode*> GameExplorer::screenWindows() {
+    std::vector<CCNode*> windows;
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
-    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return nullptr;
+    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene) || !m_roles.isWindow) return windows;
+    m_drawn.clear();
+    collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
+    // The scene's own window (the main scene's frame) holds the others.
     CCNode* root = nullptr;
     engine::CCArray* children = scene->getChildren();
     for (unsigned int i = 0; children && i < children->count() && !root; ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child->isVisible()) root = child;
     }
-    if (!root) return scene;
-    CCNode* top = root;
-    if (auto* window = dynamic_cast<QD_LayerWindow*>(root)) {
-        while (QD_LayerWindow* sub = window->getSubLayer()) {
-            if (typeid(*sub) == typeid(QD_LayerWindow) || !shownNow(sub)) break;
-            window = sub;
-        }
-        top = window;
-    }
-    if (!m_roles.isWindow || !m_roles.dimmingOf) return top;
-    m_drawn.clear();
-    collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
     for (CCNode* node : m_drawn) {
         if (!m_roles.isWindow(node)) continue;
-        CCNode* dimming = m_roles.dimmingOf(node);
-        if (dimming && shownNow(dimming)) top = node;
+        bool part = false;
+        for (CCNode* n = node; n && !part; n = n->getParent())
+            part = (m_roles.isStrip && m_roles.isStrip(n)) || (m_roles.isFloating && m_roles.isFloating(n));
+        if (part) continue;
+        CCNode* holder = node->getParent();
+        while (holder && holder != scene && !m_roles.isWindow(holder)) holder = holder->getParent();
+        // A window of the screen's: held by the scene or its frame, not by another window.
+        if (node != root && (holder == root || holder == scene || !holder)) windows.push_back(node);
     }
-    return top;
+    if (windows.empty() && root) windows.push_back(root);
+    return windows;
+}
+
+engine::CCNode* GameExplorer::topWindow() {
+    std::vector<CCNode*> windows = screenWindows();
+    return windows.empty() ? nullptr : windows.back();
 }
 
 std::string GameExplorer::screenId() {
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return "moving";
     std::string id = m_check.className(scene);
-    CCNode* root = nullptr;
-    engine::CCArray* children = scene->getChildren();
-    for (unsigned int i = 0; children && i < children->count() && !root; ++i) {
-        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
-        if (child->isVisible()) root = child;
-    }
-    if (root) {
-        CCNode* window = root;
-        if (auto* layer = dynamic_cast<QD_LayerWindow*>(root)) {
-            while (QD_LayerWindow* sub = layer->getSubLayer()) {
-                if (typeid(*sub) == typeid(QD_LayerWindow) || !shownNow(sub)) break;
-                layer = sub;
-            }
-            window = layer;
-        }
-        id += "/" + m_check.className(window);
-    }
-    if (m_roles.isWindow && m_roles.dimmingOf) {
-        m_drawn.clear();
-        collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
-        for (CCNode* node : m_drawn) {
-            if (!m_roles.isWindow(node)) continue;
-            CCNode* dimming = m_roles.dimmingOf(node);
-            if (dimming && shownNow(dimming)) id += "+" + m_check.className(node);
-        }
+    const char* separator = "/";
+    for (CCNode* window : screenWindows()) {
+        id += separator + m_check.className(window);
+        separator = "+";
     }
     for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) {
         if (window->isHidden() || window->passesTouchesThrough() || window->subviews().empty()) continue;
@@ -757,19 +818,20 @@ void GameExplorer::signNode(CCNode* node, std::uint64_t& hash) {
         signNode(static_cast<CCNode*>(children->objectAtIndex(i)), hash);
 }
 
-void GameExplorer::addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path) {
+void GameExplorer::addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path,
+                              const std::string& where) {
     const std::string key = kind + "|" + what;
     if (!m_seenFindings.insert(key).second) return;
     Finding finding;
     finding.kind = kind;
-    finding.what = what;
+    finding.what = where.empty() ? what : what + " (first on " + where + ")";
     finding.path = path;
     char name[96];
     std::snprintf(name, sizeof name, "finding-%02zu-%s.txt", m_findings.size() + 1, kind.c_str());
     finding.file = name;
     std::ofstream(m_options.reportDir + "/" + finding.file)
-            << "# explorer finding (" << kind << "): " << what << "\n" << walkText(path, true);
-    std::printf("explore: finding %s: %s (%s)\n", kind.c_str(), what.c_str(), finding.file.c_str());
+            << "# explorer finding (" << kind << "): " << finding.what << "\n" << walkText(path, true);
+    std::printf("explore: finding %s: %s (%s)\n", kind.c_str(), finding.what.c_str(), finding.file.c_str());
     std::fflush(stdout);
     m_findings.push_back(std::move(finding));
 }

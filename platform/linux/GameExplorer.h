@@ -101,8 +101,16 @@ public:
         float y = 0;
         float x2 = 0;
         float y2 = 0;
-        /// Goes back (a close, back or cancel control).
-        bool closes = false;
+        /// Where it takes a finger (a tap's), design points.
+        float left = 0;
+        float bottom = 0;
+        float width = 0;
+        float height = 0;
+        /// Goes back (a close, back or cancel control): 2 plainly, 1 by a
+        /// callback that names closing among other words, 0 not.
+        int closeRank = 0;
+        /// A box's plain answer (OK).
+        bool confirms = false;
         /// Would leave the game (log out, exit): never tapped.
         bool leaves = false;
     };
@@ -145,7 +153,10 @@ private:
     /// The screen's identity: the scene, its window and every modal window
     /// shown over it, by class.
     std::string screenId();
-    /// The top window (the scene's window or the last modal over it).
+    /// The windows of the screen in draw order: those the scene or its frame
+    /// (the main scene) holds, strips and floating buttons left out.
+    std::vector<engine::CCNode*> screenWindows();
+    /// The top window: the last of screenWindows.
     engine::CCNode* topWindow();
     /// A hash of what the screen shows (texts, enabled states, list offsets).
     std::uint64_t signature();
@@ -154,12 +165,16 @@ private:
     void check(const Action& action, bool screenChanged, bool didSomething);
     void checkLeftBehind(const Action& action);
     void noteFeatures(engine::CCNode* node);
-    void addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path);
+    /// Notes a finding once per kind and text; `where` names the screen it was first met on.
+    void addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path,
+                    const std::string& where = "");
     std::string walkText(const std::vector<Action>& path, bool endWithShot) const;
     void writePending(const std::vector<Action>& path) const;
     void writeReport() const;
     void finish(Status status);
     bool outOfBudget() const;
+    /// A hash of the controls' keys, in any order.
+    static std::uint64_t controlsHash(const std::vector<Control>& controls);
     /// The order to try `controls` in on screen `id`: seeded.
     void order(std::vector<Control>& controls, const std::string& id) const;
     /// Going home: a close control of this screen, else the command bar's
@@ -199,7 +214,14 @@ private:
     std::uint64_t m_beforeSignature = 0;
     unsigned long long m_beforeRequests = 0;
     unsigned long long m_beforeGivenUp = 0;
-    unsigned int m_beforeTopWindow = 0;
+    std::uint64_t m_beforeControls = 0;
+    /// The screen's signature before a way back was tried.
+    std::uint64_t m_beforeBack = 0;
+    std::vector<std::uint16_t> m_beforeAwaited;
+    /// The input that led to the screen shown (a toggle goes back by it).
+    Action m_entry;
+    /// Going back: the screens and controls tried.
+    std::set<std::string> m_backTried;
     /// Going back to the target: the rounds tried.
     int m_backRounds = 0;
     bool m_goingHome = false;
