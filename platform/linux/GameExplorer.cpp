@@ -285,6 +285,8 @@ void GameExplorer::decide() {
             return;
         } else {
             addFinding("stuck", "no close control or home leads back from " + current, target.path);
+            // A later run skips the control that led here.
+            if (!m_lastTested.empty()) std::ofstream(m_options.reportDir + "/stuck.txt") << m_lastTested << "\n";
             finish(Status::Done);
             return;
         }
@@ -334,7 +336,12 @@ void GameExplorer::decide() {
             m_skipped.insert(key + " (" + control.label + "): leaves the game");
             continue;
         }
+        if (m_options.skip.count(key)) {
+            m_skipped.insert(key + " (" + control.label + "): led an earlier run to a screen with no way back");
+            continue;
+        }
         m_tapped.insert(key);
+        m_lastTested = key;
         m_pending = Action{};
         m_pending.control = control;
         m_testing = true;
@@ -732,13 +739,21 @@ std::uint64_t GameExplorer::controlsHash(const std::vector<Control>& controls) {
 }
 
 void GameExplorer::order(std::vector<Control>& controls, const std::string& id) const {
-    std::sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) { return a.key < b.key; });
-    std::uint64_t hash = kFoldSeed;
-    foldBytes(hash, id.c_str());
-    foldNumber(hash, m_options.seed);
-    std::mt19937_64 random(hash);
-    // Fisher-Yates with the generator's own numbers: the same on every library.
-    for (std::size_t i = controls.size(); i > 1; --i) std::swap(controls[i - 1], controls[random() % i]);
+    // Each control's place comes from the seed, the screen and its own key
+    // alone: a control that shows up late (a strip's button, a list's row)
+    // does not shuffle the others.
+    auto rank = [&](const Control& control) {
+        std::uint64_t hash = kFoldSeed;
+        foldNumber(hash, m_options.seed);
+        foldBytes(hash, id.c_str());
+        foldBytes(hash, control.key.c_str());
+        return hash;
+    };
+    std::sort(controls.begin(), controls.end(), [&](const Control& a, const Control& b) {
+        const std::uint64_t ra = rank(a);
+        const std::uint64_t rb = rank(b);
+        return ra != rb ? ra < rb : a.key < b.key;
+    });
     // A screen's way back is tried last, so the rest of it is seen first.
     std::stable_partition(controls.begin(), controls.end(), [](const Control& c) { return c.closeRank == 0; });
 }
@@ -896,6 +911,9 @@ void GameExplorer::writeReport() const {
     }
     out << "\nfeature windows reached: " << met << " of " << m_probes.featureWindows.size() << "\n";
     out << "missed:\n" << missed;
+    out << "met:\n";
+    for (const auto& feature : m_probes.featureWindows)
+        if (m_featuresMet.count(feature.second)) out << "  " << feature.first << " (" << feature.second << ")\n";
 }
 
 void GameExplorer::finish(Status status) {

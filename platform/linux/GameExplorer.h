@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +72,9 @@ struct ExplorerOptions {
     double maxSeconds = 120;
     /// The report folder (exists).
     std::string reportDir;
+    /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
+    /// screen it found no way back from ("stuck.txt" of its report).
+    std::set<std::string> skip;
 };
 
 class GameExplorer : public engine::CCNode {
@@ -218,6 +220,8 @@ private:
     /// The screen's signature before a way back was tried.
     std::uint64_t m_beforeBack = 0;
     std::vector<std::uint16_t> m_beforeAwaited;
+    /// The last control tested ("SCREEN | KEY").
+    std::string m_lastTested;
     /// The input that led to the screen shown (a toggle goes back by it).
     Action m_entry;
     /// Going back: the screens and controls tried.

@@ -48,7 +48,7 @@ const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
-           "              [--explore-taps N] [--explore-seconds N]]\n"
+           "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -71,6 +71,8 @@ const char* launchUsage() {
            "                     screen and a walk file per finding go to the --shots folder;\n"
            "                     the status is 0 only when nothing was found\n"
            "  --explore-account NAME  the account's name in the report\n"
+           "  --explore-skip FILE  controls never tapped, \"SCREEN | KEY\" a line (an earlier\n"
+           "                     run's stuck.txt: they led to a screen with no way back)\n"
            "  --explore-seed N   the order of the taps on each screen (default 1)\n"
            "  --explore-taps N   taps at most (default 200)\n"
            "  --explore-seconds N  seconds of exploring at most (default 120)\n";
@@ -136,14 +138,17 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
-        } else if (std::strcmp(arg, "--explore") == 0 || std::strcmp(arg, "--explore-account") == 0) {
+        } else if (std::strcmp(arg, "--explore") == 0 || std::strcmp(arg, "--explore-account") == 0 ||
+                   std::strcmp(arg, "--explore-skip") == 0) {
             const char* text = value(arg);
             if (!text) return false;
             if (!*text) {
                 error = std::string(arg) + " needs a value";
                 return false;
             }
-            (std::strcmp(arg, "--explore") == 0 ? options.explorePath : options.exploreAccount) = text;
+            (std::strcmp(arg, "--explore") == 0           ? options.explorePath
+             : std::strcmp(arg, "--explore-skip") == 0 ? options.exploreSkipPath
+                                                         : options.exploreAccount) = text;
         } else if (std::strcmp(arg, "--explore-seed") == 0 || std::strcmp(arg, "--explore-taps") == 0 ||
                    std::strcmp(arg, "--explore-seconds") == 0) {
             const char* text = value(arg);

@@ -179,6 +179,11 @@ int main(int argc, char* argv[]) {
         explore.maxTaps = options.exploreTaps;
         explore.maxSeconds = options.exploreSeconds;
         explore.reportDir = options.shotsDir;
+        if (!options.exploreSkipPath.empty()) {
+            std::ifstream skipFile(options.exploreSkipPath);
+            for (std::string line; std::getline(skipFile, line);)
+                if (!line.empty()) explore.skip.insert(line);
+        }
         explorer = new client::GameExplorer(std::move(explore), walkSurface, gameScreenRoles(), trafficProbe,
                                             gameExplorerProbes());
         controller->setFrameHook(explorer);
