@@ -57,9 +57,11 @@ done
 [[ -n "$out" ]] || out=$(mktemp -d "${TMPDIR:-/tmp}/monster-explore.XXXXXX")
 mkdir -p "$out"
 
-# The login part of a launch's walk file: to the main scene, its named shots left out.
+# The login part of a launch's walk file: to the main scene (its shots wait
+# for the game server's answers, as in the run, and save their PNGs beside the
+# report's).
 login_walk() {
-  sed -e '/^shot /d' -e '/^wait QD_SceneMain/q' "$root/resources/devrun/$1"
+  sed -e '/^wait QD_SceneMain/q' "$root/resources/devrun/$1"
 }
 
 # One run of ACCOUNT's exploration into $dir/$report, against a dev server

@@ -47,6 +47,9 @@ constexpr int kCloseTries = 2;
 /// The command bar's home entrance, design points.
 constexpr float kHomeX = 53;
 constexpr float kHomeY = 70;
+/// The SDK windows' top bar return button, design points.
+constexpr float kSdkReturnX = 48;
+constexpr float kSdkReturnY = 926;
 
 constexpr std::uint64_t kFoldSeed = 14695981039346656037ull;
 constexpr std::uint64_t kFoldPrime = 1099511628211ull;
@@ -303,6 +306,14 @@ void GameExplorer::decide() {
             return;
         }
         m_replaying = false;
+        if (strayed && m_replayAt > target.path.size()) {
+            // A tab replayed leads elsewhere now (the game moved on): the
+            // screen is explored as it comes, without its tabs.
+            m_local.clear();
+            m_goingHome = current != m_home || !target.path.empty();
+            m_backRounds = 0;
+            if (m_goingHome || current != target.id) return;
+        }
         if (current != target.id) {
             std::printf("explore: %s could not be reached again (at %s)\n", target.id.c_str(), current.c_str());
             std::fflush(stdout);
@@ -370,6 +381,21 @@ void GameExplorer::decide() {
 
 bool GameExplorer::goBackOnce() {
     const std::string here = screenId();
+    // An SDK window (the publisher's login or payment screens, whose peers
+    // are real services) is not explored: it is left by its top bar's return.
+    if (here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk return")) {
+        m_backTried.insert(here + " | sdk return");
+        Control back;
+        back.key = "sdk return";
+        back.label = "the SDK window's return";
+        back.x = kSdkReturnX;
+        back.y = kSdkReturnY;
+        m_pending = Action{};
+        m_pending.control = back;
+        m_beforeBack = signature();
+        perform(back);
+        return true;
+    }
     std::vector<Control> found = controls();
     // Each way back is tried once per screen while going back.
     found.erase(std::remove_if(found.begin(), found.end(),
