@@ -397,9 +397,9 @@ bool GameExplorer::goBackOnce() {
         return true;
     }
     std::vector<Control> found = controls();
-    // Each way back is tried once per screen while going back.
+    // Each way back is tried once per screen while going back; none leaves the game.
     found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](const Control& c) { return m_backTried.count(here + " | " + c.key) > 0; }),
+                               [&](const Control& c) { return c.leaves || m_backTried.count(here + " | " + c.key) > 0; }),
                 found.end());
     const Control* best = nullptr;
     for (const Control& control : found)
