@@ -116,7 +116,8 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     EXPECT_EQ((std::vector<int>{1, 3}), body.fallen());
     EXPECT_EQ(12u, fight.buffer.remaining()) << "reborn time, coins and badges";
 
-    ASSERT_EQ(1, u8(call(11241, 11242))) << "revived";
+    Reply revive = call(11241, 11242);
+    ASSERT_EQ(1, u8(revive)) << "revived";
     Reply second = call(11231, 11232);
     ASSERT_EQ(1, u8(second));
     u16(second);

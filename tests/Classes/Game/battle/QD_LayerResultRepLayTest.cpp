@@ -135,6 +135,7 @@ TEST_F(ReplayResult, EachSideIsMarkedWonOrLostUnderItsName)
         EXPECT_TRUE(hasInk(actual, Box{470, 800, 60, 30}, firstWon ? lost : won));
         director()->popScene();
         frame();
+        trace.clear();
     }
 }
 
