@@ -69,9 +69,12 @@ protected:
         JN_RechargeSystem::destroyInstance();
         BagTest::TearDown();
     }
+    /// The middle of the list pages' bottom bar.
+    static constexpr int kBarY = 148;
     /// A list page (gui_main_itemlist1 and 3): `rows` rows of `rowHeight`
     /// from the top of "scrollsize" (20, 180, 600 x 580), and the bottom
-    /// bar's buttons (110 x 48) at (x, 140).
+    /// bar's buttons (110 x 48) at (x, kBarY), above the
+    /// command bar (120 high).
     struct ListPage {
         int rows;
         int rowHeight;
@@ -91,11 +94,11 @@ protected:
         const int nameY = page.rowHeight == 150 ? 54 : 36;
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, ground);
         for (int i = 0; i < page.rows; ++i) paint(expected, Box{320, page.rowY(i), 600, page.rowHeight}, 0, row);
-        for (int x : page.buttons) paint(expected, Box{x, 140, 110, 48}, 0, button);
+        for (int x : page.buttons) paint(expected, Box{x, kBarY, 110, 48}, 0, button);
         for (int i = 0; i < page.rows; ++i)
             EXPECT_TRUE(hasInk(actual, Box{190, page.rowY(i) + nameY, 100, 24}, row)) << "the name of row " << i;
-        EXPECT_TRUE(hasInk(actual, Box{60, 140, 60, 30}, ground)) << "the count";
-        for (int x : page.buttons) EXPECT_TRUE(hasInk(actual, Box{x, 140, 60, 28}, button)) << "the title at " << x;
+        EXPECT_TRUE(hasInk(actual, Box{60, kBarY, 60, 30}, ground)) << "the count";
+        for (int x : page.buttons) EXPECT_TRUE(hasInk(actual, Box{x, kBarY, 60, 28}, button)) << "the title at " << x;
         for (testsupport::Frame* f : {&actual, &expected}) {
             paint(*f, Box{320, 860, 640, 200}, 0, kMask);  // tabs, sale, badge, close
             for (int i = 0; i < page.rows; ++i) {
@@ -103,10 +106,10 @@ protected:
                 maskEdges(*f, ground, 11, kMask);
                 paint(*f, Box{325, ground.cy, 580, ground.h - 22}, 0, kMask);  // icon, texts, buttons
             }
-            paint(*f, Box{210, 140, 400, 40}, 0, kMask);  // the count and the captioned piece counts
+            paint(*f, Box{210, kBarY, 400, 40}, 0, kMask);  // the count and the captioned piece counts
             for (int x : page.buttons) {
-                maskEdges(*f, Box{x, 140, 110, 48}, 11, kMask);
-                paint(*f, Box{x, 140, 90, 34}, 0, kMask);
+                maskEdges(*f, Box{x, kBarY, 110, 48}, 11, kMask);
+                paint(*f, Box{x, kBarY, 90, 34}, 0, kMask);
             }
         }
         EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
