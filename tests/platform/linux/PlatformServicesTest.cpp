@@ -176,7 +176,7 @@ TEST_F(PlatformServices, WritersOfTheDataFolderNeverFollowAPlantedLink)
     const std::string data = engine::CCFileUtils::sharedFileUtils()->getWritablePath();
     testsupport::TempDir outside;
     for (const Writer& writer : writers) {
-        for (const std::string planted : {std::string(writer.file), std::string(writer.file) + ".tmp"}) {
+        for (const std::string& planted : {std::string(writer.file), std::string(writer.file) + ".tmp"}) {
             SCOPED_TRACE(planted);
             const std::string target = outside.write(planted, "untouched");
             ::unlink((data + writer.file).c_str());

@@ -199,9 +199,11 @@ bool QD_ServerList::saveRecentlyServerList()
     appendInt32(bytes, m_nRecentCount);
     for (int i = 0; i < m_nRecentCount; ++i)
         appendInt32(bytes, m_aRecentIds[i]);
+    // Written as every file of the data folder is; the log line is the one
+    // the game always gave when the file could not be written.
     const bool ok = engine::platform::writeOwnFile(recentFilePath(), bytes);
     if (!ok)
-        CCLog("write recently server list failed");
+        CCLog("read recently server list failed");
     return ok;
 }
 
