@@ -11,6 +11,7 @@
 #include "ClientSettings.h"
 #include "Model/PelkDataInterface.h"
 #include "Utility/PelkDispatch.h"
+#include "Utility/PelkFormData.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 #include "network/detail/CurlTransfer.h"
@@ -70,6 +71,9 @@ bool readAnswer(const std::string& text, Json::Value* value)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value root;
+    // An answer is UTF-8 text; bytes that are not cannot be read as one, so
+    // they are a failed exchange, never an answer taken as success.
+    if (!pelk::isUtf8(text)) return false;
     // The reader throws on nesting deeper than its limit; that is a bad answer too.
     try {
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;

@@ -26,8 +26,8 @@ using PeerCompletion = std::function<void(bool ok, const Json::Value& answer)>;
 void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
           bool carriesSecret = false);
 
-/// Reads one answer: true, with `value` filled, when `text` is a JSON object
-/// (an answer nested past the reader's depth is not).
+/// Reads one answer: true, with `value` filled, when `text` is UTF-8 text
+/// holding a JSON object (an answer nested past the reader's depth is not).
 bool readAnswer(const std::string& text, Json::Value* value);
 
 /// What carries one exchange: POSTs `body` to `url` and fills `answer`;
