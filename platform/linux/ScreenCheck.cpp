@@ -166,6 +166,10 @@ const char* screenRuleName(ScreenFinding::Rule rule) {
             return "modal-see-through";
         case ScreenFinding::Rule::UnderStrip:
             return "under-strip";
+        case ScreenFinding::Rule::EmptyPanel:
+            return "empty-panel";
+        case ScreenFinding::Rule::GuideLeftOver:
+            return "guide-left-over";
     }
     return "?";
 }
@@ -228,6 +232,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     m_items.clear();
     m_windows.clear();
     m_strips.clear();
+    m_guides.clear();
     m_dimmedBelow = 0;
     m_screen = screenSize;
     if (!scene) return findings;
@@ -236,6 +241,8 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     checkControls(findings);
     checkModals(findings);
     checkStrips(findings);
+    checkPanels(findings);
+    checkGuides(findings);
     return findings;
 }
 
@@ -250,10 +257,18 @@ void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int stri
         m_windows.push_back(entry);
         window = static_cast<int>(m_windows.size()) - 1;
     }
+    if (m_roles.guideAnchor) {
+        if (CCNode* anchor = m_roles.guideAnchor(node)) m_guides.emplace_back(node, anchor);
+    }
     const bool floating = strip < 0 && m_roles.isFloating && m_roles.isFloating(node);
     if (strip < 0 && (floating || (m_roles.isStrip && m_roles.isStrip(node)))) {
         m_strips.push_back({node, window, outer, m_items.size(), floating});
         strip = static_cast<int>(m_strips.size()) - 1;
+    }
+    // A figure's children are its glyphs.
+    if (m_roles.isFigure && m_roles.isFigure(node)) {
+        addFigure(node, clip, window, strip, allowed, scrolls);
+        return;
     }
     // A label's children are its glyphs; a nine-slice sprite's, its slices.
     const bool whole = dynamic_cast<engine::CCLabelProtocol*>(node) ||
@@ -332,6 +347,56 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
                                           item.ink.size.height - 2 * inset),
                                    clip);
     }
+    if (isEmpty(item.rect)) return;
+    m_items.push_back(item);
+}
+
+void ScreenCheck::addFigure(CCNode* node, const CCRect& clip, int window, int strip, bool allowed, bool scrolls) {
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) {
+        if (rgba->getDisplayedOpacity() == 0) return;
+    }
+    // Its glyphs: the shown sprites under it.
+    CCRect ink;
+    bool any = false;
+    std::vector<CCNode*> pending{node};
+    while (!pending.empty()) {
+        CCNode* part = pending.back();
+        pending.pop_back();
+        engine::CCArray* children = part->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (!child->isVisible()) continue;
+            pending.push_back(child);
+            auto* glyph = dynamic_cast<engine::CCSprite*>(child);
+            if (!glyph || glyph->getDisplayedOpacity() == 0) continue;
+            const CCSize size = glyph->getContentSize();
+            const CCRect rect = worldRect(glyph, CCRect(0, 0, size.width, size.height));
+            if (!any) {
+                ink = rect;
+                any = true;
+                continue;
+            }
+            const float x0 = std::min(ink.origin.x, rect.origin.x);
+            const float y0 = std::min(ink.origin.y, rect.origin.y);
+            ink = CCRect(x0, y0, std::max(right(ink), right(rect)) - x0, std::max(top(ink), top(rect)) - y0);
+        }
+    }
+    if (!any) return;
+    Item item;
+    item.node = node;
+    item.kind = Item::Kind::Label;
+    item.clip = clip;
+    item.clipped = clip.size.width < m_screen.width || clip.size.height < m_screen.height;
+    item.window = window;
+    item.strip = strip;
+    item.allowed = allowed;
+    item.scrolls = scrolls;
+    item.ink = ink;
+    item.rect = intersection(ink, clip);
+    // Glyph images leave a little room above and below their digits.
+    const float inset = ink.size.height * kLineSpacing;
+    item.glyphs = intersection(CCRect(ink.origin.x, ink.origin.y + inset, ink.size.width, ink.size.height - 2 * inset),
+                               clip);
     if (isEmpty(item.rect)) return;
     m_items.push_back(item);
 }
@@ -540,6 +605,49 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
         unique.push_back(std::move(finding));
     }
     out = std::move(unique);
+}
+
+void ScreenCheck::checkPanels(std::vector<ScreenFinding>& out) {
+    const CCRect screen(0, 0, m_screen.width, m_screen.height);
+    const float least = area(screen) * kPanelShare;
+    for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
+        const Item& panel = m_items[i];
+        // A frame: a nine-slice sprite of a window, holding a part of the
+        // screen, not all of it, and not hidden by what is drawn after it.
+        if (panel.kind != Item::Kind::Filler || panel.window < 0 || panel.strip >= 0 || panel.allowed ||
+            !dynamic_cast<engine::extension::CCScale9Sprite*>(panel.node))
+            continue;
+        if (area(panel.rect) < least || inside(screen, panel.rect) || hiddenLater(i, true)) continue;
+        // What it holds: content, or a smaller filler (an icon, an inner
+        // frame), drawn over it with its middle inside it (the strips'
+        // parts do not count: they lie over every window).
+        const bool holds = std::any_of(m_items.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_items.end(),
+                                       [&](const Item& item) {
+                                           return item.strip < 0 && contains(panel.rect, centre(item.rect)) &&
+                                                  (item.kind != Item::Kind::Filler ||
+                                                   area(item.rect) < area(panel.rect) * kDecorationShare);
+                                       });
+        if (!holds)
+            add(out, ScreenFinding::Rule::EmptyPanel, {panel.node},
+                "a framed panel (" + describe(panel.rect.size) + ") of the window holds nothing");
+    }
+}
+
+void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
+    for (const auto& [guide, anchor] : m_guides) {
+        for (std::size_t w = 0; w < m_windows.size(); ++w) {
+            const Window& window = m_windows[w];
+            // A window opened after the guide was made (serial numbers only
+            // grow), not a pop-up over the flow, showing a panel of its own.
+            if (window.node == guide || window.dimming || window.node->uniqueId() < guide->uniqueId() ||
+                isDescendant(window.node, guide) || window.node == anchor || isDescendant(anchor, window.node) ||
+                panelOf(static_cast<int>(w)) < 0)
+                continue;
+            add(out, ScreenFinding::Rule::GuideLeftOver, {guide, window.node},
+                "a guide made for an earlier screen lies over a window opened since");
+            break;
+        }
+    }
 }
 
 }  // namespace client

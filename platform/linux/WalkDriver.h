@@ -179,6 +179,15 @@ private:
     /// (see the class comment); no allocation.
     std::uint64_t screenSignature();
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
+    /// What the signature takes from the screen, one line a shown node (its
+    /// path, a label's text, a control's state, a burst's particles) and SDK
+    /// view; sorted. Allocates: read only when a shot has run out of time.
+    std::vector<std::string> describeSignature();
+    void describeNode(engine::CCNode* node, std::vector<std::string>& out);
+    /// The lines that differ between two descriptions ("- before", "+ after"),
+    /// at most `limit` of them, joined for a message.
+    static std::string describeChange(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                                      std::size_t limit);
     /// A hash of the displayed opacities and label texts of the shown nodes
     /// under `node`, which a fade or a text typed letter by letter changes in
     /// every frame; no allocation.
@@ -264,6 +273,10 @@ private:
     unsigned long long m_unanswered = 0;
     /// Shot: the signature of the last frame.
     std::uint64_t m_signature = 0;
+    /// Shot out of time: the screen as it stood then, to name what changes.
+    bool m_restlessNoted = false;
+    std::uint64_t m_restlessSignature = 0;
+    std::vector<std::string> m_restless;
 
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::string> m_saved;
