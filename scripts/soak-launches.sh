@@ -6,14 +6,19 @@
 # in CI (it takes hours in full).
 #
 #   bash scripts/soak-launches.sh [--runs N] [--age SECONDS] [--busy K]
-#                                 [--out FOLDER] [NAME...]
+#                                 [--out FOLDER] [NAME...] [-- CLIENT-ARGS]
 #       NAME: a launch as scripts/run.sh names it ("main" for walk.txt,
 #       "friends" for walk-friends.txt, ...); default: all of run.sh's, in
 #       its order. Each is run N times (default 5), each time on a fresh dev
 #       server AGE seconds old (default 300) and alone: a launch that needs
 #       an earlier launch's changes to the dev server's world shows here.
 #   bash scripts/soak-launches.sh --readme [--runs N] [--busy K] [--out FOLDER]
+#                                 [-- CLIENT-ARGS]
 #       the whole README run (bash scripts/run.sh) N times (default 10).
+#
+# CLIENT-ARGS go to every client after the walk's (as run.sh passes its own):
+# "-- --screen-check report" lists the screen check's findings without
+# stopping a launch at them.
 #
 # BUSY defaults to twice the processors. The release build is brought up to
 # date first. One line a try goes to standard output and to FOLDER/soak.txt
@@ -30,6 +35,7 @@ busy=$((2 * $(nproc)))
 out=""
 readme=0
 names=()
+client_args=()
 while (($#)); do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -37,7 +43,8 @@ while (($#)); do
     --busy) busy=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --readme) readme=1; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
+    --) shift; client_args=("$@"); break ;;
     -*) echo "soak: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
   esac
@@ -78,7 +85,7 @@ if ((readme)); then
     start_load=$(load)
     start=$(date +%s)
     log="$out/readme-$try.out"
-    if bash scripts/run.sh > "$log" 2>&1; then result=passed; else result="failed: $(grep -m1 'failed' "$log" || tail -n 1 "$log")"; failed=1; fi
+    if bash scripts/run.sh "${client_args[@]}" > "$log" 2>&1; then result=passed; else result="failed: $(grep -m1 'failed' "$log" || tail -n 1 "$log")"; failed=1; fi
     note "readme try $try: $(($(date +%s) - start)) s, load $start_load -> $(load), $result"
   done
   exit "$failed"
@@ -122,7 +129,8 @@ try_launch() {
   sleep "$age"
   local status=0
   CLIENT_DATA_DIR="$dir/data" "$bin/platform/linux/client" --headless --settings "$settings" \
-    --walk "$walk" --shots "$dir/shots" --screen-check fail --draw-all > "$dir/client.out" 2>&1 || status=$?
+    --walk "$walk" --shots "$dir/shots" --screen-check fail --draw-all "${client_args[@]}" \
+    > "$dir/client.out" 2>&1 || status=$?
   exec {DEVSERVER[1]}>&-
   wait "$server_pid" 2>/dev/null || true
   if ((status == 0)); then

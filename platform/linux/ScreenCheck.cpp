@@ -24,6 +24,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/text/TextRenderer.h"
 #include "sprite_nodes/CCSprite.h"
+#include "textures/CCTextureAlpha.h"
 
 namespace client {
 
@@ -146,6 +147,21 @@ CCRect labelInk(engine::CCLabelTTF* label, CCSize& textSize) {
     return CCRect(x, y, textSize.width, textSize.height);
 }
 
+/// The alpha of the middle of `sprite`'s image (255 when not known).
+unsigned int middleAlpha(engine::CCSprite* sprite) {
+    engine::CCTexture2D* texture = sprite->getTexture();
+    if (!texture) return 255;
+    const CCRect& rect = sprite->getTextureRect();
+    const float scale = engine::CCDirector::sharedDirector()->getContentScaleFactor();
+    // A rotated frame lies on its side in the texture.
+    const float w = sprite->isTextureRectRotated() ? rect.size.height : rect.size.width;
+    const float h = sprite->isTextureRectRotated() ? rect.size.width : rect.size.height;
+    const float x = (rect.origin.x + w / 2) * scale;
+    const float y = (rect.origin.y + h / 2) * scale;
+    if (x < 0 || y < 0) return 255;
+    return engine::CCTextureAlpha::alphaAt(texture, static_cast<unsigned int>(x), static_cast<unsigned int>(y));
+}
+
 std::string describe(const CCSize& size) {
     char text[48];
     std::snprintf(text, sizeof text, "%gx%g", static_cast<double>(size.width), static_cast<double>(size.height));
@@ -170,6 +186,8 @@ const char* screenRuleName(ScreenFinding::Rule rule) {
             return "empty-panel";
         case ScreenFinding::Rule::GuideLeftOver:
             return "guide-left-over";
+        case ScreenFinding::Rule::SeeThrough:
+            return "see-through";
     }
     return "?";
 }
@@ -240,6 +258,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     checkLabels(findings);
     checkControls(findings);
     checkModals(findings);
+    checkSeeThrough(findings);
     checkStrips(findings);
     checkPanels(findings);
     checkGuides(findings);
@@ -331,6 +350,9 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
         item.kind = Item::Kind::Filler;
         auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
         item.opaque = rgba && rgba->getDisplayedOpacity() == 255;
+        item.seeThrough = !item.opaque;
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node); sprite && !item.seeThrough)
+            item.seeThrough = middleAlpha(sprite) < 255;
     } else {
         return;
     }
@@ -647,6 +669,41 @@ void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
                 "a guide made for an earlier screen lies over a window opened since");
             break;
         }
+    }
+}
+
+void ScreenCheck::checkSeeThrough(std::vector<ScreenFinding>& out) {
+    for (std::size_t w = 0; w < m_windows.size(); ++w) {
+        const Window& window = m_windows[w];
+        if (window.dimming) continue;  // the modal rule's
+        const int p = panelOf(static_cast<int>(w));
+        if (p < 0) continue;
+        const std::size_t at = static_cast<std::size_t>(p);
+        const Item& panel = m_items[at];
+        if (!panel.seeThrough || panel.strip >= 0 || panel.allowed) continue;
+        std::vector<CCNode*> shown;
+        std::size_t count = 0;
+        for (std::size_t i = m_dimmedBelow; i < at; ++i) {
+            const Item& below = m_items[i];
+            if (below.kind == Item::Kind::Filler || below.allowed || below.window == static_cast<int>(w) ||
+                isDescendant(below.node, window.node) || !overlap(below.rect, panel.rect))
+                continue;
+            // An opaque filler drawn over it where it meets the panel hides it.
+            const CCRect common = intersection(below.rect, panel.rect);
+            bool hidden = false;
+            for (std::size_t j = i + 1; j < m_items.size() && !hidden; ++j) {
+                const Item& other = m_items[j];
+                hidden = other.kind == Item::Kind::Filler && other.opaque && !other.seeThrough &&
+                         inside(common, other.rect) && !isDescendant(other.node, below.node);
+            }
+            if (hidden) continue;
+            ++count;
+            if (shown.size() < 3) shown.push_back(below.node);
+        }
+        if (shown.empty()) continue;
+        shown.insert(shown.begin(), {window.node, panel.node});
+        add(out, ScreenFinding::Rule::SeeThrough, shown,
+            std::to_string(count) + " node(s) of the screen below show through the window's see-through panel");
     }
 }
 

@@ -44,6 +44,11 @@
 //   a window opened after it that is not modal and shows a panel, and does
 //   not hold the node it points at: the guide was made for an earlier screen
 //   (the tutorial's pointer and skip button over a shop opened since).
+// - see-through: a window that is not modal (a toast, a floating panel)
+//   lies over text or controls of the screen below with a panel (its
+//   largest filler) that lets them show through: drawn below full opacity,
+//   or a sprite whose image is translucent in its middle (CCTextureAlpha),
+//   with no opaque filler hiding them where they meet it.
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
@@ -68,7 +73,7 @@ class CCNode;
 namespace client {
 
 struct ScreenFinding {
-    enum class Rule { LabelsOverlap, LabelOutside, ControlCovered, ModalSeeThrough, UnderStrip, EmptyPanel, GuideLeftOver };
+    enum class Rule { LabelsOverlap, LabelOutside, ControlCovered, ModalSeeThrough, UnderStrip, EmptyPanel, GuideLeftOver, SeeThrough };
     Rule rule = Rule::LabelsOverlap;
     /// Paths from the scene of the nodes at fault, the first the one the
     /// message is about.
@@ -77,7 +82,7 @@ struct ScreenFinding {
 };
 
 /// "labels-overlap", "label-outside", "control-covered", "modal-see-through",
-/// "under-strip", "empty-panel", "guide-left-over".
+/// "under-strip", "empty-panel", "guide-left-over", "see-through".
 const char* screenRuleName(ScreenFinding::Rule rule);
 
 /// What the check cannot tell from engine classes alone.
@@ -143,6 +148,9 @@ private:
         engine::CCSize boxSize;
         /// A filler at full opacity.
         bool opaque = false;
+        /// A filler that lets what lies below show through: below full
+        /// opacity, or a sprite whose image is translucent in its middle.
+        bool seeThrough = false;
         /// It or an ancestor carries an overlap reason.
         bool allowed = false;
         /// It lies in a scroll view's content.
@@ -180,6 +188,7 @@ private:
     void checkStrips(std::vector<ScreenFinding>& out);
     void checkPanels(std::vector<ScreenFinding>& out);
     void checkGuides(std::vector<ScreenFinding>& out);
+    void checkSeeThrough(std::vector<ScreenFinding>& out);
     /// A figure as one label item: the union of its shown glyphs.
     void addFigure(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed,
                    bool scrolls);

@@ -88,6 +88,7 @@ void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
     m_trafficChanged = std::chrono::steady_clock::now();
     m_awaiting = false;
     m_unanswered = 0;
+    m_deliveryMarked = false;
 }
 
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
@@ -319,6 +320,7 @@ void WalkDriver::playStep() {
         m_stepFrames = 0;
         m_tapPhase = 0;
         m_restlessNoted = false;
+        m_deliveryMarked = false;
         m_typedShown = false;
         m_clearedFrom = std::string::npos;
     }
@@ -445,9 +447,17 @@ bool WalkDriver::trafficSettled(const WalkStep& step) {
     m_unanswered = std::min(m_unanswered, waiting);
     if (waiting <= m_unanswered) {
         m_awaiting = false;
-        // Replies received but never handed over hold the shot until it fails.
-        return m_traffic.undelivered == 0;
+        // Everything received by the time no request waited any more is
+        // handed over (replies received but never handed over hold the shot
+        // until it fails); pushes received since do not hold it.
+        const unsigned long long received = m_traffic.handled + m_traffic.undelivered;
+        if (!m_deliveryMarked || received < m_deliveryMark) {
+            m_deliveryMarked = true;
+            m_deliveryMark = received;
+        }
+        return m_traffic.undelivered == 0 || m_traffic.handled >= m_deliveryMark;
     }
+    m_deliveryMarked = false;
     // More requests wait than were given up on. A live connection keeps
     // asking and being answered (the heartbeat), so the count alone may never
     // fall back: the shot waits for it at most m_quietSeconds in a row.
@@ -542,7 +552,8 @@ std::string WalkDriver::describeChange(const std::vector<std::string>& before, c
     std::size_t shown = 0;
     for (const auto* lines : {&gone, &came}) {
         for (const std::string& line : *lines) {
-            if (shown++ == limit) break;
+            if (shown == limit) break;
+            ++shown;
             out += "\n  " + std::string(lines == &gone ? "- " : "+ ") + line;
         }
     }

@@ -19,6 +19,7 @@
 #include "CCVideoPlayer.h"
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
+#include "Common/SocketResponsesHandled.h"
 #include "FrameCapture.h"
 #include "GameScreenRoles.h"
 #include "LaunchOptions.h"
@@ -157,12 +158,14 @@ int main(int argc, char* argv[]) {
         // Shots wait for the game server's answers to what the walk asked.
         walker->setTrafficProbe([] {
             client::WalkTraffic traffic;
+            traffic.handled = socketResponsesHandled();
             if (!SocketClient::isAlive()) return traffic;
             const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
             traffic.requests = counts.requests;
             traffic.answered = counts.settled;
             traffic.received = counts.received;
             traffic.undelivered = counts.undelivered;
+            traffic.handled = socketResponsesHandled();
             return traffic;
         });
         controller->setFrameHook(walker);

@@ -23,7 +23,9 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "platform/CCImage.h"
 #include "sprite_nodes/CCSprite.h"
+#include "textures/CCTexture2D.h"
 #include "support/DirectorStage.h"
 
 namespace {
@@ -153,6 +155,33 @@ TestFigure* figure(CCNode* parent, int digits, float x, float y) {
     }
     parent->addChild(node);
     return node;
+}
+
+/// A sprite of an image filled with one colour of alpha `alpha`, stretched
+/// to w x h and placed by its bottom-left corner.
+engine::CCSprite* imagePanel(CCNode* parent, float x, float y, float w, float h, unsigned char alpha) {
+    constexpr int kSide = 16;
+    std::vector<unsigned char> pixels(kSide * kSide * 4);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        pixels[i * 4] = 40;
+        pixels[i * 4 + 1] = 30;
+        pixels[i * 4 + 2] = 70;
+        pixels[i * 4 + 3] = alpha;
+    }
+    auto* image = new engine::CCImage;
+    EXPECT_TRUE(image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()),
+                                         engine::CCImage::kFmtRawData, kSide, kSide, 8));
+    auto* texture = new engine::CCTexture2D;
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    engine::CCSprite* sprite = engine::CCSprite::createWithTexture(texture);
+    texture->release();
+    sprite->setAnchorPoint(CCPoint(0, 0));
+    sprite->setScaleX(w / kSide);
+    sprite->setScaleY(h / kSide);
+    sprite->setPosition(CCPoint(x, y));
+    parent->addChild(sprite);
+    return sprite;
 }
 
 /// A framed panel: a nine-slice sprite placed by its bottom-left corner.
@@ -538,6 +567,41 @@ const std::vector<Case>& cases() {
              s->addChild(guide, 10);
              TestWindow* popup = modal(s);
              box(popup, 100, 300, 440, 300);
+         },
+         {}},
+        {"a toast with an opaque panel over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "home entrance", 200, 500);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 255);
+             label(toast, "done", 120, 530);
+         },
+         {}},
+        {"a toast whose panel image is translucent over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "home entrance", 200, 500);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 240);
+             label(toast, "done", 120, 530);
+         },
+         {Rule::SeeThrough}},
+        {"a toast whose panel is drawn half opaque over the screen's button",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             button(home, 200, 480, 120, 52);
+             TestWindow* toast = window(s);
+             box(toast, 100, 420, 440, 150, 200);
+         },
+         {Rule::SeeThrough}},
+        {"a toast with a translucent panel over nothing but the screen's backdrop",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             box(home, 0, 0, 640, 960);
+             label(home, "home entrance", 200, 800);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 240);
          },
          {}},
         {"a strip under a modal window's dimming",

@@ -726,6 +726,42 @@ TEST_F(WalkShotTest, AShotAfterATapSavesTheScreenOnceTheAnswerHasComeAndItsSteps
     EXPECT_GE(savedAt, answeredAt + 15 + static_cast<int>(WalkDriver::kSettleFrames) - 1);
 }
 
+TEST_F(WalkShotTest, PushesThatKeepComingFasterThanTheGameTakesThemHoldAShotOnlyUntilTheReplyIsHandedOver)
+{
+    // The server's clock pushes a frame every frame while the game takes one
+    // a frame: three always wait. The tap's answer comes 20 frames after it,
+    // behind three pushes; the shot is saved once those four are handed over.
+    int sentAt = -1;
+    int frameNow = 0;
+    scene->addChild(TapAction::create([&] {
+        ++connection.traffic.requests;
+        sentAt = frameNow;
+    }));
+    connection.traffic.undelivered = 3;
+    WalkDriver* driver = start("tap 320 480\nshot answered\n");
+    driver->setTrafficProbe(connection.probe());
+    int answeredAt = -1;
+    unsigned long long handledAtAnswer = 0;
+    unsigned long long handledWhenSaved = 0;
+    ASSERT_TRUE(playFrames(driver, "answered.png", [&](int i) {
+        frameNow = i;
+        ++connection.traffic.received;
+        ++connection.traffic.handled;
+        if (saved("answered.png") && handledWhenSaved == 0) handledWhenSaved = connection.traffic.handled;
+        if (sentAt >= 0 && i == sentAt + 20) {
+            ++connection.traffic.answered;
+            answeredAt = i;
+            handledAtAnswer = connection.traffic.handled;
+            label->setString("answered");
+        }
+    }, 5000));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    ASSERT_GE(answeredAt, 0);
+    EXPECT_EQ(shown, "answered");
+    EXPECT_GE(handledWhenSaved, handledAtAnswer + 3) << "what came before the reply is handed over first";
+    EXPECT_GE(savedAt, answeredAt + static_cast<int>(WalkDriver::kSettleFrames) - 1);
+}
+
 TEST_F(WalkShotTest, AShotWithNothingAskedSavesOnceTheScreenHasSettledEvenWithACountdownTicking)
 {
     // Without a connection, and with one that has nothing on its way (a
