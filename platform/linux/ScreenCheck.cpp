@@ -48,6 +48,8 @@ constexpr float kHiddenShare = 0.2f;
 constexpr float kDecorationShare = 0.5f;
 /// The least share of the screen a window's panel covers.
 constexpr float kPanelShare = 0.1f;
+/// The least opacity (of 255) of a filler that paints a panel.
+constexpr unsigned int kPaints = 64;
 
 float right(const CCRect& r) { return r.origin.x + r.size.width; }
 float top(const CCRect& r) { return r.origin.y + r.size.height; }
@@ -350,9 +352,9 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
         item.kind = Item::Kind::Filler;
         auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
         item.opaque = rgba && rgba->getDisplayedOpacity() == 255;
-        item.seeThrough = !item.opaque;
-        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node); sprite && !item.seeThrough)
-            item.seeThrough = middleAlpha(sprite) < 255;
+        item.alpha = rgba ? rgba->getDisplayedOpacity() : 255;
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) item.alpha = item.alpha * middleAlpha(sprite) / 255;
+        item.seeThrough = item.alpha < 255;
     } else {
         return;
     }
@@ -676,9 +678,19 @@ void ScreenCheck::checkSeeThrough(std::vector<ScreenFinding>& out) {
     for (std::size_t w = 0; w < m_windows.size(); ++w) {
         const Window& window = m_windows[w];
         if (window.dimming) continue;  // the modal rule's
-        const int p = panelOf(static_cast<int>(w));
-        if (p < 0) continue;
-        const std::size_t at = static_cast<std::size_t>(p);
+        // Its panel: its largest filler that paints, holding a tenth of the
+        // screen or more.
+        std::size_t at = kNone;
+        float largest = m_screen.width * m_screen.height * kPanelShare;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const Item& item = m_items[i];
+            if (item.window != static_cast<int>(w) || item.kind != Item::Kind::Filler || item.alpha < kPaints ||
+                area(item.rect) <= largest)
+                continue;
+            largest = area(item.rect);
+            at = i;
+        }
+        if (at == kNone) continue;
         const Item& panel = m_items[at];
         if (!panel.seeThrough || panel.strip >= 0 || panel.allowed) continue;
         std::vector<CCNode*> shown;

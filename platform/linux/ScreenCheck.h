@@ -46,9 +46,11 @@
 //   (the tutorial's pointer and skip button over a shop opened since).
 // - see-through: a window that is not modal (a toast, a floating panel)
 //   lies over text or controls of the screen below with a panel (its
-//   largest filler) that lets them show through: drawn below full opacity,
-//   or a sprite whose image is translucent in its middle (CCTextureAlpha),
-//   with no opaque filler hiding them where they meet it.
+//   largest filler that paints, a quarter opaque or more) that lets them
+//   show through: drawn below full opacity, or a sprite whose image is
+//   translucent in its middle (CCTextureAlpha), with no opaque filler
+//   hiding them where they meet it. A clear sprite (a touch catcher) is no
+//   panel.
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
@@ -148,8 +150,10 @@ private:
         engine::CCSize boxSize;
         /// A filler at full opacity.
         bool opaque = false;
-        /// A filler that lets what lies below show through: below full
-        /// opacity, or a sprite whose image is translucent in its middle.
+        /// A filler's opacity in its middle (0 to 255): its displayed
+        /// opacity, times a sprite's image's alpha there.
+        unsigned int alpha = 255;
+        /// A filler that lets what lies below show through (alpha below 255).
         bool seeThrough = false;
         /// It or an ancestor carries an overlap reason.
         bool allowed = false;

@@ -595,6 +595,15 @@ const std::vector<Case>& cases() {
              box(toast, 100, 420, 440, 150, 200);
          },
          {Rule::SeeThrough}},
+        {"a window whose largest sprite is clear (a touch catcher) over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "1.0.5", 560, 20);
+             TestWindow* check = window(s);
+             imagePanel(check, 0, 0, 640, 960, 0);
+             box(check, 40, 130, 560, 140);
+         },
+         {}},
         {"a toast with a translucent panel over nothing but the screen's backdrop",
          [](CCNode* s) {
              TestWindow* home = window(s);
