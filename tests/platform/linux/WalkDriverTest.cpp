@@ -906,7 +906,10 @@ TEST_F(WalkShotTest, AShotHeldByAnUndeclaredLivePartNamesItWhenItFails)
     live.add(scene, false);
     WalkDriver* driver = start("wait CCLayerColor 60\nshot live\n", 0.05);
     testing::internal::CaptureStderr();
-    const bool ended = playFrames(driver, "live.png", [&](int i) { live.play(i); }, 5000);
+    // From the shot on, once the fixture's own screen is saved.
+    const bool ended = playFrames(driver, "live.png", [&](int i) {
+        if (driver->currentStep() && driver->currentStep()->line == 2) live.play(i);
+    }, 5000);
     const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended);
     EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
