@@ -21,6 +21,7 @@
 #include "CCVideoPlayer.h"
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
+#include "Common/SocketResponsesHandled.h"
 #include "FrameCapture.h"
 #include "GameExplorer.h"
 #include "GameExplorerProbes.h"
@@ -159,12 +160,14 @@ int main(int argc, char* argv[]) {
     // Reads the game connection's traffic for the walk's settling.
     auto trafficProbe = [] {
         client::WalkTraffic traffic;
+        traffic.handled = socketResponsesHandled();
         if (!SocketClient::isAlive()) return traffic;
         const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
         traffic.requests = counts.requests;
         traffic.answered = counts.settled;
         traffic.received = counts.received;
         traffic.undelivered = counts.undelivered;
+        traffic.handled = socketResponsesHandled();
         return traffic;
     };
     if (exploring) {

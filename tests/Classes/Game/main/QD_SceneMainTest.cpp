@@ -140,13 +140,16 @@ TEST_F(SceneMain, GoingToTheHomeCommandMakesANewHomeTheMainLayerAndEmptiesTheSlo
 {
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
-    QD_LayerWindow* first = main->getMainLayer();
+    ASSERT_NE(main->getMainLayer(), nullptr);
+    // The first home is freed on the way; a new one may take its address, so
+    // it is told by its serial number, which is never reused.
+    const unsigned int first = main->getMainLayer()->uniqueId();
     main->enterLayer(4, 22);
     EXPECT_EQ(main->getMainLayer(), nullptr) << "a feature window empties the holder";
     EXPECT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
     auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
     ASSERT_NE(home, nullptr);
-    EXPECT_NE(home, first);
+    EXPECT_NE(home->uniqueId(), first) << "a new home";
     EXPECT_TRUE(isPlain(main->getSubLayer()));
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "the home asks for the header";
     EXPECT_EQ(main->getMainFunctionType(), 301);
