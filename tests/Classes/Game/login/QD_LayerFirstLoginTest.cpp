@@ -169,7 +169,7 @@ TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
     ASSERT_TRUE(handled());
     // The session carries the proof of the SDK's login: the login key of the
     // name with its session token, never the token itself.
-    const std::string& target = http.requests()[0].target;
+    const std::string target = http.requests()[0].target;
     const size_t curtimeAt = target.find("&curtime=") + 9;
     ASSERT_NE(curtimeAt, std::string::npos + 9) << target;
     const std::string curtime = target.substr(curtimeAt, target.find('&', curtimeAt) - curtimeAt);
