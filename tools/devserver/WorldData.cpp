@@ -1228,7 +1228,7 @@ namespace {
 
 void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, RaidBoss& boss) {
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "revive_after", "buff_step", "fight_damage",
+    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "boss_type", "revive_after", "buff_step", "fight_damage",
                          "coins", "badges", "attackers", "attacker_damage", "last_report", "fight"});
     if (v.isMember("begin_after")) {
         if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
@@ -1237,6 +1237,7 @@ void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, Rai
     c.field(v, "length", what, boss.length);
     c.field(v, "hp", what, boss.hp);
     c.field(v, "level", what, boss.level);
+    c.field(v, "boss_type", what, boss.bossType);
     c.field(v, "revive_after", what, boss.reviveAfter);
     c.field(v, "buff_step", what, boss.buffStep);
     c.field(v, "fight_damage", what, boss.fightDamage);

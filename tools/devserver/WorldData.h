@@ -419,6 +419,9 @@ struct RaidBoss {
     uint32_t length = 3600;
     uint64_t hp = 1000000;
     uint16_t level = 1;
+    /// The general kind the boss fights as in a player's attack (0: the
+    /// second side of the recorded fight as it stands).
+    uint16_t bossType = 0;
     /// Seconds a player waits after a fight before the next one.
     uint32_t reviveAfter = 30;
     /// Percent one inspiration adds.
@@ -1440,6 +1443,8 @@ struct FightSeat {
     int8_t position = 0;
     uint32_t hp = 0;
     uint8_t rank = 0;
+    /// The HP bar's full length; 0 for a seat that starts at full HP.
+    uint32_t maxHp = 0;
 };
 
 /// A fight record in a reply body and where it lies in it.

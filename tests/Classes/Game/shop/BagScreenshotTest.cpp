@@ -6,6 +6,7 @@
 // of a five-part suit stands clear of the command bar and the bag's close.
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -157,9 +158,20 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
         EXPECT_TRUE(equipment.at(100 + dx, kFrameHeight - 810) == chosen) << "the equipment tab at " << dx;
         EXPECT_TRUE(pieces.at(240 + dx, kFrameHeight - 810) == chosen) << "the piece tab at " << dx;
     }
+    // Each stat shows the icon of its kind: the worn sword's attack (red)
+    // and the worn helm's life (green), first slot of rows 0 and 1 (30 x 18
+    // at 148 of a row, 15 under its middle), a name written on each.
+    const ListPage list{4, 120, {490}};
+    const Rgba8 attack{0xc8, 0x4a, 0x3a, 0xff};
+    const Rgba8 life{0x3a, 0x9a, 0x50, 0xff};
+    auto iconOf = [&](int row) { return equipment.at(135, kFrameHeight - (list.rowY(row) - 15)); };
+    auto near = [](Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12; };
+    EXPECT_TRUE((near(iconOf(0), attack) && near(iconOf(1), life)) || (near(iconOf(0), life) && near(iconOf(1), attack)))
+        << "one icon per kind, not one dot for both";
+    for (int row : {0, 1}) EXPECT_TRUE(hasInk(equipment, Box{148, list.rowY(row) - 15, 24, 14}, iconOf(row))) << row;
     // Four equipment rows, worn first; three piece stacks with the piece
     // counts beside the count.
-    expectListPage(equipment, ListPage{4, 120, {490}});
+    expectListPage(equipment, list);
     expectListPage(pieces, ListPage{3, 120, {490}});
 }
 
