@@ -134,7 +134,8 @@ void AppController::alertClicked(int tag, int buttonIndex) {
 
 void AppController::loginSuccess(engine::CCObject*) {
     const std::string name = PelkPlatform::defaultPlatform()->getUserName();
-    if (!name.empty()) QD_VKManager::getInstance()->login(name.c_str());
+    if (!name.empty())
+        QD_VKManager::getInstance()->login(name.c_str(), PelkPlatform::defaultPlatform()->getSessionToken());
 }
 
 bool AppController::handleOpenURL(const std::string& url) {

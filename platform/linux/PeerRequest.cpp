@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,22 +46,7 @@ bool transfer(const std::string& url, const std::string& body, const std::string
     return ok;
 }
 
-std::mutex g_transportMutex;
-Transport g_transport;
-
-Transport currentTransport()
-{
-    std::lock_guard<std::mutex> lock(g_transportMutex);
-    return g_transport;
-}
-
 }  // namespace
-
-void setTransport(Transport transport)
-{
-    std::lock_guard<std::mutex> lock(g_transportMutex);
-    g_transport = std::move(transport);
-}
 
 bool readAnswer(const std::string& text, Json::Value* value)
 {
@@ -129,11 +113,10 @@ void post(const std::string& base, const std::string& path, const Json::Value& b
     std::string text = Json::writeString(writer, body);
     const std::string url = base + path;
     const std::string caFile = client::ClientSettings::shared().sdkCertificateAuthorityFile;
-    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver,
-                                         carry = currentTransport()] {
+    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver] {
         std::string answer;
         Json::Value value(Json::objectValue);
-        const bool sent = carry ? carry(url, text, &answer) : transfer(url, text, caFile, &answer);
+        const bool sent = transfer(url, text, caFile, &answer);
         const bool ok = sent && readAnswer(answer, &value);
         if (!ok) {
             // An answer that parsed as something else is not handed on.

@@ -31,6 +31,12 @@ const General* findGameGeneral(const Role& role, uint64_t uid) {
 /// The forced-offline push and its reason "logged in elsewhere".
 constexpr uint16_t kForcedOffline = 10007;
 constexpr uint8_t kLoggedInElsewhere = 1;
+/// A forced-offline reason the client gives no text of its own.
+constexpr uint8_t kSentOffIdle = 0;
+/// The heartbeat, which alone does not make a connection active.
+constexpr uint16_t kHeartbeat = 10013;
+/// The account login's "server full" result.
+constexpr uint16_t kServerFull = 5;
 
 /// A head portrait code is quality * 10000000 + general type.
 constexpr uint32_t kHeadFactor = 10000000;
@@ -240,7 +246,15 @@ GameService::GameService(WorldState& state, LogSink log)
     m_mail.onFriendAgreed([this](const AccountEntry& account, uint32_t role, const std::string& name) {
         m_social.befriend(account, role, name);
     });
+    // An account logged in on a connection is never dropped to make room.
+    m_state.setAccountInUse([this](const AccountEntry& entry) {
+        for (const auto& session : m_sessions)
+            if (session.second.account == &entry) return true;
+        return false;
+    });
 }
+
+GameService::~GameService() { m_state.setAccountInUse(nullptr); }
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -255,6 +269,7 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     m_log("tcp " + std::to_string(frame.id));
     std::lock_guard<std::mutex> lock(m_state.mutex);
     Session& session = m_sessions[frame.connection];
+    if (frame.id != kHeartbeat) session.lastAction = std::chrono::steady_clock::now();
     m_account = session.account;
     m_inGame = session.inGame;
     m_inviteCodeTaken = session.inviteCodeTaken;
@@ -479,6 +494,31 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     return m_tournaments.answer(frame, replier);
 }
 
+bool GameService::placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier) {
+    // A second login of one account replaces the first: that one is not counted.
+    size_t playing = 0;
+    std::map<int, Session>::iterator idlest = m_sessions.end();
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->first == connection || it->second.account == nullptr || it->second.account == &entry) continue;
+        ++playing;
+        if (idlest == m_sessions.end() || it->second.lastAction < idlest->second.lastAction) idlest = it;
+    }
+    if (playing < kPlayersAtOnce) return true;
+    const double idled =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - idlest->second.lastAction).count();
+    if (idled < m_idleSeconds) {
+        m_log("tcp connection " + std::to_string(connection) + ": login refused, " + std::to_string(playing) +
+              " players are in and none idles");
+        return false;
+    }
+    m_log("tcp connection " + std::to_string(idlest->first) + " sent off: idle while " +
+          std::to_string(playing) + " players are in and one more logs in");
+    idlest->second = Session();
+    replier.sendTo(idlest->first, kForcedOffline, BodyWriter().u8(kSentOffIdle).bytes());
+    replier.closeWhenSent(idlest->first);
+    return true;
+}
+
 Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier) {
     BodyReader in(body);
     uint32_t accid = 0;
@@ -490,6 +530,10 @@ Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::Fram
     if (entry == nullptr || entry->ticket.empty() || entry->ticket != ticket || entry->account.name != account) {
         m_account = nullptr;
         return BodyWriter().u16(2).bytes();
+    }
+    if (!placeForLogin(*entry, connection, replier)) {
+        m_account = nullptr;
+        return BodyWriter().u16(kServerFull).bytes();
     }
     m_account = entry;
     m_inGame = false;

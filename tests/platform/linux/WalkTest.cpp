@@ -1148,9 +1148,11 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainS
                              "sdk-main-scene.png", "sdk-settings.png", "sdk-logged-out.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The guest was made and logged in by the SDK, then the game logged in
-    // with its name alone and the socket login followed.
+    // with its name and the key of the SDK login's session token, and the
+    // socket login followed.
     const std::string log = stopServerAndReadLog();
-    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
+    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "&loginkey=***&curtime=",
+                        "tcp 10001\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 

@@ -54,10 +54,11 @@ QD_VKManager* QD_VKManager::getInstance() {
     return &manager;
 }
 
-void QD_VKManager::login(const char* userName) {
+void QD_VKManager::login(const char* userName, const std::string& sessionToken) {
     m_sUserName = userName ? userName : "";
     if (!m_pDelegate) restartLoginRoad();
-    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate)) panel->onLoginStart(userName ? userName : "");
+    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate))
+        panel->onLoginStart(userName ? userName : "", sessionToken);
 }
 
 void QD_VKManager::goLogin() {
