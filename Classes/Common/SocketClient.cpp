@@ -366,6 +366,11 @@ void SocketClient::dispatchResponseCallbacks(float) {
 // ---------------------------------------------------------------------------
 // Traffic
 
+std::vector<uint16_t> SocketClient::awaitedReplyIds() {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    return m_awaitedReplies;
+}
+
 SocketClient::Traffic SocketClient::getTraffic() {
     Traffic traffic;
     {

@@ -200,11 +200,21 @@ void AppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::
 
 void AppController::onWindowEvent(engine::platform::WindowEvent event) {
     using engine::platform::WindowEvent;
+    // A desktop game keeps running while another window has the focus (it
+    // still takes the clicks that reach it); only a minimised or hidden
+    // window is a phone app sent to the background: it stops, and comes
+    // back as the app comes to the front.
     switch (event) {
-    case WindowEvent::FocusLost: applicationWillResignActive(); break;
-    case WindowEvent::FocusGained: applicationDidBecomeActive(); break;
-    case WindowEvent::Minimized: applicationDidEnterBackground(); break;
-    case WindowEvent::Restored: applicationWillEnterForeground(); break;
+    case WindowEvent::FocusLost:
+    case WindowEvent::FocusGained: break;
+    case WindowEvent::Minimized:
+        applicationWillResignActive();
+        applicationDidEnterBackground();
+        break;
+    case WindowEvent::Restored:
+        applicationWillEnterForeground();
+        applicationDidBecomeActive();
+        break;
     }
 }
 

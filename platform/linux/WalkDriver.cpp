@@ -88,6 +88,21 @@ void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
     m_unanswered = 0;
 }
 
+void WalkDriver::setDriven(bool saveScreens) {
+    m_driven = true;
+    m_saveScreens = saveScreens;
+}
+
+void WalkDriver::appendSteps(const std::vector<WalkStep>& steps) {
+    m_steps.insert(m_steps.end(), steps.begin(), steps.end());
+}
+
+std::string WalkDriver::takeFailure() {
+    std::string failure;
+    failure.swap(m_failure);
+    return failure;
+}
+
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
 
 const std::string& WalkDriver::className(const engine::CCNode* node) { return m_check.className(node); }
@@ -242,7 +257,7 @@ void WalkDriver::trackScreen() {
         // This frame is the new screen's first.
         m_screen = key;
         m_screenFrames = 1;
-        m_screenPending = !moving && key != m_savedScreen;
+        m_screenPending = m_saveScreens && !moving && key != m_savedScreen;
         if (m_screenPending) m_screenName = sdkScreen ? sdkScreen->className() : className(window);
     } else if (slid) {
         // An SDK window or screen still sliding in (or out) has not settled:
@@ -285,7 +300,9 @@ void WalkDriver::playStep() {
         // The last change of screen is saved before the walk ends.
         if (holdForScreen()) return;
         if (m_screenPending) std::printf("walk: the last screen did not settle; it is not saved\n");
-        finish(Status::Succeeded);
+        m_screenPending = false;
+        // A driven walk waits for the steps its driver adds.
+        if (!m_driven) finish(Status::Succeeded);
         return;
     }
     const WalkStep& step = m_steps[m_next];
@@ -446,6 +463,7 @@ bool WalkDriver::trafficSettled(const WalkStep& step) {
     std::printf("walk: line %d: %llu request(s) still unanswered after %g s; not waited for\n", step.line,
                 waiting - m_unanswered, m_quietSeconds);
     std::fflush(stdout);
+    m_givenUp += waiting - m_unanswered;
     m_unanswered = waiting;
     m_awaiting = false;
     return m_traffic.undelivered == 0;
@@ -461,7 +479,9 @@ void WalkDriver::playShot(const WalkStep& step) {
         countFades(engine::CCDirector::sharedDirector()->getRunningScene(), m_stepFrames == 1, m_stepFades,
                    m_stepFadeFrames);
         if (m_stepFrames >= kSettleFrames && restedEnough(m_stepFrames, m_stepFadeFrames)) {
-            if (!saveFrame(step.text + ".png"))
+            if (step.text.empty())
+                finishStep();
+            else if (!saveFrame(step.text + ".png"))
                 fail("the frame could not be saved");
             else if (checkScreen(step.text + ".png"))
                 finishStep();
@@ -560,6 +580,15 @@ void WalkDriver::fail(const std::string& why) {
     std::fprintf(stderr, "walk: line %d: \"%s\" failed: %s\n", step.line, traced(step).c_str(), why.c_str());
     std::fflush(stderr);
     saveFrame("last-frame.png");
+    if (m_driven) {
+        // The driver hears of it and goes on from the screen as it is.
+        m_failure = why;
+        m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_next), m_steps.end());
+        m_stepStarted = false;
+        m_holding = false;
+        m_screenPending = false;
+        return;
+    }
     finish(Status::Failed);
 }
 

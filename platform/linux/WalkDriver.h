@@ -116,6 +116,22 @@ public:
     /// on the screen alone. `quietSeconds` replaces kQuietSeconds.
     void setTrafficProbe(WalkTrafficProbe probe, double quietSeconds = kQuietSeconds);
 
+    /// Driven by another (the explorer): the steps added later are played
+    /// too, a walk whose steps are all done waits for more (idle) instead of
+    /// ending, and a failed step is noted (lastFailure) and drops the steps
+    /// left, and the driver goes on. New screens are saved only when
+    /// `saveScreens`; a shot step with an empty name settles without saving.
+    void setDriven(bool saveScreens);
+    /// Adds steps after the last one (a driven walk).
+    void appendSteps(const std::vector<WalkStep>& steps);
+    /// A driven walk has played every step it was given.
+    bool idle() const { return m_status == Status::Running && m_next >= m_steps.size() && !m_screenPending; }
+    /// Of a driven walk: why the last step failed since the last call; "" when none did.
+    std::string takeFailure();
+    /// Requests a shot stopped waiting for (unanswered within the quiet
+    /// period), over the whole walk.
+    unsigned long long requestsGivenUp() const { return m_givenUp; }
+
     Status status() const { return m_status; }
     /// The step being played, or the one that failed; null when all are done.
     const WalkStep* currentStep() const;
@@ -262,6 +278,10 @@ private:
     /// Requests given up on (unanswered after a quiet period); they hold no
     /// later shot.
     unsigned long long m_unanswered = 0;
+    unsigned long long m_givenUp = 0;
+    bool m_driven = false;
+    bool m_saveScreens = true;
+    std::string m_failure;
     /// Shot: the signature of the last frame.
     std::uint64_t m_signature = 0;
 

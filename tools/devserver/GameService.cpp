@@ -274,7 +274,11 @@ GameService::GameService(WorldState& state, LogSink log)
                 }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),
-      m_treasure(state.world(), m_log) {}
+      m_treasure(state.world(), m_log) {
+    m_mail.onFriendAgreed([this](const AccountEntry& account, uint32_t role, const std::string& name) {
+        m_social.befriend(account, role, name);
+    });
+}
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -349,6 +353,8 @@ void GameService::creditPayment(uint32_t roleId, uint32_t yuan) {
     std::vector<Broadcast> pushes =
             devserver::creditPayment(*entry->account.role, yuan, m_state.world().sdk,
                                      m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); });
+    // The recharge activities follow what the role has paid.
+    for (Broadcast& push : m_activities.rechargePushes(*entry)) pushes.push_back(std::move(push));
     m_log("payment: " + std::to_string(yuan) + " yuan credited to role " + std::to_string(roleId));
     for (const auto& session : m_sessions) {
         if (!session.second.inGame || session.second.account != entry) continue;
@@ -500,8 +506,17 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         default: break;
     }
     if (m_shops.answer(frame, replier, m_account)) return true;
-    if (m_exploration.answer(frame, replier, m_account)) return true;
-    if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_exploration.answer(frame, replier, m_account)) {
+        if (const uint32_t explores = m_exploration.takeExplores(); explores != 0 && m_account && m_account->account.role)
+            m_tasks.count(*m_account->account.role, TaskEvent::Explore, explores, replier);
+        return true;
+    }
+    if (m_campaign.answer(frame, replier, m_account)) {
+        // The tasks that count campaign wins move on after the fight's reply.
+        if (const uint32_t wins = m_campaign.takeWins(); wins != 0 && m_account && m_account->account.role)
+            m_tasks.count(*m_account->account.role, TaskEvent::CampaignWin, wins, replier);
+        return true;
+    }
     if (m_arena.answer(frame, replier, m_account)) return true;
     if (m_tasks.answer(frame, replier, m_account)) return true;
     if (m_raids.answer(frame, replier, m_account)) return true;

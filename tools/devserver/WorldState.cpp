@@ -1,5 +1,7 @@
 #include "WorldState.h"
 
+#include "SystemClock.h"
+
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -75,9 +77,7 @@ AccountEntry& WorldState::addGuest() {
 
 const std::string& WorldState::issueTicket(AccountEntry& entry) {
     entry.ticket = randomHex(32);
-    entry.validTime = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
-        24 * 3600);
+    entry.validTime = systemNow() + 24 * 3600;
     return entry.ticket;
 }
 

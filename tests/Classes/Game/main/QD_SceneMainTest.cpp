@@ -22,6 +22,7 @@
 #include "cocoa/CCAffineTransform.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemSprite.h"
 #include "login/QD_ServerList.h"
 #include "main/JN_FunctionConfigure.h"
 #include "main/JN_FunctionItem.h"
@@ -402,6 +403,19 @@ TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
     EXPECT_NE(dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer()), nullptr) << "the events button";
     ASSERT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
     frame();
+    // The events screen took the home away while the pressed button was
+    // growing back: home again, every button shows at its own size.
+    std::vector<engine::CCMenuItemSprite*> hubButtons;
+    std::function<void(engine::CCNode*)> collect = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItemSprite*>(node); item && item->getPositionY() == 795)
+            hubButtons.push_back(item);
+        for (unsigned int i = 0; i < node->getChildrenCount(); ++i)
+            collect(static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i)));
+    };
+    collect(main->getMainLayer());
+    ASSERT_EQ(hubButtons.size(), 3u) << "the hub buttons stand on the home";
+    for (engine::CCMenuItemSprite* item : hubButtons)
+        EXPECT_FLOAT_EQ(item->getNormalImage()->getScale(), 1.0f) << "the button at x " << item->getPositionX();
 
     // A feature window takes the home away, and its buttons with it; the new
     // home carries them again.
