@@ -40,6 +40,10 @@ constexpr uint16_t kServerFull = 5;
 
 /// A head portrait code is quality * 10000000 + general type.
 constexpr uint32_t kHeadFactor = 10000000;
+/// The detailed attributes 10417 carries.
+constexpr int kDetailAttributes = 14;
+/// 10457: "未知错误".
+constexpr uint8_t kUnknownFault = 4;
 
 }  // namespace
 
@@ -183,6 +187,40 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
     for (const General* g : shown) power += g->power;
     w.string(role->name).u16(role->level).u64(power).u16(shown.size());
     for (const General* g : shown) w.u16(g->rank).u16(g->level).u16(g->type);
+    return w.bytes();
+}
+
+/// The detail of another player's line-up (10443, 13530): its generals,
+/// their worn items and positions; no lieutenants. A role the server does
+/// not know shows its id alone.
+Bytes otherDetailBody(uint32_t roleId, const Role* role) {
+    BodyWriter w;
+    w.u32(roleId);
+    if (role == nullptr) {
+        w.string("").u16(0).u64(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
+        return w.bytes();
+    }
+    std::vector<std::pair<const General*, uint8_t>> standing;
+    for (uint8_t pos = 1; pos <= 6; ++pos)
+        if (const General* g = role->lineup[pos - 1] != 0 ? findGameGeneral(*role, role->lineup[pos - 1]) : nullptr)
+            standing.emplace_back(g, pos);
+    uint64_t power = 0;
+    for (const auto& s : standing) power += s.first->power;
+    w.string(role->name).u16(role->level).u64(power).u16(standing.size());
+    for (const auto& s : standing) {
+        const General& g = *s.first;
+        w.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
+    }
+    std::vector<const WornItem*> worn;
+    for (const WornItem& i : role->worn)
+        for (const auto& s : standing)
+            if (i.general == s.first->uid) worn.push_back(&i);
+    w.u16(worn.size());
+    for (const WornItem* i : worn)
+        w.u64(i->uid).u16(i->id).u8(i->level).u8(i->rank).u64(i->general).u8(i->pos).u32(i->rankExpiry).u16(i->exp);
+    w.u16(standing.size());
+    for (const auto& s : standing) w.u64(s.first->uid).u8(s.second);
+    w.u16(0).u16(0).u16(0);
     return w.bytes();
 }
 
@@ -418,6 +456,38 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         }
         case 10157: replier.send(10158, changeHead(frame.body)); return true;
         case 10419: replier.send(10420, viewOther(frame.body)); return true;
+        // The details of another player's line-up: the player's own view,
+        // the 3v3 cells' and the World King's (which the game server
+        // answers as the player's own view, 10443).
+        case 10442:
+        case 13529:
+        case 13639: {
+            uint32_t roleId = 0;
+            if (!BodyReader(frame.body).u32(roleId)) {
+                m_log("tcp " + std::to_string(frame.id) + " without a role id, not answered");
+                return true;
+            }
+            const AccountEntry* entry = m_state.findById(roleId);
+            const Role* viewed = entry != nullptr && entry->account.role ? &*entry->account.role : nullptr;
+            replier.send(frame.id == 13529 ? 13530 : 10443, otherDetailBody(roleId, viewed));
+            return true;
+        }
+        case 10416: {
+            // A general's detailed attributes: the data gives its generals
+            // no bonus attributes, so all fourteen are 0.
+            uint64_t uid = 0;
+            if (frame.body.size() != 8 || !BodyReader(frame.body).u64(uid)) {
+                m_log("tcp 10416 needs a general's uid alone, not answered");
+                return true;
+            }
+            BodyWriter w;
+            w.u64(uid);
+            for (int i = 0; i < kDetailAttributes; ++i) w.u16(0);
+            replier.send(10417, w.bytes());
+            return true;
+        }
+        // No lieutenant box is unlocked in the data: nothing to untie.
+        case 10456: replier.send(10457, BodyWriter().u8(kUnknownFault).bytes()); return true;
         case 13527:
             // The 3v3 team cells' view of another player: the same line-up as 10419.
             if (frame.body.size() == 4) replier.send(13528, viewOther(frame.body));
@@ -445,7 +515,9 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10472: replier.send(10473, BodyWriter().u16(0).bytes()); return true;
         // Notes that take no reply: the tutorial's step log, the role's city.
         case 10136:
-        case 10159: return true;
+        case 10159:
+            m_log("tcp " + std::to_string(frame.id) + ": a note, it takes no reply");
+            return true;
         default: break;
     }
     if (m_shops.answer(frame, replier, m_account)) return true;
@@ -485,13 +557,14 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_compose.answer(frame, replier, m_account)) return true;
     if (m_events.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
-    if (m_rob.answer(frame, replier)) return true;
-    if (m_king.answer(frame, replier)) return true;
+    const uint32_t accid = m_account != nullptr ? m_account->account.accid : 0;
+    if (m_rob.answer(frame, replier, role)) return true;
+    if (m_king.answer(frame, replier, accid)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
     if (m_race.answer(frame, replier, m_account)) return true;
     if (m_treasure.answer(frame, replier, m_account)) return true;
-    return m_tournaments.answer(frame, replier);
+    return m_tournaments.answer(frame, replier, accid);
 }
 
 bool GameService::placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier) {

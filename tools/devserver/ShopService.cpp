@@ -78,11 +78,19 @@ bool ShopService::exploreShopOpen(const std::vector<ExplorationService::OpenShop
 }
 
 void ShopService::restockMystery(RoleState& s) {
-    s.mystery = m_world.shops.mystery;
-    if (!s.mystery.empty()) {
-        s.rotation = (s.rotation + 1) % s.mystery.size();
-        std::rotate(s.mystery.begin(), s.mystery.begin() + static_cast<long>(s.rotation), s.mystery.end());
-    }
+    // The slots are typed (the world's check keeps generals in the first
+    // four, items in the last four): each kind turns within its own slots.
+    const std::vector<uint16_t>& stock = m_world.shops.mystery;
+    const auto firstItem = stock.begin() + static_cast<long>(std::min<size_t>(stock.size(), kMysteryGeneralSlots));
+    std::vector<uint16_t> generals(stock.begin(), firstItem);
+    std::vector<uint16_t> items(firstItem, stock.end());
+    ++s.rotation;
+    if (!generals.empty())
+        std::rotate(generals.begin(), generals.begin() + static_cast<long>(s.rotation % generals.size()), generals.end());
+    if (!items.empty())
+        std::rotate(items.begin(), items.begin() + static_cast<long>(s.rotation % items.size()), items.end());
+    s.mystery = std::move(generals);
+    s.mystery.insert(s.mystery.end(), items.begin(), items.end());
     for (auto it = s.bought.begin(); it != s.bought.end();)
         it = (it->first >> 16) == kMysteryShop ? s.bought.erase(it) : std::next(it);
     s.mysteryRefresh = m_clock() + m_world.shops.mysteryRefreshAfter;

@@ -766,6 +766,21 @@ void readShops(Checker& c, const Json::Value& root, World& world) {
         }
     }
     readIdList(c, v, "mystery", what, shops.mystery);
+    // The client's mystery page has typed slots: generals in the first four,
+    // items in the last four; goods in the wrong slot could not be shown.
+    if (shops.mystery.size() > 8) c.fault(v["mystery"], "the mystery shop has eight slots");
+    for (size_t slot = 0; slot < shops.mystery.size() && slot < 8; ++slot) {
+        const uint16_t id = shops.mystery[slot];
+        const auto goods = std::find_if(shops.goods.begin(), shops.goods.end(), [id](const ShopGoods& g) {
+            return g.shop == 6666 && g.goods == id;
+        });
+        if (goods == shops.goods.end()) {
+            c.fault(v["mystery"], "mystery goods " + std::to_string(id) + " is not a goods of shop 6666");
+        } else if ((goods->rewardType == 0) != (slot < 4)) {
+            c.fault(v["mystery"], "mystery goods " + std::to_string(id) + " in slot " + std::to_string(slot) +
+                                          (slot < 4 ? " must give a general (slots 0-3)" : " must give an item (slots 4-7)"));
+        }
+    }
     c.field(v, "mystery_refresh_after", what, shops.mysteryRefreshAfter);
     c.field(v, "mystery_level", what, shops.mysteryLevel);
     if (const Json::Value* boxes = c.array(v, "summon_boxes", what, false)) {
@@ -1425,8 +1440,25 @@ void readRob(Checker& c, const Json::Value& root, World& world) {
     const Json::Value& v = root["rob"];
     const std::string what = "\"rob\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"protection", "states"});
+    c.onlyKeys(v, what, {"protection", "states", "targets"});
     c.field(v, "protection", what, world.rob.protection);
+    if (const Json::Value* targets = c.array(v, "targets", what, false)) {
+        for (const Json::Value& entry : *targets) {
+            const std::string one = "a target of \"rob\"";
+            if (!c.isObject(entry, one)) continue;
+            c.onlyKeys(entry, one, {"compose_id", "role_id", "name", "male", "level", "title", "power", "piece"});
+            RobTarget t;
+            c.field(entry, "compose_id", one, t.composeId, true);
+            c.field(entry, "role_id", one, t.roleId, true);
+            c.text(entry, "name", one, t.name, true);
+            c.field(entry, "male", one, t.male);
+            c.field(entry, "level", one, t.level);
+            c.field(entry, "title", one, t.title);
+            c.field(entry, "power", one, t.power);
+            c.field(entry, "piece", one, t.piece, true);
+            world.rob.targets.push_back(t);
+        }
+    }
     const Json::Value* states = c.array(v, "states", what, false);
     if (states == nullptr) return;
     for (const Json::Value& entry : *states) {

@@ -1168,10 +1168,25 @@ struct RaceEdition {
     std::vector<RaceStart> starts;
 };
 
-/// Treasure robbing: the protection value and the compose states.
+/// A player holding a piece of a treasure, whom treasure robbing offers.
+struct RobTarget {
+    uint8_t composeId = 0;
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t male = 1;
+    uint16_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    /// The piece (item id) of the compose entry the player holds.
+    uint16_t piece = 0;
+};
+
+/// Treasure robbing: the protection value, the compose states and the
+/// players who hold pieces.
 struct RobWorld {
     uint32_t protection = 0;
     std::vector<RobComposeState> states;
+    std::vector<RobTarget> targets;
 };
 
 /// A store product: its id (a pay item's decimal id) and the diamonds it gives.

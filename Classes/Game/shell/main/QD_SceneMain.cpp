@@ -260,6 +260,9 @@ void QD_SceneMain::purgeUnusedResources()
 void QD_SceneMain::replaceSubLayer(QD_LayerWindow* window)
 {
     if (!m_pSubLayer || !window) return;
+    // A window opened from a command page (the arena's banner) or any other
+    // way takes the slot: the page goes, or it would stay drawn over it.
+    onCloseCommander();
     m_pSubLayer->replaceLayer(window, true);
     m_pMainLayerHolder->removeAllChildrenWithCleanup(true);
     purgeUnusedResources();

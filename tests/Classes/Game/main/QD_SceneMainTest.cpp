@@ -347,6 +347,44 @@ TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
     EXPECT_EQ(hubs, 0u);
 }
 
+TEST_F(SceneMain, AWindowPutIntoEitherSlotClosesAnOpenHubEvenWhenABattleSceneCutsItsClosingShort)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    auto hubsShown = [main] {
+        unsigned int hubs = 0;
+        for (unsigned int i = 0; i < main->getChildrenCount(); ++i)
+            hubs += dynamic_cast<JN_FunctionPveMain*>(static_cast<CCNode*>(main->getChildren()->objectAtIndex(i))) != nullptr;
+        return hubs;
+    };
+    // The PVP page's arena banner opens its page straight into the slot.
+    main->onPVPClicked(nullptr);
+    frames(0.5);
+    ASSERT_EQ(hubsShown(), 1u);
+    main->replaceSubLayer(QD_LayerSettingMain::create());
+    EXPECT_EQ(main->getPvpMain(), nullptr);
+    frames(0.5);
+    EXPECT_EQ(hubsShown(), 0u) << "the page went with the window that opened from it";
+    // A feature's close goes home through the main layer.
+    main->onPVEClicked(nullptr);
+    frames(0.5);
+    main->replaceMainLayer(QD_LayerWindow::create());
+    EXPECT_EQ(main->getPveMain(), nullptr);
+    frames(0.5);
+    EXPECT_EQ(hubsShown(), 0u);
+
+    // A fight's scene covers the main scene while the page closes: back
+    // from the fight, the page finishes closing.
+    main->onPVPClicked(nullptr);
+    frames(0.5);
+    main->onCloseCommander();
+    director()->pushScene(engine::CCScene::create());
+    frames(1.0);
+    director()->popScene();
+    frames(1.0);
+    EXPECT_EQ(hubsShown(), 0u);
+}
+
 TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
 {
     // The buttons' layout is read with the main scene as owner: its named
