@@ -139,7 +139,7 @@ public:
             m_files.push_back({entry.path().string().substr(root.size() + 1), text.str()});
             m_index[m_files.back().path] = m_files.size() - 1;
         }
-        // Named ids: "name = 1NNNN" anywhere (constants, enumerators).
+        // Named ids: "name = 1NNNN" or "name = 2NNNN" anywhere (constants, enumerators).
         m_fileConstants.resize(m_files.size());
         for (size_t f = 0; f < m_files.size(); ++f) {
             const std::string& text = m_files[f].text;
@@ -148,7 +148,7 @@ public:
                 while (v < text.size() && text[v] == ' ') ++v;
                 size_t digits = v;
                 while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
-                if (digits - v != 5 || text[v] != '1' || identChar(text[digits])) continue;
+                if (digits - v != 5 || (text[v] != '1' && text[v] != '2') || identChar(text[digits])) continue;
                 size_t e = eq;
                 while (e > 0 && text[e - 1] == ' ') --e;
                 size_t b = e;
@@ -224,7 +224,9 @@ private:
                 const size_t colons = t.rfind("::");
                 const std::string name = colons == std::string::npos ? t : t.substr(colons + 2);
                 const int header = companionHeader(f);
+                const int owner = colons == std::string::npos ? -1 : classHeader(trim(t.substr(0, colons)));
                 if (bound.count(t)) v = bound.at(t);
+                else if (owner >= 0 && m_fileConstants[owner].count(name)) v = m_fileConstants[owner].at(name);
                 else if (m_fileConstants[f].count(name)) v = m_fileConstants[f].at(name);
                 else if (header >= 0 && m_fileConstants[header].count(name)) v = m_fileConstants[header].at(name);
                 else if (m_constants.count(name) && m_constants.at(name).size() == 1) v = *m_constants.at(name).begin();
@@ -297,6 +299,17 @@ private:
         return out;
     }
 
+    /// The header named after a class (one file pair per class), or -1.
+    int classHeader(const std::string& className) const {
+        if (className.empty()) return -1;
+        const std::string tail = "/" + className + ".h";
+        for (const auto& entry : m_index)
+            if (entry.first.size() > tail.size() &&
+                entry.first.compare(entry.first.size() - tail.size(), tail.size(), tail) == 0)
+                return static_cast<int>(entry.second);
+        return -1;
+    }
+
     /// The header of a source file (its class's constants), or -1.
     int companionHeader(size_t f) const {
         const std::string& path = m_files[f].path;
@@ -339,7 +352,7 @@ TEST(DevServerRequestCoverage, TheClientsSourcesNameEveryRequestTheyWrite)
     std::set<long> ids;
     for (const ClientRequest& r : requests) {
         EXPECT_GE(r.id, 10000) << r.where;
-        EXPECT_LT(r.id, 15000) << r.where;
+        EXPECT_LT(r.id, 30000) << r.where;
         ids.insert(r.id);
     }
     // Writers of each kind are found: the helper, a forwarded id, the login
