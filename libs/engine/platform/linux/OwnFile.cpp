@@ -11,27 +11,14 @@
 #include <cstring>
 
 #include "platform/CCCommon.h"
+#include "platform/linux/detail/FileWriting.h"
 
 namespace engine::platform {
 
 namespace {
 
-std::string describeFailure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
-
-bool writeEvery(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            if (wrote == 0) errno = EIO;
-            return false;
-        }
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
+using detail::describeFailure;
+using detail::writeAll;
 
 /// Six random letters and digits.
 std::string randomSuffix()
@@ -93,7 +80,7 @@ OwnFileWrite writeOwnFileAt(int folder, const std::string& name, const void* dat
         return OwnFileWrite::Failed;
     }
     // The umask may have taken bits away; the mode is exactly the one asked.
-    bool ok = ::fchmod(fd, mode) == 0 && writeEvery(fd, static_cast<const unsigned char*>(data), size) &&
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
               ::fsync(fd) == 0;
     int failure = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
