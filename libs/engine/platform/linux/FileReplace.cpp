@@ -28,9 +28,6 @@ mode_t creationMask() {
     return 022;
 }
 
-using detail::writeAll;
-
-
 }  // namespace
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& error) {
@@ -52,13 +49,8 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
         return false;
     }
     // mkstemp makes the file private; it gets the mode the target has or would have.
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
-              ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
+    int failure = 0;
+    bool ok = detail::fillAndClose(fd, mode, data, size, failure);
     if (!ok) {
         error = detail::describeFailure("cannot write it", failure);
     } else if (std::rename(temporary.c_str(), path.c_str()) != 0) {

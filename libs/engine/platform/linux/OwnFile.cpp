@@ -18,7 +18,6 @@ namespace engine::platform {
 namespace {
 
 using detail::describeFailure;
-using detail::writeAll;
 
 /// Six random letters and digits.
 std::string randomSuffix()
@@ -80,13 +79,8 @@ OwnFileWrite writeOwnFileAt(int folder, const std::string& name, const void* dat
         return OwnFileWrite::Failed;
     }
     // The umask may have taken bits away; the mode is exactly the one asked.
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
-              ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
+    int failure = 0;
+    const bool ok = detail::fillAndClose(fd, mode, data, size, failure);
     if (!ok) {
         ::unlinkat(folder, temporary.c_str(), 0);
         error = describeFailure("cannot write it", failure);

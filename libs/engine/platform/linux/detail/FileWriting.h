@@ -3,6 +3,7 @@
 // a failure described with the system's reason.
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,21 @@ inline bool writeAll(int fd, const unsigned char* data, std::size_t size)
         size -= static_cast<std::size_t>(wrote);
     }
     return true;
+}
+
+/// Gives a new temporary file exactly `mode`, writes every byte, flushes it to
+/// the disk and closes it; false with the errno of the first failure in
+/// `failure`. The descriptor is closed either way.
+inline bool fillAndClose(int fd, mode_t mode, const void* data, std::size_t size, int& failure)
+{
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
+              ::fsync(fd) == 0;
+    failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    return ok;
 }
 
 /// "what: the system's text for error".
