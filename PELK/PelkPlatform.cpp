@@ -126,6 +126,12 @@ std::string PelkPlatform::getUserName() const
     return service->isLogin() ? service->userName() : std::string();
 }
 
+std::string PelkPlatform::getSessionToken() const
+{
+    PelkUserService* service = PelkUserService::sharedInstance();
+    return service->isLogin() ? service->sessionToken() : std::string();
+}
+
 namespace {
 
 int usableProjectOrMinus2()

@@ -33,6 +33,9 @@ public:
     int enterRechargeCenterView(std::shared_ptr<PelkRechargeParameters> parameters);
     /// The account name while logged in; "" otherwise.
     std::string getUserName() const;
+    /// The session token of that login, which the game's account server
+    /// checks the session by; "" when logged out.
+    std::string getSessionToken() const;
     int loginWithUserName(const std::string& userName, const std::string& password) const;
     int registerWithUserName(const std::string& userName, const std::string& password) const;
     int changePasswordWithUserName(const std::string& userName, const std::string& oldPassword,

@@ -81,7 +81,9 @@ for arg in "$@"; do [[ "$arg" == --windowed ]] && windowed=1; done
 status=0
 if ((windowed)); then
   data_dir="$PWD/$bin/devrun-data"
+  # The saved account and the SDK's keys live here: for the user only.
   mkdir -p "$data_dir"
+  chmod 700 "$data_dir"
   CLIENT_DATA_DIR="$data_dir" "$bin/platform/linux/client" --settings "$settings" "$@" || status=$?
   stop_devserver
   trap - EXIT

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,20 @@
 #include "Common/SocketFrameReader.h"
 #include "Common/SocketRequest.h"
 #include "Common/SocketResponse.h"
+#include "Common/SocketResponsesHandled.h"
 #include "cocoa/CCArray.h"
 #include "platform/CCCommon.h"
 
 using engine::CCLog;
+
+namespace {
+
+/// Responses handed over or dropped by every client (socketResponsesHandled).
+std::atomic<unsigned long long> g_responsesHandled{0};
+
+}  // namespace
+
+unsigned long long socketResponsesHandled() { return g_responsesHandled.load(std::memory_order_acquire); }
 
 namespace {
 
@@ -198,6 +209,7 @@ void SocketClient::dropResponses() {
         m_responseBytes = 0;
         m_responsesWaiting = false;
     }
+    g_responsesHandled.fetch_add(dropped.size(), std::memory_order_release);
     for (SocketResponse* response : dropped) response->release();
 }
 
@@ -313,6 +325,7 @@ void SocketClient::unregisterResponseObject(int proto, engine::CCObject* owner) 
         m_responsesWaiting = !m_responses.empty();
         m_pCallbacks->removeObject(found);
     }
+    g_responsesHandled.fetch_add(purged.size(), std::memory_order_release);
     for (SocketResponse* response : purged) response->release();
 }
 
@@ -360,11 +373,17 @@ void SocketClient::dispatchResponseCallbacks(float) {
     engine::NodeDataSelector handler = record->getHandler();
     if (owner && handler) (owner->*handler)(nullptr, response);
     response->release();
+    g_responsesHandled.fetch_add(1, std::memory_order_release);
     release();
 }
 
 // ---------------------------------------------------------------------------
 // Traffic
+
+std::vector<uint16_t> SocketClient::awaitedReplyIds() {
+    std::lock_guard<std::mutex> lock(m_requestMutex);
+    return m_awaitedReplies;
+}
 
 SocketClient::Traffic SocketClient::getTraffic() {
     Traffic traffic;

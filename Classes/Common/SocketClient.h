@@ -162,6 +162,9 @@ public:
 
     /// The traffic so far (main thread).
     Traffic getTraffic();
+    /// The reply ids the requests still waiting wait for, oldest first (a
+    /// tool names what went unanswered with them).
+    std::vector<uint16_t> awaitedReplyIds();
     /// The game server answered the oldest request waiting for `replyId`
     /// with another message in its place (a sign-up form instead of the
     /// field, an open match instead of a closed one): that request is

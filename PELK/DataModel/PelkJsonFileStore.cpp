@@ -1,5 +1,7 @@
 #include "DataModel/PelkJsonFileStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,15 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "Common/aescrypt/aescrypt.h"
-#include "Utility/PelkAtomicFile.h"
 #include "Utility/PelkFormData.h"
 #include "platform/CCCommon.h"
+#include "platform/linux/OwnFile.h"
 
 namespace {
 
@@ -30,6 +29,39 @@ namespace {
 // its folder does not decipher.
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kKeyChars = kKeyBytes * 2;
+/// A store is a few accounts' names and passwords: far below this. A larger
+/// file is not the store's own and is never read whole.
+constexpr std::size_t kStoreLimit = 1024 * 1024;
+constexpr std::size_t kKeyFileLimit = 4096;
+
+/// The lock every client of a store's folder takes on "<file>.lock": shared
+/// to read the store, exclusive to write it (and make its key). A lock file
+/// that cannot be opened leaves the reader unlocked (its folder may not
+/// exist yet) and fails the writer.
+class StoreLock {
+public:
+    StoreLock() = default;
+    ~StoreLock()
+    {
+        if (m_fd >= 0) ::close(m_fd);  // the lock goes with the descriptor
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    bool take(const std::string& storePath, bool exclusive)
+    {
+        const std::string path = storePath + ".lock";
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) return false;
+        int locked = -1;
+        do locked = ::flock(m_fd, exclusive ? LOCK_EX : LOCK_SH);
+        while (locked != 0 && errno == EINTR);
+        return locked == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 bool isKeyText(const std::string& text)
 {
@@ -131,30 +163,56 @@ PelkJsonFileStore::PelkJsonFileStore(std::string folder, std::string fileName, b
 
 PelkJsonFileStore::~PelkJsonFileStore() { explicit_bzero(m_key.data(), m_key.size()); }
 
-bool PelkJsonFileStore::haveKey(bool make)
+bool PelkJsonFileStore::readKey()
 {
-    if (!m_key.empty()) return true;
+    std::string text;
+    std::string error;
+    const auto read = engine::platform::readOwnFile(m_path + ".key", kKeyFileLimit, text, error);
+    const bool ok = read == engine::platform::OwnFileRead::Read && isKeyText(text);
+    if (ok) m_key.swap(text);
+    explicit_bzero(text.data(), text.size());
+    return ok;
+}
+
+bool PelkJsonFileStore::makeKey()
+{
+    // Called with the store locked for writing, so the key on disk is the one
+    // every client of this folder enciphers with: read it again, as another
+    // process may have made it since this one looked.
+    explicit_bzero(m_key.data(), m_key.size());
+    m_key.clear();
+    if (readKey()) return true;
     const std::string keyPath = m_path + ".key";
-    std::ifstream in(keyPath, std::ios::binary);
-    if (in) {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (isKeyText(text)) {
-            m_key.swap(text);
-            return true;
-        }
-        explicit_bzero(text.data(), text.size());
-    }
-    if (!make) return false;
-    // A key that is missing or damaged is replaced: what it enciphered is
-    // lost already, and the store is written anew under the new one.
     std::string key = newKeyText();
-    if (key.empty() || !PelkAtomicFile::write(keyPath, key, 0600)) {
-        engine::CCLog("sdk store: the key of %s could not be made", m_path.c_str());
-        explicit_bzero(key.data(), key.size());
-        return false;
+    bool ok = !key.empty();
+    if (ok) {
+        // Made once: a key already there is kept and read (a writer that does
+        // not take the lock may have made it). One that is damaged or a link
+        // is replaced: what it enciphered is lost already.
+        struct stat info {};
+        const bool present = ::lstat(keyPath.c_str(), &info) == 0;
+        std::string error;
+        const auto written = engine::platform::writeOwnFile(
+            keyPath, key.data(), key.size(), 0600,
+            present ? engine::platform::OwnFilePlacement::Replace : engine::platform::OwnFilePlacement::KeepExisting,
+            error);
+        if (written == engine::platform::OwnFileWrite::Written) m_key.swap(key);
+        else ok = written == engine::platform::OwnFileWrite::KeptExisting && readKey();
     }
-    m_key.swap(key);
-    return true;
+    explicit_bzero(key.data(), key.size());
+    if (!ok) engine::CCLog("sdk store: the key of %s could not be made", m_path.c_str());
+    return ok;
+}
+
+void PelkJsonFileStore::setAside(const std::string& why)
+{
+    // Kept for a person to look at; the next write starts a fresh file.
+    std::string aside = m_path + ".corrupt";
+    struct stat info {};
+    for (int n = 1; ::lstat(aside.c_str(), &info) == 0; ++n) aside = m_path + ".corrupt" + std::to_string(n);
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0) aside = "(could not be moved)";
+    engine::CCLog("sdk store: %s is not readable (%s); starting empty, the old file kept as %s", m_path.c_str(),
+                  why.c_str(), aside.c_str());
 }
 
 void PelkJsonFileStore::load()
@@ -162,30 +220,35 @@ void PelkJsonFileStore::load()
     if (m_loaded) return;
     m_loaded = true;
     m_values = Json::Value(Json::objectValue);
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) return;  // nothing stored yet
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string bytes = content.str();
-    const bool enciphered = m_private && isEnciphered(bytes);
+    StoreLock lock;
+    lock.take(m_path, false);
+    std::string bytes;
+    std::string error;
+    switch (engine::platform::readOwnFile(m_path, kStoreLimit, bytes, error)) {
+        case engine::platform::OwnFileRead::Read: break;
+        case engine::platform::OwnFileRead::Missing: return;  // nothing stored yet
+        case engine::platform::OwnFileRead::Refused: setAside(error); return;
+        case engine::platform::OwnFileRead::Failed:
+            engine::CCLog("sdk store: %s %s; starting empty", m_path.c_str(), error.c_str());
+            return;
+    }
+    // A private store is the enciphered format or nothing of this store's:
+    // a plain file put in its place is never taken for it.
+    if (m_private && !isEnciphered(bytes)) {
+        setAside("not enciphered");
+        return;
+    }
     std::string text;
-    if (!enciphered) text = bytes;
-    else if (!haveKey(false) || !decipher(bytes, m_key, text)) text.clear();
+    if (!m_private) text = bytes;
+    else if (!readKey() || !decipher(bytes, m_key, text)) text.clear();
     Json::Value root;
     const bool read = pelk::parseJsonObject(text, root);
     explicit_bzero(text.data(), text.size());
     if (read) {
         m_values = root;
-        // A private store written before it was enciphered is enciphered now.
-        if (m_private && !enciphered) synchronize();
         return;
     }
-    // Kept for a person to look at; the next write starts a fresh file.
-    std::string aside = m_path + ".corrupt";
-    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n) aside = m_path + ".corrupt" + std::to_string(n);
-    if (std::rename(m_path.c_str(), aside.c_str()) != 0) aside = "(could not be moved)";
-    engine::CCLog("sdk store: %s is not readable; starting empty, the old file kept as %s", m_path.c_str(),
-                  aside.c_str());
+    setAside(m_private ? "it does not decipher" : "not a JSON object");
 }
 
 Json::Value PelkJsonFileStore::objectForKey(const std::string& key)
@@ -209,8 +272,7 @@ void PelkJsonFileStore::removeObjectForKey(const std::string& key)
 bool PelkJsonFileStore::synchronize()
 {
     load();
-    const mode_t folderMode = m_private ? 0700 : 0755;
-    if (::mkdir(m_folder.c_str(), folderMode) != 0 && errno != EEXIST) {
+    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) {
         engine::CCLog("sdk store: cannot make the folder of %s", m_path.c_str());
         return false;
     }
@@ -222,13 +284,20 @@ bool PelkJsonFileStore::synchronize()
             return false;
         }
     }
+    // One writer at a time across every client of this folder, so the key and
+    // the store enciphered with it always come from the same writer.
+    StoreLock lock;
+    if (!lock.take(m_path, true)) {
+        engine::CCLog("sdk store: %s cannot be locked for writing", m_path.c_str());
+        return false;
+    }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = " ";
     std::string text = Json::writeString(writer, m_values);
     std::string bytes = m_private ? std::string() : text;
-    const bool ready = !m_private || (haveKey(true) && encipher(text, m_key, bytes));
+    const bool ready = !m_private || (makeKey() && encipher(text, m_key, bytes));
     explicit_bzero(text.data(), text.size());
-    const bool ok = ready && PelkAtomicFile::write(m_path, bytes, m_private ? 0600 : 0644);
+    const bool ok = ready && engine::platform::writeOwnFile(m_path, bytes, 0600);
     if (!ok) engine::CCLog("sdk store: %s could not be written", m_path.c_str());
     return ok;
 }

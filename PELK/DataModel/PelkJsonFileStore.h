@@ -1,16 +1,17 @@
 #pragma once
 
-// A small persistent dictionary kept as one JSON object in a file. Reading a
-// missing file gives an empty store; a file that is not a JSON object is set
+// A small persistent dictionary kept as one JSON object in a file (0600).
+// Reading a missing file gives an empty store; what is not the store's own
+// (a link, something above 1 MiB, a file that is not a JSON object) is set
 // aside under "<name>.corrupt" (never overwritten) with one log line, and the
-// store starts empty. Writes go to an exclusively created temporary file
-// that does not follow links, then a rename over the file. A private store
-// keeps its folder at 0700 and its file at 0600, enciphered (AES Crypt
-// format) with a random key made on its first write and kept beside it in
-// "<name>.key" (0600); one written as plain JSON before is read and
-// enciphered at once, and one that does not decipher (altered, or without
-// its key) is set aside as an unreadable one.
-// Main thread only.
+// store starts empty. Writes go through the data folder's writer (a new file
+// of this writer's own, then a rename), one at a time across every process
+// on the folder (a lock on "<name>.lock"). A private store keeps its folder
+// at 0700 and its file enciphered (AES Crypt format) with a random key made
+// once, on its first write, and kept beside it in "<name>.key" (0600); a
+// file that is not enciphered or does not decipher (altered, or without its
+// key) is set aside as an unreadable one.
+// One thread per store object.
 
 #include <json/value.h>
 
@@ -35,9 +36,13 @@ public:
 
 private:
     void load();
-    /// Loads the store's key into m_key; with `make`, makes and keeps a new
-    /// one when there is none. False when there is no key.
-    bool haveKey(bool make);
+    /// Reads the store's key into m_key; false when there is none usable.
+    bool readKey();
+    /// The key on disk into m_key, made and kept when there is none; the
+    /// store is locked for writing. False when there is no key.
+    bool makeKey();
+    /// Moves the file aside as "<name>.corrupt" with one log line.
+    void setAside(const std::string& why);
 
     std::string m_folder;
     std::string m_path;

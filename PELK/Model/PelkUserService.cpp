@@ -84,6 +84,8 @@ void PelkUserService::handleLoginReply(const std::string& name, const std::strin
     }
     setUserName(name);
     m_password = password;
+    const Json::Value& token = reply.isObject() ? reply["token"] : Json::Value::nullSingleton();
+    m_sessionToken = token.isString() ? token.asString() : std::string();
     m_isLogin = true;
     std::vector<std::string> names = savedUserNames();
     std::vector<std::string> passwords = savedPasswords();
@@ -147,6 +149,7 @@ void PelkUserService::logout()
 {
     m_userName.clear();
     m_password.clear();
+    m_sessionToken.clear();
     m_isLogin = false;
 }
 
@@ -174,6 +177,7 @@ void PelkUserService::resetForTests()
     ++m_generation;
     m_userName.clear();
     m_password.clear();
+    m_sessionToken.clear();
     m_isLogin = false;
     m_registerUserName.clear();
     m_registerUserPwd.clear();

@@ -40,6 +40,10 @@ public:
     /// Kept in memory only; never written or logged.
     const std::string& password() const { return m_password; }
     void setPassword(const std::string& password) { m_password = password; }
+    /// The session token of the latest successful login ("token" of its
+    /// reply; "" without one): what the game's account server checks a
+    /// session by. Kept in memory only; never written or logged.
+    const std::string& sessionToken() const { return m_sessionToken; }
     bool isLogin() const { return m_isLogin; }
     void setIsLogin(bool isLogin) { m_isLogin = isLogin; }
     const std::string& registerUserName() const { return m_registerUserName; }
@@ -60,6 +64,7 @@ private:
 
     std::string m_userName;
     std::string m_password;
+    std::string m_sessionToken;
     bool m_isLogin = false;
     std::string m_registerUserName;
     std::string m_registerUserPwd;

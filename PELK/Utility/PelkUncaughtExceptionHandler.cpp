@@ -8,8 +8,8 @@
 #include <typeinfo>
 
 #include "Common/ClientStateFiles.h"
-#include "Utility/PelkAtomicFile.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 namespace {
 
@@ -64,5 +64,5 @@ std::string PelkUncaughtExceptionHandler::reportText(const std::string& name, co
 bool PelkUncaughtExceptionHandler::writeReport(const std::string& text)
 {
     // The report may name what the player was doing: readable by its owner only.
-    return PelkAtomicFile::write(applicationDocumentsDirectory() + ClientStateFiles::kSdkCrashReport, text, 0600);
+    return engine::platform::writeOwnFile(applicationDocumentsDirectory() + ClientStateFiles::kSdkCrashReport, text, 0600);
 }

@@ -22,7 +22,7 @@ public:
     static std::string reportText(const std::string& name, const std::string& reason,
                                   const std::vector<std::string>& callStackSymbols);
     /// Writes the report as "PelkException.txt" in the documents folder, mode
-    /// 0600, through a new temporary file and a rename (PelkAtomicFile);
+    /// 0600, through a new temporary file and a rename (writeOwnFile);
     /// false when it cannot be written.
     static bool writeReport(const std::string& text);
 };

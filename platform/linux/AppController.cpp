@@ -134,7 +134,8 @@ void AppController::alertClicked(int tag, int buttonIndex) {
 
 void AppController::loginSuccess(engine::CCObject*) {
     const std::string name = PelkPlatform::defaultPlatform()->getUserName();
-    if (!name.empty()) QD_VKManager::getInstance()->login(name.c_str());
+    if (!name.empty())
+        QD_VKManager::getInstance()->login(name.c_str(), PelkPlatform::defaultPlatform()->getSessionToken());
 }
 
 bool AppController::handleOpenURL(const std::string& url) {
@@ -200,11 +201,21 @@ void AppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::
 
 void AppController::onWindowEvent(engine::platform::WindowEvent event) {
     using engine::platform::WindowEvent;
+    // A desktop game keeps running while another window has the focus (it
+    // still takes the clicks that reach it); only a minimised or hidden
+    // window is a phone app sent to the background: it stops, and comes
+    // back as the app comes to the front.
     switch (event) {
-    case WindowEvent::FocusLost: applicationWillResignActive(); break;
-    case WindowEvent::FocusGained: applicationDidBecomeActive(); break;
-    case WindowEvent::Minimized: applicationDidEnterBackground(); break;
-    case WindowEvent::Restored: applicationWillEnterForeground(); break;
+    case WindowEvent::FocusLost:
+    case WindowEvent::FocusGained: break;
+    case WindowEvent::Minimized:
+        applicationWillResignActive();
+        applicationDidEnterBackground();
+        break;
+    case WindowEvent::Restored:
+        applicationWillEnterForeground();
+        applicationDidBecomeActive();
+        break;
     }
 }
 

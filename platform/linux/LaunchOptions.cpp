@@ -47,7 +47,8 @@ bool parseFrames(const char* text, unsigned int& frames) {
 const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
-           "              [--draw-all]\n"
+           "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
+           "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -64,7 +65,17 @@ const char* launchUsage() {
            "                     the header or command bar): \"report\" (default) lists the\n"
            "                     findings, \"fail\" also ends the walk at the first of them\n"
            "  --draw-all         a headless walk draws every frame (by default it draws only\n"
-           "                     the frames it saves; the pictures are the same)\n";
+           "                     the frames it saves; the pictures are the same)\n"
+           "  --explore FILE     log in by the walk file, then tap every control of every screen\n"
+           "                     reached, breadth-first, checking each tap; the report, a PNG per\n"
+           "                     screen and a walk file per finding go to the --shots folder;\n"
+           "                     the status is 0 only when nothing was found\n"
+           "  --explore-account NAME  the account's name in the report\n"
+           "  --explore-skip FILE  controls never tapped, \"SCREEN | KEY\" a line (an earlier\n"
+           "                     run's stuck.txt: they led to a screen with no way back)\n"
+           "  --explore-seed N   the order of the taps on each screen (default 1)\n"
+           "  --explore-taps N   taps at most (default 200)\n"
+           "  --explore-seconds N  seconds of exploring at most (default 120)\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -127,6 +138,29 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
+        } else if (std::strcmp(arg, "--explore") == 0 || std::strcmp(arg, "--explore-account") == 0 ||
+                   std::strcmp(arg, "--explore-skip") == 0) {
+            const char* text = value(arg);
+            if (!text) return false;
+            if (!*text) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            (std::strcmp(arg, "--explore") == 0           ? options.explorePath
+             : std::strcmp(arg, "--explore-skip") == 0 ? options.exploreSkipPath
+                                                         : options.exploreAccount) = text;
+        } else if (std::strcmp(arg, "--explore-seed") == 0 || std::strcmp(arg, "--explore-taps") == 0 ||
+                   std::strcmp(arg, "--explore-seconds") == 0) {
+            const char* text = value(arg);
+            if (!text) return false;
+            unsigned int number = 0;
+            if (!parseFrames(text, number)) {
+                error = std::string(arg) + ": \"" + text + "\" is not a positive number";
+                return false;
+            }
+            (std::strcmp(arg, "--explore-seed") == 0   ? options.exploreSeed
+             : std::strcmp(arg, "--explore-taps") == 0 ? options.exploreTaps
+                                                       : options.exploreSeconds) = number;
         } else if (std::strcmp(arg, "--screen-check") == 0) {
             const char* text = value("--screen-check");
             if (!text) return false;
@@ -140,11 +174,19 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
             return false;
         }
     }
-    if (!options.shotsDir.empty() && options.walkPath.empty()) {
+    if (!options.explorePath.empty() && !options.walkPath.empty()) {
+        error = "--explore and --walk exclude each other";
+        return false;
+    }
+    if (!options.explorePath.empty() && options.shotsDir.empty()) {
+        error = "--explore needs --shots (the report folder)";
+        return false;
+    }
+    if (!options.shotsDir.empty() && options.walkPath.empty() && options.explorePath.empty()) {
         error = "--shots needs --walk";
         return false;
     }
-    if (options.drawAll && options.walkPath.empty()) {
+    if (options.drawAll && options.walkPath.empty() && options.explorePath.empty()) {
         error = "--draw-all needs --walk";
         return false;
     }

@@ -35,6 +35,18 @@ struct LaunchOptions {
     /// only the frames it saves (the others step without drawing). A window
     /// always draws every frame.
     bool drawAll = false;
+    /// --explore FILE: logs in by the walk file's steps, then explores the
+    /// game (GameExplorer.h), writing its report in the --shots folder.
+    std::string explorePath;
+    /// --explore-skip FILE: controls the explorer never taps, one
+    /// "SCREEN | KEY" a line (an earlier run's "stuck.txt").
+    std::string exploreSkipPath;
+    /// --explore-account NAME: the account's name in the report.
+    std::string exploreAccount;
+    /// --explore-seed N, --explore-taps N, --explore-seconds N.
+    unsigned int exploreSeed = 1;
+    unsigned int exploreTaps = 200;
+    unsigned int exploreSeconds = 120;
     bool help = false;
 };
 

@@ -54,7 +54,7 @@ bool MessagingAppClient::isAppSupportApi()
 
 void MessagingAppClient::setUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
 
-bool MessagingAppClient::sendRequest(const MessagingAppRequest& request)
+bool MessagingAppClient::sendRequest(const MessagingAppRequest& request, std::function<void()> failed)
 {
     if (!isAppInstalled()) return false;
     Json::Value body(Json::objectValue);
@@ -70,10 +70,11 @@ bool MessagingAppClient::sendRequest(const MessagingAppRequest& request)
         body["image"] = base64(request.image);
     }
     peerservice::post(client::ClientSettings::shared().messagingServer, "send", body,
-                      [](bool ok, const Json::Value& answer) {
+                      [failed = std::move(failed)](bool ok, const Json::Value& answer) {
                           const Json::Value& url = answer["url"];
                           if (!ok || !url.isString()) {
                               engine::CCLog("messaging app: no answer to a share");
+                              if (failed) failed();
                               return;
                           }
                           if (g_opener) g_opener(url.asString());

@@ -61,8 +61,9 @@ public:
     static bool isAppInstalled();
     static bool isAppSupportApi();
     /// Posts the request to the app's peer; false (nothing sent) when the
-    /// app is not installed.
-    static bool sendRequest(const MessagingAppRequest& request);
+    /// app is not installed. When the peer gives no usable answer, `failed`
+    /// (may be empty) is called on the main thread.
+    static bool sendRequest(const MessagingAppRequest& request, std::function<void()> failed = nullptr);
     /// Where the app's answers go: the application's URL opening.
     using UrlOpener = std::function<void(const std::string& url)>;
     static void setUrlOpener(UrlOpener opener);

@@ -15,6 +15,7 @@
 #include "Common/SocketClient.h"
 #include "LocationHelper.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 #include "platform/linux/gl/sdl/SdlLibrary.h"
 
 std::string OCandCppHelper::m_strUniString;
@@ -157,16 +158,9 @@ std::string OCandCppHelper::advertisingIdentifier() {
     }
     identifier = newUuid();
     if (identifier.empty()) return identifier;
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << identifier << '\n';
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return identifier;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+    // Kept as every file of the data folder is written (never through a
+    // link, for the user only); an id that cannot be kept is still used.
+    (void)engine::platform::writeOwnFile(path, identifier + "\n");
     return identifier;
 }
 

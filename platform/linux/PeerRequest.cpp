@@ -4,13 +4,13 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "ClientSettings.h"
 #include "Model/PelkDataInterface.h"
 #include "Utility/PelkDispatch.h"
+#include "Utility/PelkFormData.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 #include "network/detail/CurlTransfer.h"
@@ -46,22 +46,7 @@ bool transfer(const std::string& url, const std::string& body, const std::string
     return ok;
 }
 
-std::mutex g_transportMutex;
-Transport g_transport;
-
-Transport currentTransport()
-{
-    std::lock_guard<std::mutex> lock(g_transportMutex);
-    return g_transport;
-}
-
 }  // namespace
-
-void setTransport(Transport transport)
-{
-    std::lock_guard<std::mutex> lock(g_transportMutex);
-    g_transport = std::move(transport);
-}
 
 bool readAnswer(const std::string& text, Json::Value* value)
 {
@@ -70,6 +55,9 @@ bool readAnswer(const std::string& text, Json::Value* value)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     Json::Value root;
+    // An answer is UTF-8 text; bytes that are not cannot be read as one, so
+    // they are a failed exchange, never an answer taken as success.
+    if (!pelk::isUtf8(text)) return false;
     // The reader throws on nesting deeper than its limit; that is a bad answer too.
     try {
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
@@ -125,11 +113,10 @@ void post(const std::string& base, const std::string& path, const Json::Value& b
     std::string text = Json::writeString(writer, body);
     const std::string url = base + path;
     const std::string caFile = client::ClientSettings::shared().sdkCertificateAuthorityFile;
-    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver,
-                                         carry = currentTransport()] {
+    PelkBackgroundQueue::shared().async([url, text = std::move(text), caFile, path, deliver] {
         std::string answer;
         Json::Value value(Json::objectValue);
-        const bool sent = carry ? carry(url, text, &answer) : transfer(url, text, caFile, &answer);
+        const bool sent = transfer(url, text, caFile, &answer);
         const bool ok = sent && readAnswer(answer, &value);
         if (!ok) {
             // An answer that parsed as something else is not handed on.

@@ -26,17 +26,9 @@ using PeerCompletion = std::function<void(bool ok, const Json::Value& answer)>;
 void post(const std::string& base, const std::string& path, const Json::Value& body, PeerCompletion completion,
           bool carriesSecret = false);
 
-/// Reads one answer: true, with `value` filled, when `text` is a JSON object
-/// (an answer nested past the reader's depth is not).
+/// Reads one answer: true, with `value` filled, when `text` is UTF-8 text
+/// holding a JSON object (an answer nested past the reader's depth is not).
 bool readAnswer(const std::string& text, Json::Value* value);
-
-/// What carries one exchange: POSTs `body` to `url` and fills `answer`;
-/// false when the exchange broke. Called on a background worker.
-using Transport = std::function<bool(const std::string& url, const std::string& body, std::string* answer)>;
-/// Puts `transport` in place of the HTTP transfer, for the exchanges posted
-/// from now on (fuzzing: answers without a socket); an empty one puts the
-/// HTTP transfer back.
-void setTransport(Transport transport);
 
 /// Whether secrets may go to this base (https, or http to a loopback host).
 bool secretsMayTravelTo(const std::string& base);

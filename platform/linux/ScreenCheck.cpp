@@ -24,6 +24,7 @@
 #include "platform/CCImage.h"
 #include "platform/linux/text/TextRenderer.h"
 #include "sprite_nodes/CCSprite.h"
+#include "textures/CCTextureAlpha.h"
 
 namespace client {
 
@@ -47,6 +48,8 @@ constexpr float kHiddenShare = 0.2f;
 constexpr float kDecorationShare = 0.5f;
 /// The least share of the screen a window's panel covers.
 constexpr float kPanelShare = 0.1f;
+/// The least opacity (of 255) of a filler that paints a panel.
+constexpr unsigned int kPaints = 64;
 
 float right(const CCRect& r) { return r.origin.x + r.size.width; }
 float top(const CCRect& r) { return r.origin.y + r.size.height; }
@@ -146,6 +149,21 @@ CCRect labelInk(engine::CCLabelTTF* label, CCSize& textSize) {
     return CCRect(x, y, textSize.width, textSize.height);
 }
 
+/// The alpha of the middle of `sprite`'s image (255 when not known).
+unsigned int middleAlpha(engine::CCSprite* sprite) {
+    engine::CCTexture2D* texture = sprite->getTexture();
+    if (!texture) return 255;
+    const CCRect& rect = sprite->getTextureRect();
+    const float scale = engine::CCDirector::sharedDirector()->getContentScaleFactor();
+    // A rotated frame lies on its side in the texture.
+    const float w = sprite->isTextureRectRotated() ? rect.size.height : rect.size.width;
+    const float h = sprite->isTextureRectRotated() ? rect.size.width : rect.size.height;
+    const float x = (rect.origin.x + w / 2) * scale;
+    const float y = (rect.origin.y + h / 2) * scale;
+    if (x < 0 || y < 0) return 255;
+    return engine::CCTextureAlpha::alphaAt(texture, static_cast<unsigned int>(x), static_cast<unsigned int>(y));
+}
+
 std::string describe(const CCSize& size) {
     char text[48];
     std::snprintf(text, sizeof text, "%gx%g", static_cast<double>(size.width), static_cast<double>(size.height));
@@ -166,6 +184,12 @@ const char* screenRuleName(ScreenFinding::Rule rule) {
             return "modal-see-through";
         case ScreenFinding::Rule::UnderStrip:
             return "under-strip";
+        case ScreenFinding::Rule::EmptyPanel:
+            return "empty-panel";
+        case ScreenFinding::Rule::GuideLeftOver:
+            return "guide-left-over";
+        case ScreenFinding::Rule::SeeThrough:
+            return "see-through";
     }
     return "?";
 }
@@ -228,6 +252,7 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     m_items.clear();
     m_windows.clear();
     m_strips.clear();
+    m_guides.clear();
     m_dimmedBelow = 0;
     m_screen = screenSize;
     if (!scene) return findings;
@@ -235,7 +260,10 @@ std::vector<ScreenFinding> ScreenCheck::check(CCNode* scene, const CCSize& scree
     checkLabels(findings);
     checkControls(findings);
     checkModals(findings);
+    checkSeeThrough(findings);
     checkStrips(findings);
+    checkPanels(findings);
+    checkGuides(findings);
     return findings;
 }
 
@@ -250,10 +278,18 @@ void ScreenCheck::collect(CCNode* node, const CCRect& clip, int window, int stri
         m_windows.push_back(entry);
         window = static_cast<int>(m_windows.size()) - 1;
     }
+    if (m_roles.guideAnchor) {
+        if (CCNode* anchor = m_roles.guideAnchor(node)) m_guides.emplace_back(node, anchor);
+    }
     const bool floating = strip < 0 && m_roles.isFloating && m_roles.isFloating(node);
     if (strip < 0 && (floating || (m_roles.isStrip && m_roles.isStrip(node)))) {
         m_strips.push_back({node, window, outer, m_items.size(), floating});
         strip = static_cast<int>(m_strips.size()) - 1;
+    }
+    // A figure's children are its glyphs.
+    if (m_roles.isFigure && m_roles.isFigure(node)) {
+        addFigure(node, clip, window, strip, allowed, scrolls);
+        return;
     }
     // A label's children are its glyphs; a nine-slice sprite's, its slices.
     const bool whole = dynamic_cast<engine::CCLabelProtocol*>(node) ||
@@ -316,6 +352,9 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
         item.kind = Item::Kind::Filler;
         auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
         item.opaque = rgba && rgba->getDisplayedOpacity() == 255;
+        item.alpha = rgba ? rgba->getDisplayedOpacity() : 255;
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) item.alpha = item.alpha * middleAlpha(sprite) / 255;
+        item.seeThrough = item.alpha < 255;
     } else {
         return;
     }
@@ -332,6 +371,56 @@ void ScreenCheck::addItem(CCNode* node, const CCRect& clip, int window, int stri
                                           item.ink.size.height - 2 * inset),
                                    clip);
     }
+    if (isEmpty(item.rect)) return;
+    m_items.push_back(item);
+}
+
+void ScreenCheck::addFigure(CCNode* node, const CCRect& clip, int window, int strip, bool allowed, bool scrolls) {
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) {
+        if (rgba->getDisplayedOpacity() == 0) return;
+    }
+    // Its glyphs: the shown sprites under it.
+    CCRect ink;
+    bool any = false;
+    std::vector<CCNode*> pending{node};
+    while (!pending.empty()) {
+        CCNode* part = pending.back();
+        pending.pop_back();
+        engine::CCArray* children = part->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (!child->isVisible()) continue;
+            pending.push_back(child);
+            auto* glyph = dynamic_cast<engine::CCSprite*>(child);
+            if (!glyph || glyph->getDisplayedOpacity() == 0) continue;
+            const CCSize size = glyph->getContentSize();
+            const CCRect rect = worldRect(glyph, CCRect(0, 0, size.width, size.height));
+            if (!any) {
+                ink = rect;
+                any = true;
+                continue;
+            }
+            const float x0 = std::min(ink.origin.x, rect.origin.x);
+            const float y0 = std::min(ink.origin.y, rect.origin.y);
+            ink = CCRect(x0, y0, std::max(right(ink), right(rect)) - x0, std::max(top(ink), top(rect)) - y0);
+        }
+    }
+    if (!any) return;
+    Item item;
+    item.node = node;
+    item.kind = Item::Kind::Label;
+    item.clip = clip;
+    item.clipped = clip.size.width < m_screen.width || clip.size.height < m_screen.height;
+    item.window = window;
+    item.strip = strip;
+    item.allowed = allowed;
+    item.scrolls = scrolls;
+    item.ink = ink;
+    item.rect = intersection(ink, clip);
+    // Glyph images leave a little room above and below their digits.
+    const float inset = ink.size.height * kLineSpacing;
+    item.glyphs = intersection(CCRect(ink.origin.x, ink.origin.y + inset, ink.size.width, ink.size.height - 2 * inset),
+                               clip);
     if (isEmpty(item.rect)) return;
     m_items.push_back(item);
 }
@@ -540,6 +629,94 @@ void ScreenCheck::checkStrips(std::vector<ScreenFinding>& out) {
         unique.push_back(std::move(finding));
     }
     out = std::move(unique);
+}
+
+void ScreenCheck::checkPanels(std::vector<ScreenFinding>& out) {
+    const CCRect screen(0, 0, m_screen.width, m_screen.height);
+    const float least = area(screen) * kPanelShare;
+    for (std::size_t i = m_dimmedBelow; i < m_items.size(); ++i) {
+        const Item& panel = m_items[i];
+        // A frame: a nine-slice sprite of a window, holding a part of the
+        // screen, not all of it, and not hidden by what is drawn after it.
+        if (panel.kind != Item::Kind::Filler || panel.window < 0 || panel.strip >= 0 || panel.allowed ||
+            !dynamic_cast<engine::extension::CCScale9Sprite*>(panel.node))
+            continue;
+        if (area(panel.rect) < least || inside(screen, panel.rect) || hiddenLater(i, true)) continue;
+        // What it holds: content, or a smaller filler (an icon, an inner
+        // frame), drawn over it with its middle inside it (the strips'
+        // parts do not count: they lie over every window).
+        const bool holds = std::any_of(m_items.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_items.end(),
+                                       [&](const Item& item) {
+                                           return item.strip < 0 && contains(panel.rect, centre(item.rect)) &&
+                                                  (item.kind != Item::Kind::Filler ||
+                                                   area(item.rect) < area(panel.rect) * kDecorationShare);
+                                       });
+        if (!holds)
+            add(out, ScreenFinding::Rule::EmptyPanel, {panel.node},
+                "a framed panel (" + describe(panel.rect.size) + ") of the window holds nothing");
+    }
+}
+
+void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
+    for (const auto& [guide, anchor] : m_guides) {
+        for (std::size_t w = 0; w < m_windows.size(); ++w) {
+            const Window& window = m_windows[w];
+            // A window opened after the guide was made (serial numbers only
+            // grow), not a pop-up over the flow, showing a panel of its own.
+            if (window.node == guide || window.dimming || window.node->uniqueId() < guide->uniqueId() ||
+                isDescendant(window.node, guide) || window.node == anchor || isDescendant(anchor, window.node) ||
+                panelOf(static_cast<int>(w)) < 0)
+                continue;
+            add(out, ScreenFinding::Rule::GuideLeftOver, {guide, window.node},
+                "a guide made for an earlier screen lies over a window opened since");
+            break;
+        }
+    }
+}
+
+void ScreenCheck::checkSeeThrough(std::vector<ScreenFinding>& out) {
+    for (std::size_t w = 0; w < m_windows.size(); ++w) {
+        const Window& window = m_windows[w];
+        if (window.dimming) continue;  // the modal rule's
+        // Its panel: its largest filler that paints, holding a tenth of the
+        // screen or more.
+        std::size_t at = kNone;
+        float largest = m_screen.width * m_screen.height * kPanelShare;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const Item& item = m_items[i];
+            if (item.window != static_cast<int>(w) || item.kind != Item::Kind::Filler || item.alpha < kPaints ||
+                area(item.rect) <= largest)
+                continue;
+            largest = area(item.rect);
+            at = i;
+        }
+        if (at == kNone) continue;
+        const Item& panel = m_items[at];
+        if (!panel.seeThrough || panel.strip >= 0 || panel.allowed) continue;
+        std::vector<CCNode*> shown;
+        std::size_t count = 0;
+        for (std::size_t i = m_dimmedBelow; i < at; ++i) {
+            const Item& below = m_items[i];
+            if (below.kind == Item::Kind::Filler || below.allowed || below.window == static_cast<int>(w) ||
+                isDescendant(below.node, window.node) || !overlap(below.rect, panel.rect))
+                continue;
+            // An opaque filler drawn over it where it meets the panel hides it.
+            const CCRect common = intersection(below.rect, panel.rect);
+            bool hidden = false;
+            for (std::size_t j = i + 1; j < m_items.size() && !hidden; ++j) {
+                const Item& other = m_items[j];
+                hidden = other.kind == Item::Kind::Filler && other.opaque && !other.seeThrough &&
+                         inside(common, other.rect) && !isDescendant(other.node, below.node);
+            }
+            if (hidden) continue;
+            ++count;
+            if (shown.size() < 3) shown.push_back(below.node);
+        }
+        if (shown.empty()) continue;
+        shown.insert(shown.begin(), {window.node, panel.node});
+        add(out, ScreenFinding::Rule::SeeThrough, shown,
+            std::to_string(count) + " node(s) of the screen below show through the window's see-through panel");
+    }
 }
 
 }  // namespace client

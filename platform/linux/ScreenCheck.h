@@ -5,7 +5,8 @@
 // node, then the other children, as visit() draws them), keeping each drawn
 // node: visible with every ancestor, not of zero opacity, inside the screen
 // and inside every clip around it (scroll views that clip to their view).
-// Labels count with non-blank text only. A node counts as "content" when it
+// Labels count with non-blank text only; a figure (ScreenRoles::isFigure)
+// counts as a label as large as its glyphs. A node counts as "content" when it
 // is a label or a touchable control (an enabled menu item in an enabled menu
 // that takes touches, an enabled control), as a "filler" when it paints an
 // area (a sprite that is no label, a colour layer, a nine-slice sprite as
@@ -36,6 +37,20 @@
 //   only that window's content (the windows below are hidden as by its
 //   panel); a floating strip (a button the player drags aside) covers only
 //   content that does not scroll: a list moves its rows from under it.
+// - empty-panel: a window shows a framed panel (a filler of a tenth of the
+//   screen or more, smaller than the screen) with nothing in it: no label,
+//   control or smaller filler of its window drawn over it.
+// - guide-left-over: a guide of a flow (ScreenRoles::guideAnchor) lies over
+//   a window opened after it that is not modal and shows a panel, and does
+//   not hold the node it points at: the guide was made for an earlier screen
+//   (the tutorial's pointer and skip button over a shop opened since).
+// - see-through: a window that is not modal (a toast, a floating panel)
+//   lies over text or controls of the screen below with a panel (its
+//   largest filler that paints, a quarter opaque or more) that lets them
+//   show through: drawn below full opacity, or a sprite whose image is
+//   translucent in its middle (CCTextureAlpha), with no opaque filler
+//   hiding them where they meet it. A clear sprite (a touch catcher) is no
+//   panel.
 // What a modal window's dimming covers (the screen below it) is only dimmed
 // background, so the first four rules skip it. A node that carries an
 // overlap reason (the layout's "overlapAllowed", CCBOverlapReasons), itself
@@ -48,6 +63,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cocoa/CCGeometry.h"
@@ -59,7 +75,7 @@ class CCNode;
 namespace client {
 
 struct ScreenFinding {
-    enum class Rule { LabelsOverlap, LabelOutside, ControlCovered, ModalSeeThrough, UnderStrip };
+    enum class Rule { LabelsOverlap, LabelOutside, ControlCovered, ModalSeeThrough, UnderStrip, EmptyPanel, GuideLeftOver, SeeThrough };
     Rule rule = Rule::LabelsOverlap;
     /// Paths from the scene of the nodes at fault, the first the one the
     /// message is about.
@@ -68,7 +84,7 @@ struct ScreenFinding {
 };
 
 /// "labels-overlap", "label-outside", "control-covered", "modal-see-through",
-/// "under-strip".
+/// "under-strip", "empty-panel", "guide-left-over", "see-through".
 const char* screenRuleName(ScreenFinding::Rule rule);
 
 /// What the check cannot tell from engine classes alone.
@@ -85,6 +101,13 @@ struct ScreenRoles {
     /// True for a floating strip: shown above every window, but the player
     /// can drag it aside (the chat button). Unset: none floats.
     std::function<bool(engine::CCNode*)> isFloating;
+    /// True for a figure: a node that draws a text of its own from sprites
+    /// (a damage figure of digit glyphs). The text rules take it as one
+    /// label as large as its shown glyphs. Unset: there are no figures.
+    std::function<bool(engine::CCNode*)> isFigure;
+    /// For a guide of a flow (the tutorial's pointer with its skip button),
+    /// the node it points at; null for any other node. Unset: no guides.
+    std::function<engine::CCNode*(engine::CCNode*)> guideAnchor;
 };
 
 class ScreenCheck {
@@ -127,6 +150,11 @@ private:
         engine::CCSize boxSize;
         /// A filler at full opacity.
         bool opaque = false;
+        /// A filler's opacity in its middle (0 to 255): its displayed
+        /// opacity, times a sprite's image's alpha there.
+        unsigned int alpha = 255;
+        /// A filler that lets what lies below show through (alpha below 255).
+        bool seeThrough = false;
         /// It or an ancestor carries an overlap reason.
         bool allowed = false;
         /// It lies in a scroll view's content.
@@ -162,6 +190,12 @@ private:
     void checkControls(std::vector<ScreenFinding>& out);
     void checkModals(std::vector<ScreenFinding>& out);
     void checkStrips(std::vector<ScreenFinding>& out);
+    void checkPanels(std::vector<ScreenFinding>& out);
+    void checkGuides(std::vector<ScreenFinding>& out);
+    void checkSeeThrough(std::vector<ScreenFinding>& out);
+    /// A figure as one label item: the union of its shown glyphs.
+    void addFigure(engine::CCNode* node, const engine::CCRect& clip, int window, int strip, bool allowed,
+                   bool scrolls);
     /// True when an opaque filler drawn after item `index` contains its
     /// rectangle (strips' fillers left out with `withoutStrips`).
     bool hiddenLater(std::size_t index, bool withoutStrips) const;
@@ -180,6 +214,8 @@ private:
     std::vector<Item> m_items;
     std::vector<Window> m_windows;
     std::vector<Strip> m_strips;
+    /// The guides shown (ScreenRoles::guideAnchor): each with its anchor.
+    std::vector<std::pair<engine::CCNode*, engine::CCNode*>> m_guides;
     /// Draw index of the last dimming drawn; items before it lie under it.
     std::size_t m_dimmedBelow = 0;
     std::unordered_map<std::type_index, std::string> m_classNames;

@@ -1,6 +1,7 @@
 #include "WalkDriver.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCDirector.h"
 #include "FocusedTextField.h"
 #include "FrameCapture.h"
@@ -86,6 +88,22 @@ void WalkDriver::setTrafficProbe(WalkTrafficProbe probe, double quietSeconds) {
     m_trafficChanged = std::chrono::steady_clock::now();
     m_awaiting = false;
     m_unanswered = 0;
+    m_deliveryMarked = false;
+}
+
+void WalkDriver::setDriven(bool saveScreens) {
+    m_driven = true;
+    m_saveScreens = saveScreens;
+}
+
+void WalkDriver::appendSteps(const std::vector<WalkStep>& steps) {
+    m_steps.insert(m_steps.end(), steps.begin(), steps.end());
+}
+
+std::string WalkDriver::takeFailure() {
+    std::string failure;
+    failure.swap(m_failure);
+    return failure;
 }
 
 const WalkStep* WalkDriver::currentStep() const { return m_next < m_steps.size() ? &m_steps[m_next] : nullptr; }
@@ -176,6 +194,17 @@ void signView(uikit::UIView& view, std::uint64_t& hash, unsigned long& shown) {
     for (const auto& child : view.subviews()) signView(*child, hash, shown);
 }
 
+/// One line for `view` and each shown view under it: its class path and a
+/// label's text.
+void describeView(uikit::UIView& view, const std::string& parent, std::vector<std::string>& out) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    const std::string path = parent.empty() ? view.className() : parent + "/" + view.className();
+    std::string line = path;
+    if (auto* label = dynamic_cast<uikit::UILabel*>(&view)) line += " \"" + label->text() + "\"";
+    out.push_back(std::move(line));
+    for (const auto& child : view.subviews()) describeView(*child, path, out);
+}
+
 bool shownInTree(uikit::UIView& view, const std::string& name) {
     if (view.isHidden() || view.alpha() <= 0) return false;
     if (view.className() == name) return true;
@@ -197,7 +226,7 @@ bool sdkViewShown(const std::string& name) {
 /// the shown nodes under `node`: it is emitting or has live particles. An
 /// endless emitter is part of the still screen.
 bool burstPlaying(engine::CCNode* node) {
-    if (!node->isVisible()) return false;
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return false;
     if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
         if (particles->getDuration() >= 0 && (particles->isActive() || particles->getParticleCount() > 0))
             return true;
@@ -242,7 +271,7 @@ void WalkDriver::trackScreen() {
         // This frame is the new screen's first.
         m_screen = key;
         m_screenFrames = 1;
-        m_screenPending = !moving && key != m_savedScreen;
+        m_screenPending = m_saveScreens && !moving && key != m_savedScreen;
         if (m_screenPending) m_screenName = sdkScreen ? sdkScreen->className() : className(window);
     } else if (slid) {
         // An SDK window or screen still sliding in (or out) has not settled:
@@ -285,7 +314,9 @@ void WalkDriver::playStep() {
         // The last change of screen is saved before the walk ends.
         if (holdForScreen()) return;
         if (m_screenPending) std::printf("walk: the last screen did not settle; it is not saved\n");
-        finish(Status::Succeeded);
+        m_screenPending = false;
+        // A driven walk waits for the steps its driver adds.
+        if (!m_driven) finish(Status::Succeeded);
         return;
     }
     const WalkStep& step = m_steps[m_next];
@@ -305,6 +336,8 @@ void WalkDriver::playStep() {
         m_stepFirstFrame = m_frame;
         m_stepFrames = 0;
         m_tapPhase = 0;
+        m_restlessNoted = false;
+        m_deliveryMarked = false;
         m_typedShown = false;
         m_clearedFrom = std::string::npos;
     }
@@ -431,9 +464,17 @@ bool WalkDriver::trafficSettled(const WalkStep& step) {
     m_unanswered = std::min(m_unanswered, waiting);
     if (waiting <= m_unanswered) {
         m_awaiting = false;
-        // Replies received but never handed over hold the shot until it fails.
-        return m_traffic.undelivered == 0;
+        // Everything received by the time no request waited any more is
+        // handed over (replies received but never handed over hold the shot
+        // until it fails); pushes received since do not hold it.
+        const unsigned long long received = m_traffic.handled + m_traffic.undelivered;
+        if (!m_deliveryMarked || received < m_deliveryMark) {
+            m_deliveryMarked = true;
+            m_deliveryMark = received;
+        }
+        return m_traffic.undelivered == 0 || m_traffic.handled >= m_deliveryMark;
     }
+    m_deliveryMarked = false;
     // More requests wait than were given up on. A live connection keeps
     // asking and being answered (the heartbeat), so the count alone may never
     // fall back: the shot waits for it at most m_quietSeconds in a row.
@@ -446,9 +487,11 @@ bool WalkDriver::trafficSettled(const WalkStep& step) {
     std::printf("walk: line %d: %llu request(s) still unanswered after %g s; not waited for\n", step.line,
                 waiting - m_unanswered, m_quietSeconds);
     std::fflush(stdout);
+    m_givenUp += waiting - m_unanswered;
     m_unanswered = waiting;
     m_awaiting = false;
-    return m_traffic.undelivered == 0;
+    // The next frame waits for what came before, as when no request waits.
+    return false;
 }
 
 void WalkDriver::playShot(const WalkStep& step) {
@@ -461,7 +504,9 @@ void WalkDriver::playShot(const WalkStep& step) {
         countFades(engine::CCDirector::sharedDirector()->getRunningScene(), m_stepFrames == 1, m_stepFades,
                    m_stepFadeFrames);
         if (m_stepFrames >= kSettleFrames && restedEnough(m_stepFrames, m_stepFadeFrames)) {
-            if (!saveFrame(step.text + ".png"))
+            if (step.text.empty())
+                finishStep();
+            else if (!saveFrame(step.text + ".png"))
                 fail("the frame could not be saved");
             else if (checkScreen(step.text + ".png"))
                 finishStep();
@@ -477,10 +522,66 @@ void WalkDriver::playShot(const WalkStep& step) {
                       "the game connection did not settle within %g s (%llu request(s) unanswered, %llu "
                       "reply(ies) not handed over)",
                       m_settleTimeout, waiting, m_traffic.undelivered);
-    } else {
-        std::snprintf(why, sizeof why, "the screen did not settle within %g s", m_settleTimeout);
+        fail(why);
+        return;
     }
-    fail(why);
+    // The screen keeps changing: what changes between the frame the time ran
+    // out in and the next different one is named (it may still settle first).
+    if (!m_restlessNoted) {
+        m_restlessNoted = true;
+        m_restlessSignature = m_signature;
+        m_restless = describeSignature();
+        return;
+    }
+    if (m_signature == m_restlessSignature) return;
+    std::snprintf(why, sizeof why, "the screen did not settle within %g s", m_settleTimeout);
+    fail(std::string(why) + "; still changing:" + describeChange(m_restless, describeSignature(), 12));
+}
+
+std::vector<std::string> WalkDriver::describeSignature() {
+    std::vector<std::string> out;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (scene) describeNode(scene, out);
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) describeView(*window, "", out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void WalkDriver::describeNode(engine::CCNode* node, std::vector<std::string>& out) {
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
+    std::string line = m_check.pathOf(node);
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
+        line += control->isEnabled() ? " (enabled)" : " (disabled)";
+    if (auto* particles = dynamic_cast<engine::CCParticleSystem*>(node)) {
+        if (particles->getDuration() >= 0)
+            line += " (" + std::to_string(particles->getParticleCount()) + " particles" +
+                    (particles->isActive() ? ", emitting)" : ")");
+    }
+    out.push_back(std::move(line));
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        describeNode(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
+}
+
+std::string WalkDriver::describeChange(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                                       std::size_t limit) {
+    std::vector<std::string> gone;
+    std::vector<std::string> came;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(came));
+    std::string out;
+    std::size_t shown = 0;
+    for (const auto* lines : {&gone, &came}) {
+        for (const std::string& line : *lines) {
+            if (shown == limit) break;
+            ++shown;
+            out += "\n  " + std::string(lines == &gone ? "- " : "+ ") + line;
+        }
+    }
+    if (gone.size() + came.size() > limit)
+        out += "\n  (" + std::to_string(gone.size() + came.size() - limit) + " more)";
+    if (out.empty()) out = " where the SDK windows stand";
+    return out;
 }
 
 std::uint64_t WalkDriver::screenSignature() {
@@ -502,7 +603,8 @@ std::uint64_t WalkDriver::screenSignature() {
 }
 
 void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown) {
-    if (!node->isVisible()) return;
+    // A live part (a countdown, a scrolling strip) changes while the screen rests.
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
     ++shown;
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
     if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) hashNumber(hash, control->isEnabled());
@@ -520,7 +622,7 @@ void WalkDriver::signNode(engine::CCNode* node, std::uint64_t& hash, unsigned lo
 }
 
 void WalkDriver::signFades(engine::CCNode* node, std::uint64_t& hash) {
-    if (!node->isVisible()) return;
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
     if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node)) hashNumber(hash, rgba->getDisplayedOpacity());
     if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) hashBytes(hash, label->getString());
     engine::CCArray* children = node->getChildren();
@@ -560,6 +662,15 @@ void WalkDriver::fail(const std::string& why) {
     std::fprintf(stderr, "walk: line %d: \"%s\" failed: %s\n", step.line, traced(step).c_str(), why.c_str());
     std::fflush(stderr);
     saveFrame("last-frame.png");
+    if (m_driven) {
+        // The driver hears of it and goes on from the screen as it is.
+        m_failure = why;
+        m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_next), m_steps.end());
+        m_stepStarted = false;
+        m_holding = false;
+        m_screenPending = false;
+        return;
+    }
     finish(Status::Failed);
 }
 

@@ -18,13 +18,20 @@
 //   "NN-<window or SDK screen class>.png" with NN counting from 01;
 // - for a shot step, as "<name>.png", once the game connection has answered
 //   and the screen has settled: every request that waits for a reply has had
-//   it and every reply has been handed to the game (a request still
+//   it and every reply has been handed to the game, with all received before
+//   it (pushes that came after it hold nothing: a server clock may push
+//   faster than a slow machine's frames take them; a request still
 //   unanswered after kQuietSeconds without traffic is given up on), then the
 //   screen's signature (its screen, the shown nodes, their label texts,
 //   controls' enabled states, the live particles of bursts, and the SDK
 //   windows' shown views with their places) has stayed the same for
 //   kSettleFrames frames; one that never does fails the step after the
-//   settle time-out; the shot waits for fades as a new screen does;
+//   settle time-out, naming what still changes; the shot waits for fades as
+//   a new screen does;
+// - live parts that the game marks (CCBLiveNodes: a countdown on the
+//   server's clock, the scrolling announcements, a pulsing badge, hits
+//   pushed every second) and what lies under them are left out of the
+//   signature, the fades and the bursts: a screen settles while they go on;
 // - when a step times out, as "last-frame.png", after printing the step.
 // Each finished step prints its time and frames; a wait also the frames
 // run before its class was seen. A typed text is printed only when the
@@ -67,13 +74,16 @@ struct WalkTraffic {
     unsigned long long answered = 0;
     /// Frames received, replies and pushes alike.
     unsigned long long received = 0;
-    /// Replies received and not yet handed to the game.
+    /// Replies and pushes received and not yet handed to the game.
     unsigned long long undelivered = 0;
+    /// Of all received, those handed to the game (or dropped unheard), in
+    /// the order they came; only grows, also across connection clients.
+    unsigned long long handled = 0;
 
     bool operator==(const WalkTraffic& other) const
     {
         return requests == other.requests && answered == other.answered && received == other.received &&
-               undelivered == other.undelivered;
+               undelivered == other.undelivered && handled == other.handled;
     }
     bool operator!=(const WalkTraffic& other) const { return !(*this == other); }
 };
@@ -115,6 +125,22 @@ public:
     /// Where shots read the game connection's traffic; without one they wait
     /// on the screen alone. `quietSeconds` replaces kQuietSeconds.
     void setTrafficProbe(WalkTrafficProbe probe, double quietSeconds = kQuietSeconds);
+
+    /// Driven by another (the explorer): the steps added later are played
+    /// too, a walk whose steps are all done waits for more (idle) instead of
+    /// ending, and a failed step is noted (lastFailure) and drops the steps
+    /// left, and the driver goes on. New screens are saved only when
+    /// `saveScreens`; a shot step with an empty name settles without saving.
+    void setDriven(bool saveScreens);
+    /// Adds steps after the last one (a driven walk).
+    void appendSteps(const std::vector<WalkStep>& steps);
+    /// A driven walk has played every step it was given.
+    bool idle() const { return m_status == Status::Running && m_next >= m_steps.size() && !m_screenPending; }
+    /// Of a driven walk: why the last step failed since the last call; "" when none did.
+    std::string takeFailure();
+    /// Requests a shot stopped waiting for (unanswered within the quiet
+    /// period), over the whole walk.
+    unsigned long long requestsGivenUp() const { return m_givenUp; }
 
     Status status() const { return m_status; }
     /// The step being played, or the one that failed; null when all are done.
@@ -172,6 +198,9 @@ private:
     /// True once nothing a shot waits for is on its way: every reply waited
     /// for has come and been handed over, or the traffic has been quiet for
     /// the quiet period (the requests still waiting are then given up on).
+    /// Pushes that came after the last reply do not hold it: on a machine so
+    /// slow that the server's clock pushes faster than the game takes them,
+    /// some always wait.
     bool trafficSettled(const WalkStep& step);
     /// The shot step: waits for the traffic, then for the signature to stay.
     void playShot(const WalkStep& step);
@@ -179,6 +208,15 @@ private:
     /// (see the class comment); no allocation.
     std::uint64_t screenSignature();
     void signNode(engine::CCNode* node, std::uint64_t& hash, unsigned long& shown);
+    /// What the signature takes from the screen, one line a shown node (its
+    /// path, a label's text, a control's state, a burst's particles) and SDK
+    /// view; sorted. Allocates: read only when a shot has run out of time.
+    std::vector<std::string> describeSignature();
+    void describeNode(engine::CCNode* node, std::vector<std::string>& out);
+    /// The lines that differ between two descriptions ("- before", "+ after"),
+    /// at most `limit` of them, joined for a message.
+    static std::string describeChange(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                                      std::size_t limit);
     /// A hash of the displayed opacities and label texts of the shown nodes
     /// under `node`, which a fade or a text typed letter by letter changes in
     /// every frame; no allocation.
@@ -262,8 +300,20 @@ private:
     /// Requests given up on (unanswered after a quiet period); they hold no
     /// later shot.
     unsigned long long m_unanswered = 0;
+    /// Shot: once no request waits, the handled count that covers every
+    /// response received by then (handled + undelivered at that frame).
+    bool m_deliveryMarked = false;
+    unsigned long long m_deliveryMark = 0;
+    unsigned long long m_givenUp = 0;
+    bool m_driven = false;
+    bool m_saveScreens = true;
+    std::string m_failure;
     /// Shot: the signature of the last frame.
     std::uint64_t m_signature = 0;
+    /// Shot out of time: the screen as it stood then, to name what changes.
+    bool m_restlessNoted = false;
+    std::uint64_t m_restlessSignature = 0;
+    std::vector<std::string> m_restless;
 
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::string> m_saved;

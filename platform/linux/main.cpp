@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "CCVideoPlayer.h"
 #include "ClientSettings.h"
 #include "Common/SocketClient.h"
+#include "Common/SocketResponsesHandled.h"
 #include "FrameCapture.h"
+#include "GameExplorer.h"
+#include "shell/GameExplorerProbes.h"
 #include "shell/GameScreenRoles.h"
 #include "LaunchOptions.h"
 #include "OCandCppHelper.h"
@@ -96,8 +101,9 @@ int main(int argc, char* argv[]) {
     }
     // A walk that cannot be played is refused before anything starts.
     std::vector<client::WalkStep> walk;
-    const bool walking = !options.walkPath.empty();
-    if (walking && (!client::loadWalkScript(options.walkPath, walk, error) ||
+    const bool exploring = !options.explorePath.empty();
+    const bool walking = !options.walkPath.empty() || exploring;
+    if (walking && (!client::loadWalkScript(exploring ? options.explorePath : options.walkPath, walk, error) ||
                     (!options.shotsDir.empty() && !prepareShotsDir(options.shotsDir, error)))) {
         std::fprintf(stderr, "client: %s\n", error.c_str());
         return 2;
@@ -150,21 +156,47 @@ int main(int argc, char* argv[]) {
     auto* controller = new AppController(&application, std::move(surface), saveFrame ? frames : 0,
                                          saveFrame && frames == 0);
     client::WalkDriver* walker = nullptr;
-    if (walking) {
+    client::GameExplorer* explorer = nullptr;
+    // Reads the game connection's traffic for the walk's settling.
+    auto trafficProbe = [] {
+        client::WalkTraffic traffic;
+        traffic.handled = socketResponsesHandled();
+        if (!SocketClient::isAlive()) return traffic;
+        const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
+        traffic.requests = counts.requests;
+        traffic.answered = counts.settled;
+        traffic.received = counts.received;
+        traffic.undelivered = counts.undelivered;
+        traffic.handled = socketResponsesHandled();
+        return traffic;
+    };
+    if (exploring) {
+        client::ExplorerOptions explore;
+        std::ifstream loginFile(options.explorePath);
+        std::ostringstream loginText;
+        loginText << loginFile.rdbuf();
+        explore.loginText = loginText.str();
+        explore.login = std::move(walk);
+        explore.account = options.exploreAccount.empty() ? options.explorePath : options.exploreAccount;
+        explore.seed = options.exploreSeed;
+        explore.maxTaps = options.exploreTaps;
+        explore.maxSeconds = options.exploreSeconds;
+        explore.reportDir = options.shotsDir;
+        if (!options.exploreSkipPath.empty()) {
+            std::ifstream skipFile(options.exploreSkipPath);
+            for (std::string line; std::getline(skipFile, line);)
+                if (!line.empty()) explore.skip.insert(line);
+        }
+        explorer = new client::GameExplorer(std::move(explore), walkSurface, gameScreenRoles(), trafficProbe,
+                                            gameExplorerProbes());
+        controller->setFrameHook(explorer);
+        explorer->release();
+    } else if (walking) {
         walker = new client::WalkDriver(std::move(walk), walkSurface, options.shotsDir);
         using CheckMode = client::WalkDriver::ScreenCheckMode;
         walker->setScreenCheck(gameScreenRoles(), options.screenCheckFails ? CheckMode::Fail : CheckMode::Report);
         // Shots wait for the game server's answers to what the walk asked.
-        walker->setTrafficProbe([] {
-            client::WalkTraffic traffic;
-            if (!SocketClient::isAlive()) return traffic;
-            const SocketClient::Traffic counts = SocketClient::getInstance()->getTraffic();
-            traffic.requests = counts.requests;
-            traffic.answered = counts.settled;
-            traffic.received = counts.received;
-            traffic.undelivered = counts.undelivered;
-            return traffic;
-        });
+        walker->setTrafficProbe(trafficProbe);
         controller->setFrameHook(walker);
         walker->release();
     }
@@ -226,6 +258,11 @@ int main(int argc, char* argv[]) {
         } else {
             std::printf("client: last frame saved to %s\n", options.saveFramePath.c_str());
         }
+    }
+    if (explorer) {
+        if (explorer->status() == client::GameExplorer::Status::Running)
+            std::fprintf(stderr, "explore: the run ended before the exploring was done\n");
+        if (explorer->status() != client::GameExplorer::Status::Done || explorer->findings() > 0) status = 1;
     }
     if (walker && walker->status() != client::WalkDriver::Status::Succeeded) {
         if (walker->status() == client::WalkDriver::Status::Running) {

@@ -85,18 +85,25 @@ TEST_F(PelkDeviceTest, CorruptStoresAreSetAsideAndTheDeviceIdIsMadeAnew)
     EXPECT_TRUE(log.contains("pelk_defaults.json is not readable"));
 }
 
-TEST_F(PelkDeviceTest, APlainSecureStoreIsReadAndEncipheredAndAnAlteredOneIsSetAside)
+TEST_F(PelkDeviceTest, APlainSecureStoreIsSetAsideAndAnAlteredOneToo)
 {
     const std::string secure = roots.writable.path() + "pelk_secure/keychain.json";
-    roots.writable.write("pelk_secure/keychain.json", "{\"passwordList\": [\"old_secret1\"]}");
+    // A plain file in the store's place is not the store's own: never adopted.
+    roots.writable.write("pelk_secure/keychain.json", "{\"passwordList\": [\"planted1\"]}");
     PelkUserDefaults::resetForTests();
-    PelkJsonFileStore& store = PelkUserDefaults::secureStore();
-    ASSERT_EQ(store.objectForKey("passwordList")[0].asString(), "old_secret1") << "a store written before is read";
+    {
+        testsupport::LogCapture log;
+        EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey("passwordList").isNull());
+        EXPECT_EQ(testsupport::readFile(secure + ".corrupt"), "{\"passwordList\": [\"planted1\"]}");
+        EXPECT_TRUE(log.contains("pelk_secure/keychain.json is not readable (not enciphered)"));
+    }
+    PelkUserDefaults::secureStore().setObject("passwordList", Json::Value("old_secret1"));
+    ASSERT_TRUE(PelkUserDefaults::secureStore().synchronize());
     std::string bytes = testsupport::readFile(secure);
-    EXPECT_EQ(bytes.compare(0, 3, "AES"), 0) << "and written again enciphered at once";
+    EXPECT_EQ(bytes.compare(0, 3, "AES"), 0);
     EXPECT_EQ(bytes.find("old_secret1"), std::string::npos);
     PelkUserDefaults::resetForTests();
-    EXPECT_EQ(PelkUserDefaults::secureStore().objectForKey("passwordList")[0].asString(), "old_secret1");
+    EXPECT_EQ(PelkUserDefaults::secureStore().objectForKey("passwordList").asString(), "old_secret1");
 
     // An enciphered store whose bytes were changed does not decipher: set aside, started empty.
     bytes[bytes.size() - 40] = static_cast<char>(bytes[bytes.size() - 40] ^ 1);
@@ -104,7 +111,7 @@ TEST_F(PelkDeviceTest, APlainSecureStoreIsReadAndEncipheredAndAnAlteredOneIsSetA
     PelkUserDefaults::resetForTests();
     testsupport::LogCapture log;
     EXPECT_TRUE(PelkUserDefaults::secureStore().objectForKey("passwordList").isNull());
-    EXPECT_EQ(testsupport::readFile(secure + ".corrupt"), bytes);
+    EXPECT_EQ(testsupport::readFile(secure + ".corrupt1"), bytes);
     EXPECT_TRUE(log.contains("pelk_secure/keychain.json is not readable"));
 }
 
@@ -219,7 +226,8 @@ TEST_F(PelkDeviceTest, TheCrashReportIsANewFileOfItsOwnerOnlyNeverWrittenThrough
     ASSERT_EQ(::lstat(report.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode)) << "the report is a file, not the planted link";
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_NE(::lstat((report + ".tmp").c_str(), &info), 0) << "nothing is left at the temporary name";
+    ASSERT_EQ(::lstat((report + ".tmp").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the planted link is left as it was, never written through";
 }
 
 TEST(PelkDeviceVersions, DottedVersionsCompareNumberByNumber)

@@ -104,6 +104,36 @@ TEST_F(PelkUserServiceTest, SuccessfulLoginsKeepTheSavedListsIndexForIndex)
     EXPECT_EQ(PelkUserService::savedPasswords(), (Names{"pass_c", "pass_b", "pass_a"}));
 }
 
+// The token a login answers is what the game's account server checks the
+// session by: kept in memory for the latest login only, and nowhere on disk.
+TEST_F(PelkUserServiceTest, TheSessionTokenOfTheLatestLoginIsKeptInMemoryOnly)
+{
+    route("lgn.lg", jsonReply(R"({"codes":[0],"token":"5e55104a7c3d2b1f0e9d8c7b6a594837"})"));
+    logIn("alpha_1", "pass_a");
+    EXPECT_EQ(service->sessionToken(), "5e55104a7c3d2b1f0e9d8c7b6a594837");
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->getSessionToken(), "5e55104a7c3d2b1f0e9d8c7b6a594837");
+    for (const char* file : {"pelk_defaults.json", "pelk_secure/keychain.json"})
+        EXPECT_EQ(testsupport::readFile(roots.writable.path() + file).find("5e55104a"), std::string::npos) << file;
+
+    route("lgn.lg", jsonReply(R"({"codes":[0],"token":"0f1e2d3c4b5a69788796a5b4c3d2e1f0"})"));
+    logIn("alpha_1", "pass_a");
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->getSessionToken(), "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    route("lgn.lg", jsonReply(R"({"codes":[0],"token":7})"));
+    logIn("alpha_1", "pass_a");
+    EXPECT_EQ(service->sessionToken(), "") << "a token that is not a text is none";
+
+    route("lgn.lg", jsonReply(R"({"codes":[0],"token":"aa"})"));
+    logIn("alpha_1", "pass_a");
+    route("lgn.lg", jsonReply(R"({"codes":[2]})"));
+    logIn("alpha_1", "wrong");
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->getSessionToken(), "") << "no session after a failed login";
+    route("lgn.lg", jsonReply(R"({"codes":[0],"token":"bb"})"));
+    logIn("alpha_1", "pass_a");
+    service->logout();
+    EXPECT_EQ(service->sessionToken(), "");
+    EXPECT_EQ(PelkPlatform::defaultPlatform()->getSessionToken(), "");
+}
+
 TEST_F(PelkUserServiceTest, ASuccessfulLoginSlidesTheWindowOut)
 {
     PelkKeyWindow::registerScreen("PelkLoginViewController", [] {

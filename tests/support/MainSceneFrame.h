@@ -75,7 +75,7 @@ inline Frame expectedFrame(bool broadcast)
     // bars, texts and buttons are masked here) and the broadcast strip in
     // its lower band.
     paint(expected, {320, 895, 640, 130}, 0, kHeaderFill);
-    for (const Box& part : {Box{65, 908, 104, 100}, Box{335, 882, 212, 50}, Box{462, 876, 40, 40},
+    for (const Box& part : {Box{65, 908, 104, 100}, Box{315, 882, 252, 50}, Box{462, 876, 40, 40},
                             Box{250, 921, 244, 74}, Box{565, 911, 152, 98}})
         paint(expected, part, 0, kMask);
     if (broadcast) {

@@ -197,13 +197,13 @@ HttpReply AccountService::loginReply(AccountEntry& entry) {
     return accountReply(200, body);
 }
 
-int AccountService::checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry) {
+int AccountService::checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry, bool sdk) {
     std::string account, key, curtime;
     if (!param(params, nameKey, account) || !param(params, "loginkey", key) || !param(params, "curtime", curtime) ||
         account.empty() || key.empty() || curtime.empty()) {
         return 3;
     }
-    entry = m_state.findByName(account);
+    entry = sdk ? m_state.findSdkAccount(account) : m_state.findByName(account);
     if (entry == nullptr) return 1;
     if (md5Hex(account + entry->passwordKey + curtime + m_state.salts().login) != key) return 2;
     return 0;
@@ -226,16 +226,13 @@ HttpReply AccountService::guest() {
 
 HttpReply AccountService::sessionLogin(const Params& params) {
     // A session names its account; the login key proves it, as for the
-    // account login: naming an account alone gets no ticket.
+    // account login: naming an account alone gets no ticket. The publisher
+    // SDK's accounts are a name space of their own, keyed by the token of
+    // their latest SDK login; any other name is a game account's.
+    std::string name;
+    const bool sdk = param(params, "sessionID", name) && m_state.findSdkAccount(name) != nullptr;
     AccountEntry* entry = nullptr;
-    std::string name, key;
-    // An account the publisher SDK made is named by its session alone: the
-    // publisher gives the game no key to check.
-    if (!param(params, "loginkey", key) && param(params, "sessionID", name)) {
-        entry = m_state.findByName(name);
-        if (entry != nullptr && entry->sdkSession) return loginReply(*entry);
-    }
-    const int code = checkLoginKey(params, "sessionID", entry);
+    const int code = checkLoginKey(params, "sessionID", entry, sdk);
     return code == 0 ? loginReply(*entry) : result(code);
 }
 

@@ -35,8 +35,9 @@ private:
         const std::string& form;
     };
     /// Checks "loginkey" against the account named by the parameter `nameKey`
-    /// and "curtime": 0 and the account, else the login's result code.
-    int checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry);
+    /// (a game account, or with `sdk` the SDK's) and "curtime": 0 and the
+    /// account, else the login's result code.
+    int checkLoginKey(const Params& params, const char* nameKey, AccountEntry*& entry, bool sdk = false);
     /// Keeps a recorded call, the oldest going beyond the bound.
     void record(const std::string& kind, const std::string& query);
 

@@ -38,12 +38,8 @@ int64_t localMidnight(int64_t t) {
 }
 
 bool exchange(const Activity& a) { return a.type == 1 || a.type == 5; }
-
-uint32_t itemCount(const Role& role, uint16_t id) {
-    uint32_t count = 0;
-    for (const Item& item : role.items) count += item.id == id ? item.count : 0;
-    return count;
-}
+/// A cumulative recharge: its progress is the role's recharge in tenths of a yuan.
+bool recharge(const Activity& a) { return a.type == 2; }
 
 /// Whether `role` holds every cost of one claim.
 bool canPay(const Role& role, const ActivityEntry& e) {
@@ -52,24 +48,11 @@ bool canPay(const Role& role, const ActivityEntry& e) {
             case 1: if (role.coin < cost.amount) return false; break;
             case 2: if (uint64_t{role.gold} + role.goldBonus < cost.amount) return false; break;
             case 3: if (role.reputation < cost.amount) return false; break;
-            case 6: if (itemCount(role, cost.id) < cost.number) return false; break;
+            case 6: if (heldItems(role, cost.id) < cost.number) return false; break;
             default: if (cost.amount > 0 || cost.number > 0) return false; break;  // not kept here
         }
     }
     return true;
-}
-
-void takeActivityItems(Role& role, uint16_t id, uint32_t number) {
-    for (auto it = role.items.begin(); it != role.items.end() && number > 0;) {
-        if (it->id != id) {
-            ++it;
-            continue;
-        }
-        const uint32_t taken = std::min<uint32_t>(number, it->count);
-        it->count = static_cast<uint16_t>(it->count - taken);
-        number -= taken;
-        it = it->count == 0 ? role.items.erase(it) : it + 1;
-    }
 }
 
 }  // namespace
@@ -97,7 +80,7 @@ bool ActivityService::answer(const peernet::Frame& frame, peernet::FrameServer::
     const uint32_t now = m_clock();
     switch (frame.id) {
         case 11901: replier.send(11902, listBody(now)); return true;
-        case 11910: replier.send(11911, detailBody(frame.body, state, now)); return true;
+        case 11910: replier.send(11911, detailBody(frame.body, role, state, now)); return true;
         case 11920: draw(frame.body, role, state, now, replier); return true;
         case 11943: replier.send(11944, energyBody(state, now)); return true;
         case 10126: getEnergy(role, state, now, replier); return true;
@@ -121,7 +104,38 @@ Bytes ActivityService::listBody(uint32_t now) const {
     return w.bytes();
 }
 
-Bytes ActivityService::detailBody(const Bytes& body, const RoleState* state, uint32_t now) const {
+uint32_t ActivityService::typeValue(const Activity& a, const Role* role) const {
+    if (!recharge(a)) return a.typeValue;
+    // Diamonds bought: ten a yuan, so the count is the recharge in tenths of a yuan.
+    return role != nullptr ? role->goldPay : 0;
+}
+
+uint16_t ActivityService::claimsLeft(const Activity& a, const ActivityEntry& e, const Role* role,
+                                     RoleState& state) const {
+    const uint32_t k = drawKey(a.id, e.drawId);
+    if (!recharge(a)) return state.left.emplace(k, e.can).first->second;
+    if (typeValue(a, role) < e.need) return 0;
+    if (e.max < 0) return 1;
+    const uint16_t drawn = state.drawn[k];
+    return static_cast<uint16_t>(drawn < e.max ? e.max - drawn : 0);
+}
+
+std::vector<Broadcast> ActivityService::rechargePushes(const AccountEntry& account) {
+    std::vector<Broadcast> pushes;
+    if (!account.account.role) return pushes;
+    const Role& role = *account.account.role;
+    RoleState& state = m_roles[account.account.accid];
+    const uint32_t now = m_clock();
+    for (const Activity& a : m_data.list) {
+        if (!recharge(a) || find(a.id, now) == nullptr) continue;
+        pushes.push_back({11941, BodyWriter().u16(a.id).u32(typeValue(a, &role)).bytes()});
+        for (const ActivityEntry& e : a.entries)
+            pushes.push_back({11940, BodyWriter().u16(a.id).u16(e.drawId).u16(claimsLeft(a, e, &role, state)).bytes()});
+    }
+    return pushes;
+}
+
+Bytes ActivityService::detailBody(const Bytes& body, const Role* role, RoleState* state, uint32_t now) const {
     uint16_t id = 0;
     const Activity* a = BodyReader(body).u16(id) ? find(id, now) : nullptr;
     // An activity the client cannot hold: its id alone, which it ignores.
@@ -130,10 +144,10 @@ Bytes ActivityService::detailBody(const Bytes& body, const RoleState* state, uin
     w.u16(a->id).u8(a->type).string(a->description).u16(a->entries.size());
     for (const ActivityEntry& e : a->entries) {
         const uint32_t k = drawKey(a->id, e.drawId);
-        uint16_t drawn = 0, left = e.can;
+        uint16_t drawn = 0, left = recharge(*a) ? 0 : e.can;
         if (state != nullptr) {
             if (auto it = state->drawn.find(k); it != state->drawn.end()) drawn = it->second;
-            if (auto it = state->left.find(k); it != state->left.end()) left = it->second;
+            left = claimsLeft(*a, e, role, *state);
         }
         w.u16(e.drawId).string(e.text).u16(static_cast<uint16_t>(e.max)).u16(drawn).u16(left);
         w.u32(e.coin).u32(e.roleExp).u32(e.gerExp).u32(e.gold).u32(e.reputation);
@@ -148,7 +162,7 @@ Bytes ActivityService::detailBody(const Bytes& body, const RoleState* state, uin
             else w.u16(c.id).u16(c.number);
         }
     }
-    w.u32(static_cast<uint32_t>(startOf(*a))).u32(static_cast<uint32_t>(stopOf(*a))).u32(a->typeValue);
+    w.u32(static_cast<uint32_t>(startOf(*a))).u32(static_cast<uint32_t>(stopOf(*a))).u32(typeValue(*a, role));
     w.u8(a->permanent ? 1 : 0).u8(0);
     return w.bytes();
 }
@@ -169,9 +183,9 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
     }
     const uint32_t k = drawKey(id, drawId);
     uint16_t& drawn = state->drawn[k];
-    auto left = state->left.emplace(k, e->can).first;
+    uint16_t left = claimsLeft(*a, *e, role, *state);
     const bool limitLeft = e->max < 0 || drawn < e->max;
-    const bool allowed = exchange(*a) ? canPay(*role, *e) : left->second > 0;
+    const bool allowed = exchange(*a) ? canPay(*role, *e) : left > 0;
     if (!limitLeft || !allowed) {
         replier.send(11921, BodyWriter().u8(kRefused).bytes());
         return;
@@ -183,22 +197,23 @@ void ActivityService::draw(const Bytes& body, Role* role, RoleState* state, uint
                 case 1: role->coin -= cost.amount; break;
                 case 2: spendDiamonds(*role, cost.amount, replier); break;  // held: checked above
                 case 3: role->reputation -= cost.amount; break;
-                case 6: takeActivityItems(*role, cost.id, cost.number); break;
+                case 6: takeItems(*role, cost.id, cost.number, replier); break;  // held: checked above
                 default: break;
             }
         }
-    } else {
-        --left->second;
+    } else if (!recharge(*a)) {
+        state->left[k] = --left;
     }
     ++drawn;
+    if (recharge(*a)) left = claimsLeft(*a, *e, role, *state);
     role->coin = addCapped(role->coin, e->coin);
     role->gold = addCapped(role->gold, e->gold);
     role->reputation = addCapped(role->reputation, e->reputation);
     if (role->coin != coinBefore) replier.send(10109, BodyWriter().u32(role->coin).bytes());
     if (role->reputation != badgesBefore) replier.send(10110, BodyWriter().u32(role->reputation).bytes());
     if (e->gold != 0) replier.send(10111, BodyWriter().u32(role->gold).bytes());
-    replier.send(11921, BodyWriter().u8(kActivityDrawn).u16(id).u16(drawId).u16(drawn).u16(left->second).bytes());
-    replier.send(11940, BodyWriter().u16(id).u16(drawId).u16(left->second).bytes());
+    replier.send(11921, BodyWriter().u8(kActivityDrawn).u16(id).u16(drawId).u16(drawn).u16(left).bytes());
+    replier.send(11940, BodyWriter().u16(id).u16(drawId).u16(left).bytes());
     m_log("activity " + std::to_string(id) + " entry " + std::to_string(drawId) + " claimed");
 }
 

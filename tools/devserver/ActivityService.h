@@ -27,6 +27,10 @@ public:
     /// (null before login: an empty list, refusals). False for other ids.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
 
+    /// After a payment to `account`: each open recharge activity's new
+    /// progress (11941) and the claims of its entries (11940).
+    std::vector<Broadcast> rechargePushes(const AccountEntry& account);
+
     /// The noon (0) or evening (1) window [start, end) of the day of `now`.
     std::pair<uint32_t, uint32_t> window(int index, uint32_t now) const;
 
@@ -40,7 +44,13 @@ private:
     };
 
     Bytes listBody(uint32_t now) const;
-    Bytes detailBody(const Bytes& body, const RoleState* state, uint32_t now) const;
+    Bytes detailBody(const Bytes& body, const Role* role, RoleState* state, uint32_t now) const;
+    /// The activity's progress for `role`: a recharge activity counts what
+    /// the role has paid, other kinds the data's value.
+    uint32_t typeValue(const Activity& a, const Role* role) const;
+    /// The claims of `e` left now; a recharge entry's open once the role's
+    /// recharge reaches its need.
+    uint16_t claimsLeft(const Activity& a, const ActivityEntry& e, const Role* role, RoleState& state) const;
     void draw(const Bytes& body, Role* role, RoleState* state, uint32_t now, peernet::FrameServer::Replier& replier);
     Bytes energyBody(const RoleState* state, uint32_t now) const;
     void getEnergy(Role* role, RoleState* state, uint32_t now, peernet::FrameServer::Replier& replier);

@@ -181,6 +181,7 @@ Bytes CampaignService::challenge(RoleState* s, Role* role, const Bytes& body,
 
     DungeonState& d = dungeonState(*s, type, *chapter, *dungeon);
     d.rest = static_cast<uint16_t>(d.rest - 1);
+    ++m_wins;
     d.best = std::max(d.best, fight.score);
     Progress& p = *progress;
     if (p.dungeon <= dungeonId) p.dungeon = static_cast<uint16_t>(dungeonId + 1);
@@ -257,6 +258,7 @@ Bytes CampaignService::sweep(RoleState* s, Role* role, const Bytes& body, peerne
     const uint32_t coin = dungeon->ownReward ? dungeon->coin : fight.coin;
     const uint32_t roleExp = dungeon->ownReward ? dungeon->roleExp : fight.roleExp;
     d.rest = static_cast<uint16_t>(d.rest - sweeps);
+    m_wins += sweeps;
     role->energy = static_cast<uint16_t>(role->energy - sweeps * dungeon->cost);
     gainAndPush(*role, static_cast<uint64_t>(roleExp) * sweeps, static_cast<uint64_t>(coin) * sweeps, replier);
     BodyWriter w;

@@ -26,6 +26,8 @@ public:
     /// account (null before login: no progress and refusals). False for an
     /// id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The dungeons won (fights and sweeps) since the last call.
+    uint32_t takeWins() { return std::exchange(m_wins, 0); }
 
 private:
     struct DungeonState {
@@ -72,6 +74,7 @@ private:
 
     const World& m_world;
     std::map<uint32_t, RoleState> m_roles;
+    uint32_t m_wins = 0;
 };
 
 }  // namespace devserver

@@ -5,11 +5,15 @@ namespace {
 
 /// A few clients at once (a developer's, a script's, a second login); a
 /// client that leaves a megabyte of replies unread is dropped, and one that
-/// has not logged in within its time is closed, so idle sockets cannot take
-/// every place.
-peernet::FrameServer::Limits gameLimits(double loginSeconds) {
+/// has not logged in within its time is closed. Sockets that do not log in
+/// cannot keep a client that does out: with every place taken, the one
+/// longest without a login gives its place to a new connection once it has
+/// had `handshakeSeconds`; and logged-in players hold at most
+/// GameService::kPlayersAtOnce places, so the rest stay for logins.
+peernet::FrameServer::Limits gameLimits(double loginSeconds, double handshakeSeconds) {
     peernet::FrameServer::Limits limits;
     limits.connections = 32;
+    limits.handshakeSeconds = handshakeSeconds;
     limits.queuedBytes = size_t{1} << 20;
     limits.dropOverBound = true;
     limits.repliesAtOnce = false;
@@ -40,7 +44,7 @@ void DevServer::stop() {
 bool DevServer::start(std::string& error, int gamePort, int httpPort, int activationPort) {
     m_frames = std::make_unique<peernet::FrameServer>(
         [this](const peernet::Frame& frame, peernet::FrameServer::Replier& replier) { m_game.onFrame(frame, replier); },
-        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(m_loginSeconds),
+        [this](int connection, bool open) { m_game.onConnection(connection, open); }, gamePort, gameLimits(m_loginSeconds, m_handshakeSeconds),
         m_log);
     if (!m_frames->listening()) {
         error = "game port: " + m_frames->error();

@@ -32,6 +32,12 @@ public:
     /// Seconds a game connection has to log in before it is closed; set
     /// before start().
     void setLoginSeconds(double seconds) { m_loginSeconds = seconds; }
+    /// Seconds a game connection without a login keeps its place before a
+    /// new connection may take it when every place is taken; set before start().
+    void setHandshakeSeconds(double seconds) { m_handshakeSeconds = seconds; }
+    /// Seconds a player may do nothing but send the heartbeat before a new
+    /// login may take its place when the players fill theirs.
+    void setIdleSeconds(double seconds) { m_game.setIdleSeconds(seconds); }
 
     int gamePort() const { return m_frames ? m_frames->port() : 0; }
     int httpPort() const { return m_http ? m_http->port() : 0; }
@@ -56,6 +62,7 @@ private:
 
     LogSink m_log;
     double m_loginSeconds = 30;
+    double m_handshakeSeconds = 5;
     WorldState m_state;
     GameService m_game;
     std::unique_ptr<HttpRoutes> m_routes;

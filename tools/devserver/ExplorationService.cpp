@@ -218,6 +218,7 @@ Bytes ExplorationService::exploreOnce(RoleState& s, Role* role, peernet::FrameSe
     const uint32_t now = m_clock();
     const uint8_t before = role->discovery;
     --role->discovery;
+    ++m_explores;
     std::vector<const Encounter*> opened;
     if (!data.opens.empty()) {
         const uint16_t id = data.opens[s.nextOpen % data.opens.size()];

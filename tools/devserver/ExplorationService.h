@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include <utility>
+
 namespace devserver {
 
 class BodyWriter;
@@ -28,6 +30,8 @@ public:
     /// account (null before login: refusals and empty lists). False for an
     /// id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account);
+    /// The explorations made since the last call.
+    uint32_t takeExplores() { return std::exchange(m_explores, 0); }
 
     /// One open explore shop as the shop list and the bought counts carry it.
     struct OpenShop {
@@ -96,6 +100,7 @@ private:
     const World& m_world;
     Clock m_clock;
     std::map<uint32_t, RoleState> m_roles;
+    uint32_t m_explores = 0;
 };
 
 }  // namespace devserver

@@ -131,7 +131,7 @@ Bytes FightBuilder::build(const std::vector<FightSeat>& first, const std::vector
     w.u16(first.size() + second.size());
     for (const std::vector<FightSeat>* side : {&first, &second})
         for (const FightSeat& s : *side)
-            w.u64(s.id).u16(s.type).u8(static_cast<uint8_t>(s.position)).u32(s.hp).u32(s.hp).u32(kStartSp).u8(s.rank);
+            w.u64(s.id).u16(s.type).u8(static_cast<uint8_t>(s.position)).u32(s.hp).u32(std::max(s.hp, s.maxHp)).u32(kStartSp).u8(s.rank);
     // The wire carries the rows last first.
     w.u16(rows.size());
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {

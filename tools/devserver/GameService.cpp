@@ -31,9 +31,19 @@ const General* findGameGeneral(const Role& role, uint64_t uid) {
 /// The forced-offline push and its reason "logged in elsewhere".
 constexpr uint16_t kForcedOffline = 10007;
 constexpr uint8_t kLoggedInElsewhere = 1;
+/// A forced-offline reason the client gives no text of its own.
+constexpr uint8_t kSentOffIdle = 0;
+/// The heartbeat, which alone does not make a connection active.
+constexpr uint16_t kHeartbeat = 10013;
+/// The account login's "server full" result.
+constexpr uint16_t kServerFull = 5;
 
 /// A head portrait code is quality * 10000000 + general type.
 constexpr uint32_t kHeadFactor = 10000000;
+/// The detailed attributes 10417 carries.
+constexpr int kDetailAttributes = 14;
+/// 10457: "未知错误".
+constexpr uint8_t kUnknownFault = 4;
 
 }  // namespace
 
@@ -180,6 +190,40 @@ Bytes otherLineupBody(uint32_t roleId, const Role* role) {
     return w.bytes();
 }
 
+/// The detail of another player's line-up (10443, 13530): its generals,
+/// their worn items and positions; no lieutenants. A role the server does
+/// not know shows its id alone.
+Bytes otherDetailBody(uint32_t roleId, const Role* role) {
+    BodyWriter w;
+    w.u32(roleId);
+    if (role == nullptr) {
+        w.string("").u16(0).u64(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
+        return w.bytes();
+    }
+    std::vector<std::pair<const General*, uint8_t>> standing;
+    for (uint8_t pos = 1; pos <= 6; ++pos)
+        if (const General* g = role->lineup[pos - 1] != 0 ? findGameGeneral(*role, role->lineup[pos - 1]) : nullptr)
+            standing.emplace_back(g, pos);
+    uint64_t power = 0;
+    for (const auto& s : standing) power += s.first->power;
+    w.string(role->name).u16(role->level).u64(power).u16(standing.size());
+    for (const auto& s : standing) {
+        const General& g = *s.first;
+        w.u64(g.uid).u16(g.type).u16(g.rank).u16(g.level).u32(g.attack).u32(g.hp).u64(g.power).u64(g.exp);
+    }
+    std::vector<const WornItem*> worn;
+    for (const WornItem& i : role->worn)
+        for (const auto& s : standing)
+            if (i.general == s.first->uid) worn.push_back(&i);
+    w.u16(worn.size());
+    for (const WornItem* i : worn)
+        w.u64(i->uid).u16(i->id).u8(i->level).u8(i->rank).u64(i->general).u8(i->pos).u32(i->rankExpiry).u16(i->exp);
+    w.u16(standing.size());
+    for (const auto& s : standing) w.u64(s.first->uid).u8(s.second);
+    w.u16(0).u16(0).u16(0);
+    return w.bytes();
+}
+
 uint64_t lineupPower(const Role& role) {
     uint64_t power = 0;
     for (uint64_t uid : role.lineup)
@@ -236,7 +280,19 @@ GameService::GameService(WorldState& state, LogSink log)
                 }),
       m_teamMatch(state.world(), m_log),
       m_race(state.world(), m_log),
-      m_treasure(state.world(), m_log) {}
+      m_treasure(state.world(), m_log) {
+    m_mail.onFriendAgreed([this](const AccountEntry& account, uint32_t role, const std::string& name) {
+        m_social.befriend(account, role, name);
+    });
+    // An account logged in on a connection is never dropped to make room.
+    m_state.setAccountInUse([this](const AccountEntry& entry) {
+        for (const auto& session : m_sessions)
+            if (session.second.account == &entry) return true;
+        return false;
+    });
+}
+
+GameService::~GameService() { m_state.setAccountInUse(nullptr); }
 
 void GameService::onConnection(int connection, bool open) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
@@ -251,6 +307,7 @@ void GameService::onFrame(const peernet::Frame& frame, peernet::FrameServer::Rep
     m_log("tcp " + std::to_string(frame.id));
     std::lock_guard<std::mutex> lock(m_state.mutex);
     Session& session = m_sessions[frame.connection];
+    if (frame.id != kHeartbeat) session.lastAction = std::chrono::steady_clock::now();
     m_account = session.account;
     m_inGame = session.inGame;
     m_inviteCodeTaken = session.inviteCodeTaken;
@@ -311,6 +368,8 @@ void GameService::creditPayment(uint32_t roleId, uint32_t yuan) {
     std::vector<Broadcast> pushes =
             devserver::creditPayment(*entry->account.role, yuan, m_state.world().sdk,
                                      m_state.world().itemGrowth, [this] { return m_state.nextGeneralUid(); });
+    // The recharge activities follow what the role has paid.
+    for (Broadcast& push : m_activities.rechargePushes(*entry)) pushes.push_back(std::move(push));
     m_log("payment: " + std::to_string(yuan) + " yuan credited to role " + std::to_string(roleId));
     for (const auto& session : m_sessions) {
         if (!session.second.inGame || session.second.account != entry) continue;
@@ -397,6 +456,38 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         }
         case 10157: replier.send(10158, changeHead(frame.body)); return true;
         case 10419: replier.send(10420, viewOther(frame.body)); return true;
+        // The details of another player's line-up: the player's own view,
+        // the 3v3 cells' and the World King's (which the game server
+        // answers as the player's own view, 10443).
+        case 10442:
+        case 13529:
+        case 13639: {
+            uint32_t roleId = 0;
+            if (!BodyReader(frame.body).u32(roleId)) {
+                m_log("tcp " + std::to_string(frame.id) + " without a role id, not answered");
+                return true;
+            }
+            const AccountEntry* entry = m_state.findById(roleId);
+            const Role* viewed = entry != nullptr && entry->account.role ? &*entry->account.role : nullptr;
+            replier.send(frame.id == 13529 ? 13530 : 10443, otherDetailBody(roleId, viewed));
+            return true;
+        }
+        case 10416: {
+            // A general's detailed attributes: the data gives its generals
+            // no bonus attributes, so all fourteen are 0.
+            uint64_t uid = 0;
+            if (frame.body.size() != 8 || !BodyReader(frame.body).u64(uid)) {
+                m_log("tcp 10416 needs a general's uid alone, not answered");
+                return true;
+            }
+            BodyWriter w;
+            w.u64(uid);
+            for (int i = 0; i < kDetailAttributes; ++i) w.u16(0);
+            replier.send(10417, w.bytes());
+            return true;
+        }
+        // No lieutenant box is unlocked in the data: nothing to untie.
+        case 10456: replier.send(10457, BodyWriter().u8(kUnknownFault).bytes()); return true;
         case 13527:
             // The 3v3 team cells' view of another player: the same line-up as 10419.
             if (frame.body.size() == 4) replier.send(13528, viewOther(frame.body));
@@ -424,12 +515,23 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 10472: replier.send(10473, BodyWriter().u16(0).bytes()); return true;
         // Notes that take no reply: the tutorial's step log, the role's city.
         case 10136:
-        case 10159: return true;
+        case 10159:
+            m_log("tcp " + std::to_string(frame.id) + ": a note, it takes no reply");
+            return true;
         default: break;
     }
     if (m_shops.answer(frame, replier, m_account)) return true;
-    if (m_exploration.answer(frame, replier, m_account)) return true;
-    if (m_campaign.answer(frame, replier, m_account)) return true;
+    if (m_exploration.answer(frame, replier, m_account)) {
+        if (const uint32_t explores = m_exploration.takeExplores(); explores != 0 && m_account && m_account->account.role)
+            m_tasks.count(*m_account->account.role, TaskEvent::Explore, explores, replier);
+        return true;
+    }
+    if (m_campaign.answer(frame, replier, m_account)) {
+        // The tasks that count campaign wins move on after the fight's reply.
+        if (const uint32_t wins = m_campaign.takeWins(); wins != 0 && m_account && m_account->account.role)
+            m_tasks.count(*m_account->account.role, TaskEvent::CampaignWin, wins, replier);
+        return true;
+    }
     if (m_arena.answer(frame, replier, m_account)) return true;
     if (m_tasks.answer(frame, replier, m_account)) return true;
     if (m_raids.answer(frame, replier, m_account)) return true;
@@ -455,13 +557,39 @@ bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
     if (m_compose.answer(frame, replier, m_account)) return true;
     if (m_events.answer(frame, replier, m_account)) return true;
     if (m_bag.answer(frame, replier, m_account)) return true;
-    if (m_rob.answer(frame, replier)) return true;
-    if (m_king.answer(frame, replier)) return true;
+    const uint32_t accid = m_account != nullptr ? m_account->account.accid : 0;
+    if (m_rob.answer(frame, replier, role)) return true;
+    if (m_king.answer(frame, replier, accid)) return true;
     if (m_sharing.answer(frame, replier, m_account)) return true;
     if (m_teamMatch.answer(frame, replier, m_account)) return true;
     if (m_race.answer(frame, replier, m_account)) return true;
     if (m_treasure.answer(frame, replier, m_account)) return true;
-    return m_tournaments.answer(frame, replier);
+    return m_tournaments.answer(frame, replier, accid);
+}
+
+bool GameService::placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier) {
+    // A second login of one account replaces the first: that one is not counted.
+    size_t playing = 0;
+    std::map<int, Session>::iterator idlest = m_sessions.end();
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->first == connection || it->second.account == nullptr || it->second.account == &entry) continue;
+        ++playing;
+        if (idlest == m_sessions.end() || it->second.lastAction < idlest->second.lastAction) idlest = it;
+    }
+    if (playing < kPlayersAtOnce) return true;
+    const double idled =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - idlest->second.lastAction).count();
+    if (idled < m_idleSeconds) {
+        m_log("tcp connection " + std::to_string(connection) + ": login refused, " + std::to_string(playing) +
+              " players are in and none idles");
+        return false;
+    }
+    m_log("tcp connection " + std::to_string(idlest->first) + " sent off: idle while " +
+          std::to_string(playing) + " players are in and one more logs in");
+    idlest->second = Session();
+    replier.sendTo(idlest->first, kForcedOffline, BodyWriter().u8(kSentOffIdle).bytes());
+    replier.closeWhenSent(idlest->first);
+    return true;
 }
 
 Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::FrameServer::Replier& replier) {
@@ -475,6 +603,10 @@ Bytes GameService::accountLogin(const Bytes& body, int connection, peernet::Fram
     if (entry == nullptr || entry->ticket.empty() || entry->ticket != ticket || entry->account.name != account) {
         m_account = nullptr;
         return BodyWriter().u16(2).bytes();
+    }
+    if (!placeForLogin(*entry, connection, replier)) {
+        m_account = nullptr;
+        return BodyWriter().u16(kServerFull).bytes();
     }
     m_account = entry;
     m_inGame = false;

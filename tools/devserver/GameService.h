@@ -33,6 +33,7 @@
 #include "WorldState.h"
 #include "net/FrameServer.h"
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <vector>
@@ -43,6 +44,10 @@ class GameService {
 public:
     /// `state` and `log` are not owned and outlive the service.
     GameService(WorldState& state, LogSink log);
+    /// The state no longer asks it which accounts are in play.
+    ~GameService();
+    GameService(const GameService&) = delete;
+    GameService& operator=(const GameService&) = delete;
 
     /// The frame server's handler: one reply (or none) per frame.
     void onFrame(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
@@ -64,6 +69,13 @@ public:
     /// credited at once (creditPayment); its pushes go with the next timed
     /// pushes when the role is in the game, else the role's next login shows it.
     void creditPayment(uint32_t roleId, uint32_t yuan);
+
+    /// Accounts logged in at once at most: the game port's other places stay
+    /// for clients still logging in. Beyond them a login takes the place of
+    /// the player who has done nothing but keep the connection alive (the
+    /// heartbeat) for `idleSeconds`, else it is answered "server full".
+    static constexpr size_t kPlayersAtOnce = 24;
+    void setIdleSeconds(double seconds) { m_idleSeconds = seconds; }
 
 private:
     /// Answers `frame`; the state lock is held. False for an id it does not know.
@@ -99,7 +111,14 @@ private:
         bool inGame = false;
         /// An invite code was taken on this connection (11820).
         bool inviteCodeTaken = false;
+        /// Its latest message other than the heartbeat.
+        std::chrono::steady_clock::time_point lastAction;
     };
+    /// Whether a login of `entry` on `connection` finds a place: true when
+    /// fewer than kPlayersAtOnce others are logged in, or when the idlest of
+    /// them has idled long enough and is sent off for it.
+    bool placeForLogin(const AccountEntry& entry, int connection, peernet::FrameServer::Replier& replier);
+    double m_idleSeconds = 60;
     /// The open connections by number.
     std::map<int, Session> m_sessions;
     /// The session of the connection whose frame is being answered, copied in

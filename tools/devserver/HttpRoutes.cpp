@@ -10,10 +10,9 @@ HttpRoutes::HttpRoutes(WorldState& state, GameService& game, int gamePort, LogSi
       m_log(log),
       m_accounts(state, gamePort, log),
       m_sdk(state.world().sdk, log,
-            [&state](const std::string& name) {
+            [&state](const std::string& name, const std::string& token) {
                 std::lock_guard<std::mutex> lock(state.mutex);
-                // A game account of that name already is not the SDK's to open.
-                if (state.findByName(name) == nullptr) state.addAccount(name, "", false).sdkSession = true;
+                state.openSdkSession(name, token);
             },
             [&game](uint32_t roleId, uint32_t yuan) { game.creditPayment(roleId, yuan); }),
       m_textGateway(log),

@@ -2,8 +2,9 @@
 
 // The answers of the phone services' peers on the HTTP port: JSON objects in,
 // JSON objects out, 400 with a reason for a body they cannot read. Every peer
-// body is read through parseObject: nesting is bounded and nothing it meets
-// throws past it.
+// body is read through readObject: its values are counted before it is read
+// and its nesting is bounded, so what it becomes stays near its size, and
+// nothing the reader meets throws past it.
 
 #include "net/HttpServer.h"
 
@@ -11,6 +12,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace devserver::jsonpeer {
@@ -33,6 +35,30 @@ inline peernet::HttpReply badRequest(const std::string& why) {
 
 /// Deepest nesting a peer body may have; a peer's requests are a few levels deep.
 constexpr int kMaxDepth = 64;
+/// Values (members, list items, scalars) a peer body may hold: a peer's
+/// requests hold a few dozen, a text message's recipients a hundred. Each
+/// value read costs far more than its bytes, so a body is counted before it
+/// is read: what it becomes stays within its bytes and this many values.
+constexpr size_t kMaxValues = 4096;
+
+/// Whether `text` holds more than kMaxValues JSON values (counted by the
+/// separators outside strings, which a value needs at least one of).
+inline bool tooManyValues(const std::string& text) {
+    size_t values = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == ',' || c == '[' || c == '{' || c == ':') ++values;
+        if (values > kMaxValues) return true;
+    }
+    return false;
+}
 
 /// Reads `text` as a JSON object; false for anything else, a body nested
 /// deeper than kMaxDepth included.
@@ -50,6 +76,20 @@ inline bool parseObject(const std::string& text, Json::Value& out) {
     }
     out.swap(root);
     return true;
+}
+
+/// Reads a peer's request body as a JSON object: empty and `out` set, or the
+/// refusal to answer: 413 for a body of more than kMaxValues values (never
+/// read), 400 with `why` for one that is not a JSON object.
+inline std::optional<peernet::HttpReply> readObject(const std::string& text, Json::Value& out,
+                                                    const std::string& why = "a JSON object is expected") {
+    if (tooManyValues(text)) {
+        peernet::HttpReply reply = badRequest("the body holds more than " + std::to_string(kMaxValues) + " values");
+        reply.status = 413;
+        return reply;
+    }
+    if (!parseObject(text, out)) return badRequest(why);
+    return std::nullopt;
 }
 
 }  // namespace devserver::jsonpeer

@@ -4,7 +4,11 @@
 // needs it: 12101 answered with 12102, the event's state from the world's
 // "king" data (its begin time counted from the request), and the 12106 that
 // follows logged and answered with an empty 12106 (it names its own id as
-// the reply). A request with a body is logged and left unanswered.
+// the reply), and the sign-up 12110, answered 12111 with 1 (signed; later
+// states say joined) while the sign-up is open (state 1), else 3 (its time
+// is over), and the encouragement 12120 {u8 kind}, answered 12121 with 1
+// and the new level (at most 10), 2 when full, 4 when not signed up. A
+// request with a body is logged and left unanswered.
 
 #include "Log.h"
 #include "WorldData.h"
@@ -12,6 +16,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace devserver {
 
@@ -20,13 +26,18 @@ public:
     /// `world` is not owned and outlives the service; `now` gives the server's seconds (the wall clock when null).
     KingService(const World& world, LogSink log, std::function<uint32_t()> now = nullptr);
 
-    /// Answers 12101 and 12106. False for an id it does not handle.
-    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    /// Answers 12101, 12106 and 12110 for the account `accid` (0: none).
+    /// False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, uint32_t accid);
 
 private:
     const World& m_world;
     LogSink m_log;
     std::function<uint32_t()> m_now;
+    /// The accounts signed up in this run.
+    std::set<uint32_t> m_signed;
+    /// Encouragement levels bought, by account.
+    std::map<uint32_t, uint8_t> m_buff;
 };
 
 }  // namespace devserver

@@ -18,10 +18,12 @@ std::string maskSecrets(const std::string& query, size_t limit) {
         if (equals == std::string::npos || equals > end) equals = end;
         if (start > 0) out += '&';
         // Matched by the decoded name: "pass%77ord" is "password" to the server.
-        if (!peernet::percentDecode(query.substr(start, equals - start), name)) name.clear();
+        // A name that does not decode cannot be told from a secret's: its
+        // value is masked too.
+        const bool decodes = peernet::percentDecode(query.substr(start, equals - start), name);
         for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        const bool secret = name == "loginkey" || name == "password" || name == "newpassword" || name == "cardno" ||
-                            name == "cardpwd";
+        const bool secret = !decodes || name == "loginkey" || name == "password" || name == "newpassword" ||
+                            name == "cardno" || name == "cardpwd";
         if (equals != end && secret) {
             out.append(query, start, equals - start).append("=***");
         } else {

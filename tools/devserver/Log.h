@@ -13,7 +13,7 @@ using LogSink = std::function<void(const std::string& line)>;
 
 /// The query or form text with the values of "loginkey", "password",
 /// "newpassword", "cardNo" and "cardPwd" (in any case, named plainly or
-/// percent-encoded) replaced by "***", cut
+/// percent-encoded) and of every name that does not decode replaced by "***", cut
 /// to `limit` bytes ("..." and the full size after a cut one).
 std::string maskSecrets(const std::string& query, size_t limit = std::string::npos);
 

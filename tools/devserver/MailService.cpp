@@ -70,7 +70,7 @@ bool MailService::answer(const peernet::Frame& frame, peernet::FrameServer::Repl
         case 11430: replier.send(11431, letters(box(account), frame.body, true)); return true;
         case 11406: replier.send(11407, take(box(account), role, frame.body, replier)); return true;
         case 11408: replier.send(11409, remove(box(account), frame.body)); return true;
-        case 11440: replier.send(11441, agree(box(account), frame.body)); return true;
+        case 11440: replier.send(11441, agree(account, box(account), frame.body)); return true;
         case 11410: replier.send(11411, send(account, frame.body, replier, connectionOf)); return true;
         case 11501: replier.send(11502, reportList(box(account), frame.body)); return true;
         case 11510: replier.send(11511, reportPage(box(account), frame.body)); return true;
@@ -218,13 +218,16 @@ Bytes MailService::remove(Box& b, const Bytes& body) {
     return BodyWriter().u8(kNoSuchMail).bytes();
 }
 
-Bytes MailService::agree(Box& b, const Bytes& body) {
+Bytes MailService::agree(const AccountEntry* account, Box& b, const Bytes& body) {
     uint64_t uid = 0;
     if (!BodyReader(body).u64(uid)) return BodyWriter().u8(kBadRequest).bytes();
     auto it = std::find_if(b.letters.begin(), b.letters.end(),
                            [&](const MailLetter& l) { return l.uid == uid && (l.type == 3 || l.type == 4); });
     if (it == b.letters.end()) return BodyWriter().u8(kNoSuchMail).bytes();
+    const uint32_t sender = it->sender;
+    const std::string senderName = it->senderName;
     b.letters.erase(it);
+    if (account != nullptr && m_friendAgreed) m_friendAgreed(*account, sender, senderName);
     return BodyWriter().u8(kOk).bytes();
 }
 

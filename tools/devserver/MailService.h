@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -25,6 +27,9 @@ public:
     using Clock = std::function<uint32_t()>;
     /// The open connection whose role is the account's, or 0 for none.
     using ConnectionOf = std::function<int(uint32_t accid)>;
+    /// Told of an agreed friend request: the account that agreed and the
+    /// letter's sender (role id and name), who become friends.
+    using FriendAgreed = std::function<void(const AccountEntry& account, uint32_t role, const std::string& name)>;
 
     /// Letters and reports one list or page reply carries at most.
     static constexpr size_t kPageSize = 10;
@@ -51,6 +56,8 @@ public:
     /// Files `letter` (its uid and time given here: now) as the newest of the
     /// account's letters, unread, and pushes its table's unread count (11531).
     void addLetter(const AccountEntry& account, MailLetter letter, peernet::FrameServer::Replier& replier);
+    /// Who hears of an agreed friend request (the friend list's keeper).
+    void onFriendAgreed(FriendAgreed agreed) { m_friendAgreed = std::move(agreed); }
 
 private:
     struct Box {
@@ -74,13 +81,14 @@ private:
     /// and generals (10406) before the reply.
     Bytes take(Box& b, Role* role, const Bytes& body, peernet::FrameServer::Replier& replier);
     Bytes remove(Box& b, const Bytes& body);
-    Bytes agree(Box& b, const Bytes& body);
+    Bytes agree(const AccountEntry* account, Box& b, const Bytes& body);
     Bytes send(const AccountEntry* from, const Bytes& body, peernet::FrameServer::Replier& replier,
                const ConnectionOf& connectionOf);
     Bytes replay(Box& b, const Bytes& body) const;
 
     WorldState& m_state;
     Clock m_clock;
+    FriendAgreed m_friendAgreed;
     std::map<uint32_t, Box> m_boxes;
     uint64_t m_lastUid = 0;
 };

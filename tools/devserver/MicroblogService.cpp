@@ -11,7 +11,7 @@ namespace devserver {
 
 using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
-using jsonpeer::parseObject;
+using jsonpeer::readObject;
 
 namespace {
 
@@ -79,7 +79,7 @@ peernet::HttpReply MicroblogService::handle(const peernet::HttpRequest& request)
     const MicroblogPeer& peer = sina ? m_sharing.sina : m_sharing.tencent;
     if (request.method != "POST") return badRequest("POST only");
     Json::Value in;
-    if (!parseObject(request.body, in)) return badRequest("a JSON object is expected");
+    if (auto refused = readObject(request.body, in)) return *refused;
     std::lock_guard<std::mutex> lock(m_mutex);
 
     if (what == "oauth2/access_token") {

@@ -487,8 +487,14 @@ void RaceService::guess(const peernet::Frame& frame, peernet::FrameServer::Repli
     if (!inGame(frame, account)) return;
     Entry& e = entry(*account);
     const std::vector<uint32_t>& coins = m_world.race.coins;
+    // A finalist still in the race: the winner of every decided match on
+    // his way up (a quarter-final decided at position 9 to 12).
     bool finalist = false;
-    for (uint8_t pos = 1; pos <= 8; ++pos) finalist = finalist || (roleId != 0 && roleAt(e, pos) == roleId);
+    for (uint8_t pos = 1; pos <= 8; ++pos) {
+        if (roleId == 0 || roleAt(e, pos) != roleId) continue;
+        const uint32_t quarterWinner = roleAt(e, static_cast<uint8_t>(9 + (pos - 1) / 2));
+        finalist = finalist || quarterWinner == 0 || quarterWinner == roleId;
+    }
     uint8_t result = kRaceGuessPlaced;
     if (e.step != 18 && e.step != 20 && e.step != 22) result = kRaceGuessClosed;
     else if (e.guessRole != 0) result = kRaceGuessTwice;

@@ -195,8 +195,9 @@ void RaidService::fight(Raid& raid, AccountEntry* account, peernet::FrameServer:
     p.badges += raid.boss->badges;
     // The recorded fight with this fight's reborn time, coins and badges.
     Bytes body = raid.boss->fight;
-    // The role's line-up strikes the boss, standing at the HP it had, for
-    // this fight's damage, and falls to it as the record does.
+    // The role's line-up strikes the boss (the raid's own kind when the data
+    // names one), standing at the HP it had out of its whole HP, for this
+    // fight's damage, and falls to it as the record does.
     RecordedFight record;
     const FightBuilder builder(m_world);
     const bool hasRole = account != nullptr && account->account.role;
@@ -207,6 +208,11 @@ void RaidService::fight(Raid& raid, AccountEntry* account, peernet::FrameServer:
             if (seat.position < 0 && boss.empty()) boss.push_back(seat);
         if (!boss.empty()) {
             boss.front().hp = static_cast<uint32_t>(std::min<uint64_t>(raid.hp + damage, 0x7FFFFFFF));
+            boss.front().maxHp = static_cast<uint32_t>(std::min<uint64_t>(raid.boss->hp, 0x7FFFFFFF));
+            if (raid.boss->bossType != 0) {
+                boss.front().type = raid.boss->bossType;
+                boss.front().rank = 0;
+            }
             body = FightBuilder::splice(body, record, FightBuilder::build(own, boss, record.result == 1, damage));
         }
     }

@@ -3,7 +3,12 @@
 // The treasure-robbing side of the game server as far as the loading barrier
 // needs it: 10901 answered with 10902 {u32 protection; u16 n; n x (u8 compose
 // id, u8 state, u32 value)} from the world's "rob" data. A 10901 that carries
-// a body is logged and left unanswered.
+// a body is logged and left unanswered. 10920 {u16 compose id} is answered
+// 10921 with the data's players who hold a piece of that treasure (result 1),
+// 2 when the role has no robs left, 4 for a compose entry the data does not
+// know. 10915 {u32 role id, u16 piece} of a listed target: 10916 {u32 role
+// id, u8 1, u16 1, the data's recorded replay fight, u16 the piece taken}; 2
+// without robs left, 3 for a piece not listed (or no recorded fight).
 
 #include "Log.h"
 #include "WorldData.h"
@@ -16,10 +21,12 @@ public:
     /// `world` is not owned and outlives the service.
     RobService(const World& world, LogSink log);
 
-    /// Answers 10901. False for an id it does not handle.
-    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier);
+    /// Answers 10901 and 10920 (for `role`, null without one). False for an id it does not handle.
+    bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, const Role* role);
 
 private:
+    Bytes targets(uint16_t composeId, const Role* role) const;
+
     const World& m_world;
     LogSink m_log;
 };

@@ -217,4 +217,46 @@ std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& s
     return pushes;
 }
 
+uint32_t heldItems(const Role& role, uint16_t id) {
+    uint32_t held = 0;
+    for (const Item& item : role.items)
+        if (item.id == id) held += item.count;
+    return held;
+}
+
+/// Takes `count` of item `id` from the role's stacks and pushes the changed
+/// stacks (10614) and the emptied ones (10619); false (nothing taken) when
+/// the role holds fewer.
+bool takeItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Replier& replier) {
+    if (heldItems(role, id) < count) return false;
+    std::vector<std::pair<uint64_t, uint16_t>> changed;
+    std::vector<uint64_t> emptied;
+    for (Item& item : role.items) {
+        if (item.id != id || count == 0) continue;
+        const uint32_t take = std::min<uint32_t>(item.count, count);
+        item.count = static_cast<uint16_t>(item.count - take);
+        count -= take;
+        if (item.count == 0)
+            emptied.push_back(item.uid);
+        else
+            changed.push_back({item.uid, item.count});
+    }
+    role.items.erase(std::remove_if(role.items.begin(), role.items.end(),
+                                    [](const Item& item) { return item.count == 0; }),
+                     role.items.end());
+    if (!changed.empty()) {
+        BodyWriter out;
+        out.u16(changed.size());
+        for (const auto& [uid, number] : changed) out.u64(uid).u16(number);
+        replier.send(10614, out.bytes());
+    }
+    if (!emptied.empty()) {
+        BodyWriter out;
+        out.u16(emptied.size());
+        for (uint64_t uid : emptied) out.u64(uid);
+        replier.send(10619, out.bytes());
+    }
+    return true;
+}
+
 }  // namespace devserver

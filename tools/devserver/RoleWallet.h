@@ -107,4 +107,11 @@ std::vector<Broadcast> bagGainPushes(const BagGain& gain);
 std::vector<Broadcast> creditPayment(Role& role, uint32_t yuan, const SdkData& sdk, const ItemGrowth& growth,
                                      const std::function<uint64_t()>& nextGeneralUid);
 
+/// The count of item `id` the role holds over all its stacks.
+uint32_t heldItems(const Role& role, uint16_t id);
+/// Takes `count` of item `id` from the role's stacks and pushes the changed
+/// stacks (10614) and the emptied ones (10619); false (nothing taken) when
+/// the role holds fewer.
+bool takeItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Replier& replier);
+
 }  // namespace devserver

@@ -1,5 +1,6 @@
 #include "SdkService.h"
 
+#include "WorldState.h"
 #include "detail/TextLength.h"
 
 #include <json/json.h>
@@ -146,12 +147,12 @@ HttpReply htmlPage(const std::string& body) {
 
 }  // namespace
 
-SdkService::SdkService(const SdkData& data, LogSink log, AccountMade accountMade, PaymentTaken paymentTaken)
+SdkService::SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened, PaymentTaken paymentTaken)
     : m_payMessages(data.payMessages),
       m_payChannels(data.payChannels),
       m_payHelp(data.payHelp),
       m_payTel(data.payTel),
-      m_log(std::move(log)), m_accountMade(std::move(accountMade)), m_paymentTaken(std::move(paymentTaken)) {
+      m_log(std::move(log)), m_sessionOpened(std::move(sessionOpened)), m_paymentTaken(std::move(paymentTaken)) {
     for (const SdkAccount& account : data.accounts) m_passwords[account.name] = account.password;
 }
 
@@ -353,7 +354,15 @@ std::vector<std::string> SdkService::payRecords() {
 HttpReply SdkService::login(const Form& form) {
     const auto account = m_passwords.find(form.at("loginName"));
     if (account == m_passwords.end()) return codes(1);
-    return codes(account->second == form.at("password") ? 0 : 2);
+    if (account->second != form.at("password")) return codes(2);
+    // The session the game's account server takes: a token nobody can guess,
+    // new at each login, so naming an account opens nothing.
+    const std::string token = randomHex(32);
+    if (m_sessionOpened) m_sessionOpened(account->first, token);
+    Json::Value body(Json::objectValue);
+    body["codes"].append(0);
+    body["token"] = token;
+    return sdkReply(200, body);
 }
 
 HttpReply SdkService::registerAccount(const Form& form) {
@@ -367,7 +376,6 @@ HttpReply SdkService::registerAccount(const Form& form) {
     }
     ++m_registered;
     m_passwords[name] = password;
-    if (m_accountMade) m_accountMade(name);
     return codes(0);
 }
 
@@ -383,7 +391,6 @@ HttpReply SdkService::guest() {
     if (name.empty()) return codes(1);
     const std::string password = "p" + name.substr(1);
     m_passwords[name] = password;
-    if (m_accountMade) m_accountMade(name);
     Json::Value body(Json::objectValue);
     body["codes"].append(0);
     body["username"] = name;

@@ -35,9 +35,11 @@ class SdkService {
 public:
     static constexpr const char* kBase = "/iossrv/";
 
-    /// Told the name of every account the service registers (named or
-    /// guest), so the game's account server knows it too.
-    using AccountMade = std::function<void(const std::string& name)>;
+    /// Told of every successful login: the account's name and the session
+    /// token the login answers with (random, new at each login), so the
+    /// game's account server lets that session in and nobody who only
+    /// knows the name.
+    using SessionOpened = std::function<void(const std::string& name, const std::string& token)>;
     /// Told of every payment the service takes: the game role it was for
     /// (the role id of the order's "{server},{role}") and the yuan paid. A
     /// web order is paid when its payment page is opened, a bank-card order
@@ -46,7 +48,7 @@ public:
     using PaymentTaken = std::function<void(uint32_t roleId, uint32_t yuan)>;
 
     /// `log` is not owned and outlives the service.
-    SdkService(const SdkData& data, LogSink log, AccountMade accountMade = nullptr,
+    SdkService(const SdkData& data, LogSink log, SessionOpened sessionOpened = nullptr,
                PaymentTaken paymentTaken = nullptr);
 
     /// Answers a request whose path starts with kBase.
@@ -109,7 +111,7 @@ private:
     /// Named accounts registered in this run.
     size_t m_registered = 0;
     LogSink m_log;
-    AccountMade m_accountMade;
+    SessionOpened m_sessionOpened;
     PaymentTaken m_paymentTaken;
 };
 

@@ -8,19 +8,39 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
 namespace devserver {
+namespace {
+
+/// Store transactions kept at most, as the posts and texts are bounded.
+constexpr size_t kMaxTransactions = 100;
+
+}  // namespace
 
 using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
-using jsonpeer::parseObject;
+using jsonpeer::readObject;
 
 SharingService::SharingService(const World& world, LogSink log, LetterSink letters)
     : m_world(world), m_log(std::move(log)), m_letters(std::move(letters)) {
     for (const StoreUnfinished& purchase : world.store.unfinished)
-        m_transactions.push_back({purchase.id, purchase.product, purchase.receipt, false});
+        keep({purchase.id, purchase.product, purchase.receipt, false});
+}
+
+bool SharingService::keep(Transaction transaction) {
+    if (m_transactions.size() >= kMaxTransactions) {
+        const auto gone = std::find_if(m_transactions.begin(), m_transactions.end(),
+                                       [](const Transaction& t) { return t.finished; });
+        if (gone == m_transactions.end()) return false;
+        // A receipt no longer kept is one never issued: it is not credited again.
+        m_credited.erase(gone->receipt);
+        m_transactions.erase(gone);
+    }
+    m_transactions.push_back(std::move(transaction));
+    return true;
 }
 
 bool SharingService::handles(const std::string& path) {
@@ -43,7 +63,7 @@ peernet::HttpReply SharingService::handle(const peernet::HttpRequest& request) {
 
 peernet::HttpReply SharingService::store(const std::string& what, const std::string& body) {
     Json::Value in;
-    if (!parseObject(body, in)) return badRequest("a JSON object is expected");
+    if (auto refused = readObject(body, in)) return *refused;
     std::lock_guard<std::mutex> lock(m_mutex);
     Json::Value out(Json::objectValue);
     if (what == "products") {
@@ -59,13 +79,14 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
         Json::Value& t = out["transaction"];
         t["id"] = "t" + std::to_string(m_nextTransaction++);
         t["product"] = id;
-        if (product(id) == nullptr) {
+        Transaction transaction{t["id"].asString(), id, "receipt-" + t["id"].asString() + "-" + id, false};
+        if (product(id) == nullptr || !keep(transaction)) {
+            if (product(id) != nullptr)
+                m_log("store: purchase refused: " + std::to_string(kMaxTransactions) + " transactions are unfinished");
             t["state"] = 2;
             t["error"] = 0;
             return jsonReply(out);
         }
-        Transaction transaction{t["id"].asString(), id, "receipt-" + t["id"].asString() + "-" + id, false};
-        m_transactions.push_back(transaction);
         t["state"] = 1;
         t["receipt"] = transaction.receipt;
         m_log("store: purchase " + transaction.id);
@@ -98,8 +119,9 @@ peernet::HttpReply SharingService::store(const std::string& what, const std::str
 
 peernet::HttpReply SharingService::messaging(const std::string& body) {
     Json::Value in;
-    if (!parseObject(body, in) || !in["appId"].isString() || !in["scene"].isInt())
-        return badRequest("a share needs \"appId\" and \"scene\"");
+    const std::string needs = "a share needs \"appId\" and \"scene\"";
+    if (auto refused = readObject(body, in, needs)) return *refused;
+    if (!in["appId"].isString() || !in["scene"].isInt()) return badRequest(needs);
     if (!in["textOnly"].isNull() && !in["textOnly"].isBool()) return badRequest("\"textOnly\" must be true or false");
     const bool textOnly = in["textOnly"].asBool();
     if (textOnly ? !in["text"].isString() : !in["image"].isString())

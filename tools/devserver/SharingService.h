@@ -55,6 +55,10 @@ private:
     peernet::HttpReply store(const std::string& what, const std::string& body);
     peernet::HttpReply messaging(const std::string& body);
     const StoreProduct* product(const std::string& id) const;
+    /// Keeps a new transaction; beyond the bound the oldest finished one goes,
+    /// and its receipt with it. False (nothing kept) when every one kept is
+    /// unfinished: a purchase is refused rather than one paid for lost.
+    bool keep(Transaction transaction);
 
     const World& m_world;
     LogSink m_log;

@@ -33,48 +33,6 @@ constexpr uint8_t kBoxRefused = 3;
 
 uint32_t shopGoodsKey(uint16_t shop, uint16_t goods) { return (static_cast<uint32_t>(shop) << 16) | goods; }
 
-uint32_t heldItems(const Role& role, uint16_t id) {
-    uint32_t held = 0;
-    for (const Item& item : role.items)
-        if (item.id == id) held += item.count;
-    return held;
-}
-
-/// Takes `count` of item `id` from the role's stacks and pushes the changed
-/// stacks (10614) and the emptied ones (10619); false (nothing taken) when
-/// the role holds fewer.
-bool takeShopItems(Role& role, uint16_t id, uint32_t count, peernet::FrameServer::Replier& replier) {
-    if (heldItems(role, id) < count) return false;
-    std::vector<std::pair<uint64_t, uint16_t>> changed;
-    std::vector<uint64_t> emptied;
-    for (Item& item : role.items) {
-        if (item.id != id || count == 0) continue;
-        const uint32_t take = std::min<uint32_t>(item.count, count);
-        item.count = static_cast<uint16_t>(item.count - take);
-        count -= take;
-        if (item.count == 0)
-            emptied.push_back(item.uid);
-        else
-            changed.push_back({item.uid, item.count});
-    }
-    role.items.erase(std::remove_if(role.items.begin(), role.items.end(),
-                                    [](const Item& item) { return item.count == 0; }),
-                     role.items.end());
-    if (!changed.empty()) {
-        BodyWriter out;
-        out.u16(changed.size());
-        for (const auto& [uid, number] : changed) out.u64(uid).u16(number);
-        replier.send(10614, out.bytes());
-    }
-    if (!emptied.empty()) {
-        BodyWriter out;
-        out.u16(emptied.size());
-        for (uint64_t uid : emptied) out.u64(uid);
-        replier.send(10619, out.bytes());
-    }
-    return true;
-}
-
 uint64_t nextGeneralUid(const Role& role) {
     uint64_t top = 0;
     for (const General& g : role.generals) top = std::max(top, g.uid);
@@ -120,11 +78,19 @@ bool ShopService::exploreShopOpen(const std::vector<ExplorationService::OpenShop
 }
 
 void ShopService::restockMystery(RoleState& s) {
-    s.mystery = m_world.shops.mystery;
-    if (!s.mystery.empty()) {
-        s.rotation = (s.rotation + 1) % s.mystery.size();
-        std::rotate(s.mystery.begin(), s.mystery.begin() + static_cast<long>(s.rotation), s.mystery.end());
-    }
+    // The slots are typed (the world's check keeps generals in the first
+    // four, items in the last four): each kind turns within its own slots.
+    const std::vector<uint16_t>& stock = m_world.shops.mystery;
+    const auto firstItem = stock.begin() + static_cast<long>(std::min<size_t>(stock.size(), kMysteryGeneralSlots));
+    std::vector<uint16_t> generals(stock.begin(), firstItem);
+    std::vector<uint16_t> items(firstItem, stock.end());
+    ++s.rotation;
+    if (!generals.empty())
+        std::rotate(generals.begin(), generals.begin() + static_cast<long>(s.rotation % generals.size()), generals.end());
+    if (!items.empty())
+        std::rotate(items.begin(), items.begin() + static_cast<long>(s.rotation % items.size()), items.end());
+    s.mystery = std::move(generals);
+    s.mystery.insert(s.mystery.end(), items.begin(), items.end());
     for (auto it = s.bought.begin(); it != s.bought.end();)
         it = (it->first >> 16) == kMysteryShop ? s.bought.erase(it) : std::next(it);
     s.mysteryRefresh = m_clock() + m_world.shops.mysteryRefreshAfter;
@@ -319,7 +285,7 @@ Bytes ShopService::draw(RoleState& s, Role* role, const Bytes& body, peernet::Fr
     if (index == m_world.shops.boxes.size()) return BodyWriter().u8(kShopDrawRefused).bytes();
     const SummonBox& box = m_world.shops.boxes[index];
     if (type == 0) {
-        if (!takeShopItems(*role, box.item, box.itemCount, replier)) return BodyWriter().u8(kItemShort).bytes();
+        if (!takeItems(*role, box.item, box.itemCount, replier)) return BodyWriter().u8(kItemShort).bytes();
     } else if (!pay(*role, 1, type == 1 ? box.cost1 : box.cost10, replier)) {
         return BodyWriter().u8(kShopDiamondsShort).bytes();
     }

@@ -38,6 +38,8 @@ public:
 
     /// The mystery shop's id (also the exploration general shop's).
     static constexpr uint16_t kMysteryShop = 6666;
+    /// The mystery page shows generals in its first four slots, items after.
+    static constexpr size_t kMysteryGeneralSlots = 4;
 
 private:
     struct RoleState {

@@ -215,6 +215,26 @@ Bytes SocialService::invite(const Bytes& body, const AccountEntry* account, std:
     return BodyWriter().u8(kInviteSent).bytes();
 }
 
+void SocialService::befriend(const AccountEntry& account, uint32_t role, const std::string& name) {
+    Player& p = player(&account);
+    if (role == 0 || role == account.account.accid ||
+        std::any_of(p.friends.begin(), p.friends.end(), [role](const FriendEntry& f) { return f.role == role; }))
+        return;
+    const auto known = std::find_if(m_world.social.players.begin(), m_world.social.players.end(),
+                                    [role](const FriendEntry& f) { return f.role == role; });
+    FriendEntry added;
+    if (known != m_world.social.players.end()) {
+        added = *known;
+    } else {
+        added.role = role;
+        added.name = name;
+    }
+    added.gift = false;
+    added.sent = false;
+    p.friends.push_back(added);
+    m_log("friend request of " + std::to_string(role) + " agreed");
+}
+
 Bytes SocialService::removeFriend(const Bytes& body, const AccountEntry* account) {
     BodyReader in(body);
     uint8_t kind = 0;

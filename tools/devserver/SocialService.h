@@ -90,6 +90,10 @@ public:
     /// A role entered the game on a connection: its friends' Home Land
     /// turns start a full turn from now, so a session never opens on one.
     void roleEntered(const AccountEntry* account);
+    /// The account agreed to a friend request of the role `role` (`name`):
+    /// the role joins its friends, with the world's record of that player
+    /// when there is one.
+    void befriend(const AccountEntry& account, uint32_t role, const std::string& name);
 
     /// The feedback texts accepted so far, {title, content}, oldest first.
     const std::vector<std::pair<std::string, std::string>>& feedbacks() const { return m_feedbacks; }

@@ -47,7 +47,40 @@ TaskState* findTask(Role& role, uint32_t id, uint8_t kind) {
     return nullptr;
 }
 
+/// Whether a task of condition type `type` counts `event`: the day's and
+/// all-time campaign clears, the day's explorations.
+bool counts(uint8_t type, TaskEvent event) {
+    switch (event) {
+        case TaskEvent::CampaignWin: return type == 4 || type == 8;
+        case TaskEvent::Explore: return type == 7;
+    }
+    return false;
+}
+
 }  // namespace
+
+void TaskService::count(Role& role, TaskEvent event, uint32_t times, peernet::FrameServer::Replier& replier) {
+    const auto& conditions = m_state.world().taskConditions;
+    std::vector<const TaskState*> changed[4];
+    for (TaskState& t : role.tasks) {
+        const auto condition = conditions.find(t.id);
+        if (t.status != kInProgress || condition == conditions.end() || !counts(condition->second.type, event) ||
+            t.kind < 1 || t.kind > 3)
+            continue;
+        const uint32_t target = t.target != 0 ? t.target : condition->second.target;
+        t.value = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{t.value} + times, std::max(target, t.value)));
+        if (target != 0 && t.value >= target) t.status = kReady;
+        changed[t.kind].push_back(&t);
+    }
+    for (uint8_t kind = 1; kind <= 3; ++kind) {
+        if (changed[kind].empty()) continue;
+        BodyWriter push;
+        push.u8(kind).u16(changed[kind].size());
+        for (const TaskState* t : changed[kind]) writeTask(push, *t);
+        push.u16(0);
+        replier.send(20108, push.bytes());
+    }
+}
 
 bool TaskService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, AccountEntry* account) {
     Role* role = account != nullptr && account->account.role ? &*account->account.role : nullptr;
@@ -102,8 +135,18 @@ void TaskService::operate(Role* role, const Bytes& body, peernet::FrameServer::R
         reply.u16(0);
     }
     replier.send(20106, reply.bytes());
-    if (operation != kHandIn) return;
+    // The task's new record follows as a change, so every list view and
+    // badge that counts the tasks ready to hand in recounts them.
+    BodyWriter changed;
+    changed.u8(task->kind).u16(1);
+    writeTask(changed, *task);
+    changed.u16(0);
+    if (operation != kHandIn) {
+        replier.send(20108, changed.bytes());
+        return;
+    }
     pay(*role, task->pays, replier);
+    replier.send(20108, changed.bytes());
     // A hand-in that finishes achievements pushes their change after the reply.
     std::vector<const TaskState*> finished;
     for (uint32_t id : task->finishes) {

@@ -14,9 +14,17 @@
 
 namespace devserver {
 
+/// What the game counts towards tasks.
+enum class TaskEvent : uint8_t { CampaignWin, Explore };
+
 class TaskService {
 public:
     explicit TaskService(WorldState& state) : m_state(state) {}
+
+    /// `times` of `event` for `role`: each task in progress whose condition
+    /// (the client's task table) counts it moves on, up to its target, where
+    /// it is ready to hand in; the changes are pushed (20108, one per list).
+    void count(Role& role, TaskEvent event, uint32_t times, peernet::FrameServer::Replier& replier);
 
     /// Answers 20103, 20105 and 11005 for the logged-in account (null before
     /// login: empty lists and refusals). False for an id it does not handle.

@@ -12,7 +12,7 @@ namespace devserver {
 using detail::characters;
 using jsonpeer::badRequest;
 using jsonpeer::jsonReply;
-using jsonpeer::parseObject;
+using jsonpeer::readObject;
 
 namespace {
 
@@ -38,7 +38,7 @@ peernet::HttpReply TextGatewayService::handle(const peernet::HttpRequest& reques
     if (request.method != "POST") return badRequest("POST only");
     if (request.path() != std::string(kBase) + "send") return badRequest("no such gateway path");
     Json::Value in;
-    if (!parseObject(request.body, in)) return badRequest("a JSON object is expected");
+    if (auto refused = readObject(request.body, in)) return *refused;
     const Json::Value& recipients = in["recipients"];
     if (!recipients.isArray()) return badRequest("\"recipients\" must be a list");
     if (recipients.size() > kMaxRecipients)

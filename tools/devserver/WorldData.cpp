@@ -766,6 +766,21 @@ void readShops(Checker& c, const Json::Value& root, World& world) {
         }
     }
     readIdList(c, v, "mystery", what, shops.mystery);
+    // The client's mystery page has typed slots: generals in the first four,
+    // items in the last four; goods in the wrong slot could not be shown.
+    if (shops.mystery.size() > 8) c.fault(v["mystery"], "the mystery shop has eight slots");
+    for (size_t slot = 0; slot < shops.mystery.size() && slot < 8; ++slot) {
+        const uint16_t id = shops.mystery[slot];
+        const auto goods = std::find_if(shops.goods.begin(), shops.goods.end(), [id](const ShopGoods& g) {
+            return g.shop == 6666 && g.goods == id;
+        });
+        if (goods == shops.goods.end()) {
+            c.fault(v["mystery"], "mystery goods " + std::to_string(id) + " is not a goods of shop 6666");
+        } else if ((goods->rewardType == 0) != (slot < 4)) {
+            c.fault(v["mystery"], "mystery goods " + std::to_string(id) + " in slot " + std::to_string(slot) +
+                                          (slot < 4 ? " must give a general (slots 0-3)" : " must give an item (slots 4-7)"));
+        }
+    }
     c.field(v, "mystery_refresh_after", what, shops.mysteryRefreshAfter);
     c.field(v, "mystery_level", what, shops.mysteryLevel);
     if (const Json::Value* boxes = c.array(v, "summon_boxes", what, false)) {
@@ -1228,7 +1243,7 @@ namespace {
 
 void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, RaidBoss& boss) {
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "revive_after", "buff_step", "fight_damage",
+    c.onlyKeys(v, what, {"begin_after", "length", "hp", "level", "boss_type", "revive_after", "buff_step", "fight_damage",
                          "coins", "badges", "attackers", "attacker_damage", "last_report", "fight"});
     if (v.isMember("begin_after")) {
         if (!v["begin_after"].isInt64()) c.fault(v["begin_after"], "\"begin_after\" of " + what + " must be a whole number of seconds");
@@ -1237,6 +1252,7 @@ void readRaidBoss(Checker& c, const Json::Value& v, const std::string& what, Rai
     c.field(v, "length", what, boss.length);
     c.field(v, "hp", what, boss.hp);
     c.field(v, "level", what, boss.level);
+    c.field(v, "boss_type", what, boss.bossType);
     c.field(v, "revive_after", what, boss.reviveAfter);
     c.field(v, "buff_step", what, boss.buffStep);
     c.field(v, "fight_damage", what, boss.fightDamage);
@@ -1424,8 +1440,25 @@ void readRob(Checker& c, const Json::Value& root, World& world) {
     const Json::Value& v = root["rob"];
     const std::string what = "\"rob\"";
     if (!c.isObject(v, what)) return;
-    c.onlyKeys(v, what, {"protection", "states"});
+    c.onlyKeys(v, what, {"protection", "states", "targets"});
     c.field(v, "protection", what, world.rob.protection);
+    if (const Json::Value* targets = c.array(v, "targets", what, false)) {
+        for (const Json::Value& entry : *targets) {
+            const std::string one = "a target of \"rob\"";
+            if (!c.isObject(entry, one)) continue;
+            c.onlyKeys(entry, one, {"compose_id", "role_id", "name", "male", "level", "title", "power", "piece"});
+            RobTarget t;
+            c.field(entry, "compose_id", one, t.composeId, true);
+            c.field(entry, "role_id", one, t.roleId, true);
+            c.text(entry, "name", one, t.name, true);
+            c.field(entry, "male", one, t.male);
+            c.field(entry, "level", one, t.level);
+            c.field(entry, "title", one, t.title);
+            c.field(entry, "power", one, t.power);
+            c.field(entry, "piece", one, t.piece, true);
+            world.rob.targets.push_back(t);
+        }
+    }
     const Json::Value* states = c.array(v, "states", what, false);
     if (states == nullptr) return;
     for (const Json::Value& entry : *states) {
@@ -1863,13 +1896,14 @@ void readActivityPays(Checker& c, const Json::Value& v, const char* key, bool ge
 
 void readActivityEntry(Checker& c, const Json::Value& v, ActivityEntry& e) {
     const std::string what = "an activity entry";
-    c.onlyKeys(v, what, {"draw_id", "text", "max", "can", "coin", "role_exp", "ger_exp", "gold", "reputation", "items",
-                         "generals", "costs"});
+    c.onlyKeys(v, what, {"draw_id", "text", "max", "can", "need", "coin", "role_exp", "ger_exp", "gold", "reputation",
+                         "items", "generals", "costs"});
     c.field(v, "draw_id", what, e.drawId, true);
     c.text(v, "text", what, e.text, false);
     int64_t max = e.max;
     if (signedField(c, v, "max", what, -32768, 32767, max)) e.max = static_cast<int16_t>(max);
     c.field(v, "can", what, e.can);
+    c.field(v, "need", what, e.need);
     c.field(v, "coin", what, e.coin);
     c.field(v, "role_exp", what, e.roleExp);
     c.field(v, "ger_exp", what, e.gerExp);
@@ -2003,6 +2037,19 @@ void readGrowthCost(Checker& c, const Json::Value& v, const char* key, const std
     }
 }
 
+/// "clock_start": "HH:MM", the local time the world clock starts at.
+void readClockStart(Checker& c, const Json::Value& root, World& world) {
+    std::string text;
+    if (!c.text(root, "clock_start", "the world", text, false) || text.empty()) return;
+    unsigned hour = 0, minute = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%2u:%2u%c", &hour, &minute, &end) != 2 || hour > 23 || minute > 59) {
+        c.fault(root["clock_start"], "\"clock_start\" is a local time \"HH:MM\"");
+        return;
+    }
+    world.clockStart = static_cast<int32_t>(hour * 3600 + minute * 60);
+}
+
 /// A client table under `folder` parsed into `doc`; a fault at `at` when it
 /// cannot be read or is not XML.
 bool parseClientTable(Checker& c, const Json::Value& at, const std::string& folder, const std::string& file,
@@ -2120,6 +2167,27 @@ void readTreasureExp(Checker& c, const Json::Value& v, const char* key, const st
         out.push_back(static_cast<uint16_t>(e.asUInt()));
     }
     if (out.size() != 10) c.fault(v[key], std::string("\"") + key + "\" of " + what + " holds ten thresholds");
+}
+
+/// The conditions of the client's task table "task.xml" in the folder
+/// "task_tables" names: what each task counts and its target.
+void readTaskTable(Checker& c, const Json::Value& root, World& world) {
+    std::string folder;
+    if (!c.text(root, "task_tables", "the world", folder, false)) return;
+    tinyxml2::XMLDocument doc;
+    if (!parseClientTable(c, root["task_tables"], folder, "task.xml", doc)) return;
+    for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("task"); e;
+         e = e->NextSiblingElement("task")) {
+        unsigned int id = 0, type = 0, target = 0;
+        const tinyxml2::XMLElement* condition = e->FirstChildElement("condition");
+        if (e->QueryUnsignedAttribute("id", &id) != tinyxml2::XML_SUCCESS || condition == nullptr ||
+            condition->QueryUnsignedAttribute("type", &type) != tinyxml2::XML_SUCCESS || type > 0xFF) {
+            c.fault(root["task_tables"], "a task of the client's table task.xml without an id or a condition type");
+            continue;
+        }
+        condition->QueryUnsignedAttribute("target", &target);
+        world.taskConditions[id] = {static_cast<uint8_t>(type), target};
+    }
 }
 
 /// One of the client's tables of <`row` id=".." ...> rows: for each
@@ -3041,7 +3109,9 @@ bool parseWorld(const std::string& text, const std::string& path, World& world, 
                 "social_settings", "bag",
                 "rob", "king", "tournaments",
                 "store", "team_match", "race",
-                "sharing", "events", "treasure_events"});
+                "sharing", "events", "treasure_events", "clock_start", "task_tables"});
+    readClockStart(c, root, world);
+    readTaskTable(c, root, world);
     readGateAndResources(c, root, world);
     c.text(root, "notice", "the world", world.notice, false);
     c.text(root, "lowest_client_version", "the world", world.lowestClientVersion, false);

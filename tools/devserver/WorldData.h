@@ -76,6 +76,13 @@ struct DailyState {
     std::vector<TaskPay> pays;
 };
 
+/// What a task of the client's task table counts (its condition type) and
+/// the count that completes it.
+struct TaskCondition {
+    uint8_t type = 0;
+    uint32_t target = 0;
+};
+
 /// One task of a role: its list (1 main, 2 daily, 3 achievements), status
 /// (1 acceptable, 2 in progress, 3 ready to hand in, 4 handed in) and
 /// progress; what handing it in pays and which achievement that finishes.
@@ -419,6 +426,9 @@ struct RaidBoss {
     uint32_t length = 3600;
     uint64_t hp = 1000000;
     uint16_t level = 1;
+    /// The general kind the boss fights as in a player's attack (0: the
+    /// second side of the recorded fight as it stands).
+    uint16_t bossType = 0;
     /// Seconds a player waits after a fight before the next one.
     uint32_t reviveAfter = 30;
     /// Percent one inspiration adds.
@@ -721,6 +731,9 @@ struct ActivityEntry {
     int16_t max = 1;
     /// Claims available now (rewards; exchanges are limited by their costs).
     uint16_t can = 1;
+    /// A recharge activity's entry: the role's recharge (tenths of a yuan,
+    /// the activity's type value) that opens its claims.
+    uint32_t need = 0;
     uint32_t coin = 0, roleExp = 0, gerExp = 0, gold = 0, reputation = 0;
     std::vector<ActivityPay> items;
     std::vector<ActivityPay> generals;
@@ -1155,10 +1168,25 @@ struct RaceEdition {
     std::vector<RaceStart> starts;
 };
 
-/// Treasure robbing: the protection value and the compose states.
+/// A player holding a piece of a treasure, whom treasure robbing offers.
+struct RobTarget {
+    uint8_t composeId = 0;
+    uint32_t roleId = 0;
+    std::string name;
+    uint8_t male = 1;
+    uint16_t level = 1;
+    uint8_t title = 0;
+    uint64_t power = 0;
+    /// The piece (item id) of the compose entry the player holds.
+    uint16_t piece = 0;
+};
+
+/// Treasure robbing: the protection value, the compose states and the
+/// players who hold pieces.
 struct RobWorld {
     uint32_t protection = 0;
     std::vector<RobComposeState> states;
+    std::vector<RobTarget> targets;
 };
 
 /// A store product: its id (a pay item's decimal id) and the diamonds it gives.
@@ -1349,6 +1377,11 @@ struct TreasureEvents {
 };
 
 struct World {
+    /// The local time of day (seconds) the server's world clock starts at;
+    /// negative: the wall clock.
+    int32_t clockStart = -1;
+    /// The client's task table by task id ("task_tables": its folder).
+    std::map<uint32_t, TaskCondition> taskConditions;
     std::string gateType = "0";
     std::string gateVersion;
     std::string gateUrl;
@@ -1440,6 +1473,8 @@ struct FightSeat {
     int8_t position = 0;
     uint32_t hp = 0;
     uint8_t rank = 0;
+    /// The HP bar's full length; 0 for a seat that starts at full HP.
+    uint32_t maxHp = 0;
 };
 
 /// A fight record in a reply body and where it lies in it.

@@ -1,5 +1,7 @@
 #include "WorldState.h"
 
+#include "SystemClock.h"
+
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -40,7 +42,14 @@ WorldState::WorldState(World world, Salts salts) : m_world(std::move(world)), m_
 
 AccountEntry* WorldState::findByName(const std::string& name) {
     for (AccountEntry& entry : m_accounts) {
-        if (entry.account.name == name) return &entry;
+        if (!entry.sdkSession && entry.account.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+AccountEntry* WorldState::findSdkAccount(const std::string& name) {
+    for (AccountEntry& entry : m_accounts) {
+        if (entry.sdkSession && entry.account.name == name) return &entry;
     }
     return nullptr;
 }
@@ -52,14 +61,40 @@ AccountEntry* WorldState::findById(uint32_t accid) {
     return nullptr;
 }
 
+void WorldState::makeRoom() {
+    for (auto it = m_accounts.begin(); m_made >= kMaxMadeAccounts && it != m_accounts.end();) {
+        if (!it->madeWhileRunning || (m_inUse && m_inUse(*it))) {
+            ++it;
+            continue;
+        }
+        // Account ids are never given out again, so nothing keyed by this
+        // one can reach a later account.
+        it = m_accounts.erase(it);
+        --m_made;
+    }
+}
+
 AccountEntry& WorldState::addAccount(const std::string& name, const std::string& passwordKey, bool guest) {
+    makeRoom();
     AccountEntry entry;
     entry.account.name = name;
     entry.account.guest = guest;
     entry.account.accid = ++m_lastAccid;
     entry.passwordKey = passwordKey;
+    entry.madeWhileRunning = true;
     m_accounts.push_back(std::move(entry));
+    ++m_made;
     return m_accounts.back();
+}
+
+AccountEntry& WorldState::openSdkSession(const std::string& name, const std::string& token) {
+    AccountEntry* entry = findSdkAccount(name);
+    if (entry == nullptr) {
+        entry = &addAccount(name, token, false);
+        entry->sdkSession = true;
+    }
+    entry->passwordKey = token;
+    return *entry;
 }
 
 AccountEntry& WorldState::addGuest() {
@@ -75,9 +110,7 @@ AccountEntry& WorldState::addGuest() {
 
 const std::string& WorldState::issueTicket(AccountEntry& entry) {
     entry.ticket = randomHex(32);
-    entry.validTime = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
-        24 * 3600);
+    entry.validTime = systemNow() + 24 * 3600;
     return entry.ticket;
 }
 

@@ -2,13 +2,16 @@
 
 // The live state behind both protocol sides: the world read at start, the
 // accounts created while running (they live until the server stops), the
-// login tickets issued over HTTP, and what was recorded. Every member is
+// login tickets issued over HTTP, and what was recorded. Accounts made while
+// running are bounded: beyond the bound the oldest not in play goes, as the
+// posts and texts do. Every member is
 // guarded by `mutex`; callers lock it for the whole of one request.
 
 #include "ClientSettings.h"
 #include "WorldData.h"
 
-#include <deque>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,9 +27,13 @@ struct AccountEntry {
     /// The ticket of the last accepted HTTP login; empty before one.
     std::string ticket;
     uint32_t validTime = 0;
-    /// Made by the publisher SDK's registration: its publisher login hands
-    /// the game only the name, so the session login takes the name alone.
+    /// An account of the publisher SDK, made at its first SDK login: its name
+    /// is the SDK's (a name space of its own beside the game's accounts) and
+    /// its password key the token of its latest SDK login.
     bool sdkSession = false;
+    /// Made while running (a guest, a created account, an SDK account),
+    /// not read from the world file: the oldest of them go beyond a bound.
+    bool madeWhileRunning = false;
 };
 
 class WorldState {
@@ -39,10 +46,23 @@ public:
     const World& world() const { return m_world; }
     const Salts& salts() const { return m_salts; }
 
+    /// The game account of that name (not the SDK's).
     AccountEntry* findByName(const std::string& name);
+    /// The account of the publisher SDK's account of that name.
+    AccountEntry* findSdkAccount(const std::string& name);
     AccountEntry* findById(uint32_t accid);
-    /// Adds an account with a fresh account id; the reference stays valid.
+    /// Adds a game account made while running with a fresh account id; the
+    /// reference stays valid until the account goes beyond the bound.
     AccountEntry& addAccount(const std::string& name, const std::string& passwordKey, bool guest);
+    /// After an SDK login: the SDK account's entry (made at its first login)
+    /// takes `token` as the key its session login is checked with.
+    AccountEntry& openSdkSession(const std::string& name, const std::string& token);
+    /// Tells whether an account is in play (logged in on a connection): such
+    /// an account is never dropped to make room. Set by the game service.
+    void setAccountInUse(std::function<bool(const AccountEntry&)> inUse) { m_inUse = std::move(inUse); }
+    /// Accounts made while running that are kept at most; beyond them the
+    /// oldest not in play goes.
+    static constexpr size_t kMaxMadeAccounts = 1000;
     /// A new guest: name "guest<n>", a random password.
     AccountEntry& addGuest();
     /// Issues a new login ticket for the account and returns it.
@@ -60,7 +80,14 @@ public:
 private:
     World m_world;
     Salts m_salts;
-    std::deque<AccountEntry> m_accounts;
+    /// Drops the oldest account made while running that is not in play, once
+    /// they fill the bound.
+    void makeRoom();
+
+    /// A list: dropping an account leaves the others where they are.
+    std::list<AccountEntry> m_accounts;
+    size_t m_made = 0;
+    std::function<bool(const AccountEntry&)> m_inUse;
     uint32_t m_lastAccid = 0;
     uint64_t m_lastGeneralUid = 0;
     unsigned m_guests = 0;

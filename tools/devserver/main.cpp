@@ -15,6 +15,7 @@
 
 #include "ClientSettings.h"
 #include "DevServer.h"
+#include "SystemClock.h"
 #include "WorldData.h"
 
 #include <poll.h>
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The world's day: its clock starts at the hour the data is written for.
+    if (world.clockStart >= 0) devserver::startWorldClock(static_cast<uint32_t>(world.clockStart));
     devserver::Salts salts;
     std::string error;
     if (!devserver::readSalts(defaultsPath, salts, error)) {

@@ -1,22 +1,35 @@
-// Feeds arbitrary bytes to the client's readers of the phone-service peers'
-// answers: the exchange reader itself, then what the store, the messaging
-// app, the text-message gateway and the two microblogs make of the answer.
+// Feeds arbitrary bytes to the client's exchange with the phone-service
+// peers, through the real HTTP transfer, and to what the store, the
+// messaging app, the text-message gateway and the two microblogs make of the
+// answer. The peer is an in-process server on 127.0.0.1 that every client
+// base points at; it reads each request whole and answers it with the input.
 // The first byte picks the exchange (modulo 10): the store's products,
 // payment, unfinished transactions and finish; a share to the messaging app
 // (whose answer's address is then opened and decoded as the app's reply); a
 // text message; a Sina and a Tencent authorisation; a Sina and a Tencent
-// post. The rest is the peer's answer, handed over by a transport in place
-// of the socket. Nothing may crash or hang, and every exchange ends in
+// post. Its tens digit (first byte / 10, modulo 2) picks how the rest goes
+// out: 0 as the body of a well-formed 200 answer, 1 as the whole answer as it
+// stands (status line, headers and body: what the transfer reads of a peer
+// that misbehaves). Nothing may crash or hang, and every exchange ends in
 // exactly one answer.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ClientSettings.h"
 #include "FuzzSupport.h"
 #include "MessagingAppClient.h"
 #include "MicroblogAuthorizeView.h"
@@ -29,7 +42,85 @@
 namespace {
 
 std::mutex g_answerMutex;
+/// The bytes every connection is answered with, as they go on the wire.
 std::string g_answer;
+
+/// Waits up to `milliseconds` for `fd` to be readable.
+bool readable(int fd, int milliseconds)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, milliseconds) > 0;
+}
+
+/// Reads a request head and as much body as its Content-Length announces
+/// (within a second), so the answer never meets unread request bytes.
+void readRequest(int fd)
+{
+    std::string data;
+    char buffer[4096];
+    size_t want = std::string::npos;
+    while (data.size() < want && readable(fd, 1000)) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) return;
+        data.append(buffer, static_cast<size_t>(got));
+        const size_t end = data.find("\r\n\r\n");
+        if (want == std::string::npos && end != std::string::npos) {
+            size_t length = 0;
+            const size_t at = data.find("Content-Length: ");
+            if (at != std::string::npos && at < end) length = std::strtoul(data.c_str() + at + 16, nullptr, 10);
+            want = end + 4 + length;
+        }
+    }
+}
+
+/// The loopback peer: one thread, one connection at a time, each answered
+/// with g_answer and closed.
+class LoopbackPeer {
+public:
+    LoopbackPeer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 64) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            std::abort();
+        m_port = ntohs(address.sin_port);
+        std::thread([this] { serve(); }).detach();
+    }
+    int port() const { return m_port; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            readRequest(client);
+            std::string answer;
+            {
+                std::lock_guard<std::mutex> lock(g_answerMutex);
+                answer = g_answer;
+            }
+            for (size_t sent = 0; sent < answer.size();) {
+                const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            ::shutdown(client, SHUT_WR);
+            // Lets the client read to the end before the socket goes.
+            char rest[512];
+            while (readable(client, 1000) && ::recv(client, rest, sizeof rest, 0) > 0) {
+            }
+            ::close(client);
+        }
+    }
+
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 struct Products : StoreProductsDelegate {
     void productsReceived(const std::vector<std::string>& products, const std::vector<std::string>& invalid) override
@@ -55,11 +146,15 @@ struct Replies : MessagingAppDelegate {
 void setUp()
 {
     fuzz::silenceEngineLog();
-    peerservice::setTransport([](const std::string&, const std::string&, std::string* answer) {
-        std::lock_guard<std::mutex> lock(g_answerMutex);
-        *answer = g_answer;
-        return true;
-    });
+    // Lives as long as the process: its thread serves every input.
+    static LoopbackPeer* peer = new LoopbackPeer();
+    const std::string base = "http://127.0.0.1:" + std::to_string(peer->port()) + "/";
+    client::ClientSettings& settings = client::ClientSettings::shared();
+    settings.storeServer = base + "store/";
+    settings.messagingServer = base + "messaging/";
+    settings.sinaServer = base + "sina/";
+    settings.tencentServer = base + "tencent/";
+    settings.textMessageServer = base + "sms/";
     MessagingAppClient::registerApp("wxfuzz", "");
     static Replies replies;
     MessagingAppClient::setUrlOpener([](const std::string& url) { MessagingAppClient::handleOpenURL(url, &replies); });
@@ -115,8 +210,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size < 1 || size > peerservice::kMaxAnswerBytes) return 0;
     {
+        const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
         std::lock_guard<std::mutex> lock(g_answerMutex);
-        g_answer.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+        if ((data[0] / 10) % 2 == 1)
+            g_answer = rest;
+        else
+            g_answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                       std::to_string(rest.size()) + "\r\nConnection: close\r\n\r\n" + rest;
     }
     static Products products;
     static Observer observer;

@@ -2,11 +2,13 @@
 
 #include <typeinfo>
 
+#include "features/boss/QD_NodeHulaoDamage.h"
 #include "ui/frame/ModalDimming.h"
 #include "ui/frame/QD_LayerWindow.h"
 #include "features/main/JN_LayerCommand.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
+#include "ui/tutorial/QD_LayerTutorial.h"
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;
@@ -21,5 +23,16 @@ client::ScreenRoles gameScreenRoles() {
     // The chat button rests over every window of the main scene, where the
     // player may drag it aside.
     roles.isFloating = [](engine::CCNode* node) { return dynamic_cast<QD_LayerChatMain*>(node) != nullptr; };
+    // A raid hit's damage is drawn in digit sprites beside its attacker's name.
+    roles.isFigure = [](engine::CCNode* node) {
+        for (engine::CCNode* n = node->getParent(); n; n = n->getParent())
+            if (auto* hit = dynamic_cast<QD_NodeHulaoDamage*>(n)) return hit->getNumber() == node;
+        return false;
+    };
+    // The tutorial's pointer (with its skip button) points at its anchor.
+    roles.guideAnchor = [](engine::CCNode* node) -> engine::CCNode* {
+        auto* guide = dynamic_cast<QD_LayerTutorial*>(node);
+        return guide ? guide->getAnchor() : nullptr;
+    };
     return roles;
 }

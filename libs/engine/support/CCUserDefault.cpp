@@ -15,6 +15,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 namespace engine {
 
@@ -127,29 +128,6 @@ bool parseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     const auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end;
-}
-
-/// Writes the bytes to a temporary file beside path, flushes them to disk and
-/// renames it over path. On any failure the old file is left as it was.
-bool writeFileAtomically(const std::string& path, const char* data, size_t size) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        ok = written > 0;
-        if (ok) {
-            data += written;
-            size -= static_cast<size_t>(written);
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -279,7 +257,12 @@ bool CCUserDefault::flush() {
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
     const std::string& path = getXMLFilePath();
-    if (!writeFileAtomically(path, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1))) {
+    // Written as every file of the data folder is: a new file of this writer's
+    // own (never through a link), for the user only, renamed over the old one.
+    std::string error;
+    if (platform::writeOwnFile(path, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1), 0600,
+                               platform::OwnFilePlacement::Replace, error) != platform::OwnFileWrite::Written) {
+        CCLog("UserDefault: %s %s", path.c_str(), error.c_str());
         CCLog("UserDefault: cannot write %s; the previous file is kept", kFileName);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "shaders/CCShaderCache.h"
 #include "shaders/ccGLStateCache.h"
 #include "shaders/ccSpriteQuadQueue.h"
+#include "textures/CCTextureAlpha.h"
 #include "textures/CCTexturePVR.h"
 #include "textures/TextureStoragePool.h"
 
@@ -118,6 +119,7 @@ CCTexture2D::~CCTexture2D() {
     // may be what uploads it.
     ccSpriteQuadQueueFlushIfAny();
     giveUpName(m_uName, m_ePixelFormat, m_uPixelsWide, m_uPixelsHigh, m_bHasMipmaps);
+    CCTextureAlpha::forget(this);
 }
 
 void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
@@ -231,6 +233,7 @@ bool CCTexture2D::initWithImage(CCImage* image) {
 CCTexture2DPixelFormat CCTexture2D::uploadImagePixels(const CCImage& image, CCTexture2DPixelFormat format) {
     const unsigned int width = image.getWidth();
     const unsigned int height = image.getHeight();
+    CCTextureAlpha::note(this, image);
     // Image pixels are always 4 bytes R, G, B, A (opaque images carry alpha
     // 255), so each conversion reads 4 bytes per pixel.
     std::unique_ptr<unsigned char[]> converted;

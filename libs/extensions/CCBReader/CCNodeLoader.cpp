@@ -5,6 +5,7 @@
 #include "CCBReader/CCBAnimationManager.h"
 #include "CCBReader/CCBFile.h"
 #include "CCBReader/CCBOverlapReasons.h"
+#include "CCBReader/CCBSelectorNames.h"
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCBRelativePositioning.h"
 #include "CCBReader/CCBValue.h"
@@ -468,6 +469,7 @@ bool CCNodeLoader::parsePropTypeBlock(CCNode* node, CCNode*, CCBReader* reader, 
     const std::string selector = reader->readCachedString();
     const int targetType = reader->readInt(false);
     if (reader->hasFailed()) return false;
+    CCBSelectorNames::set(node, selector);
     return reader->bindMenuCallback(node, selector, targetType, out);
 }
 
@@ -476,6 +478,7 @@ bool CCNodeLoader::parsePropTypeBlockCCControl(CCNode* node, CCNode*, CCBReader*
     const int targetType = reader->readInt(false);
     const int events = reader->readInt(false);
     if (reader->hasFailed()) return false;
+    CCBSelectorNames::set(node, selector);
     return reader->bindControlCallback(node, selector, targetType, events, out);
 }
 

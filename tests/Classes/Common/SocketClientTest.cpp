@@ -1,4 +1,5 @@
 #include "Common/SocketClient.h"
+#include "Common/SocketResponsesHandled.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,32 @@ TEST_F(SocketClientTest, UnregisteringPurgesOnlyThatOwnersResponsesForThatId) {
     pump.runFrames(5);
     ASSERT_EQ(3u, deliveries.size());
     EXPECT_EQ("staying", deliveries[2].owner);
+}
+
+TEST_F(SocketClientTest, TheHandledCountGrowsByEachResponseHandedOverPurgedOrDropped) {
+    Recorder* leaving = recorder("leaving");
+    Recorder* staying = recorder("staying");
+    SocketClient* socket = connectedClient();
+    socket->registerResponseObject(201, Recorder::handler(), leaving);
+    socket->registerResponseObject(201, Recorder::handler(), staying);
+    sendAndWait(1, 1);
+    const unsigned long long before = socketResponsesHandled();
+    ASSERT_TRUE(server.push(201, {1}));
+    ASSERT_TRUE(server.push(201, {2}));
+    ASSERT_TRUE(waitForPending(4));
+    EXPECT_EQ(before, socketResponsesHandled()) << "routed, not handled yet";
+    // One owner's two responses purged, the other's two handed over, in order.
+    socket->unregisterResponseObject(201, leaving);
+    EXPECT_EQ(before + 2, socketResponsesHandled());
+    ASSERT_TRUE(pumpUntilDelivered(1));
+    EXPECT_EQ(before + 3, socketResponsesHandled());
+    ASSERT_TRUE(pumpUntilDelivered(2));
+    EXPECT_EQ(before + 4, socketResponsesHandled());
+    // Dropped with every registration: handled as well.
+    ASSERT_TRUE(server.push(201, {3}));
+    ASSERT_TRUE(waitForPending(1));
+    socket->removeAllResponseObjects();
+    EXPECT_EQ(before + 5, socketResponsesHandled());
 }
 
 TEST_F(SocketClientTest, UnregisteringAnUnknownPairChangesNothing) {

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cocoa/CCSet.h"
 #include "platform/CCGL.h"
 #include "support/FramePixels.h"
+#include "support/HangBound.h"
 #include "support/HeadlessGL.h"
 #include "support/ScopedEnv.h"
 #include "support/XvfbDisplay.h"
@@ -131,6 +134,63 @@ TEST_F(CCEGLViewTest, MouseInAWindowArrivesAsOneTouchInDesignUnits) {
         EXPECT_EQ(delegate.seen[1].phase, "ended");
         EXPECT_FLOAT_EQ(delegate.seen[1].x, 60);
         EXPECT_FLOAT_EQ(delegate.seen[1].y, 120);
+
+        view()->end();
+        view()->setTouchDelegate(nullptr);
+    }
+}
+
+TEST_F(CCEGLViewTest, AResizedWindowShowsTheWholeDesignAreaLetterboxedAndTapsFollowIt) {
+    if (!testsupport::XvfbDisplay::installed()) {
+        GTEST_SKIP() << "Xvfb is not installed; the windowed backend is not tested";
+    }
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    {
+        testsupport::XvfbDisplay xvfb;
+        ASSERT_TRUE(xvfb.start(1280, 1024)) << xvfb.error();
+        GLSurfaceOptions options;
+        options.width = 640;
+        options.height = 960;
+        view()->setSurface(engine::platform::createWindowedGLSurface(options));
+        ASSERT_TRUE(view()->isOpenGLReady());
+        view()->setDesignResolutionSize(640, 960, engine::kResolutionFit);
+        OneTouchDelegate delegate;
+        view()->setTouchDelegate(&delegate);
+
+        // Narrower and as tall: half the scale, bands above and below.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window, nullptr);
+        SDL_SetWindowSize(window, 320, 960);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (view()->getFrameSize().width != 320 && std::chrono::steady_clock::now() < deadline) {
+            view()->pollInputEvents();
+            std::this_thread::yield();
+        }
+        ASSERT_FLOAT_EQ(view()->getFrameSize().width, 320) << "the resize reached the view";
+        EXPECT_FLOAT_EQ(view()->getFrameSize().height, 960);
+        EXPECT_FLOAT_EQ(view()->getDesignResolutionSize().width, 640) << "the game keeps its design size";
+        EXPECT_FLOAT_EQ(view()->getDesignResolutionSize().height, 960);
+        EXPECT_FLOAT_EQ(view()->getScaleX(), 0.5f);
+        EXPECT_FLOAT_EQ(view()->getScaleY(), 0.5f);
+        const engine::CCRect viewport = view()->getViewPortRect();
+        EXPECT_FLOAT_EQ(viewport.origin.x, 0);
+        EXPECT_FLOAT_EQ(viewport.origin.y, 240);
+        EXPECT_FLOAT_EQ(viewport.size.width, 320);
+        EXPECT_FLOAT_EQ(viewport.size.height, 480);
+
+        // The window's middle is the design area's middle.
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 160;
+        e.button.y = 480;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        view()->pollInputEvents();
+        ASSERT_EQ(delegate.seen.size(), 2u);
+        EXPECT_FLOAT_EQ(delegate.seen[0].x, 320);
+        EXPECT_FLOAT_EQ(delegate.seen[0].y, 480);
 
         view()->end();
         view()->setTouchDelegate(nullptr);

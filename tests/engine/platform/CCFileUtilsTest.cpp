@@ -1,6 +1,7 @@
 #include "platform/CCFileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "cocoa/CCString.h"
 #include "support/FileUtilsRoots.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDirs.h"
 
 using engine::CCDictionary;
@@ -469,6 +471,68 @@ TEST_F(CCFileUtilsTest, TruncatedZipGivesNull) {
         SCOPED_TRACE(cut);
         const std::string zip = roots.writable.write("cut.zip", whole.substr(0, cut));
         EXPECT_EQ(readMember(files, zip, "a.txt"), "<null>");
+    }
+}
+
+// The data folder holds the saved account and the SDK's keys.
+TEST(CCFileUtilsDataFolder, AMissingDataFolderIsMadeForTheUserOnlyWhateverTheUmask) {
+    testsupport::TempDir parent;
+    const std::string chosen = parent.path() + "made/deeper/";
+    engine::CCFileUtilsLinux::setResourceRoots(parent.path(), chosen);
+    CCFileUtils::purgeFileUtils();
+    const mode_t previous = ::umask(022);
+    const std::string used = CCFileUtils::sharedFileUtils()->getWritablePath();
+    ::umask(previous);
+    CCFileUtils::purgeFileUtils();
+    engine::CCFileUtilsLinux::setResourceRoots("", "");
+    EXPECT_EQ(used, chosen);
+    struct stat info {};
+    ASSERT_EQ(::stat(chosen.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// Without a home folder the data folder is one per user under /tmp, where
+// anyone may have made it first: one that is not the user's own is refused
+// and the run gets a new private folder instead.
+TEST(CCFileUtilsDataFolder, WithoutAHomeAFolderUnderTmpThatIsNotTheUsersOwnIsRefused) {
+    testsupport::ScopedEnv noDataDir("CLIENT_DATA_DIR", nullptr);
+    testsupport::ScopedEnv noDataHome("XDG_DATA_HOME", nullptr);
+    testsupport::ScopedEnv noHome("HOME", nullptr);
+    engine::CCFileUtilsLinux::setResourceRoots("", "");
+    const std::string fallback = "/tmp/monster-client-" + std::to_string(::geteuid());
+    struct stat info {};
+    if (::lstat(fallback.c_str(), &info) == 0) GTEST_SKIP() << "a data folder of this user is at " << fallback;
+    testsupport::TempDir elsewhere;  // the user's own, 0700: still not taken through a link
+    struct Case {
+        const char* what;
+        bool refused;
+    };
+    const Case cases[] = {{"missing", false}, {"others may write", true}, {"a link", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "others may write") {
+            ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(fallback.c_str(), 0777), 0);
+        } else if (std::string(c.what) == "a link") {
+            ASSERT_EQ(::symlink(elsewhere.path().c_str(), fallback.c_str()), 0);
+        }
+        CCFileUtils::purgeFileUtils();
+        testsupport::LogCapture log;
+        const std::string used = CCFileUtils::sharedFileUtils()->getWritablePath();
+        CCFileUtils::purgeFileUtils();
+        if (c.refused) {
+            EXPECT_NE(used, fallback + "/");
+            EXPECT_TRUE(log.contains("the data folder " + fallback + "/ is refused"));
+        } else {
+            EXPECT_EQ(used, fallback + "/");
+        }
+        struct stat made {};
+        ASSERT_EQ(::lstat(used.c_str(), &made), 0) << used;
+        EXPECT_TRUE(S_ISDIR(made.st_mode)) << used;
+        EXPECT_EQ(made.st_uid, ::geteuid()) << used;
+        EXPECT_EQ(made.st_mode & 0777, 0700u) << used;
+        if (used != fallback + "/") ::rmdir(used.c_str());
+        if (::unlink(fallback.c_str()) != 0) ::rmdir(fallback.c_str());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/CCFileUtils.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDirs.h"
 #include "support/FileUtilsRoots.h"
@@ -234,17 +235,17 @@ TEST_F(UserDefault, FailedWriteLeavesThePreviousFileIntact) {
     const std::string before = testsupport::readFile(filePath());
     ASSERT_NE(before.find("kept"), std::string::npos);
 
-    // A folder where the temporary file goes makes every write fail.
-    const std::string blocker = filePath() + ".tmp";
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-    testsupport::LogCapture log;
-    store->setIntegerForKey("lost", 2);
-    EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(log.contains("cannot write"));
+    {
+        // A full disk makes every write fail.
+        testsupport::FileSizeLimit full(0);
+        testsupport::LogCapture log;
+        store->setIntegerForKey("lost", 2);
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(log.contains("cannot write"));
+    }
     EXPECT_EQ(testsupport::readFile(filePath()), before);
     EXPECT_EQ(store->getIntegerForKey("lost"), 2) << "the value stays visible in this run";
 
-    ASSERT_EQ(rmdir(blocker.c_str()), 0);
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(fresh()->getIntegerForKey("lost"), 2);
 }

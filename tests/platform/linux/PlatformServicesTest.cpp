@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -12,8 +13,10 @@
 #include "Common/NSDataExchange.h"
 #include "LocationHelper.h"
 #include "OCandCppHelper.h"
+#include "model/login/QD_ServerList.h"
 #include "platform/CCFileUtils.h"
 #include "platform/linux/CCFileUtilsLinux.h"
+#include "support/CCUserDefault.h"
 #include "support/TempDirs.h"
 
 namespace {
@@ -145,6 +148,50 @@ TEST_F(PlatformServices, IdentifiersFollowTheDeviceProfile)
     EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "");
     OCandCppHelper::setDeviceTocken("ab12");
     EXPECT_STREQ(OCandCppHelper::getDeviceTocken(), "ab12");
+}
+
+// Every writer of the data folder writes a new file of its own: a link
+// planted at its file or at the temporary name it used to write through is
+// never followed, and the file it leaves is a regular one for the user only.
+TEST_F(PlatformServices, WritersOfTheDataFolderNeverFollowAPlantedLink)
+{
+    struct Writer {
+        const char* file;
+        bool (*write)();
+    };
+    const Writer writers[] = {
+        {"RecentlyServerList.sl",
+         [] {
+             QD_ServerList::getInstance()->addRecentlyServerId(7);
+             return QD_ServerList::getInstance()->saveRecentlyServerList();
+         }},
+        {"UserDefault.xml",
+         [] {
+             engine::CCUserDefault::sharedUserDefault()->setIntegerForKey("planted", 3);
+             return engine::CCUserDefault::sharedUserDefault()->flush();
+         }},
+        {"AdvertisingIdentifier", [] { return OCandCppHelper::advertisingIdentifier().size() == 36; }},
+    };
+    engine::CCUserDefault::purgeSharedUserDefault();
+    const std::string data = engine::CCFileUtils::sharedFileUtils()->getWritablePath();
+    testsupport::TempDir outside;
+    for (const Writer& writer : writers) {
+        for (const std::string& planted : {std::string(writer.file), std::string(writer.file) + ".tmp"}) {
+            SCOPED_TRACE(planted);
+            const std::string target = outside.write(planted, "untouched");
+            ::unlink((data + writer.file).c_str());
+            ::unlink((data + writer.file + ".tmp").c_str());
+            ASSERT_EQ(::symlink(target.c_str(), (data + planted).c_str()), 0);
+            EXPECT_TRUE(writer.write());
+            EXPECT_EQ(testsupport::readFile(target), "untouched");
+            struct stat info {};
+            ASSERT_EQ(::lstat((data + writer.file).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+        }
+    }
+    QD_ServerList::destroyInstance();
+    engine::CCUserDefault::purgeSharedUserDefault();
 }
 
 TEST_F(PlatformServices, ReachabilityComesFromTheSettings)

@@ -15,6 +15,7 @@
 #include "CCBReader/CCBReader.h"
 #include "CCBReader/CCData.h"
 #include "CCBReader/CCNodeLoaderLibrary.h"
+#include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
@@ -22,6 +23,9 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
+#include "platform/CCImage.h"
+#include "sprite_nodes/CCSprite.h"
+#include "textures/CCTexture2D.h"
 #include "support/DirectorStage.h"
 
 namespace {
@@ -69,12 +73,41 @@ public:
     }
 };
 
+/// A figure: digits drawn as sprites, one a child.
+class TestFigure : public engine::CCNode {
+public:
+    static TestFigure* create() {
+        auto* figure = new TestFigure();
+        figure->init();
+        figure->autorelease();
+        return figure;
+    }
+};
+
+/// A guide of a flow pointing at its anchor (the tutorial's pointer).
+class TestGuide : public engine::CCLayer {
+public:
+    static TestGuide* create(CCNode* anchor) {
+        auto* guide = new TestGuide();
+        guide->init();
+        guide->autorelease();
+        guide->anchor = anchor;
+        return guide;
+    }
+    CCNode* anchor = nullptr;
+};
+
 client::ScreenRoles testRoles() {
     client::ScreenRoles roles;
     roles.isWindow = [](CCNode* node) { return dynamic_cast<TestWindow*>(node) != nullptr; };
     roles.dimmingOf = [](CCNode* window) { return window->getChildByTag(kDimmingTag); };
     roles.isStrip = [](CCNode* node) { return dynamic_cast<TestStrip*>(node) != nullptr; };
     roles.isFloating = [](CCNode* node) { return dynamic_cast<TestFloat*>(node) != nullptr; };
+    roles.isFigure = [](CCNode* node) { return dynamic_cast<TestFigure*>(node) != nullptr; };
+    roles.guideAnchor = [](CCNode* node) -> CCNode* {
+        auto* guide = dynamic_cast<TestGuide*>(node);
+        return guide ? guide->anchor : nullptr;
+    };
     return roles;
 }
 
@@ -107,6 +140,58 @@ engine::CCMenuItem* button(CCNode* parent, float x, float y, float w, float h, b
     menu->setPosition(CCPoint(0, 0));
     parent->addChild(menu);
     return item;
+}
+
+/// A figure of `digits` glyphs 20 x 30 each, its bottom-left corner at (x, y).
+TestFigure* figure(CCNode* parent, int digits, float x, float y) {
+    TestFigure* node = TestFigure::create();
+    node->setPosition(CCPoint(x, y));
+    for (int i = 0; i < digits; ++i) {
+        engine::CCSprite* glyph = engine::CCSprite::create();
+        glyph->setTextureRect(engine::CCRect(0, 0, 20, 30));
+        glyph->setAnchorPoint(CCPoint(0, 0));
+        glyph->setPosition(CCPoint(20.0f * i, 0));
+        node->addChild(glyph);
+    }
+    parent->addChild(node);
+    return node;
+}
+
+/// A sprite of an image filled with one colour of alpha `alpha`, stretched
+/// to w x h and placed by its bottom-left corner.
+engine::CCSprite* imagePanel(CCNode* parent, float x, float y, float w, float h, unsigned char alpha) {
+    constexpr int kSide = 16;
+    std::vector<unsigned char> pixels(kSide * kSide * 4);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        pixels[i * 4] = 40;
+        pixels[i * 4 + 1] = 30;
+        pixels[i * 4 + 2] = 70;
+        pixels[i * 4 + 3] = alpha;
+    }
+    auto* image = new engine::CCImage;
+    EXPECT_TRUE(image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()),
+                                         engine::CCImage::kFmtRawData, kSide, kSide, 8));
+    auto* texture = new engine::CCTexture2D;
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    engine::CCSprite* sprite = engine::CCSprite::createWithTexture(texture);
+    texture->release();
+    sprite->setAnchorPoint(CCPoint(0, 0));
+    sprite->setScaleX(w / kSide);
+    sprite->setScaleY(h / kSide);
+    sprite->setPosition(CCPoint(x, y));
+    parent->addChild(sprite);
+    return sprite;
+}
+
+/// A framed panel: a nine-slice sprite placed by its bottom-left corner.
+engine::extension::CCScale9Sprite* frame(CCNode* parent, float x, float y, float w, float h) {
+    engine::extension::CCScale9Sprite* node = engine::extension::CCScale9Sprite::create();
+    node->setAnchorPoint(CCPoint(0, 0));
+    node->setPreferredSize(CCSize(w, h));
+    node->setPosition(CCPoint(x, y));
+    parent->addChild(node);
+    return node;
 }
 
 TestWindow* window(CCNode* parent, int z = 0) {
@@ -411,6 +496,123 @@ const std::vector<Case>& cases() {
              box(strip, 0, 880, 640, 80);
          },
          {Rule::UnderStrip}},
+        {"a name beside a figure of digits",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             figure(w, 5, 300, 500);
+             label(w, "name", 100, 500);
+         },
+         {}},
+        {"a name drawn over another's figure of digits",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             figure(w, 5, 300, 500);
+             label(w, "name", 330, 500);
+         },
+         {Rule::LabelsOverlap}},
+        {"a framed panel holding a list's row",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             frame(w, 10, 200, 620, 410);
+             label(w, "row one", 40, 560);
+         },
+         {}},
+        {"a framed panel holding nothing",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             label(w, "title", 40, 800);
+             frame(w, 10, 200, 620, 410);
+         },
+         {Rule::EmptyPanel}},
+        {"a framed panel whose content is hidden",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             frame(w, 10, 200, 620, 410);
+             label(w, "row one", 40, 560)->setVisible(false);
+         },
+         {Rule::EmptyPanel}},
+        {"a small frame holding nothing (a slot)",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             frame(w, 10, 200, 100, 100);
+         },
+         {}},
+        {"a guide over the window it points into",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             box(w, 20, 100, 600, 700);
+             engine::CCMenuItem* target = button(w, 100, 300, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             s->addChild(guide, 10);
+             box(guide, 10, 880, 100, 50);
+         },
+         {}},
+        {"a guide left over a window opened after it",
+         [](CCNode* s) {
+             TestStrip* bar = TestStrip::create();
+             s->addChild(bar, 5);
+             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             TestWindow* shop = window(s);
+             box(shop, 20, 100, 600, 700);
+             s->addChild(guide, 10);
+             box(guide, 10, 880, 100, 50);
+         },
+         {Rule::GuideLeftOver}},
+        {"a guide under a pop-up opened after it",
+         [](CCNode* s) {
+             TestWindow* w = window(s);
+             engine::CCMenuItem* target = button(w, 100, 300, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             s->addChild(guide, 10);
+             TestWindow* popup = modal(s);
+             box(popup, 100, 300, 440, 300);
+         },
+         {}},
+        {"a toast with an opaque panel over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "home entrance", 200, 500);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 255);
+             label(toast, "done", 120, 530);
+         },
+         {}},
+        {"a toast whose panel image is translucent over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "home entrance", 200, 500);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 240);
+             label(toast, "done", 120, 530);
+         },
+         {Rule::SeeThrough}},
+        {"a toast whose panel is drawn half opaque over the screen's button",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             button(home, 200, 480, 120, 52);
+             TestWindow* toast = window(s);
+             box(toast, 100, 420, 440, 150, 200);
+         },
+         {Rule::SeeThrough}},
+        {"a window whose largest sprite is clear (a touch catcher) over the screen's text",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             label(home, "1.0.5", 560, 20);
+             TestWindow* check = window(s);
+             imagePanel(check, 0, 0, 640, 960, 0);
+             box(check, 40, 130, 560, 140);
+         },
+         {}},
+        {"a toast with a translucent panel over nothing but the screen's backdrop",
+         [](CCNode* s) {
+             TestWindow* home = window(s);
+             box(home, 0, 0, 640, 960);
+             label(home, "home entrance", 200, 800);
+             TestWindow* toast = window(s);
+             imagePanel(toast, 100, 420, 440, 150, 240);
+         },
+         {}},
         {"a strip under a modal window's dimming",
          [](CCNode* s) {
              TestWindow* w = window(s);

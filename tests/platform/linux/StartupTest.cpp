@@ -503,16 +503,24 @@ TEST_F(Startup, WindowEventsDriveTheLifeCycle)
     using engine::platform::WindowEvent;
     launch();
     frame();
+    // Another window taking the focus leaves the game running: it draws,
+    // ticks and answers the clicks that reach it.
+    music().clear();
     controller->onWindowEvent(WindowEvent::FocusLost);
-    EXPECT_TRUE(director()->isPaused());
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_FALSE(animationStopped());
+    EXPECT_TRUE(music().empty());
+    controller->onWindowEvent(WindowEvent::FocusGained);
+    EXPECT_FALSE(director()->isPaused());
+    // Minimised, it is a phone app in the background: paused and stopped.
     controller->onWindowEvent(WindowEvent::Minimized);
+    EXPECT_TRUE(director()->isPaused());
     EXPECT_TRUE(animationStopped());
     EXPECT_TRUE(CCVideoPlayer::isPaused());
     EXPECT_EQ(music(), std::vector<std::string>{"pause"});
     controller->onWindowEvent(WindowEvent::Restored);
     EXPECT_FALSE(animationStopped());
     EXPECT_FALSE(CCVideoPlayer::isPaused());
-    controller->onWindowEvent(WindowEvent::FocusGained);
     EXPECT_FALSE(director()->isPaused());
 }
 

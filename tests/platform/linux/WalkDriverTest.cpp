@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "GUI/CCControlExtension/CCScale9Sprite.h"
 #include "actions/CCFadeIn.h"
 #include "actions/CCMoveBy.h"
@@ -725,6 +726,42 @@ TEST_F(WalkShotTest, AShotAfterATapSavesTheScreenOnceTheAnswerHasComeAndItsSteps
     EXPECT_GE(savedAt, answeredAt + 15 + static_cast<int>(WalkDriver::kSettleFrames) - 1);
 }
 
+TEST_F(WalkShotTest, PushesThatKeepComingFasterThanTheGameTakesThemHoldAShotOnlyUntilTheReplyIsHandedOver)
+{
+    // The server's clock pushes a frame every frame while the game takes one
+    // a frame: three always wait. The tap's answer comes 20 frames after it,
+    // behind three pushes; the shot is saved once those four are handed over.
+    int sentAt = -1;
+    int frameNow = 0;
+    scene->addChild(TapAction::create([&] {
+        ++connection.traffic.requests;
+        sentAt = frameNow;
+    }));
+    connection.traffic.undelivered = 3;
+    WalkDriver* driver = start("tap 320 480\nshot answered\n");
+    driver->setTrafficProbe(connection.probe());
+    int answeredAt = -1;
+    unsigned long long handledAtAnswer = 0;
+    unsigned long long handledWhenSaved = 0;
+    ASSERT_TRUE(playFrames(driver, "answered.png", [&](int i) {
+        frameNow = i;
+        ++connection.traffic.received;
+        ++connection.traffic.handled;
+        if (saved("answered.png") && handledWhenSaved == 0) handledWhenSaved = connection.traffic.handled;
+        if (sentAt >= 0 && i == sentAt + 20) {
+            ++connection.traffic.answered;
+            answeredAt = i;
+            handledAtAnswer = connection.traffic.handled;
+            label->setString("answered");
+        }
+    }, 5000));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    ASSERT_GE(answeredAt, 0);
+    EXPECT_EQ(shown, "answered");
+    EXPECT_GE(handledWhenSaved, handledAtAnswer + 3) << "what came before the reply is handed over first";
+    EXPECT_GE(savedAt, answeredAt + static_cast<int>(WalkDriver::kSettleFrames) - 1);
+}
+
 TEST_F(WalkShotTest, AShotWithNothingAskedSavesOnceTheScreenHasSettledEvenWithACountdownTicking)
 {
     // Without a connection, and with one that has nothing on its way (a
@@ -822,6 +859,95 @@ TEST_F(WalkShotTest, AShotThatNeverSettlesFailsAfterTheSettleTimeOutSayingWhatIt
         EXPECT_FALSE(saved("never.png")) << c.what;
         EXPECT_TRUE(saved("last-frame.png")) << c.what;
     }
+}
+
+/// Live parts of a screen changing faster than a screen settles, as they do
+/// on a machine so loaded that the dev server's clock ticks every few frames:
+/// a countdown, a pulsing badge.
+struct LiveParts {
+    engine::CCLabelTTF* countdown = nullptr;
+    engine::CCLayerColor* badge = nullptr;
+    void add(engine::CCNode* parent, bool declared)
+    {
+        countdown = engine::CCLabelTTF::create("00:10", "Helvetica", 20);
+        countdown->setPosition(engine::CCPoint(320, 700));
+        parent->addChild(countdown);
+        badge = engine::CCLayerColor::create({220, 40, 40, 255}, 20, 20);
+        parent->addChild(badge);
+        if (declared) {
+            engine::extension::CCBLiveNodes::set(countdown, "a countdown on the server's clock");
+            engine::extension::CCBLiveNodes::set(badge, "a badge that pulses");
+        }
+    }
+    /// Frame `i`: the countdown ticks every 3 frames, the badge blinks every 4.
+    void play(int i) const
+    {
+        if (i % 3 == 0) countdown->setString(("00:" + std::to_string(10 + i / 3)).c_str());
+        if (i % 4 == 0) badge->setVisible(!badge->isVisible());
+        badge->setOpacity(static_cast<unsigned char>(128 + i % 100));
+    }
+};
+
+TEST_F(WalkShotTest, AScreenWhoseLivePartsAreDeclaredSettlesWhileTheyKeepChanging)
+{
+    LiveParts live;
+    live.add(scene, true);
+    WalkDriver* driver = start("wait CCLayerColor 60\nshot live\n");
+    driver->setTrafficProbe(connection.probe());
+    ASSERT_TRUE(playFrames(driver, "live.png", [&](int i) { live.play(i); }, 5000));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    const std::vector<std::string> expected = {"01-CCLayerColor.png", "live.png"};
+    EXPECT_EQ(driver->savedShots(), expected);
+}
+
+TEST_F(WalkShotTest, AShotHeldByAnUndeclaredLivePartNamesItWhenItFails)
+{
+    LiveParts live;
+    live.add(scene, false);
+    WalkDriver* driver = start("wait CCLayerColor 60\nshot live\n", 0.05);
+    testing::internal::CaptureStderr();
+    // From the shot on, once the fixture's own screen is saved.
+    const bool ended = playFrames(driver, "live.png", [&](int i) {
+        if (driver->currentStep() && driver->currentStep()->line == 2) live.play(i);
+    }, 5000);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Failed);
+    EXPECT_NE(printed.find("the screen did not settle within 0.05 s; still changing:"), std::string::npos) << printed;
+    // The countdown's text before and after, or the badge shown or gone.
+    EXPECT_TRUE(printed.find("CCLabelTTF[1] \"00:") != std::string::npos ||
+                printed.find("CCLayerColor[1]") != std::string::npos)
+            << printed;
+    EXPECT_EQ(printed.find("level 1"), std::string::npos) << "the resting label is not named: " << printed;
+}
+
+TEST_F(WalkShotTest, ALivePartDoesNotLetAShotSaveAPanelHalfFadedOrALineHalfTyped)
+{
+    LiveParts live;
+    live.add(scene, true);
+    engine::CCLayerColor* panel = engine::CCLayerColor::create({200, 180, 60, 255}, 300, 200);
+    scene->addChild(panel);
+    const std::string line = "the whole line is typed";
+    int opacityWhenSaved = -1;
+    WalkDriver* driver = start("wait CCLayerColor 60\ntap 10 10\nshot whole\n");
+    bool started = false;
+    ASSERT_TRUE(playFrames(driver, "whole.png", [&](int i) {
+        live.play(i);
+        // Once the tap is played: the panel fades in over 0.4 s while the
+        // line is typed, a letter every 2 frames.
+        if (!started && driver->currentStep() && driver->currentStep()->line == 3) {
+            started = true;
+            panel->setOpacity(0);
+            panel->runAction(engine::CCFadeIn::create(0.4f));
+            label->setString("");
+        }
+        if (started && label->getString() != line && i % 2 == 0)
+            label->setString(line.substr(0, std::string(label->getString()).size() + 1).c_str());
+        if (saved("whole.png") && opacityWhenSaved < 0) opacityWhenSaved = panel->getDisplayedOpacity();
+    }, 5000));
+    EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
+    EXPECT_EQ(shown, line) << "saved once the line is whole";
+    EXPECT_EQ(opacityWhenSaved, 255) << "saved once the panel has faded in";
 }
 
 }  // namespace

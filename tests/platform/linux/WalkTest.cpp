@@ -1148,9 +1148,11 @@ TEST_F(WalkRun, TheSdkBuildLogsAGuestInThroughThePublishersLoginScreenToTheMainS
                              "sdk-main-scene.png", "sdk-settings.png", "sdk-logged-out.png"})
         EXPECT_TRUE(contains(saved, shot)) << shot << ": " << all;
     // The guest was made and logged in by the SDK, then the game logged in
-    // with its name alone and the socket login followed.
+    // with its name and the key of the SDK login's session token, and the
+    // socket login followed.
     const std::string log = stopServerAndReadLog();
-    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "tcp 10001\n"});
+    expectInOrder(log, {"sdk POST alg.lg", "sdk POST lgn.lg", "/login_wrmp_ios?sessionID=g", "&loginkey=***&curtime=",
+                        "tcp 10001\n"});
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
@@ -1574,12 +1576,13 @@ TEST_F(WalkRun, AContenderSignedUpByTheDataWatchesThePerfectRacesFinalsAndGuesse
 TEST_F(WalkRun, TheVeteranExploresTheTreasureHouseFromTheEventsScreen)
 {
     ASSERT_EQ(walk(CLIENT_TREASURE_WALK_FILE), 0) << clientOutput() << clientErrors();
-    // The events' list, the treasure house's state, milestone boxes and
-    // ranks, then one and ten explorations, in this order, each answered.
+    // The events' list, the treasure house's state, milestone boxes, one and
+    // ten explorations, then the ranks with the mark they gave, in this
+    // order, each answered.
     expectPreparedLaunch("veteran",
-                         {"treasure-house.png", "treasure-box-info.png", "treasure-rank.png", "treasure-explored.png",
-                          "treasure-explored-ten.png"},
-                         {"tcp 11901\n", "tcp 13001\n", "tcp 13020\n", "tcp 13016\n", "tcp 13006\n", "tcp 13009\n"});
+                         {"treasure-house.png", "treasure-box-info.png", "treasure-explored.png",
+                          "treasure-explored-ten.png", "treasure-rank.png"},
+                         {"tcp 11901\n", "tcp 13001\n", "tcp 13020\n", "tcp 13006\n", "tcp 13009\n", "tcp 13016\n"});
     const std::string log = testsupport::readFile(dir.path() + "devserver.log");
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
 }

@@ -182,7 +182,11 @@ elseif(CASE MATCHES "^bad-")
     set(bad_lines "--walk|needs a value" "--shots ${WORK_DIR}/shots|--shots needs --walk"
                   "--walk ${WORK_DIR}/missing-walk.txt|missing-walk.txt: cannot be read"
                   "--screen-check strict|is not report or fail" "--screen-check|needs a value"
-                  "--screen-check fail|--screen-check needs --walk")
+                  "--screen-check fail|--screen-check needs --walk"
+                  "--explore ${WORK_DIR}/login.txt|--explore needs --shots"
+                  "--explore a.txt --walk b.txt --shots ${WORK_DIR}/shots|--explore and --walk exclude each other"
+                  "--explore ${WORK_DIR}/missing-login.txt --shots ${WORK_DIR}/shots|missing-login.txt: cannot be read"
+                  "--explore-taps 0|is not a positive number" "--explore-seed x|is not a positive number")
   elseif(CASE STREQUAL "bad-option")
     set(bad_lines "--save-frame|needs a value" "--fullscreen|unknown option")
   else()

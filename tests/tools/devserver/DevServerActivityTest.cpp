@@ -1,4 +1,7 @@
 #include "ActivityService.h"
+#include "BodyReader.h"
+#include "SystemClock.h"
+#include "WorldData.h"
 #include "DevServer.h"
 
 #include "DevServerTestKit.h"
@@ -14,8 +17,8 @@ namespace {
 using devtest::Reply;
 
 /// Ivo's world with an exchange of 1000 coins and 2 potions for 30 badges
-/// (three times), a recharge reward of 50 diamonds with one claim left and
-/// one with none, an activity that has ended, and the noon window open now.
+/// (three times), recharge rewards of 50 diamonds at 50 yuan (Ivo has paid
+/// 60) and of 90 at 100 yuan, an activity that has ended, and the noon window open now.
 std::string activityWorld() {
     return devtest::worldWith(R"("activities": {
       "noon_after": -600, "evening_after": 3600, "window_length": 1800, "energy": 25,
@@ -23,9 +26,9 @@ std::string activityWorld() {
         { "id": 7, "icon": "evt_a", "name": "兑换", "type": 1, "description": "说明",
           "entries": [ { "draw_id": 1, "text": "换", "max": 3, "reputation": 30,
                          "costs": [ { "kind": 1, "amount": 1000 }, { "kind": 6, "id": 20001, "number": 2 } ] } ] },
-        { "id": 8, "icon": "evt_b", "name": "充值", "type": 2, "permanent": true, "type_value": 128,
-          "entries": [ { "draw_id": 1, "text": "一", "max": 1, "can": 1, "gold": 50 },
-                       { "draw_id": 2, "text": "二", "max": 1, "can": 0, "gold": 90 } ] },
+        { "id": 8, "icon": "evt_b", "name": "充值", "type": 2, "permanent": true,
+          "entries": [ { "draw_id": 1, "text": "一", "max": 1, "need": 500, "gold": 50 },
+                       { "draw_id": 2, "text": "二", "max": 1, "need": 1000, "gold": 90 } ] },
         { "id": 9, "icon": "evt_c", "name": "旧", "type": 2, "stop_after": -10 },
         { "id": 10, "icon": "evt_d", "name": "钻石换", "type": 5, "permanent": true,
           "entries": [ { "draw_id": 1, "text": "换", "max": -1, "coin": 5,
@@ -105,15 +108,20 @@ TEST_F(DevServerActivities, TheDetailCarriesEntriesCostsAndTimes) {
 
 TEST_F(DevServerActivities, AnExchangeTakesItsCostsPaysAndStopsWhenTheCostsRunOut) {
     std::vector<Reply> frames;
-    ASSERT_EQ(claimIds(7, 1, frames), (std::vector<uint16_t>{10109, 10110, 11921, 11940}));
-    EXPECT_EQ(u32(frames[0]), 4000u);
-    EXPECT_EQ(u32(frames[1]), 100u);
-    EXPECT_EQ(u8(frames[2]), 1);
-    EXPECT_EQ(u16(frames[2]), 7);
-    EXPECT_EQ(u16(frames[2]), 1);
-    EXPECT_EQ(u16(frames[2]), 1) << "drawn";
+    // The bag hears of the potions taken before the claim's result, so the
+    // exchange rows count what is left when they redraw.
+    ASSERT_EQ(claimIds(7, 1, frames), (std::vector<uint16_t>{10614, 10109, 10110, 11921, 11940}));
+    EXPECT_EQ(u16(frames[0]), 1);
+    EXPECT_EQ(u64(frames[0]), 701u);
+    EXPECT_EQ(u16(frames[0]), 3) << "five potions less two";
+    EXPECT_EQ(u32(frames[1]), 4000u);
+    EXPECT_EQ(u32(frames[2]), 100u);
+    EXPECT_EQ(u8(frames[3]), 1);
+    EXPECT_EQ(u16(frames[3]), 7);
+    EXPECT_EQ(u16(frames[3]), 1);
+    EXPECT_EQ(u16(frames[3]), 1) << "drawn";
     // Five potions pay twice: the third claim is refused.
-    ASSERT_EQ(claimIds(7, 1, frames).back(), 11940);
+    ASSERT_EQ(claimIds(7, 1, frames), (std::vector<uint16_t>{10614, 10109, 10110, 11921, 11940}));
     Reply refused = call(11920, 11921, ids(7, 1));
     EXPECT_EQ(u8(refused), 0);
     EXPECT_EQ(refused.buffer.remaining(), 0u);
@@ -153,6 +161,74 @@ TEST_F(DevServerActivities, ARewardPaysOnceAndRefusalsCarryZero) {
     EXPECT_EQ(u16(detail), 1);
     EXPECT_EQ(u16(detail), 1) << "drawn";
     EXPECT_EQ(u16(detail), 0) << "left";
+}
+
+TEST_F(DevServerActivities, ARechargeActivityCountsWhatTheRoleHasPaid) {
+    Reply detail = call(11910, 11911, [](SerBuffer& b) { b.WriteUINT16(8); });
+    EXPECT_EQ(u16(detail), 8);
+    EXPECT_EQ(u8(detail), 2);
+    str(detail);
+    ASSERT_EQ(u16(detail), 2);
+    std::vector<uint16_t> left;
+    for (int entry = 0; entry < 2; ++entry) {
+        u16(detail);
+        str(detail);
+        u16(detail);
+        u16(detail);
+        left.push_back(u16(detail));
+        for (int i = 0; i < 5; ++i) u32(detail);
+        EXPECT_EQ(u16(detail), 0);
+        EXPECT_EQ(u16(detail), 0);
+        EXPECT_EQ(u16(detail), 0);
+    }
+    EXPECT_EQ(left, (std::vector<uint16_t>{1, 0})) << "60 yuan reach the first step only";
+    u32(detail);
+    u32(detail);
+    EXPECT_EQ(u32(detail), 600u) << "the role's 600 diamonds bought, 60 yuan";
+}
+
+TEST(DevServerRechargeActivity, APaymentPushesTheNewTotalAndOpensTheStepsItReaches) {
+    devserver::World world;
+    devserver::Activity a;
+    a.id = 8;
+    a.type = 2;
+    a.permanent = true;
+    a.typeValue = 1280;  // not the role's: ignored
+    devserver::ActivityEntry first, second;
+    first.drawId = 1;
+    first.need = 500;
+    second.drawId = 2;
+    second.need = 1000;
+    a.entries = {first, second};
+    world.activities.list.push_back(a);
+    devserver::ActivityService service(world, [](const std::string&) {});
+    devserver::AccountEntry account;
+    account.account.accid = 5;
+    account.account.role.emplace();
+    const auto pushed = [&] {
+        std::vector<std::pair<uint16_t, uint32_t>> out;
+        for (const devserver::Broadcast& push : service.rechargePushes(account)) {
+            devserver::BodyReader body(push.body);
+            uint16_t id = 0, drawId = 0, left = 0;
+            uint32_t value = 0;
+            EXPECT_TRUE(body.u16(id));
+            EXPECT_EQ(id, 8);
+            if (push.id == 11941) {
+                EXPECT_TRUE(body.u32(value));
+                out.emplace_back(push.id, value);
+            } else {
+                EXPECT_TRUE(body.u16(drawId) && body.u16(left));
+                out.emplace_back(push.id, drawId * 100u + left);
+            }
+        }
+        return out;
+    };
+    using Pushes = std::vector<std::pair<uint16_t, uint32_t>>;
+    EXPECT_EQ(pushed(), (Pushes{{11941, 0}, {11940, 100}, {11940, 200}})) << "a new role has paid nothing";
+    account.account.role->goldPay = 600;
+    EXPECT_EQ(pushed(), (Pushes{{11941, 600}, {11940, 101}, {11940, 200}}));
+    account.account.role->goldPay = 1200;
+    EXPECT_EQ(pushed(), (Pushes{{11941, 1200}, {11940, 101}, {11940, 201}}));
 }
 
 TEST_F(DevServerActivities, TheNoonWindowIsOpenAndPaysOnce) {
@@ -219,6 +295,44 @@ TEST(DevServerEnergyWindows, TheEveningWindowOpensAfterTheNoonWindowWhateverTheS
             EXPECT_EQ(evening.first, started + 21600u) << "the data's distance from the start";
         }
     }
+}
+
+/// The local hour and minute of a server time.
+std::pair<int, int> hourMinute(uint32_t t) {
+    const std::time_t time = t;
+    std::tm local{};
+    localtime_r(&time, &local);
+    return {local.tm_hour, local.tm_min};
+}
+
+TEST(DevServerWorldClock, TheSampleWorldsDayPutsTheNoonWindowAtNoonWhateverTheWallClock) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_GE(world.clockStart, 0) << "the sample world names the hour its day starts at";
+    // Started in the small hours, in the evening and just before midnight.
+    for (const auto& [hour, minute] : std::vector<std::pair<int, int>>{{2, 10}, {19, 30}, {23, 59}}) {
+        SCOPED_TRACE(std::to_string(hour) + ":" + std::to_string(minute));
+        const uint32_t wall = localTime(hour, minute);
+        const uint32_t started = static_cast<uint32_t>(wall + devserver::worldClockOffset(wall, world.clockStart));
+        EXPECT_EQ(hourMinute(started), std::make_pair(world.clockStart / 3600, world.clockStart % 3600 / 60));
+        devserver::ActivityService service(world, [](const std::string&) {}, [started] { return started; });
+        const auto noon = service.window(0, started);
+        const auto evening = service.window(1, started);
+        EXPECT_EQ(hourMinute(noon.first), std::make_pair(12, 0)) << "中午 begins at noon";
+        EXPECT_EQ(hourMinute(noon.second), std::make_pair(14, 0));
+        EXPECT_EQ(hourMinute(evening.first), std::make_pair(18, 0)) << "下午 begins at six";
+        EXPECT_EQ(hourMinute(evening.second), std::make_pair(20, 0));
+        EXPECT_LE(noon.first, started) << "the walks claim the noon energy at once";
+        EXPECT_LT(started, noon.second);
+    }
+}
+
+TEST(DevServerWorldClock, TheWorldClockRunsAtTheWallClocksPaceFromItsStart) {
+    const int64_t wall = localTime(2, 10);
+    const int64_t offset = devserver::worldClockOffset(wall, 12 * 3600 + 10 * 60);
+    EXPECT_EQ(offset, 10 * 3600) << "02:10 reads as 12:10 of the same day";
+    EXPECT_EQ(hourMinute(static_cast<uint32_t>(wall + 3600 + offset)), std::make_pair(13, 10));
 }
 
 }  // namespace

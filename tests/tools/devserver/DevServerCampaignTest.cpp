@@ -393,3 +393,56 @@ TEST(DevServerCampaignData, BadCampaignDataIsRefusedWithItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+/// campaignWorld with the client's task table and Ivo's tasks: the day's
+/// three clears (2001) and the ten clears of all time at 9 (3001), both in
+/// progress, and the day's five explorations (2004), which a fight does not
+/// count.
+std::string taskCountingWorld() {
+    std::string text = campaignWorld();
+    const std::string daily = R"("daily": [ { "type": 1, "value": 2, "got": 1 } ] } },)";
+    const size_t at = text.find(daily);
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, daily.size(), R"("daily": [ { "type": 1, "value": 2, "got": 1 } ],
+        "tasks": [ { "id": 2001, "kind": 2, "status": 2, "value": 0 }, { "id": 2004, "kind": 2, "status": 2, "value": 1 },
+                   { "id": 3001, "kind": 3, "status": 2, "value": 9 } ] } },)");
+    const std::string world = DEVSERVER_WORLD;
+    text.erase(text.rfind('}'));
+    return text + R"(, "task_tables": ")" + world.substr(0, world.rfind('/')) + "/../xml\"\n}";
+}
+
+class DevServerCampaignTasks : public DevServerCampaign {
+protected:
+    DevServerCampaignTasks() : DevServerCampaign(taskCountingWorld()) {}
+
+    /// The next frame, a task push, as {kind, id, status, value, ...}.
+    std::vector<uint32_t> taskPush() {
+        Reply r;
+        EXPECT_TRUE(client->receive(r));
+        EXPECT_EQ(20108, r.id);
+        if (r.id != 20108) return {};
+        std::vector<uint32_t> out = {static_cast<uint32_t>(fields(r, {1})[0])};
+        for (uint64_t n = fields(r, {2})[0]; n > 0; --n)
+            for (uint64_t v : fields(r, {4, 1, 4})) out.push_back(static_cast<uint32_t>(v));
+        EXPECT_EQ(0u, fields(r, {2})[0]) << "nothing deleted";
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(DevServerCampaignTasks, EachWonFightCountsTowardsTheTasksOfCampaignClears) {
+    // The first win finishes the ten clears (ready to hand in) and counts one of the day's three.
+    exchange(10206, 10207, typed(1, 1));
+    EXPECT_EQ((std::vector<uint32_t>{2, 2001, 2, 1}), taskPush());
+    EXPECT_EQ((std::vector<uint32_t>{3, 3001, 3, 10}), taskPush());
+    // The next win counts the day's second; the finished achievement stays as it is.
+    exchange(10206, 10207, typed(1, 1));
+    EXPECT_EQ((std::vector<uint32_t>{2, 2001, 2, 2}), taskPush());
+    // A lost fight counts nothing: the task list follows it with no push between.
+    exchange(10206, 10207, typed(1, 3));
+    const std::vector<Reply> frames = exchange(20103, 20104);
+    ASSERT_EQ(1u, frames.size()) << "no task push after the loss";
+}

@@ -325,3 +325,38 @@ TEST_F(DevServerMail, ShortOrMalformedRequestsGetTheFailureCode) {
 }
 
 }  // namespace
+
+TEST_F(DevServerMail, AnAgreedFriendRequestPutsItsSenderOnTheFriendListOnce) {
+    // The role ids and names of the friend list (11702 of list type 1).
+    const auto friendList = [this] {
+        Reply list = call(11701, 11702, [](SerBuffer& b) { b.WriteUINT8(1); });
+        std::vector<std::pair<uint32_t, std::string>> names;
+        if (u8(list) != 1) return names;
+        for (uint16_t n = u16(list); n > 0; --n) {
+            const uint32_t role = u32(list);
+            u8(list);
+            u8(list);
+            u8(list);
+            const std::string name = devtest::readString(list.buffer);
+            u64(list);
+            u32(list);
+            devtest::readString(list.buffer);
+            for (int i = 0; i < 3; ++i) u32(list);
+            u16(list);
+            u8(list);
+            u8(list);
+            for (int i = 0; i < 5; ++i) u32(list);
+            names.emplace_back(role, name);
+        }
+        return names;
+    };
+    EXPECT_TRUE(friendList().empty());
+    Reply agree = call(11440, 11441, uidOnly(21));
+    ASSERT_EQ(1, u8(agree));
+    using Names = std::vector<std::pair<uint32_t, std::string>>;
+    EXPECT_EQ((Names{{13, "Quin"}}), friendList());
+    // The letter is gone: agreeing again changes nothing.
+    Reply again = call(11440, 11441, uidOnly(21));
+    EXPECT_EQ(2, u8(again));
+    EXPECT_EQ((Names{{13, "Quin"}}), friendList());
+}

@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -266,22 +268,130 @@ INSTANTIATE_TEST_SUITE_P(Cases, DevServerSessionLogin,
                                            SessionCase{"UnknownAccount", SessionKey::UnknownAccount, 1}),
                          [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DevServerMisbehaving, AGameClientBeyondTheLimitIsRefusedAndTheOthersPlayOn) {
-    std::vector<std::unique_ptr<GameClient>> clients;
-    for (int i = 0; i < 32; ++i) {
-        clients.push_back(std::make_unique<GameClient>(server.gamePort()));
-        // Answered: the connection is one of the server's.
-        clients.back()->call(10013, 10014);
+/// Idle game connections that reconnect as soon as they are cut, on a
+/// thread of their own, until destroyed.
+class Reconnectors {
+public:
+    Reconnectors(int port, int count) : m_port(port) {
+        for (int i = 0; i < count; ++i) m_fds.push_back(connectTo(port));
+        m_thread = std::thread([this] { run(); });
     }
-    GameClient refused(server.gamePort());
-    EXPECT_TRUE(refused.closedByPeer());
-    EXPECT_TRUE(waitForLog("game connection refused"));
-    clients.front()->call(10013, 10014);
-    clients.pop_back();
-    // A place is free again once a client leaves.
-    GameClient next(server.gamePort());
-    ASSERT_TRUE(waitForLog("tcp connection 33 opened"));
-    next.call(10013, 10014);
+    ~Reconnectors() {
+        m_stop = true;
+        m_thread.join();
+        for (int fd : m_fds)
+            if (fd >= 0) ::close(fd);
+    }
+    int reconnects() const { return m_reconnects; }
+
+private:
+    void run() {
+        while (!m_stop) {
+            std::vector<pollfd> fds;
+            for (int fd : m_fds) fds.push_back({fd, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+            for (size_t i = 0; i < fds.size(); ++i) {
+                char byte = 0;
+                if (fds[i].revents == 0 || ::recv(m_fds[i], &byte, 1, MSG_DONTWAIT) > 0) continue;
+                ::close(m_fds[i]);
+                m_fds[i] = connectTo(m_port);
+                ++m_reconnects;
+            }
+        }
+    }
+
+    int m_port;
+    std::vector<int> m_fds;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_reconnects{0};
+    std::thread m_thread;
+};
+
+/// A guest made over HTTP and logged in on `client`; the 10002 result.
+uint16_t loginNewGuest(devserver::DevServer& server, GameClient& client) {
+    const auto guest = devtest::get(server.httpPort(), "/guest?macaddr=0&devid=0&version=1.2");
+    Reply reply =
+        devtest::login(server, client, guest.json["account"].asString(), guest.json["password"].asString(), true);
+    return devtest::take<uint16_t>(reply);
+}
+
+/// The game port with a short handshake and idle time.
+class DevServerFullGame : public DevServerMisbehaving {
+protected:
+    void SetUp() override {
+        server.setHandshakeSeconds(1);
+        server.setIdleSeconds(0.3);
+        DevServerMisbehaving::SetUp();
+    }
+    /// Logs the role account in on a new connection, again while the port
+    /// answers "server full" (5), until it is in.
+    uint16_t loginWhenFull(std::unique_ptr<GameClient>& client) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        for (;;) {
+            client = std::make_unique<GameClient>(server.gamePort());
+            Reply reply = devtest::login(server, *client, "liora", "pebble");
+            const uint16_t result = devtest::take<uint16_t>(reply);
+            if (result != 5 || std::chrono::steady_clock::now() > deadline) return result;
+        }
+    }
+};
+
+// Connections that never log in and reconnect as soon as they are cut fill
+// every place; a new client still gets in, in the place of the one longest
+// without a login, and a player who logged in keeps its own.
+TEST_F(DevServerFullGame, IdleConnectionsThatReconnectCannotKeepAPlayerOut) {
+    GameClient first(server.gamePort());
+    loginRoleAccount(server, first);
+    Reconnectors idle(server.gamePort(), 31);
+    ASSERT_TRUE(waitForLog("tcp connection 32 opened"));
+    std::unique_ptr<GameClient> next;
+    EXPECT_EQ(1, loginWhenFull(next)) << "logged in";
+    EXPECT_TRUE(waitForLog("closed: its place goes to a new connection"));
+    EXPECT_EQ(0u, loggedWith("game connection refused"));
+    first.call(10013, 10014);
+    next->call(10013, 10014);
+}
+
+// Logged-in players hold at most their share of the places, so a login
+// always finds one; one that does nothing but send the heartbeat gives its
+// place to a new login.
+TEST_F(DevServerFullGame, GuestsLoggedInWithAHeartbeatCannotKeepAPlayerOut) {
+    std::vector<std::unique_ptr<GameClient>> guests;
+    for (int i = 0; i < 32; ++i) {
+        guests.push_back(std::make_unique<GameClient>(server.gamePort()));
+        const uint16_t result = loginNewGuest(server, *guests.back());
+        EXPECT_TRUE(result == 1 || result == 5) << result;
+        guests.back()->call(10013, 10014);
+    }
+    std::unique_ptr<GameClient> player;
+    EXPECT_EQ(1, loginWhenFull(player)) << "logged in";
+    EXPECT_TRUE(waitForLog("sent off: idle while 24 players are in"));
+    player->call(10013, 10014);
+}
+
+// Players who act keep their places: a login beyond them is told the
+// server is full, and nobody is sent off for it.
+TEST_F(DevServerMisbehaving, ALoginBeyondThePlayersWhoActIsToldTheServerIsFull) {
+    std::vector<std::unique_ptr<GameClient>> players;
+    for (size_t i = 0; i < devserver::GameService::kPlayersAtOnce; ++i) {
+        players.push_back(std::make_unique<GameClient>(server.gamePort()));
+        ASSERT_EQ(1, loginNewGuest(server, *players.back()));
+    }
+    GameClient late(server.gamePort());
+    EXPECT_EQ(5, loginNewGuest(server, late)) << "server full";
+    EXPECT_EQ(0u, loggedWith("sent off"));
+    for (const auto& player : players) player->call(10013, 10014);
+    // One leaves: its place is free for the next login.
+    players.pop_back();
+    ASSERT_TRUE(waitForLog("tcp connection 24 closed"));
+    std::unique_ptr<GameClient> next;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+    uint16_t result = 0;
+    do {
+        next = std::make_unique<GameClient>(server.gamePort());
+        result = loginNewGuest(server, *next);
+    } while (result == 5 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(1, result);
 }
 
 TEST_F(DevServerMisbehaving, ARequestWithBareLineFeedsIsAnsweredAtOnce) {
@@ -487,8 +597,10 @@ struct HolderCase {
     /// The length each holder's head announces, and the body bytes it sends.
     size_t announced;
     size_t sent;
-    /// What a three-byte POST beside them gets.
+    /// What a POST beside them gets.
     int status;
+    /// That POST's body bytes.
+    size_t body = 3;
 };
 
 std::ostream& operator<<(std::ostream& out, const HolderCase& c) { return out << c.name; }
@@ -514,7 +626,7 @@ bool awaitContinue(int fd) {
 }
 
 // Heads that announce large bodies hold none of the budget; the bytes that
-// came do.
+// came do, until a smaller body needs the room.
 TEST_P(HttpPeerBodyBudget, IsChargedByTheBytesThatCame) {
     const HolderCase& c = GetParam();
     peernet::HttpLimits limits;
@@ -532,7 +644,8 @@ TEST_P(HttpPeerBodyBudget, IsChargedByTheBytesThatCame) {
         ASSERT_TRUE(awaitContinue(fd)) << "holder " << i;
     }
     const int fits = connectTo(server.port());
-    ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+    ASSERT_TRUE(sendAll(fits, "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(c.body) + "\r\n\r\n" +
+                                  std::string(c.body, 'b')));
     const std::string answer = readToClose(fits);
     EXPECT_EQ(0u, answer.find("HTTP/1.1 " + std::to_string(c.status) + " ")) << answer;
     ::close(fits);
@@ -544,7 +657,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HolderCase{"FourHeadsOf16MiB", 0, 4, size_t{16} << 20, 0, 200},
                       HolderCase{"TenHeadsPastTheBudget", 1000, 10, 900, 0, 200},
                       HolderCase{"HeadsWithSomeBytes", 1000, 4, 1000, 100, 200},
-                      HolderCase{"BytesThatCameStillCount", 1000, 1, 1000, 999, 503}),
+                      // A body still coming in gives way to a smaller one
+                      // that needs the room, never to a larger one.
+                      HolderCase{"BytesThatCameStillCount", 1000, 1, 1000, 999, 503, 1000},
+                      HolderCase{"AHolderGivesWayToASmallerBody", 1000, 1, 1000, 999, 200},
+                      HolderCase{"FourHoldersGiveWay", 1000, 4, 250, 249, 200, 100},
+                      HolderCase{"FourBodiesOf16MiBLessOne", 0, 4, size_t{16} << 20, (size_t{16} << 20) - 1, 200,
+                                 100}),
     [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

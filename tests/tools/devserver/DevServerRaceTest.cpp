@@ -337,7 +337,8 @@ TEST_F(DevServerRace, TheEditionGoesFromTheSignUpThroughTheGroupToTheSemiFinalsW
         uint32_t role;
         uint8_t result;
     };
-    for (const Guess& g : {Guess{100, 99, 4}, Guess{300, 32, 5}, Guess{500, 32, 0}, Guess{100, 33, 3}}) {
+    // F1 lost his quarter-final to F2: no longer a finalist to bet on.
+    for (const Guess& g : {Guess{100, 99, 4}, Guess{100, 31, 4}, Guess{300, 32, 5}, Guess{500, 32, 0}, Guess{100, 33, 3}}) {
         // A placed guess pushes the purse (10109) before its answer.
         std::vector<Reply> frames = exchange(13431, 13432, [&](SerBuffer& b) {
             b.WriteUINT32(g.coin);

@@ -23,7 +23,7 @@ std::string recordsDir() {
 /// step, two attackers), the lab raid opening in an hour with a last report.
 std::string raidWorld(const std::string& fight = recordsDir() + "raid_tower_11232.hex") {
     return devtest::worldWith(R"(  "raids": {
-    "tower": { "begin_after": -10, "length": 600, "hp": 1000000, "level": 35, "revive_after": 30,
+    "tower": { "begin_after": -10, "length": 600, "hp": 1000000, "level": 35, "boss_type": 90, "revive_after": 30,
                "fight_damage": 20000, "coins": 150, "badges": 12, "attackers": [ "Nerra", "Tobin" ],
                "attacker_damage": 700, "fight": ")" + fight + R"(" },
     "lab": { "begin_after": 3600, "hp": 2000000, "level": 20, "fight": ")" + fight + R"(",
@@ -87,8 +87,9 @@ TEST_F(DevServerRaid, AnOpenRaidAnswersItsStateAndAClosedOneOnlyItsOpening) {
 }
 
 /// The raid fight of a role with a line-up: every general of it, at its
-/// position, strikes the one boss, standing at the HP the raid had, for
-/// the fight's damage between them, and falls to it.
+/// position, strikes the one boss (the raid's own kind, at the HP the raid
+/// had out of its whole HP), for the fight's damage between them, and falls
+/// to it.
 class DevServerRaidLineup : public devtest::LoggedInGame {
 protected:
     DevServerRaidLineup() : LoggedInGame(devtest::withIvoLineup(raidWorld())) {}
@@ -103,7 +104,10 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     ASSERT_EQ(3u, seats.size());
     devtest::expectIvoLineup(seats);
     EXPECT_EQ(-1, seats[2].position);
+    EXPECT_EQ(90, seats[2].type) << "the raid's boss, not a general of the record";
+    EXPECT_EQ(0, seats[2].rank);
     EXPECT_EQ(1000000u, seats[2].hp) << "the boss as the raid had it";
+    EXPECT_EQ(1000000u, seats[2].maxHp);
     int64_t bossDamage = 0;
     for (const devtest::FightRow& row : body.rows)
         if (row.position == -1) bossDamage -= row.hp;
@@ -111,6 +115,16 @@ TEST_F(DevServerRaidLineup, TheLineupStrikesTheBossAndFalls) {
     EXPECT_EQ(20000, bossDamage) << "the raid's fight damage";
     EXPECT_EQ((std::vector<int>{1, 3}), body.fallen());
     EXPECT_EQ(12u, fight.buffer.remaining()) << "reborn time, coins and badges";
+
+    Reply revive = call(11241, 11242);
+    ASSERT_EQ(1, u8(revive)) << "revived";
+    Reply second = call(11231, 11232);
+    ASSERT_EQ(1, u8(second));
+    u16(second);
+    const devtest::FightBody next = devtest::readFightBody(second);
+    ASSERT_EQ(3u, next.seats.size());
+    EXPECT_EQ(980000u, next.seats[2].hp) << "the boss stands at what the first fight left";
+    EXPECT_EQ(1000000u, next.seats[2].maxHp) << "out of its whole HP";
 }
 
 TEST_F(DevServerRaid, AFightTakesHpAndTheNextWaitsForTheReviveOrItsPurchase) {

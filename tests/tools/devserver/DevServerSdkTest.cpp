@@ -169,25 +169,100 @@ TEST_F(DevServerSdk, MalformedRequestsAreRefusedWithoutCodes) {
 
 namespace {
 
-TEST_F(DevServerSdk, EveryAccountTheSdkMakesLogsInToTheGameByItsSessionName) {
+/// The session login of an SDK account: its name, and the login key made of
+/// the token its SDK login answered ("" sends the name alone).
+devtest::HttpResult sessionLogin(int port, const std::string& name, const std::string& token) {
+    std::string query = "sessionID=" + name;
+    if (!token.empty()) {
+        const std::string curtime = "1700000005";
+        query += "&loginkey=" + devtest::md5(name + token + curtime + devtest::testSalts().login) +
+                 "&curtime=" + curtime;
+    }
+    return get(port, "/login_wrmp_ios?" + query + "&devid=d&version=1.2");
+}
+
+TEST_F(DevServerSdk, ASessionLogsInOnlyWithTheTokenOfItsLatestSdkLogin) {
     const int port = server.httpPort();
     const auto guest = post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS");
     ASSERT_EQ(0, codeOf(guest));
     const std::string name = guest.json["username"].asString();
-    const auto session = get(port, "/login_wrmp_ios?sessionID=" + name + "&devid=d&version=1.2");
-    ASSERT_TRUE(session.json["result"].isInt()) << session.body;
-    EXPECT_EQ(0, session.json["result"].asInt()) << session.body;
+    const std::string password = guest.json["password"].asString();
+    EXPECT_EQ(3, sessionLogin(port, name, "").json["result"].asInt()) << "the name alone opens nothing";
+
+    const auto first = post(port, kLogin, loginForm(name, password));
+    ASSERT_EQ(0, codeOf(first));
+    const std::string token = first.json["token"].asString();
+    ASSERT_EQ(32u, token.size()) << first.body;
+    EXPECT_EQ(3, sessionLogin(port, name, "").json["result"].asInt());
+    EXPECT_EQ(2, sessionLogin(port, name, std::string(32, '0')).json["result"].asInt()) << "a guessed token";
+    const auto session = sessionLogin(port, name, token);
+    ASSERT_EQ(0, session.json["result"].asInt()) << session.body;
     EXPECT_EQ(32u, session.json["login_ticket"].asString().size());
 
-    EXPECT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=named_1&password=named_pw&projectId=p&productId=q"
-                                                      "&serverId=s&deviceId=d&imsi=&market=IOS")));
-    EXPECT_EQ(0, get(port, "/login_wrmp_ios?sessionID=named_1&devid=d&version=1.2").json["result"].asInt());
+    // A new SDK login makes a new token; the old one no longer opens the session.
+    const std::string second = post(port, kLogin, loginForm(name, password)).json["token"].asString();
+    ASSERT_EQ(32u, second.size());
+    EXPECT_NE(token, second);
+    EXPECT_EQ(2, sessionLogin(port, name, token).json["result"].asInt());
+    EXPECT_EQ(0, sessionLogin(port, name, second).json["result"].asInt());
+    EXPECT_EQ(session.json["accid"], sessionLogin(port, name, second).json["accid"]) << "one account per SDK name";
 
-    // An SDK name that a game account already has opens nothing by name alone.
-    EXPECT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=ivo&password=other_pw&projectId=p&productId=q"
+    // A failed SDK login answers no token.
+    EXPECT_FALSE(post(port, kLogin, loginForm(name, "wrong")).json.isMember("token"));
+
+    // A registered account and one of the world's SDK accounts alike.
+    ASSERT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=named_1&password=named_pw&projectId=p&productId=q"
                                                       "&serverId=s&deviceId=d&imsi=&market=IOS")));
-    EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=ivo&devid=d&version=1.2").json["result"].asInt());
-    EXPECT_EQ(3, get(port, "/login_wrmp_ios?sessionID=nobody_9&devid=d&version=1.2").json["result"].asInt());
+    EXPECT_EQ(3, sessionLogin(port, "named_1", "").json["result"].asInt());
+    const std::string named = post(port, kLogin, loginForm("named_1", "named_pw")).json["token"].asString();
+    EXPECT_EQ(0, sessionLogin(port, "named_1", named).json["result"].asInt());
+    const std::string keeper = post(port, kLogin, loginForm("keeper_1", "old_pass1")).json["token"].asString();
+    EXPECT_EQ(0, sessionLogin(port, "keeper_1", keeper).json["result"].asInt());
+    EXPECT_EQ(2, sessionLogin(port, "keeper_1", named).json["result"].asInt()) << "another account's token";
+    EXPECT_EQ(3, sessionLogin(port, "nobody_9", "").json["result"].asInt());
+    for (const std::string& line : logLines()) {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        EXPECT_EQ(line.find(named), std::string::npos) << line;
+    }
+}
+
+// The game's accounts and the SDK's are two name spaces: a game account
+// renamed or created with an SDK account's name takes nothing from it.
+TEST_F(DevServerSdk, AGameAccountWithAnSdkNameLocksNoSdkPlayerOut) {
+    const int port = server.httpPort();
+    // A free guest renamed to the name the SDK gives its next guest.
+    const auto guest = get(port, "/guest?macaddr=m&devid=d&version=1.2");
+    const std::string guestName = guest.json["account"].asString();
+    const std::string curtime = "1700000006";
+    const std::string key = devtest::md5(guestName + guest.json["password"].asString() + curtime +
+                                         devtest::testSalts().login);
+    const std::string newPassword = devtest::md5("bound_pw" + devtest::testSalts().password);
+    ASSERT_EQ(0, get(port, "/bind?account=" + guestName + "&loginkey=" + key + "&curtime=" + curtime +
+                               "&newaccount=g1000001&newpassword=" + newPassword + "&phoneNum=")
+                     .json["result"]
+                     .asInt());
+    const auto sdkGuest = post(port, "/iossrv/alg.lg", "projectId=p&productId=q&serverId=s&deviceId=d&imsi=&market=IOS");
+    ASSERT_EQ("g1000001", sdkGuest.json["username"].asString());
+    const std::string token =
+        post(port, kLogin, loginForm("g1000001", sdkGuest.json["password"].asString())).json["token"].asString();
+    const auto session = sessionLogin(port, "g1000001", token);
+    ASSERT_EQ(0, session.json["result"].asInt()) << session.body;
+
+    // The bound guest is still its own account, under its new name.
+    const std::string boundKey = devtest::md5("g1000001" + newPassword + curtime + devtest::testSalts().login);
+    const auto bound = get(port, "/baseinfo/?account=g1000001&loginkey=" + boundKey + "&curtime=" + curtime);
+    ASSERT_EQ(0, bound.json["result"].asInt()) << bound.body;
+    EXPECT_NE(bound.json["accid"], session.json["accid"]);
+
+    // A game account's name registered with the SDK: both log in, each to its own.
+    ASSERT_EQ(0, codeOf(post(port, "/iossrv/reg.lg", "loginName=ivo&password=other_pw&projectId=p&productId=q"
+                                                      "&serverId=s&deviceId=d&imsi=&market=IOS")));
+    const std::string ivoToken = post(port, kLogin, loginForm("ivo", "other_pw")).json["token"].asString();
+    const auto sdkIvo = sessionLogin(port, "ivo", ivoToken);
+    ASSERT_EQ(0, sdkIvo.json["result"].asInt()) << sdkIvo.body;
+    devtest::GameClient game(server.gamePort());
+    devtest::Reply reply = devtest::login(server, game, "ivo", "spark");
+    EXPECT_EQ(1, devtest::take<uint16_t>(reply));
 }
 
 }  // namespace
@@ -302,11 +377,11 @@ TEST_F(DevServerSdk, RegistrationKeepsNamesAndPasswordsWithinTheirBound) {
 }
 
 // A run registers a bounded number of accounts; past it registration answers
-// 1 and the game hears of no new account.
+// 1. The game hears of an account at its login, never at its registration.
 TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
     size_t made = 0;
     devserver::SdkService sdk(devserver::SdkData(), [](const std::string&) {},
-                              [&made](const std::string&) { ++made; });
+                              [&made](const std::string&, const std::string&) { ++made; });
     auto registration = [&sdk](int i) {
         peernet::HttpRequest request;
         request.method = "POST";
@@ -323,7 +398,13 @@ TEST(DevServerSdkBounds, RegistrationsStopAtTheirBound) {
     for (int i = 0; i < 10000; ++i) ASSERT_EQ(0, registration(i)) << i;
     EXPECT_EQ(1, registration(10000));
     EXPECT_EQ(1, registration(10001));
-    EXPECT_EQ(10000u, made);
+    EXPECT_EQ(0u, made);
+    peernet::HttpRequest login;
+    login.method = "POST";
+    login.target = "/iossrv/lgn.lg";
+    login.body = loginForm("bounded_7", "pw_1");
+    EXPECT_NE(std::string::npos, sdk.handle(login).body.find("\"token\""));
+    EXPECT_EQ(1u, made);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@ std::string shopWorld() {
       { "shop": 4, "goods": 201, "money": 1, "price": 100, "limit": 1, "vip": 3, "reward": 20001 },
       { "shop": 4, "goods": 202, "money": 1, "price": 310, "limit": 1, "reward_type": 0, "reward": 1001 },
       { "shop": 4, "goods": 203, "money": 2, "price": 6000, "reward": 20001 },
-      { "shop": 6666, "goods": 301, "money": 3, "price": 5, "reward": 21108 },
-      { "shop": 6666, "goods": 302, "money": 3, "price": 5, "reward": 21108 }
+      { "shop": 6666, "goods": 301, "money": 3, "price": 5, "reward_type": 0, "reward": 1001 },
+      { "shop": 6666, "goods": 302, "money": 3, "price": 5, "reward_type": 0, "reward": 1002 }
     ],
     "mystery": [ 301, 302 ], "mystery_refresh_after": 600, "mystery_level": 10,
     "summon_boxes": [
@@ -255,6 +257,55 @@ TEST_F(DevServerShop, TheCardDrawsListFollowsTheRoleInformation) {
         EXPECT_EQ(50u, read(reply, 4));
     }
     EXPECT_EQ(seen, (std::vector<uint16_t>{10102, 10186, 11102}));
+}
+
+
+TEST(DevServerMysteryShop, EveryRefreshKeepsGeneralsInTheFirstFourSlotsAndItemsInTheLastFour) {
+    devserver::World world;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+    std::map<uint16_t, uint8_t> rewardType;
+    for (const devserver::ShopGoods& g : world.shops.goods)
+        if (g.shop == 6666) rewardType[g.goods] = g.rewardType;
+    devserver::DevServer server(std::move(world), devtest::testSalts(), [](const std::string&) {});
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    devtest::GameClient client(server.gamePort());
+    devtest::login(server, client, "veteran", "seasoned40");
+    std::set<std::vector<uint16_t>> stocks;
+    for (int refresh = 0; refresh < 6; ++refresh) {
+        std::vector<Reply> frames = devtest::exchange(client, 10720, 10721, [](SerBuffer& b) { b.WriteUINT16(6666); });
+        ASSERT_FALSE(frames.empty());
+        Reply& r = frames.back();
+        ASSERT_EQ(1u, devtest::take<uint8_t>(r)) << "refresh " << refresh;
+        ASSERT_EQ(1u, devtest::take<uint16_t>(r));
+        EXPECT_EQ(6666u, devtest::take<uint16_t>(r));
+        devtest::take<uint32_t>(r);
+        const uint16_t n = devtest::take<uint16_t>(r);
+        ASSERT_EQ(8u, n);
+        std::vector<uint16_t> stock;
+        for (uint16_t slot = 0; slot < n; ++slot) {
+            stock.push_back(devtest::take<uint16_t>(r));
+            ASSERT_TRUE(rewardType.count(stock.back())) << stock.back();
+            EXPECT_EQ(slot < 4, rewardType[stock.back()] == 0) << "refresh " << refresh << ", slot " << slot;
+        }
+        stocks.insert(stock);
+    }
+    EXPECT_GT(stocks.size(), 1u) << "the stock turns";
+}
+
+TEST(DevServerMysteryShop, AStockWithGoodsOfTheWrongKindForTheirSlotIsRefused) {
+    const char* members = R"(  "shops": {
+    "goods": [
+      { "shop": 6666, "goods": 301, "money": 1, "price": 5, "reward_type": 0, "reward": 1001 },
+      { "shop": 6666, "goods": 305, "money": 1, "price": 5, "reward": 20001 }
+    ],
+    "mystery": [ 305, 301 ] })";
+    devserver::World world;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(devserver::parseWorld(devtest::worldWith(members), "w.json", world, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(std::string::npos, errors.front().find("slot 0")) << errors.front();
 }
 
 }  // namespace

@@ -94,6 +94,16 @@ TEST_F(DevServerTasks, AHandInPaysFinishesItsAchievementAndIsKept) {
     ASSERT_TRUE(client->receive(coins));
     ASSERT_EQ(coins.id, 10109);
     EXPECT_EQ(u32(coins), 8000u);
+    // Then the task's own new record, so the badges that count tasks ready to hand in drop it.
+    Reply own;
+    ASSERT_TRUE(client->receive(own));
+    ASSERT_EQ(own.id, 20108);
+    EXPECT_EQ(u8(own), 1);
+    EXPECT_EQ(u16(own), 1);
+    EXPECT_EQ(u32(own), 1u);
+    EXPECT_EQ(u8(own), 4) << "handed in";
+    EXPECT_EQ(u32(own), 5u);
+    EXPECT_EQ(u16(own), 0);
     // Then the push of the achievement it finished.
     Reply push;
     ASSERT_TRUE(client->receive(push));

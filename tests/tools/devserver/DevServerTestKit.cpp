@@ -239,7 +239,7 @@ FightBody readFightBody(Reply& r) {
         seat.type = take<uint16_t>(r);
         seat.position = static_cast<int8_t>(take<uint8_t>(r));
         seat.hp = take<uint32_t>(r);
-        take<uint32_t>(r);
+        seat.maxHp = take<uint32_t>(r);
         take<uint32_t>(r);
         seat.rank = take<uint8_t>(r);
         body.seats.push_back(seat);

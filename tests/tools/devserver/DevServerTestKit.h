@@ -122,6 +122,7 @@ struct FightSeat {
     /// 1 to 6 on the first side, -1 to -6 on the second.
     int position = 0;
     uint32_t hp = 0;
+    uint32_t maxHp = 0;
     uint8_t rank = 0;
 };
 /// One row of a fight body: who acts, the HP change it carries and whether it falls.

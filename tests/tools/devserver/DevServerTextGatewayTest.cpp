@@ -104,7 +104,8 @@ TEST_F(DevServerTextGateway, MoreThanAHundredRecipientsAreRefused)
         size_t recipients;
         int status;
     };
-    for (const Case c : {Case{100, 200}, Case{101, 400}, Case{20000, 400}})
+    // 20,000 are more values than any peer body may hold: refused unread.
+    for (const Case c : {Case{100, 200}, Case{101, 400}, Case{20000, 413}})
         EXPECT_EQ(c.status, send(addressedTo(c.recipients)).status) << c.recipients;
     const auto sent = server.textMessages();
     ASSERT_EQ(1u, sent.size());

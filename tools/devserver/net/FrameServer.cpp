@@ -218,7 +218,19 @@ void FrameServer::serve() {
         const int settleDue = closeUnsettled();
         fds.clear();
         ids.clear();
-        const bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        bool accepting = std::chrono::steady_clock::now() >= m_acceptPausedUntil;
+        // Full: a new connection waits in the backlog until a place is free
+        // or the connection longest without a login has had its time.
+        bool waitingForPlace = false;
+        int placeDue = -1;
+        if (accepting && full() && m_limits.handshakeSeconds > 0) {
+            int due = -1;
+            if (oldestUnsettled(due) == 0 || due > 0) {
+                accepting = false;
+                waitingForPlace = true;
+                placeDue = due;
+            }
+        }
         fds.push_back({m_wakeFd, POLLIN, 0});
         // A negative descriptor is skipped by poll: no accepting while paused.
         fds.push_back({accepting ? m_listenFd : -1, POLLIN, 0});
@@ -227,7 +239,7 @@ void FrameServer::serve() {
             fds.push_back({entry.second->fd, events, 0});
             ids.push_back(entry.first);
         }
-        int timeout = accepting ? -1 : kPausedPollMilliseconds;
+        int timeout = accepting ? -1 : waitingForPlace ? placeDue : kPausedPollMilliseconds;
         if (settleDue >= 0 && (timeout < 0 || settleDue < timeout)) timeout = settleDue;
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
@@ -297,16 +309,25 @@ void FrameServer::acceptOne() {
     }
     if (m_limits.connections <= 1) {
         while (!m_connectionsById.empty()) closeConnection(m_connectionsById.begin()->first);
-    } else if (m_connectionsById.size() >= static_cast<size_t>(m_limits.connections)) {
-        ::close(fd);
-        if (m_log) m_log("game connection refused: " + std::to_string(m_limits.connections) + " are open");
-        return;
+    } else if (full()) {
+        int due = -1;
+        const int oldest = m_limits.handshakeSeconds > 0 ? oldestUnsettled(due) : 0;
+        if (oldest == 0 || due > 0) {
+            ::close(fd);
+            if (m_log) m_log("game connection refused: " + std::to_string(m_limits.connections) + " are open");
+            return;
+        }
+        if (m_log)
+            m_log("game connection " + std::to_string(oldest) +
+                  " closed: its place goes to a new connection, as it has not logged in");
+        closeConnection(oldest);
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
-    connection->settleBy = std::chrono::steady_clock::now() +
+    connection->openedAt = std::chrono::steady_clock::now();
+    connection->settleBy = connection->openedAt +
                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                std::chrono::duration<double>(m_limits.settleSeconds));
     int id = 0;
@@ -317,6 +338,27 @@ void FrameServer::acceptOne() {
         m_connectionsById.emplace(id, std::move(connection));
     }
     if (m_onConnection) m_onConnection(id, true);
+}
+
+bool FrameServer::full() const {
+    return m_limits.connections > 1 && m_connectionsById.size() >= static_cast<size_t>(m_limits.connections);
+}
+
+int FrameServer::oldestUnsettled(int& due) const {
+    const Connection* oldest = nullptr;
+    for (const auto& entry : m_connectionsById) {
+        const Connection& c = *entry.second;
+        if (!c.settled && (oldest == nullptr || c.openedAt < oldest->openedAt)) oldest = &c;
+    }
+    due = -1;
+    if (oldest == nullptr) return 0;
+    const auto givesWay = oldest->openedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(m_limits.handshakeSeconds));
+    const auto now = std::chrono::steady_clock::now();
+    // Rounded up, so the wake-up finds it due.
+    due = givesWay <= now ? 0
+                          : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(givesWay - now).count()) + 1;
+    return oldest->id;
 }
 
 int FrameServer::closeUnsettled() {

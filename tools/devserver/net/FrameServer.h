@@ -8,7 +8,9 @@
 // By default it holds one connection at a time (a new one replaces the
 // current one) and a push waits while the client does not read, as the test
 // peers want; the dev server holds several, drops a client whose queue
-// passes the bound and closes one that does not log in within its time. The sockets never block: what a client does not read
+// passes the bound, closes one that does not log in within its time and,
+// when every place is taken, has the one longest without a login give its
+// place to a new one. The sockets never block: what a client does not read
 // waits in its connection's queue. One thread does the accepting, reading and
 // writing, and holds no lock while it writes.
 //
@@ -61,6 +63,12 @@ public:
         /// owner's word that its client logged in) before it is closed;
         /// 0: never closed for that.
         double settleSeconds = 0;
+        /// With every place taken, a new connection waits (in the listen
+        /// backlog) until the connection that has gone longest without
+        /// settling has had this long, which then gives it its place; so
+        /// connections that do not log in cannot keep a client that does
+        /// out. 0: a new connection beyond the limit is refused (closed).
+        double handshakeSeconds = 0;
     };
     /// Receives one line per connection refused or dropped; may be empty.
     using LogSink = std::function<void(const std::string& line)>;
@@ -138,7 +146,9 @@ private:
         int fd = -1;
         /// Received bytes not yet cut into frames (server thread only).
         ByteVector inbox;
-        /// When it has to be settled by, and whether it is (server thread only).
+        /// When it opened, when it has to be settled by, and whether it is
+        /// (server thread only).
+        std::chrono::steady_clock::time_point openedAt;
         std::chrono::steady_clock::time_point settleBy;
         bool settled = false;
         /// Bytes being written and how far (server thread only).
@@ -169,6 +179,12 @@ private:
     /// Closes the connections not settled in time; returns the milliseconds
     /// until the next one is due, -1 when none is (server thread).
     int closeUnsettled();
+    /// With every place taken: the connection that has gone longest without
+    /// settling, 0 when none has; `due` receives the milliseconds until it
+    /// may give its place (0 when it may now). Server thread.
+    int oldestUnsettled(int& due) const;
+    /// Whether every place of several is taken (server thread).
+    bool full() const;
     /// Queues bytes for a connection; `mayWait`: the caller is not the server
     /// thread and may wait for room.
     bool enqueue(int connection, const uint8_t* data, size_t size, bool mayWait);

@@ -37,6 +37,7 @@ const char* reasonFor(int status) {
         case 400: return "Bad Request";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
+        case 413: return "Payload Too Large";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default: return "Status";
@@ -387,8 +388,41 @@ void HttpServer::finish(Connection& connection, HttpStream& stream, bool orderly
     m_changed.notify_all();
 }
 
-bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody,
-                             bool& busy) {
+bool HttpServer::chargeBody(Connection& connection, size_t bytes, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (connection.cutOff || m_stopping) return false;
+        if (bytes <= m_limits.bodyBytes - m_bodyBytesHeld) {
+            m_bodyBytesHeld += bytes;
+            connection.heldBody += bytes;
+            return true;
+        }
+        // A body being given up still holds its bytes until its thread lets
+        // them go; otherwise the largest body still coming in gives way.
+        bool releasing = false;
+        Connection* largest = nullptr;
+        for (Connection& other : m_connections) {
+            if (&other == &connection || other.heldBody == 0) continue;
+            if (other.cutOff) releasing = true;
+            if (other.cutOff || !other.reading || other.fd < 0) continue;
+            if (other.heldBody > connection.heldBody + bytes && (largest == nullptr || other.heldBody > largest->heldBody))
+                largest = &other;
+        }
+        if (largest != nullptr) {
+            // Its thread sees the end of the stream and lets its bytes go.
+            ::shutdown(largest->fd, SHUT_RDWR);
+            largest->reading = false;
+            largest->cutOff = true;
+            releasing = true;
+            // Wakes it should it be waiting for room itself.
+            m_changed.notify_all();
+        }
+        if (!releasing) return false;
+        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) return false;
+    }
+}
+
+bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, bool& busy) {
     int fd = -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -430,13 +464,7 @@ bool HttpServer::readRequest(Connection& connection, HttpStream& stream, HttpReq
     }
     // The budget is charged by the bytes that have come, never by the length
     // a head announces: heads alone hold nothing.
-    auto charge = [&](size_t bytes) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (bytes > m_limits.bodyBytes - m_bodyBytesHeld) return false;
-        m_bodyBytesHeld += bytes;
-        heldBody += bytes;
-        return true;
-    };
+    auto charge = [&](size_t bytes) { return chargeBody(connection, bytes, deadline); };
     const size_t early = std::min(bodyLength, data.size() - bodyStart);
     if (!charge(early)) {
         busy = true;
@@ -485,13 +513,15 @@ void HttpServer::serve(Connection& connection) {
         return;
     }
     HttpRequest request;
-    size_t heldBody = 0;
     bool busy = false;
-    const bool whole = readRequest(connection, *stream, request, heldBody, busy);
+    const bool whole = readRequest(connection, *stream, request, busy);
     auto release = [&] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bodyBytesHeld -= heldBody;
-        heldBody = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bodyBytesHeld -= connection.heldBody;
+            connection.heldBody = 0;
+        }
+        m_changed.notify_all();
     };
     if (!whole) {
         release();

@@ -10,9 +10,10 @@
 // Bounded against clients that misbehave: a connection thread each, up to a
 // limit beyond which the oldest connection still sending its request is cut
 // off; a request not whole within its time is closed; request bodies held at
-// once are capped by the bytes that have arrived (503 beyond), so a head that
-// announces a large body holds nothing; running out of descriptors pauses
-// accepting.
+// once are capped by the bytes that have arrived, so a head that announces a
+// large body holds nothing, and a body still coming in gives way to a smaller
+// one that needs the room (503 when none is larger); running out of
+// descriptors pauses accepting.
 //
 // The byte stream is plain by default; a stream factory may wrap each accepted
 // socket (the test peer's TLS mode does). Used by the dev server and the tests.
@@ -132,6 +133,8 @@ private:
         bool cutOff = false;
         /// Until its socket is closed (a cut-off one still holds it).
         bool holdsDescriptor = true;
+        /// Body bytes it holds of the budget.
+        size_t heldBody = 0;
     };
 
     void acceptLoop();
@@ -139,6 +142,11 @@ private:
     void reapLocked();
     /// Cuts off the oldest connection still sending its request; false when none is.
     bool cutOffOldestReadingLocked();
+    /// Takes `bytes` more of the body budget for `connection`. When they do
+    /// not fit, the body still coming in that holds the most gives way, if it
+    /// holds more than this one would: no body holds the budget against a
+    /// smaller one. False when they cannot be had by `deadline`.
+    bool chargeBody(Connection& connection, size_t bytes, std::chrono::steady_clock::time_point deadline);
     /// Connections whose socket is still open (lock held).
     size_t holdingLocked() const;
     /// Waits up to `milliseconds` for room among the open sockets; false once
@@ -148,10 +156,11 @@ private:
     bool releasingLocked() const;
     void serve(Connection& connection);
     /// Reads one request; false when the connection is to close unanswered.
-    /// `heldBody` receives the body bytes counted against the limit as they
-    /// arrive; `busy` is set when the next bytes would pass that limit, or
-    /// the announced length alone does (the rest is then not read).
-    bool readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, size_t& heldBody, bool& busy);
+    /// The body bytes are charged to the connection's `heldBody` as they
+    /// arrive; `busy` is set when the next bytes cannot be had within the
+    /// limit, or the announced length alone passes it (the rest is then not
+    /// read).
+    bool readRequest(Connection& connection, HttpStream& stream, HttpRequest& request, bool& busy);
     /// Marks the socket closed and closes the stream.
     void finish(Connection& connection, HttpStream& stream, bool orderly);
     /// Sleeps up to the time or until the server stops; false when stopping.

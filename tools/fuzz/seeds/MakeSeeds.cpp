@@ -813,6 +813,32 @@ void peerAnswerSeeds() {
     seed(f, "tencent-refused", answer(9, "{\"error\":\"expired\",\"errcode\":3}"));
     seed(f, "deep", answer(8, "{\"a\":" + std::string(1100, '[') + "}"));
     seed(f, "not-object", answer(0, "[\"products\"]"));
+    // Whole answers as a peer sends them (tens digit 1): the transfer reads
+    // their status line, headers and framing first.
+    auto raw = [](unsigned pick, const std::string& bytes) { return picked(10 + pick, Body{text(bytes)}); };
+    const std::string products = "{\"products\":[\"gem.60\"]}";
+    auto hex = [](size_t n) {
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        do {
+            out.insert(out.begin(), digits[n % 16]);
+            n /= 16;
+        } while (n != 0);
+        return out;
+    };
+    seed(f, "raw-length", raw(0, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(products.size()) +
+                                     "\r\n\r\n" + products));
+    seed(f, "raw-chunked", raw(0, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + hex(10) + "\r\n" +
+                                      products.substr(0, 10) + "\r\n" + hex(products.size() - 10) + "\r\n" +
+                                      products.substr(10) + "\r\n0\r\n\r\n"));
+    seed(f, "raw-until-close", raw(5, "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"sent\":true}"));
+    seed(f, "raw-cut-short", raw(1, "HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\n{\"transaction\":{"));
+    seed(f, "raw-server-error", raw(6, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 2\r\n\r\n{}"));
+    seed(f, "raw-redirect", raw(8, "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/x\r\nContent-Length: 0\r\n\r\n"));
+    seed(f, "raw-continue", raw(9, "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{\"ret\":0}"));
+    seed(f, "raw-gzip", raw(2, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\n{}{}"));
+    seed(f, "raw-bare-lf", raw(4, "HTTP/1.1 200 OK\nContent-Length: 2\n\n{}"));
+    seed(f, "raw-not-http", raw(7, "SSH-2.0-OpenSSH_9.2\r\n"));
 }
 
 void campaignTableSeeds() {

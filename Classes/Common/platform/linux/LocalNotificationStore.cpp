@@ -12,6 +12,7 @@
 #include "Common/ClientStateFiles.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 namespace {
 
@@ -94,19 +95,7 @@ bool LocalNotificationStore::save(const std::vector<LocalNotification>& notifica
     writer["indentation"] = " ";
     const std::string text = Json::writeString(writer, root);
 
-    const std::string temporary = m_path + ".tmp";
-    bool opened = false, ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        opened = static_cast<bool>(out);
-        if (opened) {
-            out << text;
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-    }
-    if (ok && std::rename(temporary.c_str(), m_path.c_str()) == 0) return true;
-    if (opened) std::remove(temporary.c_str());  // only what this write made
+    if (engine::platform::writeOwnFile(m_path, text)) return true;
     engine::CCLog("local notifications: cannot write %s; the old file stays", m_path.c_str());
     return false;
 }

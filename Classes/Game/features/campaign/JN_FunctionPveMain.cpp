@@ -88,6 +88,7 @@ void JN_FunctionPveMain::onOpen()
 
 void JN_FunctionPveMain::onClose()
 {
+    m_bClosing = true;
     if (!m_pTimelines) {
         onCloseEnded();
         return;
@@ -105,6 +106,13 @@ void JN_FunctionPveMain::onCloseEnded()
     retain();
     if (getParent()) removeFromParentAndCleanup(true);
     release();
+}
+
+void JN_FunctionPveMain::onEnter()
+{
+    QD_LayerWindow::onEnter();
+    // Leaving the stage dropped the end of "close" (onExit): close again.
+    if (m_bClosing && m_pTimelines) onClose();
 }
 
 void JN_FunctionPveMain::onExit()

@@ -36,6 +36,9 @@ public:
     /// Runs "close" behind the waiting indicator; the menu goes when it ends.
     void onClose();
 
+    /// The layer's enter; a menu whose closing was cut short by leaving
+    /// the stage (a battle scene ran meanwhile) closes again.
+    void onEnter() override;
     void onExit() override;
     void onResetWnd() override;
     void registerWithTouchDispatcher() override;
@@ -61,4 +64,5 @@ private:
     engine::extension::CCBAnimationManager* m_pTimelines = nullptr;  // retained
     engine::CCNode* m_pCommandList = nullptr;                        // retained
     engine::CCNode* m_pScrollSize = nullptr;                         // retained
+    bool m_bClosing = false;  // "close" runs: the menu goes when it ends
 };

@@ -5,11 +5,13 @@
 #include "model/campaign/JN_Plot.h"
 #include "model/campaign/detail/Utf8Text.h"
 #include "cocoa/CCArray.h"
+#include "ui/frame/JN_LayerShielding.h"
 #include "ui/frame/MemberBinding.h"
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "ui/frame/QD_MessageBox3.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "menu_nodes/CCMenu.h"
 #include "model/base/QD_Audio.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr const char* kStoryPlayerLayout = "ccbfiles/gui_main_story.ccbi";
+/// Ahead of the touch shields (JN_LayerShielding::kTouchPriority), as the
+/// tutorial's dialogue box is.
+constexpr int kBoxTouchPriority = JN_LayerShielding::kTouchPriority - 1;
 
 bool endsWith(const std::string& text, const char* tail)
 {
@@ -72,6 +77,12 @@ bool JN_LayerStoryPlayer::initWithPlots(engine::CCArray* plots)
     if (engine::CCNode* blocker = NSGameHelper::createDisableTouchLayer()) addChild(blocker);
     engine::CCNode* root = loadResource(kStoryPlayerLayout);
     if (!root) return false;
+    // The plot plays over windows whose touch shields claim the screen at
+    // the shield's priority: the box's tap comes before them.
+    if (engine::CCArray* children = root->getChildren())
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i)))
+                menu->setTouchPriority(kBoxTouchPriority);
     addChild(root);
     setNextDialogue();
     return true;

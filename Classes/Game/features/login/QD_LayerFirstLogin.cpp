@@ -251,11 +251,12 @@ void QD_LayerFirstLogin::onGusetLoginStart() {
                           firstLoginHandler(&QD_LayerFirstLogin::onGuestHttpMsgRecv));
 }
 
-void QD_LayerFirstLogin::onLoginStart(const char* name) {
+void QD_LayerFirstLogin::onLoginStart(const char* name, const std::string& sessionToken) {
     m_sSdkAccount = name ? name : "";
     popups()->showMessage("", kFirstLoginLongWait);
     showRoot(false);
-    AccountProtocol::send(AccountProtocol::sessionLoginUrl(m_sSdkAccount), AccountProtocol::kTagServerList, "",
+    AccountProtocol::send(AccountProtocol::sessionLoginUrl(m_sSdkAccount, sessionToken),
+                          AccountProtocol::kTagServerList, "",
                           this, firstLoginHandler(&QD_LayerFirstLogin::onHttpMsgRecv));
 }
 

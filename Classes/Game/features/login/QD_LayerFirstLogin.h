@@ -43,8 +43,9 @@ public:
     virtual std::string getPassword() const { return m_sPassword; }
     virtual void setPassword(std::string password) { m_sPassword = std::move(password); }
 
-    /// The publisher SDK reported a login with that account name.
-    void onLoginStart(const char* name);
+    /// The publisher SDK reported a login with that account name and the
+    /// session token its login answered (kept for this one request only).
+    void onLoginStart(const char* name, const std::string& sessionToken = std::string());
     /// A server cell was chosen (it already selected its server).
     void onServerNodeTouched(engine::CCNode* node);
     void onServerListClosed(engine::CCObject* sender);

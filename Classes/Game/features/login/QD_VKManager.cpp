@@ -21,8 +21,17 @@
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
 #include "UIWindow/PelkKeyWindow.h"
+#include "model/base/NSGameHelper.h"
+#include "model/base/PayMentViewBridge.h"
+#include "model/base/QD_Message.h"
+#include "model/publisher/PaymentViewController.h"
 
 namespace {
+
+/// The publisher's answer when no account is logged in to it.
+constexpr int kNotLoggedIn = -4;
+constexpr const char* kRechargeNeedsLogin = "请先登录平台账号，再进行充值";
+constexpr const char* kRechargeUnavailable = "充值中心暂时无法打开，请稍后再试";
 
 /// A login with no panel waiting for it: the game's login state is dropped
 /// and the login road starts again for the new account.
@@ -54,10 +63,11 @@ QD_VKManager* QD_VKManager::getInstance() {
     return &manager;
 }
 
-void QD_VKManager::login(const char* userName) {
+void QD_VKManager::login(const char* userName, const std::string& sessionToken) {
     m_sUserName = userName ? userName : "";
     if (!m_pDelegate) restartLoginRoad();
-    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate)) panel->onLoginStart(userName ? userName : "");
+    if (auto* panel = dynamic_cast<QD_LayerFirstLogin*>(m_pDelegate))
+        panel->onLoginStart(userName ? userName : "", sessionToken);
 }
 
 void QD_VKManager::goLogin() {
@@ -93,6 +103,18 @@ void QD_VKManager::setPay(const char* packageId) {
     if (packageId != nullptr) {
         for (const char* c = packageId; *c >= '0' && *c <= '9' && id <= 0x7FFFFFFF; ++c) id = id * 10 + (*c - '0');
     }
+    // A build on the game's own accounts (channel types 0 and 1) has no
+    // publisher account to pay with: it pays through the platform store,
+    // whose products are the pay items' ids.
+    const int channel = NSGameHelper::getSrcType();
+    if (channel == 0 || channel == 1) {
+        m_lastRecharge.reset();
+        m_lastRechargeResult = 0;
+        PaymentViewController* store = PayMentViewBridge::sharedPayMentView()->paymentController();
+        if (store) store->setPayment(std::to_string(id));
+        else QD_Message::sharedQD_Message()->showMessage(kRechargeUnavailable);
+        return;
+    }
     QD_RoleData* role = QD_RoleData::getInstance();
     int price = 0;
     for (unsigned int i = 0; i < role->getPayTempletes()->count(); ++i) {
@@ -110,8 +132,12 @@ void QD_VKManager::setPay(const char* packageId) {
     parameters->setRechargeAmount(std::to_string(price));
     m_lastRecharge = parameters;
     m_lastRechargeResult = PelkPlatform::defaultPlatform()->enterRechargeCenterView(std::move(parameters));
-    if (m_lastRechargeResult != 0)
+    if (m_lastRechargeResult != 0) {
         std::fprintf(stderr, "publisher recharge centre not opened (%d): amount %d\n", m_lastRechargeResult, price);
+        // The player is told why nothing opens.
+        QD_Message::sharedQD_Message()->showMessage(m_lastRechargeResult == kNotLoggedIn ? kRechargeNeedsLogin
+                                                                                          : kRechargeUnavailable);
+    }
 }
 
 void QD_VKManager::unregistDelegate(engine::CCObject* receiver) {

@@ -19,12 +19,13 @@ class QD_VKManager {
 public:
     static QD_VKManager* getInstance();
 
-    /// Stores the SDK account name and hands it to the registered receiver
-    /// when it is a first-login panel (onLoginStart). With no receiver the
+    /// Stores the SDK account name and hands it, with the session token of
+    /// that SDK login (what the account server checks the session by), to the
+    /// registered receiver when it is a first-login panel (onLoginStart). With no receiver the
     /// login state is reset first: back to the root scene (unless the main
     /// scene runs), role record, server list and game-server connection
     /// dropped, "isGameInitOver" false, a new login background.
-    void login(const char* userName);
+    void login(const char* userName, const std::string& sessionToken = std::string());
     /// Opens the SDK's login screen.
     void goLogin();
     /// Logs out of the SDK, then out of the game: after an SDK login through

@@ -103,11 +103,12 @@ void JN_NodeMailSystem::onResetWnd()
 
 void JN_NodeMailSystem::onViewEmailClicked(engine::CCObject*, unsigned int)
 {
-    JN_LayerSystemMailDetail* detail = JN_LayerSystemMailDetail::create(m_nUid);
-    if (!detail) return;
-    for (engine::CCNode* node = getParent(); node; node = node->getParent())
-        if (auto* view = dynamic_cast<JN_LayerMailView*>(node)) {
-            view->pushLayer(detail, false);
-            return;
-        }
+    for (engine::CCNode* node = getParent(); node; node = node->getParent()) {
+        auto* view = dynamic_cast<JN_LayerMailView*>(node);
+        if (!view) continue;
+        // A second tap (a double click) while a letter is open opens no second window over it.
+        if (dynamic_cast<JN_LayerSystemMailDetail*>(view->getSubLayer())) return;
+        if (JN_LayerSystemMailDetail* detail = JN_LayerSystemMailDetail::create(m_nUid)) view->pushLayer(detail, false);
+        return;
+    }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "Common/QD_XmlReader.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -109,6 +110,8 @@ bool QD_LayerWarningHeader::init()
     m_pScrollView->setDirection(engine::extension::kCCScrollViewDirectionHorizontal);
     m_pNode->addChild(m_pScrollView);
     m_pScrollView->setContentOffset(engine::CCPoint(0, 0));
+    // The server's announcements come on its clock and scroll by.
+    engine::extension::CCBLiveNodes::set(this, "the server's announcements scroll by as they come");
     return true;
 }
 

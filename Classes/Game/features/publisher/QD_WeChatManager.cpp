@@ -53,7 +53,7 @@ void QD_WeChatManager::sendText(const char* text, int scene)
     request.text = text ? text : "";
     request.scene = scene;
     m_nScene = scene;
-    MessagingAppClient::sendRequest(request);
+    MessagingAppClient::sendRequest(request, [] { getInstance()->onSendFailed(); });
 }
 
 void QD_WeChatManager::sendTextAndImage(const char* text, const char* inviteCode, int scene)
@@ -86,7 +86,7 @@ void QD_WeChatManager::sendTextAndImage(const char* text, const char* inviteCode
         return;
     request.scene = scene;
     m_nScene = scene;
-    MessagingAppClient::sendRequest(request);
+    MessagingAppClient::sendRequest(request, [] { getInstance()->onSendFailed(); });
 }
 
 std::string QD_WeChatManager::inviteDetail()
@@ -94,6 +94,12 @@ std::string QD_WeChatManager::inviteDetail()
     QD_ServerList* servers = QD_ServerList::getInstance();
     return checkedformat::format("我在[%d区%s ]等你！", {checkedformat::Arg::number(servers->getNowServerID()),
                                                       checkedformat::Arg::text(servers->getNowServerName())});
+}
+
+void QD_WeChatManager::onSendFailed()
+{
+    QD_Message::sharedQD_Message()->showMessage("分享失败");
+    m_nScene = -1;
 }
 
 void QD_WeChatManager::onSendSuccess()

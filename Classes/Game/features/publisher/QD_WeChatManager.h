@@ -21,6 +21,8 @@ public:
     void sendTextAndImage(const char* text, const char* inviteCode, int scene);
     /// The app answered a share with success.
     void onSendSuccess();
+    /// The app's peer gave no usable answer to a share: "分享失败".
+    void onSendFailed();
 
     /// The card's line naming the player's server: "我在[<id>区<name> ]等你！".
     static std::string inviteDetail();

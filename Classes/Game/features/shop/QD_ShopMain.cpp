@@ -28,6 +28,8 @@ constexpr uint16_t kVipPush = 10113;
 constexpr uint16_t kShopDrawReply = 12004;
 constexpr uint16_t kShopReplies[] = {kShopBuyReply, kVipPush, kShopDrawReply};
 constexpr int kShopHomeFunction = 301;
+/// The shop's entry in the tutorial's blocking table: its class name.
+constexpr const char* kTutorialBlockingName = "QD_ShopMain";
 
 /// A new page of `number`, initialised, autoreleased and reset; null for a
 /// number without a page or a page that fails.
@@ -115,6 +117,18 @@ void QD_ShopMain::onResetWnd()
     JN_FunctionMainWnd::onResetWnd();
     changePage();
     swapPage();
+}
+
+void QD_ShopMain::onEnter()
+{
+    JN_FunctionMainWnd::onEnter();
+    QD_TutorialManager::getInstance()->setPopupFlag(kTutorialBlockingName, true);
+}
+
+void QD_ShopMain::onExit()
+{
+    QD_TutorialManager::getInstance()->setPopupFlag(kTutorialBlockingName, false);
+    JN_FunctionMainWnd::onExit();
 }
 
 void QD_ShopMain::go2Page(int page)

@@ -26,6 +26,10 @@ public:
     ~QD_ShopMain() override;
 
     bool init() override;
+    /// The shop must not be covered by a tutorial step: it blocks the
+    /// tutorial (its entry in the blocking table) while it is on screen.
+    void onEnter() override;
+    void onExit() override;
     /// The base refresh, then the page buttons and the badge, then a new page.
     void onResetWnd() override;
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;

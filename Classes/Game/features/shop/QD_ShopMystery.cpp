@@ -144,11 +144,11 @@ void QD_ShopMystery::onResetWnd()
     for (int slot = 0; slot < shown; ++slot) {
         auto* goods = static_cast<QD_ShopGoodsItem*>(goodsList->objectAtIndex(slot));
         if (m_pIconNode[slot]) m_pIconNode[slot]->removeAllChildrenWithCleanup(true);
+        engine::CCNode* icon = nullptr;
+        const char* name = nullptr;
+        int star = 0;
         if (QD_ShopGoodsReward* reward = firstMysteryReward(goods->getGoodsID())) {
             const auto id = static_cast<unsigned short>(reward->getRewardValue());
-            engine::CCNode* icon = nullptr;
-            const char* name = nullptr;
-            int star = 0;
             if (slot < kGeneralSlots) {
                 if (GerTemplete* ger = QD_GerManager::getInstance()->getGerTempleteByID(id)) {
                     icon = QD_NodeGer::create(id, 0, 0);
@@ -160,32 +160,48 @@ void QD_ShopMystery::onResetWnd()
                 name = item->getName().c_str();
                 star = item->getItemStar();
             }
-            if (name) {
-                if (icon && m_pIconNode[slot]) m_pIconNode[slot]->addChild(icon);
-                if (m_pName[slot]) {
-                    setMysteryText(m_pName[slot], name);
-                    NSGameHelper::setQualityColor(m_pName[slot], star);
-                }
-                std::snprintf(text, sizeof text, "%d", goods->getPrice());
-                setMysteryText(m_pCost[slot], text);
-                if (m_pMoneyIcon[slot])
-                    ItemManager::getInstance()->setSpriteFrame(
-                        m_pMoneyIcon[slot], QD_GameInfo::GetConfigValue("currency.xml", goods->getCoinType(), "Icon"));
-            }
+        }
+        m_nGoods[slot] = goods->getGoodsID();
+        if (!name) {
+            // Goods this slot cannot show (not of the slot's kind, or unknown):
+            // the card shows nothing and sells nothing, so that no earlier
+            // goods' name and price stand over it, nor opens a detail.
+            m_nGoods[slot] = 0;
+            clearSlot(slot);
+            continue;
+        }
+        if (icon && m_pIconNode[slot]) m_pIconNode[slot]->addChild(icon);
+        if (m_pName[slot]) {
+            setMysteryText(m_pName[slot], name);
+            NSGameHelper::setQualityColor(m_pName[slot], star);
+        }
+        std::snprintf(text, sizeof text, "%d", goods->getPrice());
+        setMysteryText(m_pCost[slot], text);
+        if (m_pMoneyIcon[slot]) {
+            m_pMoneyIcon[slot]->setVisible(true);
+            ItemManager::getInstance()->setSpriteFrame(
+                m_pMoneyIcon[slot], QD_GameInfo::GetConfigValue("currency.xml", goods->getCoinType(), "Icon"));
         }
         if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(goods->getRealBuyNum() < goods->getBuyNum());
-        m_nGoods[slot] = goods->getGoodsID();
     }
-    // A slot that showed goods no longer offered keeps its look but acts on nothing.
+    // A slot the stock no longer fills shows nothing and sells nothing.
     for (int slot = shown; slot < kSlots; ++slot) {
-        if (m_nGoods[slot] == 0) continue;
         m_nGoods[slot] = 0;
-        if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(false);
+        if (m_pIconNode[slot]) m_pIconNode[slot]->removeAllChildrenWithCleanup(true);
+        clearSlot(slot);
     }
     std::snprintf(text, sizeof text, "%u", ItemManager::getInstance()->getItemEntityCount(QD_ShopManager::kRefreshItemID));
     setMysteryText(m_pFreshCount, text);
     m_nShownSecs = -1;
     tickFresh();
+}
+
+void QD_ShopMystery::clearSlot(int slot)
+{
+    setMysteryText(m_pName[slot], "");
+    setMysteryText(m_pCost[slot], "");
+    if (m_pMoneyIcon[slot]) m_pMoneyIcon[slot]->setVisible(false);
+    if (m_pBuy[slot]) m_pBuy[slot]->setEnabled(false);
 }
 
 void QD_ShopMystery::tick(float dt)

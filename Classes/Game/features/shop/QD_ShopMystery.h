@@ -61,6 +61,9 @@ public:
     engine::CCLabelTTF* getFreshCount() const { return m_pFreshCount; }
 
 private:
+    /// Empties a card's texts and currency icon and disables its button.
+    void clearSlot(int slot);
+
     engine::CCLabelTTF* m_pName[kSlots] = {};
     engine::CCLabelTTF* m_pCost[kSlots] = {};
     engine::CCNode* m_pIconNode[kSlots] = {};

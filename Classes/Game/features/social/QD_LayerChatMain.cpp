@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCDirector.h"
 #include "Common/SocketClient.h"
 #include "Common/SocketResponse.h"
@@ -56,6 +57,8 @@ bool QD_LayerChatMain::init()
     m_pRoot = readLayout(kLayout, this, &m_pTimelines);
     if (!m_pRoot) return false;
     addChild(m_pRoot);
+    // Chat lines come on the server's clock; the button pulses while one waits.
+    engine::extension::CCBLiveNodes::set(m_pRoot, "the button pulses while a new chat line waits");
     setTouchEnabled(true);
     const engine::CCSize size = engine::CCDirector::sharedDirector()->getWinSize();
     m_pRoot->setPosition(engine::CCPoint(kStartX * size.width, kStartY * size.height));

@@ -108,8 +108,13 @@ std::string guestUrl() {
            "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
 }
 
-std::string sessionLoginUrl(const std::string& sessionName) {
-    return settings().accountServer + "login_wrmp_ios?sessionID=" + urlEncode(sessionName) +
+std::string sessionLoginUrl(const std::string& sessionName, const std::string& sessionToken) {
+    std::string proof;
+    if (!sessionToken.empty()) {
+        const long curtime = currentTime();
+        proof = "&loginkey=" + loginKey(sessionName, sessionToken, curtime) + "&curtime=" + std::to_string(curtime);
+    }
+    return settings().accountServer + "login_wrmp_ios?sessionID=" + urlEncode(sessionName) + proof +
            "&devid=" + urlEncode(accountText(OCandCppHelper::getUniString())) +
            "&version=" + urlEncode(accountText(OCandCppHelper::getVervion()));
 }

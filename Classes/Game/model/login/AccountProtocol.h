@@ -52,8 +52,10 @@ std::string accountLoginUrl(const std::string& account, const std::string& passw
                             bool withVersion);
 /// Account base + "guest?macaddr=D&devid=D&version=V".
 std::string guestUrl();
-/// Account base + "login_wrmp_ios?sessionID=..&devid=..&version=..".
-std::string sessionLoginUrl(const std::string& sessionName);
+/// Account base + "login_wrmp_ios?sessionID=..[&loginkey=..&curtime=..]&devid=..&version=..":
+/// the session's key is the login key of the name with the SDK login's
+/// session token in the place of a password key (none without a token).
+std::string sessionLoginUrl(const std::string& sessionName, const std::string& sessionToken = std::string());
 /// Account base + "create/".
 std::string createUrl();
 /// "account=..&password=MD5(..)&phoneNum=..&devid=.." for create/.

@@ -5,6 +5,7 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -27,7 +28,6 @@ using engine::CCLog;
 namespace {
 
 constexpr const char* kFileName = ClientStateFiles::kAccountFile;
-const char kTempSuffix[] = ".tmp";
 
 // The built-in default of the passphrase setting: 256 letters and digits.
 const char kBuiltInPassphrase[] =
@@ -201,51 +201,28 @@ xmlDoc* parseRecord(const char* text, std::size_t size)
     return doc;
 }
 
-// Makes a new file at `path` for the owner only. Whatever lay there is
-// removed first (a symbolic link as the link itself, never its target); the
-// file is then created exclusively without following links, so a link or
-// file planted in between makes the write fail instead of going through it.
-// -1 (errno set) when the file cannot be made.
-int createPrivateFile(const std::string& path)
-{
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return -1;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return -1;
-    // The umask may have taken bits away; the mode is exactly owner read/write.
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return -1;
-    }
-    return fd;
-}
-
-// Enciphers `plain` into a new file at `path` readable by the owner only.
-// The file is removed again when anything fails after it was made.
+// Enciphers `plain` and writes it as the file at `path`, readable by the
+// owner only, as every file of the data folder is written.
 bool writeEnciphered(const std::string& path, const std::string& plain)
 {
     PassphraseBytes pass;
     if (!pass.ok())
         return false;
-    const int fd = createPrivateFile(path);
-    if (fd < 0)
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = ::open_memstream(&buffer, &size);
+    if (out == nullptr)
         return false;
-    FILE* out = ::fdopen(fd, "wb");
-    if (out == nullptr) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
     bool ok = encrypt_buffer(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), out, pass.data(),
                              pass.size())
               == 0;
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;
-    if (!ok)
-        ::unlink(path.c_str());
+    std::string error;
+    ok = ok && buffer != nullptr
+         && engine::platform::writeOwnFile(path, buffer, size, S_IRUSR | S_IWUSR,
+                                           engine::platform::OwnFilePlacement::Replace, error)
+                == engine::platform::OwnFileWrite::Written;
+    std::free(buffer);
     return ok;
 }
 
@@ -286,14 +263,8 @@ bool QD_LocalAccountFile::save(const std::string& account, const std::string& pa
     }
     CCLog("Info.xml被创建，写入%d个字节", static_cast<int>(plain.size()));
 
-    const std::string target = filePath();
-    const std::string temporary = target + kTempSuffix;
-    bool ok = writeEnciphered(temporary, plain);
+    bool ok = writeEnciphered(filePath(), plain);
     OPENSSL_cleanse(plain.data(), plain.size());
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        ok = false;
-    }
     if (!ok)
         CCLog("[account file: %s could not be written]", kFileName);
     return ok;

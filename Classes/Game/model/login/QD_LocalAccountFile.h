@@ -15,9 +15,9 @@ struct LocalAccountRecord {
 // (<Signature><AccountInfo Account=".." Password=".." IsGuest="0|1"
 // [ServerID="-1"]/></Signature>) kept only enciphered, as the AES Crypt
 // version 2 file "info.xa" in the writable folder. The document is built in
-// memory and enciphered into a temporary file ("info.xa.tmp", created afresh
-// for the owner only, 0600, never through a link) that replaces "info.xa"
-// whole; no plain copy is ever written. Main thread only.
+// memory, enciphered there and written as every file of the data folder is
+// (a new file of this writer's own, 0600, never through a link, renamed over
+// "info.xa"); no plain copy is ever written. Main thread only.
 class QD_LocalAccountFile {
 public:
     /// "info.xa" in the writable folder.

@@ -3,6 +3,7 @@
 #include "Common/ClientStateFiles.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 #include <json/value.h>
 
@@ -75,12 +76,11 @@ std::string memberText(const Json::Value& reply, const char* key)
     return std::string();
 }
 
-bool writeInt32(FILE* file, int32_t value)
+void appendInt32(std::string& bytes, int32_t value)
 {
     const auto bits = static_cast<uint32_t>(value);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-    return std::fwrite(bytes, 1, 4, file) == 4;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(static_cast<unsigned char>(bits >> shift)));
 }
 
 bool readServerInt32(FILE* file, int32_t* value)
@@ -195,18 +195,15 @@ bool QD_ServerList::loadRecentlyServerList()
 
 bool QD_ServerList::saveRecentlyServerList()
 {
-    const std::string path = recentFilePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        CCLog("read recently server list failed");
-        return false;
-    }
-    bool ok = writeInt32(file, m_nRecentCount);
-    for (int i = 0; ok && i < m_nRecentCount; ++i)
-        ok = writeInt32(file, m_aRecentIds[i]);
-    ok = std::fclose(file) == 0 && ok;
+    std::string bytes;
+    appendInt32(bytes, m_nRecentCount);
+    for (int i = 0; i < m_nRecentCount; ++i)
+        appendInt32(bytes, m_aRecentIds[i]);
+    // Written as every file of the data folder is; the log line is the one
+    // the game always gave when the file could not be written.
+    const bool ok = engine::platform::writeOwnFile(recentFilePath(), bytes);
     if (!ok)
-        CCLog("write recently server list failed");
+        CCLog("read recently server list failed");
     return ok;
 }
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "Common/ClientStateFiles.h"
-#include "OCandCppHelper.h"
 #include "cocoa/CCArray.h"
 #include "model/login/FileInfo.h"
 #include "model/login/VerFileInfo.h"
@@ -22,6 +23,7 @@
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "platform/linux/OwnFile.h"
 
 namespace engine {
 
@@ -38,48 +40,120 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return false;
+/// A listed name as a log line shows it: quotes, backslashes and control
+/// characters escaped, so a name cannot split or forge a line.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else {
+            out += c;
         }
-        data += wrote;
-        size -= static_cast<size_t>(wrote);
     }
-    return true;
+    return out;
 }
 
-/// A temporary file beside path, made for the owner only; -1 on failure.
-int makeTemporary(const std::string& path, std::string& temporary) {
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(name.data());
-    if (fd >= 0) temporary = name.data();
-    return fd;
+/// The parts of a safe listed name, "." and empty parts left out.
+std::vector<std::string> nameParts(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
 }
 
-/// Writes bytes to a new file beside path and renames it over path; the
-/// folder is created once when missing. False (logged) on any failure, with
-/// nothing left behind and the old file, if any, untouched.
-bool writeFileAtomically(const std::string& path, const std::vector<char>& bytes) {
-    std::string temporary;
-    int fd = makeTemporary(path, temporary);
-    if (fd < 0 && OCandCppHelper::createFileWithPath(path.c_str()) == 1) fd = makeTemporary(path, temporary);
-    if (fd < 0) {
-        CCLog("VersionManager: cannot create a file beside %s", path.c_str());
-        return false;
+/// Why a listed name cannot be stored below the writable folder `folder`;
+/// empty when it may be (its folders and file may still be refused when it
+/// is written).
+std::string unstorableBecause(const std::string& folder, const std::string& name) {
+    if (!VersionManager::isSafeName(name)) return "it leaves the data folder";
+    if (VersionManager::isClientStateName(name)) return "it is one of the client's own files";
+    // A path the file utilities could not open again is not stored at all.
+    if (folder.size() + name.size() >= PATH_MAX) return "its path is too long";
+    for (const std::string& part : nameParts(name))
+        if (part.size() > NAME_MAX) return "a part of it is too long";
+    return std::string();
+}
+
+enum class Stored { Written, Unstorable, Failed };
+
+/// Whether a failure to store a name is the name's own (it crosses a link or
+/// a file, names a folder, is too long) rather than the disk's.
+bool isNameFault(int error) {
+    return error == ELOOP || error == ENOTDIR || error == ENAMETOOLONG || error == EISDIR || error == EINVAL ||
+           error == EEXIST;
+}
+
+/// Stores `bytes` as `name` below the writable folder `root`. Each folder of
+/// the name is opened without following a link (a link or a file where a
+/// folder belongs refuses the name: nothing is written through it) and made
+/// (0700) when missing; the file is written as every file of the data
+/// folder is. When the name is refused or the write fails, the folders made
+/// for it are removed again.
+Stored storeBelow(const std::string& root, const std::string& name, const std::vector<char>& bytes,
+                  std::string& why) {
+    const std::vector<std::string> parts = nameParts(name);
+    if (parts.empty()) {
+        why = "it names no file";
+        return Stored::Unstorable;
     }
-    const bool written = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        CCLog("VersionManager: cannot write %s", path.c_str());
-        ::unlink(temporary.c_str());
-        return false;
+    std::vector<int> folders;  // folders[i] holds parts[i]; folders[0] is the root
+    std::vector<size_t> made;  // indexes of the parts whose folder this call made
+    folders.push_back(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folders.back() < 0) {
+        why = std::string("the data folder cannot be opened: ") + std::strerror(errno);
+        return Stored::Failed;
     }
-    return true;
+    Stored result = Stored::Written;
+    for (size_t i = 0; i + 1 < parts.size() && result == Stored::Written; ++i) {
+        const int parent = folders.back();
+        const char* part = parts[i].c_str();
+        int next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && ::mkdirat(parent, part, 0700) == 0) {
+            made.push_back(i);
+            next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0) {
+            const int error = errno;
+            why = "\"" + printable(parts[i]) + "\" is not a folder of its own: " + std::strerror(error);
+            result = isNameFault(error) ? Stored::Unstorable : Stored::Failed;
+        } else {
+            folders.push_back(next);
+        }
+    }
+    if (result == Stored::Written) {
+        std::string error;
+        if (platform::writeOwnFileAt(folders.back(), parts.back(), bytes.data(), bytes.size(), 0600,
+                                     platform::OwnFilePlacement::Replace,
+                                     error) != platform::OwnFileWrite::Written) {
+            result = isNameFault(errno) ? Stored::Unstorable : Stored::Failed;
+            why = error;
+        }
+    }
+    if (result != Stored::Written) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::unlinkat(folders[*it], parts[*it].c_str(), AT_REMOVEDIR);
+    }
+    for (const int fd : folders) ::close(fd);
+    return result;
 }
 
 bool allDigits(const std::string& text) {
@@ -137,11 +211,6 @@ int VersionManager::download() {
     const int count = static_cast<int>(m_pDownloadList->count());
     for (int i = 0; i < count; ++i) {
         auto* file = static_cast<FileInfo*>(m_pDownloadList->objectAtIndex(static_cast<unsigned int>(i)));
-        if (!isSafeName(file->name)) {
-            CCLog("VersionManager: refusing to store \"%s\" outside the data folder", file->name.c_str());
-            setFailed();
-            continue;
-        }
         fetchFileFromURL(file->name.c_str(), static_cast<NodeDataSelector>(&VersionManager::onFileDownloadComplete));
     }
     return count;
@@ -287,8 +356,9 @@ void VersionManager::compareVerFile() {
     for (unsigned int i = 0; i < files->count(); ++i) {
         auto* file = static_cast<FileInfo*>(files->objectAtIndex(i));
         ++m_nCheckedCount;
-        if (isClientStateName(file->name)) {
-            CCLog("VersionManager: refusing to overwrite the client's own \"%s\"", file->name.c_str());
+        const std::string refused = unstorableBecause(folder, file->name);
+        if (!refused.empty()) {
+            CCLog("VersionManager: skipping \"%s\": %s", printable(file->name).c_str(), refused.c_str());
             continue;
         }
         bool unchanged = false;
@@ -315,7 +385,8 @@ VersionManager::Body VersionManager::storeList(void* data, const char* name) {
     }
     if (!response->isSucceed()) return Body::Failed;
     // A list that cannot be written leaves the copy in place, if any.
-    writeFileAtomically(path, *response->getResponseData());
+    const std::vector<char>& bytes = *response->getResponseData();
+    (void)platform::writeOwnFile(path, std::string(bytes.begin(), bytes.end()));
     return Body::Written;
 }
 
@@ -353,25 +424,34 @@ void VersionManager::onFileDownloadComplete(CCNode*, void* data) {
             break;
         }
     }
-    const std::string path = writablePath() + name;
-    bool stored = false;
-    if (!entry || !isSafeName(name)) {
-        CCLog("VersionManager: unexpected or refused file \"%s\"", name.c_str());
-    } else if (response->getResponseCode() == 304) {
-        stored = exists(path);
-        if (!stored) CCLog("VersionManager: 304 for %s without a copy in place", name.c_str());
-    } else if (!response->isSucceed()) {
-        CCLog("VersionManager: %s was not downloaded (HTTP %d)", name.c_str(), response->getResponseCode());
-    } else if (entry->size < 0 || response->getResponseData()->size() != static_cast<size_t>(entry->size)) {
-        CCLog("VersionManager: %s has %zu bytes, the list says %d", name.c_str(),
-              response->getResponseData()->size(), entry->size);
-    } else {
-        stored = writeFileAtomically(path, *response->getResponseData());
-    }
-    if (!stored) {
+    const std::string shown = printable(name);
+    if (!entry) {
+        CCLog("VersionManager: unexpected file \"%s\"", shown.c_str());
         setFailed();
         return;
     }
+    Stored stored = Stored::Failed;
+    std::string why;
+    if (response->getResponseCode() == 304) {
+        if (exists(writablePath() + name)) stored = Stored::Written;
+        else CCLog("VersionManager: 304 for \"%s\" without a copy in place", shown.c_str());
+    } else if (!response->isSucceed()) {
+        CCLog("VersionManager: \"%s\" was not downloaded (HTTP %d)", shown.c_str(), response->getResponseCode());
+    } else if (entry->size < 0 || response->getResponseData()->size() != static_cast<size_t>(entry->size)) {
+        CCLog("VersionManager: \"%s\" has %zu bytes, the list says %d", shown.c_str(),
+              response->getResponseData()->size(), entry->size);
+    } else {
+        stored = storeBelow(writablePath(), name, *response->getResponseData(), why);
+        if (stored == Stored::Unstorable)
+            CCLog("VersionManager: skipping \"%s\": %s", shown.c_str(), why.c_str());
+        else if (stored == Stored::Failed)
+            CCLog("VersionManager: cannot write \"%s\": %s", shown.c_str(), why.c_str());
+    }
+    if (stored == Stored::Failed) {
+        setFailed();
+        return;
+    }
+    // A skipped name counts as done: the rest of the update goes on.
     const uint64_t sum = uint64_t{m_uCompleteSize} + static_cast<uint32_t>(entry->size);
     m_uCompleteSize = sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
     m_pDownloadList->removeObjectAtIndex(index);

@@ -21,10 +21,15 @@ class CCArray;
 /// polls the counters and status every frame. Main thread only; each request
 /// in flight keeps the manager alive.
 ///
-/// Every list and file is written to a temporary file and renamed into place.
-/// A listed name that is absolute, empty, or holds a ".." part or a
-/// backslash is never written; a file whose received size differs from its
-/// listed size is not kept; both fail the update (status 3).
+/// Every list and file is written as every file of the data folder is (a new
+/// file of the writer's own, renamed into place). A listed name that cannot
+/// be stored is skipped with one log line (the name escaped) and the rest of
+/// the update goes on: one that is absolute, empty, or holds a ".." part or
+/// a backslash, one of the client's own files, one too long to open again,
+/// and one whose folders are a link or a file (nothing is written through a
+/// link; folders made for a skipped name are removed). A file whose received
+/// size differs from its listed size is not kept and fails the update
+/// (status 3), as a failed download or write does.
 class VersionManager : public CCObject {
 public:
     enum Status { kStarted = 0, kComparing = 1, kListReady = 2, kFailed = 3 };

@@ -25,6 +25,7 @@
 #include "features/main/JN_LayerHome.h"
 #include "model/base/JN_RoleSoundSystem.h"
 #include "features/main/QD_LayerWarningHeader.h"
+#include "menu_nodes/CCMenuItemSprite.h"
 #include "model/player/ItemManager.h"
 #include "features/arena/JN_FunctionPvpMain.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
@@ -41,6 +42,22 @@
 #include "textures/CCTextureCache.h"
 
 namespace {
+
+/// A button pressed as its window left the scene for good kept the press
+/// size its release was animating away from (leaving stops the animation):
+/// every unpressed button under `node` is shown at its own size again.
+void settleButtons(engine::CCNode* node)
+{
+    if (auto* item = dynamic_cast<engine::CCMenuItemSprite*>(node)) {
+        if (engine::CCNode* image = item->getNormalImage(); image && !item->isSelected()) {
+            image->stopAllActions();
+            image->setScale(1.0f);
+        }
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        settleButtons(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+}
 
 /// The campaign window's tag inside the main scene.
 constexpr int kCampaignTag = 102;
@@ -243,6 +260,9 @@ void QD_SceneMain::purgeUnusedResources()
 void QD_SceneMain::replaceSubLayer(QD_LayerWindow* window)
 {
     if (!m_pSubLayer || !window) return;
+    // A window opened from a command page (the arena's banner) or any other
+    // way takes the slot: the page goes, or it would stay drawn over it.
+    onCloseCommander();
     m_pSubLayer->replaceLayer(window, true);
     m_pMainLayerHolder->removeAllChildrenWithCleanup(true);
     purgeUnusedResources();
@@ -269,6 +289,7 @@ void QD_SceneMain::putHubButtonsOn(QD_LayerWindow* window)
 {
     if (!m_pHubButtons || !dynamic_cast<JN_LayerHome*>(window)) return;
     if (m_pHubButtons->getParent()) m_pHubButtons->removeFromParentAndCleanup(false);
+    settleButtons(m_pHubButtons);
     window->addChild(m_pHubButtons, kHubButtonsZOrder);
 }
 

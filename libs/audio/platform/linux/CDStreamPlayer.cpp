@@ -89,7 +89,7 @@ CDStreamPlayer::~CDStreamPlayer() {
 }
 
 bool CDStreamPlayer::fillBuffer(unsigned int buffer) {
-    static thread_local std::vector<short> scratch;
+    std::vector<short>& scratch = scratch_;
     scratch.resize(static_cast<size_t>(kFramesPerBuffer * channels_));
     sf_count_t got = sf_readf_short(asFile(file_), scratch.data(), kFramesPerBuffer);
     if (got <= 0) {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace audio {
 
@@ -81,6 +82,9 @@ private:
     unsigned int buffers_[kBufferCount] = {};
     std::deque<unsigned int> freeBuffers_;
     std::deque<Queued> queued_;
+    /// Decoded samples of the buffer being filled (under the lock): owned by
+    /// the player, so it goes with it whichever thread filled it last.
+    std::vector<short> scratch_;
 
     float volume_ = 1.0f;
     int numberOfLoops_ = 0;

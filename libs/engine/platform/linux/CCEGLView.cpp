@@ -82,6 +82,18 @@ void CCEGLView::onWindowEvent(platform::WindowEvent event) {
     if (m_pWindowEventHandler) m_pWindowEventHandler(event, m_pWindowEventUser);
 }
 
+void CCEGLView::onResized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const CCSize design = m_obDesignResolutionSize;
+    const ResolutionPolicy policy = m_eResolutionPolicy;
+    if (policy == kResolutionUnset) {
+        setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        return;
+    }
+    m_obScreenSize = CCSize(static_cast<float>(width), static_cast<float>(height));
+    setDesignResolutionSize(design.width, design.height, policy);
+}
+
 void CCEGLView::onPointer(platform::PointerPhase phase, std::intptr_t id, float x, float y) {
     // While a native text field holds the shown keyboard, a press only takes
     // its focus away; nothing reaches the engine.

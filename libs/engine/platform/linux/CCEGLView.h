@@ -136,6 +136,10 @@ private:
     void onMarkedText(const char* utf8) override;
     void onReturn() override;
     void onWindowEvent(platform::WindowEvent event) override;
+    /// The frame takes the window's new size; the design area is fitted into
+    /// it again by the design resolution's policy (letterboxed by the fit
+    /// policy), so the whole game shows scaled and taps map to it.
+    void onResized(int width, int height) override;
     /// Converts the keyboard frame to design units and posts the pair of
     /// notifications for showing or hiding.
     void postKeyboardNotifications(bool show);

@@ -5,8 +5,11 @@
 #include "platform/linux/CCFileUtilsLinux.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -51,6 +54,10 @@ std::string defaultResourceRoot() {
     return executableFolder() + "Resources/";
 }
 
+/// Without a home folder: one folder per user under /tmp, where anyone may
+/// have made it first (it is checked before use).
+std::string sharedFallbackFolder() { return "/tmp/monster-client-" + std::to_string(::geteuid()) + "/"; }
+
 std::string defaultWritablePath() {
     const std::string fromEnvironment = environmentText("CLIENT_DATA_DIR");
     if (!fromEnvironment.empty()) return fromEnvironment;
@@ -58,7 +65,28 @@ std::string defaultWritablePath() {
     if (!dataHome.empty()) return dataHome + "/monster-client/";
     const std::string home = environmentText("HOME");
     if (!home.empty()) return home + "/.local/share/monster-client/";
-    return "/tmp/monster-client/";
+    return sharedFallbackFolder();
+}
+
+/// Makes the data folder when missing (its parents as the umask says, the
+/// folder itself 0700) and checks it is the user's own: a folder (with
+/// `followLink` false, not a link to one) the user owns that nobody else
+/// may write to. Empty when it is usable, else why not.
+std::string preparedDataFolder(const std::string& folder, bool followLink) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string("it cannot be made: ") + std::strerror(errno);
+    struct stat info {};
+    if ((followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+        return std::string("it cannot be examined: ") + std::strerror(errno);
+    if (S_ISLNK(info.st_mode)) return "it is a link";
+    if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+    if (info.st_uid != ::geteuid()) return "another user owns it";
+    if ((info.st_mode & 022) != 0) return "others may write to it";
+    return std::string();
 }
 
 bool existsOnDisk(const std::string& path) {
@@ -89,11 +117,22 @@ CCFileUtilsLinux::CCFileUtilsLinux()
                                                                : g_chosenResourceRoot)),
       m_writablePath(asRootFolder(g_chosenWritablePath.empty() ? defaultWritablePath()
                                                                : g_chosenWritablePath)) {
-    std::error_code error;
-    std::filesystem::create_directories(m_writablePath, error);
-    if (error) {
-        CCLog("CCFileUtils: cannot create the data folder %s: %s", m_writablePath.c_str(),
-              error.message().c_str());
+    // The data folder holds the saved account and the SDK's keys: it must be
+    // the user's own. The fallback under /tmp is shared with every user, so
+    // a link there is refused too; elsewhere a link is the user's choice.
+    const bool shared = m_writablePath == sharedFallbackFolder();
+    const std::string refused = preparedDataFolder(m_writablePath, !shared);
+    if (!refused.empty()) {
+        std::string made = "/tmp/monster-client-XXXXXX";
+        if (::mkdtemp(made.data()) != nullptr) {
+            CCLog("CCFileUtils: the data folder %s is refused (%s); this run uses the new private folder %s, "
+                  "and nothing it saves is found by the next run",
+                  m_writablePath.c_str(), refused.c_str(), made.c_str());
+            m_writablePath = made + "/";
+        } else {
+            CCLog("CCFileUtils: the data folder %s is refused (%s) and no private folder can be made: %s",
+                  m_writablePath.c_str(), refused.c_str(), std::strerror(errno));
+        }
     }
     if (!existsOnDisk(m_resourceRoot)) {
         CCLog("CCFileUtils: the resource folder %s does not exist", m_resourceRoot.c_str());

@@ -4,8 +4,11 @@
 // and the writable path a user data folder, both chosen once at start-up:
 // from setResourceRoots(), else from the environment (CLIENT_RESOURCE_DIR,
 // CLIENT_DATA_DIR), else "Resources/" next to the executable and
-// $XDG_DATA_HOME (or ~/.local/share) + "/monster-client/". Property lists are
-// read and written as XML.
+// $XDG_DATA_HOME (or ~/.local/share) + "/monster-client/" (without a home,
+// "/tmp/monster-client-<uid>/"). The data folder is made 0700 and must be the
+// user's own: one another user owns or may write to (or, under /tmp, a link)
+// is refused with a log line, and the run uses a new private folder instead.
+// Property lists are read and written as XML.
 
 #include <string>
 
@@ -23,7 +26,7 @@ public:
     CCFileUtilsLinux();
     ~CCFileUtilsLinux() override = default;
 
-    /// The data folder, absolute and ending in '/'; created when missing.
+    /// The data folder, absolute and ending in '/'; created (0700) when missing.
     std::string getWritablePath() override;
     /// Absolute paths are tested on disk; relative ones inside the resource root
     /// (false for one with a ".." component).

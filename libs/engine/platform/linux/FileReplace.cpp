@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/CCCommon.h"
+#include "platform/linux/detail/FileWriting.h"
 
 namespace engine::platform {
 
@@ -26,22 +27,6 @@ mode_t creationMask() {
     }
     return 022;
 }
-
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            if (wrote == 0) errno = EIO;
-            return false;
-        }
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-std::string because(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 }  // namespace
 
@@ -60,22 +45,17 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        error = because("cannot create a file next to it", errno);
+        error = detail::describeFailure("cannot create a file next to it", errno);
         return false;
     }
     // mkstemp makes the file private; it gets the mode the target has or would have.
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
-              ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
+    int failure = 0;
+    bool ok = detail::fillAndClose(fd, mode, data, size, failure);
     if (!ok) {
-        error = because("cannot write it", failure);
+        error = detail::describeFailure("cannot write it", failure);
     } else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         ok = false;
-        error = because("cannot replace it", errno);
+        error = detail::describeFailure("cannot replace it", errno);
     }
     if (!ok) ::unlink(temporary.c_str());
     return ok;

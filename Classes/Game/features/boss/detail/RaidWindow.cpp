@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CCBReader/CCBAnimationManager.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "CCDirector.h"
 #include "Common/SerBuffer.h"
 #include "Common/SocketClient.h"
@@ -147,6 +148,11 @@ bool RaidWindow::init()
     // Other players' hits float over the boss in many: their names and their
     // digits each go to the screen in one draw, whatever their number.
     if (m_members[kDamageZone]) m_members[kDamageZone]->setGroupsQuadsByTexture(true);
+    // The hits, the boss's flinch and its HP follow the server's clock, a
+    // push a second, while the window rests.
+    engine::extension::CCBLiveNodes::set(m_members[kDamageZone], "other players' hits float in each second");
+    engine::extension::CCBLiveNodes::set(m_members[kNodeBoss], "the boss flinches at every push of hits");
+    engine::extension::CCBLiveNodes::set(m_members[kBossBlood], "the boss's HP falls with every push of hits");
 
     QD_EventManager* events = QD_EventManager::getInstence();
     m_pRecord = static_cast<QD_EventData*>(events->getEvenlist()->objectAtIndex(m_spec.recordIndex));

@@ -48,6 +48,8 @@ public:
     virtual void onReturn() {}
     /// The window lost or gained the focus, or was minimised or restored.
     virtual void onWindowEvent(WindowEvent event) {}
+    /// The window was resized: its drawable is now width x height pixels.
+    virtual void onResized(int width, int height) {}
 };
 
 class GLSurface {

@@ -6,6 +6,7 @@
 // of a five-part suit stands clear of the command bar and the bag's close.
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -68,9 +69,12 @@ protected:
         JN_RechargeSystem::destroyInstance();
         BagTest::TearDown();
     }
+    /// The middle of the list pages' bottom bar.
+    static constexpr int kBarY = 148;
     /// A list page (gui_main_itemlist1 and 3): `rows` rows of `rowHeight`
     /// from the top of "scrollsize" (20, 180, 600 x 580), and the bottom
-    /// bar's buttons (110 x 48) at (x, 140).
+    /// bar's buttons (110 x 48) at (x, kBarY), above the
+    /// command bar (120 high).
     struct ListPage {
         int rows;
         int rowHeight;
@@ -90,11 +94,11 @@ protected:
         const int nameY = page.rowHeight == 150 ? 54 : 36;
         testsupport::Frame expected = testsupport::solidFrame(640, kFrameHeight, ground);
         for (int i = 0; i < page.rows; ++i) paint(expected, Box{320, page.rowY(i), 600, page.rowHeight}, 0, row);
-        for (int x : page.buttons) paint(expected, Box{x, 140, 110, 48}, 0, button);
+        for (int x : page.buttons) paint(expected, Box{x, kBarY, 110, 48}, 0, button);
         for (int i = 0; i < page.rows; ++i)
             EXPECT_TRUE(hasInk(actual, Box{190, page.rowY(i) + nameY, 100, 24}, row)) << "the name of row " << i;
-        EXPECT_TRUE(hasInk(actual, Box{60, 140, 60, 30}, ground)) << "the count";
-        for (int x : page.buttons) EXPECT_TRUE(hasInk(actual, Box{x, 140, 60, 28}, button)) << "the title at " << x;
+        EXPECT_TRUE(hasInk(actual, Box{60, kBarY, 60, 30}, ground)) << "the count";
+        for (int x : page.buttons) EXPECT_TRUE(hasInk(actual, Box{x, kBarY, 60, 28}, button)) << "the title at " << x;
         for (testsupport::Frame* f : {&actual, &expected}) {
             paint(*f, Box{320, 860, 640, 200}, 0, kMask);  // tabs, sale, badge, close
             for (int i = 0; i < page.rows; ++i) {
@@ -102,10 +106,10 @@ protected:
                 maskEdges(*f, ground, 11, kMask);
                 paint(*f, Box{325, ground.cy, 580, ground.h - 22}, 0, kMask);  // icon, texts, buttons
             }
-            paint(*f, Box{210, 140, 400, 40}, 0, kMask);  // the count and the captioned piece counts
+            paint(*f, Box{210, kBarY, 400, 40}, 0, kMask);  // the count and the captioned piece counts
             for (int x : page.buttons) {
-                maskEdges(*f, Box{x, 140, 110, 48}, 11, kMask);
-                paint(*f, Box{x, 140, 90, 34}, 0, kMask);
+                maskEdges(*f, Box{x, kBarY, 110, 48}, 11, kMask);
+                paint(*f, Box{x, kBarY, 90, 34}, 0, kMask);
             }
         }
         EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));
@@ -157,9 +161,20 @@ TEST_F(BagScreenshot, TheEquipmentPageOnBothTabs)
         EXPECT_TRUE(equipment.at(100 + dx, kFrameHeight - 810) == chosen) << "the equipment tab at " << dx;
         EXPECT_TRUE(pieces.at(240 + dx, kFrameHeight - 810) == chosen) << "the piece tab at " << dx;
     }
+    // Each stat shows the icon of its kind: the worn sword's attack (red)
+    // and the worn helm's life (green), first slot of rows 0 and 1 (30 x 18
+    // at 148 of a row, 15 under its middle), a name written on each.
+    const ListPage list{4, 120, {490}};
+    const Rgba8 attack{0xc8, 0x4a, 0x3a, 0xff};
+    const Rgba8 life{0x3a, 0x9a, 0x50, 0xff};
+    auto iconOf = [&](int row) { return equipment.at(135, kFrameHeight - (list.rowY(row) - 15)); };
+    auto near = [](Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12; };
+    EXPECT_TRUE((near(iconOf(0), attack) && near(iconOf(1), life)) || (near(iconOf(0), life) && near(iconOf(1), attack)))
+        << "one icon per kind, not one dot for both";
+    for (int row : {0, 1}) EXPECT_TRUE(hasInk(equipment, Box{148, list.rowY(row) - 15, 24, 14}, iconOf(row))) << row;
     // Four equipment rows, worn first; three piece stacks with the piece
     // counts beside the count.
-    expectListPage(equipment, ListPage{4, 120, {490}});
+    expectListPage(equipment, list);
     expectListPage(pieces, ListPage{3, 120, {490}});
 }
 

@@ -1,6 +1,7 @@
 #include "features/battle/QD_LayerResultRepLay.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "BattleStage.h"
 #include "DataFilesFixture.h"
@@ -11,6 +12,8 @@
 #include "textures/CCTextureCache.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "support/FramePixels.h"
+#include "support/LayoutFrame.h"
 
 namespace {
 
@@ -100,6 +103,40 @@ TEST_F(ReplayResult, EveryFirstSideFighterDeadShowsFailed)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->getSuccessNode()->isVisible());
     EXPECT_TRUE(window->getFailedNode()->isVisible());
+}
+
+/// The window drawn: its title, both players' names with "VS" between them,
+/// and over each name's column whether that side won or lost, so a replay
+/// of two other players says whose win it was.
+TEST_F(ReplayResult, EachSideIsMarkedWonOrLostUnderItsName)
+{
+    using testsupport::Rgba8;
+    using testsupport::layoutframe::Box;
+    using testsupport::layoutframe::hasInk;
+    const Rgba8 panel{0x10, 0x18, 0x28, 0xff};
+    const Rgba8 won{0xe0, 0xc0, 0x40, 0xff};
+    const Rgba8 lost{0x70, 0x70, 0x80, 0xff};
+    auto near = [](Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12; };
+    for (const int firstSideHp : {40, 0}) {
+        QD_LayerResultRepLay* window = windowOf(endedReplay(firstSideHp));
+        ASSERT_NE(window, nullptr);
+        frames(0.5);
+        testsupport::Frame actual;
+        ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+        testsupport::saveFrameForInspection(actual, firstSideHp > 0 ? ".replay-won.png" : ".replay-lost.png");
+        auto at = [&](int x, int y) { return actual.at(x, testsupport::layoutframe::kFrameHeight - y); };
+        for (const Box& b : {Box{320, 900, 130, 34}, Box{320, 850, 40, 30}, Box{170, 850, 110, 30}, Box{470, 850, 110, 30}})
+            EXPECT_TRUE(hasInk(actual, b, panel)) << "text at " << b.cx << "," << b.cy;
+        // The badges (160 x 48 at 800): their fill beside the word on them.
+        const bool firstWon = firstSideHp > 0;
+        EXPECT_TRUE(near(at(100, 800), firstWon ? won : lost)) << "the first side's badge, hp " << firstSideHp;
+        EXPECT_TRUE(near(at(400, 800), firstWon ? lost : won)) << "the second side's badge, hp " << firstSideHp;
+        EXPECT_TRUE(hasInk(actual, Box{170, 800, 60, 30}, firstWon ? won : lost));
+        EXPECT_TRUE(hasInk(actual, Box{470, 800, 60, 30}, firstWon ? lost : won));
+        director()->popScene();
+        frame();
+        trace.clear();
+    }
 }
 
 TEST_F(ReplayResult, BadgeNumbersByRank)

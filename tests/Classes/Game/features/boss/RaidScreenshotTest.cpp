@@ -168,9 +168,9 @@ TEST_F(RaidScreenshot, AFloatingHitsDigitsAreReadableGlyphsNotBlocks)
     engine::CCArray* glyphs = hit->getNumber()->getChildren();
     ASSERT_NE(glyphs, nullptr);
     ASSERT_EQ(glyphs->count(), 11u) << "the minus and ten digits";
-    const char digits[] = "1234567890";
+    const char digits[] = "-1234567890";
     std::vector<int> inks;
-    for (unsigned i = 1; i < glyphs->count(); ++i) {
+    for (unsigned i = 0; i < glyphs->count(); ++i) {
         auto* glyph = static_cast<engine::CCSprite*>(glyphs->objectAtIndex(i));
         const engine::CCRect box = glyph->boundingBox();
         const engine::CCPoint low = hit->getNumber()->convertToWorldSpace(box.origin);
@@ -186,11 +186,39 @@ TEST_F(RaidScreenshot, AFloatingHitsDigitsAreReadableGlyphsNotBlocks)
                 if (p.r > 120 && p.g < 60 && p.b < 60) ++red;
             }
         const double share = static_cast<double>(red) / (width * height);
-        EXPECT_GT(share, 0.05) << "digit " << digits[i - 1] << " shows ink";
-        EXPECT_LT(share, 0.6) << "digit " << digits[i - 1] << " is a glyph, not a filled block";
+        EXPECT_GT(share, 0.03) << "glyph " << digits[i] << " shows ink";
+        EXPECT_LT(share, i == 0 ? 0.25 : 0.6) << "glyph " << digits[i] << " is a glyph, not a filled block or bar";
         inks.push_back(red);
     }
-    EXPECT_LT(inks[0], inks[7]) << "a 1 holds less ink than an 8";
+    EXPECT_LT(inks[0], inks[1]) << "the minus holds less ink than a 1";
+    EXPECT_LT(inks[1], inks[8]) << "a 1 holds less ink than an 8";
+}
+
+// Hits land at random points of their zone, so one may fall on another: each
+// stands on a dark plate of its own, so the later one covers what it lands
+// on instead of mixing its name with the other's figure.
+TEST_F(RaidScreenshot, AFloatingHitStandsOnItsOwnPlate)
+{
+    scene->addChild(engine::CCLayerColor::create({255, 255, 255, 255}), -1);
+    QD_NodeHulaoDamage* under = QD_NodeHulaoDamage::create(3500, "Nerra");
+    QD_NodeHulaoDamage* over = QD_NodeHulaoDamage::create(42, "Tobin");
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    under->setPosition(engine::CCPoint(320, 480));
+    over->setPosition(engine::CCPoint(330, 470));
+    scene->addChild(under);
+    scene->addChild(over);
+    frame();
+    testsupport::Frame actual;
+    ASSERT_TRUE(testsupport::readFrame(surface(), actual));
+    testsupport::saveFrameForInspection(actual, ".boss-hit-plates.png");
+    const Rgba8 plate = overStraight({255, 255, 255, 255}, {44, 18, 18, 255}, 235 / 255.0);
+    const auto at = [&](int x, int y) { return testsupport::pixelIs(actual, x, kHeight - 1 - y, plate, 6); };
+    // The later plate (140 x 64 from 260, 456) over the earlier hit's name
+    // and figure; the earlier plate's own corner left of it.
+    EXPECT_TRUE(at(263, 459)) << "the later hit's plate";
+    EXPECT_TRUE(at(253, 468)) << "the earlier hit's plate";
+    EXPECT_TRUE(testsupport::pixelIs(actual, 245, kHeight - 1 - 480, {255, 255, 255, 255}, 2)) << "clear beside them";
 }
 
 TEST_F(RaidScreenshot, TheResultAfterAWonFight)

@@ -161,6 +161,34 @@ TEST_F(ChapterWindow, AFirstTryPlaysTheMomentOnePlotAndSendsTheBattleWhenItEnds)
     EXPECT_EQ(childrenTagged(popup::kBoxTag), 0);
 }
 
+TEST_F(ChapterWindow, TapsOnThePlotsBoxOverTheWindowReadEveryLineThenSendTheBattle)
+{
+    JN_LayerChapterWnd* window = openFirstChapter(1);
+    ASSERT_NE(window, nullptr);
+    window->onBattleClicked(dungeon(window, 1));
+    JN_LayerStoryPlayer* plot = nullptr;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        if (auto* found = dynamic_cast<JN_LayerStoryPlayer*>(scene->getChildren()->objectAtIndex(i))) plot = found;
+    ASSERT_NE(plot, nullptr);
+    plot->retain();
+    // The box lies over the window's touch shield: its first tap shows the
+    // line being typed whole, the next shows the next line.
+    frame();
+    tap(320, 254);
+    frame();
+    EXPECT_EQ(std::string(plot->getLabel()->getString()), "雾松林到了，草丛里好像有什么在动。");
+    tap(320, 254);
+    frames(1.0);
+    EXPECT_EQ(std::string(plot->getLabel()->getString()), "第一场战斗，让你的伙伴上吧！");
+    EXPECT_TRUE(battleRequests().empty()) << "nothing under the box took the taps";
+    // After the last line a tap ends the plot and the battle goes out.
+    tap(320, 254);
+    frame();
+    EXPECT_EQ(plot->getParent(), nullptr);
+    plot->release();
+    EXPECT_EQ(battleRequests().size(), 1u);
+}
+
 TEST_F(ChapterWindow, WithoutAPlotOrWithoutEnergyTheBattleGoesOutAtOnce)
 {
     JN_LayerChapterWnd* window = openFirstChapter(2, {{1, 4, 3}});

@@ -167,6 +167,36 @@ TEST_F(OnesScreenshot, TheSignUpWindowWithBothEntrantLists)
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
 }
 
+TEST_F(OnesScreenshot, TheSignUpWindowSaysWhatItsPanelWillHold)
+{
+    State s;
+    s.status = 2;
+    s.end = kNow + 5000;
+    auto* w = open<QD_LayerOnesJonin>(s);
+    ASSERT_NE(nullptr, w);
+    testsupport::Frame actual = shot(".signup-open.png");
+    ASSERT_FALSE(visible(w->getNodeOver()));
+
+    // Before any list the panel names itself and what it will show, in the
+    // band its first two rows take (y 450-610); the rest of it is empty.
+    const Box panel{320, 415, 620, 410};
+    const Rgba8 panelFill = testsupport::layoutframe::overTexture(kBackdrop, Rgba8{0x0e, 0x18, 0x26, 0xff});
+    for (const int y : {575, 532, 500}) EXPECT_TRUE(hasInk(actual, Box{320, y, 200, 20}, panelFill)) << "note at " << y;
+    testsupport::Frame expected = testsupport::solidFrame(640, kHeight, kBackdropEdge);
+    paint(expected, Box{320, 480, 640, 960}, 6, kBackdrop);
+    paint(expected, panel, 0, Rgba8{0x3a, 0x5a, 0x7a, 0xff});
+    paint(expected, panel, 3, panelFill);
+    for (testsupport::Frame* f : {&actual, &expected}) {
+        paint(*f, Box{320, 790, 640, 300}, 0, kMask);  // title, stage, countdown, requirement, sign-up button
+        paint(*f, Box{320, 530, 600, 160}, 0, kMask);  // the note
+        maskEdges(*f, panel, 12, kMask);
+        paint(*f, Box{320, 170, 640, 64}, 0, kMask);   // the list buttons
+        maskEdges(*f, Box{320, 480, 640, 960}, 8, kMask);
+        maskMainScene(*f);
+    }
+    EXPECT_TRUE(testsupport::framesMatch(actual, expected, 6));
+}
+
 }  // namespace onestest::onesscreenshottest
 
 namespace onestest::onesscreenshottest {

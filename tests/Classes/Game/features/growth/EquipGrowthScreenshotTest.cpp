@@ -207,15 +207,18 @@ TEST_F(EquipGrowthScreenshot, TreasureRefinementWithTwoFoods)
     testsupport::Frame actual = shoot(window);
     const std::vector<Box> buttons{{180, 195, 150, 50}, {460, 195, 150, 50}};
     testsupport::Frame expected = panelFrame(buttons);
-    checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 700, 120, 22}, "the experience"},
-                        {{460, 672, 160, 24}, "the rank"}, {{460, 615, 200, 22}, "the attribute line"},
+    // The rank and the bar of the rank stand together, named 品阶; the
+    // experience within the rank is written under the bar.
+    checkTexts(actual, {{{460, 730, 120, 26}, "the name"}, {{460, 648, 120, 22}, "the experience"},
+                        {{460, 704, 160, 24}, "the rank"}, {{300, 676, 34, 18}, "the bar's name"},
+                        {{460, 615, 200, 22}, "the attribute line"},
                         {{180, 260, 120, 22}, "the gain"}, {{460, 260, 120, 22}, "the next rank's need"}});
     const Rgba8 slot{0x10, 0x18, 0x2a, 0xff};
     for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(hasInk(actual, Box{110 + 140 * k, 420, 60, 60}, overStraight(kPanel, slot, 0xd8 / 255.0)))
             << "food icon " << k;
     for (testsupport::Frame* f : {&actual, &expected}) {
-        maskPanel(*f, buttons, {{170, 640, 180, 240}, {170, 500, 90, 50}, {460, 640, 340, 220}, {320, 410, 600, 120},
+        maskPanel(*f, buttons, {{170, 640, 180, 240}, {170, 500, 90, 50}, {460, 640, 340, 220}, {300, 676, 40, 24}, {320, 410, 600, 120},
                                 {320, 357, 600, 26}, {320, 305, 160, 50}, {320, 260, 600, 30}});
     }
     EXPECT_TRUE(testsupport::framesMatch(actual, expected, 4));

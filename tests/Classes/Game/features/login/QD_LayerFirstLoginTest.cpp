@@ -162,14 +162,23 @@ TEST_F(FirstLogin, ThePublisherChannelWaitsForTheSdkAndShowsTheServerLine)
     EXPECT_TRUE(http.requests().empty());
 
     http.route("/login_wrmp_ios", reply(loginBody()));
-    QD_VKManager::getInstance()->login("u1");
+    QD_VKManager::getInstance()->login("u1", "session-token-1");
     EXPECT_TRUE(waiting());
     EXPECT_FALSE(panel->getLayoutRoot()->isVisible());
     ASSERT_TRUE(requestsReach(1));
     ASSERT_TRUE(handled());
-    const std::string expected = "/login_wrmp_ios?sessionID=u1&devid=" +
+    // The session carries the proof of the SDK's login: the login key of the
+    // name with its session token, never the token itself.
+    const std::string target = http.requests()[0].target;
+    const size_t curtimeAt = target.find("&curtime=") + 9;
+    ASSERT_NE(curtimeAt, std::string::npos + 9) << target;
+    const std::string curtime = target.substr(curtimeAt, target.find('&', curtimeAt) - curtimeAt);
+    const std::string expected = "/login_wrmp_ios?sessionID=u1&loginkey=" +
+                                 AccountProtocol::loginKey("u1", "session-token-1", std::stol(curtime)) +
+                                 "&curtime=" + curtime + "&devid=" +
                                  AccountProtocol::urlEncode(OCandCppHelper::getUniString()) + "&version=1.0.5";
-    EXPECT_EQ(http.requests()[0].target, expected);
+    EXPECT_EQ(target, expected);
+    EXPECT_EQ(target.find("session-token-1"), std::string::npos);
     EXPECT_STREQ(panel->getServerNameLabel()->getString(), "ServerName");
     EXPECT_STREQ(panel->getServerIdLabel()->getString(), "7区");
     EXPECT_STREQ(panel->getServerStatusLabel()->getString(), "新");

@@ -214,6 +214,16 @@ TEST_F(RoleCreation, TheClientRefusesNamesBeforeTheServerSeesThem)
     EXPECT_TRUE(layer->checkUserName("Ivo2"));
 }
 
+TEST_F(RoleCreation, TheNameBoxTakesNoLongerANameThanTheCheckAccepts)
+{
+    // The box counts UTF-16 units as the check does, so a ninth letter or
+    // character is refused as it is typed, not only at the next step.
+    QD_SceneRoleCreate* layer = open();
+    EXPECT_EQ(layer->getNameBox()->getMaxLength(), 8);
+    EXPECT_TRUE(layer->checkUserName("Wanderer"));
+    EXPECT_FALSE(layer->checkUserName("Wanderer7"));
+}
+
 TEST_F(RoleCreation, TheServersNameCheckPushesTheStarterWindowOrSaysWhy)
 {
     struct Case {

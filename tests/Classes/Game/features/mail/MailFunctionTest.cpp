@@ -9,6 +9,7 @@
 #include "model/base/NSGameHelper.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "features/mail/JN_LayerMailView.h"
+#include "features/mail/JN_LayerSystemMailDetail.h"
 #include "features/mail/JN_NodeMailSystem.h"
 #include "features/mail/QD_MailSubItem.h"
 #include "ui/widgets/QD_LayerRewardMore.h"
@@ -174,6 +175,46 @@ TEST_F(MailFunction, TheSystemTabHoldsSystemRowsThePersonalTabLetterCellsAndATak
     EXPECT_TRUE(view->isDirty());
     for (unsigned int i = 0; i < view->getChildrenCount(); ++i)
         EXPECT_EQ(dynamic_cast<QD_LayerRewardMore*>(view->getChildren()->objectAtIndex(i)), nullptr);
+}
+
+TEST_F(MailFunction, ADoubleClickOnViewOpensOneLetterAndAfterItClosesViewOpensItAgain)
+{
+    Letter system;
+    system.uid = 1;
+    system.templ = 3;
+    store(system, 1);
+    JN_LayerMailView* view = JN_LayerMailView::create();
+    ASSERT_NE(view, nullptr);
+    scene->addChild(view);
+    frame();
+    // The row of the first letter as the table shows it now (the table
+    // rebuilds its rows as the window refreshes).
+    const auto row = [view]() -> JN_NodeMailSystem* {
+        engine::extension::CCTableViewCell* cell = view->getTableView()->cellAtIndex(0);
+        if (!cell || !cell->getChildren() || cell->getChildren()->count() == 0) return nullptr;
+        return dynamic_cast<JN_NodeMailSystem*>(cell->getChildren()->objectAtIndex(0));
+    };
+    ASSERT_NE(row(), nullptr);
+    const auto openLetters = [view] {
+        int count = 0;
+        for (unsigned int i = 0; i < view->getChildrenCount(); ++i)
+            count += dynamic_cast<JN_LayerSystemMailDetail*>(view->getChildren()->objectAtIndex(i)) != nullptr;
+        return count;
+    };
+    JN_NodeMailSystem* pressed = row();
+    pressed->onViewEmailClicked(nullptr, 0);
+    pressed->onViewEmailClicked(nullptr, 0);
+    frame();
+    EXPECT_EQ(openLetters(), 1) << "one window for a double click";
+    auto* detail = dynamic_cast<JN_LayerSystemMailDetail*>(view->getSubLayer());
+    ASSERT_NE(detail, nullptr);
+    detail->onCloseClick(nullptr);
+    frame();
+    EXPECT_EQ(openLetters(), 0);
+    ASSERT_NE(row(), nullptr);
+    row()->onViewEmailClicked(nullptr, 0);
+    frame();
+    EXPECT_EQ(openLetters(), 1) << "closed, the letter opens again";
 }
 
 }  // namespace

@@ -327,16 +327,19 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
 
     // Labels: checked for ink, then masked with the VIP digits.
     const Rgba8 mask{255, 0, 255, 255};
-    const Box texts[] = {{230, 942, 200, 30}, {160, 915, 60, 26}, {590, 942, 200, 26}, {560, 920, 140, 22},
+    const Box texts[] = {{230, 942, 200, 30}, {180, 915, 28, 26}, {590, 942, 200, 26}, {560, 920, 140, 22},
                          {560, 898, 140, 22}, {560, 876, 140, 22}};
     for (const Box& t : texts) EXPECT_TRUE(hasInk(actual, t, band)) << "text at " << t.cx << ", " << t.cy;
     const Box expText{335, 894, 90, 18};
     const Box energyText{335, 870, 90, 18};
     EXPECT_TRUE(hasInk(actual, energyText, energy)) << "energy text over the bar";
-    const Box vip{224, 915, 64, 44};
-    // The VIP caption left of the digits.
-    const Box vipCaption{184, 915, 32, 24};
+    const Box vip{254, 915, 64, 44};
+    // The VIP caption left of the digits; the level, the experience and
+    // the energy named left of theirs.
+    const Box vipCaption{212, 915, 32, 24};
     EXPECT_TRUE(hasInk(actual, vipCaption, band)) << "the VIP caption";
+    const Box captions[] = {{146, 915, 32, 22}, {212, 894, 32, 18}, {212, 870, 32, 18}};
+    for (const Box& c : captions) EXPECT_TRUE(hasInk(actual, c, band)) << "caption at " << c.cx << ", " << c.cy;
     // The plus buttons' "+" labels.
     const Box plusSigns[] = {{462, 876, 24, 24}, {612, 942, 24, 24}};
     for (const Box& b : plusSigns) EXPECT_TRUE(hasInk(actual, b, plus)) << "plus at " << b.cx << ", " << b.cy;
@@ -347,6 +350,7 @@ TEST_F(RoleHeader, ScreenshotWithTheExperienceBarHalfAndEnergyFull)
         paint(*f, energyText, 0, mask);
         paint(*f, vip, 0, mask);
         paint(*f, vipCaption, 0, mask);
+        for (const Box& c : captions) paint(*f, c, 0, mask);
         maskEdges(*f, face, 5, mask);
         maskEdges(*f, plusEnergy, 4, mask);
         maskEdges(*f, plusCharge, 4, mask);

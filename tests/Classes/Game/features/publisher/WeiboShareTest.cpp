@@ -263,10 +263,13 @@ TEST_F(WeiboShare, ARefusedCancelledOrEmptyAuthorisationBindsNothing)
         {true, true, 200, R"({"access_token":"t","uid":"77"})", "登录失败"},
         {true, true, 500, "broken", "登录失败"},
         {true, true, 200, "[1,2]", "登录失败"},
+        // An answer that is not UTF-8 text is unreadable, whatever it seems to hold.
+        {true, true, 200, "{\"access_token\":\"t\xff\",\"uid\":\"77\",\"expires_in\":3600}", "登录失败"},
         {true, true, 200, R"({"error":"expired"})", "登陆过期"},
         {true, false, 200, "", ""},
         {false, true, 200, R"({"error":"denied"})", "登录失败"},
         {false, true, 200, R"({"access_token":"t","expires_in":3600})", "登录失败"},
+        {false, true, 200, "{\"access_token\":\"t\",\"openid\":\"\xc0\xaf\",\"expires_in\":3600}", "登录失败"},
         {false, false, 200, "", "登录失败"},
     };
     WeiboManager* weibo = WeiboManager::getInstance();
@@ -346,6 +349,7 @@ TEST_F(WeiboShare, APostShowsTheWaitingIndicatorUntilItsAnswer)
         {200, R"({"id":1})", "分享成功"},
         {500, "no", "分享失败"},
         {200, R"({"error":"too long"})", "分享失败"},
+        {200, "{\"id\":\"\xed\xa0\x80\"}", "分享失败"},
         {200, R"({"error":"expired"})", "登陆过期"},
     };
     WeiboManager* weibo = WeiboManager::getInstance();

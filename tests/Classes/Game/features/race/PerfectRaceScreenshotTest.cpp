@@ -30,6 +30,7 @@ const Rgba8 kBlue{0x3a, 0x78, 0xd0, 0xff};
 const Rgba8 kAutoOff{0x40, 0x48, 0x58, 0xff};
 const Rgba8 kKingPanel{60, 44, 24, 255};
 const Rgba8 kLine{255, 196, 64, 255};
+const Rgba8 kBracket{72, 80, 124, 255};
 const Rgba8 kMask{255, 0, 255, 255};
 const Rgba8 kRowFill{0x2a, 0x2f, 0x4c, 0xf0};
 const Rgba8 kGroupButton{0x3a, 0x4a, 0x8a, 0xff};
@@ -106,15 +107,20 @@ TEST_F(PerfectRaceScreenshot, TheBracketTracesADecidedQuarterFinal)
 
     // Line 2 runs up from position 2's head (x 140, top 329) to the height of
     // the winner point (104, 385), then across under its record button; line
-    // 1 (from position 1 at x 68) is hidden, so the box shows there.
+    // 1 (from position 1 at x 68) is hidden, so the dim bracket under the
+    // winners' lines shows there, as on every undecided match.
     const Rgba8 boxFill = overTexture(kBackdrop, kBoxFill);
     auto at = [&](int x, int y) { return actual.at(x, kFrameHeight - y); };
     auto near = [](Rgba8 a, Rgba8 b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
     };
     EXPECT_TRUE(near(at(140, 355), kLine)) << "line 2 upright";
-    EXPECT_TRUE(near(at(68, 355), boxFill)) << "line 1 hidden";
-    EXPECT_TRUE(near(at(212, 355), boxFill)) << "position 11 undecided";
+    EXPECT_TRUE(near(at(68, 355), kBracket)) << "line 1 hidden";
+    EXPECT_TRUE(near(at(212, 355), kBracket)) << "position 11 undecided";
+    EXPECT_TRUE(near(at(176, 520), kBracket)) << "the final's bracket from position 13";
+    EXPECT_TRUE(near(at(320, 575), kBracket)) << "up to the champion";
+    // Each round names itself between the bracket's lines.
+    for (const int y : {355, 430, 490}) EXPECT_TRUE(hasInk(actual, Box{320, y, 50, 18}, boxFill)) << "round at " << y;
     EXPECT_TRUE(hasInk(actual, Box{140, 252, 64, 16}, boxFill)) << "position 2's name";
     // The eight head slots keep inside the box's borders (x 2-638).
     EXPECT_TRUE(near(at(20, 295), boxFill)) << "left of the first slot";

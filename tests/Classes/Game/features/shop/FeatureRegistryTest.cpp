@@ -111,11 +111,13 @@ TEST_F(FeatureRegistry, GoFunctionOpensByTypeOrAnswersFalse)
     EXPECT_FALSE(registry->goFunction(999, nullptr));
     EXPECT_EQ(openedWindow(main), nullptr);
 
-    QD_LayerWindow* before = main->getMainLayer();
+    // The window before may be freed and its address taken by the new one:
+    // windows are told by their serial numbers, never reused.
+    const unsigned int before = main->getMainLayer() ? main->getMainLayer()->uniqueId() : 0;
     EXPECT_TRUE(registry->goFunction(301, nullptr));
     QD_LayerWindow* home = main->getMainLayer();
     ASSERT_NE(home, nullptr);
-    EXPECT_NE(home, before) << "a new home window";
+    EXPECT_NE(home->uniqueId(), before) << "a new home window";
     EXPECT_EQ(home->getParent(), main->getMainLayerHolder());
     EXPECT_EQ(openedWindow(main), nullptr) << "the content slot is emptied";
 

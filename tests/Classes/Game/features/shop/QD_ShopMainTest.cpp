@@ -94,6 +94,19 @@ protected:
     size_t sent = 0;
 };
 
+TEST_F(ShopWindow, WhileOnScreenTheShopBlocksTheTutorialSoNoStepsPointerOrSkipStaysOverIt)
+{
+    QD_TutorialManager* tutorial = QD_TutorialManager::getInstance();
+    ASSERT_FALSE(tutorial->isBlockedByPopup());
+    QD_ShopMain* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    frame();
+    EXPECT_TRUE(tutorial->isBlockedByPopup()) << "a shown step leaves the command layer at the next window tick";
+    window->removeFromParentAndCleanup(true);
+    frame();
+    EXPECT_FALSE(tutorial->isBlockedByPopup()) << "closed, the step shows again";
+}
+
 TEST_F(ShopWindow, OpensOnTheMysteryPageAndEveryRefreshBuildsANewPageWithItsButtonDisabled)
 {
     QD_ShopMain* window = openWindow();

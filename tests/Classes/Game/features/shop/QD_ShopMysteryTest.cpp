@@ -95,22 +95,46 @@ TEST_F(ShopMystery, SlotsShowGeneralsThenItemsWithTheirPricesAndTheCountdown)
     EXPECT_EQ(text(page->getRefreshTime()), "00时00分00秒") << "zero once the time has passed";
 }
 
-TEST_F(ShopMystery, AShorterListLeavesTheOtherSlotsAsTheyWereButActingOnNothing)
+TEST_F(ShopMystery, ACardWhoseGoodsItsSlotCannotShowOrThatTheStockLeftShowsAndSellsNothing)
 {
-    stock(kNow + 60, {401, 402, 403, 404, 405});
+    stock(kNow + 60, {401, 402, 403, 404, 405, 406, 407, 408});
     QD_ShopMystery* page = openPage();
-    const std::string before = text(page->getName(5));
-    stock(kNow + 60, {409, 402});
+    ASSERT_NE(page, nullptr);
+    // A refresh that puts an item into a general's slot (3), a general into an
+    // item's slot (7) and goods without a template into slot 0: none of those
+    // cards keeps the name, price or currency of the goods it showed before.
+    stock(kNow + 60, {409, 402, 403, 408, 405, 406, 407, 401});
     page->onResetWnd();
-    EXPECT_EQ(page->getSlotGoods(0), 409);
-    EXPECT_TRUE(page->getBuyButton(0)->isEnabled()) << "no template: the slot still sells its goods";
-    EXPECT_EQ(page->getIconNode(0)->getChildrenCount(), 0u);
-    for (int slot : {2, 3, 4}) {
+    for (int slot : {0, 3, 7}) {
+        EXPECT_EQ(text(page->getName(slot)), "") << slot;
+        EXPECT_EQ(text(page->getCost(slot)), "") << slot;
+        EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 0u) << slot;
+        EXPECT_FALSE(page->getBuyButton(slot)->isEnabled()) << slot;
+        EXPECT_EQ(page->getSlotGoods(slot), 0) << "nothing to buy or detail in slot " << slot;
+    }
+    for (int slot : {1, 2, 4, 5, 6}) {
+        EXPECT_EQ(page->getSlotGoods(slot), slot < 4 ? 401 + slot : 401 + slot) << slot;
+        EXPECT_NE(text(page->getName(slot)), "") << slot;
+        EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 1u) << slot;
+        EXPECT_TRUE(page->getBuyButton(slot)->isEnabled()) << slot;
+    }
+    // A card's look comes back with goods of its kind.
+    stock(kNow + 60, {401, 402, 403, 404, 405, 406, 407, 408});
+    page->onResetWnd();
+    EXPECT_EQ(text(page->getCost(3)), "103");
+    EXPECT_EQ(text(page->getName(7)), ItemManager::getInstance()->getItemTempleteByID(20003)->getName());
+    EXPECT_TRUE(page->getBuyButton(7)->isEnabled());
+
+    // A shorter stock empties the cards it no longer fills.
+    stock(kNow + 60, {401, 402});
+    page->onResetWnd();
+    for (int slot = 2; slot < QD_ShopMystery::kSlots; ++slot) {
         EXPECT_EQ(page->getSlotGoods(slot), 0) << slot;
+        EXPECT_EQ(text(page->getName(slot)), "") << slot;
+        EXPECT_EQ(text(page->getCost(slot)), "") << slot;
+        EXPECT_EQ(page->getIconNode(slot)->getChildrenCount(), 0u) << slot;
         EXPECT_FALSE(page->getBuyButton(slot)->isEnabled()) << slot;
     }
-    EXPECT_EQ(text(page->getName(5)), before) << "a slot that never held goods is not touched";
-    EXPECT_TRUE(page->getBuyButton(5)->isEnabled());
 }
 
 TEST_F(ShopMystery, TheRefreshNeedsTheCurrencyOrTenDiamonds)

@@ -285,6 +285,30 @@ TEST_F(InviteWindow, SharesFillTheTemplateAsTextAndReachTheMessagingApp)
     EXPECT_EQ(toastText(), "还未安装微信或还未登录微信");
 }
 
+TEST_F(InviteWindow, AShareTheMessagingAppDoesNotAnswerIsToldAsAFailedShare)
+{
+    testsupport::LoopbackHttpServer app;
+    ASSERT_TRUE(app.ok());
+    client::ClientSettings::shared().messagingServer = app.url("/app/");
+    sharetest::writeShareTexts(writable, {{"第%d服来玩", ""}});
+    QD_LayerInviteHelp* help = open();
+    ASSERT_NE(help, nullptr);
+    struct Case {
+        int status;
+        const char* answer;
+    };
+    const Case cases[] = {{500, R"({"url":"app://x"})"}, {200, "not json"}, {200, R"({"ok":true})"},
+                          {200, "{\"url\":\"app://\xff\"}"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        clearPopups();
+        app.route("/app/send", testsupport::ScriptedReply{c.status, {}, c.answer});
+        help->onWebChatFriendClick(nullptr, 0);
+        ASSERT_TRUE(sharetest::runUntil([&] { return toastText() == "分享失败"; }, [this] { frame(); }))
+            << toastText();
+    }
+}
+
 TEST_F(InviteWindow, AUsableMicroblogAsksBeforePostingAndWithoutOneTheBindingIsOffered)
 {
     sharetest::writeShareTexts(writable, {{"第%d服来玩", ""}});
@@ -380,7 +404,10 @@ TEST_F(InviteTextMessage, TheButtonOpensTheComposerWithTheInvitationAndEachResul
         const char* answer;  // null: "取消"
         const char* toast;
     };
-    const Case cases[] = {{R"({"sent":true})", "发送成功"}, {R"({"sent":false})", "发送失败"}, {nullptr, "取消发送"}};
+    const Case cases[] = {{R"({"sent":true})", "发送成功"},
+                          {R"({"sent":false})", "发送失败"},
+                          {"{\"sent\":true,\"to\":\"\xff\"}", "发送失败"},  // not UTF-8: unreadable
+                          {nullptr, "取消发送"}};
     size_t sends = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast);

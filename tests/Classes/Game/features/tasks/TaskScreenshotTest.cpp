@@ -211,14 +211,12 @@ TEST_F(TaskScreenshot, AchievementToastOverTheMainScene)
     testsupport::Frame actual;
     ASSERT_TRUE(testsupport::readFrame(surface(), actual));
 
-    // The toast's picture (440 x 150, #2a1e44 at 94 %) at the centre over
-    // what the main scene showed; outside it nothing changed.
+    // The toast's opaque picture (440 x 150, #2a1e44) at the centre over
+    // what the main scene showed, nothing of it showing through; outside it
+    // nothing changed.
     const Box toast{320, 480, 440, 150};
     testsupport::Frame expected = before;
-    const Rgba8 fill{0x2a, 0x1e, 0x44, 0xf0};
-    for (int y = toast.top(); y < toast.top() + toast.h; ++y)
-        for (int x = toast.left(); x < toast.left() + toast.w; ++x)
-            testsupport::fillRect(expected, x, y, 1, 1, testsupport::layoutframe::overTexture(before.at(x, y), fill));
+    testsupport::fillRect(expected, toast.left(), toast.top(), toast.w, toast.h, Rgba8{0x2a, 0x1e, 0x44, 0xff});
     const Rgba8 inside = expected.at(320, kHeight - 470);
     EXPECT_TRUE(hasInk(actual, {250, 530, 60, 30}, inside)) << "the title";
     EXPECT_TRUE(hasInk(actual, {460, 530, 80, 26}, inside)) << "the progress 10万/10万";

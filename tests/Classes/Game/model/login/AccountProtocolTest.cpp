@@ -93,6 +93,14 @@ TEST_F(AccountProtocolTest, HostileNamesNeverChangeAQuery)
         const Pairs session = query(AccountProtocol::sessionLoginUrl(name), "http://acc.test/login_wrmp_ios?");
         ASSERT_EQ(keys(session), (std::vector<std::string>{"sessionID", "devid", "version"}));
         EXPECT_EQ(session[0].second, name);
+        // With the SDK login's token the session carries its proof: the
+        // login key of the name with the token in the place of a password key.
+        const Pairs proven =
+            query(AccountProtocol::sessionLoginUrl(name, "a1b2c3"), "http://acc.test/login_wrmp_ios?");
+        ASSERT_EQ(keys(proven), (std::vector<std::string>{"sessionID", "loginkey", "curtime", "devid", "version"}));
+        EXPECT_EQ(proven[0].second, name);
+        EXPECT_EQ(proven[1].second, AccountProtocol::loginKey(name, "a1b2c3", std::stol(proven[2].second)));
+        EXPECT_EQ(proven[2].second.find_first_not_of("0123456789"), std::string::npos);
         const Pairs bind = query(AccountProtocol::bindUrl("old", "k", 7, name, "np", name), "http://acc.test/bind?");
         ASSERT_EQ(keys(bind), (std::vector<std::string>{"account", "loginkey", "curtime", "newaccount",
                                                         "newpassword", "phoneNum"}));

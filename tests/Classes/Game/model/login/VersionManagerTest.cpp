@@ -11,6 +11,7 @@
 #include "cocoa/CCArray.h"
 #include "model/login/FileInfo.h"
 #include "model/login/VerFileInfo.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDirs.h"
 
@@ -228,11 +229,71 @@ TEST_F(Updater, NamesThatLeaveTheWritableFolderAreRefused)
     serve("Res/fine.txt", ok("ok"));
     start();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(manager->getStatus(), VersionManager::kFailed);
-    EXPECT_FALSE(manager->isFinished());
+    EXPECT_TRUE(manager->isFinished()) << "the name is skipped, the rest arrives; status " << manager->getStatus();
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/fine.txt"), "ok");
     EXPECT_FALSE(exists(writable.path() + "../escaped.txt"));
     for (const std::string& path : paths()) EXPECT_EQ(path.find("escaped"), std::string::npos) << path;
-    EXPECT_FALSE(exists(writable.path() + "Ver.xml")) << "the new list is not recorded";
+}
+
+TEST_F(Updater, NothingIsWrittenThroughALinkedFolderInTheDataFolder)
+{
+    // A link inside the data folder to the SDK's secure store, and one to a
+    // folder outside: names through either are skipped, the rest arrives.
+    writable.write("pelk_secure/keychain.json", "mine");
+    writable.write("pelk_secure/keychain.json.key", "my key");
+    testsupport::TempDir outside;
+    ASSERT_EQ(::symlink((writable.path() + "pelk_secure").c_str(), (writable.path() + "lnk").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (writable.path() + "out").c_str()), 0);
+    const std::vector<Entry> files = {{"lnk/keychain.json", 4, 2, "e"},
+                                      {"lnk/keychain.json.key", 4, 2, "e"},
+                                      {"out/planted.txt", 4, 2, "e"},
+                                      {"out/new/deeper.txt", 4, 2, "e"},
+                                      {"Res/fine.txt", 2, 2, "y"}};
+    for (const Entry& file : files) serve(file.name, ok(file.name == "Res/fine.txt" ? "ok" : "evil"));
+    serve("MiniVer.xml", ok(list("2", {})));
+    serve("NewVer.xml", ok(list("2", files)));
+    testsupport::LogCapture log;
+    start();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(manager->isFinished()) << "status " << manager->getStatus();
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/fine.txt"), "ok");
+    EXPECT_EQ(testsupport::readFile(writable.path() + "pelk_secure/keychain.json"), "mine");
+    EXPECT_EQ(testsupport::readFile(writable.path() + "pelk_secure/keychain.json.key"), "my key");
+    EXPECT_FALSE(exists(outside.path() + "planted.txt"));
+    EXPECT_FALSE(exists(outside.path() + "new"));
+    EXPECT_TRUE(log.contains("skipping \"lnk/keychain.json\""));
+    EXPECT_TRUE(log.contains("skipping \"out/new/deeper.txt\""));
+}
+
+TEST_F(Updater, AnUnstorableNameIsSkippedReportedOnOneLineAndLeavesNoFolders)
+{
+    std::string deep;
+    for (int i = 0; i < 2100; ++i) deep += "d/";
+    deep += "x.bin";
+    writable.write("Res/plain", "a file where a folder would go");
+    const std::string longLeaf = "New1/New2/" + std::string(250, 'n');  // no room for a temporary name beside it
+    const std::vector<Entry> files = {{deep, 4, 2, "e"},
+                                      {"Res/plain/inner.txt", 4, 2, "e"},
+                                      {longLeaf, 4, 2, "e"},
+                                      {"../x&#10;VersionManager: forged line", 4, 2, "e"},
+                                      {"Res/fine.txt", 2, 2, "y"}};
+    for (const Entry& file : files) serve(file.name, ok(file.name == "Res/fine.txt" ? "ok" : "evil"));
+    const std::string newList = list("2", files);
+    serve("MiniVer.xml", ok(list("2", {})));
+    serve("NewVer.xml", ok(newList));
+    testsupport::LogCapture log;
+    start();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(manager->isFinished()) << "status " << manager->getStatus();
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/fine.txt"), "ok");
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Ver.xml"), newList);
+    EXPECT_FALSE(exists(writable.path() + "d")) << "no folder is made for a name that is never stored";
+    EXPECT_FALSE(exists(writable.path() + "New1")) << "the folders made for a skipped name go again";
+    EXPECT_EQ(testsupport::readFile(writable.path() + "Res/plain"), "a file where a folder would go");
+    for (const std::string& path : paths()) EXPECT_EQ(path.find("/d/d/"), std::string::npos) << "never fetched";
+    EXPECT_TRUE(log.contains("skipping \"../x\\nVersionManager: forged line\": it leaves the data folder"));
+    EXPECT_TRUE(log.contains("skipping \"Res/plain/inner.txt\""));
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
 TEST_F(Updater, TheClientsOwnFilesAreLeftOutAndTheRestIsFetched)

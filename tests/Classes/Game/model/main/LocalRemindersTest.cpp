@@ -22,6 +22,7 @@
 #include "model/main/QD_NotificationManager.h"
 #include "model/player/QD_RoleData.h"
 #include "support/CCUserDefault.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnv.h"
 #include "model/activities/QD_MoneyEevntManager.h"
 #include "model/activities/QD_MoneyEventEnergy.h"
@@ -301,12 +302,13 @@ TEST_F(LocalReminders, TheStoreCancelsByKeyReadsACorruptFileAsEmptyAndKeepsItOnA
     EXPECT_EQ(store.load()[0].key, "b") << "only the first of that key went";
     EXPECT_FALSE(store.cancelByKey("zzz"));
 
-    // A failed write (the temporary file's place is taken) keeps the old file.
-    ASSERT_EQ(mkdir((store.path() + ".tmp").c_str(), 0700), 0);
-    EXPECT_FALSE(store.schedule(n));
-    EXPECT_FALSE(store.cancelAll());
+    {
+        // A failed write (a full disk) keeps the old file.
+        testsupport::FileSizeLimit full(0);
+        EXPECT_FALSE(store.schedule(n));
+        EXPECT_FALSE(store.cancelAll());
+    }
     EXPECT_EQ(store.load().size(), 2u);
-    rmdir((store.path() + ".tmp").c_str());
 
     for (const char* corrupt : {"{not json", "[]", "{\"notifications\": [{\"key\": 3}]}",
                                 "{\"notifications\": [{\"fireTime\": 1e300, \"key\": \"x\"}]}"}) {

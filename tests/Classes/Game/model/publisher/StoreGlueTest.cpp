@@ -23,6 +23,7 @@
 #include "Classes/Game/features/social/MainQueueWait.h"
 #include "../../../../PELK/RoundedRectPaint.h"
 #include "model/player/QD_PayTemplete.h"
+#include "features/login/QD_VKManager.h"
 #include "model/publisher/MyStoreObserver.h"
 #include "model/base/PayMentViewBridge.h"
 #include "model/publisher/PaymentViewController.h"
@@ -353,6 +354,22 @@ TEST_F(StoreGlue, PurchaseEntryAsksTheStoreAndReportsThePurchase)
     ASSERT_TRUE(runUntil([&] { return client::AlertService::shared().alerts().size() == 3; }));
     EXPECT_EQ("Alert", lastAlert()->title);
     EXPECT_EQ(0, lastAlert()->tag);
+}
+
+TEST_F(StoreGlue, TheTopUpPagesBuyPaysThroughTheStoreInABuildOnTheGamesOwnAccounts)
+{
+    // The shipped bundle's channel: no publisher account to pay with.
+    client::ClientSettings::shared().channelType = 0;
+    peer.route("/store/products", reply(R"({"products":["7"]})"));
+    peer.route("/store/payments", reply(R"({"transaction":)" + purchased("p9", "R-TOPUP") + "}"));
+    QD_VKManager* bridge = QD_VKManager::getInstance();
+    bridge->clearForTests();
+    bridge->setPay("7");
+    ASSERT_TRUE(runUntil([&] { return reports().size() == 1; }));
+    EXPECT_EQ("R-TOPUP", reports()[0].receipt);
+    EXPECT_EQ(1u, requestsTo("/store/payments"));
+    EXPECT_EQ(nullptr, bridge->lastRecharge()) << "nothing goes to the publisher's centre";
+    bridge->clearForTests();
 }
 
 TEST_F(StoreGlue, MalformedStoreAnswersAreDroppedWithoutReportsOrSecrets)

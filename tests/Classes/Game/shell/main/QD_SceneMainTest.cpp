@@ -22,6 +22,7 @@
 #include "cocoa/CCAffineTransform.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItemSprite.h"
 #include "model/login/QD_ServerList.h"
 #include "model/main/JN_FunctionConfigure.h"
 #include "model/main/JN_FunctionItem.h"
@@ -139,13 +140,16 @@ TEST_F(SceneMain, GoingToTheHomeCommandMakesANewHomeTheMainLayerAndEmptiesTheSlo
 {
     QD_SceneMain* main = runMainScene();
     ASSERT_NE(main, nullptr);
-    QD_LayerWindow* first = main->getMainLayer();
+    ASSERT_NE(main->getMainLayer(), nullptr);
+    // The first home is freed on the way; a new one may take its address, so
+    // it is told by its serial number, which is never reused.
+    const unsigned int first = main->getMainLayer()->uniqueId();
     main->enterLayer(4, 22);
     EXPECT_EQ(main->getMainLayer(), nullptr) << "a feature window empties the holder";
     EXPECT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
     auto* home = dynamic_cast<JN_LayerHome*>(main->getMainLayer());
     ASSERT_NE(home, nullptr);
-    EXPECT_NE(home, first);
+    EXPECT_NE(home->uniqueId(), first) << "a new home";
     EXPECT_TRUE(isPlain(main->getSubLayer()));
     EXPECT_TRUE(main->getLayerRoleInfoHeader()->isVisible()) << "the home asks for the header";
     EXPECT_EQ(main->getMainFunctionType(), 301);
@@ -343,6 +347,44 @@ TEST_F(SceneMain, TheHubButtonsToggleTheirHubAndCloseTheOther)
     EXPECT_EQ(hubs, 0u);
 }
 
+TEST_F(SceneMain, AWindowPutIntoEitherSlotClosesAnOpenHubEvenWhenABattleSceneCutsItsClosingShort)
+{
+    QD_SceneMain* main = runMainScene();
+    ASSERT_NE(main, nullptr);
+    auto hubsShown = [main] {
+        unsigned int hubs = 0;
+        for (unsigned int i = 0; i < main->getChildrenCount(); ++i)
+            hubs += dynamic_cast<JN_FunctionPveMain*>(static_cast<CCNode*>(main->getChildren()->objectAtIndex(i))) != nullptr;
+        return hubs;
+    };
+    // The PVP page's arena banner opens its page straight into the slot.
+    main->onPVPClicked(nullptr);
+    frames(0.5);
+    ASSERT_EQ(hubsShown(), 1u);
+    main->replaceSubLayer(QD_LayerSettingMain::create());
+    EXPECT_EQ(main->getPvpMain(), nullptr);
+    frames(0.5);
+    EXPECT_EQ(hubsShown(), 0u) << "the page went with the window that opened from it";
+    // A feature's close goes home through the main layer.
+    main->onPVEClicked(nullptr);
+    frames(0.5);
+    main->replaceMainLayer(QD_LayerWindow::create());
+    EXPECT_EQ(main->getPveMain(), nullptr);
+    frames(0.5);
+    EXPECT_EQ(hubsShown(), 0u);
+
+    // A fight's scene covers the main scene while the page closes: back
+    // from the fight, the page finishes closing.
+    main->onPVPClicked(nullptr);
+    frames(0.5);
+    main->onCloseCommander();
+    director()->pushScene(engine::CCScene::create());
+    frames(1.0);
+    director()->popScene();
+    frames(1.0);
+    EXPECT_EQ(hubsShown(), 0u);
+}
+
 TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
 {
     // The buttons' layout is read with the main scene as owner: its named
@@ -364,6 +406,19 @@ TEST_F(SceneMain, TheHomeCarriesTheHubButtonsWhoseTapsOpenTheHubs)
     EXPECT_NE(dynamic_cast<QD_LayerAllEvent*>(main->getSubLayer()), nullptr) << "the events button";
     ASSERT_TRUE(JN_FunctionManager::getInstance()->goFunction(301, nullptr));
     frame();
+    // The events screen took the home away while the pressed button was
+    // growing back: home again, every button shows at its own size.
+    std::vector<engine::CCMenuItemSprite*> hubButtons;
+    std::function<void(engine::CCNode*)> collect = [&](engine::CCNode* node) {
+        if (auto* item = dynamic_cast<engine::CCMenuItemSprite*>(node); item && item->getPositionY() == 795)
+            hubButtons.push_back(item);
+        for (unsigned int i = 0; i < node->getChildrenCount(); ++i)
+            collect(static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i)));
+    };
+    collect(main->getMainLayer());
+    ASSERT_EQ(hubButtons.size(), 3u) << "the hub buttons stand on the home";
+    for (engine::CCMenuItemSprite* item : hubButtons)
+        EXPECT_FLOAT_EQ(item->getNormalImage()->getScale(), 1.0f) << "the button at x " << item->getPositionX();
 
     // A feature window takes the home away, and its buttons with it; the new
     // home carries them again.

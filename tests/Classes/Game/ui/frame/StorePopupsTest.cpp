@@ -193,7 +193,7 @@ TEST_F(StorePopups, SaleFailureClearsTheMarksAndShowsTheTableText)
     items()->getItemDataByUID(1)->setReadyForSell(true);
     deliver(items(), 10608, Bytes().u8(2));
     EXPECT_FALSE(items()->getItemDataByUID(1)->getReadyForSell());
-    EXPECT_EQ(std::make_pair(std::string("提示"), std::string("出售失败,道具不存在")), boxTexts());
+    EXPECT_EQ(std::make_pair(std::string("提示"), std::string("出售失败，道具不存在")), boxTexts());
 
     items()->getItemDataByUID(1)->setReadyForSell(true);
     deliver(items(), 10608, Bytes().u8(1));

@@ -188,7 +188,7 @@ bool SdlGLSurface::openWindow(const GLSurfaceOptions& options) {
     }
     window_ = sdl_->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         CCLog("GL surface: SDL cannot create a %dx%d window: %s", options.width, options.height,
               sdl_->GetError());
@@ -307,6 +307,18 @@ void SdlGLSurface::handle(const SDL_Event& event) {
                     case SDL_WINDOWEVENT_MINIMIZED: listener_->onWindowEvent(WindowEvent::Minimized); break;
                     case SDL_WINDOWEVENT_RESTORED: listener_->onWindowEvent(WindowEvent::Restored); break;
                     default: break;
+                }
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The game is drawn to the new drawable's size (the view fits
+                // its design area into it) and the pointer follows it.
+                int width = 0;
+                int height = 0;
+                sdl_->GL_GetDrawableSize(window_, &width, &height);
+                if (width > 0 && height > 0 && (width != width_ || height != height_)) {
+                    width_ = width;
+                    height_ = height;
+                    if (listener_) listener_->onResized(width_, height_);
                 }
             }
             break;

@@ -1,0 +1,98 @@
+#include "shell/GameExplorerProbes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Common/SocketClient.h"
+#include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "features/player/QD_LayerRoleInfoHeader.h"
+#include "model/player/QD_RoleData.h"
+#include "model/player/QD_TeamData.h"
+
+namespace {
+
+QD_LayerRoleInfoHeader* shownHeader(engine::CCNode* node) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* header = dynamic_cast<QD_LayerRoleInfoHeader*>(node)) return header;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (auto* header = shownHeader(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return header;
+    return nullptr;
+}
+
+/// Adds a mismatch when `label` shows another text than `expected`.
+void compare(std::vector<std::string>& out, const char* figure, engine::CCLabelTTF* label, const std::string& expected) {
+    if (!label) return;
+    const char* shown = label->getString();
+    if (shown && expected == shown) return;
+    out.push_back(std::string(figure) + ": the header shows \"" + (shown ? shown : "") + "\", the role record \"" +
+                  expected + "\"");
+}
+
+std::string format(const char* pattern, long long a, long long b = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+}  // namespace
+
+client::ExplorerProbes gameExplorerProbes() {
+    client::ExplorerProbes probes;
+    probes.headerMismatches = [](engine::CCNode* scene) {
+        std::vector<std::string> out;
+        QD_LayerRoleInfoHeader* header = scene ? shownHeader(scene) : nullptr;
+        if (!header) return out;
+        QD_RoleData* role = QD_RoleData::getInstance();
+        compare(out, "level", header->getLevelLabel(), format("%lld", role->getLevel()));
+        compare(out, "energy", header->getEnergyLabel(),
+                format("%lld/%lld", static_cast<short>(role->getEnergy()), role->getEnergyMax()));
+        compare(out, "diamonds", header->getGoldLabel(), format("%lld", role->getGold() + role->getGoldBoune()));
+        compare(out, "reputation", header->getReputationLabel(), format("%lld", role->getReputation()));
+        compare(out, "fight power", header->getFightPowerLabel(),
+                format("%lld", static_cast<long long>(QD_TeamData::getInstance()->getFightPower())));
+        return out;
+    };
+    // The main window of every interface of the feature catalog, by its type.
+    probes.featureWindows = {
+        {"303 campaign chapters", "JN_LayerAbsolvedPage"},
+        {"304 adventure", "JN_AdventureWnd"},
+        {"301 home", "JN_LayerHome"},
+        {"302 friends", "JN_LayerFriend"},
+        {"306 line-up", "QD_LayerGerCommand"},
+        {"305 activity hub", "JN_ActivatyMainLayer"},
+        {"104 summon shop", "JN_CallShop"},
+        {"109 shop", "QD_ShopMain"},
+        {"101 tasks", "JN_LayerTaskMain"},
+        {"106 equipment list", "QD_LayerListEquip"},
+        {"103 compose", "JN_LayerComposeMain"},
+        {"107 mail", "JN_LayerMailView"},
+        {"108 bag", "QD_LayerListOther"},
+        {"102 worship (emperor event)", "QD_LayerEventEmperor"},
+        {"110 feedback", "JN_LayerFeedBackMain"},
+        {"111 VIP packs (shop page)", "QD_ShopMain"},
+        {"112 top-up (shop page)", "QD_ShopMain"},
+        {"114 achievements", "JN_LayerAchievementWnd"},
+        {"113 daily reward", "QD_LayerDailyReward"},
+        {"204 championship", "JN_ChampionshipFunctionDialog"},
+        {"105 general room", "QD_NodeGerList"},
+        {"203 lab raid", "QD_LayerHuaRong"},
+        {"202 tower raid", "QD_NodeHuLao"},
+        {"201 research raid", "QD_NodeNanMan"},
+        {"205 perfect race", "JN_LayerPerfectRaceMain"},
+        {"401 Home Land", "JN_LayerHomeLandMain"},
+        {"402 world window", "JN_LayerWorld"},
+        {"501 energy claims", "QD_LayerEventRecoveryEnergy"},
+        {"502 coin exchange", "QD_LayerEventChangeCoin"},
+        {"504 configurable activity", "QD_LayerEventDetail"},
+        {"207 World King", "JN_LayerWorldKingMain"},
+        {"206 3v3 teams", "JN_3v3MatchMain"},
+    };
+    probes.awaitedReplies = [] {
+        if (!SocketClient::isAlive()) return std::vector<std::uint16_t>{};
+        return SocketClient::getInstance()->awaitedReplyIds();
+    };
+    return probes;
+}

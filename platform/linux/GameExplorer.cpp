@@ -1,0 +1,959 @@
+#include "GameExplorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+#include "CCBReader/CCBSelectorNames.h"
+#include "CCDirector.h"
+#include "GUI/CCControlExtension/CCControl.h"
+#include "GUI/CCEditBox/CCEditBox.h"
+#include "GUI/CCScrollView/CCScrollView.h"
+#include "GUI/CCScrollView/CCTableView.h"
+#include "GUI/CCScrollView/CCTableViewCell.h"
+#include "UIWindow.h"
+#include "base_nodes/CCRGBAProtocol.h"
+#include "cocoa/CCAffineTransform.h"
+#include "cocoa/CCArray.h"
+#include "ui/frame/QD_LayerWindow.h"
+#include "label_nodes/CCLabelProtocol.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "layers_scenes_transitions_nodes/CCTransitionScene.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "sprite_nodes/CCSprite.h"
+
+namespace client {
+
+namespace {
+
+using engine::CCNode;
+using engine::CCPoint;
+using engine::CCRect;
+
+/// Seconds a settle may take before the explorer notes the screen as restless.
+constexpr double kSettleSeconds = 10.0;
+/// Rounds of going back (close controls, then home) before the explorer calls itself stuck.
+constexpr int kBackRounds = 8;
+/// Tries of a close control before going home.
+constexpr int kCloseTries = 2;
+/// The command bar's home entrance, design points.
+constexpr float kHomeX = 53;
+constexpr float kHomeY = 70;
+/// The SDK windows' top bar return button, design points.
+constexpr float kSdkReturnX = 48;
+constexpr float kSdkReturnY = 926;
+
+constexpr std::uint64_t kFoldSeed = 14695981039346656037ull;
+constexpr std::uint64_t kFoldPrime = 1099511628211ull;
+
+void foldBytes(std::uint64_t& hash, const char* bytes) {
+    for (; bytes && *bytes; ++bytes) hash = (hash ^ static_cast<unsigned char>(*bytes)) * kFoldPrime;
+    hash = (hash ^ 0xFFu) * kFoldPrime;
+}
+
+void foldNumber(std::uint64_t& hash, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFFu)) * kFoldPrime;
+}
+
+bool shownNow(const CCNode* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+bool isInside(const CCNode* node, const CCNode* ancestor) {
+    for (const CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+float rectRight(const CCRect& r) { return r.origin.x + r.size.width; }
+float rectTop(const CCRect& r) { return r.origin.y + r.size.height; }
+
+CCRect meet(const CCRect& a, const CCRect& b) {
+    const float x0 = std::max(a.origin.x, b.origin.x);
+    const float y0 = std::max(a.origin.y, b.origin.y);
+    const float x1 = std::min(rectRight(a), rectRight(b));
+    const float y1 = std::min(rectTop(a), rectTop(b));
+    if (x1 <= x0 || y1 <= y0) return CCRect(x0, y0, 0, 0);
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool holdsPoint(const CCRect& r, const CCPoint& p) {
+    return p.x >= r.origin.x && p.x <= rectRight(r) && p.y >= r.origin.y && p.y <= rectTop(r);
+}
+
+bool covers(const CCRect& outer, const CCRect& inner) {
+    return inner.origin.x >= outer.origin.x - 1 && inner.origin.y >= outer.origin.y - 1 &&
+           rectRight(inner) <= rectRight(outer) + 1 && rectTop(inner) <= rectTop(outer) + 1;
+}
+
+CCRect boxOf(CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    return engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+}
+
+/// A menu item or control that takes a tap now.
+bool takesTap(CCNode* node) {
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
+        auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
+        return item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
+    }
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
+    return false;
+}
+
+/// Whether `node` or a shown node under it paints something (a sprite or a
+/// label that is not fully transparent); a touch shield paints nothing.
+bool paintsSomething(CCNode* node) {
+    if (!node->isVisible()) return false;
+    auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node);
+    if ((dynamic_cast<engine::CCSprite*>(node) || dynamic_cast<engine::CCLabelProtocol*>(node) ||
+         dynamic_cast<engine::CCLayerColor*>(node)) &&
+        (!rgba || rgba->getDisplayedOpacity() > 0))
+        return true;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (paintsSomething(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+/// The first non-blank label text under `node` (itself included), "" when none.
+std::string firstTextIn(CCNode* node) {
+    if (!node->isVisible()) return "";
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) {
+        const char* text = label->getString();
+        if (text && *text && std::strspn(text, " \t\r\n") != std::strlen(text)) return text;
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        std::string text = firstTextIn(static_cast<CCNode*>(children->objectAtIndex(i)));
+        if (!text.empty()) return text;
+    }
+    return "";
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+/// How plainly a control goes back: 2 for a close or back button by its
+/// callback's name or its word, 1 for a callback that names closing among
+/// other words, 0 for none.
+int closeRankOf(const std::string& selector, const std::string& text) {
+    const std::string name = lowered(selector);
+    for (const char* back : {"oncloseclick", "oncloseclicked", "onclosedclicked", "onclose", "onclickclose",
+                             "onbackclicked", "onbackclick", "gameback", "onclickback", "onreturnback",
+                             "oncancelclicked", "oncancelclick", "oncancel"})
+        if (name == back) return 2;
+    for (const char* word : {"关闭", "返回", "取消", "关 闭", "返 回", "取 消", "×", "X"})
+        if (text == word) return 2;
+    if (name.find("close") != std::string::npos && text.find("关闭") == std::string::npos) return 1;
+    return 0;
+}
+
+/// A box's plain answer ("确定", "知道了"): the way out of a box with no close.
+bool confirmsBox(const std::string& selector, const std::string& text) {
+    for (const char* word : {"确定", "确 定", "知道了", "好的", "确认"})
+        if (text == word) return true;
+    const std::string name = lowered(selector);
+    return name == "onok" || name == "m_onok" || name == "onokclicked" || name == "onokclick";
+}
+
+bool leavesGame(const std::string& selector, const std::string& text) {
+    const std::string name = lowered(selector);
+    for (const char* word : {"logout", "exitgame", "quitgame", "switchaccount"})
+        if (name.find(word) != std::string::npos) return true;
+    for (const char* word : {"注销", "退出游戏", "切换账号", "登出", "退出登录"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+/// A file-name form of a screen id.
+std::string fileNameOfScreen(const std::string& id) {
+    std::string name;
+    for (char c : id) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        name += plain ? c : '-';
+    }
+    if (name.size() > 120) name.resize(120);
+    return name;
+}
+
+/// The class a replay waits for on screen `id`: its last part.
+std::string lastClassOf(const std::string& id) {
+    const std::size_t at = id.find_last_of("/+");
+    std::string name = at == std::string::npos ? id : id.substr(at + 1);
+    if (name.rfind("sdk:", 0) == 0) name = name.substr(4);
+    return name;
+}
+
+std::string pointText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+}  // namespace
+
+GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surface, ScreenRoles roles,
+                           WalkTrafficProbe traffic, ExplorerProbes probes)
+    : m_options(std::move(options)),
+      m_roles(roles),
+      m_probes(std::move(probes)),
+      m_check(roles),
+      m_traffic(traffic) {
+    m_driver = new WalkDriver(m_options.login, surface, m_options.reportDir, kSettleSeconds);
+    m_driver->setDriven(false);
+    m_driver->setTrafficProbe(std::move(traffic));
+    for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
+}
+
+GameExplorer::~GameExplorer() { m_driver->release(); }
+
+void GameExplorer::visit() {
+    if (engine::CCDirector::sharedDirector()->isRedrawingFrame()) return;
+    if (m_status != Status::Running) return;
+    m_driver->visit();
+    if (m_status != Status::Running || !m_driver->idle()) return;
+    step();
+}
+
+bool GameExplorer::outOfBudget() const {
+    if (m_taps >= m_options.maxTaps) return true;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count() >=
+           m_options.maxSeconds;
+}
+
+void GameExplorer::step() {
+    if (m_phase == Phase::Login) {
+        const std::string failure = m_driver->takeFailure();
+        if (!failure.empty()) {
+            std::fprintf(stderr, "explore: the login walk failed: %s\n", failure.c_str());
+            finish(Status::Failed);
+            return;
+        }
+        m_home = screenId();
+        Screen home;
+        home.id = m_home;
+        home.png = "screen-01-" + fileNameOfScreen(m_home) + ".png";
+        m_screens[m_home] = home;
+        m_queue.push_back(m_home);
+        m_shots = 1;
+        WalkStep shot;
+        shot.kind = WalkStep::Kind::Shot;
+        shot.text = home.png.substr(0, home.png.size() - 4);
+        shot.source = "shot " + shot.text;
+        m_driver->appendSteps({shot});
+        m_phase = Phase::Explore;
+        m_exploreStart = std::chrono::steady_clock::now();
+        m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
+        std::printf("explore: logged in as %s; home %s\n", m_options.account.c_str(), m_home.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    if (m_awaiting) {
+        m_awaiting = false;
+        afterAction();
+        return;
+    }
+    decide();
+}
+
+void GameExplorer::decide() {
+    if (m_status != Status::Running) return;
+    if (outOfBudget() || m_current >= m_queue.size()) {
+        finish(Status::Done);
+        return;
+    }
+    Screen& target = m_screens[m_queue[m_current]];
+    const std::string current = screenId();
+    if (m_goingHome) {
+        if (current == m_home) {
+            m_goingHome = false;
+            m_backTried.clear();
+            m_replaying = true;
+            m_replayAt = 0;
+        } else if (m_backRounds++ < kBackRounds && goBackOnce()) {
+            return;
+        } else {
+            addFinding("stuck", "no close control or home leads back from " + current, target.path);
+            // A later run skips the control that led here.
+            if (!m_lastTested.empty()) std::ofstream(m_options.reportDir + "/stuck.txt") << m_lastTested << "\n";
+            finish(Status::Done);
+            return;
+        }
+    }
+    if (m_replaying) {
+        std::vector<Action> all = target.path;
+        all.insert(all.end(), m_local.begin(), m_local.end());
+        // The path's screens must come in order; a replay that strays ends.
+        const bool strayed = m_replayAt > 0 && !all[m_replayAt - 1].after.empty() &&
+                             current != all[m_replayAt - 1].after;
+        if (!strayed && m_replayAt < all.size()) {
+            m_pending = all[m_replayAt++];
+            perform(m_pending.control);
+            return;
+        }
+        m_replaying = false;
+        if (strayed && m_replayAt > target.path.size()) {
+            // A tab replayed leads elsewhere now (the game moved on): the
+            // screen is explored as it comes, without its tabs.
+            m_local.clear();
+            m_goingHome = current != m_home || !target.path.empty();
+            m_backRounds = 0;
+            if (m_goingHome || current != target.id) return;
+        }
+        if (current != target.id) {
+            std::printf("explore: %s could not be reached again (at %s)\n", target.id.c_str(), current.c_str());
+            std::fflush(stdout);
+            target.unreachable = true;
+            target.done = true;
+            ++m_current;
+            m_local.clear();
+            m_goingHome = current != m_home;
+            m_backRounds = 0;
+            return;
+        }
+    }
+    if (current != target.id) {
+        // Back from a screen a tap opened: its own close control first.
+        if (m_backRounds < kCloseTries) {
+            ++m_backRounds;
+            if (goBackOnce()) return;
+        }
+        m_goingHome = true;
+        m_backRounds = 0;
+        return;
+    }
+    m_backRounds = 0;
+    m_backTried.clear();
+    std::vector<Control> found = controls();
+    order(found, target.id);
+    for (const Control& control : found) {
+        const std::string key = target.id + " | " + control.key;
+        if (m_tapped.count(key)) continue;
+        if (control.leaves) {
+            m_skipped.insert(key + " (" + control.label + "): leaves the game");
+            continue;
+        }
+        if (m_options.skip.count(key)) {
+            m_skipped.insert(key + " (" + control.label + "): led an earlier run to a screen with no way back");
+            continue;
+        }
+        m_tapped.insert(key);
+        m_lastTested = key;
+        m_pending = Action{};
+        m_pending.control = control;
+        m_testing = true;
+        m_beforeSignature = signature();
+        m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
+        m_beforeRequests = m_lastTraffic.requests;
+        m_beforeGivenUp = m_driver->requestsGivenUp();
+        m_beforeControls = controlsHash(found);
+        std::vector<Action> path = target.path;
+        path.insert(path.end(), m_local.begin(), m_local.end());
+        path.push_back(m_pending);
+        writePending(path);
+        ++m_taps;
+        std::printf("explore: tap %u on %s: %s (%s)\n", m_taps, target.id.c_str(), control.label.c_str(),
+                    control.key.c_str());
+        std::fflush(stdout);
+        perform(control);
+        return;
+    }
+    target.done = true;
+    ++m_current;
+    m_local.clear();
+    m_goingHome = m_current < m_queue.size() && m_queue[m_current] != current;
+    m_backRounds = 0;
+}
+
+bool GameExplorer::goBackOnce() {
+    const std::string here = screenId();
+    // An SDK window (the publisher's login or payment screens, whose peers
+    // are real services) is not explored: it is left by its top bar's return.
+    if (here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk return")) {
+        m_backTried.insert(here + " | sdk return");
+        Control back;
+        back.key = "sdk return";
+        back.label = "the SDK window's return";
+        back.x = kSdkReturnX;
+        back.y = kSdkReturnY;
+        m_pending = Action{};
+        m_pending.control = back;
+        m_beforeBack = signature();
+        perform(back);
+        return true;
+    }
+    std::vector<Control> found = controls();
+    // Each way back is tried once per screen while going back; none leaves the game.
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const Control& c) { return c.leaves || m_backTried.count(here + " | " + c.key) > 0; }),
+                found.end());
+    const Control* best = nullptr;
+    for (const Control& control : found)
+        if (control.closeRank > 0 && (!best || control.closeRank > best->closeRank)) best = &control;
+    // A box with no close is answered by its plain answer.
+    for (const Control& control : found)
+        if (!best && control.confirms) best = &control;
+    // A panel a button toggles goes by the same button.
+    for (const Control& control : found)
+        if (!best && control.key == m_entry.control.key && here == m_entry.after) best = &control;
+    // The command bar's home, when it shows.
+    for (const Control& control : found)
+        if (!best && std::abs(control.x - kHomeX) < 30 && std::abs(control.y - kHomeY) < 30) best = &control;
+    // A panel that closes when a finger taps beside it: a spot no control takes.
+    Control beside;
+    if (!best) {
+        const std::vector<Control> all = controls();
+        for (const CCPoint& spot : {CCPoint(315, 600), CCPoint(320, 480), CCPoint(600, 40), CCPoint(40, 500)}) {
+            const bool taken = std::any_of(all.begin(), all.end(), [&](const Control& c) {
+                return !c.drag && holdsPoint(CCRect(c.left, c.bottom, c.width, c.height), spot);
+            });
+            const std::string key = "a spot beside the controls " + pointText(spot.x) + "," + pointText(spot.y);
+            if (taken || m_backTried.count(here + " | " + key)) continue;
+            beside.key = key;
+            beside.label = key;
+            beside.x = spot.x;
+            beside.y = spot.y;
+            best = &beside;
+            break;
+        }
+    }
+    if (!best) return false;
+    m_backTried.insert(here + " | " + best->key);
+    m_beforeBack = signature();
+    m_pending = Action{};
+    m_pending.control = *best;
+    perform(*best);
+    return true;
+}
+
+void GameExplorer::perform(const Control& control) {
+    m_beforeAwaited = m_probes.awaitedReplies ? m_probes.awaitedReplies() : std::vector<std::uint16_t>{};
+    WalkStep input;
+    input.kind = control.drag ? WalkStep::Kind::Drag : WalkStep::Kind::Tap;
+    input.x = control.x;
+    input.y = control.y;
+    input.x2 = control.x2;
+    input.y2 = control.y2;
+    input.source = (control.drag ? "drag " : "tap ") + pointText(control.x) + " " + pointText(control.y);
+    if (control.drag) input.source += " " + pointText(control.x2) + " " + pointText(control.y2);
+    WalkStep settle;
+    settle.kind = WalkStep::Kind::Shot;
+    settle.source = "settle";
+    m_driver->appendSteps({input, settle});
+    m_awaiting = true;
+    m_beforeScreen = screenId();
+}
+
+void GameExplorer::afterAction() {
+    const std::string failure = m_driver->takeFailure();
+    const std::string current = screenId();
+    Action action = m_pending;
+    action.after = current;
+    const bool changed = current != m_beforeScreen;
+    action.waitFor = changed ? lastClassOf(current) : "";
+    if (changed) m_entry = action;
+    const bool testing = m_testing;
+    m_testing = false;
+    Screen& target = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]];
+    std::vector<Action> path = target.path;
+    path.insert(path.end(), m_local.begin(), m_local.end());
+    path.push_back(action);
+    if (!failure.empty()) addFinding("unsettled", current + ": " + failure, path);
+    const WalkTraffic traffic = m_traffic ? m_traffic() : WalkTraffic{};
+    if (m_driver->requestsGivenUp() > m_beforeGivenUp) {
+        // The replies waited for now that were not before this input.
+        std::vector<std::uint16_t> now = m_probes.awaitedReplies ? m_probes.awaitedReplies() : std::vector<std::uint16_t>{};
+        for (std::uint16_t id : m_beforeAwaited) {
+            const auto at = std::find(now.begin(), now.end(), id);
+            if (at != now.end()) now.erase(at);
+        }
+        std::string ids;
+        for (std::uint16_t id : now) ids += " " + std::to_string(id);
+        addFinding("unanswered",
+                   "\"" + action.control.label + "\" sent a request never answered (reply awaited:" +
+                           (ids.empty() ? std::string(" unknown") : ids) + ")",
+                   path, m_beforeScreen);
+    }
+    m_beforeGivenUp = m_driver->requestsGivenUp();
+    if (!m_screens.count(current) && current != "moving") {
+        Screen screen;
+        screen.id = current;
+        screen.path = path;
+        char name[160];
+        std::snprintf(name, sizeof name, "screen-%02u-%s", ++m_shots, fileNameOfScreen(current).c_str());
+        screen.png = std::string(name) + ".png";
+        m_screens[current] = screen;
+        m_queue.push_back(current);
+        WalkStep shot;
+        shot.kind = WalkStep::Kind::Shot;
+        shot.text = name;
+        shot.source = std::string("shot ") + name;
+        m_driver->appendSteps({shot});
+        std::printf("explore: new screen %s\n", current.c_str());
+        std::fflush(stdout);
+    }
+    if (std::getenv("CLIENT_EXPLORE_TRACE")) {
+        m_drawn.clear();
+        if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
+            collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
+        for (CCNode* node : m_drawn)
+            if (m_roles.isWindow && m_roles.isWindow(node))
+                std::printf("explore-trace: window %s #%u\n", m_check.pathOf(node).c_str(), node->uniqueId());
+    }
+    if (testing) {
+        const std::uint64_t after = signature();
+        const bool asked = traffic.requests > m_beforeRequests;
+        const bool didSomething = changed || asked || after != m_beforeSignature;
+        // A tab: the screen stays, shows other controls, and asks nothing.
+        if (!changed && !asked && controlsHash(controls()) != m_beforeControls) m_local.push_back(action);
+        check(action, changed, didSomething);
+    } else if (changed) {
+        checkLeftBehind(action);
+    } else if (action.control.closeRank == 2 && !m_replaying && signature() == m_beforeBack) {
+        addFinding("dead-control", "\"" + action.control.label + "\" (a way back) did nothing (" + action.control.key + ")",
+                   path, current);
+    }
+    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) noteFeatures(scene);
+    m_beforeScreen.clear();
+    m_beforeSignature = 0;
+}
+
+void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething) {
+    Screen& target = m_screens[m_queue[m_current]];
+    std::vector<Action> path = target.path;
+    path.insert(path.end(), m_local.begin(), m_local.end());
+    if (m_local.empty() || m_local.back().control.key != action.control.key) path.push_back(action);
+    if (!didSomething)
+        addFinding("dead-control",
+                   "\"" + action.control.label + "\" on " + target.id + " did nothing (" + action.control.key + ")",
+                   path);
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCScene* scene = director->getRunningScene();
+    if (scene && !dynamic_cast<engine::CCTransitionScene*>(scene)) {
+        for (const ScreenFinding& finding : m_check.check(scene, director->getWinSize())) {
+            std::string what = std::string(screenRuleName(finding.rule)) + ": " + finding.message + ":";
+            for (const std::string& node : finding.paths) what += " " + node;
+            addFinding("screen-check", what, path, action.after);
+        }
+        if (m_probes.headerMismatches)
+            for (const std::string& mismatch : m_probes.headerMismatches(scene))
+                addFinding("header", mismatch, path, action.after);
+    }
+    if (screenChanged) checkLeftBehind(action);
+}
+
+void GameExplorer::checkLeftBehind(const Action& action) {
+    // A window drawn over a window made after it belongs to a screen left
+    // behind: a new screen, or a box opened over it, is made after what it covers.
+    const std::vector<CCNode*> windows = screenWindows();
+    for (std::size_t below = 0; below < windows.size(); ++below) {
+        for (std::size_t above = below + 1; above < windows.size(); ++above) {
+            if (windows[above]->uniqueId() > windows[below]->uniqueId()) continue;
+            const CCRect common = meet(boxOf(windows[above]), boxOf(windows[below]));
+            if (common.size.width <= 1 || common.size.height <= 1) continue;
+            std::vector<Action> path = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]].path;
+            path.insert(path.end(), m_local.begin(), m_local.end());
+            path.push_back(action);
+            addFinding("left-behind",
+                       m_check.className(windows[above]) + " of a screen left behind stays drawn over later windows",
+                       path, "over " + m_check.className(windows[below]) + " on " + action.after);
+            return;
+        }
+    }
+}
+
+void GameExplorer::noteFeatures(CCNode* node) {
+    if (!node->isVisible()) return;
+    const std::string& name = m_check.className(node);
+    if (m_featureClasses.count(name) && m_roles.isWindow && m_roles.isWindow(node)) m_featuresMet.insert(name);
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        noteFeatures(static_cast<CCNode*>(children->objectAtIndex(i)));
+}
+
+void GameExplorer::collect(CCNode* node, const CCRect& clip, std::vector<CCNode*>& drawn) {
+    if (!node->isVisible()) return;
+    CCRect inner = clip;
+    if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
+        if (view->isClippingToBounds()) {
+            const engine::CCSize size = view->getViewSize();
+            inner = meet(clip, engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                                          view->nodeToWorldTransform()));
+        }
+    }
+    engine::CCArray* children = node->getChildren();
+    if (children) node->sortAllChildren();
+    unsigned int i = 0;
+    for (; children && i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (child->getZOrder() >= 0) break;
+        collect(child, inner, drawn);
+    }
+    drawn.push_back(node);
+    for (; children && i < children->count(); ++i) collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, drawn);
+}
+
+std::vector<GameExplorer::Control> GameExplorer::controls() {
+    std::vector<Control> found;
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCScene* scene = director->getRunningScene();
+    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return found;
+    // An SDK window above the scene takes every touch.
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
+        if (!window->isHidden() && !window->passesTouchesThrough()) return found;
+    const engine::CCSize screenSize = director->getWinSize();
+    const CCRect screen(0, 0, screenSize.width, screenSize.height);
+    // Draw order with each node's clip.
+    std::vector<std::pair<CCNode*, CCRect>> drawn;
+    std::function<void(CCNode*, const CCRect&)> walk = [&](CCNode* node, const CCRect& clip) {
+        if (!node->isVisible()) return;
+        if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node))
+            if (rgba->getDisplayedOpacity() == 0 && !takesTap(node)) return;
+        CCRect inner = clip;
+        if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
+            const engine::CCSize size = view->getViewSize();
+            inner = meet(clip, engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                                          view->nodeToWorldTransform()));
+        }
+        engine::CCArray* children = node->getChildren();
+        if (children) node->sortAllChildren();
+        unsigned int i = 0;
+        for (; children && i < children->count(); ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (child->getZOrder() >= 0) break;
+            walk(child, inner);
+        }
+        drawn.emplace_back(node, clip);
+        for (; children && i < children->count(); ++i) walk(static_cast<CCNode*>(children->objectAtIndex(i)), inner);
+    };
+    walk(scene, screen);
+    // Only what lies above the last modal dimming shown takes a finger.
+    std::size_t from = 0;
+    if (m_roles.isWindow && m_roles.dimmingOf) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            CCNode* node = drawn[i].first;
+            if (!m_roles.isWindow(node)) continue;
+            CCNode* dimming = m_roles.dimmingOf(node);
+            if (!dimming || !shownNow(dimming)) continue;
+            const auto at = std::find_if(drawn.begin(), drawn.end(),
+                                         [&](const std::pair<CCNode*, CCRect>& d) { return d.first == dimming; });
+            if (at != drawn.end()) from = std::max(from, static_cast<std::size_t>(at - drawn.begin()));
+        }
+    }
+    struct Candidate {
+        std::size_t index;
+        CCRect rect;
+        bool cell;
+        bool list;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = from; i < drawn.size(); ++i) {
+        CCNode* node = drawn[i].first;
+        const CCRect& clip = drawn[i].second;
+        const bool touchable = takesTap(node) && !dynamic_cast<engine::extension::CCEditBox*>(node);
+        const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr &&
+                          dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent() : nullptr);
+        auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);
+        bool list = false;
+        if (view && view->isTouchEnabled() && view->getContainer()) {
+            const engine::CCSize content = view->getContentSize();
+            const engine::CCSize size = view->getViewSize();
+            list = content.height > size.height + 4 || content.width > size.width + 4;
+        }
+        if (!touchable && !cell && !list) continue;
+        CCRect rect = meet(list ? engine::CCRectApplyAffineTransform(
+                                                  CCRect(0, 0, view->getViewSize().width, view->getViewSize().height),
+                                                  view->nodeToWorldTransform())
+                                        : boxOf(node),
+                                   clip);
+        rect = meet(rect, screen);
+        if (rect.size.width < 4 || rect.size.height < 4) continue;
+        candidates.push_back({i, rect, cell, list});
+    }
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        const Candidate& candidate = candidates[c];
+        CCNode* node = drawn[candidate.index].first;
+        const CCPoint middle(candidate.rect.origin.x + candidate.rect.size.width / 2,
+                             candidate.rect.origin.y + candidate.rect.size.height / 2);
+        // Topmost: no other control drawn later takes its middle, no opaque
+        // panel drawn later hides all of it.
+        bool covered = false;
+        if (!candidate.list) {
+            for (std::size_t d = c + 1; d < candidates.size() && !covered; ++d) {
+                CCNode* other = drawn[candidates[d].index].first;
+                if (candidates[d].list || isInside(other, node) || isInside(node, other)) continue;
+                covered = holdsPoint(candidates[d].rect, middle) && !candidate.cell;
+            }
+            for (std::size_t j = candidate.index + 1; j < drawn.size() && !covered; ++j) {
+                CCNode* other = drawn[j].first;
+                if (isInside(other, node) || isInside(node, other)) continue;
+                auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(other);
+                const bool filler = dynamic_cast<engine::CCSprite*>(other) || dynamic_cast<engine::CCLayerColor*>(other);
+                if (!filler || !rgba || rgba->getDisplayedOpacity() < 255) continue;
+                const CCRect hiding = meet(boxOf(other), drawn[j].second);
+                covered = covers(hiding, candidate.rect) && !covers(hiding, screen);
+            }
+        }
+        if (covered) continue;
+        // A control spanning the screen is a touch shield: no one aims at it.
+        if (!candidate.list && (covers(candidate.rect, screen) || (!candidate.cell && !paintsSomething(node)))) continue;
+        Control control;
+        control.key = m_check.pathOf(node);
+        const std::string* selector = engine::extension::CCBSelectorNames::find(node);
+        std::string text = firstTextIn(node);
+        // A menu item's words often stand beside it, laid over it.
+        for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
+            auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);
+            if (!label || !shownNow(drawn[j].first)) continue;
+            const CCRect box = boxOf(drawn[j].first);
+            const CCPoint middleOfText(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+            if (holdsPoint(candidate.rect, middleOfText)) text = firstTextIn(drawn[j].first);
+        }
+        if (candidate.list) {
+            control.drag = true;
+            auto* view = static_cast<engine::extension::CCScrollView*>(node);
+            const bool vertical = view->getContentSize().height > view->getViewSize().height + 4;
+            // A finger swipes the list towards its end: up for a list read
+            // downwards, left for one read rightwards.
+            const float h = candidate.rect.size.height;
+            const float w = candidate.rect.size.width;
+            control.x = vertical ? middle.x : candidate.rect.origin.x + w * 0.85f;
+            control.y = vertical ? candidate.rect.origin.y + h * 0.15f : middle.y;
+            control.x2 = vertical ? middle.x : candidate.rect.origin.x + w * 0.15f;
+            control.y2 = vertical ? candidate.rect.origin.y + h * 0.85f : middle.y;
+            control.label = "list dragged to its end";
+            control.key += " (drag)";
+        } else {
+            control.x = middle.x;
+            control.y = middle.y;
+            control.left = candidate.rect.origin.x;
+            control.bottom = candidate.rect.origin.y;
+            control.width = candidate.rect.size.width;
+            control.height = candidate.rect.size.height;
+            control.label = selector ? *selector : (candidate.cell ? "table cell" : m_check.className(node));
+            if (!text.empty()) control.label += " \"" + text + "\"";
+            control.closeRank = closeRankOf(selector ? *selector : "", text);
+            control.confirms = confirmsBox(selector ? *selector : "", text);
+            control.leaves = leavesGame(selector ? *selector : "", text);
+        }
+        found.push_back(control);
+    }
+    return found;
+}
+
+std::uint64_t GameExplorer::controlsHash(const std::vector<Control>& controls) {
+    std::vector<std::string> keys;
+    for (const Control& control : controls) keys.push_back(control.key);
+    std::sort(keys.begin(), keys.end());
+    std::uint64_t hash = kFoldSeed;
+    for (const std::string& key : keys) foldBytes(hash, key.c_str());
+    return hash;
+}
+
+void GameExplorer::order(std::vector<Control>& controls, const std::string& id) const {
+    // Each control's place comes from the seed, the screen and its own key
+    // alone: a control that shows up late (a strip's button, a list's row)
+    // does not shuffle the others.
+    auto rank = [&](const Control& control) {
+        std::uint64_t hash = kFoldSeed;
+        foldNumber(hash, m_options.seed);
+        foldBytes(hash, id.c_str());
+        foldBytes(hash, control.key.c_str());
+        return hash;
+    };
+    std::sort(controls.begin(), controls.end(), [&](const Control& a, const Control& b) {
+        const std::uint64_t ra = rank(a);
+        const std::uint64_t rb = rank(b);
+        return ra != rb ? ra < rb : a.key < b.key;
+    });
+    // A screen's way back is tried last, so the rest of it is seen first.
+    std::stable_partition(controls.begin(), controls.end(), [](const Control& c) { return c.closeRank == 0; });
+}
+
+std::vector<CCNode*> GameExplorer::screenWindows() {
+    std::vector<CCNode*> windows;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene) || !m_roles.isWindow) return windows;
+    m_drawn.clear();
+    collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
+    // The scene's own window (the main scene's frame) holds the others.
+    CCNode* root = nullptr;
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; children && i < children->count() && !root; ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (child->isVisible()) root = child;
+    }
+    for (CCNode* node : m_drawn) {
+        if (!m_roles.isWindow(node)) continue;
+        bool part = false;
+        for (CCNode* n = node; n && !part; n = n->getParent())
+            part = (m_roles.isStrip && m_roles.isStrip(n)) || (m_roles.isFloating && m_roles.isFloating(n));
+        if (part) continue;
+        CCNode* holder = node->getParent();
+        while (holder && holder != scene && !m_roles.isWindow(holder)) holder = holder->getParent();
+        // A window of the screen's: held by the scene or its frame, not by another window.
+        if (node != root && (holder == root || holder == scene || !holder)) windows.push_back(node);
+    }
+    if (windows.empty() && root) windows.push_back(root);
+    return windows;
+}
+
+engine::CCNode* GameExplorer::topWindow() {
+    std::vector<CCNode*> windows = screenWindows();
+    return windows.empty() ? nullptr : windows.back();
+}
+
+std::string GameExplorer::screenId() {
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return "moving";
+    std::string id = m_check.className(scene);
+    const char* separator = "/";
+    for (CCNode* window : screenWindows()) {
+        id += separator + m_check.className(window);
+        separator = "+";
+    }
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) {
+        if (window->isHidden() || window->passesTouchesThrough() || window->subviews().empty()) continue;
+        id += "+sdk:" + window->subviews().back()->className();
+    }
+    return id;
+}
+
+std::uint64_t GameExplorer::signature() {
+    std::uint64_t hash = kFoldSeed;
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    if (scene) signNode(scene, hash);
+    return hash == 0 ? 1 : hash;
+}
+
+void GameExplorer::signNode(CCNode* node, std::uint64_t& hash) {
+    if (!node->isVisible()) return;
+    foldNumber(hash, node->uniqueId());
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) foldBytes(hash, label->getString());
+    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) foldNumber(hash, item->isEnabled() + 2 * item->isSelected());
+    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node))
+        foldNumber(hash, control->isEnabled() + 2 * control->isSelected() + 4 * control->isHighlighted());
+    if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
+        const CCPoint offset = view->getContentOffset();
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.x)));
+        foldNumber(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(offset.y)));
+    }
+    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node))
+        foldNumber(hash, reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        signNode(static_cast<CCNode*>(children->objectAtIndex(i)), hash);
+}
+
+void GameExplorer::addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path,
+                              const std::string& where) {
+    const std::string key = kind + "|" + what;
+    if (!m_seenFindings.insert(key).second) return;
+    Finding finding;
+    finding.kind = kind;
+    finding.what = where.empty() ? what : what + " (first on " + where + ")";
+    finding.path = path;
+    char name[96];
+    std::snprintf(name, sizeof name, "finding-%02zu-%s.txt", m_findings.size() + 1, kind.c_str());
+    finding.file = name;
+    std::ofstream(m_options.reportDir + "/" + finding.file)
+            << "# explorer finding (" << kind << "): " << finding.what << "\n" << walkText(path, true);
+    std::printf("explore: finding %s: %s (%s)\n", kind.c_str(), finding.what.c_str(), finding.file.c_str());
+    std::fflush(stdout);
+    m_findings.push_back(std::move(finding));
+}
+
+std::string GameExplorer::walkText(const std::vector<Action>& path, bool endWithShot) const {
+    std::ostringstream out;
+    out << m_options.loginText;
+    if (!m_options.loginText.empty() && m_options.loginText.back() != '\n') out << "\n";
+    out << "#\n# The explorer's taps from the home.\n";
+    for (const Action& action : path) {
+        out << "# " << action.control.label << "\n";
+        if (action.control.drag)
+            out << "drag " << pointText(action.control.x) << " " << pointText(action.control.y) << " "
+                << pointText(action.control.x2) << " " << pointText(action.control.y2) << "\n";
+        else
+            out << "tap " << pointText(action.control.x) << " " << pointText(action.control.y) << "\n";
+        if (!action.waitFor.empty() && action.waitFor != "moving") out << "wait " << action.waitFor << " 30\n";
+    }
+    if (endWithShot) out << "shot finding\n";
+    return out.str();
+}
+
+void GameExplorer::writePending(const std::vector<Action>& path) const {
+    std::ofstream(m_options.reportDir + "/pending.txt")
+            << "# the explorer's last tap: a crash after it replays with this walk\n" << walkText(path, true);
+}
+
+void GameExplorer::writeReport() const {
+    std::ofstream out(m_options.reportDir + "/report.txt");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_exploreStart).count();
+    out << "explorer report: account " << m_options.account << ", seed " << m_options.seed << "\n";
+    out << "taps " << m_taps << " (bound " << m_options.maxTaps << "), " << seconds << " s exploring (bound "
+        << m_options.maxSeconds << " s)\n";
+    std::size_t done = 0;
+    for (const auto& screen : m_screens) done += screen.second.done && !screen.second.unreachable;
+    out << "\nscreens reached: " << m_screens.size() << " (" << done << " with every control tapped)\n";
+    for (const std::string& id : m_queue) {
+        const Screen& screen = m_screens.at(id);
+        out << "  " << id << "  " << screen.png << (screen.done ? "" : "  (not finished)")
+            << (screen.unreachable ? "  (not reached again)" : "") << "\n    path:";
+        for (const Action& action : screen.path) out << " [" << action.control.label << "]";
+        out << "\n";
+    }
+    out << "\ncontrols tapped: " << m_tapped.size() << "\n";
+    for (const std::string& key : m_tapped) out << "  " << key << "\n";
+    out << "\ncontrols skipped: " << m_skipped.size() << "\n";
+    for (const std::string& key : m_skipped) out << "  " << key << "\n";
+    std::map<std::string, std::vector<const Finding*>> byKind;
+    for (const Finding& finding : m_findings) byKind[finding.kind].push_back(&finding);
+    out << "\nfindings: " << m_findings.size() << "\n";
+    for (const auto& kind : byKind) {
+        out << "  " << kind.first << ": " << kind.second.size() << "\n";
+        for (const Finding* finding : kind.second) out << "    " << finding->file << ": " << finding->what << "\n";
+    }
+    std::size_t met = 0;
+    std::string missed;
+    for (const auto& feature : m_probes.featureWindows) {
+        if (m_featuresMet.count(feature.second))
+            ++met;
+        else
+            missed += "  " + feature.first + " (" + feature.second + ")\n";
+    }
+    out << "\nfeature windows reached: " << met << " of " << m_probes.featureWindows.size() << "\n";
+    out << "missed:\n" << missed;
+    out << "met:\n";
+    for (const auto& feature : m_probes.featureWindows)
+        if (m_featuresMet.count(feature.second)) out << "  " << feature.first << " (" << feature.second << ")\n";
+}
+
+void GameExplorer::finish(Status status) {
+    m_status = status;
+    m_phase = Phase::Finished;
+    writeReport();
+    std::map<std::string, int> byKind;
+    for (const Finding& finding : m_findings) ++byKind[finding.kind];
+    std::string kinds;
+    for (const auto& kind : byKind) kinds += " " + kind.first + "=" + std::to_string(kind.second);
+    std::printf("explore: done: %zu screen(s), %zu control(s) tapped, %zu skipped, %u tap(s), %zu finding(s)%s\n",
+                m_screens.size(), m_tapped.size(), m_skipped.size(), m_taps, m_findings.size(), kinds.c_str());
+    std::fflush(stdout);
+    engine::CCDirectorCaller::sharedDirectorCaller()->stop();
+}
+
+}  // namespace client

@@ -1,0 +1,240 @@
+#pragma once
+
+// The explorer: a mode of the client beside the walk. It logs an account in
+// by a walk (the login part of one of resources/devrun), then, breadth-first
+// over the screens it reaches, taps every control a finger could hit on each
+// (enabled menu items and controls, table cells, and drags a list to its
+// end), goes back by the screen's own close controls (or the command bar's
+// home), and after every tap, once the walk's settling says the screen has
+// settled and the game server has answered, checks:
+// - every request sent was answered within the walk's quiet period;
+// - the settled screen passes the screen check (ScreenCheck.h);
+// - no window of a screen left behind is drawn over the new one: a window
+//   drawn above the screen's window that is older than it and not part of it;
+// - the control did something: a new screen, a request, a changed text or
+//   control, a list moved;
+// - the role header shows the role record's figures (a probe of the game's).
+// A crash ends the process; the explorer writes the walk that led to the tap
+// it is about to make as "pending.txt" first, so a crash names its path.
+//
+// Each finding is written as a walk file ("finding-NN-KIND.txt" in the
+// report folder) that logs in as the explorer did and replays the taps that
+// reached the screen, then the tap at fault: the screens form a tree of
+// first discoveries, breadth-first, so a screen's path is the shortest the
+// explorer knows. The report ("report.txt") lists the screens reached with
+// their PNG and path, the controls tapped and skipped, the findings by kind
+// and the feature windows met and missed. Deterministic: the controls of a
+// screen are tapped in an order shuffled by the seed, so the same seed, game
+// and world give the same taps. Controls that would leave the game (log out,
+// exit, switch account) are skipped and listed.
+//
+// Main thread only; it drives a WalkDriver (its settling, traffic wait and
+// shot saving), visited from the frame hook.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ScreenCheck.h"
+#include "WalkDriver.h"
+#include "WalkScript.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCGeometry.h"
+
+namespace client {
+
+/// What the explorer asks of the game (it knows no game class).
+struct ExplorerProbes {
+    /// Where the shown role header's figures differ from the role record's,
+    /// one text each ("gold: header 120, role 130"); none when no header shows.
+    std::function<std::vector<std::string>(engine::CCNode* scene)> headerMismatches;
+    /// The feature windows the game's catalog lists: a feature's name and the
+    /// class of its main window.
+    std::vector<std::pair<std::string, std::string>> featureWindows;
+    /// The reply ids the requests still waiting wait for.
+    std::function<std::vector<std::uint16_t>()> awaitedReplies;
+};
+
+struct ExplorerOptions {
+    /// The name written in the report ("veteran").
+    std::string account;
+    /// The login walk's text, as read, and its steps: played first, and put
+    /// at the head of every finding's walk file.
+    std::string loginText;
+    std::vector<WalkStep> login;
+    unsigned int seed = 1;
+    /// Taps (and drags) at most, and wall seconds at most from the end of the login.
+    unsigned int maxTaps = 200;
+    double maxSeconds = 120;
+    /// The report folder (exists).
+    std::string reportDir;
+    /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
+    /// screen it found no way back from ("stuck.txt" of its report).
+    std::set<std::string> skip;
+};
+
+class GameExplorer : public engine::CCNode {
+public:
+    /// `surface` as for WalkDriver; `roles` name the windows, strips and
+    /// dimmings; `traffic` reads the game connection.
+    GameExplorer(ExplorerOptions options, ScriptedInputSurface* surface, ScreenRoles roles,
+                 WalkTrafficProbe traffic, ExplorerProbes probes);
+    ~GameExplorer() override;
+
+    void visit() override;
+
+    enum class Status { Running, Done, Failed };
+    Status status() const { return m_status; }
+    std::size_t findings() const { return m_findings.size(); }
+
+    /// A touchable thing of a screen.
+    struct Control {
+        /// Its path from the scene (ScreenCheck::pathOf), which names it.
+        std::string key;
+        /// What it says: the layout's callback name and the first text in it.
+        std::string label;
+        bool drag = false;
+        /// Where the finger goes (design points), and, for a drag, where it ends.
+        float x = 0;
+        float y = 0;
+        float x2 = 0;
+        float y2 = 0;
+        /// Where it takes a finger (a tap's), design points.
+        float left = 0;
+        float bottom = 0;
+        float width = 0;
+        float height = 0;
+        /// Goes back (a close, back or cancel control): 2 plainly, 1 by a
+        /// callback that names closing among other words, 0 not.
+        int closeRank = 0;
+        /// A box's plain answer (OK).
+        bool confirms = false;
+        /// Would leave the game (log out, exit): never tapped.
+        bool leaves = false;
+    };
+
+private:
+    /// One input and the screen it led to.
+    struct Action {
+        Control control;
+        std::string after;
+        /// The class a replay waits for after it ("" when the screen stayed).
+        std::string waitFor;
+    };
+    struct Screen {
+        std::string id;
+        /// From the home: the actions that first reached it.
+        std::vector<Action> path;
+        std::string png;
+        bool done = false;
+        bool unreachable = false;
+    };
+    struct Finding {
+        std::string kind;
+        std::string screen;
+        std::string what;
+        std::vector<Action> path;
+        std::string file;
+    };
+    /// What the explorer is doing.
+    enum class Phase { Login, Explore, Finished };
+
+    void step();
+    void decide();
+    /// After an input settled: the checks, and where it led.
+    void afterAction();
+    /// Queues an input and a settle.
+    void perform(const Control& control);
+    /// Enumerates the controls a finger could hit now, in draw order.
+    std::vector<Control> controls();
+    void collect(engine::CCNode* node, const engine::CCRect& clip, std::vector<engine::CCNode*>& drawn);
+    /// The screen's identity: the scene, its window and every modal window
+    /// shown over it, by class.
+    std::string screenId();
+    /// The windows of the screen in draw order: those the scene or its frame
+    /// (the main scene) holds, strips and floating buttons left out.
+    std::vector<engine::CCNode*> screenWindows();
+    /// The top window: the last of screenWindows.
+    engine::CCNode* topWindow();
+    /// A hash of what the screen shows (texts, enabled states, list offsets).
+    std::uint64_t signature();
+    void signNode(engine::CCNode* node, std::uint64_t& hash);
+    /// Checks after a settled input; `moved` says the screen changed.
+    void check(const Action& action, bool screenChanged, bool didSomething);
+    void checkLeftBehind(const Action& action);
+    void noteFeatures(engine::CCNode* node);
+    /// Notes a finding once per kind and text; `where` names the screen it was first met on.
+    void addFinding(const std::string& kind, const std::string& what, const std::vector<Action>& path,
+                    const std::string& where = "");
+    std::string walkText(const std::vector<Action>& path, bool endWithShot) const;
+    void writePending(const std::vector<Action>& path) const;
+    void writeReport() const;
+    void finish(Status status);
+    bool outOfBudget() const;
+    /// A hash of the controls' keys, in any order.
+    static std::uint64_t controlsHash(const std::vector<Control>& controls);
+    /// The order to try `controls` in on screen `id`: seeded.
+    void order(std::vector<Control>& controls, const std::string& id) const;
+    /// Going home: a close control of this screen, else the command bar's
+    /// home; false when neither is there.
+    bool goBackOnce();
+
+    ExplorerOptions m_options;
+    ScreenRoles m_roles;
+    ExplorerProbes m_probes;
+    WalkDriver* m_driver = nullptr;
+    ScreenCheck m_check;
+    Status m_status = Status::Running;
+    Phase m_phase = Phase::Login;
+    std::chrono::steady_clock::time_point m_exploreStart;
+
+    std::string m_home;
+    std::map<std::string, Screen> m_screens;
+    std::vector<std::string> m_queue;
+    std::size_t m_current = 0;
+    /// The taps made on the current target since reaching it that changed
+    /// its controls without leaving it (a tab), replayed when coming back.
+    std::vector<Action> m_local;
+    std::set<std::string> m_tapped;
+    std::set<std::string> m_skipped;
+    std::set<std::string> m_seenFindings;
+    std::set<std::string> m_featureClasses;
+    std::set<std::string> m_featuresMet;
+    std::vector<Finding> m_findings;
+    unsigned int m_taps = 0;
+    unsigned int m_shots = 0;
+    /// The input in flight and the state before it.
+    bool m_awaiting = false;
+    /// The input in flight tests a control (not a step of the way).
+    bool m_testing = false;
+    Action m_pending;
+    std::string m_beforeScreen;
+    std::uint64_t m_beforeSignature = 0;
+    unsigned long long m_beforeRequests = 0;
+    unsigned long long m_beforeGivenUp = 0;
+    std::uint64_t m_beforeControls = 0;
+    /// The screen's signature before a way back was tried.
+    std::uint64_t m_beforeBack = 0;
+    std::vector<std::uint16_t> m_beforeAwaited;
+    /// The last control tested ("SCREEN | KEY").
+    std::string m_lastTested;
+    /// The input that led to the screen shown (a toggle goes back by it).
+    Action m_entry;
+    /// Going back: the screens and controls tried.
+    std::set<std::string> m_backTried;
+    /// Going back to the target: the rounds tried.
+    int m_backRounds = 0;
+    bool m_goingHome = false;
+    /// Replaying a target's path: the next action.
+    std::size_t m_replayAt = 0;
+    bool m_replaying = false;
+    WalkTrafficProbe m_traffic;
+    WalkTraffic m_lastTraffic;
+    std::vector<engine::CCNode*> m_drawn;
+};
+
+}  // namespace client

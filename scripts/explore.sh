@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The explorer: logs an account in and taps every control of every screen it
+# reaches, breadth-first, checking each tap (the client's --explore, see
+# platform/linux/GameExplorer.h). Each account runs against a dev server of
+# its own on loopback, started here on the sample world, on a fresh writable
+# folder.
+#
+#   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
+#                           [--seconds N] [--runs N] ACCOUNT...
+#
+# ACCOUNT is guest (a new player, logged in as the README run's first launch
+# does), veteran (the sample world's level-40 account) or sdk (a guest of the
+# publisher SDK's build, as walk-sdk-login.txt logs in). The login is the
+# start of that launch's walk file, to the main scene. --bin is a build folder
+# holding the client and the dev server (default build/release, built by
+# scripts/run.sh); --out where the reports go (default a new folder under
+# $TMPDIR), one folder per account with report.txt, a PNG per screen and a
+# walk file per finding (finding-NN-KIND.txt) that replays its taps. Bounds:
+# --taps (default 400) and --seconds (default 600) per run. A run that meets
+# a screen with no way back ends there (a "stuck" finding); the next run, on a
+# fresh world, skips the control that led to it (the client's --explore-skip),
+# up to --runs runs (default 4) an account, each in report/, report-2/, ...;
+# the feature windows reached are counted over all of them.
+#
+# The exit status is 0 only when every account was explored to its bound
+# without a finding, the client stayed alive (a crash names the walk of the
+# tap before it: pending.txt) and the dev server never logged a message it
+# did not answer.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+bin=$root/build/release
+out=""
+seed=1
+taps=400
+seconds=600
+max_runs=4
+accounts=()
+while (($#)); do
+  case $1 in
+    --bin) bin=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --taps) taps=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --runs) max_runs=$2; shift 2 ;;
+    guest|veteran|sdk) accounts+=("$1"); shift ;;
+    *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
+  esac
+done
+((${#accounts[@]})) || { echo "explore: name an account: guest, veteran or sdk" >&2; exit 2; }
+client=$bin/platform/linux/client
+devserver=$bin/tools/devserver/devserver
+for program in "$client" "$devserver"; do
+  [[ -x "$program" ]] || { echo "explore: $program is not built" >&2; exit 2; }
+done
+[[ -n "$out" ]] || out=$(mktemp -d "${TMPDIR:-/tmp}/monster-explore.XXXXXX")
+mkdir -p "$out"
+
+# The login part of a launch's walk file: to the main scene (its shots wait
+# for the game server's answers, as in the run, and save their PNGs beside the
+# report's).
+login_walk() {
+  sed -e '/^wait QD_SceneMain/q' "$root/resources/devrun/$1"
+}
+
+# One run of ACCOUNT's exploration into $dir/$report, against a dev server
+# of its own on a fresh world and a fresh writable folder; sets run_status.
+run_once() {
+  local account=$1 report=$2 skip=$3
+  rm -rf "$dir/$report" "$dir/data"
+  mkdir -p "$dir/$report"
+  # The dev server stops when its standard input closes.
+  coproc DEVSERVER {
+    exec "$devserver" --data "$root/resources/devserver/world.json" \
+      --defaults "$root/resources/bundle/settings.json" --write-settings "$dir/settings.json" \
+      --write-sdk-settings "$dir/settings-sdk.json" 2> "$dir/$report/devserver.log"
+  }
+  local started=1
+  for _ in 1 2 3; do
+    if ! IFS= read -r -t 60 _line <&"${DEVSERVER[0]}"; then started=0; break; fi
+  done
+  if ((!started)); then
+    echo "explore: $account: the dev server did not start" >&2
+    cat "$dir/$report/devserver.log" >&2
+    run_status=1
+    return
+  fi
+  local settings=$dir/settings.json
+  [[ $account == sdk ]] && settings=$dir/settings-sdk.json
+  local skip_args=()
+  [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
+  CLIENT_DATA_DIR="$dir/data" "$client" --headless --settings "$settings" --explore "$dir/login.txt" \
+    --shots "$dir/$report" --explore-account "$account" --explore-seed "$seed" --explore-taps "$taps" \
+    --explore-seconds "$seconds" "${skip_args[@]}" > "$dir/$report/client.out" 2> "$dir/$report/client.err"
+  run_status=$?
+  exec {DEVSERVER[1]}>&-
+  wait "$DEVSERVER_PID" 2>/dev/null
+}
+
+failed=0
+for account in "${accounts[@]}"; do
+  dir=$out/$account
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  case $account in
+    guest) login_walk walk.txt > "$dir/login.txt" ;;
+    veteran) login_walk walk-veteran.txt > "$dir/login.txt" ;;
+    sdk) login_walk walk-sdk-login.txt > "$dir/login.txt" ;;
+  esac
+  : > "$dir/skip.txt"
+  start=$(date +%s)
+  for ((run = 1; run <= max_runs; run++)); do
+    report=report
+    ((run > 1)) && report=report-$run
+    run_once "$account" "$report" "$dir/skip.txt"
+    grep '^explore: done' "$dir/$report/client.out" | sed "s/^explore:/explore: $account ($report):/"
+    if ((run_status > 128)); then
+      echo "explore: $account: the client died (signal $((run_status - 128))); the walk of its last tap:" \
+        "$dir/$report/pending.txt" >&2
+      tail -n 20 "$dir/$report/client.err" >&2
+      failed=1
+    elif ((run_status != 0)); then
+      grep -h '^explore: finding' "$dir/$report/client.out" >&2
+      grep -h '^explore: ' "$dir/$report/client.err" >&2
+      failed=1
+    fi
+    if grep -q 'not answered' "$dir/$report/devserver.log"; then
+      echo "explore: $account: the dev server did not answer:" >&2
+      grep 'not answered' "$dir/$report/devserver.log" | sort | uniq -c >&2
+      failed=1
+    fi
+    # Stuck: once more, past the control that led there.
+    [[ -s "$dir/$report/stuck.txt" ]] || break
+    cat "$dir/$report/stuck.txt" >> "$dir/skip.txt"
+  done
+  # The feature windows met in any run.
+  met=$(cat "$dir"/report*/report.txt 2>/dev/null | sed -n '/^met:/,/^[^ ]/p' | grep '^  ' | sort -u)
+  total=$(grep -h '^feature windows reached:' "$dir/report/report.txt" 2>/dev/null | awk '{print $NF}')
+  count=$(printf '%s\n' "$met" | grep -c . || true)
+  echo "explore: $account: feature windows reached in all runs: $count of ${total:-?}"
+  all=$(sed -n '/^missed:/,/^met:/p' "$dir/report/report.txt" 2>/dev/null | grep '^  ')
+  missed=$(comm -23 <(printf '%s\n' "$all" | sort -u) <(printf '%s\n' "$met"))
+  [[ -n "$missed" ]] && printf 'explore: %s: missed:\n%s\n' "$account" "$missed"
+  echo "explore: $account: $(($(date +%s) - start)) s; reports $dir/report*/report.txt"
+done
+exit "$failed"

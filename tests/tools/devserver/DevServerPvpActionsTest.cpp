@@ -1,0 +1,138 @@
+// The PVP hub's actions the sample world's veteran takes: treasure robbing's
+// targets for a treasure, the king tournament's and the championship's
+// sign-ups, and the emperor bracket's fights of one match and their replay.
+
+#include "DevServer.h"
+
+#include "DevServerTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devserverpvpactions {
+
+using devtest::Reply;
+using devtest::take;
+
+class PvpActions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        devserver::World world;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(devserver::readWorld(DEVSERVER_WORLD, world, errors)) << (errors.empty() ? "" : errors.front());
+        server = std::make_unique<devserver::DevServer>(std::move(world), devtest::testSalts(),
+                                                        [](const std::string&) {});
+        std::string error;
+        ASSERT_TRUE(server->start(error)) << error;
+        client = std::make_unique<devtest::GameClient>(server->gamePort());
+        ASSERT_TRUE(client->connected());
+        devtest::login(*server, *client, "veteran", "seasoned40");
+    }
+    Reply call(uint16_t id, uint16_t replyId, const std::function<void(SerBuffer&)>& write = nullptr)
+    {
+        std::vector<Reply> frames = devtest::exchange(*client, id, replyId, write);
+        return frames.empty() ? Reply() : std::move(frames.back());
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<devtest::GameClient> client;
+};
+
+TEST_F(PvpActions, RobbingATreasureListsThePlayersHoldingItsPiecesAndAnUnknownTreasureIsRefused)
+{
+    Reply r = call(10920, 10921, [](SerBuffer& b) { b.WriteUINT16(1); });
+    ASSERT_EQ(1u, take<uint8_t>(r));
+    ASSERT_EQ(2u, take<uint16_t>(r));
+    // One record: role id, male, level, name, title, power, extra, piece.
+    EXPECT_EQ(20012u, take<uint32_t>(r));
+    EXPECT_EQ(0u, take<uint8_t>(r));
+    EXPECT_EQ(48u, take<uint16_t>(r));
+    EXPECT_EQ("墨川", devtest::readString(r.buffer));
+    EXPECT_EQ(1u, take<uint8_t>(r));
+    EXPECT_EQ(54000u, take<uint64_t>(r));
+    take<uint32_t>(r);
+    EXPECT_EQ(4202u, take<uint16_t>(r)) << "a piece of treasure 1";
+    EXPECT_EQ(20013u, take<uint32_t>(r));
+
+    Reply unknown = call(10920, 10921, [](SerBuffer& b) { b.WriteUINT16(99); });
+    EXPECT_EQ(4u, take<uint8_t>(unknown)) << "失败-未知原因";
+}
+
+TEST_F(PvpActions, TheKingTournamentsSignUpIsTakenWhileOpenAndLaterStatesSayJoined)
+{
+    // 12102: u32 begin, u8 state, u8 round, u16 score, u32 period, string
+    // champion, u16 last rank, u8 buffer level, u8 joined (1) or not (2).
+    Reply fresh = call(12101, 12102);
+    take<uint32_t>(fresh);
+    EXPECT_EQ(1u, take<uint8_t>(fresh)) << "the sample's sign-up is open";
+    take<uint8_t>(fresh);
+    take<uint16_t>(fresh);
+    take<uint32_t>(fresh);
+    devtest::readString(fresh.buffer);
+    take<uint16_t>(fresh);
+    take<uint8_t>(fresh);
+    EXPECT_EQ(2u, take<uint8_t>(fresh)) << "not joined yet";
+
+    Reply signUp = call(12110, 12111);
+    EXPECT_EQ(1u, take<uint8_t>(signUp)) << "报名成功";
+
+    Reply after = call(12101, 12102);
+    take<uint32_t>(after);
+    take<uint8_t>(after);
+    take<uint8_t>(after);
+    take<uint16_t>(after);
+    take<uint32_t>(after);
+    devtest::readString(after.buffer);
+    take<uint16_t>(after);
+    take<uint8_t>(after);
+    EXPECT_EQ(1u, take<uint8_t>(after)) << "joined";
+}
+
+TEST_F(PvpActions, TheChampionshipsSignUpIsTakenOnceAndTheStateSaysSigned)
+{
+    Reply first = call(12910, 12911);
+    EXPECT_EQ(0u, take<uint8_t>(first)) << "signed";
+    Reply again = call(12910, 12911);
+    EXPECT_EQ(4u, take<uint8_t>(again)) << "已经报名";
+    Reply state = call(12920, 12921, [](SerBuffer& b) { b.WriteUINT8(0); });
+    take<uint8_t>(state);
+    take<uint32_t>(state);
+    take<uint16_t>(state);
+    EXPECT_EQ(1u, take<uint8_t>(state)) << "IsSign";
+}
+
+TEST_F(PvpActions, AFinishedMatchOfTheEmperorBracketListsItsGamesWhichReplay)
+{
+    // Match 1: the bracket's first two players; 岚峰 went on.
+    Reply r = call(12807, 12808, [](SerBuffer& b) { b.WriteUINT8(1); });
+    ASSERT_EQ(3u, take<uint16_t>(r));
+    std::vector<uint8_t> wins;
+    uint64_t replayId = 0;
+    for (int game = 0; game < 3; ++game) {
+        EXPECT_EQ("岚峰", devtest::readString(r.buffer));
+        EXPECT_EQ("林溪", devtest::readString(r.buffer));
+        wins.push_back(take<uint8_t>(r));
+        replayId = take<uint64_t>(r);
+    }
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 1}), wins) << "the winner takes two of three";
+
+    // The final: the two who reached it.
+    Reply final = call(12807, 12808, [](SerBuffer& b) { b.WriteUINT8(7); });
+    ASSERT_EQ(3u, take<uint16_t>(final));
+    EXPECT_EQ("岚峰", devtest::readString(final.buffer));
+    EXPECT_EQ("若澜", devtest::readString(final.buffer));
+
+    // A position outside the bracket has no fights ("本轮尚未结束").
+    Reply none = call(12807, 12808, [](SerBuffer& b) { b.WriteUINT8(9); });
+    EXPECT_EQ(0u, take<uint16_t>(none));
+
+    // A game replays as a fight record.
+    Reply replay = call(12817, 12818, [replayId](SerBuffer& b) { b.WriteUINT64(replayId); });
+    EXPECT_GT(replay.buffer.remaining(), 16u);
+}
+
+}  // namespace devserverpvpactions
