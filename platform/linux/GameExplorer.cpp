@@ -16,6 +16,9 @@
 #include "GUI/CCScrollView/CCScrollView.h"
 #include "GUI/CCScrollView/CCTableView.h"
 #include "GUI/CCScrollView/CCTableViewCell.h"
+#include "SceneGeometry.h"
+#include "UIAlertView.h"
+#include "UIScreen.h"
 #include "UIWindow.h"
 #include "base_nodes/CCRGBAProtocol.h"
 #include "cocoa/CCAffineTransform.h"
@@ -29,6 +32,7 @@
 #include "menu_nodes/CCMenuItem.h"
 #include "platform/linux/CCDirectorCaller.h"
 #include "sprite_nodes/CCSprite.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 
 namespace client {
 
@@ -37,6 +41,15 @@ namespace {
 using engine::CCNode;
 using engine::CCPoint;
 using engine::CCRect;
+using scene::centre;
+using scene::contains;
+using scene::inside;
+using scene::intersection;
+using scene::isDescendant;
+using scene::isTouchable;
+using scene::shownNow;
+using scene::worldBox;
+using scene::worldRect;
 
 /// Seconds a settle may take before the explorer notes the screen as restless.
 constexpr double kSettleSeconds = 10.0;
@@ -61,54 +74,6 @@ void foldBytes(std::uint64_t& hash, const char* bytes) {
 
 void foldNumber(std::uint64_t& hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFFu)) * kFoldPrime;
-}
-
-bool shownNow(const CCNode* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-bool isInside(const CCNode* node, const CCNode* ancestor) {
-    for (const CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
-        if (n == ancestor) return true;
-    return false;
-}
-
-float rectRight(const CCRect& r) { return r.origin.x + r.size.width; }
-float rectTop(const CCRect& r) { return r.origin.y + r.size.height; }
-
-CCRect meet(const CCRect& a, const CCRect& b) {
-    const float x0 = std::max(a.origin.x, b.origin.x);
-    const float y0 = std::max(a.origin.y, b.origin.y);
-    const float x1 = std::min(rectRight(a), rectRight(b));
-    const float y1 = std::min(rectTop(a), rectTop(b));
-    if (x1 <= x0 || y1 <= y0) return CCRect(x0, y0, 0, 0);
-    return CCRect(x0, y0, x1 - x0, y1 - y0);
-}
-
-bool holdsPoint(const CCRect& r, const CCPoint& p) {
-    return p.x >= r.origin.x && p.x <= rectRight(r) && p.y >= r.origin.y && p.y <= rectTop(r);
-}
-
-bool covers(const CCRect& outer, const CCRect& inner) {
-    return inner.origin.x >= outer.origin.x - 1 && inner.origin.y >= outer.origin.y - 1 &&
-           rectRight(inner) <= rectRight(outer) + 1 && rectTop(inner) <= rectTop(outer) + 1;
-}
-
-CCRect boxOf(CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    return engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
-}
-
-/// A menu item or control that takes a tap now.
-bool takesTap(CCNode* node) {
-    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
-        auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
-        return item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
-    }
-    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
-    return false;
 }
 
 /// Whether `node` or a shown node under it paints something (a sprite or a
@@ -198,6 +163,11 @@ std::string lastClassOf(const std::string& id) {
     return name;
 }
 
+/// The line between a finding's login and the explorer's taps.
+constexpr const char* kTapsMark = "# The explorer's taps from the home.";
+/// The first line of a finding's walk: the kind, then the text.
+constexpr const char* kFindingHead = "# explorer finding (";
+
 std::string pointText(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
@@ -205,6 +175,38 @@ std::string pointText(float value) {
 }
 
 }  // namespace
+
+bool GameExplorer::readFindingWalk(const std::string& text, const std::string& fileName, ExplorerOptions& options,
+                                   std::string& error) {
+    const std::size_t headEnd = text.find('\n');
+    const std::string head = text.substr(0, headEnd);
+    const std::size_t kindEnd = head.find("): ");
+    const std::size_t mark = text.find(std::string("\n") + kTapsMark + "\n");
+    if (head.rfind(kFindingHead, 0) != 0 || kindEnd == std::string::npos || mark == std::string::npos) {
+        error = fileName + ": not a finding's walk file (its first line names the finding, a line \"" +
+                kTapsMark + "\" starts the taps)";
+        return false;
+    }
+    options.replay = true;
+    options.replayKind = head.substr(std::strlen(kFindingHead), kindEnd - std::strlen(kFindingHead));
+    options.replayWhat = head.substr(kindEnd + 3);
+    options.loginText = text.substr(headEnd + 1, mark + 1 - (headEnd + 1));
+    std::vector<WalkStep> login;
+    std::vector<WalkStep> taps;
+    if (!parseWalkScript(options.loginText, fileName, login, error) ||
+        !parseWalkScript(text.substr(mark + 1), fileName, taps, error))
+        return false;
+    options.login = std::move(login);
+    options.replaySteps.clear();
+    for (WalkStep& step : taps)
+        if (step.kind == WalkStep::Kind::Tap || step.kind == WalkStep::Kind::Drag)
+            options.replaySteps.push_back(std::move(step));
+    if (options.replaySteps.empty()) {
+        error = fileName + ": the finding's walk has no tap after its login";
+        return false;
+    }
+    return true;
+}
 
 GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surface, ScreenRoles roles,
                            WalkTrafficProbe traffic, ExplorerProbes probes)
@@ -217,9 +219,42 @@ GameExplorer::GameExplorer(ExplorerOptions options, ScriptedInputSurface* surfac
     m_driver->setDriven(false);
     m_driver->setTrafficProbe(std::move(traffic));
     for (const auto& feature : m_probes.featureWindows) m_featureClasses.insert(feature.second);
+    if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
+        touches->setClaimObserver([this](engine::CCTouchDelegate* claimer) { heardClaim(claimer); });
 }
 
-GameExplorer::~GameExplorer() { m_driver->release(); }
+GameExplorer::~GameExplorer() {
+    if (engine::CCTouchDispatcher* touches = engine::CCDirector::sharedDirector()->getTouchDispatcher())
+        touches->setClaimObserver({});
+    m_driver->release();
+}
+
+void GameExplorer::heardClaim(engine::CCTouchDelegate* claimer) {
+    if (m_aimKey.empty() || m_claim.heard) return;
+    m_claim.heard = true;
+    auto* node = dynamic_cast<CCNode*>(claimer);
+    m_claim.taken = claimer != nullptr;
+    if (!node) {
+        // A receiver that is no node (none here) cannot be told from the aim.
+        m_claim.reachedAim = !claimer;
+        return;
+    }
+    const std::string taker = m_check.pathOf(node);
+    m_claim.taker = taker;
+    // The control, what holds it (its menu, its list) or a part of it.
+    auto prefixOf = [](const std::string& a, const std::string& b) {
+        return b.compare(0, a.size(), a) == 0 && (b.size() == a.size() || b[a.size()] == '/' || b[a.size()] == ' ');
+    };
+    m_claim.reachedAim = prefixOf(taker, m_aimKey) || prefixOf(m_aimKey, taker);
+    for (CCNode* n = node; n && !m_claim.tutorial; n = n->getParent())
+        m_claim.tutorial = m_probes.isTutorial && m_probes.isTutorial(n);
+}
+
+std::vector<std::pair<std::string, std::string>> GameExplorer::findingTexts() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Finding& finding : m_findings) out.emplace_back(finding.kind, finding.what);
+    return out;
+}
 
 void GameExplorer::visit() {
     if (engine::CCDirector::sharedDirector()->isRedrawingFrame()) return;
@@ -255,7 +290,7 @@ void GameExplorer::step() {
         shot.text = home.png.substr(0, home.png.size() - 4);
         shot.source = "shot " + shot.text;
         m_driver->appendSteps({shot});
-        m_phase = Phase::Explore;
+        m_phase = m_options.replay ? Phase::Replay : Phase::Explore;
         m_exploreStart = std::chrono::steady_clock::now();
         m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
         std::printf("explore: logged in as %s; home %s\n", m_options.account.c_str(), m_home.c_str());
@@ -267,7 +302,71 @@ void GameExplorer::step() {
         afterAction();
         return;
     }
+    if (m_phase == Phase::Replay) {
+        replayNext();
+        return;
+    }
     decide();
+}
+
+void GameExplorer::replayNext() {
+    for (const Finding& finding : m_findings)
+        if (finding.kind == m_options.replayKind && finding.what == m_options.replayWhat) m_reproduced = true;
+    if (m_reproduced || m_replayNext >= m_options.replaySteps.size()) {
+        std::printf("explore: replay %s: %s: %s\n", m_reproduced ? "reproduced" : "did not reproduce",
+                    m_options.replayKind.c_str(), m_options.replayWhat.c_str());
+        std::fflush(stdout);
+        finish(Status::Done);
+        return;
+    }
+    const WalkStep& step = m_options.replaySteps[m_replayNext++];
+    Control control;
+    control.drag = step.kind == WalkStep::Kind::Drag;
+    control.x = step.x;
+    control.y = step.y;
+    control.x2 = step.x2;
+    control.y2 = step.y2;
+    // The control under the finger names the input, as the explorer named it.
+    const std::vector<Control> found = controls();
+    for (const Control& c : found) {
+        const bool hit = control.drag ? c.drag && contains(CCRect(c.x - 2, c.y - 2, 4, 4), CCPoint(step.x, step.y))
+                                      : !c.drag && contains(CCRect(c.left, c.bottom, c.width, c.height),
+                                                            CCPoint(step.x, step.y));
+        if (hit) {
+            control = c;
+            control.x = step.x;
+            control.y = step.y;
+        }
+    }
+    if (control.key.empty()) control.key = control.label = step.source;
+    m_pending = Action{};
+    m_pending.control = control;
+    if (m_replayNext < m_options.replaySteps.size()) {
+        perform(control);
+        return;
+    }
+    beginTest(control, found, {});
+}
+
+void GameExplorer::beginTest(const Control& control, const std::vector<Control>& found,
+                             const std::vector<Action>& path) {
+    m_pending = Action{};
+    m_pending.control = control;
+    m_testing = true;
+    m_beforeSignature = signature();
+    m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
+    m_beforeRequests = m_lastTraffic.requests;
+    m_beforeGivenUp = m_driver->requestsGivenUp();
+    m_beforeControls = controlsHash(found);
+    if (!path.empty()) writePending(path);
+    ++m_taps;
+    if (control.alert) ++m_alertTaps;
+    std::printf("explore: tap %u on %s: %s (%s)\n", m_taps, screenId().c_str(), control.label.c_str(),
+                control.key.c_str());
+    std::fflush(stdout);
+    m_aimKey = control.drag ? "" : control.key;
+    m_claim = Claim{};
+    perform(control);
 }
 
 void GameExplorer::decide() {
@@ -278,6 +377,27 @@ void GameExplorer::decide() {
     }
     Screen& target = m_screens[m_queue[m_current]];
     const std::string current = screenId();
+    if (m_followTutorial) {
+        // The tutorial took the last tap: the control it guides to is tapped,
+        // as a player told "tap here" does; the screen it leads to is explored too.
+        m_followTutorial = false;
+        CCPoint where;
+        engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+        if (scene && m_probes.tutorialTap && m_probes.tutorialTap(scene, where)) {
+            Control guided;
+            guided.key = "the tutorial's guided control";
+            guided.label = "the tutorial's guided control";
+            guided.x = where.x;
+            guided.y = where.y;
+            m_pending = Action{};
+            m_pending.control = guided;
+            std::printf("explore: following the tutorial: tap %s %s on %s\n", pointText(where.x).c_str(),
+                        pointText(where.y).c_str(), current.c_str());
+            std::fflush(stdout);
+            perform(guided);
+            return;
+        }
+    }
     if (m_goingHome) {
         if (current == m_home) {
             m_goingHome = false;
@@ -353,23 +473,12 @@ void GameExplorer::decide() {
         }
         m_tapped.insert(key);
         m_lastTested = key;
-        m_pending = Action{};
-        m_pending.control = control;
-        m_testing = true;
-        m_beforeSignature = signature();
-        m_lastTraffic = m_traffic ? m_traffic() : WalkTraffic{};
-        m_beforeRequests = m_lastTraffic.requests;
-        m_beforeGivenUp = m_driver->requestsGivenUp();
-        m_beforeControls = controlsHash(found);
         std::vector<Action> path = target.path;
         path.insert(path.end(), m_local.begin(), m_local.end());
-        path.push_back(m_pending);
-        writePending(path);
-        ++m_taps;
-        std::printf("explore: tap %u on %s: %s (%s)\n", m_taps, target.id.c_str(), control.label.c_str(),
-                    control.key.c_str());
-        std::fflush(stdout);
-        perform(control);
+        Action tested;
+        tested.control = control;
+        path.push_back(tested);
+        beginTest(control, found, path);
         return;
     }
     target.done = true;
@@ -419,7 +528,7 @@ bool GameExplorer::goBackOnce() {
         const std::vector<Control> all = controls();
         for (const CCPoint& spot : {CCPoint(315, 600), CCPoint(320, 480), CCPoint(600, 40), CCPoint(40, 500)}) {
             const bool taken = std::any_of(all.begin(), all.end(), [&](const Control& c) {
-                return !c.drag && holdsPoint(CCRect(c.left, c.bottom, c.width, c.height), spot);
+                return !c.drag && contains(CCRect(c.left, c.bottom, c.width, c.height), spot);
             });
             const std::string key = "a spot beside the controls " + pointText(spot.x) + "," + pointText(spot.y);
             if (taken || m_backTried.count(here + " | " + key)) continue;
@@ -507,23 +616,40 @@ void GameExplorer::afterAction() {
         std::fflush(stdout);
     }
     if (std::getenv("CLIENT_EXPLORE_TRACE")) {
-        m_drawn.clear();
-        if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene())
-            collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
-        for (CCNode* node : m_drawn)
-            if (m_roles.isWindow && m_roles.isWindow(node))
-                std::printf("explore-trace: window %s #%u\n", m_check.pathOf(node).c_str(), node->uniqueId());
+        for (const Drawn& d : drawn())
+            if (m_roles.isWindow && m_roles.isWindow(d.node))
+                std::printf("explore-trace: window %s #%u\n", m_check.pathOf(d.node).c_str(), d.node->uniqueId());
     }
     if (testing) {
         const std::uint64_t after = signature();
         const bool asked = traffic.requests > m_beforeRequests;
         const bool didSomething = changed || asked || after != m_beforeSignature;
         // A tab: the screen stays, shows other controls, and asks nothing.
-        if (!changed && !asked && controlsHash(controls()) != m_beforeControls) m_local.push_back(action);
-        check(action, changed, didSomething);
+        if (!changed && !asked && controlsHash(controls()) != m_beforeControls && m_phase == Phase::Explore)
+            m_local.push_back(action);
+        const Claim claim = m_claim;
+        m_aimKey.clear();
+        std::string takenBy;
+        if (!didSomething && claim.heard && claim.taken && !claim.reachedAim) {
+            if (claim.tutorial) {
+                // The tutorial holds the screen: not the control's fault. Its
+                // guided control is tapped next, and this one once more later.
+                const std::string key = m_beforeScreen + " | " + action.control.key;
+                m_blocks.insert(key + " (" + action.control.label + "): the tutorial took the tap (" + claim.taker +
+                                ")");
+                std::printf("explore: the tutorial took the tap (%s)\n", claim.taker.c_str());
+                std::fflush(stdout);
+                if (m_retried.insert(key).second) m_tapped.erase(key);
+                m_followTutorial = true;
+            } else {
+                takenBy = claim.taker;
+            }
+        }
+        check(action, changed, didSomething || m_followTutorial, takenBy);
     } else if (changed) {
         checkLeftBehind(action);
-    } else if (action.control.closeRank == 2 && !m_replaying && signature() == m_beforeBack) {
+    } else if (action.control.closeRank == 2 && !m_replaying && m_phase == Phase::Explore &&
+               signature() == m_beforeBack) {
         addFinding("dead-control", "\"" + action.control.label + "\" (a way back) did nothing (" + action.control.key + ")",
                    path, current);
     }
@@ -532,14 +658,15 @@ void GameExplorer::afterAction() {
     m_beforeSignature = 0;
 }
 
-void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething) {
-    Screen& target = m_screens[m_queue[m_current]];
-    std::vector<Action> path = target.path;
+void GameExplorer::check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy) {
+    Screen& target = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]];
+    std::vector<Action> path = m_phase == Phase::Replay ? std::vector<Action>{} : target.path;
     path.insert(path.end(), m_local.begin(), m_local.end());
     if (m_local.empty() || m_local.back().control.key != action.control.key) path.push_back(action);
     if (!didSomething)
         addFinding("dead-control",
-                   "\"" + action.control.label + "\" on " + target.id + " did nothing (" + action.control.key + ")",
+                   "\"" + action.control.label + "\" on " + m_beforeScreen + " did nothing (" + action.control.key +
+                           ")" + (takenBy.empty() ? "" : "; " + takenBy + " took the tap"),
                    path);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     engine::CCScene* scene = director->getRunningScene();
@@ -563,7 +690,7 @@ void GameExplorer::checkLeftBehind(const Action& action) {
     for (std::size_t below = 0; below < windows.size(); ++below) {
         for (std::size_t above = below + 1; above < windows.size(); ++above) {
             if (windows[above]->uniqueId() > windows[below]->uniqueId()) continue;
-            const CCRect common = meet(boxOf(windows[above]), boxOf(windows[below]));
+            const CCRect common = intersection(worldBox(windows[above]), worldBox(windows[below]));
             if (common.size.width <= 1 || common.size.height <= 1) continue;
             std::vector<Action> path = m_screens[m_queue[std::min(m_current, m_queue.size() - 1)]].path;
             path.insert(path.end(), m_local.begin(), m_local.end());
@@ -585,15 +712,32 @@ void GameExplorer::noteFeatures(CCNode* node) {
         noteFeatures(static_cast<CCNode*>(children->objectAtIndex(i)));
 }
 
-void GameExplorer::collect(CCNode* node, const CCRect& clip, std::vector<CCNode*>& drawn) {
+const std::vector<GameExplorer::Drawn>& GameExplorer::drawn() {
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCScene* scene = director->getRunningScene();
+    // Read once a frame: the scene changes only between frames.
+    const unsigned int serial = scene ? scene->uniqueId() : 0;
+    if (m_drawnValid && m_drawnFrame == director->getTotalFrames() && m_drawnScene == serial) return m_drawn;
+    m_drawnValid = true;
+    m_drawnFrame = director->getTotalFrames();
+    m_drawnScene = serial;
+    m_drawn.clear();
+    if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return m_drawn;
+    const engine::CCSize size = director->getWinSize();
+    walkDrawn(scene, CCRect(0, 0, size.width, size.height));
+    return m_drawn;
+}
+
+void GameExplorer::walkDrawn(CCNode* node, const CCRect& clip) {
     if (!node->isVisible()) return;
+    // A node drawn fully transparent shows nothing, nor does what it holds,
+    // unless it takes taps itself (a clear button over a picture).
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node))
+        if (rgba->getDisplayedOpacity() == 0 && !isTouchable(node)) return;
     CCRect inner = clip;
     if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
-        if (view->isClippingToBounds()) {
-            const engine::CCSize size = view->getViewSize();
-            inner = meet(clip, engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
-                                                                          view->nodeToWorldTransform()));
-        }
+        const engine::CCSize size = view->getViewSize();
+        inner = intersection(clip, worldRect(view, CCRect(0, 0, size.width, size.height)));
     }
     engine::CCArray* children = node->getChildren();
     if (children) node->sortAllChildren();
@@ -601,10 +745,10 @@ void GameExplorer::collect(CCNode* node, const CCRect& clip, std::vector<CCNode*
     for (; children && i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child->getZOrder() >= 0) break;
-        collect(child, inner, drawn);
+        walkDrawn(child, inner);
     }
-    drawn.push_back(node);
-    for (; children && i < children->count(); ++i) collect(static_cast<CCNode*>(children->objectAtIndex(i)), inner, drawn);
+    m_drawn.push_back({node, clip});
+    for (; children && i < children->count(); ++i) walkDrawn(static_cast<CCNode*>(children->objectAtIndex(i)), inner);
 }
 
 std::vector<GameExplorer::Control> GameExplorer::controls() {
@@ -612,35 +756,15 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     engine::CCScene* scene = director->getRunningScene();
     if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene)) return found;
-    // An SDK window above the scene takes every touch.
+    // A window of the view layer above the scene takes every touch: an
+    // alert's buttons are its controls, an SDK window has none the explorer taps.
     for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
-        if (!window->isHidden() && !window->passesTouchesThrough()) return found;
+        if (!window->isHidden() && !window->passesTouchesThrough()) return alertControls();
     const engine::CCSize screenSize = director->getWinSize();
     const CCRect screen(0, 0, screenSize.width, screenSize.height);
     // Draw order with each node's clip.
     std::vector<std::pair<CCNode*, CCRect>> drawn;
-    std::function<void(CCNode*, const CCRect&)> walk = [&](CCNode* node, const CCRect& clip) {
-        if (!node->isVisible()) return;
-        if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node))
-            if (rgba->getDisplayedOpacity() == 0 && !takesTap(node)) return;
-        CCRect inner = clip;
-        if (auto* view = dynamic_cast<engine::extension::CCScrollView*>(node)) {
-            const engine::CCSize size = view->getViewSize();
-            inner = meet(clip, engine::CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
-                                                                          view->nodeToWorldTransform()));
-        }
-        engine::CCArray* children = node->getChildren();
-        if (children) node->sortAllChildren();
-        unsigned int i = 0;
-        for (; children && i < children->count(); ++i) {
-            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (child->getZOrder() >= 0) break;
-            walk(child, inner);
-        }
-        drawn.emplace_back(node, clip);
-        for (; children && i < children->count(); ++i) walk(static_cast<CCNode*>(children->objectAtIndex(i)), inner);
-    };
-    walk(scene, screen);
+    for (const Drawn& d : this->drawn()) drawn.emplace_back(d.node, d.clip);
     // Only what lies above the last modal dimming shown takes a finger.
     std::size_t from = 0;
     if (m_roles.isWindow && m_roles.dimmingOf) {
@@ -664,7 +788,7 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
     for (std::size_t i = from; i < drawn.size(); ++i) {
         CCNode* node = drawn[i].first;
         const CCRect& clip = drawn[i].second;
-        const bool touchable = takesTap(node) && !dynamic_cast<engine::extension::CCEditBox*>(node);
+        const bool touchable = isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node);
         const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr &&
                           dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent() : nullptr);
         auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);
@@ -675,12 +799,12 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
             list = content.height > size.height + 4 || content.width > size.width + 4;
         }
         if (!touchable && !cell && !list) continue;
-        CCRect rect = meet(list ? engine::CCRectApplyAffineTransform(
+        CCRect rect = intersection(list ? engine::CCRectApplyAffineTransform(
                                                   CCRect(0, 0, view->getViewSize().width, view->getViewSize().height),
                                                   view->nodeToWorldTransform())
-                                        : boxOf(node),
+                                        : worldBox(node),
                                    clip);
-        rect = meet(rect, screen);
+        rect = intersection(rect, screen);
         if (rect.size.width < 4 || rect.size.height < 4) continue;
         candidates.push_back({i, rect, cell, list});
     }
@@ -695,22 +819,22 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         if (!candidate.list) {
             for (std::size_t d = c + 1; d < candidates.size() && !covered; ++d) {
                 CCNode* other = drawn[candidates[d].index].first;
-                if (candidates[d].list || isInside(other, node) || isInside(node, other)) continue;
-                covered = holdsPoint(candidates[d].rect, middle) && !candidate.cell;
+                if (candidates[d].list || isDescendant(other, node) || isDescendant(node, other)) continue;
+                covered = contains(candidates[d].rect, middle) && !candidate.cell;
             }
             for (std::size_t j = candidate.index + 1; j < drawn.size() && !covered; ++j) {
                 CCNode* other = drawn[j].first;
-                if (isInside(other, node) || isInside(node, other)) continue;
+                if (isDescendant(other, node) || isDescendant(node, other)) continue;
                 auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(other);
                 const bool filler = dynamic_cast<engine::CCSprite*>(other) || dynamic_cast<engine::CCLayerColor*>(other);
                 if (!filler || !rgba || rgba->getDisplayedOpacity() < 255) continue;
-                const CCRect hiding = meet(boxOf(other), drawn[j].second);
-                covered = covers(hiding, candidate.rect) && !covers(hiding, screen);
+                const CCRect hiding = intersection(worldBox(other), drawn[j].second);
+                covered = inside(candidate.rect, hiding) && !inside(screen, hiding);
             }
         }
         if (covered) continue;
         // A control spanning the screen is a touch shield: no one aims at it.
-        if (!candidate.list && (covers(candidate.rect, screen) || (!candidate.cell && !paintsSomething(node)))) continue;
+        if (!candidate.list && (inside(screen, candidate.rect) || (!candidate.cell && !paintsSomething(node)))) continue;
         Control control;
         control.key = m_check.pathOf(node);
         const std::string* selector = engine::extension::CCBSelectorNames::find(node);
@@ -719,9 +843,9 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
         for (std::size_t j = 0; j < drawn.size() && text.empty() && !candidate.list; ++j) {
             auto* label = dynamic_cast<engine::CCLabelProtocol*>(drawn[j].first);
             if (!label || !shownNow(drawn[j].first)) continue;
-            const CCRect box = boxOf(drawn[j].first);
+            const CCRect box = worldBox(drawn[j].first);
             const CCPoint middleOfText(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
-            if (holdsPoint(candidate.rect, middleOfText)) text = firstTextIn(drawn[j].first);
+            if (contains(candidate.rect, middleOfText)) text = firstTextIn(drawn[j].first);
         }
         if (candidate.list) {
             control.drag = true;
@@ -750,6 +874,41 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
             control.confirms = confirmsBox(selector ? *selector : "", text);
             control.leaves = leavesGame(selector ? *selector : "", text);
         }
+        found.push_back(control);
+    }
+    return found;
+}
+
+std::vector<GameExplorer::Control> GameExplorer::alertControls() {
+    std::vector<Control> found;
+    uikit::UIWindow* top = nullptr;
+    for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows())
+        if (!window->isHidden() && !window->passesTouchesThrough()) top = window;
+    auto* alert = dynamic_cast<uikit::UIAlertView*>(top);
+    if (!alert) return found;
+    // View points (from the top left) to design points (from the bottom left).
+    const engine::CCSize design = engine::CCDirector::sharedDirector()->getWinSize();
+    const uikit::UIRect screen = uikit::UIScreen::bounds();
+    const float scale = screen.width > 0 ? design.width / screen.width : 1;
+    const std::vector<std::shared_ptr<uikit::UIButton>>& buttons = alert->buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const uikit::UIButton& button = *buttons[i];
+        if (button.isHidden() || !button.isEnabled()) continue;
+        const uikit::UIRect box = button.frameInWindow();
+        const uikit::UIRect frame = alert->frame();
+        Control control;
+        control.alert = true;
+        const std::string text = button.currentTitle();
+        control.key = "alert \"" + alert->titleLabel().text() + "\" button " + std::to_string(i);
+        control.label = "alert button \"" + text + "\"";
+        control.left = (frame.x + box.x) * scale;
+        control.bottom = design.height - (frame.y + box.y + box.height) * scale;
+        control.width = box.width * scale;
+        control.height = box.height * scale;
+        control.x = control.left + control.width / 2;
+        control.y = control.bottom + control.height / 2;
+        control.closeRank = closeRankOf("", text);
+        control.confirms = confirmsBox("", text) || i + 1 == buttons.size();
         found.push_back(control);
     }
     return found;
@@ -788,8 +947,6 @@ std::vector<CCNode*> GameExplorer::screenWindows() {
     std::vector<CCNode*> windows;
     engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
     if (!scene || dynamic_cast<engine::CCTransitionScene*>(scene) || !m_roles.isWindow) return windows;
-    m_drawn.clear();
-    collect(scene, CCRect(0, 0, 1e6f, 1e6f), m_drawn);
     // The scene's own window (the main scene's frame) holds the others.
     CCNode* root = nullptr;
     engine::CCArray* children = scene->getChildren();
@@ -797,7 +954,8 @@ std::vector<CCNode*> GameExplorer::screenWindows() {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
         if (child->isVisible()) root = child;
     }
-    for (CCNode* node : m_drawn) {
+    for (const Drawn& d : drawn()) {
+        CCNode* node = d.node;
         if (!m_roles.isWindow(node)) continue;
         bool part = false;
         for (CCNode* n = node; n && !part; n = n->getParent())
@@ -828,7 +986,10 @@ std::string GameExplorer::screenId() {
     }
     for (uikit::UIWindow* window : uikit::UIWindow::visibleWindows()) {
         if (window->isHidden() || window->passesTouchesThrough() || window->subviews().empty()) continue;
-        id += "+sdk:" + window->subviews().back()->className();
+        if (auto* alert = dynamic_cast<uikit::UIAlertView*>(window))
+            id += "+alert:" + alert->titleLabel().text();
+        else
+            id += "+sdk:" + window->subviews().back()->className();
     }
     return id;
 }
@@ -881,7 +1042,7 @@ std::string GameExplorer::walkText(const std::vector<Action>& path, bool endWith
     std::ostringstream out;
     out << m_options.loginText;
     if (!m_options.loginText.empty() && m_options.loginText.back() != '\n') out << "\n";
-    out << "#\n# The explorer's taps from the home.\n";
+    out << "#\n" << kTapsMark << "\n";
     for (const Action& action : path) {
         out << "# " << action.control.label << "\n";
         if (action.control.drag)

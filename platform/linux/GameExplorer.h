@@ -45,6 +45,10 @@
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCGeometry.h"
 
+namespace engine {
+class CCTouchDelegate;
+}
+
 namespace client {
 
 /// What the explorer asks of the game (it knows no game class).
@@ -57,6 +61,12 @@ struct ExplorerProbes {
     std::vector<std::pair<std::string, std::string>> featureWindows;
     /// The reply ids the requests still waiting wait for.
     std::function<std::vector<std::uint16_t>()> awaitedReplies;
+    /// True for a node of the tutorial (its pointer, its dialogue): a tap it
+    /// takes from a control is the tutorial's block, not the control's fault.
+    std::function<bool(engine::CCNode*)> isTutorial;
+    /// Where the tutorial's step shown now wants the next tap (the control
+    /// it points at, or its dialogue), design points; false when none shows.
+    std::function<bool(engine::CCNode* scene, engine::CCPoint& where)> tutorialTap;
 };
 
 struct ExplorerOptions {
@@ -75,10 +85,25 @@ struct ExplorerOptions {
     /// Controls never tapped ("SCREEN | KEY"): they led an earlier run to a
     /// screen it found no way back from ("stuck.txt" of its report).
     std::set<std::string> skip;
+    /// Replaying a finding instead of exploring: the inputs after the login
+    /// (taps and drags; the last is the one at fault), and the finding as
+    /// its walk file's first line names it ("KIND", "WHAT"). The run ends
+    /// after the last input; reproduced() tells whether the finding came back.
+    bool replay = false;
+    std::vector<WalkStep> replaySteps;
+    std::string replayKind;
+    std::string replayWhat;
 };
 
 class GameExplorer : public engine::CCNode {
 public:
+    /// Reads a finding's walk file (as the explorer writes it) into `options`
+    /// for a replay: the login (its text and steps), the inputs after it and
+    /// the finding named on its first line. False, with `error`, when the
+    /// text is no finding's walk.
+    static bool readFindingWalk(const std::string& text, const std::string& fileName, ExplorerOptions& options,
+                                std::string& error);
+
     /// `surface` as for WalkDriver; `roles` name the windows, strips and
     /// dimmings; `traffic` reads the game connection.
     GameExplorer(ExplorerOptions options, ScriptedInputSurface* surface, ScreenRoles roles,
@@ -90,6 +115,14 @@ public:
     enum class Status { Running, Done, Failed };
     Status status() const { return m_status; }
     std::size_t findings() const { return m_findings.size(); }
+    /// Of a replay: the finding it replays came back.
+    bool reproduced() const { return m_reproduced; }
+    /// Taps the tutorial took from the control aimed at (each noted once in
+    /// the report, none a finding); alert buttons tapped.
+    std::size_t tutorialBlocks() const { return m_blocks.size(); }
+    std::size_t alertTaps() const { return m_alertTaps; }
+    /// The findings' kinds and texts, in the order met.
+    std::vector<std::pair<std::string, std::string>> findingTexts() const;
 
     /// A touchable thing of a screen.
     struct Control {
@@ -115,6 +148,8 @@ public:
         bool confirms = false;
         /// Would leave the game (log out, exit): never tapped.
         bool leaves = false;
+        /// A button of a platform alert (drawn by the view layer above the game).
+        bool alert = false;
     };
 
 private:
@@ -141,7 +176,24 @@ private:
         std::string file;
     };
     /// What the explorer is doing.
-    enum class Phase { Login, Explore, Finished };
+    enum class Phase { Login, Explore, Replay, Finished };
+    /// A node as drawn, with the clips around it (the screen at most).
+    struct Drawn {
+        engine::CCNode* node;
+        engine::CCRect clip;
+    };
+    /// Who took the last tap aimed at a control (heard from the touch
+    /// dispatcher as it was claimed).
+    struct Claim {
+        bool heard = false;
+        /// A receiver took it (else none did).
+        bool taken = false;
+        /// The receiver is the control, holds it (its menu, its list) or lies in it.
+        bool reachedAim = false;
+        /// The receiver is part of the tutorial.
+        bool tutorial = false;
+        std::string taker;
+    };
 
     void step();
     void decide();
@@ -149,9 +201,19 @@ private:
     void afterAction();
     /// Queues an input and a settle.
     void perform(const Control& control);
-    /// Enumerates the controls a finger could hit now, in draw order.
+    /// Enumerates the controls a finger could hit now, in draw order: a
+    /// platform alert's buttons while one shows.
     std::vector<Control> controls();
-    void collect(engine::CCNode* node, const engine::CCRect& clip, std::vector<engine::CCNode*>& drawn);
+    std::vector<Control> alertControls();
+    /// The scene in draw order, walked once a frame.
+    const std::vector<Drawn>& drawn();
+    void walkDrawn(engine::CCNode* node, const engine::CCRect& clip);
+    /// Notes who claimed a tap aimed at `m_aimKey`.
+    void heardClaim(engine::CCTouchDelegate* claimer);
+    /// Replay: the next input, the last one tested.
+    void replayNext();
+    /// Starts testing `control` on screen `screen`: the state before it, then the input.
+    void beginTest(const Control& control, const std::vector<Control>& found, const std::vector<Action>& path);
     /// The screen's identity: the scene, its window and every modal window
     /// shown over it, by class.
     std::string screenId();
@@ -164,7 +226,9 @@ private:
     std::uint64_t signature();
     void signNode(engine::CCNode* node, std::uint64_t& hash);
     /// Checks after a settled input; `moved` says the screen changed.
-    void check(const Action& action, bool screenChanged, bool didSomething);
+    /// `takenBy`: what took the tap from the control (a shield), "" when
+    /// the control itself or nothing did.
+    void check(const Action& action, bool screenChanged, bool didSomething, const std::string& takenBy);
     void checkLeftBehind(const Action& action);
     void noteFeatures(engine::CCNode* node);
     /// Notes a finding once per kind and text; `where` names the screen it was first met on.
@@ -234,7 +298,22 @@ private:
     bool m_replaying = false;
     WalkTrafficProbe m_traffic;
     WalkTraffic m_lastTraffic;
-    std::vector<engine::CCNode*> m_drawn;
+    std::vector<Drawn> m_drawn;
+    bool m_drawnValid = false;
+    unsigned int m_drawnFrame = 0;
+    unsigned int m_drawnScene = 0;
+    /// The tap being tested, by its key, and who took it.
+    std::string m_aimKey;
+    Claim m_claim;
+    /// The tutorial took a tap: its guided control is tapped next.
+    bool m_followTutorial = false;
+    /// Taps the tutorial took ("SCREEN | KEY: ..."), and the controls tried
+    /// again after one.
+    std::set<std::string> m_blocks;
+    std::set<std::string> m_retried;
+    std::size_t m_alertTaps = 0;
+    std::size_t m_replayNext = 0;
+    bool m_reproduced = false;
 };
 
 }  // namespace client

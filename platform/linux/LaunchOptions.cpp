@@ -48,7 +48,8 @@ const char* launchUsage() {
     return "usage: client [--headless | --windowed] [--size WxH] [--frames N] [--save-frame PATH]\n"
            "              [--settings PATH] [--walk FILE] [--shots DIR] [--screen-check MODE]\n"
            "              [--draw-all] [--explore FILE [--explore-account NAME] [--explore-seed N]\n"
-           "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]]\n"
+           "              [--explore-taps N] [--explore-seconds N] [--explore-skip FILE]\n"
+           "              [--explore-replay]]\n"
            "  --headless         draw offscreen (EGL, no window); the default\n"
            "  --windowed         draw in an SDL window; the mouse is one finger\n"
            "  --size WxH         surface size in pixels: 640x960 (default), 640x1136, 768x1024\n"
@@ -75,7 +76,10 @@ const char* launchUsage() {
            "                     run's stuck.txt: they led to a screen with no way back)\n"
            "  --explore-seed N   the order of the taps on each screen (default 1)\n"
            "  --explore-taps N   taps at most (default 200)\n"
-           "  --explore-seconds N  seconds of exploring at most (default 120)\n";
+           "  --explore-seconds N  seconds of exploring at most (default 120)\n"
+           "  --explore-replay   the --explore file is a finding's walk file: replay it with the\n"
+           "                     explorer's checks; the status is 0 when the finding came back,\n"
+           "                     3 when it did not\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& options,
@@ -138,6 +142,8 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
                 return false;
             }
             (arg[2] == 'w' ? options.walkPath : options.shotsDir) = text;
+        } else if (std::strcmp(arg, "--explore-replay") == 0) {
+            options.exploreReplay = true;
         } else if (std::strcmp(arg, "--explore") == 0 || std::strcmp(arg, "--explore-account") == 0 ||
                    std::strcmp(arg, "--explore-skip") == 0) {
             const char* text = value(arg);
@@ -176,6 +182,10 @@ bool parseLaunchOptions(int argc, const char* const argv[], LaunchOptions& optio
     }
     if (!options.explorePath.empty() && !options.walkPath.empty()) {
         error = "--explore and --walk exclude each other";
+        return false;
+    }
+    if (options.exploreReplay && options.explorePath.empty()) {
+        error = "--explore-replay needs --explore (the finding's walk file)";
         return false;
     }
     if (!options.explorePath.empty() && options.shotsDir.empty()) {

@@ -47,6 +47,10 @@ struct LaunchOptions {
     unsigned int exploreSeed = 1;
     unsigned int exploreTaps = 200;
     unsigned int exploreSeconds = 120;
+    /// --explore-replay: the --explore file is a finding's walk file (the
+    /// explorer's); it is replayed with the explorer's checks, and the status
+    /// is 0 when the finding came back, 3 when it did not.
+    bool exploreReplay = false;
     bool help = false;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/linux/text/TextRenderer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "textures/CCTextureAlpha.h"
+#include "SceneGeometry.h"
 
 namespace client {
 
@@ -34,10 +35,8 @@ using engine::CCNode;
 using engine::CCPoint;
 using engine::CCRect;
 using engine::CCSize;
+using namespace client::scene;
 
-/// Points two rectangles may share, or a rectangle may stick out, before it
-/// counts: rounding in layouts and text metrics.
-constexpr float kSlack = 1.0f;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 /// The share of a font size a line leaves free above and below its glyphs.
 constexpr float kLineSpacing = 0.15f;
@@ -51,67 +50,10 @@ constexpr float kPanelShare = 0.1f;
 /// The least opacity (of 255) of a filler that paints a panel.
 constexpr unsigned int kPaints = 64;
 
-float right(const CCRect& r) { return r.origin.x + r.size.width; }
-float top(const CCRect& r) { return r.origin.y + r.size.height; }
-
-/// The common part of two rectangles; empty (zero size) when they do not meet.
-CCRect intersection(const CCRect& a, const CCRect& b) {
-    const float x0 = std::max(a.origin.x, b.origin.x);
-    const float y0 = std::max(a.origin.y, b.origin.y);
-    const float x1 = std::min(right(a), right(b));
-    const float y1 = std::min(top(a), top(b));
-    if (x1 <= x0 || y1 <= y0) return CCRect(x0, y0, 0, 0);
-    return CCRect(x0, y0, x1 - x0, y1 - y0);
-}
-
-float area(const CCRect& r) { return r.size.width * r.size.height; }
-
-bool isEmpty(const CCRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
-
-/// They share more than the slack on both axes.
-bool overlap(const CCRect& a, const CCRect& b) {
-    const CCRect common = intersection(a, b);
-    return common.size.width > kSlack && common.size.height > kSlack;
-}
-
-/// `inner` lies within `outer`, give or take the slack.
-bool inside(const CCRect& inner, const CCRect& outer) {
-    return inner.origin.x >= outer.origin.x - kSlack && inner.origin.y >= outer.origin.y - kSlack &&
-           right(inner) <= right(outer) + kSlack && top(inner) <= top(outer) + kSlack;
-}
-
-bool contains(const CCRect& r, const CCPoint& p) {
-    return p.x >= r.origin.x && p.x <= right(r) && p.y >= r.origin.y && p.y <= top(r);
-}
-
-CCPoint centre(const CCRect& r) { return CCPoint(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2); }
-
-CCRect worldRect(CCNode* node, const CCRect& local) {
-    return engine::CCRectApplyAffineTransform(local, node->nodeToWorldTransform());
-}
-
 bool isBlankText(const char* text) {
     for (; text && *text; ++text)
         if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
     return true;
-}
-
-bool isDescendant(const CCNode* node, const CCNode* ancestor) {
-    for (const CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
-        if (n == ancestor) return true;
-    return false;
-}
-
-/// A menu item or control that takes a tap now.
-bool isTouchable(CCNode* node) {
-    if (auto* item = dynamic_cast<engine::CCMenuItem*>(node)) {
-        auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
-        // A menu whose touches are off (an icon's own button on a row that
-        // takes the tap itself) passes every touch on.
-        return item->isEnabled() && (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
-    }
-    if (auto* control = dynamic_cast<engine::extension::CCControl*>(node)) return control->isEnabled();
-    return false;
 }
 
 /// Where a text-box label's text stands in its box, in its own points; the

@@ -177,6 +177,12 @@ int main(int argc, char* argv[]) {
         loginText << loginFile.rdbuf();
         explore.loginText = loginText.str();
         explore.login = std::move(walk);
+        if (options.exploreReplay &&
+            !client::GameExplorer::readFindingWalk(explore.loginText, options.explorePath, explore, error)) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            controller->release();
+            return 2;
+        }
         explore.account = options.exploreAccount.empty() ? options.explorePath : options.exploreAccount;
         explore.seed = options.exploreSeed;
         explore.maxTaps = options.exploreTaps;
@@ -262,7 +268,10 @@ int main(int argc, char* argv[]) {
     if (explorer) {
         if (explorer->status() == client::GameExplorer::Status::Running)
             std::fprintf(stderr, "explore: the run ended before the exploring was done\n");
-        if (explorer->status() != client::GameExplorer::Status::Done || explorer->findings() > 0) status = 1;
+        if (options.exploreReplay)
+            status = explorer->status() != client::GameExplorer::Status::Done ? 1 : explorer->reproduced() ? 0 : 3;
+        else if (explorer->status() != client::GameExplorer::Status::Done || explorer->findings() > 0)
+            status = 1;
     }
     if (walker && walker->status() != client::WalkDriver::Status::Succeeded) {
         if (walker->status() == client::WalkDriver::Status::Running) {

@@ -10,8 +10,29 @@
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/QD_TeamData.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "ui/tutorial/QD_LayerTutorial.h"
+#include "ui/tutorial/QD_LayerTutorialDialog.h"
 
 namespace {
+
+/// The first shown node of type T under `node` (itself included), in child order.
+template <typename T>
+T* shownOfType(engine::CCNode* node) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (T* found = shownOfType<T>(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return found;
+    return nullptr;
+}
+
+/// The middle of `node`'s box in world points.
+engine::CCPoint middleOf(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+}
 
 QD_LayerRoleInfoHeader* shownHeader(engine::CCNode* node) {
     if (!node->isVisible()) return nullptr;
@@ -89,6 +110,34 @@ client::ExplorerProbes gameExplorerProbes() {
         {"504 configurable activity", "QD_LayerEventDetail"},
         {"207 World King", "JN_LayerWorldKingMain"},
         {"206 3v3 teams", "JN_3v3MatchMain"},
+    };
+    probes.isTutorial = [](engine::CCNode* node) {
+        return dynamic_cast<QD_LayerTutorial*>(node) != nullptr || dynamic_cast<QD_LayerTutorialDialog*>(node) != nullptr;
+    };
+    // A dialogue goes on by a tap on its menu; a pointer wants the control
+    // under its anchor.
+    probes.tutorialTap = [](engine::CCNode* scene, engine::CCPoint& where) {
+        if (auto* dialog = shownOfType<QD_LayerTutorialDialog>(scene)) {
+            engine::CCMenu* menu = dialog->getMenu();
+            engine::CCArray* items = menu ? menu->getChildren() : nullptr;
+            for (unsigned int i = 0; items && i < items->count(); ++i) {
+                auto* item = dynamic_cast<engine::CCMenuItem*>(static_cast<engine::CCNode*>(items->objectAtIndex(i)));
+                if (item && item->isVisible() && item->isEnabled()) {
+                    where = middleOf(item);
+                    return true;
+                }
+            }
+            where = middleOf(dialog);
+            return true;
+        }
+        // The pointer stands where its anchor stood when it was shown (the
+        // anchor itself is not held: it may be gone).
+        if (auto* pointer = shownOfType<QD_LayerTutorial>(scene)) {
+            engine::CCNode* host = pointer->getParent();
+            where = host ? host->convertToWorldSpace(pointer->getPosition()) : pointer->getPosition();
+            return true;
+        }
+        return false;
     };
     probes.awaitedReplies = [] {
         if (!SocketClient::isAlive()) return std::vector<std::uint16_t>{};

@@ -161,6 +161,7 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
     if (targetedCount > 0) {
         for (CCObject* touchObject : *touches) {
             auto* touch = static_cast<CCTouch*>(touchObject);
+            CCTouchDelegate* firstClaimer = nullptr;
             for (unsigned int i = 0; i < targetedCount; ++i) {
                 auto* handler =
                     static_cast<CCTargetedTouchHandler*>(m_pTargetedHandlers->objectAtIndex(i));
@@ -172,6 +173,7 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
                     if (!isHiddenNode(delegate) && delegate->ccTouchBegan(touch, event)) {
                         claimed->addObject(touch);
                         claimedHere = true;
+                        if (!firstClaimer) firstClaimer = delegate;
                     }
                 } else if (claimed->containsObject(touch)) {
                     claimedHere = true;
@@ -196,7 +198,10 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int ind
                     break;
                 }
             }
+            if (index == CCTOUCHBEGAN && m_claimObserver) m_claimObserver(firstClaimer);
         }
+    } else if (index == CCTOUCHBEGAN && m_claimObserver) {
+        for (unsigned int i = 0; i < touches->count(); ++i) m_claimObserver(nullptr);
     }
 
     if (standardCount > 0 && remaining->count() > 0) {

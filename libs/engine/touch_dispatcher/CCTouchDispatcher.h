@@ -11,6 +11,7 @@
 // walk and a receiver that removes itself stays alive until then.
 // Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "cocoa/CCObject.h"
@@ -70,6 +71,14 @@ public:
     /// Runs one dispatch of the phase `index` (CCTOUCHBEGAN...).
     void touches(CCSet* touches, CCEvent* event, unsigned int index);
 
+    /// Hears, for each new touch, the targeted receiver that claimed it first
+    /// (null when none did and it went to the standard receivers), while the
+    /// claim is made: tools that read the scene (the explorer) learn what took
+    /// a tap, which a modal shield or a guide may take from the control under
+    /// it. One observer; an empty function removes it.
+    using ClaimObserver = std::function<void(CCTouchDelegate* claimer)>;
+    void setClaimObserver(ClaimObserver observer) { m_claimObserver = std::move(observer); }
+
 private:
     void forceAddHandler(CCTouchHandler* handler, CCArray* array);
     void forceRemoveDelegate(CCTouchDelegate* delegate);
@@ -90,6 +99,7 @@ private:
     /// Delegates removed while locked; not retained.
     std::vector<CCTouchDelegate*> m_delegatesToRemove;
     bool m_bDispatchEvents = true;
+    ClaimObserver m_claimObserver;
 };
 
 }  // namespace engine

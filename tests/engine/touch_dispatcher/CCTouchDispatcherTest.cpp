@@ -177,6 +177,39 @@ TEST_F(TouchDispatcherTest, NonSwallowingClaimersAllGetTheTouchThroughItsEnd) {
                          "b.ended"}));
 }
 
+TEST_F(TouchDispatcherTest, TheClaimObserverHearsTheFirstClaimerOfEachNewTouchOnly) {
+    // A shield above a menu takes the tap; without targeted receivers, or
+    // when none claims, the observer hears null; moves and ends say nothing.
+    struct Case {
+        const char* what;
+        bool shieldClaims;
+        bool withTargeted;
+    };
+    for (const Case c : {Case{"the shield takes it", true, true}, Case{"the menu takes it", false, true},
+                         Case{"only standard receivers", false, false}}) {
+        CCTouchDispatcher* dispatcher = new CCTouchDispatcher();
+        dispatcher->init();
+        Recorder* shield = recorder("shield", c.shieldClaims);
+        Recorder* menu = recorder("menu", !c.shieldClaims);
+        if (c.withTargeted) {
+            dispatcher->addTargetedDelegate(menu, -128, true);
+            dispatcher->addTargetedDelegate(shield, -129, true);
+        }
+        std::vector<engine::CCTouchDelegate*> heard;
+        dispatcher->setClaimObserver([&](engine::CCTouchDelegate* claimer) { heard.push_back(claimer); });
+        CCTouch* t = touch(0);
+        CCSet* set = new CCSet();
+        set->addObject(t);
+        dispatcher->touchesBegan(set, nullptr);
+        dispatcher->touchesMoved(set, nullptr);
+        dispatcher->touchesEnded(set, nullptr);
+        set->release();
+        engine::CCTouchDelegate* expected = !c.withTargeted ? nullptr : c.shieldClaims ? shield : menu;
+        EXPECT_EQ(heard, std::vector<engine::CCTouchDelegate*>{expected}) << c.what;
+        dispatcher->release();
+    }
+}
+
 TEST_F(TouchDispatcherTest, CancelReachesOnlyClaimersAndReleasesTheClaim) {
     dispatcher_->addTargetedDelegate(recorder("claimer"), 0, false);
     dispatcher_->addTargetedDelegate(recorder("refuser", false), 1, false);
