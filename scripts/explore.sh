@@ -6,7 +6,8 @@
 # folder.
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
-#                           [--seconds N] [--runs N] ACCOUNT...
+#                           [--seconds N] [--runs N] [--minimise SECONDS]
+#                           ACCOUNT...
 #
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
 # does), veteran (the sample world's level-40 account) or sdk (a guest of the
@@ -22,6 +23,15 @@
 # up to --runs runs (default 4) an account, each in report/, report-2/, ...;
 # the feature windows reached are counted over all of them.
 #
+# Each finding's walk is then made as short as it can be: the taps before the
+# one at fault are dropped one at a time while a replay of what is left
+# (client --explore-replay, on a fresh world again) still brings the finding
+# back. The shortest walk replaces finding-NN-KIND.txt (the one the explorer
+# wrote stays as finding-NN-KIND.explored.txt), and its own replay is checked:
+# the report's "minimised:" lines say how many taps it kept and whether it
+# reproduces. --minimise bounds the seconds spent on this per account
+# (default 600; 0 leaves the walks as explored).
+#
 # The exit status is 0 only when every account was explored to its bound
 # without a finding, the client stayed alive (a crash names the walk of the
 # tap before it: pending.txt) and the dev server never logged a message it
@@ -35,6 +45,7 @@ seed=1
 taps=400
 seconds=600
 max_runs=4
+minimise_seconds=600
 accounts=()
 while (($#)); do
   case $1 in
@@ -44,6 +55,7 @@ while (($#)); do
     --taps) taps=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --runs) max_runs=$2; shift 2 ;;
+    --minimise) minimise_seconds=$2; shift 2 ;;
     guest|veteran|sdk) accounts+=("$1"); shift ;;
     *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
@@ -64,17 +76,18 @@ login_walk() {
   sed -e '/^wait QD_SceneMain/q' "$root/resources/devrun/$1"
 }
 
-# One run of ACCOUNT's exploration into $dir/$report, against a dev server
-# of its own on a fresh world and a fresh writable folder; sets run_status.
-run_once() {
-  local account=$1 report=$2 skip=$3
-  rm -rf "$dir/$report" "$dir/data"
-  mkdir -p "$dir/$report"
+# Runs the client with ARGS... against a dev server of its own on a fresh
+# world and a fresh writable folder, its output in $into; sets run_status.
+with_world() {
+  local account=$1 into=$2
+  shift 2
+  rm -rf "$into" "$dir/data"
+  mkdir -p "$into"
   # The dev server stops when its standard input closes.
   coproc DEVSERVER {
     exec "$devserver" --data "$root/resources/devserver/world.json" \
       --defaults "$root/resources/bundle/settings.json" --write-settings "$dir/settings.json" \
-      --write-sdk-settings "$dir/settings-sdk.json" 2> "$dir/$report/devserver.log"
+      --write-sdk-settings "$dir/settings-sdk.json" 2> "$into/devserver.log"
   }
   local started=1
   for _ in 1 2 3; do
@@ -82,20 +95,69 @@ run_once() {
   done
   if ((!started)); then
     echo "explore: $account: the dev server did not start" >&2
-    cat "$dir/$report/devserver.log" >&2
+    cat "$into/devserver.log" >&2
     run_status=1
     return
   fi
   local settings=$dir/settings.json
   [[ $account == sdk ]] && settings=$dir/settings-sdk.json
-  local skip_args=()
-  [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
-  CLIENT_DATA_DIR="$dir/data" "$client" --headless --settings "$settings" --explore "$dir/login.txt" \
-    --shots "$dir/$report" --explore-account "$account" --explore-seed "$seed" --explore-taps "$taps" \
-    --explore-seconds "$seconds" "${skip_args[@]}" > "$dir/$report/client.out" 2> "$dir/$report/client.err"
+  CLIENT_DATA_DIR="$dir/data" "$client" --headless --settings "$settings" --shots "$into" "$@" \
+    > "$into/client.out" 2> "$into/client.err"
   run_status=$?
   exec {DEVSERVER[1]}>&-
   wait "$DEVSERVER_PID" 2>/dev/null
+}
+
+# One run of ACCOUNT's exploration into $dir/$report; sets run_status.
+run_once() {
+  local account=$1 report=$2 skip=$3
+  local skip_args=()
+  [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
+  with_world "$account" "$dir/$report" --explore "$dir/login.txt" --explore-account "$account" \
+    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$seconds" "${skip_args[@]}"
+}
+
+# Replays the finding walk FILE on a fresh world: status 0 when the finding
+# came back.
+replays() {
+  local account=$1 file=$2
+  with_world "$account" "$dir/replay" --explore "$file" --explore-replay
+  return "$run_status"
+}
+
+# Makes the finding walk FILE as short as replays allow, within the deadline
+# (epoch seconds); prints its "minimised:" line.
+minimise() {
+  local account=$1 file=$2 deadline=$3
+  local head=$dir/minimise.head
+  # The finding's line and the login, to the line that starts the taps; then
+  # the taps, each from its comment line to the next.
+  sed -n "1,/^# The explorer's taps from the home\.\$/p" "$file" > "$head"
+  local blocks=()
+  mapfile -d '' blocks < <(sed "1,/^# The explorer's taps from the home\.\$/d" "$file" | grep -v '^shot finding$' |
+    awk 'NR > 1 && /^# / { printf "%c", 0 } { print }')
+  local total=${#blocks[@]} kept=("${blocks[@]}") i=0 candidate=$dir/minimise.candidate.txt reproduced=unknown
+  write_walk() {
+    { cat "$head"; printf '%s' "$@"; echo "shot finding"; } > "$candidate"
+  }
+  # The tap at fault stays; each one before it goes when the finding comes back without it.
+  while ((i < ${#kept[@]} - 1)) && (($(date +%s) < deadline)); do
+    write_walk "${kept[@]:0:i}" "${kept[@]:i+1}"
+    if replays "$account" "$candidate"; then
+      kept=("${kept[@]:0:i}" "${kept[@]:i+1}")
+      reproduced=yes
+    else
+      ((i += 1))
+    fi
+  done
+  if [[ $reproduced != yes ]]; then
+    write_walk "${kept[@]}"
+    if replays "$account" "$candidate"; then reproduced=yes; else reproduced=no; fi
+  fi
+  cp "$file" "${file%.txt}.explored.txt"
+  write_walk "${kept[@]}"
+  cp "$candidate" "$file"
+  echo "minimised: $(basename "$file"): ${#kept[@]} of $total tap(s), its replay reproduces the finding: $reproduced"
 }
 
 failed=0
@@ -129,6 +191,15 @@ for account in "${accounts[@]}"; do
       echo "explore: $account: the dev server did not answer:" >&2
       grep 'not answered' "$dir/$report/devserver.log" | sort | uniq -c >&2
       failed=1
+    fi
+    # The findings' walks, shortest first.
+    deadline=$(($(date +%s) + minimise_seconds))
+    if ((minimise_seconds > 0)); then
+      for finding in "$dir/$report"/finding-*.txt; do
+        # A stuck run is no tap's fault: its walk only reaches the screen.
+        [[ -e "$finding" && $finding != *.explored.txt && $finding != *-stuck.txt ]] || continue
+        minimise "$account" "$finding" "$deadline" | tee -a "$dir/$report/report.txt"
+      done
     fi
     # Stuck: once more, past the control that led there.
     [[ -s "$dir/$report/stuck.txt" ]] || break

@@ -364,7 +364,8 @@ void GameExplorer::beginTest(const Control& control, const std::vector<Control>&
     std::printf("explore: tap %u on %s: %s (%s)\n", m_taps, screenId().c_str(), control.label.c_str(),
                 control.key.c_str());
     std::fflush(stdout);
-    m_aimKey = control.drag ? "" : control.key;
+    // An alert's button is taken by the view layer, which no receiver path names.
+    m_aimKey = control.drag || control.alert ? "" : control.key;
     m_claim = Claim{};
     perform(control);
 }
@@ -1081,6 +1082,9 @@ void GameExplorer::writeReport() const {
     for (const std::string& key : m_tapped) out << "  " << key << "\n";
     out << "\ncontrols skipped: " << m_skipped.size() << "\n";
     for (const std::string& key : m_skipped) out << "  " << key << "\n";
+    out << "\nalert buttons tapped: " << m_alertTaps << "\n";
+    out << "\ntaps the tutorial took (its guided control tapped next, none a finding): " << m_blocks.size() << "\n";
+    for (const std::string& block : m_blocks) out << "  " << block << "\n";
     std::map<std::string, std::vector<const Finding*>> byKind;
     for (const Finding& finding : m_findings) byKind[finding.kind].push_back(&finding);
     out << "\nfindings: " << m_findings.size() << "\n";

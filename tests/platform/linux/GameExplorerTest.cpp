@@ -1,0 +1,374 @@
+// The explorer on small scenes inside a running director: what it reports (a
+// control that does nothing, a window left drawn over a newer one), what it
+// does not (a tap the tutorial takes), the platform alert it answers, and the
+// replay of a finding's walk that tells a path that brings the finding back
+// from one that does not. Every run goes frame by frame until the explorer
+// says it is done.
+
+#include "GameExplorer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AlertService.h"
+#include "CCBReader/CCBSelectorNames.h"
+#include "ScriptedInputSurface.h"
+#include "UIAlertView.h"
+#include "UIKitOverlay.h"
+#include "UIWindow.h"
+#include "WalkScript.h"
+#include "cocoa/CCArray.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "layers_scenes_transitions_nodes/CCLayerColor.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "menu_nodes/CCMenu.h"
+#include "menu_nodes/CCMenuItem.h"
+#include "platform/linux/CCDirectorCaller.h"
+#include "support/DirectorStage.h"
+#include "support/TempDirs.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+
+namespace {
+
+using client::GameExplorer;
+
+/// A window of the small scenes: a coloured panel.
+class TestWindow : public engine::CCLayer {
+public:
+    static TestWindow* create(float x, float y, float width, float height)
+    {
+        auto* window = new TestWindow();
+        window->init();
+        window->autorelease();
+        window->setContentSize(engine::CCSize(width, height));
+        window->setPosition(engine::CCPoint(x, y));
+        engine::CCLayerColor* panel = engine::CCLayerColor::create({60, 60, 90, 255}, width, height);
+        window->addChild(panel, -1);
+        return window;
+    }
+};
+
+/// The tutorial of the small scenes: a layer over everything that takes
+/// every touch but those of its own "go on" spot (which draws nothing).
+class TestTutorial : public engine::CCLayer {
+public:
+    static TestTutorial* create()
+    {
+        auto* tutorial = new TestTutorial();
+        tutorial->init();
+        tutorial->autorelease();
+        return tutorial;
+    }
+    void onEnter() override
+    {
+        engine::CCLayer::onEnter();
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -200, true);
+    }
+    void onExit() override
+    {
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+        engine::CCLayer::onExit();
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override { return true; }
+};
+
+/// A menu entry with a text that runs `action` when tapped.
+class TestItem : public engine::CCMenuItem {
+public:
+    static TestItem* create(const char* text, const char* callback, std::function<void()> action)
+    {
+        auto* item = new TestItem();
+        item->initWithTarget(nullptr, nullptr);
+        item->autorelease();
+        item->m_action = std::move(action);
+        item->setContentSize(engine::CCSize(160, 60));
+        // Without a text it draws nothing.
+        if (text) {
+            engine::CCLabelTTF* label = engine::CCLabelTTF::create(text, "", 24);
+            label->setPosition(engine::CCPoint(80, 30));
+            item->addChild(label);
+        }
+        engine::extension::CCBSelectorNames::set(item, callback);
+        return item;
+    }
+    void activate() override
+    {
+        if (m_bEnabled && m_action) m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+/// Records the button an alert was answered with.
+class AnswerLog : public client::AlertDelegate {
+public:
+    void alertClicked(int, int button) override { answers.push_back(button); }
+    std::vector<int> answers;
+};
+
+class GameExplorerTest : public testsupport::DirectorStageTest {
+protected:
+    void SetUp() override
+    {
+        DirectorStageTest::SetUp();
+        auto scripted = std::make_unique<client::ScriptedInputSurface>(
+            std::make_unique<testsupport::BorrowedSurface>(&surface(), nullptr));
+        input = scripted.get();
+        view()->setSurface(std::move(scripted));
+        view()->setViewContentScaleFactor(1);
+        scene = engine::CCScene::create();
+        home = TestWindow::create(0, 0, 640, 960);
+        scene->addChild(home);
+        director()->runWithScene(scene);
+        frame();
+    }
+    void TearDown() override
+    {
+        director()->setNotificationNode(nullptr);
+        if (overlay) overlay->disableTouches();
+        client::AlertService::shared().clear();
+        client::AlertService::shared().setMode(client::AlertService::Mode::Recording);
+        engine::CCDirectorCaller::destroy();
+        DirectorStageTest::TearDown();
+    }
+
+    /// A menu of `items` in `window`, one under the other from its top.
+    static engine::CCMenu* menuIn(engine::CCNode* window, std::vector<TestItem*> items, float top = 900)
+    {
+        engine::CCMenu* menu = engine::CCMenu::create();
+        menu->setPosition(engine::CCPoint(0, 0));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i]->setPosition(engine::CCPoint(320, top - 100 * static_cast<float>(i)));
+            menu->addChild(items[i]);
+        }
+        window->addChild(menu);
+        return menu;
+    }
+    /// A panel window over the home with a close entry (and `extra` entries).
+    TestWindow* openPanel(std::vector<TestItem*> extra = {})
+    {
+        TestWindow* panel = TestWindow::create(80, 200, 480, 600);
+        TestWindow* shown = panel;
+        extra.insert(extra.begin(),
+                     TestItem::create("关闭", "onCloseClicked", [shown] { shown->removeFromParentAndCleanup(true); }));
+        menuIn(panel, extra, 500);
+        home->addChild(panel, 10);
+        return panel;
+    }
+
+    client::ScreenRoles roles() const
+    {
+        client::ScreenRoles roles;
+        roles.isWindow = [](engine::CCNode* node) { return dynamic_cast<TestWindow*>(node) != nullptr; };
+        return roles;
+    }
+    client::ExplorerProbes probes() const
+    {
+        client::ExplorerProbes probes;
+        probes.isTutorial = [](engine::CCNode* node) { return dynamic_cast<TestTutorial*>(node) != nullptr; };
+        probes.tutorialTap = [this](engine::CCNode*, engine::CCPoint& where) {
+            if (!tutorialGoOn || !tutorialGoOn->getParent()) return false;
+            where = tutorialGoOn->convertToWorldSpace(engine::CCPoint(80, 30));
+            return true;
+        };
+        return probes;
+    }
+    client::ExplorerOptions options(unsigned int maxTaps = 40) const
+    {
+        client::ExplorerOptions options;
+        options.account = "test";
+        options.loginText = "wait TestWindow 30\n";
+        std::string error;
+        EXPECT_TRUE(client::parseWalkScript(options.loginText, "login.txt", options.login, error)) << error;
+        options.maxTaps = maxTaps;
+        options.maxSeconds = 60;
+        options.reportDir = report.path().substr(0, report.path().size() - 1);
+        return options;
+    }
+    /// Runs an explorer with `options` until it is done (at most 20000 frames).
+    GameExplorer* explore(client::ExplorerOptions options)
+    {
+        auto* explorer = new GameExplorer(std::move(options), input, roles(), {}, probes());
+        director()->setNotificationNode(explorer);
+        explorer->release();
+        for (int i = 0; i < 20000 && explorer->status() == GameExplorer::Status::Running; ++i) {
+            view()->pollInputEvents();
+            frame();
+        }
+        EXPECT_EQ(explorer->status(), GameExplorer::Status::Done);
+        return explorer;
+    }
+    std::string reportText() const
+    {
+        std::ifstream file(report.path() + "report.txt");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static std::vector<std::string> kinds(const GameExplorer* explorer)
+    {
+        std::vector<std::string> out;
+        for (const auto& finding : explorer->findingTexts()) out.push_back(finding.first);
+        return out;
+    }
+
+    client::ScriptedInputSurface* input = nullptr;
+    engine::CCScene* scene = nullptr;
+    TestWindow* home = nullptr;
+    engine::CCMenuItem* tutorialGoOn = nullptr;
+    uikit::UIKitOverlay* overlay = nullptr;
+    testsupport::TempDir report;
+};
+
+TEST_F(GameExplorerTest, AControlThatDoesNothingIsTheOnlyFindingAndItsWalkEndsWithThatTap)
+{
+    int opened = 0;
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    menuIn(home, {TestItem::create("打开", "onOpenClicked",
+                                   [&] {
+                                       ++opened;
+                                       openPanel();
+                                   }),
+                  TestItem::create("计数", "onCountClicked", [counter] { counter->setString("1"); }),
+                  TestItem::create("无用", "onDeadClicked", [] {})});
+    GameExplorer* explorer = explore(options());
+
+    ASSERT_EQ(kinds(explorer), std::vector<std::string>{"dead-control"});
+    const std::string what = explorer->findingTexts().front().second;
+    EXPECT_NE(what.find("onDeadClicked"), std::string::npos) << what;
+    EXPECT_GE(opened, 1);
+    std::ifstream walk(report.path() + "finding-01-dead-control.txt");
+    std::string first;
+    std::getline(walk, first);
+    EXPECT_EQ(first, "# explorer finding (dead-control): " + what);
+    std::ostringstream rest;
+    rest << walk.rdbuf();
+    const std::string text = rest.str();
+    EXPECT_NE(text.find("# onDeadClicked \"无用\"\ntap 320 700\nshot finding\n"), std::string::npos) << text;
+}
+
+TEST_F(GameExplorerTest, AnOlderWindowLeftDrawnOverANewOneIsFound)
+{
+    // A page made before the panel stays above it once the panel opens.
+    TestWindow* page = TestWindow::create(100, 300, 200, 200);
+    page->setVisible(false);
+    home->addChild(page, 50);
+    menuIn(home, {TestItem::create("页面", "onPageClicked", [page] { page->setVisible(!page->isVisible()); }),
+                  TestItem::create("打开", "onOpenClicked", [this] { openPanel(); })});
+    GameExplorer* explorer = explore(options());
+
+    bool leftBehind = false;
+    for (const auto& finding : explorer->findingTexts())
+        leftBehind = leftBehind || (finding.first == "left-behind" && finding.second.find("TestWindow") != std::string::npos);
+    EXPECT_TRUE(leftBehind) << reportText();
+}
+
+TEST_F(GameExplorerTest, ATapTheTutorialTakesIsNoFindingItsGuidedControlIsTappedAndTheControlTriedAgain)
+{
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    menuIn(home, {TestItem::create("计数", "onCountClicked", [counter] { counter->setString("1"); })});
+    // The tutorial over the home, with a "go on" spot that draws nothing (no
+    // control a player would aim at by itself) and takes the tutorial away.
+    TestTutorial* tutorial = TestTutorial::create();
+    engine::CCMenu* goOnMenu = engine::CCMenu::create();
+    goOnMenu->setPosition(engine::CCPoint(0, 0));
+    TestItem* goOn = TestItem::create(nullptr, "", [tutorial] { tutorial->removeFromParentAndCleanup(true); });
+    goOn->setPosition(engine::CCPoint(320, 400));
+    goOnMenu->addChild(goOn);
+    goOnMenu->setTouchPriority(-201);
+    tutorial->addChild(goOnMenu);
+    scene->addChild(tutorial, 100);
+    tutorialGoOn = goOn;
+
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_EQ(explorer->tutorialBlocks(), 1u);
+    EXPECT_EQ(std::string(counter->getString()), "1") << "the control was tried again once the tutorial went";
+    EXPECT_NE(reportText().find("the tutorial took the tap"), std::string::npos);
+}
+
+TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck)
+{
+    uikit::UIAlertView::install();
+    overlay = uikit::UIKitOverlay::create();
+    overlay->enableTouches();
+    AnswerLog answers;
+    menuIn(home, {TestItem::create("提问", "onAskClicked", [&answers] {
+        client::AlertService::shared().show("提示", "确定要这样做吗？", {"取消", "确定"}, 7, &answers);
+    })});
+    GameExplorer* explorer = explore(options());
+
+    EXPECT_EQ(explorer->findings(), 0u) << reportText();
+    EXPECT_GE(explorer->alertTaps(), 2u) << "each of the alert's buttons is tapped";
+    EXPECT_NE(std::find(answers.answers.begin(), answers.answers.end(), 0), answers.answers.end());
+    EXPECT_NE(std::find(answers.answers.begin(), answers.answers.end(), 1), answers.answers.end());
+    EXPECT_NE(reportText().find("+alert:提示"), std::string::npos) << reportText();
+    // The alert the explorer went back to last stays open: answered here, its window goes.
+    client::AlertService& alerts = client::AlertService::shared();
+    for (std::size_t i = 0; i < alerts.alerts().size(); ++i) alerts.answerAt(i, 0);
+}
+
+TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingNeeds)
+{
+    // The dead control lies on a panel: the tap that opens the panel is
+    // needed, the counter's is not. The finding's walk names it as the
+    // explorer would.
+    engine::CCLabelTTF* counter = engine::CCLabelTTF::create("0", "", 24);
+    counter->setPosition(engine::CCPoint(320, 100));
+    home->addChild(counter);
+    menuIn(home, {TestItem::create("打开", "onOpenClicked",
+                                   [this] { openPanel({TestItem::create("无用", "onDeadClicked", [] {})}); }),
+                  TestItem::create("计数", "onCountClicked", [counter] { counter->setString("1"); })});
+    const std::string head =
+        "# explorer finding (dead-control): \"onDeadClicked \"无用\"\" on CCScene/TestWindow did nothing "
+        "(CCScene/TestWindow/TestWindow/CCMenu/TestItem[1])\n";
+    struct Case {
+        const char* what;
+        const char* taps;
+        bool reproduces;
+    };
+    for (const Case c : {Case{"with a tap it does not need", "tap 320 800\ntap 320 900\ntap 400 600\n", true},
+                         Case{"the shortest", "tap 320 900\ntap 400 600\n", true},
+                         Case{"without the panel's tap", "tap 320 800\ntap 400 600\n", false}}) {
+        // A fresh home for each replay.
+        while (home->getChildrenCount() > 0 && dynamic_cast<TestWindow*>(home->getChildren()->lastObject()))
+            home->removeChild(static_cast<engine::CCNode*>(home->getChildren()->lastObject()), true);
+        counter->setString("0");
+        const std::string text = head + "wait TestWindow 30\n#\n# The explorer's taps from the home.\n" + c.taps +
+                                 "shot finding\n";
+        client::ExplorerOptions replay = options();
+        std::string error;
+        ASSERT_TRUE(GameExplorer::readFindingWalk(text, "finding.txt", replay, error)) << error;
+        GameExplorer* explorer = explore(std::move(replay));
+        EXPECT_EQ(explorer->reproduced(), c.reproduces) << c.what << "\n" << reportText();
+        director()->setNotificationNode(nullptr);
+    }
+}
+
+TEST(GameExplorerWalk, AFileThatIsNoFindingsWalkIsRefused)
+{
+    client::ExplorerOptions options;
+    std::string error;
+    for (const char* text : {"tap 1 1\n", "# explorer finding (dead-control): x\ntap 1 1\n",
+                             "# explorer finding (dead-control): x\n#\n# The explorer's taps from the home.\n"}) {
+        error.clear();
+        EXPECT_FALSE(GameExplorer::readFindingWalk(text, "f.txt", options, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+}  // namespace
