@@ -7,7 +7,7 @@
 #
 #   bash scripts/explore.sh [--bin DIR] [--out DIR] [--seed N] [--taps N]
 #                           [--seconds N] [--runs N] [--minimise SECONDS]
-#                           ACCOUNT...
+#                           [--budget SECONDS] ACCOUNT...
 #
 # ACCOUNT is guest (a new player, logged in as the README run's first launch
 # does), veteran (the sample world's level-40 account) or sdk (a guest of the
@@ -32,6 +32,11 @@
 # reproduces. --minimise bounds the seconds spent on this per account
 # (default 600; 0 leaves the walks as explored).
 #
+# --budget bounds the wall seconds of an account in all (its runs, logins
+# and replays; default none): a run explores for what is left of it less the
+# time a login takes, no run starts with less than a minute left, and the
+# shortening stops with it.
+#
 # The exit status is 0 only when every account was explored to its bound
 # without a finding, the client stayed alive (a crash names the walk of the
 # tap before it: pending.txt) and the dev server never logged a message it
@@ -46,6 +51,9 @@ taps=400
 seconds=600
 max_runs=4
 minimise_seconds=600
+budget=0
+# Seconds a run needs beyond its exploring: the login walk, the dev server, the end.
+run_overhead=45
 accounts=()
 while (($#)); do
   case $1 in
@@ -56,6 +64,7 @@ while (($#)); do
     --seconds) seconds=$2; shift 2 ;;
     --runs) max_runs=$2; shift 2 ;;
     --minimise) minimise_seconds=$2; shift 2 ;;
+    --budget) budget=$2; shift 2 ;;
     guest|veteran|sdk) accounts+=("$1"); shift ;;
     *) echo "explore: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
@@ -114,7 +123,7 @@ run_once() {
   local skip_args=()
   [[ -s "$skip" ]] && skip_args=(--explore-skip "$skip")
   with_world "$account" "$dir/$report" --explore "$dir/login.txt" --explore-account "$account" \
-    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$seconds" "${skip_args[@]}"
+    --explore-seed "$seed" --explore-taps "$taps" --explore-seconds "$run_seconds" "${skip_args[@]}"
 }
 
 # Replays the finding walk FILE on a fresh world: status 0 when the finding
@@ -150,10 +159,11 @@ minimise() {
       ((i += 1))
     fi
   done
-  if [[ $reproduced != yes ]]; then
+  if [[ $reproduced != yes ]] && (($(date +%s) < deadline)); then
     write_walk "${kept[@]}"
     if replays "$account" "$candidate"; then reproduced=yes; else reproduced=no; fi
   fi
+  [[ $reproduced == unknown ]] && reproduced="not checked (out of time)"
   cp "$file" "${file%.txt}.explored.txt"
   write_walk "${kept[@]}"
   cp "$candidate" "$file"
@@ -175,6 +185,12 @@ for account in "${accounts[@]}"; do
   for ((run = 1; run <= max_runs; run++)); do
     report=report
     ((run > 1)) && report=report-$run
+    run_seconds=$seconds
+    if ((budget > 0)); then
+      left=$((start + budget - $(date +%s)))
+      ((left >= 60)) || break
+      ((left - run_overhead < run_seconds)) && run_seconds=$((left - run_overhead))
+    fi
     run_once "$account" "$report" "$dir/skip.txt"
     grep '^explore: done' "$dir/$report/client.out" | sed "s/^explore:/explore: $account ($report):/"
     if ((run_status > 128)); then
@@ -194,6 +210,7 @@ for account in "${accounts[@]}"; do
     fi
     # The findings' walks, shortest first.
     deadline=$(($(date +%s) + minimise_seconds))
+    ((budget > 0 && start + budget - 10 < deadline)) && deadline=$((start + budget - 10))
     if ((minimise_seconds > 0)); then
       for finding in "$dir/$report"/finding-*.txt; do
         # A stuck run is no tap's fault: its walk only reaches the screen.

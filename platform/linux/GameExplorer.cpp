@@ -566,6 +566,11 @@ void GameExplorer::perform(const Control& control) {
     m_driver->appendSteps({input, settle});
     m_awaiting = true;
     m_beforeScreen = screenId();
+    // The steps of the way (back, to a target, the tutorial's) in the log too.
+    if (!m_testing) {
+        std::printf("explore: step on %s: %s (%s)\n", m_beforeScreen.c_str(), control.label.c_str(), input.source.c_str());
+        std::fflush(stdout);
+    }
 }
 
 void GameExplorer::afterAction() {

@@ -17,13 +17,26 @@
 // A crash ends the process; the explorer writes the walk that led to the tap
 // it is about to make as "pending.txt" first, so a crash names its path.
 //
+// What took a tap is heard from the touch dispatcher as the touch is
+// claimed: a tap the tutorial takes from the control aimed at (its dialogue
+// or pointer holds the screen) is no finding of that control; it is noted in
+// the report, the tutorial's guided control (ExplorerProbes::tutorialTap) is
+// tapped next, and the control once more later. A control that did nothing
+// because another receiver took its tap names that receiver. A platform
+// alert (drawn by the view layer above the game) is a screen of its own,
+// its buttons its controls; an SDK window is only left, by its top bar's
+// return.
+//
 // Each finding is written as a walk file ("finding-NN-KIND.txt" in the
 // report folder) that logs in as the explorer did and replays the taps that
 // reached the screen, then the tap at fault: the screens form a tree of
 // first discoveries, breadth-first, so a screen's path is the shortest the
 // explorer knows. The report ("report.txt") lists the screens reached with
 // their PNG and path, the controls tapped and skipped, the findings by kind
-// and the feature windows met and missed. Deterministic: the controls of a
+// and the feature windows met and missed. A finding's walk replays with the
+// explorer's checks (ExplorerOptions::replay, `client --explore-replay`),
+// which tells whether the finding came back: scripts/explore.sh drops the
+// taps a finding does not need that way. Deterministic: the controls of a
 // screen are tapped in an order shuffled by the seed, so the same seed, game
 // and world give the same taps. Controls that would leave the game (log out,
 // exit, switch account) are skipped and listed.
