@@ -176,7 +176,7 @@ std::string pointText(float value) {
 
 }  // namespace
 
-bool GameExplorer::readFindingWalk(const std::string& text, const std::string& fileName, ExplorerOptions& options,
+bool GameExplorer::readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
                                    std::string& error) {
     const std::size_t headEnd = text.find('\n');
     const std::string head = text.substr(0, headEnd);
@@ -794,7 +794,8 @@ std::vector<GameExplorer::Control> GameExplorer::controls() {
     for (std::size_t i = from; i < drawn.size(); ++i) {
         CCNode* node = drawn[i].first;
         const CCRect& clip = drawn[i].second;
-        const bool touchable = isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node);
+        const bool touchable = (isTouchable(node) && !dynamic_cast<engine::extension::CCEditBox*>(node)) ||
+                               (m_probes.isTapTarget && m_probes.isTapTarget(node));
         const bool cell = dynamic_cast<engine::extension::CCTableViewCell*>(node) != nullptr &&
                           dynamic_cast<engine::extension::CCTableView*>(node->getParent() ? node->getParent()->getParent() : nullptr);
         auto* view = dynamic_cast<engine::extension::CCScrollView*>(node);

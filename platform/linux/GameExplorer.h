@@ -80,6 +80,9 @@ struct ExplorerProbes {
     /// Where the tutorial's step shown now wants the next tap (the control
     /// it points at, or its dialogue), design points; false when none shows.
     std::function<bool(engine::CCNode* scene, engine::CCPoint& where)> tutorialTap;
+    /// True for a node a finger taps that is no menu item or control (the
+    /// floating chat button's disc, which takes its touches itself).
+    std::function<bool(engine::CCNode*)> isTapTarget;
 };
 
 struct ExplorerOptions {
@@ -113,8 +116,9 @@ public:
     /// Reads a finding's walk file (as the explorer writes it) into `options`
     /// for a replay: the login (its text and steps), the inputs after it and
     /// the finding named on its first line. False, with `error`, when the
-    /// text is no finding's walk.
-    static bool readFindingWalk(const std::string& text, const std::string& fileName, ExplorerOptions& options,
+    /// text is no finding's walk. `text` is a copy: it may be the options'
+    /// own loginText, as the client reads it.
+    static bool readFindingWalk(std::string text, const std::string& fileName, ExplorerOptions& options,
                                 std::string& error);
 
     /// `surface` as for WalkDriver; `roles` name the windows, strips and

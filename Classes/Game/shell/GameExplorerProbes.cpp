@@ -7,7 +7,9 @@
 #include "Common/SocketClient.h"
 #include "cocoa/CCArray.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSprite.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
+#include "features/social/QD_LayerChatMain.h"
 #include "model/player/QD_RoleData.h"
 #include "model/player/QD_TeamData.h"
 #include "menu_nodes/CCMenu.h"
@@ -137,6 +139,13 @@ client::ExplorerProbes gameExplorerProbes() {
             where = host ? host->convertToWorldSpace(pointer->getPosition()) : pointer->getPosition();
             return true;
         }
+        return false;
+    };
+    // The chat button takes its touches on its disc itself.
+    probes.isTapTarget = [](engine::CCNode* node) {
+        if (!dynamic_cast<engine::CCSprite*>(node)) return false;
+        for (engine::CCNode* n = node->getParent(); n; n = n->getParent())
+            if (auto* chat = dynamic_cast<QD_LayerChatMain*>(n)) return chat->getSprite() == node;
         return false;
     };
     probes.awaitedReplies = [] {

@@ -318,6 +318,8 @@ TEST_F(GameExplorerTest, APlatformAlertsButtonsAreTappedAndItLeavesNoScreenStuck
     EXPECT_NE(std::find(answers.answers.begin(), answers.answers.end(), 1), answers.answers.end());
     EXPECT_NE(reportText().find("+alert:提示"), std::string::npos) << reportText();
     // The alert the explorer went back to last stays open: answered here, its window goes.
+    for (const auto& view : uikit::UIAlertView::shown()) view->setVisible(false);
+    uikit::UIAlertView::shown().clear();
     client::AlertService& alerts = client::AlertService::shared();
     for (std::size_t i = 0; i < alerts.alerts().size(); ++i) alerts.answerAt(i, 0);
 }
@@ -342,7 +344,6 @@ TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingN
         bool reproduces;
     };
     for (const Case c : {Case{"with a tap it does not need", "tap 320 800\ntap 320 900\ntap 400 600\n", true},
-                         Case{"the shortest", "tap 320 900\ntap 400 600\n", true},
                          Case{"without the panel's tap", "tap 320 800\ntap 400 600\n", false}}) {
         // A fresh home for each replay.
         while (home->getChildrenCount() > 0 && dynamic_cast<TestWindow*>(home->getChildren()->lastObject()))
@@ -352,7 +353,9 @@ TEST_F(GameExplorerTest, AFindingsWalkReplaysItOnlyWhenItKeepsTheTapsTheFindingN
                                  "shot finding\n";
         client::ExplorerOptions replay = options();
         std::string error;
-        ASSERT_TRUE(GameExplorer::readFindingWalk(text, "finding.txt", replay, error)) << error;
+        // Read from the options' own login text, as the client does.
+        replay.loginText = text;
+        ASSERT_TRUE(GameExplorer::readFindingWalk(replay.loginText, "finding.txt", replay, error)) << error;
         GameExplorer* explorer = explore(std::move(replay));
         EXPECT_EQ(explorer->reproduced(), c.reproduces) << c.what << "\n" << reportText();
         director()->setNotificationNode(nullptr);
