@@ -186,7 +186,8 @@ elseif(CASE MATCHES "^bad-")
                   "--explore ${WORK_DIR}/login.txt|--explore needs --shots"
                   "--explore a.txt --walk b.txt --shots ${WORK_DIR}/shots|--explore and --walk exclude each other"
                   "--explore ${WORK_DIR}/missing-login.txt --shots ${WORK_DIR}/shots|missing-login.txt: cannot be read"
-                  "--explore-taps 0|is not a positive number" "--explore-seed x|is not a positive number")
+                  "--explore-taps 0|is not a positive number" "--explore-seed x|is not a positive number"
+                  "--explore-replay|--explore-replay needs --explore")
   elseif(CASE STREQUAL "bad-option")
     set(bad_lines "--save-frame|needs a value" "--fullscreen|unknown option")
   else()
