@@ -493,7 +493,9 @@ bool GameExplorer::goBackOnce() {
     const std::string here = screenId();
     // An SDK window (the publisher's login or payment screens, whose peers
     // are real services) is not explored: it is left by its top bar's return.
-    if (here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk return")) {
+    // An alert shown over it is answered first (below).
+    const bool alertShown = here.find("+alert:") != std::string::npos;
+    if (!alertShown && here.find("+sdk:") != std::string::npos && !m_backTried.count(here + " | sdk return")) {
         m_backTried.insert(here + " | sdk return");
         Control back;
         back.key = "sdk return";
@@ -512,8 +514,12 @@ bool GameExplorer::goBackOnce() {
                                [&](const Control& c) { return c.leaves || m_backTried.count(here + " | " + c.key) > 0; }),
                 found.end());
     const Control* best = nullptr;
+    // An alert met on the way back mostly asks whether to go on ("leave the
+    // payment?"): its plain answer goes on.
     for (const Control& control : found)
-        if (control.closeRank > 0 && (!best || control.closeRank > best->closeRank)) best = &control;
+        if (!best && control.alert && control.confirms) best = &control;
+    for (const Control& control : found)
+        if (control.closeRank > 0 && (!best || (!best->alert && control.closeRank > best->closeRank))) best = &control;
     // A box with no close is answered by its plain answer.
     for (const Control& control : found)
         if (!best && control.confirms) best = &control;
