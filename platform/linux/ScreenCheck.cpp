@@ -600,17 +600,29 @@ void ScreenCheck::checkPanels(std::vector<ScreenFinding>& out) {
 }
 
 void ScreenCheck::checkGuides(std::vector<ScreenFinding>& out) {
+    auto inStrip = [this](const CCNode* node) {
+        for (const Strip& strip : m_strips)
+            if (node == strip.node || isDescendant(node, strip.node)) return true;
+        return false;
+    };
     for (const auto& [guide, anchor] : m_guides) {
+        const bool stripGuide = inStrip(anchor);
         for (std::size_t w = 0; w < m_windows.size(); ++w) {
             const Window& window = m_windows[w];
-            // A window opened after the guide was made (serial numbers only
-            // grow), not a pop-up over the flow, showing a panel of its own.
-            if (window.node == guide || window.dimming || window.node->uniqueId() < guide->uniqueId() ||
-                isDescendant(window.node, guide) || window.node == anchor || isDescendant(anchor, window.node) ||
-                panelOf(static_cast<int>(w)) < 0)
+            // Not a pop-up over the flow, showing a panel of its own, not
+            // holding what the guide points at.
+            if (window.node == guide || window.dimming || isDescendant(window.node, guide) ||
+                window.node == anchor || isDescendant(anchor, window.node) || panelOf(static_cast<int>(w)) < 0)
                 continue;
+            // Opened after the guide was made (serial numbers only grow); or,
+            // for a guide into a strip (the command bar's, made while any
+            // window shows), a window other than the home and the strips'.
+            const bool later = window.node->uniqueId() > guide->uniqueId();
+            const bool away = stripGuide && !(m_roles.isHome && m_roles.isHome(window.node)) && !inStrip(window.node);
+            if (!later && !away) continue;
             add(out, ScreenFinding::Rule::GuideLeftOver, {guide, window.node},
-                "a guide made for an earlier screen lies over a window opened since");
+                later ? "a guide made for an earlier screen lies over a window opened since"
+                      : "a guide into a strip, made for the home's flow, lies over another window");
             break;
         }
     }

@@ -41,9 +41,12 @@
 //   screen or more, smaller than the screen) with nothing in it: no label,
 //   control or smaller filler of its window drawn over it.
 // - guide-left-over: a guide of a flow (ScreenRoles::guideAnchor) lies over
-//   a window opened after it that is not modal and shows a panel, and does
-//   not hold the node it points at: the guide was made for an earlier screen
-//   (the tutorial's pointer and skip button over a shop opened since).
+//   a window that is not modal, shows a panel and does not hold the node
+//   it points at, and either was opened after the guide (the guide was made
+//   for an earlier screen) or, for a guide pointing into a strip (the
+//   command bar), is not the screen's home (ScreenRoles::isHome) nor part
+//   of a strip: a strip's guide belongs to the home's flow, whenever it was
+//   made (the tutorial's pointer and skip button over a shop).
 // - see-through: a window that is not modal (a toast, a floating panel)
 //   lies over text or controls of the screen below with a panel (its
 //   largest filler that paints, a quarter opaque or more) that lets them
@@ -108,6 +111,9 @@ struct ScreenRoles {
     /// For a guide of a flow (the tutorial's pointer with its skip button),
     /// the node it points at; null for any other node. Unset: no guides.
     std::function<engine::CCNode*(engine::CCNode*)> guideAnchor;
+    /// True for the screen's home: the window the strips' guides are made
+    /// for (the main scene and its home page). Unset: none is.
+    std::function<bool(engine::CCNode*)> isHome;
 };
 
 class ScreenCheck {

@@ -284,6 +284,7 @@ void WalkDriver::trackScreen() {
     // What it shows (texts typed letter by letter among them) and how opaque
     // it is must rest too, for a while at least.
     if (!moving) countFades(scene, m_screenFrames == 1, m_screenFades, m_screenFadeFrames);
+    noteRestlessFades(m_screenFrames, m_screenFadeFrames, "screen " + m_screenName);
     if (m_screenFrames < kSettleFrames || !restedEnough(m_screenFrames, m_screenFadeFrames)) return;
     // A burst that the new screen plays as it opens is over before it is saved.
     if (scene && burstPlaying(scene)) return;
@@ -503,6 +504,7 @@ void WalkDriver::playShot(const WalkStep& step) {
         m_signature = signature;
         countFades(engine::CCDirector::sharedDirector()->getRunningScene(), m_stepFrames == 1, m_stepFades,
                    m_stepFadeFrames);
+        noteRestlessFades(m_stepFrames, m_stepFadeFrames, "line " + std::to_string(step.line));
         if (m_stepFrames >= kSettleFrames && restedEnough(m_stepFrames, m_stepFadeFrames)) {
             if (step.text.empty())
                 finishStep();
@@ -639,6 +641,50 @@ void WalkDriver::countFades(engine::CCNode* scene, bool restart, std::uint64_t& 
 
 bool WalkDriver::restedEnough(unsigned int stable, unsigned int fadeFrames) {
     return fadeFrames >= kSettleFrames || stable >= kSettleFrames + kFadeWaitFrames;
+}
+
+void WalkDriver::noteRestlessFades(unsigned int stable, unsigned int fadeFrames, const std::string& what) {
+    if (stable < kSettleFrames || fadeFrames >= kSettleFrames) {
+        m_fadesBefore.clear();
+        m_fadesChanged.clear();
+        return;
+    }
+    std::vector<std::string> now;
+    if (engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene()) describeFades(scene, now);
+    std::sort(now.begin(), now.end());
+    if (stable > kSettleFrames && !m_fadesBefore.empty()) {
+        std::vector<std::string> changed;
+        std::set_symmetric_difference(m_fadesBefore.begin(), m_fadesBefore.end(), now.begin(), now.end(),
+                                      std::back_inserter(changed));
+        for (std::string& line : changed) {
+            line.erase(line.find('\t'));
+            if (std::find(m_fadesChanged.begin(), m_fadesChanged.end(), line) == m_fadesChanged.end())
+                m_fadesChanged.push_back(std::move(line));
+        }
+    }
+    m_fadesBefore = std::move(now);
+    if (!restedEnough(stable, fadeFrames)) return;
+    // The wait is over and the fades never rested: name what kept them moving.
+    std::string parts;
+    for (const std::string& path : m_fadesChanged) parts += "\n  " + path;
+    if (parts.empty()) parts = " (no shown node's opacity or text differs between frames)";
+    std::printf("walk: %s: waited %u frames for fades that never rested; changing:%s\n", what.c_str(), kFadeWaitFrames,
+                parts.c_str());
+    std::fflush(stdout);
+    m_fadesBefore.clear();
+    m_fadesChanged.clear();
+}
+
+void WalkDriver::describeFades(engine::CCNode* node, std::vector<std::string>& out) {
+    if (!node->isVisible() || engine::extension::CCBLiveNodes::find(node)) return;
+    std::string line = m_check.pathOf(node) + '\t';
+    if (auto* rgba = dynamic_cast<engine::CCRGBAProtocol*>(node))
+        line += "opacity " + std::to_string(rgba->getDisplayedOpacity());
+    if (auto* label = dynamic_cast<engine::CCLabelProtocol*>(node)) line += " \"" + std::string(label->getString()) + "\"";
+    out.push_back(std::move(line));
+    engine::CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        describeFades(static_cast<engine::CCNode*>(children->objectAtIndex(i)), out);
 }
 
 void WalkDriver::finishStep() {

@@ -227,6 +227,14 @@ private:
     /// True once a screen stable for `stable` frames may be saved: its fades
     /// have rested for kSettleFrames frames, or it waited kFadeWaitFrames more.
     static bool restedEnough(unsigned int stable, unsigned int fadeFrames);
+    /// While a screen stable for `stable` frames waits for its fades (see
+    /// restedEnough), notes the paths of the shown nodes whose opacity or
+    /// text changed since the last frame; once the wait ends without the
+    /// fades resting, prints them for `what` (a part that changes while the
+    /// screen rests and is not declared live, CCBLiveNodes). Allocates only
+    /// during such a wait.
+    void noteRestlessFades(unsigned int stable, unsigned int fadeFrames, const std::string& what);
+    void describeFades(engine::CCNode* node, std::vector<std::string>& out);
     /// Reads the current frame (drawing it first when it was skipped) and
     /// saves it as `fileName` in the shots folder.
     bool saveFrame(const std::string& fileName);
@@ -314,6 +322,10 @@ private:
     bool m_restlessNoted = false;
     std::uint64_t m_restlessSignature = 0;
     std::vector<std::string> m_restless;
+    /// The fades of the last frame of a wait for them, and the paths that
+    /// changed during it (noteRestlessFades).
+    std::vector<std::string> m_fadesBefore;
+    std::vector<std::string> m_fadesChanged;
 
     std::vector<std::uint8_t> m_pixels;
     std::vector<std::string> m_saved;

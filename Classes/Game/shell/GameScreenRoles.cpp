@@ -6,9 +6,11 @@
 #include "ui/frame/ModalDimming.h"
 #include "ui/frame/QD_LayerWindow.h"
 #include "features/main/JN_LayerCommand.h"
+#include "features/main/JN_LayerHome.h"
 #include "features/player/QD_LayerRoleInfoHeader.h"
 #include "features/social/QD_LayerChatMain.h"
 #include "ui/tutorial/QD_LayerTutorial.h"
+#include "shell/main/QD_SceneMain.h"
 
 client::ScreenRoles gameScreenRoles() {
     client::ScreenRoles roles;
@@ -33,6 +35,10 @@ client::ScreenRoles gameScreenRoles() {
     roles.guideAnchor = [](engine::CCNode* node) -> engine::CCNode* {
         auto* guide = dynamic_cast<QD_LayerTutorial*>(node);
         return guide ? guide->getAnchor() : nullptr;
+    };
+    // The tutorial's steps into the command bar are made for the home.
+    roles.isHome = [](engine::CCNode* node) {
+        return dynamic_cast<QD_SceneMain*>(node) != nullptr || dynamic_cast<JN_LayerHome*>(node) != nullptr;
     };
     return roles;
 }

@@ -52,6 +52,17 @@ public:
     }
 };
 
+/// The screen's home: the window a strip's guides are made for.
+class TestHome : public TestWindow {
+public:
+    static TestHome* create() {
+        auto* home = new TestHome();
+        home->init();
+        home->autorelease();
+        return home;
+    }
+};
+
 class TestStrip : public engine::CCLayer {
 public:
     static TestStrip* create() {
@@ -108,6 +119,7 @@ client::ScreenRoles testRoles() {
         auto* guide = dynamic_cast<TestGuide*>(node);
         return guide ? guide->anchor : nullptr;
     };
+    roles.isHome = [](CCNode* node) { return dynamic_cast<TestHome*>(node) != nullptr; };
     return roles;
 }
 
@@ -559,6 +571,49 @@ const std::vector<Case>& cases() {
              box(guide, 10, 880, 100, 50);
          },
          {Rule::GuideLeftOver}},
+        {"a strip's guide over the home",
+         [](CCNode* s) {
+             TestHome* home = TestHome::create();
+             s->addChild(home);
+             box(home, 0, 100, 640, 760);
+             TestStrip* bar = TestStrip::create();
+             s->addChild(bar, 5);
+             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             bar->addChild(guide, 10);
+             box(guide, 10, 880, 100, 50);
+         },
+         {}},
+        {"a strip's guide made while a shop shows over the home",
+         [](CCNode* s) {
+             TestHome* home = TestHome::create();
+             s->addChild(home);
+             box(home, 0, 100, 640, 760);
+             TestStrip* bar = TestStrip::create();
+             s->addChild(bar, 5);
+             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             TestWindow* shop = window(home);
+             box(shop, 20, 100, 600, 700);
+             // The command bar's step comes up again while the shop shows.
+             TestGuide* guide = TestGuide::create(target);
+             bar->addChild(guide, 10);
+             box(guide, 10, 880, 100, 50);
+         },
+         {Rule::GuideLeftOver}},
+        {"a strip's guide under a pop-up over the home",
+         [](CCNode* s) {
+             TestHome* home = TestHome::create();
+             s->addChild(home);
+             box(home, 0, 100, 640, 760);
+             TestStrip* bar = TestStrip::create();
+             s->addChild(bar, 5);
+             engine::CCMenuItem* target = button(bar, 100, 0, 120, 52);
+             TestGuide* guide = TestGuide::create(target);
+             bar->addChild(guide, 10);
+             TestWindow* popup = modal(s);
+             box(popup, 100, 300, 440, 300);
+         },
+         {}},
         {"a guide under a pop-up opened after it",
          [](CCNode* s) {
              TestWindow* w = window(s);

@@ -273,10 +273,23 @@ TEST_F(WalkDriverTest, AMarkThatBlinksForEverHoldsAScreenAndAShotOnlyAWhile)
 {
     scene->addChild(BlinkingMark::create(), 1);
     WalkDriver* driver = start("wait CCLayerColor 30\nshot blinking\n");
-    ASSERT_TRUE(play(driver));
+    testing::internal::CaptureStdout();
+    const bool ended = play(driver);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended);
     EXPECT_EQ(driver->status(), WalkDriver::Status::Succeeded);
     const std::vector<std::string> expected = {"01-CCLayerColor.png", "blinking.png"};
     EXPECT_EQ(driver->savedShots(), expected);
+    // Both waits name the mark that kept them (a part to declare live), and
+    // only it.
+    for (const char* wait : {"walk: screen CCLayerColor: waited", "walk: line 2: waited"}) {
+        const std::size_t at = printed.find(wait);
+        ASSERT_NE(at, std::string::npos) << printed;
+        const std::string named = printed.substr(at, printed.find("\nwalk: saved", at) - at);
+        EXPECT_NE(named.find("fades that never rested; changing:\n  CCScene/"), std::string::npos) << named;
+        EXPECT_NE(named.find("BlinkingMark"), std::string::npos) << named;
+        EXPECT_EQ(named.find("\n  CCScene/CCLayerColor"), std::string::npos) << "the resting panel: " << named;
+    }
 }
 
 TEST_F(WalkDriverTest, AStepThatTimesOutSavesTheLastFrameAndNothingAfterItRuns)

@@ -1,5 +1,6 @@
 #include "model/player/JN_CardPropertyMgr.h"
 
+#include "CCBReader/CCBLiveNodes.h"
 #include "Common/GameLib/UnityXml/QD_XmlFile.h"
 #include "Common/GameLib/UnityXml/QD_XmlNode.h"
 #include "cocoa/CCArray.h"
@@ -44,8 +45,12 @@ JN_CardProperty* JN_CardPropertyMgr::getCardPropertyByStar(int star) const
 engine::CCNode* JN_CardPropertyMgr::creatEffectByRank(unsigned short rank) const
 {
     if (rank < 10) return nullptr;
-    return readLayout(rank >= 20 ? "ccbfiles/eff_monsterheadside_1.ccbi" : "ccbfiles/eff_monsterheadside_0.ccbi",
-                      nullptr);
+    engine::CCNode* effect = readLayout(
+            rank >= 20 ? "ccbfiles/eff_monsterheadside_1.ccbi" : "ccbfiles/eff_monsterheadside_0.ccbi", nullptr);
+    // Its timeline loops for as long as the icon shows: a screen of ranked
+    // icons rests all the same.
+    if (effect) engine::extension::CCBLiveNodes::set(effect, "the rank edge glows on and off for ever");
+    return effect;
 }
 
 void JN_CardPropertyMgr::load()

@@ -35,7 +35,8 @@ public:
     /// adds it): null below rank 10, the tree of
     /// "ccbfiles/eff_monsterheadside_0.ccbi" for ranks 10-19, that of
     /// "ccbfiles/eff_monsterheadside_1.ccbi" from 20; null when the layout
-    /// cannot be read.
+    /// cannot be read. Its glow pulses for ever, so it is declared live
+    /// (CCBLiveNodes): a screen showing it settles all the same.
     engine::CCNode* creatEffectByRank(unsigned short rank) const;
 
 private:

@@ -256,12 +256,15 @@ TEST_F(ArenaPages, TheHubShowsTheArenaForItsTypeAndKeepsOtherTypes)
     EXPECT_EQ(16, arenaHub->getLayerPVPType());
     QD_LayerWindow* first = arenaHub->getSubLayer();
     ASSERT_NE(nullptr, dynamic_cast<QD_PvpTable*>(first));
+    // The first window is freed on the way and the second may take its
+    // address: they are told by their serial numbers.
+    const unsigned int firstSerial = first->uniqueId();
 
     // Entering the arena again replaces the window, never stacks a second.
     arenaHub->enterLayer(16);
     QD_LayerWindow* second = arenaHub->getSubLayer();
     ASSERT_NE(nullptr, dynamic_cast<QD_PvpTable*>(second));
-    EXPECT_NE(first, second);
+    EXPECT_NE(firstSerial, second->uniqueId());
     int windows = 0;
     for (unsigned int i = 0; i < arenaHub->getChildren()->count(); ++i)
         windows += dynamic_cast<QD_PvpTable*>(arenaHub->getChildren()->objectAtIndex(i)) != nullptr;

@@ -774,6 +774,9 @@ TEST_F(OnesWindows, AReportOfAnotherTypeTakesTheOpenWindowsPlace)
     deliver(w, QD_OnesData::kHistoryReply, eight.bytes);
     QD_LayerOnesReport* first = w->getReport();
     ASSERT_NE(nullptr, first);
+    // The first report may be freed before the second is made, which may
+    // then take its address: the two are told by their serial numbers.
+    const unsigned int firstSerial = first->uniqueId();
     Body pre;
     pre.u8(0).u16(1);
     put(pre, series(3, 4, 5, 1, 0));
@@ -781,7 +784,7 @@ TEST_F(OnesWindows, AReportOfAnotherTypeTakesTheOpenWindowsPlace)
     frame();
     QD_LayerOnesReport* second = w->getReport();
     ASSERT_NE(nullptr, second);
-    EXPECT_NE(first, second);
+    EXPECT_NE(firstSerial, second->uniqueId());
     EXPECT_EQ(0, second->gettype());
     EXPECT_EQ(second, shown<QD_LayerOnesReport>());
     second->onCloseClick(nullptr);

@@ -10,6 +10,7 @@
 #include "model/base/NSGameHelper.h"
 #include "ui/frame/NSGameHelperUi.h"
 #include "platform/CCFileUtils.h"
+#include "CCBReader/CCBLiveNodes.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "model/player/JN_CardProperty.h"
 #include "ui/widgets/QD_NodeGerCard.h"
@@ -57,6 +58,8 @@ TEST_F(CardStarLook, RankEffectsFromRankTenWithoutParent)
         ASSERT_NE(nullptr, effect) << rank;
         EXPECT_EQ(nullptr, effect->getParent());
         EXPECT_TRUE(sameColour({120, 220, 255}, glow(effect))) << "eff_monsterheadside_0 at " << rank;
+        // Its pulse never rests: a walk waiting for the screen to settle must not wait for it.
+        EXPECT_NE(nullptr, engine::extension::CCBLiveNodes::find(effect)) << rank;
         effect->cleanup();  // its looping timeline holds it until then
     }
     for (unsigned short rank : {20, 21, 255}) {
@@ -64,6 +67,7 @@ TEST_F(CardStarLook, RankEffectsFromRankTenWithoutParent)
         ASSERT_NE(nullptr, effect) << rank;
         EXPECT_EQ(nullptr, effect->getParent());
         EXPECT_TRUE(sameColour({255, 200, 60}, glow(effect))) << "eff_monsterheadside_1 at " << rank;
+        EXPECT_NE(nullptr, engine::extension::CCBLiveNodes::find(effect)) << rank;
         effect->cleanup();
     }
 }
