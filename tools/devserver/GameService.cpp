@@ -386,10 +386,11 @@ SocialService::InGame GameService::inGameSessions() const {
 
 void GameService::speakerPushes(std::vector<std::pair<int, Broadcast>>& out) {
     std::lock_guard<std::mutex> lock(m_state.mutex);
-    const SocialService::InGame players = inGameSessions();
-    Broadcast line{12603, Bytes()};
-    if (players.empty() || !m_social.speakerDue(line.body)) return;
-    for (const auto& player : players) out.emplace_back(player.first, line);
+    for (auto& [connection, session] : m_sessions) {
+        if (!session.inGame || session.account == nullptr) continue;
+        Broadcast line{12603, Bytes()};
+        if (m_social.speakerDue(session.speaker, line.body)) out.emplace_back(connection, std::move(line));
+    }
 }
 
 bool GameService::answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier) {

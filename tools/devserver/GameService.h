@@ -113,6 +113,8 @@ private:
         bool inviteCodeTaken = false;
         /// Its latest message other than the heartbeat.
         std::chrono::steady_clock::time_point lastAction;
+        /// How far it has heard the scripted speaker.
+        SocialService::SpeakerTurn speaker;
     };
     /// Whether a login of `entry` on `connection` finds a place: true when
     /// fewer than kPlayersAtOnce others are logged in, or when the idlest of

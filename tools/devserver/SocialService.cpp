@@ -23,9 +23,7 @@ Bytes chatPush(uint8_t channel, const std::string& name, const std::string& text
 
 SocialService::SocialService(const World& world, LogSink log, Clock clock)
     : m_world(world), m_log(log), m_clock(clock ? std::move(clock) : Clock(systemNow)), m_start(m_clock()),
-      m_invites(world, log) {
-    m_nextSpeakerAt = m_start + static_cast<uint32_t>(m_world.social.speakerInterval);
-}
+      m_invites(world, log) {}
 
 SocialService::Player& SocialService::player(const AccountEntry* account) {
     Player& p = m_players[account ? account->account.accid : 0];
@@ -359,12 +357,14 @@ void SocialService::friendPushes(Player& p, size_t index, uint32_t now, std::vec
     out.push_back({index, 20232, BodyWriter().u32(f.role).u32(m_start - 1).u32(m_start + f.goldFor).u32(0).u32(0).bytes()});
 }
 
-bool SocialService::speakerDue(Bytes& body) {
+bool SocialService::speakerDue(SpeakerTurn& turn, Bytes& body) {
     const std::vector<ChatLine>& lines = m_world.social.speaker;
     const uint32_t now = m_clock();
-    if (lines.empty() || now < m_nextSpeakerAt) return false;
-    m_nextSpeakerAt = now + static_cast<uint32_t>(m_world.social.speakerInterval);
-    const ChatLine& line = lines[m_nextSpeaker++ % lines.size()];
+    const auto interval = static_cast<uint32_t>(m_world.social.speakerInterval);
+    if (turn.at == 0) turn.at = now + interval;
+    if (turn.next >= lines.size() || now < turn.at) return false;
+    turn.at = now + interval;
+    const ChatLine& line = lines[turn.next++];
     body = chatPush(line.channel, line.name, line.text, line.title, now, line.role, line.location);
     return true;
 }

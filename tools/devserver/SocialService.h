@@ -59,9 +59,15 @@ public:
     /// refusals and empty lists). False for an id it does not handle.
     bool answer(const peernet::Frame& frame, peernet::FrameServer::Replier& replier, const AccountEntry* account,
                 const InGame& inGame);
-    /// One second of the scripted speaker: when a line is due, its 12603 body
-    /// (to go to every role in the game); false otherwise.
-    bool speakerDue(Bytes& body);
+    /// Where one player in the game is in the scripted speaker's lines.
+    struct SpeakerTurn {
+        size_t next = 0;
+        uint32_t at = 0;  // 0: the player has not heard the first yet
+    };
+    /// One second of the scripted speaker for one player: when a line is due,
+    /// its 12603 body; false otherwise. Each player hears every line once, in
+    /// turn, one interval apart, from an interval after entering the game.
+    bool speakerDue(SpeakerTurn& turn, Bytes& body);
     /// 11709's results; 11742's; 11745's refusals.
     static constexpr uint8_t kInviteSent = 1;
     static constexpr uint8_t kAlreadyFriend = 2;
@@ -141,8 +147,6 @@ private:
     uint32_t m_start;
     std::map<uint32_t, Player> m_players;
     std::vector<std::pair<std::string, std::string>> m_feedbacks;
-    uint32_t m_nextSpeakerAt = 0;
-    size_t m_nextSpeaker = 0;
     /// The settings window's rows, gift codes and invitations.
     SocialInvites m_invites;
 };

@@ -166,21 +166,38 @@ TEST_F(DevServerSocialClosed, ClosedFeedbackIsRefused) {
     EXPECT_EQ(1, u8(r));
 }
 
-TEST(DevServerSocialSpeaker, TheSpeakerTakesItsLinesInTurnOnItsInterval) {
+TEST(DevServerSocialSpeaker, EachPlayerHearsTheLinesOnceInTurnOnTheIntervalFromEnteringTheGame) {
     const devserver::World world = devtest::world(socialWorld());
     uint32_t now = 1000;
     devserver::SocialService social(world, [](const std::string&) {}, [&now] { return now; });
+    devserver::SocialService::SpeakerTurn first;
     devserver::Bytes body;
-    EXPECT_FALSE(social.speakerDue(body));
+    EXPECT_FALSE(social.speakerDue(first, body)) << "an interval after entering";
     now = 1002;
-    ASSERT_TRUE(social.speakerDue(body));
+    ASSERT_TRUE(social.speakerDue(first, body));
     EXPECT_EQ(1, body.at(0));
     EXPECT_EQ('F', body.at(3));
-    EXPECT_FALSE(social.speakerDue(body)) << "the next is two seconds away";
+    // A player entering now starts from the first line, an interval later.
+    devserver::SocialService::SpeakerTurn second;
+    EXPECT_FALSE(social.speakerDue(second, body));
+    EXPECT_FALSE(social.speakerDue(first, body)) << "the next is two seconds away";
     now = 1004;
-    ASSERT_TRUE(social.speakerDue(body));
+    ASSERT_TRUE(social.speakerDue(first, body));
     EXPECT_EQ(3, body.at(0));
     EXPECT_EQ('R', body.at(3));
+    ASSERT_TRUE(social.speakerDue(second, body));
+    EXPECT_EQ('F', body.at(3));
+    // Once every line is said the speaker is silent for that player: a chat
+    // list does not fill with the same lines over and over.
+    for (now = 1006; now < 1100; now += 2) {
+        EXPECT_FALSE(social.speakerDue(first, body)) << now;
+        if (now == 1006) {
+            ASSERT_TRUE(social.speakerDue(second, body));
+            EXPECT_EQ('R', body.at(3));
+        } else {
+            EXPECT_FALSE(social.speakerDue(second, body)) << now;
+        }
+    }
 }
 
 }  // namespace
