@@ -34,6 +34,7 @@
 #include "model/battle/FightEnergyOffer.h"
 #include "ui/frame/QD_MessageBox2.h"
 #include "GUI/CCControlExtension/CCControlButton.h"
+#include "cocoa/CCString.h"
 #include "features/shop/JN_RechargeSystem.h"
 
 namespace {
@@ -348,6 +349,7 @@ TEST_F(ShopWindow, TheVipPackAndTopUpFunctionsOpenTheShopWindowOnTheirPages)
 // opens the shop on its top-up page in the main scene.
 TEST_F(ShopWindow, TheFightsEnergyShortageOffersThePurchaseAndItsTopUpOpensThePayPage)
 {
+    connect();
     QD_SceneMain* main = QD_SceneMain::create();
     scene->addChild(main, 0, QD_SceneMain::kTag);
     JN_RechargeSystem::destroyInstance();  // no refill item owned
@@ -369,6 +371,7 @@ TEST_F(ShopWindow, TheFightsEnergyShortageOffersThePurchaseAndItsTopUpOpensThePa
                               "钻石，来补充10点体力,您今天还可以购买 " + std::to_string(limit - 1) + "次。";
     EXPECT_EQ(std::string(box->getTextLabel()->getString()), offer);
     box->onConfirmClicked(nullptr, 0);
+    frame();  // the box closes, then calls its button's target
     ASSERT_TRUE(server.waitForFrames(++sent));
     const testsupport::ReceivedFrame purchase = server.received().back();
     EXPECT_EQ(purchase.id, 10105);
